@@ -1,0 +1,24 @@
+#include "Diagnostics.h"
+#include "UnixSignals.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication::setOrganizationName(QStringLiteral("Quillbox"));
+    QApplication::setApplicationName(QStringLiteral("Quillbox"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLBOX_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillbox"));
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+
+    Diagnostics::print(QStringLiteral("🔧 Starting Quillbox ") + app.applicationVersion());
+
+    UnixSignals signals_;
+    QObject::connect(&signals_, &UnixSignals::terminationRequested, &app, [](int) { QApplication::quit(); });
+
+    const int rc = app.exec();
+    Diagnostics::print(QStringLiteral("✅ Quillbox stopped"));
+    return rc;
+}

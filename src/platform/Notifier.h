@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Service.h"
+
+#include <QString>
+
+#include <memory>
+
+// Desktop notifications.
+class Notifier
+{
+public:
+    virtual ~Notifier() = default;
+    static Notifier &shared() { return PlatformService<Notifier>::instance(); }
+    static std::unique_ptr<Notifier> createDefault();
+
+    // Shows a notification; the returned id withdraws it (0 when not shown).
+    virtual quint32 deliver(const QString &title, const QString &body) = 0;
+    virtual void withdraw(quint32 id) = 0;
+};

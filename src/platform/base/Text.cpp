@@ -1,0 +1,215 @@
+#include "Text.h"
+
+#include <QStringDecoder>
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<icu::BreakIterator> makeCharacterIterator()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status))
+        return nullptr;
+    return it;
+}
+
+icu::BreakIterator *characterIterator()
+{
+    thread_local std::unique_ptr<icu::BreakIterator> it = makeCharacterIterator();
+    return it.get();
+}
+
+// Calls f(start) for every character start, then returns the length.
+template <typename F>
+void forEachBoundary(QStringView s, F &&f)
+{
+    if (s.isEmpty())
+        return;
+    // ASCII text without CR needs no break iterator: every unit is a character.
+    bool simple = true;
+    for (QChar c : s) {
+        if (c.unicode() >= 0x80 || c.unicode() == u'\r') {
+            simple = false;
+            break;
+        }
+    }
+    if (simple) {
+        for (qsizetype i = 0; i < s.size(); ++i)
+            if (!f(i))
+                return;
+        return;
+    }
+    icu::BreakIterator *it = characterIterator();
+    const icu::UnicodeString text(false, reinterpret_cast<const char16_t *>(s.utf16()), int32_t(s.size()));
+    if (!it) {
+        for (qsizetype i = 0; i < s.size(); ++i)
+            if (!f(i))
+                return;
+        return;
+    }
+    it->setText(text);
+    for (int32_t p = it->first(); p != icu::BreakIterator::DONE && p < s.size(); p = it->next())
+        if (!f(p))
+            break;
+    // Leave no dangling alias behind.
+    it->setText(icu::UnicodeString());
+}
+
+} // namespace
+
+bool Text::isNewline(char16_t c)
+{
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool Text::isWhitespace(char16_t c)
+{
+    return c == u'\t' || u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+bool Text::isWhitespaceOrNewline(char16_t c)
+{
+    if (c == u'\t' || isNewline(c))
+        return true;
+    const int8_t type = u_charType(c);
+    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
+namespace {
+template <typename Pred>
+QString trimBy(QStringView s, Pred pred)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && pred(s[b].unicode()))
+        ++b;
+    while (e > b && pred(s[e - 1].unicode()))
+        --e;
+    return s.mid(b, e - b).toString();
+}
+} // namespace
+
+QString Text::trimmed(QStringView s) { return trimBy(s, isWhitespaceOrNewline); }
+
+QString Text::trimmedWhitespace(QStringView s) { return trimBy(s, isWhitespace); }
+
+QStringList Text::splitLines(QStringView s)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (!isNewline(c))
+            continue;
+        lines.append(s.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(s.mid(start).toString());
+    return lines;
+}
+
+qsizetype Text::characterCount(QStringView s)
+{
+    qsizetype n = 0;
+    forEachBoundary(s, [&](qsizetype) {
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+QList<qsizetype> Text::characterBoundaries(QStringView s)
+{
+    QList<qsizetype> out;
+    forEachBoundary(s, [&](qsizetype p) {
+        out.append(p);
+        return true;
+    });
+    out.append(s.size());
+    return out;
+}
+
+QString Text::characterPrefix(QStringView s, qsizetype n)
+{
+    if (n <= 0)
+        return {};
+    qsizetype count = 0;
+    qsizetype cut = s.size();
+    forEachBoundary(s, [&](qsizetype p) {
+        if (count == n) {
+            cut = p;
+            return false;
+        }
+        ++count;
+        return true;
+    });
+    return s.left(cut).toString();
+}
+
+QString Text::characterSuffix(QStringView s, qsizetype n)
+{
+    if (n <= 0)
+        return {};
+    const QList<qsizetype> b = characterBoundaries(s);
+    const qsizetype chars = b.size() - 1;
+    if (n >= chars)
+        return s.toString();
+    return s.mid(b[chars - n]).toString();
+}
+
+QStringList Text::characters(QStringView s)
+{
+    const QList<qsizetype> b = characterBoundaries(s);
+    QStringList out;
+    out.reserve(b.size() - 1);
+    for (qsizetype i = 0; i + 1 < b.size(); ++i)
+        out.append(s.mid(b[i], b[i + 1] - b[i]).toString());
+    return out;
+}
+
+std::optional<QString> Text::decodeUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString out = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return out;
+}
+
+std::optional<QString> Text::decodeUtf8Prefix(const QByteArray &bytes, qsizetype maxBytes)
+{
+    if (maxBytes <= 0)
+        return QString();
+    if (bytes.size() <= maxBytes)
+        return decodeUtf8(bytes);
+    qsizetype cut = maxBytes;
+    // Step back over continuation bytes so the cut falls between characters.
+    while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    return decodeUtf8(bytes.left(cut));
+}
+
+qsizetype Text::utf8Length(QStringView s)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80)
+            n += 1;
+        else if (c < 0x800)
+            n += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            n += 4;
+            ++i;
+        } else
+            n += 3;
+    }
+    return n;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// A range of UTF-16 code units in a text.
+struct Utf16Range {
+    qsizetype location = 0;
+    qsizetype length = 0;
+
+    qsizetype end() const { return location + length; }
+    bool operator==(const Utf16Range &) const = default;
+};
+
+// Text terms shared by the whole program: a character is a user-perceived
+// character (grapheme cluster), ranges are UTF-16 code units.
+namespace Text {
+
+// Line breaks: LF, VT, FF, CR, NEL, LS, PS (CR LF counts as one break).
+bool isNewline(char16_t c);
+// White space without line breaks: space separators and the tab.
+bool isWhitespace(char16_t c);
+// White space and line breaks.
+bool isWhitespaceOrNewline(char16_t c);
+
+// Removes white space and line breaks from both ends.
+QString trimmed(QStringView s);
+// Removes white space (not line breaks) from both ends.
+QString trimmedWhitespace(QStringView s);
+
+// Splits at every line break; CR LF is one break. "a\n" gives {"a", ""}.
+QStringList splitLines(QStringView s);
+
+// Number of user-perceived characters.
+qsizetype characterCount(QStringView s);
+// UTF-16 offsets where each character starts, followed by the text's length.
+QList<qsizetype> characterBoundaries(QStringView s);
+// The first n characters (the whole text when it has fewer).
+QString characterPrefix(QStringView s, qsizetype n);
+// The last n characters.
+QString characterSuffix(QStringView s, qsizetype n);
+// The characters of a text, each as its own string.
+QStringList characters(QStringView s);
+
+// UTF-8 decoding that fails on invalid input instead of substituting.
+std::optional<QString> decodeUtf8(const QByteArray &bytes);
+// The longest prefix of at most maxBytes bytes that ends on a UTF-8 character
+// boundary, decoded; nothing when that prefix is not valid UTF-8.
+std::optional<QString> decodeUtf8Prefix(const QByteArray &bytes, qsizetype maxBytes);
+
+// Length of the text in UTF-8 bytes.
+qsizetype utf8Length(QStringView s);
+
+} // namespace Text

@@ -1,0 +1,86 @@
+#include "Fakes.h"
+
+#include <QThread>
+
+QStringList FakePasteboard::types() const
+{
+    QStringList out;
+    for (const Entry &e : m_entries)
+        out.append(e.first);
+    return out;
+}
+
+std::optional<QByteArray> FakePasteboard::data(const QString &mimeType) const
+{
+    const_cast<FakePasteboard *>(this)->readTypes.append(mimeType);
+    for (const Entry &e : m_entries)
+        if (e.first == mimeType)
+            return e.second;
+    return std::nullopt;
+}
+
+bool FakePasteboard::write(const QList<Entry> &entries)
+{
+    ++writeCount;
+    if (refuseWrites)
+        return false;
+    setContents(entries);
+    return true;
+}
+
+void FakePasteboard::setContents(const QList<Entry> &entries)
+{
+    m_entries = entries;
+    ++m_changeCount;
+    Q_EMIT changed();
+}
+
+void FakePasteboard::setText(const QString &text)
+{
+    setContents({{QStringLiteral("text/plain;charset=utf-8"), text.toUtf8()},
+                 {QStringLiteral("text/plain"), text.toUtf8()}});
+}
+
+void FakePasteboard::clear() { setContents({}); }
+
+QImage FakeWorkspace::iconForIdentifier(const QString &identifier, int size) const
+{
+    const QImage icon = icons.value(identifier);
+    return icon.isNull() ? icon : icon.scaled(size, size);
+}
+
+void FakeWorkspace::setFront(const std::optional<RunningApp> &app)
+{
+    front = app;
+    Q_EMIT frontmostApplicationChanged();
+}
+
+HotkeyService::Status FakeHotkeyService::registerHotkey(int id, const QString &signature, quint32 keyCode,
+                                                        quint32 modifiers)
+{
+    if (nextStatus != Status::Ok)
+        return nextStatus;
+    registrations.insert(id, {signature, keyCode, modifiers});
+    return Status::Ok;
+}
+
+std::optional<QString> FakeBrowserAddressReader::frontAddress(const QString &appIdentifier, int timeoutMs)
+{
+    asked.append(appIdentifier);
+    if (delayMs > 0) {
+        QThread::msleep(ulong(qMin(delayMs, timeoutMs)));
+        if (delayMs > timeoutMs)
+            return std::nullopt;
+    }
+    const auto it = addresses.constFind(appIdentifier);
+    if (it == addresses.cend())
+        return std::nullopt;
+    return *it;
+}
+
+quint32 FakeNotifier::deliver(const QString &title, const QString &body)
+{
+    const quint32 id = quint32(shown.size() + 1);
+    shown.append({id, title, body});
+    return id;
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+// In-memory stand-ins for the platform layers, for tests. Each records what it
+// was asked to do and answers what the test set up. Install one with
+// ScopedService for the length of a test.
+
+#include "AnalyticsClient.h"
+#include "BrowserAddressReader.h"
+#include "HotkeyService.h"
+#include "KeySynthesizer.h"
+#include "LoginItem.h"
+#include "Notifier.h"
+#include "PasteCapability.h"
+#include "Pasteboard.h"
+#include "SoundPlayer.h"
+#include "Updater.h"
+#include "Workspace.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+#include <functional>
+
+// Installs a service for the current scope and restores the default after.
+template <typename Interface>
+class ScopedService
+{
+public:
+    explicit ScopedService(Interface *service) { PlatformService<Interface>::install(service); }
+    ~ScopedService() { PlatformService<Interface>::install(nullptr); }
+    ScopedService(const ScopedService &) = delete;
+    ScopedService &operator=(const ScopedService &) = delete;
+};
+
+class FakePasteboard final : public Pasteboard
+{
+public:
+    qint64 changeCount() const override { return m_changeCount; }
+    QStringList types() const override;
+    std::optional<QByteArray> data(const QString &mimeType) const override;
+    bool write(const QList<Entry> &entries) override;
+
+    // What another application would do: replace the contents.
+    void setContents(const QList<Entry> &entries);
+    void setText(const QString &text);
+    void clear();
+
+    QList<Entry> contents() const { return m_entries; }
+    int writeCount = 0;
+    bool refuseWrites = false;   // write() then changes nothing and fails
+    QStringList readTypes;       // every type read through data(), in order
+
+private:
+    QList<Entry> m_entries;
+    qint64 m_changeCount = 0;
+};
+
+class FakeWorkspace final : public Workspace
+{
+public:
+    std::optional<RunningApp> frontmostApplication() const override { return front; }
+    QList<RunningApp> runningApplications() const override { return running; }
+    QImage iconForIdentifier(const QString &identifier, int size) const override;
+
+    void setFront(const std::optional<RunningApp> &app);
+
+    std::optional<RunningApp> front;
+    QList<RunningApp> running;
+    QHash<QString, QImage> icons;  // by identifier
+};
+
+class FakeHotkeyService final : public HotkeyService
+{
+public:
+    struct Registration {
+        QString signature;
+        quint32 keyCode;
+        quint32 modifiers;
+    };
+    Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers) override;
+    void unregisterHotkey(int id) override { registrations.remove(id); }
+    void press(int id) { Q_EMIT activated(id); }
+
+    QMap<int, Registration> registrations;
+    Status nextStatus = Status::Ok;
+};
+
+class FakeKeySynthesizer final : public KeySynthesizer
+{
+public:
+    bool sendPaste() override
+    {
+        ++pasteCount;
+        if (onPaste)
+            onPaste();
+        return succeed;
+    }
+    bool sendCopy() override
+    {
+        ++copyCount;
+        return succeed;
+    }
+    int pasteCount = 0;
+    int copyCount = 0;
+    bool succeed = true;
+    std::function<void()> onPaste;
+};
+
+class FakePasteCapability final : public PasteCapability
+{
+public:
+    bool isTrusted() const override { return trusted; }
+    bool trusted = true;
+};
+
+class FakeBrowserAddressReader final : public BrowserAddressReader
+{
+public:
+    std::optional<QString> frontAddress(const QString &appIdentifier, int timeoutMs) override;
+    QHash<QString, QString> addresses;  // by application identifier
+    int delayMs = 0;                    // how long a read takes
+    QStringList asked;
+};
+
+class FakeNotifier final : public Notifier
+{
+public:
+    struct Shown {
+        quint32 id;
+        QString title;
+        QString body;
+    };
+    quint32 deliver(const QString &title, const QString &body) override;
+    void withdraw(quint32 id) override { withdrawn.append(id); }
+    QList<Shown> shown;
+    QList<quint32> withdrawn;
+};
+
+class FakeSoundPlayer final : public SoundPlayer
+{
+public:
+    void play(const QString &name) override { played.append(name); }
+    QStringList played;
+};
+
+class FakeLoginItem final : public LoginItem
+{
+public:
+    bool isEnabled() const override { return enabled; }
+    bool setEnabled(bool e) override
+    {
+        if (fail)
+            return false;
+        enabled = e;
+        return true;
+    }
+    bool enabled = false;
+    bool fail = false;
+};
+
+class FakeUpdater final : public Updater
+{
+public:
+    bool canCheckForUpdates() const override { return canCheck; }
+    void checkForUpdates() override
+    {
+        ++checks;
+        Q_EMIT statusChanged();
+    }
+    QDateTime lastUpdateCheckDate() const override { return lastCheck; }
+    bool canCheck = true;
+    int checks = 0;
+    QDateTime lastCheck;
+};
+
+class FakeAnalyticsClient final : public AnalyticsClient
+{
+public:
+    struct Signal {
+        QString name;
+        QMap<QString, QString> parameters;
+    };
+    void configure(const QString &appIdentifier) override { configuredWith = appIdentifier; }
+    void signal(const QString &name, const QMap<QString, QString> &parameters) override
+    {
+        sent.append({name, parameters});
+    }
+    QString configuredWith;
+    QList<Signal> sent;
+};

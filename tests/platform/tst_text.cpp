@@ -1,0 +1,97 @@
+#include "TestSupport.h"
+
+#include "Text.h"
+
+class TestText : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void characterCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("ascii") << QStringLiteral("hello") << 5;
+        QTest::newRow("crlf is one") << QStringLiteral("a\r\nb") << 3;
+        QTest::newRow("combining accent") << QStringLiteral("e\u0301") << 1;
+        QTest::newRow("surrogate pair") << QStringLiteral("😀x") << 2;
+        QTest::newRow("zwj family") << QStringLiteral("👨‍👩‍👧") << 1;
+        QTest::newRow("flag") << QStringLiteral("🇩🇪🇫🇷") << 2;
+    }
+    void characterCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QCOMPARE(Text::characterCount(text), count);
+        QCOMPARE(Text::characters(text).size(), count);
+        QCOMPARE(Text::characters(text).join(QString()), text);
+    }
+
+    void prefixAndSuffixKeepClustersWhole()
+    {
+        const QString s = QStringLiteral("a👨‍👩‍👧e\u0301z");
+        QCOMPARE(Text::characterPrefix(s, 2), QStringLiteral("a👨‍👩‍👧"));
+        QCOMPARE(Text::characterPrefix(s, 0), QString());
+        QCOMPARE(Text::characterPrefix(s, 99), s);
+        QCOMPARE(Text::characterSuffix(s, 2), QStringLiteral("e\u0301z"));
+        QCOMPARE(Text::characterBoundaries(QStringLiteral("ab")), (QList<qsizetype>{0, 1, 2}));
+    }
+
+    void trimming_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::addColumn<QString>("trimmedWhitespace");
+        QTest::newRow("spaces") << QStringLiteral("  a b  ") << QStringLiteral("a b") << QStringLiteral("a b");
+        QTest::newRow("newlines") << QStringLiteral("\n\ta\r\n") << QStringLiteral("a") << QStringLiteral("\n\ta\r\n");
+        QTest::newRow("nbsp and ideographic")
+            << QStringLiteral("\u00A0\u3000x\u2028") << QStringLiteral("x") << QStringLiteral("x\u2028");
+        QTest::newRow("nel") << QStringLiteral("\u0085x") << QStringLiteral("x") << QStringLiteral("\u0085x");
+        QTest::newRow("all blank") << QStringLiteral(" \n ") << QString() << QStringLiteral("\n");
+    }
+    void trimming()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, trimmed);
+        QFETCH(QString, trimmedWhitespace);
+        QCOMPARE(Text::trimmed(text), trimmed);
+        QCOMPARE(Text::trimmedWhitespace(text), trimmedWhitespace);
+    }
+
+    void splitLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("lf") << QStringLiteral("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("crlf once") << QStringLiteral("a\r\nb") << QStringList{"a", "b"};
+        QTest::newRow("lf cr is two") << QStringLiteral("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("vt ff nel ls ps")
+            << QStringLiteral("1\v2\f3\u00854\u20285\u20296") << QStringList{"1", "2", "3", "4", "5", "6"};
+        QTest::newRow("trailing") << QStringLiteral("a\n") << QStringList{"a", ""};
+        QTest::newRow("empty") << QString() << QStringList{""};
+    }
+    void splitLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(Text::splitLines(text), lines);
+    }
+
+    void utf8Decoding()
+    {
+        QCOMPARE(Text::decodeUtf8(QByteArray("h\xC3\xA9")), std::optional<QString>(QStringLiteral("hé")));
+        QVERIFY(!Text::decodeUtf8(QByteArray("\xC3\x28")).has_value());
+        QVERIFY(!Text::decodeUtf8(QByteArray("\xFF")).has_value());
+        QCOMPARE(Text::decodeUtf8(QByteArray()), std::optional<QString>(QString()));
+        // A cut inside a multi-byte character steps back to the boundary.
+        const QByteArray bytes = QStringLiteral("aé€").toUtf8();  // 1 + 2 + 3 bytes
+        QCOMPARE(Text::decodeUtf8Prefix(bytes, 2), std::optional<QString>(QStringLiteral("a")));
+        QCOMPARE(Text::decodeUtf8Prefix(bytes, 3), std::optional<QString>(QStringLiteral("aé")));
+        QCOMPARE(Text::decodeUtf8Prefix(bytes, 5), std::optional<QString>(QStringLiteral("aé")));
+        QCOMPARE(Text::decodeUtf8Prefix(bytes, 6), std::optional<QString>(QStringLiteral("aé€")));
+        QCOMPARE(Text::utf8Length(QStringLiteral("aé€😀")), 1 + 2 + 3 + 4);
+    }
+};
+
+QB_TEST(TestText)
+#include "tst_text.moc"

@@ -1,0 +1,139 @@
+#include "Desktop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+#ifndef QB_FIXTURE_APP
+#define QB_FIXTURE_APP "qb_fixture"
+#endif
+
+desktop::Result desktop::run(const QString &program, const QStringList &args, int timeoutMs,
+                             const QByteArray &input)
+{
+    Result r;
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(timeoutMs))
+        return r;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    // Keep serving this process's own events meanwhile: the program may be
+    // the clipboard owner the other client is asking.
+    if (!waitUntilImpl([&] { return p.state() == QProcess::NotRunning; }, timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+desktop::Result desktop::xdotool(const QStringList &args) { return run(QStringLiteral("xdotool"), args); }
+
+bool desktop::xclipSet(const QByteArray &bytes, const QString &mimeType)
+{
+    // xclip forks into the background to serve the selection; its foreground
+    // process ends once the selection is owned.
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                      QStringLiteral("-t"), mimeType, QStringLiteral("-i")});
+    if (!p.waitForStarted(5000))
+        return false;
+    p.write(bytes);
+    p.closeWriteChannel();
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+QByteArray desktop::xclipGet(const QString &mimeType)
+{
+    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), mimeType, QStringLiteral("-o")})
+        .out;
+}
+
+bool desktop::waitUntilImpl(const std::function<bool()> &pred, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+desktop::Fixture::Fixture(const Options &options) : m_title(options.title)
+{
+    static int serial = 0;
+    m_dir = QDir::tempPath() + QStringLiteral("/qb-fixture-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+    QDir().mkpath(m_dir);
+    m_report = m_dir + QStringLiteral("/report.txt");
+    QStringList args;
+    if (!options.title.isEmpty())
+        args << QStringLiteral("--title") << options.title << QStringLiteral("--report") << m_report;
+    if (!options.wmClass.isEmpty())
+        args << QStringLiteral("--class") << options.wmClass;
+    int i = 0;
+    for (const auto &[mime, bytes] : options.clipboard) {
+        const QString file = m_dir + QStringLiteral("/clip%1").arg(i++);
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        args << QStringLiteral("--own") << mime + u'=' + file;
+    }
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_process->start(QStringLiteral(QB_FIXTURE_APP), args);
+    if (!m_process->waitForStarted(5000))
+        return;
+    m_started = waitUntil([this] { return m_process->canReadLine() || m_process->state() != QProcess::Running; }, 15000)
+                && m_process->readLine().trimmed() == "READY";
+}
+
+desktop::Fixture::~Fixture()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(3000)) {
+            m_process->kill();
+            m_process->waitForFinished(3000);
+        }
+    }
+    QDir(m_dir).removeRecursively();
+}
+
+QString desktop::Fixture::text() const
+{
+    QFile f(m_report);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+bool desktop::Fixture::waitForText(const QString &expected, int timeoutMs) const
+{
+    return waitUntil([&] { return text() == expected; }, timeoutMs);
+}
+
+bool desktop::Fixture::activate() const
+{
+    if (m_title.isEmpty())
+        return false;
+    const Result r = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                              QStringLiteral("^") + m_title + QStringLiteral("$"), QStringLiteral("windowactivate"),
+                              QStringLiteral("--sync")});
+    return r.exitCode == 0;
+}
+
+qint64 desktop::Fixture::pid() const { return m_process ? m_process->processId() : 0; }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QPair>
+#include <functional>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// Helpers for tests that run on a real X display (QB_DESKTOP_TEST).
+namespace desktop {
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs a program to its end (killed after timeoutMs).
+Result run(const QString &program, const QStringList &args, int timeoutMs = 10000,
+           const QByteArray &input = {});
+
+Result xdotool(const QStringList &args);
+// Puts bytes on the CLIPBOARD selection from another X client (xclip), which
+// keeps serving them in the background until another owner takes over.
+bool xclipSet(const QByteArray &bytes, const QString &mimeType = QStringLiteral("UTF8_STRING"));
+// Reads the CLIPBOARD selection as the given type with xclip.
+QByteArray xclipGet(const QString &mimeType = QStringLiteral("UTF8_STRING"));
+
+// The fixture program: a focusable text window that reports its text, and/or a
+// clipboard owner with any set of MIME types.
+class Fixture
+{
+public:
+    struct Options {
+        QString title;                      // shows a text window with this title
+        QString wmClass;                    // WM_CLASS of the fixture
+        QList<QPair<QString, QByteArray>> clipboard;  // owned types and bytes
+    };
+    explicit Fixture(const Options &options);
+    ~Fixture();
+
+    bool started() const { return m_started; }
+    // The window's text as last reported (empty without a window).
+    QString text() const;
+    // Waits until the window's text equals `expected`.
+    bool waitForText(const QString &expected, int timeoutMs = 10000) const;
+    // Raises and focuses the window by title.
+    bool activate() const;
+    qint64 pid() const;
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QString m_dir;
+    QString m_report;
+    QString m_title;
+    bool m_started = false;
+};
+
+// Waits (processing events) until pred() is true.
+template <typename Pred>
+bool waitUntil(Pred pred, int timeoutMs = 10000);
+
+bool waitUntilImpl(const std::function<bool()> &pred, int timeoutMs);
+template <typename Pred>
+bool waitUntil(Pred pred, int timeoutMs)
+{
+    return waitUntilImpl(std::function<bool()>(pred), timeoutMs);
+}
+
+} // namespace desktop

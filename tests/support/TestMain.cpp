@@ -1,0 +1,76 @@
+// The main function of every test suite: isolates the process from the user's
+// files, then runs one registered test class (or all of them).
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+std::map<std::string, qbtest::Factory> &registry()
+{
+    static std::map<std::string, qbtest::Factory> r;
+    return r;
+}
+QString &homePath()
+{
+    static QString p;
+    return p;
+}
+} // namespace
+
+bool qbtest::registerTest(const char *name, Factory factory)
+{
+    registry()[name] = std::move(factory);
+    return true;
+}
+
+QString qbtest::testHome() { return homePath(); }
+
+int main(int argc, char *argv[])
+{
+    // Settings, the store and every other file go to a fresh folder.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillbox-test-XXXXXX"));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary home\n");
+        return 2;
+    }
+    homePath() = home.path();
+    const QByteArray h = home.path().toUtf8();
+    qputenv("HOME", h);
+    qputenv("XDG_CONFIG_HOME", h + "/.config");
+    qputenv("XDG_DATA_HOME", h + "/.local/share");
+    qputenv("XDG_CACHE_HOME", h + "/.cache");
+    qputenv("XDG_STATE_HOME", h + "/.local/state");
+
+    QApplication::setOrganizationName(QStringLiteral("Quillbox"));
+    QApplication::setApplicationName(QStringLiteral("Quillbox"));
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+
+    QStringList args = app.arguments();
+    const QString program = args.takeFirst();
+    QString only;
+    if (!args.isEmpty() && !args.first().startsWith(u'-'))
+        only = args.takeFirst();
+
+    int failures = 0;
+    bool ran = false;
+    for (auto &[name, factory] : registry()) {
+        if (!only.isEmpty() && only != QString::fromStdString(name))
+            continue;
+        ran = true;
+        std::unique_ptr<QObject> test = factory();
+        failures += QTest::qExec(test.get(), QStringList{program} + args);
+    }
+    if (!ran) {
+        std::fprintf(stderr, "no test class named %s\n", qPrintable(only));
+        return 2;
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// Test classes register themselves on a line of their own:
+//   QB_TEST(MyTest)           runs offscreen
+//   QB_DESKTOP_TEST(MyTest)   runs on a private Xvfb display with a window manager
+// Each becomes one ctest entry; the suite's executable runs one class by name
+// (or all of them without an argument).
+namespace qbtest {
+using Factory = std::function<std::unique_ptr<QObject>()>;
+bool registerTest(const char *name, Factory factory);
+
+// Collects the diagnostic lines printed while it lives.
+class DiagnosticsCapture
+{
+public:
+    DiagnosticsCapture();
+    ~DiagnosticsCapture();
+    QStringList lines() const;        // standard output lines
+    QStringList errorLines() const;   // standard error lines
+    bool contains(const QString &line) const { return lines().contains(line); }
+    void clear();
+
+private:
+    struct Data;
+    std::shared_ptr<Data> d;
+};
+
+// The isolated home folder of this test process (HOME and the XDG folders
+// point inside it).
+QString testHome();
+} // namespace qbtest
+
+#define QB_TEST(Class) \
+    static const bool qb_registered_##Class = qbtest::registerTest(#Class, [] { return std::make_unique<Class>(); });
+#define QB_DESKTOP_TEST(Class) QB_TEST(Class)
