@@ -7,6 +7,7 @@
 #include "Regex.h"
 #include "UserDefaults.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -299,6 +300,29 @@ private Q_SLOTS:
         d.remove(QStringLiteral("ignoredAppBundleIDs"));
         QVERIFY(!d.contains(QStringLiteral("ignoredAppBundleIDs")));
         QVERIFY(!d.string(QStringLiteral("ignoredAppBundleIDs")));
+    }
+
+    void stringListsSurviveARestart_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("one") << QStringList{QStringLiteral("uppercase")};
+        QTest::newRow("two") << QStringList{QStringLiteral("a"), QStringLiteral("b, c")};
+    }
+    void stringListsSurviveARestart()
+    {
+        QFETCH(QStringList, list);
+        auto &d = UserDefaults::standard();
+        d.set(QStringLiteral("list"), list);
+        d.sync();
+        QCOMPARE(d.stringArray(QStringLiteral("list")), std::optional<QStringList>(list));
+        // A copy of the file is read afresh, as the next launch reads it.
+        const QString path = QSettings(QStringLiteral("Quillbox"), QStringLiteral("Quillbox")).fileName();
+        const QString copy = qbtest::testHome() + QStringLiteral("/restart.conf");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(path, copy));
+        const QVariant reread = QSettings(copy, QSettings::IniFormat).value(QStringLiteral("list"));
+        QCOMPARE(reread.toStringList(), list);
+        QVERIFY(reread.metaType().id() != QMetaType::QString);
     }
 };
 

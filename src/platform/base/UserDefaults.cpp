@@ -129,6 +129,12 @@ std::optional<QStringList> UserDefaults::stringArray(const QString &key) const
 void UserDefaults::set(const QString &key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
+    // The settings file writes a list of one string as a plain string, which
+    // reads back as a string after a restart; a variant list keeps it a list.
+    if (value.metaType().id() == QMetaType::QStringList && value.toStringList().size() == 1) {
+        m_settings->setValue(key, QVariantList{value.toStringList().first()});
+        return;
+    }
     m_settings->setValue(key, value);
 }
 
