@@ -190,6 +190,22 @@ private Q_SLOTS:
         QCOMPARE(JsonWriter::formatNumber(-0.25), QByteArray("-0.25"));
         QCOMPARE(JsonWriter::formatNumber(1e300), QByteArray("1e+300"));
     }
+
+    void parsedIntegersStayExact_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("beyond 2^53") << QByteArray("[1234567890123456789]");
+        QTest::newRow("most negative") << QByteArray("[-9223372036854775808]");
+        QTest::newRow("small") << QByteArray("[42,-7,0]");
+        QTest::newRow("fraction") << QByteArray("[0.5]");
+    }
+    void parsedIntegersStayExact()
+    {
+        QFETCH(QByteArray, json);
+        const QJsonDocument doc = QJsonDocument::fromJson(json);
+        QVERIFY(doc.isArray());
+        QCOMPARE(JsonWriter::write(doc.array(), {false, true, false}), json);
+    }
 };
 
 class TestNotificationCenter : public QObject

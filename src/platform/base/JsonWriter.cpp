@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -57,9 +58,16 @@ void writeValue(QByteArray &out, const QJsonValue &v, const JsonWriter::Options 
     case QJsonValue::Bool:
         out.append(v.toBool() ? "true" : "false");
         break;
-    case QJsonValue::Double:
-        out.append(JsonWriter::formatNumber(v.toDouble()));
+    case QJsonValue::Double: {
+        // The parser keeps integers that fit 64 bits exact; a double would
+        // round those beyond 2^53.
+        const QVariant number = v.toVariant();
+        if (number.metaType().id() == QMetaType::LongLong)
+            out.append(QByteArray::number(number.toLongLong()));
+        else
+            out.append(JsonWriter::formatNumber(v.toDouble()));
         break;
+    }
     case QJsonValue::String:
         writeString(out, v.toString(), o.escapeSlashes);
         break;
