@@ -1,0 +1,348 @@
+// The detector catalogue, the secret detectors, the automatic-masking patterns
+// and the masked rendering.
+#include "ContentDetector.h"
+#include "DetectorSupport.h"
+
+#include "Regex.h"
+#include "Text.h"
+
+#include <QHash>
+
+#include <unicode/uchar.h>
+
+#include <cmath>
+
+using namespace DetectorSupport;
+
+namespace {
+
+std::shared_ptr<const Regex> pattern(const char *p) { return Regex::cached(QString::fromLatin1(p)); }
+
+const std::shared_ptr<const Regex> &passwordAssignment()
+{
+    static const auto r = pattern("(?i)\\b(password|passwd|pwd|pass)\\s*[:=]\\s*\\S+");
+    return r;
+}
+
+const std::shared_ptr<const Regex> &uuidRegex()
+{
+    static const auto r =
+        pattern("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$");
+    return r;
+}
+
+const std::shared_ptr<const Regex> &hexColorRegex()
+{
+    static const auto r = pattern("^#?([A-Fa-f0-9]{3}|[A-Fa-f0-9]{6}|[A-Fa-f0-9]{8})$");
+    return r;
+}
+
+// The opening line of a PEM-armoured private key; group 2 is the algorithm word.
+const std::shared_ptr<const Regex> &privateKeyRegex()
+{
+    static const auto r =
+        pattern("-----BEGIN ((RSA|EC|DSA|OPENSSH|ENCRYPTED|PGP) )?PRIVATE KEY( BLOCK)?-----");
+    return r;
+}
+
+const std::shared_ptr<const Regex> &jwtRegex()
+{
+    static const auto r = pattern("\\beyJ[A-Za-z0-9_-]{10,}\\.eyJ[A-Za-z0-9_-]{10,}\\.[A-Za-z0-9_-]*");
+    return r;
+}
+
+const std::shared_ptr<const Regex> &jwtLooseRegex()
+{
+    static const auto r = pattern("\\beyJ[A-Za-z0-9_-]{10,}\\.[A-Za-z0-9_-]{10,}");
+    return r;
+}
+
+// Rows whose pattern does not compile are left out.
+QList<LabelledPattern> makeTable(std::initializer_list<std::pair<const char *, const char *>> rows)
+{
+    QList<LabelledPattern> table;
+    for (const auto &[p, label] : rows)
+        if (auto r = pattern(p))
+            table.append({std::move(r), QString::fromLatin1(label)});
+    return table;
+}
+
+std::optional<QString> passwordSummary(QStringView text)
+{
+    if (search(passwordAssignment(), text))
+        return QStringLiteral("Contains a password assignment");
+    if (ContentDetector::looksLikePassword(Text::trimmed(text)))
+        return QStringLiteral("Looks like a password");
+    return std::nullopt;
+}
+
+std::optional<QString> apiKeySummary(QStringView text)
+{
+    for (const LabelledPattern &row : ContentDetector::apiKeyPatterns())
+        if (row.regex->hasMatch(text))
+            return row.label;
+    return std::nullopt;
+}
+
+std::optional<QString> privateKeySummary(QStringView text)
+{
+    if (!privateKeyRegex())
+        return std::nullopt;
+    const auto m = privateKeyRegex()->firstMatch(text);
+    if (!m)
+        return std::nullopt;
+    const QString algorithm = m->captured(text, 2);
+    if (algorithm == u"OPENSSH")
+        return QStringLiteral("SSH private key");
+    return (algorithm.isEmpty() ? QStringLiteral("PEM") : algorithm) + QStringLiteral(" private key");
+}
+
+std::optional<QString> jwtSummary(QStringView text)
+{
+    if (search(jwtRegex(), text) || search(jwtLooseRegex(), text))
+        return QStringLiteral("JSON Web Token");
+    return std::nullopt;
+}
+
+enum class ScalarClass { Lower, Upper, Digit, Symbol };
+
+ScalarClass classify(char32_t c)
+{
+    switch (u_charType(UChar32(c))) {
+    case U_LOWERCASE_LETTER:
+        return ScalarClass::Lower;
+    case U_UPPERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+        return ScalarClass::Upper;
+    case U_DECIMAL_DIGIT_NUMBER:
+        return ScalarClass::Digit;
+    default:
+        return ScalarClass::Symbol;
+    }
+}
+
+// Letters, marks and numbers: the alphanumerics in the wide sense.
+bool isAlphanumericScalar(char32_t c)
+{
+    return (U_GET_GC_MASK(UChar32(c)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
+
+bool isDecimalDigitScalar(char32_t c) { return u_charType(UChar32(c)) == U_DECIMAL_DIGIT_NUMBER; }
+
+} // namespace
+
+const QList<LabelledPattern> &ContentDetector::apiKeyPatterns()
+{
+    static const QList<LabelledPattern> table = makeTable({
+        {"\\b(?:sk_live_|rk_live_)[A-Za-z0-9]{16,}", "Stripe live secret key"},
+        {"\\b(?:sk_test_|rk_test_)[A-Za-z0-9]{16,}", "Stripe test secret key"},
+        {"\\b(?:pk_live_|pk_test_)[A-Za-z0-9]{16,}", "Stripe publishable key"},
+        {"\\bsk-(?:proj-|ant-)?[A-Za-z0-9_-]{20,}", "OpenAI-style API key"},
+        {"\\b(?:AKIA|ASIA)[A-Z0-9]{16}\\b", "AWS access key"},
+        {"(?i)aws_secret_access_key\\s*[:=]\\s*\\S{20,}", "AWS secret key"},
+        {"\\b(?:ghp_|gho_|ghu_|ghs_|ghr_)[A-Za-z0-9]{36,}", "GitHub token"},
+        {"\\bgithub_pat_[A-Za-z0-9_]{22,}", "GitHub fine-grained token"},
+        {"\\b(?:xoxb-|xoxa-|xoxp-|xoxr-|xoxs-)[A-Za-z0-9-]{10,}", "Slack token"},
+        {"\\bAIza[A-Za-z0-9_-]{35}", "Google API key"},
+        {"(?i)\\b(secret|token|api[_-]?key|access[_-]?key|client[_-]?secret)\\s*[:=]\\s*\\S+", "Secret assignment"},
+        {"(?i)\\bbearer\\s+[A-Za-z0-9_\\-\\.=]{20,}", "Bearer token"},
+    });
+    return table;
+}
+
+const QList<LabelledPattern> &ContentDetector::sensitivePatterns()
+{
+    // Only the last row has a word boundary: vendor forms also match inside words.
+    static const QList<LabelledPattern> table = makeTable({
+        {"(?i)password\\s*[:=]\\s*\\S+", "password"},
+        {"(?i)secret\\s*[:=]\\s*\\S+", "secret"},
+        {"(?i)token\\s*[:=]\\s*\\S+", "token"},
+        {"(?i)api[_-]?key\\s*[:=]\\s*\\S+", "api_key"},
+        {"sk-[A-Za-z0-9]{20,}", "openai_key"},
+        {"AKIA[0-9A-Z]{16}", "aws_key"},
+        {"ghp_[A-Za-z0-9]{36,}", "github_pat"},
+        {"gho_[A-Za-z0-9]{36,}", "github_oauth"},
+        {"ghu_[A-Za-z0-9]{36,}", "github_user"},
+        {"ghs_[A-Za-z0-9]{36,}", "github_server"},
+        {"ghr_[A-Za-z0-9]{36,}", "github_refresh"},
+        {"xox[bpar]-[A-Za-z0-9-]+", "slack_token"},
+        // Unencrypted keys: PKCS #8, the RSA, EC and DSA forms, and OpenSSH's own.
+        {"-----BEGIN (?:(?:RSA|EC|DSA|OPENSSH) )?PRIVATE KEY-----", "private_key"},
+        {"\\beyJ[A-Za-z0-9_-]{10,}\\.[A-Za-z0-9_-]+\\.[A-Za-z0-9_-]+", "jwt"},
+    });
+    return table;
+}
+
+bool ContentDetector::isSensitive(QStringView text)
+{
+    for (const LabelledPattern &row : sensitivePatterns())
+        if (row.regex->hasMatch(text))
+            return true;
+    return false;
+}
+
+const QStringList &ContentDetector::maskPrefixes()
+{
+    static const QStringList prefixes{
+        QStringLiteral("sk_live_"), QStringLiteral("sk_test_"), QStringLiteral("rk_live_"),
+        QStringLiteral("rk_test_"), QStringLiteral("pk_live_"), QStringLiteral("pk_test_"),
+        QStringLiteral("sk-proj-"), QStringLiteral("sk-"),
+        QStringLiteral("ghp_"),     QStringLiteral("gho_"),     QStringLiteral("ghu_"),
+        QStringLiteral("ghs_"),     QStringLiteral("ghr_"),     QStringLiteral("github_pat_"),
+        QStringLiteral("xoxb-"),    QStringLiteral("xoxp-"),    QStringLiteral("xoxa-"),
+        QStringLiteral("xoxr-"),
+        QStringLiteral("AKIA"),     QStringLiteral("ASIA"),
+        QStringLiteral("AIza"),
+    };
+    return prefixes;
+}
+
+std::optional<DetectorMatch> ContentDetector::detect(DetectorKind kind, QStringView text)
+{
+    std::optional<QString> summary;
+    switch (kind) {
+    case DetectorKind::password:
+        summary = passwordSummary(text);
+        break;
+    case DetectorKind::apiKey:
+        summary = apiKeySummary(text);
+        break;
+    case DetectorKind::privateKey:
+        summary = privateKeySummary(text);
+        break;
+    case DetectorKind::jwt:
+        summary = jwtSummary(text);
+        break;
+    case DetectorKind::creditCard:
+        summary = StructuredDetectors::creditCard(text);
+        break;
+    case DetectorKind::oneTimeCode:
+        summary = StructuredDetectors::oneTimeCode(text);
+        break;
+    case DetectorKind::email:
+        summary = StructuredDetectors::email(text);
+        break;
+    case DetectorKind::phone:
+        summary = StructuredDetectors::phone(text);
+        break;
+    case DetectorKind::iban:
+        summary = StructuredDetectors::iban(text);
+        break;
+    case DetectorKind::trackingURL:
+        summary = StructuredDetectors::trackingURL(text);
+        break;
+    case DetectorKind::privateIP:
+        summary = StructuredDetectors::privateIP(text);
+        break;
+    }
+    if (!summary)
+        return std::nullopt;
+    return DetectorMatch{kind, *summary};
+}
+
+bool ContentDetector::looksLikePassword(QStringView t)
+{
+    // Cheap tests first: white space, then length, then prefixes.
+    if (t.size() < 8 || containsWhitespace(t))
+        return false;
+    const auto bounds = boundariesAtMost(t, 64);
+    if (!bounds || bounds->size() - 1 < 8)
+        return false;
+    if (t.contains(u"://") || t.startsWith(u'/') || t.startsWith(u'~') || t.startsWith(u"www."))
+        return false;
+    if (search(uuidRegex(), t) || search(hexColorRegex(), t) || search(StructuredDetectors::emailRegex(), t))
+        return false;
+    for (const LabelledPattern &row : apiKeyPatterns())
+        if (row.regex->hasMatch(t))
+            return false;
+    if (search(jwtRegex(), t) || search(jwtLooseRegex(), t))
+        return false;
+    if (StructuredDetectors::creditCard(t) || StructuredDetectors::iban(t))
+        return false;
+
+    // Character classes over the scalars: at least three of four.
+    const QList<uint> scalars = t.toUcs4();
+    bool hasLower = false, hasUpper = false, hasDigit = false, hasSymbol = false;
+    bool allAlphanumeric = true;
+    for (uint c : scalars) {
+        switch (classify(c)) {
+        case ScalarClass::Lower: hasLower = true; break;
+        case ScalarClass::Upper: hasUpper = true; break;
+        case ScalarClass::Digit: hasDigit = true; break;
+        case ScalarClass::Symbol: hasSymbol = true; break;
+        }
+        if (!(isAlphanumericScalar(c) || c == U'_'))
+            allAlphanumeric = false;
+    }
+    if (int(hasLower) + int(hasUpper) + int(hasDigit) + int(hasSymbol) < 3)
+        return false;
+
+    // Letters and underscores only: a digit must stand inside, not only at the ends.
+    if (allAlphanumeric) {
+        qsizetype b = 0, e = scalars.size();
+        while (b < e && isDecimalDigitScalar(scalars[b]))
+            ++b;
+        while (e > b && isDecimalDigitScalar(scalars[e - 1]))
+            --e;
+        const QString inner = QString::fromUcs4(reinterpret_cast<const char32_t *>(scalars.constData() + b), e - b);
+        bool hasNumber = false;
+        if (const auto innerBounds = boundariesAtMost(inner, inner.size()))
+            forEachCharacter(inner, *innerBounds, [&](QStringView c) { hasNumber = hasNumber || isNumber(c); });
+        if (!hasNumber)
+            return false;
+    }
+
+    // A dotted identifier needs all three of lower, upper and digit.
+    if (t.contains(u'.')) {
+        bool identifierOnly = true;
+        forEachCharacter(t, *bounds, [&](QStringView c) {
+            if (!(isLetter(c) || isNumber(c) || c == u"." || c == u"-" || c == u"_"))
+                identifierOnly = false;
+        });
+        if (identifierOnly && !(hasLower && hasUpper && hasDigit))
+            return false;
+    }
+
+    return shannonEntropy(t) >= 2.8;
+}
+
+double ContentDetector::shannonEntropy(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    const QList<qsizetype> bounds = Text::characterBoundaries(text);
+    const qsizetype n = bounds.size() - 1;
+    QHash<QStringView, qsizetype> counts;
+    forEachCharacter(text, bounds, [&](QStringView c) { ++counts[c]; });
+    double entropy = 0;
+    for (qsizetype c : std::as_const(counts)) {
+        const double p = double(c) / double(n);
+        entropy -= p * std::log2(p);
+    }
+    return entropy;
+}
+
+QString ContentDetector::maskedPreview(QStringView text)
+{
+    const QString bullets8(8, QChar(0x2022));
+    const QString t = Text::trimmed(text);
+    if (StructuredDetectors::creditCard(t)) {
+        QStringList numbers;
+        if (const auto bounds = boundariesAtMost(t, t.size()))
+            forEachCharacter(t, *bounds, [&](QStringView c) {
+                if (isNumber(c))
+                    numbers.append(c.toString());
+            });
+        const QString group(4, QChar(0x2022));
+        return group + u' ' + group + u' ' + group + u' ' + numbers.mid(numbers.size() - 4).join(QString());
+    }
+    if (!containsWhitespace(t)) {
+        for (const QString &prefix : maskPrefixes()) {
+            if (!t.startsWith(prefix))
+                continue;
+            if (characterCountUpTo(t, prefix.size() + 9) > prefix.size() + 8)
+                return prefix + bullets8;
+        }
+    }
+    return QString(12, QChar(0x2022));
+}

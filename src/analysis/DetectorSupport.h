@@ -1,0 +1,65 @@
+#pragma once
+
+// Shared by the content detectors; not part of the analysis interface.
+
+#include "Text.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+class Regex;
+
+namespace DetectorSupport {
+
+// The UTF-16 start of every character (grapheme cluster), followed by the
+// text's length; nothing when the text has more than `max` characters. Stops
+// reading as soon as the limit is passed.
+std::optional<QList<qsizetype>> boundariesAtMost(QStringView s, qsizetype max);
+// Number of characters, counting no further than max + 1.
+qsizetype characterCountUpTo(QStringView s, qsizetype max);
+
+// The first code point of a character.
+char32_t firstScalar(QStringView character);
+// A character with the Unicode numeric property (not only decimal digits).
+bool isNumber(QStringView character);
+// The integer value of a single-scalar numeric character, else nothing.
+std::optional<int> wholeNumberValue(QStringView character);
+// A character whose first code point is a letter.
+bool isLetter(QStringView character);
+// Any white space or line break in the text.
+bool containsWhitespace(QStringView s);
+
+// Calls f(character) for every character of a text.
+template <typename F>
+void forEachCharacter(QStringView s, const QList<qsizetype> &bounds, F &&f)
+{
+    for (qsizetype i = 0; i + 1 < bounds.size(); ++i)
+        f(s.mid(bounds[i], bounds[i + 1] - bounds[i]));
+}
+
+// Whether the pattern (which may be missing) finds a match anywhere in the text.
+bool search(const std::shared_ptr<const Regex> &regex, QStringView text);
+
+// A decimal integer written in ASCII digits (optional sign), as a whole; nothing
+// when it does not read or does not fit.
+std::optional<qint64> parseInteger(QStringView s);
+
+} // namespace DetectorSupport
+
+// The structured-data detectors: each answers with a one-line summary or
+// nothing.
+namespace StructuredDetectors {
+std::optional<QString> creditCard(QStringView text);
+std::optional<QString> oneTimeCode(QStringView text);
+std::optional<QString> email(QStringView text);
+std::optional<QString> phone(QStringView text);
+std::optional<QString> iban(QStringView text);
+std::optional<QString> trackingURL(QStringView text);
+std::optional<QString> privateIP(QStringView text);
+QString cardBrand(QStringView digits);
+// The e-mail pattern, also used by the password heuristic.
+const std::shared_ptr<const Regex> &emailRegex();
+} // namespace StructuredDetectors
