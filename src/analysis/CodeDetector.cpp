@@ -1,0 +1,142 @@
+#include "CodeDetector.h"
+
+#include "CharacterScan.h"
+#include "CodeHeuristics.h"
+#include "Regex.h"
+#include "Text.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype maxCharacters = 8000;
+
+const QHash<QString, CodeLanguage> &extensionTable()
+{
+    static const QHash<QString, CodeLanguage> table = {
+        {u"js"_s, CodeLanguage::javascript},   {u"mjs"_s, CodeLanguage::javascript},
+        {u"cjs"_s, CodeLanguage::javascript},  {u"jsx"_s, CodeLanguage::javascript},
+        {u"ts"_s, CodeLanguage::typescript},   {u"tsx"_s, CodeLanguage::typescript},
+        {u"py"_s, CodeLanguage::python},       {u"pyw"_s, CodeLanguage::python},
+        {u"html"_s, CodeLanguage::html},       {u"htm"_s, CodeLanguage::html},
+        {u"css"_s, CodeLanguage::css},         {u"scss"_s, CodeLanguage::scss},
+        {u"sass"_s, CodeLanguage::scss},       {u"json"_s, CodeLanguage::json},
+        {u"xml"_s, CodeLanguage::xml},         {u"swift"_s, CodeLanguage::swift},
+        {u"go"_s, CodeLanguage::go},           {u"rs"_s, CodeLanguage::rust},
+        {u"java"_s, CodeLanguage::java},       {u"kt"_s, CodeLanguage::kotlin},
+        {u"kts"_s, CodeLanguage::kotlin},      {u"cs"_s, CodeLanguage::csharp},
+        {u"cpp"_s, CodeLanguage::cpp},         {u"cc"_s, CodeLanguage::cpp},
+        {u"cxx"_s, CodeLanguage::cpp},         {u"c++"_s, CodeLanguage::cpp},
+        {u"c"_s, CodeLanguage::c},             {u"h"_s, CodeLanguage::c},
+        {u"php"_s, CodeLanguage::php},         {u"rb"_s, CodeLanguage::ruby},
+        {u"sql"_s, CodeLanguage::sql},         {u"sh"_s, CodeLanguage::shell},
+        {u"bash"_s, CodeLanguage::shell},      {u"zsh"_s, CodeLanguage::shell},
+        {u"yml"_s, CodeLanguage::yaml},        {u"yaml"_s, CodeLanguage::yaml},
+        {u"md"_s, CodeLanguage::markdown},     {u"markdown"_s, CodeLanguage::markdown},
+        {u"dart"_s, CodeLanguage::dart},       {u"m"_s, CodeLanguage::objectivec},
+        {u"mm"_s, CodeLanguage::objectivec},
+    };
+    return table;
+}
+
+bool isJsonDocument(QStringView t)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(t.toUtf8(), &error);
+    return error.error == QJsonParseError::NoError && (doc.isObject() || doc.isArray());
+}
+
+// Two or more tags, at the start, in text that is not mostly sentences.
+std::optional<CodeLanguage> markupByTags(QStringView t, const QList<QStringView> &lines)
+{
+    if (!t.startsWith(u'<'))
+        return std::nullopt;
+    if (CodeDetector::matchCount(u"</?[a-zA-Z][a-zA-Z0-9-]*(\\s[^<>]*)?/?>"_s, t, false, true, 2) < 2)
+        return std::nullopt;
+    if (CodeDetector::proseLineRatio(lines) >= 0.5)
+        return std::nullopt;
+    for (QStringView marker : {u"<html", u"<div", u"<body", u"<span", u"<p>", u"<a "})
+        if (t.contains(marker))
+            return CodeLanguage::html;
+    return CodeLanguage::xml;
+}
+
+bool hasYamlFrontMatter(const QList<QStringView> &lines)
+{
+    if (lines.isEmpty() || CharacterScan::trimmedWhitespace(lines.first()) != u"---")
+        return false;
+    static const auto key = CodeDetector::regex(u"^\\s*[\\w.-]+:(\\s|$)"_s, false, true);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (key && key->hasMatch(lines[i]))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<CodeLanguage> CodeDetector::detectFromExtension(QStringView extension)
+{
+    const auto &table = extensionTable();
+    const auto it = table.constFind(extension.toString().toLower());
+    if (it == table.cend())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<CodeLanguage> CodeDetector::detectFromFilename(QStringView name)
+{
+    const QString lower = name.toString().toLower();
+    if (lower == u"dockerfile" || lower == u"makefile")
+        return CodeLanguage::shell;
+    if (lower == u"podfile" || lower == u"gemfile")
+        return CodeLanguage::ruby;
+    if (lower.endsWith(u"rc"))
+        return CodeLanguage::shell;
+    return std::nullopt;
+}
+
+std::optional<CodeLanguage> CodeDetector::detectFromContent(QStringView text)
+{
+    QString cut;
+    if (text.size() > maxCharacters) {
+        cut = Text::characterPrefix(text, maxCharacters);
+        text = cut;
+    }
+    const QString trimmed = Text::trimmed(text);
+    const QStringView t = trimmed;
+    if (t.size() < 4 || (!CharacterScan::isSimple(t) && Text::characterCount(t) < 4))
+        return std::nullopt;
+    const QList<QStringView> lines = CodeDetector::lines(t);
+
+    if ((t.startsWith(u'{') || t.startsWith(u'[')) && isJsonDocument(t))
+        return CodeLanguage::json;
+    if (t.startsWith(u"#!/"))
+        return CodeLanguage::shell;
+    if (t.startsWith(u"<!doctype html", Qt::CaseInsensitive))
+        return CodeLanguage::html;
+    if (t.startsWith(u"<html") && t.contains(u"</html>"))
+        return CodeLanguage::html;
+    if (t.startsWith(u"<?xml"))
+        return CodeLanguage::xml;
+    if (t.startsWith(u"<!DOCTYPE"))
+        return CodeLanguage::xml;
+    if (t.startsWith(u"<?php"))
+        return CodeLanguage::php;
+    if (const auto markup = markupByTags(t, lines))
+        return markup;
+    if (hasYamlFrontMatter(lines))
+        return CodeLanguage::yaml;
+    if ((t.startsWith(u"# ") || t.contains(u"\n## ") || t.contains(u"\n### ")) && t.contains(u"```"))
+        return CodeLanguage::markdown;
+    if (isSQL(t, lines))
+        return CodeLanguage::sql;
+    if (isShellCommand(lines))
+        return CodeLanguage::shell;
+    if (structureScore(t, lines) < 4)
+        return std::nullopt;
+    return languageByKeywords(trimmed.toLower(), t);
+}
