@@ -12,6 +12,21 @@
 #include <memory>
 #include <optional>
 
+// The MIME types the program reads from and writes to the clipboard.
+namespace PasteboardType {
+inline const QString fileURL = QStringLiteral("text/uri-list");
+inline const QString gnomeCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
+inline const QString png = QStringLiteral("image/png");
+inline const QString tiff = QStringLiteral("image/tiff");
+inline const QString rtf = QStringLiteral("text/rtf");
+inline const QString applicationRtf = QStringLiteral("application/rtf");
+inline const QString utf8String = QStringLiteral("text/plain;charset=utf-8");
+inline const QString string = QStringLiteral("text/plain");
+// The page a browser copied from: Chromium's (UTF-8) and Firefox's (UTF-16).
+inline const QString chromiumSourceURL = QStringLiteral("chromium/x-source-url");
+inline const QString mozillaSourceURL = QStringLiteral("text/x-moz-url-priv");
+} // namespace PasteboardType
+
 // The general pasteboard: the CLIPBOARD selection. Its change count goes up by
 // one with every change of the clipboard's contents, whoever made it.
 class Pasteboard : public QObject
@@ -23,13 +38,17 @@ public:
     static Pasteboard &general() { return PlatformService<Pasteboard>::instance(); }
     static std::unique_ptr<Pasteboard> createDefault();
 
+    // The types the program reads (those of PasteboardType).
+    static QStringList readableTypes();
+
     virtual qint64 changeCount() const = 0;
-    // The MIME types on offer, in the owner's order.
+    // The readable types on offer, in the owner's order. The backend reads them
+    // ahead, off the main thread, so neither call waits for another program.
     virtual QStringList types() const = 0;
-    // The bytes of one type; nothing when it is not on offer or cannot be read.
+    // The bytes of one type; nothing when it is not on offer or could not be read.
     virtual std::optional<QByteArray> data(const QString &mimeType) const = 0;
     // Replaces the contents with the given entries; false when the clipboard
-    // did not take them.
+    // did not take them. A successful write raises the change count at once.
     virtual bool write(const QList<Entry> &entries) = 0;
 
 Q_SIGNALS:

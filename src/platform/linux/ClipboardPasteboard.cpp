@@ -1,41 +1,70 @@
 #include "Pasteboard.h"
+#include "XSelectionReader.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace {
 
-// The CLIPBOARD selection through QClipboard.
+// The CLIPBOARD selection. QClipboard tells of every change and writes; the
+// contents of another program's clipboard are read ahead on a worker thread
+// over an X connection of its own, with time limits (a blocking QClipboard read
+// would stall the whole program for as long as an unresponsive owner wants).
+// The change count goes up once that read is done, so whoever sees the new
+// count also sees the new contents, and the main thread never waits.
 class ClipboardPasteboard final : public Pasteboard
 {
 public:
     ClipboardPasteboard()
     {
+        m_pool.setMaxThreadCount(1);
+        m_readsX = QGuiApplication::platformName() == u"xcb";
         if (auto *cb = QGuiApplication::clipboard()) {
             connect(cb, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-                if (mode != QClipboard::Clipboard)
+                if (mode != QClipboard::Clipboard || m_writing)
                     return;
-                ++m_changeCount;
-                Q_EMIT changed();
+                // Qt also reports news about earlier owners that arrive after
+                // our own write; while our data is up, nothing changed.
+                auto *board = QGuiApplication::clipboard();
+                if (m_ownData && board->ownsClipboard() && board->mimeData(QClipboard::Clipboard) == m_ownData)
+                    return;
+                contentsChanged();
             });
+            // What is on the clipboard at start is readable, without a change.
+            if (m_readsX && !cb->ownsClipboard())
+                startRead(++*m_generation);
+            else
+                m_entries = localEntries();
         }
+    }
+
+    ~ClipboardPasteboard() override
+    {
+        ++*m_generation;
+        m_pool.waitForDone();
     }
 
     qint64 changeCount() const override { return m_changeCount; }
 
     QStringList types() const override
     {
-        const QMimeData *md = mimeData();
-        return md ? md->formats() : QStringList();
+        QStringList out;
+        for (const Entry &e : m_entries)
+            out.append(e.first);
+        return out;
     }
 
     std::optional<QByteArray> data(const QString &mimeType) const override
     {
-        const QMimeData *md = mimeData();
-        if (!md || !md->hasFormat(mimeType))
-            return std::nullopt;
-        return md->data(mimeType);
+        for (const Entry &e : m_entries)
+            if (e.first == mimeType)
+                return e.second;
+        return std::nullopt;
     }
 
     bool write(const QList<Entry> &entries) override
@@ -43,21 +72,93 @@ public:
         auto *cb = QGuiApplication::clipboard();
         if (!cb)
             return false;
-        auto *md = new QMimeData;
-        for (const Entry &e : entries)
-            md->setData(e.first, e.second);
-        cb->setMimeData(md, QClipboard::Clipboard);
-        return cb->ownsClipboard();
+        // The X server refuses the selection to a request stamped earlier than
+        // the last owner's; Qt stamps with the time of the last event it
+        // handled, so when another program took the clipboard a moment ago,
+        // let Qt see that news and try again.
+        bool taken = false;
+        for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+            if (attempt > 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+            auto *md = new QMimeData;
+            for (const Entry &e : entries)
+                md->setData(e.first, e.second);
+            m_writing = true;
+            cb->setMimeData(md, QClipboard::Clipboard);
+            m_writing = false;
+            m_ownData = md;
+            // Offscreen and similar platforms keep the data in process without
+            // claiming ownership; what was set is what the clipboard holds then.
+            taken = cb->ownsClipboard() || !m_readsX;
+        }
+        if (!taken)
+            return false;
+        ++*m_generation;  // a read still under way is out of date now
+        ++m_pending;
+        publish(entries);
+        return true;
     }
 
 private:
-    const QMimeData *mimeData() const
+    void contentsChanged()
     {
+        ++m_pending;
+        const quint64 generation = ++*m_generation;
         auto *cb = QGuiApplication::clipboard();
-        return cb ? cb->mimeData(QClipboard::Clipboard) : nullptr;
+        if (!cb->ownsClipboard())
+            m_ownData = nullptr;
+        if (!m_readsX || cb->ownsClipboard()) {
+            publish(localEntries());
+            return;
+        }
+        startRead(generation);
     }
 
+    void startRead(quint64 generation)
+    {
+        const auto current = m_generation;
+        m_pool.start([this, current, generation] {
+            XSelectionReader::Entries entries = XSelectionReader::read(
+                readableTypes(), XSelectionReader::Limits{}, [current, generation] { return *current != generation; });
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, entries = std::move(entries)] {
+                    if (*m_generation == generation)
+                        publish(entries);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    QList<Entry> localEntries() const
+    {
+        QList<Entry> out;
+        const QMimeData *md = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        if (!md)
+            return out;
+        const QStringList wanted = readableTypes();
+        for (const QString &format : md->formats())
+            if (wanted.contains(format))
+                out.append({format, md->data(format)});
+        return out;
+    }
+
+    void publish(const QList<Entry> &entries)
+    {
+        m_entries = entries;
+        m_changeCount += m_pending;
+        m_pending = 0;
+        Q_EMIT changed();
+    }
+
+    QThreadPool m_pool;
+    std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
+    QList<Entry> m_entries;
     qint64 m_changeCount = 0;
+    qint64 m_pending = 0;
+    const QMimeData *m_ownData = nullptr;  // what our last write put up (owned by QClipboard)
+    bool m_readsX = false;
+    bool m_writing = false;
 };
 
 } // namespace

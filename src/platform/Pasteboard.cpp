@@ -1,0 +1,7 @@
+#include "Pasteboard.h"
+
+QStringList Pasteboard::readableTypes()
+{
+    using namespace PasteboardType;
+    return {fileURL, png, tiff, rtf, applicationRtf, utf8String, string, chromiumSourceURL, mozillaSourceURL};
+}
