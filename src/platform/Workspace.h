@@ -14,9 +14,10 @@
 // desktop-file id without ".desktop" (else the WM_CLASS class name).
 struct RunningApp {
     QString identifier;
-    QString name;
-    qint64 pid = 0;
+    QString name;      // from the desktop entry, else the WM_CLASS class name
+    qint64 pid = 0;    // 0 when the window does not tell
     quint32 window = 0;  // the X window it was seen through, 0 when unknown
+    bool regular = true; // an ordinary application window (not a dock, panel, tool window or desktop)
     bool operator==(const RunningApp &) const = default;
 };
 
@@ -29,9 +30,17 @@ public:
     static std::unique_ptr<Workspace> createDefault();
 
     virtual std::optional<RunningApp> frontmostApplication() const = 0;
+    // One entry per application (the first window seen of it), in the order
+    // the window manager lists the windows.
     virtual QList<RunningApp> runningApplications() const = 0;
-    // The icon of an installed application, looked up by identifier.
+    // The icon of an installed application, looked up by identifier in the
+    // desktop entries; a null image when there is none.
     virtual QImage iconForIdentifier(const QString &identifier, int size = 48) const = 0;
+    // The icon of a running application: its desktop entry's, else the one its
+    // window carries.
+    virtual QImage iconForApplication(const RunningApp &app, int size = 48) const = 0;
+    // Asks the window manager to bring a window to the front and focus it.
+    virtual bool activateWindow(quint32 window) = 0;
 
 Q_SIGNALS:
     // Another application (or window) came to the front.
