@@ -2,6 +2,7 @@
 
 #include "Service.h"
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -14,7 +15,8 @@ public:
     static Notifier &shared() { return PlatformService<Notifier>::instance(); }
     static std::unique_ptr<Notifier> createDefault();
 
-    // Shows a notification; the returned id withdraws it (0 when not shown).
-    virtual quint32 deliver(const QString &title, const QString &body) = 0;
+    // Shows a silent notification with plain text (never read as markup) and
+    // an optional image; the returned id withdraws it (0 when not shown).
+    virtual quint32 deliver(const QString &title, const QString &body, const QImage &image = {}) = 0;
     virtual void withdraw(quint32 id) = 0;
 };

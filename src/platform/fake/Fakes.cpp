@@ -49,9 +49,31 @@ QImage FakeWorkspace::iconForIdentifier(const QString &identifier, int size) con
     return icon.isNull() ? icon : icon.scaled(size, size);
 }
 
+QImage FakeWorkspace::iconForApplication(const RunningApp &app, int size) const
+{
+    const QImage icon = iconForIdentifier(app.identifier, size);
+    if (!icon.isNull())
+        return icon;
+    const QImage own = windowIcons.value(app.window);
+    return own.isNull() ? own : own.scaled(size, size);
+}
+
+bool FakeWorkspace::activateWindow(quint32 window)
+{
+    activated.append(window);
+    for (const RunningApp &app : running)
+        if (app.window == window) {
+            setFront(app);
+            return true;
+        }
+    return false;
+}
+
 void FakeWorkspace::setFront(const std::optional<RunningApp> &app)
 {
     front = app;
+    if (app && !running.contains(*app))
+        running.append(*app);
     Q_EMIT frontmostApplicationChanged();
 }
 
@@ -78,9 +100,9 @@ std::optional<QString> FakeBrowserAddressReader::frontAddress(const QString &app
     return *it;
 }
 
-quint32 FakeNotifier::deliver(const QString &title, const QString &body)
+quint32 FakeNotifier::deliver(const QString &title, const QString &body, const QImage &image)
 {
     const quint32 id = quint32(shown.size() + 1);
-    shown.append({id, title, body});
+    shown.append({id, title, body, image});
     return id;
 }

@@ -63,12 +63,17 @@ public:
     std::optional<RunningApp> frontmostApplication() const override { return front; }
     QList<RunningApp> runningApplications() const override { return running; }
     QImage iconForIdentifier(const QString &identifier, int size) const override;
+    QImage iconForApplication(const RunningApp &app, int size) const override;
+    bool activateWindow(quint32 window) override;
 
+    // Brings `app` to the front (and into the running list) and says so.
     void setFront(const std::optional<RunningApp> &app);
 
     std::optional<RunningApp> front;
     QList<RunningApp> running;
-    QHash<QString, QImage> icons;  // by identifier
+    QHash<QString, QImage> icons;        // by identifier
+    QHash<quint32, QImage> windowIcons;  // by window
+    QList<quint32> activated;            // windows asked to come to the front
 };
 
 class FakeHotkeyService final : public HotkeyService
@@ -131,8 +136,9 @@ public:
         quint32 id;
         QString title;
         QString body;
+        QImage image;
     };
-    quint32 deliver(const QString &title, const QString &body) override;
+    quint32 deliver(const QString &title, const QString &body, const QImage &image) override;
     void withdraw(quint32 id) override { withdrawn.append(id); }
     QList<Shown> shown;
     QList<quint32> withdrawn;

@@ -4,21 +4,10 @@
 #include "HotkeyService.h"
 #include "KeySynthesizer.h"
 #include "LoginItem.h"
-#include "Notifier.h"
 #include "PasteCapability.h"
-#include "SoundPlayer.h"
 #include "Updater.h"
-#include "Workspace.h"
 
 namespace {
-
-class NoWorkspace final : public Workspace
-{
-public:
-    std::optional<RunningApp> frontmostApplication() const override { return std::nullopt; }
-    QList<RunningApp> runningApplications() const override { return {}; }
-    QImage iconForIdentifier(const QString &, int) const override { return {}; }
-};
 
 class NoHotkeys final : public HotkeyService
 {
@@ -46,19 +35,6 @@ public:
     std::optional<QString> frontAddress(const QString &, int) override { return std::nullopt; }
 };
 
-class NoNotifier final : public Notifier
-{
-public:
-    quint32 deliver(const QString &, const QString &) override { return 0; }
-    void withdraw(quint32) override {}
-};
-
-class NoSound final : public SoundPlayer
-{
-public:
-    void play(const QString &) override {}
-};
-
 class NoLoginItem final : public LoginItem
 {
 public:
@@ -76,12 +52,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<Workspace> Workspace::createDefault() { return std::make_unique<NoWorkspace>(); }
 std::unique_ptr<HotkeyService> HotkeyService::createDefault() { return std::make_unique<NoHotkeys>(); }
 std::unique_ptr<KeySynthesizer> KeySynthesizer::createDefault() { return std::make_unique<NoKeys>(); }
 std::unique_ptr<PasteCapability> PasteCapability::createDefault() { return std::make_unique<NoPaste>(); }
 std::unique_ptr<BrowserAddressReader> BrowserAddressReader::createDefault() { return std::make_unique<NoBrowser>(); }
-std::unique_ptr<Notifier> Notifier::createDefault() { return std::make_unique<NoNotifier>(); }
-std::unique_ptr<SoundPlayer> SoundPlayer::createDefault() { return std::make_unique<NoSound>(); }
 std::unique_ptr<LoginItem> LoginItem::createDefault() { return std::make_unique<NoLoginItem>(); }
 std::unique_ptr<Updater> Updater::createDefault() { return std::make_unique<NoUpdater>(); }

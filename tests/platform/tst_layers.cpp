@@ -1,0 +1,395 @@
+#include "Desktop.h"
+#include "TestSupport.h"
+
+#include "Notifier.h"
+#include "Pasteboard.h"
+#include "Workspace.h"
+#include "linux/DesktopEntries.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+
+QByteArray randomBytes(qsizetype n)
+{
+    QByteArray out(n, Qt::Uninitialized);
+    QRandomGenerator gen(42);
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char(gen.bounded(256));
+    return out;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// An X client that takes the clipboard and never answers a request for it.
+class SilentOwner
+{
+public:
+    SilentOwner()
+    {
+        int screen = 0;
+        m_c = xcb_connect(nullptr, &screen);
+        xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        const xcb_window_t w = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, s->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          s->root_visual, 0, nullptr);
+        auto *r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, 9, "CLIPBOARD"), nullptr);
+        xcb_set_selection_owner(m_c, w, r->atom, XCB_CURRENT_TIME);
+        std::free(r);
+        xcb_flush(m_c);
+    }
+    ~SilentOwner() { xcb_disconnect(m_c); }
+
+private:
+    xcb_connection_t *m_c = nullptr;
+};
+
+} // namespace
+
+// The clipboard backend against other X clients.
+class TestPasteboardBackend : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readsWhatOthersOffer_data()
+    {
+        QTest::addColumn<bool>("viaFixture");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QByteArray>("expected");
+        const QStringList utf8{PasteboardType::utf8String};
+        QTest::newRow("UTF8_STRING") << false << "UTF8_STRING" << QByteArray("h\xc3\xa9llo") << utf8
+                                     << QByteArray("h\xc3\xa9llo");
+        QTest::newRow("Latin-1 STRING becomes UTF-8") << false << "STRING" << QByteArray("\xe9t\xe9")
+                                                      << QStringList{PasteboardType::string}
+                                                      << QByteArray("\xc3\xa9t\xc3\xa9");
+        QTest::newRow("file list") << false << "text/uri-list" << QByteArray("file:///tmp/a%20b.txt\r\n")
+                                   << QStringList{PasteboardType::fileURL} << QByteArray("file:///tmp/a%20b.txt\r\n");
+        QTest::newRow("type the program does not read") << false << "text/html" << QByteArray("<b>x</b>")
+                                                        << QStringList() << QByteArray();
+        const QByteArray big = randomBytes(5 * 1024 * 1024 + 7);
+        QTest::newRow("5 MB in pieces from xclip") << false << "image/png" << big
+                                                   << QStringList{PasteboardType::png} << big;
+        QTest::newRow("2 MB in pieces from a Qt program") << true << "image/tiff" << big.left(2 * 1024 * 1024)
+                                                          << QStringList{PasteboardType::tiff}
+                                                          << big.left(2 * 1024 * 1024);
+    }
+    void readsWhatOthersOffer()
+    {
+        QFETCH(bool, viaFixture);
+        QFETCH(QString, target);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, types);
+        QFETCH(QByteArray, expected);
+        Pasteboard &pb = Pasteboard::general();
+        const qint64 before = pb.changeCount();
+        std::unique_ptr<desktop::Fixture> owner;
+        if (viaFixture) {
+            owner = std::make_unique<desktop::Fixture>(desktop::Fixture::Options{{}, {}, {{target, bytes}}});
+            QVERIFY(owner->started());
+        } else {
+            QVERIFY(desktop::xclipSet(bytes, target));
+        }
+        QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > before; }, 15000));
+        QCOMPARE(pb.types(), types);
+        if (!types.isEmpty())
+            QCOMPARE(pb.data(types.first()).value_or(QByteArray()), expected);
+        QVERIFY(!pb.data(QStringLiteral("text/html")));
+    }
+
+    void ownerThatNeverAnswersHoldsUpNobody()
+    {
+        Pasteboard &pb = Pasteboard::general();
+        QVERIFY(desktop::xclipSet("before"));
+        QVERIFY(desktop::waitUntil([&] { return pb.data(PasteboardType::utf8String) == QByteArray("before"); }));
+        const qint64 before = pb.changeCount();
+
+        // While the read waits for the silent owner, the event loop keeps turning.
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(50);
+        SilentOwner silent;
+        QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > before && pb.types().isEmpty(); }, 20000));
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        QVERIFY(!pb.data(PasteboardType::utf8String));
+
+        // The next owner is read as usual.
+        const qint64 after = pb.changeCount();
+        QVERIFY(desktop::xclipSet("after"));
+        QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > after; }, 15000));
+        QCOMPARE(pb.data(PasteboardType::utf8String), std::optional<QByteArray>("after"));
+    }
+
+    void ownWriteCountsAtOnceAndIsServed()
+    {
+        Pasteboard &pb = Pasteboard::general();
+        const qint64 before = pb.changeCount();
+        const QList<Pasteboard::Entry> entries{{PasteboardType::rtf, "{\\rtf1 hi}"}, {PasteboardType::string, "hi"}};
+        QVERIFY(pb.write(entries));
+        QCOMPARE(pb.changeCount(), before + 1);
+        QCOMPARE(pb.types(), QStringList({PasteboardType::rtf, PasteboardType::string}));
+        QCOMPARE(pb.data(PasteboardType::string), std::optional<QByteArray>("hi"));
+        QCOMPARE(desktop::xclipGet("text/rtf"), QByteArray("{\\rtf1 hi}"));
+        QCOMPARE(desktop::xclipGet("UTF8_STRING"), QByteArray("hi"));
+        // Serving it to others is no change.
+        QCOMPARE(pb.changeCount(), before + 1);
+    }
+};
+
+// Desktop entries: parsing and the icon lookup by name.
+class TestDesktopEntries : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("icon");
+        const QByteArray editor = "# comment\n[Desktop Entry]\nType=Application\nName=Text Editor\n"
+                                  "Name[de]=Texteditor\nName[de_CH]=Texteditor CH\nIcon=org.example.Editor\n"
+                                  "StartupWMClass=Editor\n[Desktop Action new]\nName=New Window\nIcon=other\n";
+        QTest::newRow("untranslated") << editor << "C.UTF-8" << true << "Text Editor" << "org.example.Editor";
+        QTest::newRow("language") << editor << "de_DE.UTF-8" << true << "Texteditor" << "org.example.Editor";
+        QTest::newRow("language and country") << editor << "de_CH.UTF-8@euro" << true << "Texteditor CH"
+                                              << "org.example.Editor";
+        QTest::newRow("escapes") << QByteArray("[Desktop Entry]\nType=Application\nName=A\\sB\\\\C\n") << "C"
+                                 << true << "A B\\C" << "";
+        QTest::newRow("hidden") << QByteArray("[Desktop Entry]\nType=Application\nName=X\nHidden=true\n") << "C"
+                                << false << "" << "";
+        QTest::newRow("link, not an application")
+            << QByteArray("[Desktop Entry]\nType=Link\nName=X\nURL=https://example.com\n") << "C" << false << ""
+            << "";
+        QTest::newRow("no name") << QByteArray("[Desktop Entry]\nType=Application\nIcon=x\n") << "C" << false << ""
+                                 << "";
+    }
+    void parse()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, locale);
+        QFETCH(bool, valid);
+        QFETCH(QString, name);
+        QFETCH(QString, icon);
+        const auto entry = DesktopEntryIndex::parse(contents, QStringLiteral("org.example.Editor"), locale);
+        QCOMPARE(entry.has_value(), valid);
+        if (entry) {
+            QCOMPARE(entry->name, name);
+            QCOMPARE(entry->icon, icon);
+        }
+    }
+
+    void indexFindsEntriesAndIcons()
+    {
+        const QString apps = qbtest::testHome() + QStringLiteral("/.local/share/applications");
+        const QString iconPath = qbtest::testHome() + QStringLiteral("/icons/notes.png");
+        QImage red(64, 64, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QDir().mkpath(QFileInfo(iconPath).absolutePath());
+        QVERIFY(red.save(iconPath));
+        QVERIFY(writeFile(apps + QStringLiteral("/org.example.Notes.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=Notes\nIcon=" + iconPath.toUtf8() + "\n"));
+        QVERIFY(writeFile(apps + QStringLiteral("/vendor/term.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=Terminal\nStartupWMClass=XTerm\nIcon=../../x\n"));
+        DesktopEntryIndex &index = DesktopEntryIndex::shared();
+        QCOMPARE(index.byId(QStringLiteral("vendor-term")).value_or(DesktopEntry()).name, QStringLiteral("Terminal"));
+        QCOMPARE(index.forWindowClass(QStringLiteral("xterm"), QStringLiteral("XTerm"))->id,
+                 QStringLiteral("vendor-term"));
+        QCOMPARE(index.forWindowClass(QStringLiteral("notes"), QStringLiteral("Notes"))->id,
+                 QStringLiteral("org.example.Notes"));
+        QCOMPARE(index.byName(QStringLiteral("Notes"))->id, QStringLiteral("org.example.Notes"));
+        QVERIFY(!index.forWindowClass(QStringLiteral("nothing"), QStringLiteral("Nothing")));
+
+        const QImage icon = DesktopEntryIndex::iconImage(index.byId(QStringLiteral("org.example.Notes"))->icon, 48);
+        QCOMPARE(icon.size(), QSize(48, 48));
+        QCOMPARE(icon.pixelColor(24, 24), QColor(Qt::red));
+        // Icon names are names, never paths to be made up.
+        QVERIFY(DesktopEntryIndex::iconImage(QStringLiteral("../../x"), 48).isNull());
+        QVERIFY(DesktopEntryIndex::iconImage(QStringLiteral("no-such-icon-anywhere"), 48).isNull());
+    }
+};
+
+// The workspace backend with fixture windows under a real window manager.
+class TestWorkspaceBackend : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString apps = qbtest::testHome() + QStringLiteral("/.local/share/applications");
+        const QString iconPath = qbtest::testHome() + QStringLiteral("/icons/alpha.png");
+        QImage blue(32, 32, QImage::Format_ARGB32);
+        blue.fill(Qt::blue);
+        QDir().mkpath(QFileInfo(iconPath).absolutePath());
+        QVERIFY(blue.save(iconPath));
+        QVERIFY(writeFile(apps + QStringLiteral("/org.example.Alpha.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=Alpha Editor\nStartupWMClass=qbalpha\nIcon="
+                              + iconPath.toUtf8() + "\n"));
+    }
+
+    void frontApplicationFollowsTheActiveWindow()
+    {
+        Workspace &ws = Workspace::shared();
+        desktop::Fixture alpha({QStringLiteral("Alpha"), QStringLiteral("qbalpha"), {}});
+        desktop::Fixture beta({QStringLiteral("Beta"), QStringLiteral("qbbeta"), {}});
+        QVERIFY(alpha.started() && beta.started());
+        QSignalSpy spy(&ws, &Workspace::frontmostApplicationChanged);
+
+        QVERIFY(alpha.activate());
+        QVERIFY(desktop::waitUntil([&] { return ws.frontmostApplication() && ws.frontmostApplication()->pid == alpha.pid(); }));
+        const RunningApp a = *ws.frontmostApplication();
+        QCOMPARE(a.identifier, QStringLiteral("org.example.Alpha"));
+        QCOMPARE(a.name, QStringLiteral("Alpha Editor"));
+        QVERIFY(a.regular);
+        QVERIFY(a.window != 0);
+        QCOMPARE(ws.iconForApplication(a, 48).pixelColor(10, 10), QColor(Qt::blue));
+
+        QVERIFY(beta.activate());
+        QVERIFY(desktop::waitUntil([&] { return ws.frontmostApplication() && ws.frontmostApplication()->pid == beta.pid(); }));
+        const RunningApp b = *ws.frontmostApplication();
+        // No desktop entry: the WM_CLASS class stands in.
+        QCOMPARE(b.identifier, QStringLiteral("qbbeta"));
+        QCOMPARE(b.name, QStringLiteral("qbbeta"));
+        QVERIFY(desktop::waitUntil([&] { return spy.count() >= 2; }));
+
+        const QList<RunningApp> running = ws.runningApplications();
+        QVERIFY(running.contains(a));
+        QVERIFY(running.contains(b));
+
+        // Handing the focus back to a window.
+        QVERIFY(ws.activateWindow(a.window));
+        QVERIFY(desktop::waitUntil([&] { return ws.frontmostApplication() == a; }));
+    }
+};
+
+namespace {
+
+struct ImageHint {
+    int width = 0, height = 0, stride = 0;
+    bool alpha = false;
+    int bits = 0, channels = 0;
+    QByteArray data;
+};
+
+// A notification server on the test's session bus.
+class FakeNotificationServer : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Received {
+        QString summary;
+        QString body;
+        QVariantMap hints;
+        ImageHint image;
+    };
+    explicit FakeNotificationServer(const QStringList &caps) : m_caps(caps) {}
+
+    QList<Received> received;
+    QList<uint> closed;
+
+public Q_SLOTS:
+    QStringList GetCapabilities() { return m_caps; }
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &hints, int)
+    {
+        Received r{summary, body, hints, {}};
+        if (hints.contains(QStringLiteral("image-data"))) {
+            const QDBusArgument arg = hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
+            arg.beginStructure();
+            arg >> r.image.width >> r.image.height >> r.image.stride >> r.image.alpha >> r.image.bits >>
+                r.image.channels >> r.image.data;
+            arg.endStructure();
+        }
+        received.append(r);
+        return uint(100 + received.size());
+    }
+    void CloseNotification(uint id) { closed.append(id); }
+
+private:
+    QStringList m_caps;
+};
+
+} // namespace
+
+class TestNotifierBackend : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void deliversPlainTextAndWithdraws_data()
+    {
+        QTest::addColumn<QStringList>("capabilities");
+        QTest::addColumn<QString>("expectedBody");
+        QTest::newRow("server reads markup") << QStringList{"body", "body-markup"}
+                                             << "a &lt;b&gt;bold&lt;/b&gt; &amp; more";
+        QTest::newRow("plain server") << QStringList{"body"} << "a <b>bold</b> & more";
+    }
+    void deliversPlainTextAndWithdraws()
+    {
+        QFETCH(QStringList, capabilities);
+        QFETCH(QString, expectedBody);
+        QDBusConnection serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("srv"));
+        FakeNotificationServer server(capabilities);
+        QVERIFY(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        std::unique_ptr<Notifier> notifier = Notifier::createDefault();
+        // Withdrawn while it still waits for the server: never shown.
+        const quint32 dropped = notifier->deliver(QStringLiteral("Dropped"), QStringLiteral("x"));
+        QVERIFY(dropped != 0);
+        notifier->withdraw(dropped);
+        QImage icon(48, 48, QImage::Format_ARGB32);
+        icon.fill(QColor(0, 255, 0));
+        const quint32 shown = notifier->deliver(QStringLiteral("Clipboard Captured"),
+                                                QStringLiteral("a <b>bold</b> & more"), icon);
+        const quint32 plain = notifier->deliver(QStringLiteral("Plain"), QStringLiteral("text"));
+        QVERIFY(desktop::waitUntil([&] { return server.received.size() == 2; }));
+        QCOMPARE(server.received.first().summary, QStringLiteral("Clipboard Captured"));
+        notifier->withdraw(shown);
+        notifier->withdraw(plain);
+        QVERIFY(desktop::waitUntil([&] { return server.closed == QList<uint>({101, 102}); }));
+
+        const auto &r = server.received.first();
+        QCOMPARE(r.body, expectedBody);
+        QCOMPARE(r.hints.value(QStringLiteral("suppress-sound")).toBool(), true);
+        QCOMPARE(r.image.width, 48);
+        QCOMPARE(r.image.channels, 4);
+        QCOMPARE(r.image.data.size(), 48 * r.image.stride);
+        QCOMPARE(QByteArray(r.image.data.constData(), 4), QByteArray("\x00\xff\x00\xff", 4));
+        QVERIFY(!server.received.last().hints.contains(QStringLiteral("image-data")));
+
+        serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        serverBus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("srv"));
+    }
+};
+
+QB_DESKTOP_TEST(TestPasteboardBackend)
+QB_TEST(TestDesktopEntries)
+QB_DESKTOP_TEST(TestWorkspaceBackend)
+QB_DESKTOP_TEST(TestNotifierBackend)
+#include "tst_layers.moc"
