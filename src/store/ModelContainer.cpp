@@ -1,0 +1,397 @@
+#include "ModelContainer.h"
+
+#include "ModelRow.h"
+#include "StoreConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+QString StoreSql::quoted(const char *name)
+{
+    return u'"' + QString::fromLatin1(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+namespace {
+
+QJsonValue jsonScalar(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::QUuid:
+        return StoreValues::uuidText(v.toUuid());
+    case QMetaType::QDateTime:
+        return double(StoreValues::dateValue(v.toDateTime()));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return v.toDouble();
+    default:
+        return double(v.toLongLong());
+    }
+}
+
+StoreError::Kind kindOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreError::Kind::Busy;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return StoreError::Kind::Unreadable;
+    case SQLITE_CONSTRAINT:
+        return StoreError::Kind::Constraint;
+    default:
+        return StoreError::Kind::Failed;
+    }
+}
+
+} // namespace
+
+void StoreSql::bindValue(sqlite3_stmt *st, int p, const QVariant &v)
+{
+    int rc = SQLITE_OK;
+    switch (v.metaType().id()) {
+    case QMetaType::UnknownType:
+        rc = sqlite3_bind_null(st, p);
+        break;
+    case QMetaType::QString: {
+        const QByteArray u = v.toString().toUtf8();
+        rc = sqlite3_bind_text(st, p, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QUuid: {
+        const QByteArray u = StoreValues::uuidText(v.toUuid()).toUtf8();
+        rc = sqlite3_bind_text(st, p, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime:
+        rc = sqlite3_bind_int64(st, p, StoreValues::dateValue(v.toDateTime()));
+        break;
+    case QMetaType::Bool:
+        rc = sqlite3_bind_int(st, p, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        rc = sqlite3_bind_double(st, p, v.toDouble());
+        break;
+    case QMetaType::QVariantList: {
+        QJsonArray array;
+        for (const QVariant &e : v.toList())
+            array.append(jsonScalar(e));
+        const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Compact);
+        rc = sqlite3_bind_text(st, p, json.constData(), int(json.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        rc = sqlite3_bind_int64(st, p, v.toLongLong());
+        break;
+    }
+    if (rc != SQLITE_OK)
+        throw StoreError(QString::fromUtf8(sqlite3_errstr(rc)), kindOf(rc), rc);
+}
+
+StoreError StoreSql::error(const SQLite::Exception &e, const QString &context)
+{
+    const int code = e.getErrorCode();
+    const QString text = QString::fromUtf8(e.what());
+    return StoreError(context.isEmpty() ? text : context + QStringLiteral(": ") + text, kindOf(code), code);
+}
+
+const EntitySql &StoreConnection::sqlFor(const EntitySchema &entity)
+{
+    auto it = entities.find(&entity);
+    if (it != entities.end())
+        return it.value();
+    EntitySql s;
+    s.table = StoreSql::quoted(entity.table.toLatin1().constData());
+    QStringList select{QStringLiteral("_pk"), QStringLiteral("_version")};
+    QStringList names;
+    QStringList params;
+    for (int f = 0; f < entity.fieldCount(); ++f) {
+        const ColumnDef &c = entity.columns[f];
+        names.append(StoreSql::quoted(c.name));
+        params.append(u'?' + QString::number(f + 1));
+        s.insertParamOfField[f] = f + 1;
+        if (c.lazy) {
+            s.lazyFields.append(f);
+            s.lazyMask |= quint64(1) << f;
+            s.selectColumnOfField[f] = -1;
+        } else {
+            s.nonLazyFields.append(f);
+            s.selectColumnOfField[f] = int(select.size());
+            select.append(StoreSql::quoted(c.name));
+        }
+    }
+    s.selectList = select.join(QStringLiteral(", "));
+    s.insert = QStringLiteral("INSERT INTO ") + s.table + QStringLiteral(" (_version, ") + names.join(u", ")
+        + QStringLiteral(") VALUES (1, ") + params.join(u", ") + u')';
+    s.remove = QStringLiteral("DELETE FROM ") + s.table + QStringLiteral(" WHERE _pk = ?");
+    return entities.insert(&entity, s).value();
+}
+
+StoreError StoreSql::error(sqlite3 *db, int code)
+{
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    return StoreError(text, kindOf(code), code);
+}
+
+SqlStatement::SqlStatement(sqlite3 *db, const QString &sql) : m_db(db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK) {
+        StoreError e = StoreSql::error(db, rc);
+        sqlite3_finalize(m_stmt);
+        throw e;
+    }
+}
+
+SqlStatement::~SqlStatement() { sqlite3_finalize(m_stmt); }
+
+bool SqlStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    StoreError e = StoreSql::error(m_db, rc);
+    sqlite3_reset(m_stmt);
+    throw e;
+}
+
+void SqlStatement::run()
+{
+    while (step()) {
+    }
+}
+
+void SqlStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void SqlStatement::bind(int parameter, qint64 value)
+{
+    const int rc = sqlite3_bind_int64(m_stmt, parameter, value);
+    if (rc != SQLITE_OK)
+        throw StoreSql::error(m_db, rc);
+}
+
+qint64 SqlStatement::columnInteger(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+SqlStatement &StoreConnection::statement(const QString &sql)
+{
+    auto it = statements.find(sql);
+    if (it == statements.end()) {
+        if (statements.size() > 256)
+            statements.clear();
+        it = statements.insert(sql, std::make_shared<SqlStatement>(db->getHandle(), sql));
+    } else {
+        it.value()->reset();
+    }
+    return *it.value();
+}
+
+void StoreConnection::exec(const char *sql)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(db->getHandle(), sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw StoreError(text, kindOf(rc), rc);
+    }
+}
+
+void StoreConnection::execQuietly(const char *sql) { sqlite3_exec(db->getHandle(), sql, nullptr, nullptr, nullptr); }
+
+bool StoreConnection::readLazy(const EntitySchema &entity, qint64 rowId, int field,
+                               const std::function<void(const RowReader &)> &read)
+{
+    QMutexLocker lock(&mutex);
+    const EntitySql &s = sqlFor(entity);
+    SqlStatement &st = statement(QStringLiteral("SELECT ") + StoreSql::quoted(entity.columns[field].name)
+                                 + QStringLiteral(" FROM ") + s.table + QStringLiteral(" WHERE _pk = ?"));
+    st.bind(1, rowId);
+    bool found = false;
+    if (st.step()) {
+        int columns[64];
+        std::fill(std::begin(columns), std::end(columns), -1);
+        columns[field] = 0;
+        read(RowReader(st.handle(), columns));
+        found = true;
+    }
+    st.reset();
+    return found;
+}
+
+namespace {
+
+QString sqlType(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Integer:
+    case ColumnType::Boolean:
+    case ColumnType::Date:
+        return QStringLiteral("INTEGER");
+    case ColumnType::Real:
+        return QStringLiteral("REAL");
+    case ColumnType::Bytes:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+QString columnDefinition(const ColumnDef &c)
+{
+    QString d = StoreSql::quoted(c.name) + u' ' + sqlType(c.type);
+    if (c.defaultSql)
+        d += QStringLiteral(" DEFAULT ") + QLatin1StringView(c.defaultSql);
+    return d;
+}
+
+QString createTable(const EntitySchema &entity)
+{
+    QStringList defs{QStringLiteral("_pk INTEGER PRIMARY KEY"), QStringLiteral("_version INTEGER NOT NULL DEFAULT 1")};
+    // Big lazily loaded fields go last so that reading the others never walks
+    // through their overflow pages.
+    for (const ColumnDef &c : entity.columns)
+        if (!c.lazy)
+            defs.append(columnDefinition(c));
+    for (const ColumnDef &c : entity.columns)
+        if (c.lazy)
+            defs.append(columnDefinition(c));
+    return QStringLiteral("CREATE TABLE ") + StoreSql::quoted(entity.table.toLatin1().constData()) + QStringLiteral(" (")
+        + defs.join(QStringLiteral(", ")) + u')';
+}
+
+void createIndexes(SQLite::Database &db, const EntitySchema &entity)
+{
+    const QString table = StoreSql::quoted(entity.table.toLatin1().constData());
+    const QString idIndex = entity.table + QStringLiteral("_id");
+    db.exec(QString(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ") + StoreSql::quoted(idIndex.toLatin1().constData())
+                    + QStringLiteral(" ON ") + table + u'(' + StoreSql::quoted(entity.columns[0].name) + u')')
+                .toStdString());
+    for (const QList<int> &fields : entity.indexes) {
+        QStringList cols;
+        QString name = entity.table;
+        for (int f : fields) {
+            cols.append(StoreSql::quoted(entity.columns[f].name));
+            name += u'_' + QLatin1StringView(entity.columns[f].name);
+        }
+        db.exec(QString(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + StoreSql::quoted(name.toLatin1().constData())
+                        + QStringLiteral(" ON ") + table + u'(' + cols.join(u", ") + u')')
+                    .toStdString());
+    }
+}
+
+// Creates missing tables, adds missing columns and indexes, and stamps the
+// schema version. Throws Unreadable when the file is not one of our stores.
+void prepareSchema(SQLite::Database &db, const StoreSchema &schema)
+{
+    const int stored = db.execAndGet("PRAGMA user_version").getInt();
+    QSet<QString> tables;
+    {
+        SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        while (q.executeStep())
+            tables.insert(QString::fromStdString(q.getColumn(0).getString()));
+    }
+    if (stored == 0 && !tables.isEmpty())
+        throw StoreError(QStringLiteral("The file is not a Quillbox store (it holds other tables and no schema version)."),
+                         StoreError::Kind::Unreadable);
+    if (stored > schema.userVersion())
+        throw StoreError(QStringLiteral("The store was written by a newer version of Quillbox (schema %1, this version "
+                                        "reads up to %2).")
+                             .arg(stored)
+                             .arg(schema.userVersion()),
+                         StoreError::Kind::Unreadable);
+
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    for (const EntitySchema *entity : schema.entities) {
+        if (!tables.contains(entity->table)) {
+            db.exec(createTable(*entity).toStdString());
+        } else {
+            QSet<QString> present;
+            SQLite::Statement info(db, "SELECT name FROM pragma_table_info(?)");
+            info.bind(1, entity->table.toStdString());
+            while (info.executeStep())
+                present.insert(QString::fromStdString(info.getColumn(0).getString()));
+            if (!present.contains(QStringLiteral("_pk")) || !present.contains(QStringLiteral("_version")))
+                throw StoreError(QStringLiteral("The table %1 of the store has an unknown layout.").arg(entity->table),
+                                 StoreError::Kind::Unreadable);
+            for (const ColumnDef &c : entity->columns)
+                if (!present.contains(QLatin1StringView(c.name)))
+                    db.exec(QString(QStringLiteral("ALTER TABLE ") + StoreSql::quoted(entity->table.toLatin1().constData())
+                                    + QStringLiteral(" ADD COLUMN ") + columnDefinition(c))
+                                .toStdString());
+        }
+        createIndexes(db, *entity);
+    }
+    if (stored != schema.userVersion())
+        db.exec("PRAGMA user_version = " + std::to_string(schema.userVersion()));
+    transaction.commit();
+}
+
+} // namespace
+
+ModelContainer::ModelContainer(QString path, StoreSchema schema, std::shared_ptr<StoreConnection> connection)
+    : m_path(std::move(path)), m_schema(std::move(schema)), m_connection(std::move(connection))
+{
+    m_connection->container = this;
+}
+
+ModelContainer::~ModelContainer()
+{
+    QMutexLocker lock(&m_connection->mutex);
+    m_connection->container = nullptr;
+    m_connection->statements.clear();
+    m_connection->db.reset();
+}
+
+std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const StoreSchema &schema)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // A new store file is private to the user from its first byte.
+    if (!QFileInfo::exists(path)) {
+        const int fd = ::open(native.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    auto connection = std::make_shared<StoreConnection>();
+    try {
+        connection->db = std::make_unique<SQLite::Database>(native.toStdString(),
+                                                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        connection->db->setBusyTimeout(3000);
+        const std::string mode = connection->db->execAndGet("PRAGMA journal_mode = WAL").getString();
+        if (mode != "wal")
+            throw StoreError(QStringLiteral("The store cannot use write-ahead logging (journal mode %1).")
+                                 .arg(QString::fromStdString(mode)),
+                             StoreError::Kind::Failed);
+        connection->db->exec("PRAGMA synchronous = NORMAL");
+        prepareSchema(*connection->db, schema);
+    } catch (const SQLite::Exception &e) {
+        throw StoreSql::error(e);
+    }
+    // SQLite gives the log and index files the mode of the store file; make
+    // sure of it for files left by an earlier run.
+    for (const QString &companion : QStringList{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        if (QFileInfo::exists(companion))
+            QFile::setPermissions(companion, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return std::unique_ptr<ModelContainer>(new ModelContainer(path, schema, std::move(connection)));
+}

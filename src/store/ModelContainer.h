@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ModelChanges.h"
+#include "Schema.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+struct StoreConnection;
+
+// One store file (SQLite in WAL mode) with the tables of its schema. Records
+// are read and written through model contexts made on the container; several
+// contexts may exist at once and each sees the others' saved changes on its
+// next fetch. Main thread only.
+class ModelContainer : public QObject
+{
+    Q_OBJECT
+public:
+    // Opens (creating when missing) the store file and creates or migrates its
+    // tables. Throws StoreError: Busy when another connection holds the file,
+    // Unreadable when it is no database, corrupt, or of an incompatible schema.
+    static std::unique_ptr<ModelContainer> open(const QString &path, const StoreSchema &schema);
+    // The schema of Quillbox's store: version 1.0.0 with its four models.
+    static const StoreSchema &quillboxSchema();
+
+    ~ModelContainer() override;
+
+    QString path() const { return m_path; }
+    const StoreSchema &schema() const { return m_schema; }
+
+    // Internal: the shared connection of every context made on the container.
+    const std::shared_ptr<StoreConnection> &connection() const { return m_connection; }
+
+Q_SIGNALS:
+    // After any context on this container saved (the changes are in the file).
+    void didSave(const ModelChanges &changes);
+
+private:
+    friend class ModelContext;
+    ModelContainer(QString path, StoreSchema schema, std::shared_ptr<StoreConnection> connection);
+
+    QString m_path;
+    StoreSchema m_schema;
+    std::shared_ptr<StoreConnection> m_connection;
+};

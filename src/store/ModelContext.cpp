@@ -1,0 +1,464 @@
+#include "ModelContext.h"
+
+#include "Diagnostics.h"
+#include "ModelContainer.h"
+#include "ModelRow.h"
+#include "StoreConnection.h"
+
+#include <QTimer>
+
+#include <sqlite3.h>
+
+// What writing the pending changes produced, applied once the transaction
+// committed (or used to map rows during a fetch).
+struct ModelContext::Flushed {
+    QHash<PersistentModel *, qint64> newRows;  // inserted record -> row
+    QHash<qint64, std::shared_ptr<PersistentModel>> insertedRows;
+    QHash<PersistentModel *, qint64> newVersions;  // updated record -> version (0: the row is gone)
+};
+
+
+ModelContext::ModelContext(ModelContainer &container, QObject *parent)
+    : QObject(parent), m_container(&container), m_connection(container.connection())
+{
+}
+
+ModelContext::~ModelContext()
+{
+    for (const auto &perEntity : std::as_const(m_registry))
+        for (const auto &weak : perEntity)
+            if (auto m = weak.lock()) {
+                m->m_context = nullptr;
+                if (m->m_state == PersistentModel::State::PendingDelete)
+                    m->m_state = PersistentModel::State::Persisted;
+            }
+    for (const auto &m : m_inserted) {
+        m->m_context = nullptr;
+        m->m_state = PersistentModel::State::Transient;
+    }
+}
+
+bool ModelContext::insert(const std::shared_ptr<PersistentModel> &model)
+{
+    if (!model)
+        return false;
+    if (model->m_context == this) {
+        if (model->m_state == PersistentModel::State::PendingDelete) {
+            model->m_state = PersistentModel::State::Persisted;
+            m_deleted.remove(model.get());
+            if (model->m_dirty)
+                m_updated.insert(model.get(), model);
+            scheduleAutosave();
+        }
+        return true;
+    }
+    if (model->m_context || model->m_state != PersistentModel::State::Transient)
+        return false;
+    model->m_context = this;
+    model->m_connection = m_connection;
+    model->m_state = PersistentModel::State::PendingInsert;
+    model->m_loaded = ~quint64(0);
+    model->m_dirty = 0;
+    m_inserted.push_back(model);
+    scheduleAutosave();
+    return true;
+}
+
+void ModelContext::remove(const std::shared_ptr<PersistentModel> &model)
+{
+    if (!model || model->m_context != this)
+        return;
+    switch (model->m_state) {
+    case PersistentModel::State::PendingInsert:
+        std::erase(m_inserted, model);
+        model->m_state = PersistentModel::State::Transient;
+        model->m_context = nullptr;
+        break;
+    case PersistentModel::State::Persisted:
+        model->m_state = PersistentModel::State::PendingDelete;
+        m_updated.remove(model.get());
+        m_deleted.insert(model.get(), model);
+        break;
+    default:
+        return;
+    }
+    scheduleAutosave();
+}
+
+void ModelContext::remove(PersistentModel *model)
+{
+    if (!model || model->m_context != this)
+        return;
+    if (model->m_state == PersistentModel::State::PendingInsert) {
+        for (const auto &m : m_inserted)
+            if (m.get() == model)
+                return remove(std::shared_ptr<PersistentModel>(m));
+        return;
+    }
+    if (auto strong = registered(model->entitySchema(), model->m_rowId))
+        remove(strong);
+}
+
+bool ModelContext::hasChanges() const
+{
+    return !m_inserted.empty() || !m_updated.isEmpty() || !m_deleted.isEmpty();
+}
+
+std::shared_ptr<PersistentModel> ModelContext::registered(const EntitySchema &entity, qint64 rowId) const
+{
+    const auto it = m_registry.constFind(&entity);
+    if (it == m_registry.cend())
+        return nullptr;
+    return it->value(rowId).lock();
+}
+
+void ModelContext::registerModel(const std::shared_ptr<PersistentModel> &model)
+{
+    auto &rows = m_registry[&model->entitySchema()];
+    rows.insert(model->m_rowId, model);
+    if (rows.size() > m_registryPruneAt) {
+        for (auto it = rows.begin(); it != rows.end();)
+            it = it->expired() ? rows.erase(it) : std::next(it);
+        m_registryPruneAt = std::max<qsizetype>(4096, rows.size() * 2);
+    }
+}
+
+void ModelContext::modelDidChange(PersistentModel *model, int field)
+{
+    if (model->m_state == PersistentModel::State::Persisted && !m_updated.contains(model)) {
+        if (auto strong = registered(model->entitySchema(), model->m_rowId))
+            m_updated.insert(model, strong);
+    }
+    Q_EMIT objectChanged(model, field);
+    scheduleAutosave();
+}
+
+void ModelContext::setAutosaveEnabled(bool enabled)
+{
+    m_autosave = enabled;
+    scheduleAutosave();
+}
+
+void ModelContext::scheduleAutosave()
+{
+    if (!m_autosave || m_autosaveScheduled || !hasChanges())
+        return;
+    m_autosaveScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_autosaveScheduled = false;
+        if (!m_autosave || !hasChanges())
+            return;
+        try {
+            save();
+        } catch (const StoreError &e) {
+            Diagnostics::print(QStringLiteral("❌ Autosave failed: ") + e.description());
+        }
+    });
+}
+
+void ModelContext::writePending(Flushed *flushed)
+{
+    StoreConnection &c = *m_connection;
+    for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it) {
+        PersistentModel *m = it.key();
+        SqlStatement &st = c.statement(c.sqlFor(m->entitySchema()).remove);
+        st.bind(1, m->m_rowId);
+        st.run();
+    }
+    for (auto it = m_updated.cbegin(); it != m_updated.cend(); ++it) {
+        PersistentModel *m = it.key();
+        if (m->m_state != PersistentModel::State::Persisted || !m->m_dirty)
+            continue;
+        const EntitySchema &entity = m->entitySchema();
+        const EntitySql &s = c.sqlFor(entity);
+        int params[64];
+        QString sql = QStringLiteral("UPDATE ") + s.table + QStringLiteral(" SET _version = _version + 1");
+        int n = 0;
+        for (int f = 0; f < entity.fieldCount(); ++f) {
+            params[f] = -1;
+            if ((m->m_dirty >> f) & 1u) {
+                params[f] = ++n;
+                sql += QStringLiteral(", ") + StoreSql::quoted(entity.columns[f].name) + QStringLiteral(" = ?")
+                    + QString::number(n);
+            }
+        }
+        sql += QStringLiteral(" WHERE _pk = ?") + QString::number(n + 1) + QStringLiteral(" RETURNING _version");
+        SqlStatement &st = c.statement(sql);
+        RowWriter writer(st.handle(), params);
+        for (int f = 0; f < entity.fieldCount(); ++f)
+            if (params[f] > 0)
+                m->writeField(writer, f);
+        st.bind(n + 1, m->m_rowId);
+        qint64 version = 0;
+        if (st.step())
+            version = st.columnInteger(0);
+        st.run();
+        flushed->newVersions.insert(m, version);
+    }
+    for (const auto &m : m_inserted) {
+        const EntitySchema &entity = m->entitySchema();
+        const EntitySql &s = c.sqlFor(entity);
+        SqlStatement &st = c.statement(s.insert);
+        RowWriter writer(st.handle(), s.insertParamOfField);
+        for (int f = 0; f < entity.fieldCount(); ++f)
+            m->writeField(writer, f);
+        st.run();
+        const qint64 row = sqlite3_last_insert_rowid(c.db->getHandle());
+        flushed->newRows.insert(m.get(), row);
+        flushed->insertedRows.insert(row, m);
+    }
+}
+
+void ModelContext::save()
+{
+    if (!hasChanges())
+        return;
+    if (!m_connection || !m_connection->db)
+        throw StoreError(QStringLiteral("The store is closed."));
+    QMutexLocker lock(&m_connection->mutex);
+    Flushed flushed;
+    m_connection->exec("BEGIN IMMEDIATE");
+    try {
+        writePending(&flushed);
+        m_connection->exec("COMMIT");
+    } catch (...) {
+        m_connection->execQuietly("ROLLBACK");
+        throw;
+    }
+
+    ModelChanges changes;
+    for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it) {
+        PersistentModel *m = it.key();
+        m->m_state = PersistentModel::State::Deleted;
+        m->m_dirty = 0;
+        m_registry[&m->entitySchema()].remove(m->m_rowId);
+        changes.changes.append({m->entitySchema().name, m->modelID(), ModelChange::Deleted});
+    }
+    for (auto it = m_updated.cbegin(); it != m_updated.cend(); ++it) {
+        PersistentModel *m = it.key();
+        const auto v = flushed.newVersions.constFind(m);
+        if (v == flushed.newVersions.cend())
+            continue;
+        m->m_dirty = 0;
+        if (v.value() == 0) {
+            // Another context deleted the row meanwhile.
+            m->m_state = PersistentModel::State::Deleted;
+            m_registry[&m->entitySchema()].remove(m->m_rowId);
+            continue;
+        }
+        m->m_version = v.value();
+        changes.changes.append({m->entitySchema().name, m->modelID(), ModelChange::Updated});
+    }
+    for (const auto &m : m_inserted) {
+        m->m_rowId = flushed.newRows.value(m.get());
+        m->m_version = 1;
+        m->m_state = PersistentModel::State::Persisted;
+        registerModel(m);
+        changes.changes.append({m->entitySchema().name, m->modelID(), ModelChange::Inserted});
+    }
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    lock.unlock();
+
+    if (changes.isEmpty())
+        return;
+    Q_EMIT didSave(changes);
+    if (m_container)
+        Q_EMIT m_container->didSave(changes);
+}
+
+void ModelContext::rollback()
+{
+    for (const auto &m : m_inserted) {
+        m->m_state = PersistentModel::State::Transient;
+        m->m_context = nullptr;
+    }
+    m_inserted.clear();
+    for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it) {
+        it.key()->m_state = PersistentModel::State::Persisted;
+        if (it.key()->m_dirty)
+            m_updated.insert(it.key(), it.value());
+    }
+    m_deleted.clear();
+    const auto updated = std::exchange(m_updated, {});
+    if (updated.isEmpty() || !m_connection || !m_connection->db)
+        return;
+    QMutexLocker lock(&m_connection->mutex);
+    for (auto it = updated.cbegin(); it != updated.cend(); ++it) {
+        PersistentModel *m = it.key();
+        const EntitySchema &entity = m->entitySchema();
+        const EntitySql &s = m_connection->sqlFor(entity);
+        const quint64 dirty = std::exchange(m->m_dirty, 0);
+        try {
+            SqlStatement &st = m_connection->statement(QStringLiteral("SELECT ") + s.selectList
+                                                       + QStringLiteral(" FROM ") + s.table
+                                                       + QStringLiteral(" WHERE _pk = ?"));
+            st.bind(1, m->m_rowId);
+            if (st.step()) {
+                m->m_version = st.columnInteger(1);
+                m->readRow(RowReader(st.handle(), s.selectColumnOfField));
+            } else {
+                m->m_state = PersistentModel::State::Deleted;
+            }
+            st.reset();
+        } catch (const StoreError &) {
+            // The record keeps its values; nothing is pending any more.
+        }
+        for (int f : s.lazyFields)
+            if ((dirty >> f) & 1u) {
+                m->unloadLazy(f);
+                m->m_loaded &= ~(quint64(1) << f);
+            }
+    }
+}
+
+void ModelContext::fetchModels(const EntitySchema &entity, const Predicate &predicate,
+                               const QList<SortDescriptor> &sorts, std::optional<qint64> limit, qint64 offset,
+                               const std::function<void(qsizetype)> &reserve, const Sink &sink)
+{
+    if (!m_connection || !m_connection->db)
+        throw StoreError(QStringLiteral("The store is closed."));
+    if (predicate.mixesModels() || (predicate.entity() && predicate.entity() != &entity))
+        throw StoreError(QStringLiteral("The predicate does not belong to %1.").arg(entity.name),
+                         StoreError::Kind::InvalidQuery);
+    QMutexLocker lock(&m_connection->mutex);
+    StoreConnection &c = *m_connection;
+    const EntitySql &s = c.sqlFor(entity);
+
+    QString sql = QStringLiteral("SELECT ") + s.selectList + QStringLiteral(" FROM ") + s.table;
+    if (!predicate.selectsAll())
+        sql += QStringLiteral(" WHERE ") + predicate.sql();
+    if (!sorts.isEmpty()) {
+        QStringList keys;
+        for (const SortDescriptor &d : sorts) {
+            if (d.entity != &entity)
+                throw StoreError(QStringLiteral("A sort key does not belong to %1.").arg(entity.name),
+                                 StoreError::Kind::InvalidQuery);
+            keys.append(StoreSql::quoted(entity.columns[d.field].name) + (d.ascending ? u" ASC" : u" DESC"));
+        }
+        // Ties keep the order in which the rows were stored.
+        keys.append(sorts.last().ascending ? QStringLiteral("_pk ASC") : QStringLiteral("_pk DESC"));
+        sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    }
+    const bool limited = limit.has_value() || offset > 0;
+    if (limited)
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+    if (limit)
+        reserve(qsizetype(std::max<qint64>(0, std::min<qint64>(*limit, 100000))));
+
+    const bool flush = hasChanges();
+    Flushed flushed;
+    auto &rows = m_registry[&entity];
+    try {
+        if (flush) {
+            c.exec("SAVEPOINT qb_fetch");
+            writePending(&flushed);
+        }
+        SqlStatement &st = c.statement(sql);
+        sqlite3_stmt *raw = st.handle();
+        int p = 1;
+        for (const QVariant &v : predicate.bindings())
+            StoreSql::bindValue(raw, p++, v);
+        if (limited) {
+            st.bind(p++, limit.value_or(-1));
+            st.bind(p++, offset);
+        }
+        RowReader::StringPool pool;
+        const RowReader reader(raw, s.selectColumnOfField, &pool);
+        while (st.step()) {
+            const qint64 row = sqlite3_column_int64(raw, 0);
+            const qint64 version = sqlite3_column_int64(raw, 1);
+            if (flush) {
+                if (auto pending = flushed.insertedRows.value(row)) {
+                    sink(std::move(pending));
+                    continue;
+                }
+            }
+            if (auto existing = rows.value(row).lock()) {
+                if (existing->m_version != version && existing->m_dirty == 0
+                    && existing->m_state == PersistentModel::State::Persisted) {
+                    existing->readRow(reader);
+                    existing->m_version = version;
+                    for (int f : s.lazyFields)
+                        if ((existing->m_loaded >> f) & 1u)
+                            existing->unloadLazy(f);
+                    existing->m_loaded &= ~s.lazyMask;
+                }
+                sink(std::move(existing));
+                continue;
+            }
+            std::shared_ptr<PersistentModel> m = entity.create();
+            m->m_context = this;
+            m->m_connection = m_connection;
+            m->m_rowId = row;
+            m->m_version = version;
+            m->m_state = PersistentModel::State::Persisted;
+            m->m_loaded = ~s.lazyMask;
+            m->readRow(reader);
+            registerModel(m);
+            sink(std::move(m));
+        }
+        st.reset();
+        if (flush) {
+            c.exec("ROLLBACK TO qb_fetch");
+            c.exec("RELEASE qb_fetch");
+        }
+    } catch (...) {
+        if (flush) {
+            c.execQuietly("ROLLBACK TO qb_fetch");
+            c.execQuietly("RELEASE qb_fetch");
+        }
+        throw;
+    }
+}
+
+qint64 ModelContext::countModels(const EntitySchema &entity, const Predicate &predicate, std::optional<qint64> limit,
+                                 qint64 offset)
+{
+    if (!m_connection || !m_connection->db)
+        throw StoreError(QStringLiteral("The store is closed."));
+    if (predicate.mixesModels() || (predicate.entity() && predicate.entity() != &entity))
+        throw StoreError(QStringLiteral("The predicate does not belong to %1.").arg(entity.name),
+                         StoreError::Kind::InvalidQuery);
+    QMutexLocker lock(&m_connection->mutex);
+    StoreConnection &c = *m_connection;
+    const EntitySql &s = c.sqlFor(entity);
+    const bool limited = limit.has_value() || offset > 0;
+    QString inner = QStringLiteral("SELECT 1 FROM ") + s.table;
+    if (!predicate.selectsAll())
+        inner += QStringLiteral(" WHERE ") + predicate.sql();
+    const QString sql = QStringLiteral("SELECT count(*) FROM (") + inner
+        + (limited ? QStringLiteral(" LIMIT ? OFFSET ?)") : QStringLiteral(")"));
+    const bool flush = hasChanges();
+    Flushed flushed;
+    qint64 count = 0;
+    try {
+        if (flush) {
+            c.exec("SAVEPOINT qb_fetch");
+            writePending(&flushed);
+        }
+        SqlStatement &st = c.statement(sql);
+        int p = 1;
+        for (const QVariant &v : predicate.bindings())
+            StoreSql::bindValue(st.handle(), p++, v);
+        if (limited) {
+            st.bind(p++, limit.value_or(-1));
+            st.bind(p++, offset);
+        }
+        if (st.step())
+            count = st.columnInteger(0);
+        st.reset();
+        if (flush) {
+            c.exec("ROLLBACK TO qb_fetch");
+            c.exec("RELEASE qb_fetch");
+        }
+    } catch (...) {
+        if (flush) {
+            c.execQuietly("ROLLBACK TO qb_fetch");
+            c.execQuietly("RELEASE qb_fetch");
+        }
+        throw;
+    }
+    return count;
+}

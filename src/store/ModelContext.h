@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ModelChanges.h"
+#include "PersistentModel.h"
+#include "Predicate.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ModelContainer.h"
+struct StoreConnection;
+
+// A unit of work on a container: records are inserted, changed and removed in
+// memory, then save() writes everything in one transaction. A failed save
+// leaves the file as it was, throws StoreError and keeps the pending changes.
+// Fetches see the store with this context's pending changes applied. Within
+// one context a row is always the same object. Main thread only.
+class ModelContext : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ModelContext(ModelContainer &container, QObject *parent = nullptr);
+    ~ModelContext() override;
+
+    ModelContainer *container() const { return m_container; }
+
+    // Adds a new record; it is written by the next save. A record that belongs
+    // to another context is left alone (false).
+    bool insert(const std::shared_ptr<PersistentModel> &model);
+    // Removes a record; an unsaved insert is simply dropped.
+    void remove(const std::shared_ptr<PersistentModel> &model);
+    void remove(PersistentModel *model);
+
+    bool hasChanges() const;
+    // Writes every pending change in one transaction. Throws StoreError.
+    void save();
+    // Forgets every pending change: inserts are dropped, removed records come
+    // back, changed records read their stored values again.
+    void rollback();
+
+    // Saves by itself shortly after each change (errors are printed).
+    void setAutosaveEnabled(bool enabled);
+    bool autosaveEnabled() const { return m_autosave; }
+
+    template <typename T>
+    QList<std::shared_ptr<T>> fetch(const FetchDescriptor<T> &descriptor = {})
+    {
+        QList<std::shared_ptr<T>> out;
+        fetchModels(T::schema(), descriptor.predicate, descriptor.sortBy, descriptor.fetchLimit,
+                    descriptor.fetchOffset, [&out](qsizetype expected) { out.reserve(expected); },
+                    [&out](std::shared_ptr<PersistentModel> &&m) { out.append(std::static_pointer_cast<T>(std::move(m))); });
+        return out;
+    }
+    template <typename T>
+    qint64 fetchCount(const FetchDescriptor<T> &descriptor = {})
+    {
+        return countModels(T::schema(), descriptor.predicate, descriptor.fetchLimit, descriptor.fetchOffset);
+    }
+    // The record with this id, or null.
+    template <typename T>
+    std::shared_ptr<T> find(const QUuid &id)
+    {
+        FetchDescriptor<T> d;
+        d.predicate = Field<QUuid>(&T::schema, 0) == id;
+        d.fetchLimit = 1;
+        const auto found = fetch(d);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+Q_SIGNALS:
+    // A field of a record of this context changed in memory.
+    void objectChanged(PersistentModel *model, int field);
+    // This context saved.
+    void didSave(const ModelChanges &changes);
+
+private:
+    friend class PersistentModel;
+    using Sink = std::function<void(std::shared_ptr<PersistentModel> &&)>;
+    void fetchModels(const EntitySchema &entity, const Predicate &predicate, const QList<SortDescriptor> &sorts,
+                     std::optional<qint64> limit, qint64 offset, const std::function<void(qsizetype)> &reserve,
+                     const Sink &sink);
+    qint64 countModels(const EntitySchema &entity, const Predicate &predicate, std::optional<qint64> limit,
+                       qint64 offset);
+    void modelDidChange(PersistentModel *model, int field);
+    void scheduleAutosave();
+    std::shared_ptr<PersistentModel> registered(const EntitySchema &entity, qint64 rowId) const;
+    void registerModel(const std::shared_ptr<PersistentModel> &model);
+
+    struct Pending;
+    struct Flushed;
+    void writePending(Flushed *flushed);
+
+    QPointer<ModelContainer> m_container;
+    std::shared_ptr<StoreConnection> m_connection;
+    // Identity map: one object per row and model.
+    QHash<const EntitySchema *, QHash<qint64, std::weak_ptr<PersistentModel>>> m_registry;
+    qsizetype m_registryPruneAt = 4096;
+    std::vector<std::shared_ptr<PersistentModel>> m_inserted;
+    QHash<PersistentModel *, std::shared_ptr<PersistentModel>> m_updated;
+    QHash<PersistentModel *, std::shared_ptr<PersistentModel>> m_deleted;
+    bool m_autosave = false;
+    bool m_autosaveScheduled = false;
+};

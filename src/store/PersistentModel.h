@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Schema.h"
+
+#include <QUuid>
+#include <QtGlobal>
+
+#include <memory>
+
+class ModelContext;
+class RowReader;
+class RowWriter;
+struct StoreConnection;
+
+// Base of the stored records (clips, snippets, rules, smart collections).
+// A record is made unsaved, inserted into a model context and saved; from then
+// on it belongs to that context, which tracks the fields that change. Records
+// are shared through std::shared_ptr; a context hands out the same object for
+// the same row (identity map).
+class PersistentModel
+{
+public:
+    virtual ~PersistentModel();
+    PersistentModel(const PersistentModel &) = delete;
+    PersistentModel &operator=(const PersistentModel &) = delete;
+
+    virtual const EntitySchema &entitySchema() const = 0;
+    // The record's unique `id` (field 0).
+    virtual QUuid modelID() const = 0;
+
+    // The context the record belongs to; null for a new record that was never
+    // inserted, or once its context is gone.
+    ModelContext *modelContext() const { return m_context; }
+    // Inserted and not yet saved.
+    bool isInserted() const { return m_state == State::PendingInsert; }
+    // Removed from its context (saved or not).
+    bool isDeleted() const { return m_state == State::PendingDelete || m_state == State::Deleted; }
+    // Unsaved changes: a pending insert or changed fields.
+    bool hasChanges() const { return m_state == State::PendingInsert || m_dirty != 0; }
+    bool isChanged(int field) const { return (m_dirty >> field) & 1u; }
+
+    // Drops loaded big byte fields that have no unsaved change; they load
+    // again on the next access.
+    void releaseLoadedData();
+
+protected:
+    PersistentModel();
+
+    // Called by every setter after the field's value changed.
+    void didChange(int field);
+    // Makes sure a lazily loaded field holds its stored value.
+    void ensureLoaded(int field) const
+    {
+        if (!((m_loaded >> field) & 1u))
+            loadLazy(field);
+    }
+    void markLoaded(int field) { m_loaded |= quint64(1) << field; }
+
+    // Reads every field that is not lazy.
+    virtual void readRow(const RowReader &row) = 0;
+    // Reads one lazy field (row column of that field).
+    virtual void readLazy(const RowReader &row, int field) = 0;
+    // Forgets the value of one lazy field (it loads again on access).
+    virtual void unloadLazy(int field) = 0;
+    // Binds one field (any, lazy ones included).
+    virtual void writeField(RowWriter &writer, int field) const = 0;
+
+private:
+    friend class ModelContext;
+    friend struct ContextAccess;
+    enum class State : quint8 { Transient, PendingInsert, Persisted, PendingDelete, Deleted };
+
+    void loadLazy(int field) const;
+
+    ModelContext *m_context = nullptr;
+    std::weak_ptr<StoreConnection> m_connection;
+    qint64 m_rowId = 0;
+    qint64 m_version = 0;
+    quint64 m_dirty = 0;
+    mutable quint64 m_loaded = ~quint64(0);  // lazy fields whose value is in memory
+    State m_state = State::Transient;
+};

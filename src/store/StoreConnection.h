@@ -1,0 +1,84 @@
+#pragma once
+
+// Internal to the store library: the one SQLite connection of a container.
+
+#include "Schema.h"
+#include "StoreError.h"
+
+#include <QHash>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QVariant>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <functional>
+#include <memory>
+
+class ModelContainer;
+class RowReader;
+struct sqlite3;
+
+// A prepared statement of the connection (raw SQLite, errors as StoreError).
+class SqlStatement
+{
+public:
+    SqlStatement(sqlite3 *db, const QString &sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+
+    sqlite3_stmt *handle() const { return m_stmt; }
+    // True while a row is available; throws StoreError on failure.
+    bool step();
+    // Steps to the end.
+    void run();
+    void reset();
+    void bind(int parameter, qint64 value);
+    qint64 columnInteger(int column) const;
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+struct EntitySql {
+    QString table;               // quoted
+    QString selectList;          // "_pk", "_version" and the fields that are not lazy
+    QString insert;              // every field, parameters numbered by field + 1
+    QString remove;
+    QList<int> nonLazyFields;
+    QList<int> lazyFields;
+    quint64 lazyMask = 0;
+    int selectColumnOfField[64];  // column of each field in selectList (-1: lazy)
+    int insertParamOfField[64];
+};
+
+struct StoreConnection {
+    std::unique_ptr<SQLite::Database> db;
+    QRecursiveMutex mutex;
+    ModelContainer *container = nullptr;
+    QHash<const EntitySchema *, EntitySql> entities;
+    QHash<QString, std::shared_ptr<SqlStatement>> statements;
+
+    const EntitySql &sqlFor(const EntitySchema &entity);
+    // A prepared statement from the cache, reset and without bindings.
+    SqlStatement &statement(const QString &sql);
+    // Runs SQL without results; throws StoreError.
+    void exec(const char *sql);
+    // Runs SQL, ignoring any failure.
+    void execQuietly(const char *sql);
+
+    // Reads one lazy field of one row; false when the row is gone.
+    bool readLazy(const EntitySchema &entity, qint64 rowId, int field, const std::function<void(const RowReader &)> &read);
+};
+
+namespace StoreSql {
+QString quoted(const char *name);
+void bindValue(sqlite3_stmt *statement, int parameter, const QVariant &value);
+StoreError error(const SQLite::Exception &e, const QString &context = {});
+StoreError error(sqlite3 *db, int code);
+} // namespace StoreSql
