@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Reads RTF documents: the plain text (groups, control words, \uN and \'hh
+// escapes, paragraphs; font and colour tables, pictures and other
+// destinations skipped) and, on request, the same text as Qt rich text with
+// bold, italic, underline, strike-through, colour and size.
+namespace RtfReader {
+
+struct Document {
+    QString plainText;
+    QString html;  // empty unless asked for
+};
+
+// Nothing when the bytes are not an RTF document (they must begin "{\rtf").
+std::optional<Document> read(const QByteArray &rtf, bool withHtml = false);
+
+} // namespace RtfReader

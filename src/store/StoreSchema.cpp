@@ -1,0 +1,8 @@
+#include "ClipboardItem.h"
+#include "ModelContainer.h"
+
+const StoreSchema &ModelContainer::quillboxSchema()
+{
+    static const StoreSchema schema{1, 0, 0, {&ClipboardItem::schema()}};
+    return schema;
+}
