@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ClipboardItem.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh store in a temporary folder, opened with the program's schema.
+struct TempStore {
+    QTemporaryDir dir;
+    std::unique_ptr<ModelContainer> container;
+
+    TempStore() { container = ModelContainer::open(path(), ModelContainer::quillboxSchema()); }
+    QString path() const { return dir.path() + QStringLiteral("/Quillbox.store"); }
+    void reopen()
+    {
+        container.reset();
+        container = ModelContainer::open(path(), ModelContainer::quillboxSchema());
+    }
+};
+
+// A plain-text clip with the given text, captured at `when`.
+inline std::shared_ptr<ClipboardItem> textClip(const QString &text, const QDateTime &when = QDateTime::currentDateTime(),
+                                               ClipboardType type = ClipboardType::plainText)
+{
+    ClipboardItem::Values v;
+    v.timestamp = when;
+    v.type = type;
+    v.content = text.toUtf8();
+    v.preview = text;
+    v.size = text.toUtf8().size();
+    return std::make_shared<ClipboardItem>(v);
+}

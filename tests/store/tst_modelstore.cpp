@@ -1,0 +1,459 @@
+#include "TestSupport.h"
+
+#include "StoreTestSupport.h"
+
+#include "StoreError.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <SQLiteCpp/Database.h>
+
+Q_DECLARE_METATYPE(Predicate)
+
+namespace {
+using F = ClipboardItem::Fields;
+
+QStringList previews(const QList<std::shared_ptr<ClipboardItem>> &items)
+{
+    QStringList out;
+    for (const auto &i : items)
+        out.append(i->preview());
+    return out;
+}
+
+const QDateTime base(QDate(2024, 5, 1), QTime(12, 0));
+} // namespace
+
+class TestModelStore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void everyFieldSurvivesSaveAndReopen()
+    {
+        TempStore store;
+        ClipboardItem::Values v;
+        v.timestamp = base;
+        v.type = ClipboardType::image;
+        v.content = QByteArray("\x89PNG\x00\x01", 6);
+        v.preview = QStringLiteral("Bild “1” – ünïcødé");
+        v.sourceAppName = QStringLiteral("Files");
+        v.sourceAppBundleID = QString();  // present but empty
+        v.sourceAppIcon = QByteArray("icon");
+        v.sourceFileName = QStringLiteral("a.png");
+        v.sourceFilePath = QStringLiteral("/tmp/a.png");
+        v.fileExtension = QStringLiteral("png");
+        v.size = 1234567;
+        v.isPinned = true;
+        v.tags = {QStringLiteral("Work"), QStringLiteral("x,y \"z\"")};
+        v.expiresAt = base.addSecs(300);
+        v.copyCount = 3;
+        v.firstCopyDate = base.addSecs(1);
+        v.lastCopyDate = base.addSecs(2);
+        v.linkTitle = QStringLiteral("Title");
+        v.linkDescription = QString();
+        v.linkImageURL = QStringLiteral("https://example.com/i.png");
+        v.linkImageData = QByteArray();  // present but empty
+        v.imageTextContent = QString();
+        v.ocrConfidence = 0.75f;
+        v.ocrDetectedColors = QStringList{};
+        v.ocrDetectedURLs = QStringList{QStringLiteral("https://a.example")};
+        v.ocrCodeLanguage = QStringLiteral("swift");
+        v.ocrProcessedDate = base.addSecs(3);
+        v.ocrStatus = QStringLiteral("completed");
+        v.ocrLinesData = QByteArray("[]");
+        v.isTruncated = true;
+        v.originalSize = 9999999;
+        v.ckRecordID = QStringLiteral("ck");
+        v.lastSyncDate = base.addSecs(4);
+        v.deviceOrigin = QStringLiteral("other");
+        v.syncStatus = QStringLiteral("synced");
+        auto clip = std::make_shared<ClipboardItem>(v);
+        clip->setMaskMode(QStringLiteral("listOnly"));
+        clip->setExcludeFromSync(true);
+        clip->setHideFromPopover(true);
+        clip->setDeleteAfterPaste(true);
+        clip->setSourceURL(QStringLiteral("https://page.example"));
+        {
+            ModelContext context(*store.container);
+            context.insert(clip);
+            context.save();
+        }
+        store.reopen();
+        ModelContext context(*store.container);
+        const auto all = context.fetch<ClipboardItem>();
+        QCOMPARE(all.size(), 1);
+        const auto &c = *all.first();
+        QCOMPARE(c.id(), v.id);
+        QCOMPARE(c.timestamp(), base);
+        QCOMPARE(c.type(), QStringLiteral("image"));
+        QCOMPARE(c.content(), v.content);
+        QCOMPARE(c.preview(), v.preview);
+        QCOMPARE(c.sourceAppName(), v.sourceAppName);
+        QVERIFY(c.sourceAppBundleID().has_value());
+        QCOMPARE(c.sourceAppBundleID()->size(), 0);
+        QCOMPARE(c.sourceAppIcon(), v.sourceAppIcon);
+        QCOMPARE(c.sourceFileName(), v.sourceFileName);
+        QCOMPARE(c.sourceFilePath(), v.sourceFilePath);
+        QCOMPARE(c.fileExtension(), v.fileExtension);
+        QCOMPARE(c.size(), v.size);
+        QCOMPARE(c.isPinned(), true);
+        QCOMPARE(c.tags(), v.tags);
+        QCOMPARE(c.expiresAt(), v.expiresAt);
+        QCOMPARE(c.copyCount(), 3);
+        QCOMPARE(c.firstCopyDate(), v.firstCopyDate);
+        QCOMPARE(c.lastCopyDate(), v.lastCopyDate);
+        QCOMPARE(c.linkTitle(), v.linkTitle);
+        QVERIFY(c.linkDescription().has_value());
+        QCOMPARE(c.linkImageURL(), v.linkImageURL);
+        QVERIFY(c.linkImageData().has_value());
+        QVERIFY(c.linkImageData()->isEmpty());
+        QVERIFY(c.imageTextContent().has_value());
+        QCOMPARE(c.ocrConfidence(), v.ocrConfidence);
+        QCOMPARE(c.ocrDetectedColors(), v.ocrDetectedColors);
+        QCOMPARE(c.ocrDetectedURLs(), v.ocrDetectedURLs);
+        QCOMPARE(c.ocrCodeLanguage(), v.ocrCodeLanguage);
+        QCOMPARE(c.ocrProcessedDate(), v.ocrProcessedDate);
+        QCOMPARE(c.ocrStatus(), QStringLiteral("completed"));
+        QCOMPARE(c.ocrLinesData(), v.ocrLinesData);
+        QCOMPARE(c.isTruncated(), true);
+        QCOMPARE(c.originalSize(), v.originalSize);
+        QCOMPARE(c.maskMode(), std::optional<QString>(QStringLiteral("listOnly")));
+        QVERIFY(c.excludeFromSync() && c.hideFromPopover() && c.deleteAfterPaste());
+        QCOMPARE(c.sourceURL(), std::optional<QString>(QStringLiteral("https://page.example")));
+        QCOMPARE(c.ckRecordID(), v.ckRecordID);
+        QCOMPARE(c.lastSyncDate(), v.lastSyncDate);
+        QCOMPARE(c.deviceOrigin(), QStringLiteral("other"));
+        QCOMPARE(c.syncStatus(), QStringLiteral("synced"));
+    }
+
+    void absentOptionalsStayAbsent()
+    {
+        TempStore store;
+        ModelContext writer(*store.container);
+        writer.insert(textClip(QStringLiteral("plain"), base));
+        writer.save();
+        ModelContext reader(*store.container);
+        const auto c = reader.fetch<ClipboardItem>().first();
+        QVERIFY(!c->sourceAppName() && !c->sourceAppIcon() && !c->expiresAt() && !c->linkImageData());
+        QVERIFY(!c->ocrDetectedColors() && !c->ocrConfidence() && !c->maskMode() && !c->originalSize());
+        QCOMPARE(c->tags(), QStringList());
+        QCOMPARE(c->ocrStatus(), QStringLiteral("notProcessed"));
+        QCOMPARE(c->deviceOrigin(), QStringLiteral("mac"));
+        QCOMPARE(c->syncStatus(), QStringLiteral("pending"));
+    }
+
+    void storeFilesArePrivateAndInWalMode()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        context.insert(textClip(QStringLiteral("secret")));
+        context.save();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            const QFileInfo info(store.path() + suffix);
+            QVERIFY2(info.exists(), qPrintable(info.filePath()));
+            QCOMPARE(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                           | QFileDevice::WriteOther),
+                     QFileDevice::Permissions());
+        }
+        SQLite::Database db(store.path().toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), 10000);
+        QCOMPARE(QString::fromStdString(db.execAndGet("PRAGMA journal_mode").getString()), QStringLiteral("wal"));
+        QCOMPARE(db.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM").getInt(), 1);
+    }
+
+    void contentLoadsOnFirstAccess()
+    {
+        TempStore store;
+        const QByteArray big(1000000, 'x');
+        {
+            ModelContext context(*store.container);
+            auto clip = textClip(QStringLiteral("big"));
+            clip->setContent(big);
+            context.insert(clip);
+            context.save();
+        }
+        ModelContext reader(*store.container);
+        auto clip = reader.fetch<ClipboardItem>().first();
+        // Another connection changes the bytes behind the fetched record: the
+        // record shows what is stored at its first access, not at the fetch.
+        {
+            SQLite::Database db(store.path().toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("UPDATE ZCLIPBOARDITEM SET content = X'414243'");
+        }
+        QCOMPARE(clip->content(), QByteArray("ABC"));
+        clip->releaseLoadedData();
+        {
+            SQLite::Database db(store.path().toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("UPDATE ZCLIPBOARDITEM SET content = X'44'");
+        }
+        QCOMPARE(clip->content(), QByteArray("D"));
+    }
+
+    void oneObjectPerRowAndChangesSeenByOtherContexts()
+    {
+        TempStore store;
+        ModelContext a(*store.container);
+        ModelContext b(*store.container);
+        a.insert(textClip(QStringLiteral("one"), base));
+        a.insert(textClip(QStringLiteral("two"), base.addSecs(1)));
+        a.save();
+
+        const auto first = b.fetch<ClipboardItem>();
+        const auto second = b.fetch<ClipboardItem>();
+        QCOMPARE(first.size(), 2);
+        QCOMPARE(first[0].get(), second[0].get());
+
+        auto inA = a.fetch<ClipboardItem>().first();
+        inA->setPreview(QStringLiteral("changed in a"));
+        inA->setContent("new bytes");
+        a.save();
+        const auto seen = b.fetch<ClipboardItem>().first();
+        QCOMPARE(seen.get(), first[0].get());
+        QCOMPARE(seen->preview(), QStringLiteral("changed in a"));
+        QCOMPARE(seen->content(), QByteArray("new bytes"));
+
+        // Unsaved changes of b win over what a saved meanwhile.
+        seen->setPreview(QStringLiteral("b's edit"));
+        inA->setPreview(QStringLiteral("a again"));
+        a.save();
+        QCOMPARE(b.fetch<ClipboardItem>().first()->preview(), QStringLiteral("b's edit"));
+    }
+
+    void failedSaveLeavesTheStoreAndKeepsPendingChanges()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        auto kept = textClip(QStringLiteral("kept"), base);
+        context.insert(kept);
+        context.save();
+
+        kept->setPreview(QStringLiteral("edited"));
+        auto a = textClip(QStringLiteral("a"), base.addSecs(1));
+        auto b = textClip(QStringLiteral("b"), base.addSecs(2));
+        b->setId(a->id());  // violates the unique id
+        context.insert(a);
+        context.insert(b);
+        QVERIFY_THROWS_EXCEPTION(StoreError, context.save());
+        QVERIFY(context.hasChanges());
+
+        ModelContext other(*store.container);
+        const auto stored = other.fetch<ClipboardItem>();
+        QCOMPARE(previews(stored), QStringList{QStringLiteral("kept")});
+
+        b->setId(QUuid::createUuid());
+        context.save();
+        QVERIFY(!context.hasChanges());
+        QCOMPARE(other.fetchCount<ClipboardItem>(), 3);
+        QCOMPARE(other.find<ClipboardItem>(kept->id())->preview(), QStringLiteral("edited"));
+    }
+
+    void fetchesSeePendingChangesAndRollbackForgetsThem()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        auto stored = textClip(QStringLiteral("stored"), base);
+        context.insert(stored);
+        context.save();
+
+        auto fresh = textClip(QStringLiteral("fresh"), base.addSecs(5));
+        context.insert(fresh);
+        stored->setIsPinned(true);
+        FetchDescriptor<ClipboardItem> pinned;
+        pinned.predicate = F::isPinned == true;
+        QCOMPARE(context.fetch(pinned).first().get(), stored.get());
+        FetchDescriptor<ClipboardItem> newestFirst;
+        newestFirst.sortBy = {{F::timestamp, SortDescriptor::Reverse}};
+        const auto all = context.fetch(newestFirst);
+        QCOMPARE(all.first().get(), fresh.get());
+
+        context.remove(stored);
+        QCOMPARE(context.fetchCount<ClipboardItem>(), 1);
+        QVERIFY(stored->isDeleted());
+
+        context.rollback();
+        QVERIFY(!context.hasChanges());
+        QVERIFY(!stored->isDeleted());
+        QCOMPARE(stored->isPinned(), false);
+        QVERIFY(!fresh->modelContext());
+        QCOMPARE(context.fetchCount<ClipboardItem>(), 1);
+        // Nothing was written.
+        ModelContext other(*store.container);
+        QCOMPARE(other.fetch(pinned).size(), 0);
+    }
+
+    void predicates_data()
+    {
+        QTest::addColumn<Predicate>("predicate");
+        QTest::addColumn<QStringList>("expected");
+        // Clips a (plainText, pinned), b (image), c (link, app "Safari"), d (plainText, expires).
+        QTest::newRow("equal") << (F::type == QStringLiteral("plainText")) << QStringList{"a", "d"};
+        QTest::newRow("not equal counts absent values")
+            << (F::sourceAppName != QStringLiteral("Safari")) << QStringList{"a", "b", "d"};
+        QTest::newRow("less than") << (F::timestamp < base.addSecs(2)) << QStringList{"a", "b"};
+        QTest::newRow("greater or equal") << (F::timestamp >= base.addSecs(2)) << QStringList{"c", "d"};
+        QTest::newRow("is null") << F::expiresAt.isNull() << QStringList{"a", "b", "c"};
+        QTest::newRow("is not null") << (F::expiresAt != std::nullopt) << QStringList{"d"};
+        QTest::newRow("in") << F::type.in({QStringLiteral("image"), QStringLiteral("link")}) << QStringList{"b", "c"};
+        QTest::newRow("and") << (F::type == QStringLiteral("plainText") && F::isPinned == false) << QStringList{"d"};
+        QTest::newRow("or") << (F::isPinned == true || F::type == QStringLiteral("link")) << QStringList{"a", "c"};
+        QTest::newRow("not of absent comparison") << !(F::sourceAppName == QStringLiteral("Safari"))
+                                                  << QStringList{"a", "b", "d"};
+        QTest::newRow("everything") << Predicate() << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("nothing") << !Predicate() << QStringList{};
+        QTest::newRow("text is a value, never SQL")
+            << (F::preview == QStringLiteral("a' OR '1'='1")) << QStringList{};
+    }
+    void predicates()
+    {
+        QFETCH(Predicate, predicate);
+        QFETCH(QStringList, expected);
+        TempStore store;
+        ModelContext context(*store.container);
+        auto a = textClip(QStringLiteral("a"), base);
+        a->setIsPinned(true);
+        auto b = textClip(QStringLiteral("b"), base.addSecs(1), ClipboardType::image);
+        auto c = textClip(QStringLiteral("c"), base.addSecs(2), ClipboardType::link);
+        c->setSourceAppName(QStringLiteral("Safari"));
+        auto d = textClip(QStringLiteral("d"), base.addSecs(3));
+        d->setExpiresAt(base.addDays(1));
+        for (const auto &clip : {a, b, c, d})
+            context.insert(clip);
+        context.save();
+        FetchDescriptor<ClipboardItem> fd;
+        fd.predicate = predicate;
+        fd.sortBy = {F::timestamp};
+        QCOMPARE(previews(context.fetch(fd)), expected);
+        QCOMPARE(context.fetchCount(fd), expected.size());
+    }
+
+    void sortLimitAndOffset()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        for (int i = 0; i < 6; ++i)
+            context.insert(textClip(QString::number(i), base.addSecs(i % 3)));  // ties on purpose
+        context.save();
+        FetchDescriptor<ClipboardItem> fd;
+        fd.sortBy = {{F::timestamp, SortDescriptor::Reverse}};
+        QCOMPARE(previews(context.fetch(fd)), (QStringList{"5", "2", "4", "1", "3", "0"}));
+        fd.fetchLimit = 2;
+        fd.fetchOffset = 1;
+        QCOMPARE(previews(context.fetch(fd)), (QStringList{"2", "4"}));
+        QCOMPARE(context.fetchCount(fd), 2);
+    }
+
+    void saveReportsWhatChanged()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        QSignalSpy contextSpy(&context, &ModelContext::didSave);
+        QSignalSpy containerSpy(store.container.get(), &ModelContainer::didSave);
+        QSignalSpy fieldSpy(&context, &ModelContext::objectChanged);
+        auto a = textClip(QStringLiteral("a"));
+        auto b = textClip(QStringLiteral("b"));
+        context.insert(a);
+        context.insert(b);
+        context.save();
+        a->setIsPinned(true);
+        a->setIsPinned(true);  // unchanged: no second notice
+        QCOMPARE(fieldSpy.size(), 1);
+        QCOMPARE(fieldSpy.first().at(1).toInt(), int(ClipboardItem::IsPinned));
+        context.remove(b);
+        context.save();
+        context.save();  // nothing pending: no signal
+        QCOMPARE(contextSpy.size(), 2);
+        QCOMPARE(containerSpy.size(), 2);
+        const auto changes = containerSpy.at(1).first().value<ModelChanges>();
+        QCOMPARE(changes.ids(QStringLiteral("ClipboardItem"), ModelChange::Updated), QList<QUuid>{a->id()});
+        QCOMPARE(changes.ids(QStringLiteral("ClipboardItem"), ModelChange::Deleted), QList<QUuid>{b->id()});
+    }
+
+    void autosaveWritesAfterChanges()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        context.setAutosaveEnabled(true);
+        context.insert(textClip(QStringLiteral("auto")));
+        QVERIFY(context.hasChanges());
+        QTRY_VERIFY(!context.hasChanges());
+        ModelContext other(*store.container);
+        QCOMPARE(other.fetchCount<ClipboardItem>(), 1);
+    }
+
+    void missingColumnsAreAddedOnOpen()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Quillbox.store");
+        {
+            SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            db.exec("CREATE TABLE ZCLIPBOARDITEM (_pk INTEGER PRIMARY KEY, _version INTEGER NOT NULL DEFAULT 1, "
+                    "id TEXT, timestamp INTEGER, type TEXT, preview TEXT, content BLOB)");
+            db.exec("INSERT INTO ZCLIPBOARDITEM (id, timestamp, type, preview, content) VALUES "
+                    "('6F9619FF-8B86-D011-B42D-00C04FC964FF', 0, 'mystery', 'old', X'6869')");
+            db.exec("PRAGMA user_version = 10000");
+        }
+        auto container = ModelContainer::open(path, ModelContainer::quillboxSchema());
+        ModelContext context(*container);
+        const auto c = context.fetch<ClipboardItem>().first();
+        QCOMPARE(c->preview(), QStringLiteral("old"));
+        QCOMPARE(c->type(), QStringLiteral("mystery"));
+        QCOMPARE(c->clipboardType(), ClipboardType::plainText);
+        QCOMPARE(c->content(), QByteArray("hi"));
+        QCOMPARE(c->ocrStatus(), QStringLiteral("notProcessed"));
+        QCOMPARE(c->isPinned(), false);
+        c->setIsPinned(true);
+        context.save();
+    }
+
+    void foreignOrNewerFilesAreUnreadable_data()
+    {
+        QTest::addColumn<QByteArray>("setup");
+        QTest::addColumn<bool>("garbage");
+        QTest::newRow("not a database") << QByteArray() << true;
+        QTest::newRow("another program's tables") << QByteArray("CREATE TABLE ZCLIPBOARDITEM (Z_PK INTEGER PRIMARY KEY)")
+                                                  << false;
+        QTest::newRow("newer schema") << QByteArray("PRAGMA user_version = 20000") << false;
+    }
+    void foreignOrNewerFilesAreUnreadable()
+    {
+        QFETCH(QByteArray, setup);
+        QFETCH(bool, garbage);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Quillbox.store");
+        if (garbage) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'Z'));
+        } else {
+            SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            db.exec(setup.toStdString());
+        }
+        try {
+            ModelContainer::open(path, ModelContainer::quillboxSchema());
+            QFAIL("opened");
+        } catch (const StoreError &e) {
+            QCOMPARE(e.kind(), StoreError::Kind::Unreadable);
+            QVERIFY(!e.description().isEmpty());
+        }
+    }
+
+    void aLockedStoreIsBusyNotUnreadable()
+    {
+        TempStore store;
+        const QString path = store.path();
+        store.container.reset();
+        SQLite::Database holder(path.toStdString(), SQLite::OPEN_READWRITE);
+        holder.exec("PRAGMA locking_mode = EXCLUSIVE");
+        holder.exec("BEGIN EXCLUSIVE");
+        try {
+            ModelContainer::open(path, ModelContainer::quillboxSchema());
+            QFAIL("opened");
+        } catch (const StoreError &e) {
+            QCOMPARE(e.kind(), StoreError::Kind::Busy);
+        }
+    }
+};
+
+QB_TEST(TestModelStore)
+#include "tst_modelstore.moc"
