@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "ClipboardItem.h"
 #include "ContentDetector.h"
 #include "Regex.h"
 
@@ -452,8 +453,46 @@ private Q_SLOTS:
     }
 };
 
+class TestClipboardItemMasking : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void maskedText_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QString>("masked");
+        const QString g = bullets(4);
+        QTest::newRow("text masks the content, not the preview")
+            << "plainText" << QByteArray("4012 8888 8888 1881") << "ghp_abcdefghijk" << g + " " + g + " " + g + " 1881";
+        QTest::newRow("image masks the preview")
+            << "image" << QByteArray("\x89PNG") << "ghp_abcdefghijk" << "ghp_" + bullets(8);
+        QTest::newRow("unreadable text masks the preview")
+            << "plainText" << QByteArray("\xff\xfe") << "sk_live_123456789" << "sk_live_" + bullets(8);
+        QTest::newRow("rich text masks its plain text")
+            << "richText" << QByteArray("{\\rtf1\\ansi sk-proj-123456789}") << "" << "sk-proj-" + bullets(8);
+        QTest::newRow("other secrets show bullets") << "plainText" << QByteArray("hunter2") << "hunter2" << bullets(12);
+    }
+    void maskedText()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, preview);
+        QFETCH(QString, masked);
+        ClipboardItem::Values values;
+        values.type = *ClipboardTypes::fromRawValue(type);
+        values.content = content;
+        values.preview = preview;
+        values.size = content.size();
+        const ClipboardItem item(values);
+        QCOMPARE(item.maskedText(), masked);
+    }
+};
+
 QB_TEST(TestDetectorKinds)
 QB_TEST(TestSecretDetectors)
 QB_TEST(TestStructuredDetectors)
 QB_TEST(TestLinkCleaning)
+QB_TEST(TestClipboardItemMasking)
 #include "tst_contentdetector.moc"
