@@ -7,7 +7,10 @@
 #include <memory>
 #include <optional>
 
-// Reads the address shown by the front window of a browser.
+// Reads the address shown by the front window of a browser through the
+// accessibility tree: the page address of its web document, else the text of
+// its address field. The text comes back as the browser shows it; checking
+// that it is a web address is the caller's business.
 class BrowserAddressReader
 {
 public:
@@ -15,6 +18,8 @@ public:
     static BrowserAddressReader &shared() { return PlatformService<BrowserAddressReader>::instance(); }
     static std::unique_ptr<BrowserAddressReader> createDefault();
 
-    // Blocks the calling thread for at most `timeoutMs`; called off the main thread.
-    virtual std::optional<QString> frontAddress(const QString &appIdentifier, int timeoutMs) = 0;
+    // Reads the active window of the browser process `pid` (0: unknown, which
+    // gives nothing). Blocks the calling thread for at most `timeoutMs`; called
+    // off the main thread.
+    virtual std::optional<QString> frontAddress(const QString &appIdentifier, qint64 pid, int timeoutMs) = 0;
 };

@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "TestSupport.h"
 
+#include "BrowserAddressReader.h"
 #include "Notifier.h"
 #include "Pasteboard.h"
 #include "Workspace.h"
@@ -388,6 +389,52 @@ private Q_SLOTS:
     }
 };
 
+// The accessibility reader against a Qt program that exposes its tree: the
+// fixture's text window is itself an editable text whose name is the title.
+class TestBrowserAddressReaderBackend : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        // Start the accessibility bus before the fixtures look for it.
+        BrowserAddressReader::shared().frontAddress(QString(), 1, 1000);
+    }
+
+    void readsTheAddressField_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("withPid");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("address field") << "Address and search bar" << true << "example.org/page";
+        QTest::newRow("URL field") << "Enter URL" << true << "example.org/page";
+        QTest::newRow("other text field") << "Notes" << true << "";
+        QTest::newRow("no process id") << "Address and search bar" << false << "";
+    }
+    void readsTheAddressField()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, withPid);
+        QFETCH(QString, expected);
+        desktop::Fixture browser({title, QStringLiteral("qbbrowser"), {}});
+        QVERIFY(browser.started());
+        QVERIFY(browser.activate());
+        QCOMPARE(desktop::xdotool({"type", "--delay", "10", "example.org/page"}).exitCode, 0);
+        QVERIFY(browser.waitForText("example.org/page"));
+        std::optional<QString> address;
+        // The window registers with the accessibility bus shortly after it
+        // shows; where nothing is expected, nothing may come for a while.
+        desktop::waitUntil([&] {
+            address = BrowserAddressReader::shared().frontAddress(QStringLiteral("qbbrowser"),
+                                                                   withPid ? browser.pid() : 0, 800);
+            return address.has_value();
+        }, expected.isEmpty() ? 2000 : 10000);
+        QCOMPARE(address.value_or(QString()), expected);
+    }
+};
+
+QB_DESKTOP_TEST(TestBrowserAddressReaderBackend)
 QB_DESKTOP_TEST(TestPasteboardBackend)
 QB_TEST(TestDesktopEntries)
 QB_DESKTOP_TEST(TestWorkspaceBackend)

@@ -1,5 +1,6 @@
 #include "Fakes.h"
 
+#include <QMutex>
 #include <QThread>
 
 QStringList FakePasteboard::types() const
@@ -86,9 +87,17 @@ HotkeyService::Status FakeHotkeyService::registerHotkey(int id, const QString &s
     return Status::Ok;
 }
 
-std::optional<QString> FakeBrowserAddressReader::frontAddress(const QString &appIdentifier, int timeoutMs)
+std::optional<QString> FakeBrowserAddressReader::frontAddress(const QString &appIdentifier, qint64 pid,
+                                                              int timeoutMs)
 {
-    asked.append(appIdentifier);
+    {
+        static QMutex mutex;
+        QMutexLocker lock(&mutex);
+        asked.append(appIdentifier);
+        askedPids.append(pid);
+    }
+    if (needsPid && pid == 0)
+        return std::nullopt;
     if (delayMs > 0) {
         QThread::msleep(ulong(qMin(delayMs, timeoutMs)));
         if (delayMs > timeoutMs)

@@ -123,10 +123,12 @@ public:
 class FakeBrowserAddressReader final : public BrowserAddressReader
 {
 public:
-    std::optional<QString> frontAddress(const QString &appIdentifier, int timeoutMs) override;
+    std::optional<QString> frontAddress(const QString &appIdentifier, qint64 pid, int timeoutMs) override;
     QHash<QString, QString> addresses;  // by application identifier
     int delayMs = 0;                    // how long a read takes
-    QStringList asked;
+    bool needsPid = false;              // answers only when given a process id
+    QStringList asked;                  // identifiers, in order (from any thread)
+    QList<qint64> askedPids;
 };
 
 class FakeNotifier final : public Notifier

@@ -1,6 +1,5 @@
 // Backends of the layers whose Linux implementation is not in place yet: each
 // answers "not available" so that the program builds and runs without them.
-#include "BrowserAddressReader.h"
 #include "HotkeyService.h"
 #include "KeySynthesizer.h"
 #include "LoginItem.h"
@@ -29,12 +28,6 @@ public:
     bool isTrusted() const override { return false; }
 };
 
-class NoBrowser final : public BrowserAddressReader
-{
-public:
-    std::optional<QString> frontAddress(const QString &, int) override { return std::nullopt; }
-};
-
 class NoLoginItem final : public LoginItem
 {
 public:
@@ -55,6 +48,5 @@ public:
 std::unique_ptr<HotkeyService> HotkeyService::createDefault() { return std::make_unique<NoHotkeys>(); }
 std::unique_ptr<KeySynthesizer> KeySynthesizer::createDefault() { return std::make_unique<NoKeys>(); }
 std::unique_ptr<PasteCapability> PasteCapability::createDefault() { return std::make_unique<NoPaste>(); }
-std::unique_ptr<BrowserAddressReader> BrowserAddressReader::createDefault() { return std::make_unique<NoBrowser>(); }
 std::unique_ptr<LoginItem> LoginItem::createDefault() { return std::make_unique<NoLoginItem>(); }
 std::unique_ptr<Updater> Updater::createDefault() { return std::make_unique<NoUpdater>(); }
