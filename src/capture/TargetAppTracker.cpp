@@ -1,0 +1,80 @@
+#include "TargetAppTracker.h"
+
+#include "Workspace.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+TargetAppTracker &TargetAppTracker::shared()
+{
+    static TargetAppTracker *tracker = [] {
+        QString own = QGuiApplication::desktopFileName();
+        if (own.isEmpty())
+            own = QStringLiteral("quillbox");
+        return new TargetAppTracker(own, QCoreApplication::applicationPid());
+    }();
+    return *tracker;
+}
+
+TargetAppTracker::TargetAppTracker(const QString &myBundleID, qint64 myPid, QObject *parent)
+    : QObject(parent), m_myBundleID(myBundleID), m_myPid(myPid)
+{
+    setupObservers();
+    updateTargetApp();
+}
+
+void TargetAppTracker::setupObservers()
+{
+    connect(&Workspace::shared(), &Workspace::frontmostApplicationChanged, this,
+            &TargetAppTracker::applicationActivated);
+}
+
+bool TargetAppTracker::isOwn(const RunningApp &app) const
+{
+    return (m_myPid > 0 && app.pid == m_myPid) || app.identifier == m_myBundleID;
+}
+
+void TargetAppTracker::applicationActivated()
+{
+    const std::optional<RunningApp> app = Workspace::shared().frontmostApplication();
+    // Our own windows, docks, panels and the desktop leave the target in place.
+    if (!app || !app->regular || isOwn(*app))
+        return;
+    setTarget(*app);
+}
+
+void TargetAppTracker::updateTargetApp()
+{
+    const std::optional<RunningApp> front = Workspace::shared().frontmostApplication();
+    std::optional<RunningApp> first;
+    for (const RunningApp &app : Workspace::shared().runningApplications()) {
+        if (!app.regular || isOwn(app))
+            continue;
+        if (front && app.pid == front->pid && app.identifier == front->identifier) {
+            setTarget(*front);
+            return;
+        }
+        if (!first)
+            first = app;
+    }
+    if (first)
+        setTarget(*first);
+}
+
+void TargetAppTracker::setTarget(const RunningApp &app)
+{
+    // An empty name or identifier is a missing one.
+    const QString name = app.name.isEmpty() ? QString() : app.name;
+    const QString id = app.identifier.isEmpty() ? QString() : app.identifier;
+    if (name == m_targetAppName && id == m_targetAppBundleID && app.window == m_targetWindow)
+        return;
+    m_targetAppName = name;
+    m_targetAppBundleID = id;
+    m_targetWindow = app.window;
+    Q_EMIT targetChanged();
+}
+
+bool TargetAppTracker::activateTarget()
+{
+    return m_targetWindow != 0 && Workspace::shared().activateWindow(m_targetWindow);
+}

@@ -1,0 +1,127 @@
+#include "Desktop.h"
+#include "TestSupport.h"
+
+#include "Fakes.h"
+#include "TargetAppTracker.h"
+
+#include <QSignalSpy>
+#include <QWidget>
+
+namespace {
+
+RunningApp app(const QString &id, const QString &name, qint64 pid, bool regular = true)
+{
+    return RunningApp{id, name, pid, quint32(pid * 10), regular};
+}
+
+const qint64 kOwnPid = 999;
+
+} // namespace
+
+// The tracker over a fake workspace.
+class TestTargetAppTracker : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initialTarget_data()
+    {
+        QTest::addColumn<QList<RunningApp>>("running");
+        QTest::addColumn<int>("front");  // index into running, -1: none
+        QTest::addColumn<QString>("expected");
+        const RunningApp editor = app("org.example.Editor", "Editor", 1);
+        const RunningApp terminal = app("org.example.Terminal", "Terminal", 2);
+        const RunningApp own = app("quillbox", "Quillbox", kOwnPid);
+        const RunningApp panel = app("panel", "Panel", 3, false);
+        QTest::newRow("the one in front") << QList<RunningApp>{editor, terminal} << 1 << "Terminal";
+        QTest::newRow("first when we are in front") << QList<RunningApp>{own, editor, terminal} << 0 << "Editor";
+        QTest::newRow("nothing to paste into") << QList<RunningApp>{own, panel} << 1 << "";
+        QTest::newRow("nothing running") << QList<RunningApp>{} << -1 << "";
+    }
+    void initialTarget()
+    {
+        QFETCH(QList<RunningApp>, running);
+        QFETCH(int, front);
+        QFETCH(QString, expected);
+        FakeWorkspace workspace;
+        ScopedService<Workspace> ws(&workspace);
+        workspace.running = running;
+        if (front >= 0)
+            workspace.front = running[front];
+        TargetAppTracker tracker(QStringLiteral("quillbox"), kOwnPid);
+        QCOMPARE(tracker.targetAppName(), expected);
+        QCOMPARE(tracker.targetAppName().isNull(), expected.isEmpty());
+    }
+
+    void followsOtherApplications()
+    {
+        FakeWorkspace workspace;
+        ScopedService<Workspace> ws(&workspace);
+        TargetAppTracker tracker(QStringLiteral("quillbox"), kOwnPid);
+        QSignalSpy spy(&tracker, &TargetAppTracker::targetChanged);
+        QVERIFY(tracker.targetAppBundleID().isNull());
+
+        const RunningApp editor = app("org.example.Editor", "Editor", 1);
+        workspace.setFront(editor);
+        QCOMPARE(tracker.targetAppName(), QStringLiteral("Editor"));
+        QCOMPARE(tracker.targetAppBundleID(), QStringLiteral("org.example.Editor"));
+        QCOMPARE(tracker.targetWindow(), editor.window);
+
+        // Our own windows (by process or identifier), panels and docks leave it.
+        workspace.setFront(app("quillbox", "Quillbox", kOwnPid));
+        workspace.setFront(app("quillbox", "Quillbox", 4));
+        workspace.setFront(app("dock", "Dock", 5, false));
+        QCOMPARE(tracker.targetAppName(), QStringLiteral("Editor"));
+        QCOMPARE(spy.count(), 1);
+
+        // An application without an identifier is a target without one.
+        workspace.setFront(app("", "Mystery", 6));
+        QCOMPARE(tracker.targetAppName(), QStringLiteral("Mystery"));
+        QVERIFY(tracker.targetAppBundleID().isNull());
+
+        QVERIFY(tracker.activateTarget());
+        QCOMPARE(workspace.activated, QList<quint32>{60});
+    }
+};
+
+// The real tracker on a private display: two fixture windows take turns and
+// a window of this process never becomes the target.
+class TestTargetAppTrackerDesktop : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void ownWindowNeverBecomesTheTarget()
+    {
+        TargetAppTracker &tracker = TargetAppTracker::shared();
+        desktop::Fixture first({QStringLiteral("First"), QStringLiteral("qbfirst"), {}});
+        desktop::Fixture second({QStringLiteral("Second"), QStringLiteral("qbsecond"), {}});
+        QVERIFY(first.started() && second.started());
+
+        QVERIFY(first.activate());
+        QVERIFY(desktop::waitUntil([&] { return tracker.targetAppBundleID() == u"qbfirst"; }));
+        QVERIFY(second.activate());
+        QVERIFY(desktop::waitUntil([&] { return tracker.targetAppBundleID() == u"qbsecond"; }));
+
+        QWidget own;
+        own.setWindowTitle(QStringLiteral("Quillbox Own Window"));
+        own.resize(300, 200);
+        own.show();
+        QVERIFY(desktop::xdotool({"search", "--sync", "--name", "^Quillbox Own Window$", "windowactivate", "--sync"})
+                    .exitCode == 0);
+        QVERIFY(desktop::waitUntil([&] { return own.isActiveWindow(); }));
+        QTest::qWait(300);
+        QCOMPARE(tracker.targetAppBundleID(), QStringLiteral("qbsecond"));
+
+        // The paste hands the focus back to the target.
+        QVERIFY(tracker.activateTarget());
+        QVERIFY(desktop::waitUntil([&] {
+            const auto front = Workspace::shared().frontmostApplication();
+            return front && front->pid == second.pid();
+        }));
+        QVERIFY(first.activate());
+        QVERIFY(desktop::waitUntil([&] { return tracker.targetAppBundleID() == u"qbfirst"; }));
+    }
+};
+
+QB_TEST(TestTargetAppTracker)
+QB_DESKTOP_TEST(TestTargetAppTrackerDesktop)
+#include "tst_tracker.moc"
