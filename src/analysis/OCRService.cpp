@@ -1,0 +1,533 @@
+#include "OCRService.h"
+
+#include "JsonWriter.h"
+#include "Regex.h"
+#include "Text.h"
+#include "WebLink.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QMutex>
+#include <QPainter>
+#include <QPointer>
+#include <QSet>
+#include <QThreadPool>
+
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <charconv>
+#include <memory>
+
+namespace {
+
+// ---- images --------------------------------------------------------------
+
+// 8-bit grey, transparent areas laid on white so dark text on a clear
+// background stays readable.
+QImage greyscale(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// ---- text recognition ----------------------------------------------------
+
+// One Tesseract engine for the process, reused by every recognition; the
+// mutex makes recognitions take turns.
+struct Recogniser {
+    QMutex mutex;
+    std::unique_ptr<tesseract::TessBaseAPI> api;
+    QString failure;  // why the engine could not start, once it failed
+};
+
+Recogniser &recogniser()
+{
+    static Recogniser r;
+    return r;
+}
+
+// English plus the user's interface languages that have recognition data.
+std::string recognitionLanguages(const tesseract::TessBaseAPI &probe)
+{
+    std::vector<std::string> available;
+    probe.GetAvailableLanguagesAsVector(&available);
+    QStringList languages{QStringLiteral("eng")};
+    for (const QString &name : QLocale::system().uiLanguages()) {
+        const QLocale::Language language = QLocale(name).language();
+        if (language == QLocale::C || language == QLocale::AnyLanguage)
+            continue;
+        const QString code = QLocale::languageToCode(language, QLocale::ISO639Part2T);
+        if (!code.isEmpty() && !languages.contains(code)
+            && std::find(available.begin(), available.end(), code.toStdString()) != available.end())
+            languages << code;
+    }
+    return languages.join(u'+').toStdString();
+}
+
+std::unique_ptr<tesseract::TessBaseAPI> startEngine(QString *failure)
+{
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    api->SetVariable("debug_file", "/dev/null");
+    if (api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+        *failure = QStringLiteral("The English text recognition data is not installed.");
+        return nullptr;
+    }
+    const std::string languages = recognitionLanguages(*api);
+    if (languages != "eng") {
+        api->End();
+        if (api->Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0
+            && api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+            *failure = QStringLiteral("The text recognition data could not be loaded.");
+            return nullptr;
+        }
+    }
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    return api;
+}
+
+// ---- barcodes ------------------------------------------------------------
+
+struct NamedFormat {
+    ZXing::BarcodeFormat format;
+    const char *name;
+};
+constexpr NamedFormat barcodeNames[] = {
+    {ZXing::BarcodeFormat::Aztec, "Aztec Code"},
+    {ZXing::BarcodeFormat::Code39, "Code 39"},
+    {ZXing::BarcodeFormat::Code93, "Code 93"},
+    {ZXing::BarcodeFormat::Code128, "Code 128"},
+    {ZXing::BarcodeFormat::DataMatrix, "Data Matrix"},
+    {ZXing::BarcodeFormat::EAN8, "EAN-8"},
+    {ZXing::BarcodeFormat::EAN13, "EAN-13"},
+    {ZXing::BarcodeFormat::PDF417, "PDF417"},
+    {ZXing::BarcodeFormat::QRCode, "QR Code"},
+    {ZXing::BarcodeFormat::UPCE, "UPC-E"},
+};
+
+// Colours, addresses and language of what was read.
+void deriveFacts(OCRResult &result)
+{
+    result.detectedColors = OCRService::extractColors(result.text);
+    result.detectedURLs = OCRService::extractURLs(result.text);
+    result.detectedCodeLanguage = OCRService::detectCodeLanguage(result.text);
+}
+
+// ---- the worker ------------------------------------------------------------
+
+QThreadPool &workers()
+{
+    recogniser();  // made first, so it outlives the pool's last task at exit
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return pool;
+}
+
+void runOnWorker(std::function<OCROutcome()> work, QObject *context, OCRService::Completion completion)
+{
+    const bool bound = context != nullptr;
+    QPointer<QObject> guard(context);
+    workers().start([work = std::move(work), bound, guard, completion = std::move(completion)] {
+        const OCROutcome outcome = work();
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [bound, guard, completion, outcome] {
+                if (bound && !guard)
+                    return;
+                if (completion)
+                    completion(outcome);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QByteArray floatJson(float value)
+{
+    // The shortest text that reads back as the same 32-bit value.
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return QByteArray(buffer, end - buffer);
+}
+
+} // namespace
+
+// ---- OCRLine ---------------------------------------------------------------
+
+QByteArray OCRLine::encodeList(const QList<OCRLine> &lines)
+{
+    const JsonWriter::Options compact{false, false, false};
+    QByteArray out("[");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const OCRLine &line = lines[i];
+        if (i)
+            out += ',';
+        out += "{\"text\":" + JsonWriter::write(QJsonValue(line.text), compact);
+        out += ",\"confidence\":" + floatJson(line.confidence);
+        out += ",\"x\":" + JsonWriter::formatNumber(line.x);
+        out += ",\"y\":" + JsonWriter::formatNumber(line.y);
+        out += ",\"width\":" + JsonWriter::formatNumber(line.width);
+        out += ",\"height\":" + JsonWriter::formatNumber(line.height);
+        out += '}';
+    }
+    out += ']';
+    return out;
+}
+
+std::optional<QList<OCRLine>> OCRLine::decodeList(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QList<OCRLine> lines;
+    for (const QJsonValue &value : document.array()) {
+        if (!value.isObject())
+            return std::nullopt;
+        const QJsonObject o = value.toObject();
+        const QJsonValue text = o.value(QLatin1String("text"));
+        if (!text.isString())
+            return std::nullopt;
+        double numbers[5];
+        const char *keys[] = {"confidence", "x", "y", "width", "height"};
+        for (int k = 0; k < 5; ++k) {
+            const QJsonValue v = o.value(QLatin1String(keys[k]));
+            if (!v.isDouble())
+                return std::nullopt;
+            numbers[k] = v.toDouble();
+        }
+        lines << OCRLine{text.toString(), float(numbers[0]), numbers[1], numbers[2], numbers[3], numbers[4]};
+    }
+    return lines;
+}
+
+// ---- OCRError --------------------------------------------------------------
+
+QString OCRError::errorDescription() const
+{
+    switch (kind) {
+    case Kind::recognitionFailed:
+        return QStringLiteral("Recognition failed: ") + underlying;
+    case Kind::invalidImage:
+        return QStringLiteral("Unable to process image. The image format may be corrupted.");
+    case Kind::noTextFound:
+        return QStringLiteral("No text or QR code was found in this image.");
+    }
+    return {};
+}
+
+// ---- OCRService ------------------------------------------------------------
+
+void OCRService::extractText(const QImage &image, RecognitionLevel level, QObject *context, Completion completion)
+{
+    runOnWorker([image, level] { return recognize(image, level); }, context, std::move(completion));
+}
+
+void OCRService::extractText(const QByteArray &encodedImage, RecognitionLevel level, QObject *context,
+                             Completion completion)
+{
+    runOnWorker(
+        [encodedImage, level]() -> OCROutcome {
+            const std::optional<QImage> image = decodeImage(encodedImage);
+            if (!image)
+                return OCRError{OCRError::Kind::invalidImage, {}};
+            return recognize(*image, level);
+        },
+        context, std::move(completion));
+}
+
+OCROutcome OCRService::recognize(const QImage &image, RecognitionLevel level)
+{
+    if (image.isNull() || qint64(image.width()) * image.height() > maxImagePixels)
+        return OCRError{OCRError::Kind::invalidImage, {}};
+    const QImage grey = greyscale(image);
+    if (grey.isNull())
+        return OCRError{OCRError::Kind::invalidImage, {}};
+    if (std::optional<OCRResult> codes = detectBarcode(grey))
+        return *codes;
+    return performOCR(grey, level);
+}
+
+std::optional<QImage> OCRService::decodeImage(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > maxImagePixels)
+        return std::nullopt;
+    QImage image = reader.read();
+    if (image.isNull() || qint64(image.width()) * image.height() > maxImagePixels)
+        return std::nullopt;
+    return image;
+}
+
+std::optional<OCRResult> OCRService::detectBarcode(const QImage &image)
+{
+    const QImage grey = image.format() == QImage::Format_Grayscale8 ? image : greyscale(image);
+    if (grey.isNull())
+        return std::nullopt;
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                int(grey.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::Any);
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+
+    QStringList payloads;
+    std::optional<int> firstFormat;
+    QString firstPayload;
+    for (const ZXing::Result &code : ZXing::ReadBarcodes(view, hints)) {
+        // Codes without a text payload (binary content) are passed over.
+        if (!code.isValid() || code.contentType() == ZXing::ContentType::Binary)
+            continue;
+        const QString payload = QString::fromStdString(code.text());
+        if (payload.isEmpty())
+            continue;
+        if (!firstFormat) {
+            firstFormat = int(code.format());
+            firstPayload = payload;
+        }
+        payloads << payload;
+    }
+    if (payloads.isEmpty())
+        return std::nullopt;
+
+    OCRResult result;
+    result.text = payloads.join(QStringLiteral("\n\n"));
+    result.confidence = 1.0f;  // ZXing reports only codes it decoded in full
+    if (*firstFormat == int(ZXing::BarcodeFormat::QRCode)) {
+        result.type = OCRResult::ContentType::qrCode;
+    } else {
+        result.type = OCRResult::ContentType::barcode;
+        result.barcodeName = barcodeTypeName(firstFormat, firstPayload);
+    }
+    deriveFacts(result);
+    return result;
+}
+
+OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
+{
+    QImage grey = image.format() == QImage::Format_Grayscale8 ? image : greyscale(image);
+    if (grey.isNull())
+        return OCRError{OCRError::Kind::invalidImage, {}};
+    int scale = 1;
+    if (level == RecognitionLevel::accurate && qMax(grey.width(), grey.height()) <= 2000) {
+        // Screen text is small for Tesseract: read it at twice the size.
+        scale = 2;
+        grey = grey.scaled(grey.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_Grayscale8);
+    }
+
+    Recogniser &r = recogniser();
+    QMutexLocker lock(&r.mutex);
+    if (!r.api && r.failure.isEmpty())
+        r.api = startEngine(&r.failure);
+    if (!r.api)
+        return OCRError{OCRError::Kind::recognitionFailed, r.failure};
+
+    tesseract::TessBaseAPI &api = *r.api;
+    api.SetVariable("tessedit_do_invert", level == RecognitionLevel::accurate ? "1" : "0");
+    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    api.SetSourceResolution(96 * scale);
+    if (api.Recognize(nullptr) != 0) {
+        api.Clear();
+        return OCRError{OCRError::Kind::recognitionFailed, QStringLiteral("The image could not be analysed.")};
+    }
+
+    const double width = grey.width();
+    const double height = grey.height();
+    QList<OCRLine> lines;
+    QString fullText;
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (it) {
+        do {
+            std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+            const QString text = utf8 ? Text::trimmed(QString::fromUtf8(utf8.get())) : QString();
+            if (text.isEmpty())
+                continue;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
+            OCRLine line;
+            line.text = text;
+            line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+            line.x = left / width;
+            line.y = (height - bottom) / height;
+            line.width = (right - left) / width;
+            line.height = (bottom - top) / height;
+            lines << line;
+            fullText += text + u'\n';
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    it.reset();
+    api.Clear();
+
+    OCRResult result;
+    result.text = Text::trimmed(fullText);
+    if (lines.isEmpty() || result.text.isEmpty())
+        return OCRError{OCRError::Kind::noTextFound, {}};
+    float sum = 0;
+    for (const OCRLine &line : lines)
+        sum += line.confidence;
+    result.confidence = sum / float(lines.size());
+    result.type = OCRResult::ContentType::ocrText;
+    result.lines = lines;
+    deriveFacts(result);
+    return result;
+}
+
+QString OCRService::barcodeTypeName(std::optional<int> zxingFormat, QStringView payload)
+{
+    if (!zxingFormat)
+        return QStringLiteral("Barcode");
+    if (*zxingFormat == int(ZXing::BarcodeFormat::ITF))
+        return payload.size() == 14 ? QStringLiteral("ITF14") : QStringLiteral("I2of5");
+    for (const NamedFormat &entry : barcodeNames) {
+        if (int(entry.format) == *zxingFormat)
+            return QString::fromLatin1(entry.name);
+    }
+    return QStringLiteral("Barcode");
+}
+
+QStringList OCRService::extractColors(QStringView text)
+{
+    const auto pattern = Regex::cached(QStringLiteral("#?([A-Fa-f0-9]{6}|[A-Fa-f0-9]{3}|[A-Fa-f0-9]{8})\\b"));
+    const auto whole = Regex::cached(QStringLiteral("^#([A-Fa-f0-9]{3}|[A-Fa-f0-9]{6}|[A-Fa-f0-9]{8})$"));
+    if (!pattern || !whole)
+        return {};
+    QStringList colors;
+    for (const Regex::Match &match : pattern->allMatches(text)) {
+        QString code = match.captured(text);
+        if (!code.startsWith(u'#'))
+            code.prepend(u'#');
+        if (!whole->hasMatch(code))
+            continue;
+        code = code.toUpper();
+        if (!colors.contains(code))
+            colors << code;
+    }
+    return colors;
+}
+
+QList<QUrl> OCRService::extractURLs(QStringView text)
+{
+    // Every run of non-space characters, without the punctuation that
+    // surrounds an address in prose, that is one web address.
+    static const QString leading = QStringLiteral("([{<\"'“‘");
+    static const QString trailing = QStringLiteral(".,;:!?)]}>\"'”’");
+    QList<QUrl> urls;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && Text::isWhitespaceOrNewline(text[i].unicode()))
+            ++i;
+        qsizetype end = i;
+        while (end < text.size() && !Text::isWhitespaceOrNewline(text[end].unicode()))
+            ++end;
+        QStringView token = text.mid(i, end - i);
+        i = end;
+        while (!token.isEmpty() && leading.contains(token.front()))
+            token = token.mid(1);
+        while (!token.isEmpty() && trailing.contains(token.back())) {
+            // A closing bracket that belongs to the address stays.
+            const QChar last = token.back();
+            const QChar open = last == u')' ? u'(' : last == u']' ? u'[' : last == u'}' ? u'{' : QChar();
+            if (!open.isNull() && token.count(open) >= token.count(last))
+                break;
+            token.chop(1);
+        }
+        if (token.isEmpty() || !WebLink::isWebLink(token))
+            continue;
+        const QUrl url(token.toString(), QUrl::StrictMode);
+        if (url.isValid())
+            urls << url;
+    }
+    return urls;
+}
+
+namespace {
+
+struct KeywordList {
+    const char *language;
+    std::initializer_list<const char *> keywords;
+};
+
+// Number of entries that occur in the lower-cased text, each counted once.
+int countKeywords(const QString &lower, std::initializer_list<const char *> keywords)
+{
+    int count = 0;
+    for (const char *keyword : keywords) {
+        if (lower.contains(QString::fromUtf8(keyword).toLower()))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+std::optional<QString> OCRService::detectCodeLanguage(QStringView text)
+{
+    const QString t = Text::trimmed(text);
+    if (Text::characterCount(t) < 20)
+        return std::nullopt;
+    const QString lower = t.toLower();
+    // Fixed order: the first of equal scores wins.
+    static const KeywordList lists[] = {
+        {"JavaScript", {"function", "const ", "let ", "var ", "return", "=>", "console.log", "async", "await",
+                        "class ", "import "}},
+        {"TypeScript", {"interface ", "type ", "enum ", ": string", ": number", ": boolean", "implements", "<"}},
+        {"Python", {"def ", "import ", "from ", "class ", "self", "print(", "__init__", "elif", "None", "True",
+                    "False"}},
+        {"Swift", {"func ", "var ", "let ", "import ", "struct ", "class ", "enum ", "@", "guard ", "protocol ",
+                   "extension "}},
+        {"Go", {"package ", "func ", "import ", "type ", "interface", "struct", "defer", ":=", "goroutine", "chan "}},
+        {"Rust", {"fn ", "let ", "mut ", "impl ", "trait ", "pub ", "use ", "match ", "::", "&self"}},
+        {"Java", {"public class", "private ", "protected ", "void ", "static ", "extends", "implements", "package ",
+                  "new "}},
+        {"C++", {"#include", "namespace", "template", "class ", "std::", "cout", "cin", "vector<"}},
+        {"C", {"#include", "stdio.h", "stdlib.h", "printf", "malloc", "free", "int main"}},
+        {"PHP", {"<?php", "$_GET", "$_POST", "function ", "echo ", "->", "namespace "}},
+        {"Ruby", {"def ", "end", "class ", "module ", "require ", "puts ", "@", ".each"}},
+        {"Kotlin", {"fun ", "val ", "var ", "class ", "object ", "companion", "data class", "when "}},
+        {"C#", {"using ", "namespace ", "public class", "private ", "void ", "async Task", "var "}},
+    };
+    int javaScript = 0;
+    int best = -1;
+    const char *winner = nullptr;
+    for (const KeywordList &list : lists) {
+        int score = countKeywords(lower, list.keywords);
+        if (qstrcmp(list.language, "JavaScript") == 0)
+            javaScript = score;
+        else if (qstrcmp(list.language, "TypeScript") == 0)
+            score = javaScript + 2 * score;
+        if (score > best) {
+            best = score;
+            winner = list.language;
+        }
+    }
+    if (best > 2)
+        return QString::fromLatin1(winner);
+    return std::nullopt;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QImage;
+class QObject;
+
+// One recognised line. The box is normalised to the image (0…1 on both axes)
+// with the origin at the image's lower-left corner.
+struct OCRLine {
+    QString text;
+    float confidence = 0;  // 0…1
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    bool operator==(const OCRLine &) const = default;
+
+    // The stored form: a compact JSON array of objects with the keys "text",
+    // "confidence", "x", "y", "width" and "height", in that order.
+    static QByteArray encodeList(const QList<OCRLine> &lines);
+    // Reads the stored form; nothing when it is not an array or any element
+    // lacks one of the six keys or has a value of the wrong type.
+    static std::optional<QList<OCRLine>> decodeList(const QByteArray &json);
+};
+
+struct OCRResult {
+    enum class ContentType { barcode, qrCode, ocrText };
+
+    QString text;  // the codes' payloads, or the recognised text
+    ContentType type = ContentType::ocrText;
+    QString barcodeName;  // the symbology's display name when type is barcode
+    float confidence = 0;
+    QStringList detectedColors;  // "#" and upper-case hex digits
+    QList<QUrl> detectedURLs;
+    std::optional<QString> detectedCodeLanguage;
+    QList<OCRLine> lines;  // empty for codes
+};
+
+struct OCRError {
+    enum class Kind { recognitionFailed, invalidImage, noTextFound };
+    Kind kind = Kind::recognitionFailed;
+    QString underlying;  // the recogniser's own message (recognitionFailed)
+
+    QString errorDescription() const;
+};
+
+// A recognition's answer: a result or an error.
+class OCROutcome
+{
+public:
+    OCROutcome(OCRResult result) : m_result(std::move(result)) {}
+    OCROutcome(OCRError error) : m_error(std::move(error)) {}
+
+    bool succeeded() const { return m_result.has_value(); }
+    const OCRResult &result() const { return *m_result; }
+    const OCRError &error() const { return *m_error; }
+
+private:
+    std::optional<OCRResult> m_result;
+    std::optional<OCRError> m_error;
+};
+
+// Reads what an image shows: barcodes and QR codes first (ZXing), and only
+// when there are none, text (Tesseract), with the colour codes, web addresses
+// and programming language found in what was read.
+namespace OCRService {
+
+enum class RecognitionLevel { fast, accurate };
+
+// Largest image, in pixels, that is decoded for recognition.
+inline constexpr qint64 maxImagePixels = 50'000'000;
+
+using Completion = std::function<void(const OCROutcome &)>;
+
+// Recognises on a worker thread (one recognition at a time) and calls
+// `completion` on the main thread; not at all when `context` is destroyed first.
+void extractText(const QImage &image, RecognitionLevel level, QObject *context, Completion completion);
+// The same for encoded image bytes (PNG, JPEG, …), decoded on the worker.
+void extractText(const QByteArray &encodedImage, RecognitionLevel level, QObject *context, Completion completion);
+
+// The synchronous recognition behind extractText; callable from any thread.
+OCROutcome recognize(const QImage &image, RecognitionLevel level);
+// Decodes image bytes within maxImagePixels; nothing when they are no image.
+std::optional<QImage> decodeImage(const QByteArray &bytes);
+
+// The codes in the image, or nothing.
+std::optional<OCRResult> detectBarcode(const QImage &image);
+// The text in the image.
+OCROutcome performOCR(const QImage &image, RecognitionLevel level);
+
+// Display name of a ZXing::BarcodeFormat value ("Barcode" for none or an
+// unnamed one); ITF reads "ITF14" with 14 digits and "I2of5" otherwise.
+QString barcodeTypeName(std::optional<int> zxingFormat, QStringView payload = {});
+QStringList extractColors(QStringView text);
+QList<QUrl> extractURLs(QStringView text);
+std::optional<QString> detectCodeLanguage(QStringView text);
+
+} // namespace OCRService
