@@ -167,9 +167,9 @@ private:
         const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray location = m_reply->rawHeader("Location");
         const QUrl from = m_reply->url();
-        const bool transportError = m_reply->error() != QNetworkReply::NoError && status == 0;
+        const bool complete = status != 0 && answeredInFull(m_reply->error());
         dropReply();
-        if (transportError || status == 0) {
+        if (!complete) {
             fail();
             return;
         }
@@ -187,6 +187,14 @@ private:
         outcome.status = status;
         outcome.body = std::move(m_body);
         finish(outcome);
+    }
+
+    // No error, or only the HTTP status reported as one: the whole response
+    // arrived. Time-outs, cancels, lost connections and broken framing do not
+    // count, even when the status line came in.
+    static bool answeredInFull(QNetworkReply::NetworkError error)
+    {
+        return error == QNetworkReply::NoError || (error >= 201 && error < 300) || (error >= 401 && error < 500);
     }
 
     static bool isRedirect(int status)

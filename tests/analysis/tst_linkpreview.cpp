@@ -29,6 +29,8 @@ public:
         QByteArray location;         // for redirects
         qint64 streamBytes = 0;      // > 0: a body of this size without a length, sent while read
         bool hang = false;           // never answer
+        bool cutShort = false;       // send half the body, then stall or close
+        bool closeWhenCut = false;
     };
 
     HttpServer()
@@ -80,6 +82,12 @@ private:
         if (r.streamBytes == 0)
             head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
         socket->write(head + "\r\n");
+        if (r.cutShort) {
+            socket->write(r.body.left(r.body.size() / 2));
+            if (r.closeWhenCut)
+                socket->disconnectFromHost();
+            return;
+        }
         if (r.streamBytes == 0) {
             socket->write(r.body);
             socket->disconnectFromHost();
@@ -457,13 +465,25 @@ private Q_SLOTS:
         QVERIFY(server.requests().isEmpty());
     }
 
-    void timeOutGivesNothing()
+    void incompleteAnswersGiveNothing_data()
     {
+        QTest::addColumn<bool>("hang");
+        QTest::addColumn<bool>("closeWhenCut");
+        QTest::newRow("no answer within the time limit") << true << false;
+        QTest::newRow("half the page, then silence") << false << false;
+        QTest::newRow("half the page, then the connection closes") << false << true;
+    }
+    void incompleteAnswersGiveNothing()
+    {
+        QFETCH(bool, hang);
+        QFETCH(bool, closeWhenCut);
         HttpServer server;
         LinkPreviewFetcher::setTrustedHostsForTesting({QStringLiteral("127.0.0.1")});
         LinkPreviewFetcher::setTimeoutForTesting(300);
-        HttpServer::Route silent;
-        silent.hang = true;
+        HttpServer::Route silent{200, page("<title>Only half of this page arrives</title>")};
+        silent.hang = hang;
+        silent.cutShort = !hang;
+        silent.closeWhenCut = closeWhenCut;
         server.route("/slow", silent);
         const auto outcome = fetch(server.url("/slow"));
         QVERIFY(outcome);
