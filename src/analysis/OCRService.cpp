@@ -1,5 +1,6 @@
 #include "OCRService.h"
 
+#include "CodeDetector.h"
 #include "JsonWriter.h"
 #include "Regex.h"
 #include "Text.h"
@@ -467,26 +468,6 @@ QList<QUrl> OCRService::extractURLs(QStringView text)
     return urls;
 }
 
-namespace {
-
-struct KeywordList {
-    const char *language;
-    std::initializer_list<const char *> keywords;
-};
-
-// Number of entries that occur in the lower-cased text, each counted once.
-int countKeywords(const QString &lower, std::initializer_list<const char *> keywords)
-{
-    int count = 0;
-    for (const char *keyword : keywords) {
-        if (lower.contains(QString::fromUtf8(keyword).toLower()))
-            ++count;
-    }
-    return count;
-}
-
-} // namespace
-
 std::optional<QString> OCRService::detectCodeLanguage(QStringView text)
 {
     const QString t = Text::trimmed(text);
@@ -494,6 +475,10 @@ std::optional<QString> OCRService::detectCodeLanguage(QStringView text)
         return std::nullopt;
     const QString lower = t.toLower();
     // Fixed order: the first of equal scores wins.
+    struct KeywordList {
+        QString language;
+        QStringList keywords;
+    };
     static const KeywordList lists[] = {
         {"JavaScript", {"function", "const ", "let ", "var ", "return", "=>", "console.log", "async", "await",
                         "class ", "import "}},
@@ -515,19 +500,19 @@ std::optional<QString> OCRService::detectCodeLanguage(QStringView text)
     };
     int javaScript = 0;
     int best = -1;
-    const char *winner = nullptr;
+    const QString *winner = nullptr;
     for (const KeywordList &list : lists) {
-        int score = countKeywords(lower, list.keywords);
-        if (qstrcmp(list.language, "JavaScript") == 0)
+        int score = CodeDetector::countKeywords(lower, list.keywords);
+        if (list.language == QLatin1String("JavaScript"))
             javaScript = score;
-        else if (qstrcmp(list.language, "TypeScript") == 0)
+        else if (list.language == QLatin1String("TypeScript"))
             score = javaScript + 2 * score;
         if (score > best) {
             best = score;
-            winner = list.language;
+            winner = &list.language;
         }
     }
     if (best > 2)
-        return QString::fromLatin1(winner);
+        return *winner;
     return std::nullopt;
 }
