@@ -39,6 +39,9 @@ public:
     // The icon of a running application: its desktop entry's, else the one its
     // window carries.
     virtual QImage iconForApplication(const RunningApp &app, int size = 48) const = 0;
+    // The icon of an installed application whose desktop entry's Name is
+    // exactly `name`; a null image when there is none.
+    virtual QImage iconForApplicationName(const QString &name, int size = 48) const = 0;
     // Asks the window manager to bring a window to the front and focus it.
     virtual bool activateWindow(quint32 window) = 0;
 

@@ -50,6 +50,12 @@ QImage FakeWorkspace::iconForIdentifier(const QString &identifier, int size) con
     return icon.isNull() ? icon : icon.scaled(size, size);
 }
 
+QImage FakeWorkspace::iconForApplicationName(const QString &name, int size) const
+{
+    const QImage icon = namedIcons.value(name);
+    return icon.isNull() ? icon : icon.scaled(size, size);
+}
+
 QImage FakeWorkspace::iconForApplication(const RunningApp &app, int size) const
 {
     const QImage icon = iconForIdentifier(app.identifier, size);

@@ -64,6 +64,7 @@ public:
     QList<RunningApp> runningApplications() const override { return running; }
     QImage iconForIdentifier(const QString &identifier, int size) const override;
     QImage iconForApplication(const RunningApp &app, int size) const override;
+    QImage iconForApplicationName(const QString &name, int size) const override;
     bool activateWindow(quint32 window) override;
 
     // Brings `app` to the front (and into the running list) and says so.
@@ -73,6 +74,7 @@ public:
     QList<RunningApp> running;
     QHash<QString, QImage> icons;        // by identifier
     QHash<quint32, QImage> windowIcons;  // by window
+    QHash<QString, QImage> namedIcons;   // installed applications by desktop-entry Name
     QList<quint32> activated;            // windows asked to come to the front
 };
 

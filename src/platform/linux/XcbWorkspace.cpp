@@ -104,6 +104,12 @@ public:
         return icon;
     }
 
+    QImage iconForApplicationName(const QString &name, int size) const override
+    {
+        const std::optional<DesktopEntry> entry = DesktopEntryIndex::shared().byName(name);
+        return entry ? DesktopEntryIndex::iconImage(entry->icon, size) : QImage();
+    }
+
     bool activateWindow(quint32 window) override
     {
         if (!ok() || !window)

@@ -1,0 +1,30 @@
+#include "SourceTracker.h"
+
+#include "Workspace.h"
+
+QImage SourceTracker::iconForAppName(const QString &appName)
+{
+    const auto cached = m_iconCache.constFind(appName);
+    if (cached != m_iconCache.cend())
+        return cached.value();
+
+    Workspace &workspace = Workspace::shared();
+    for (const RunningApp &app : workspace.runningApplications()) {
+        if (app.name != appName)
+            continue;
+        const QImage icon = workspace.iconForApplication(app);
+        if (!icon.isNull())
+            m_iconCache.insert(appName, icon);
+        return icon;
+    }
+    // Installed applications are found only through the desktop-entry index,
+    // never through a path made from the name.
+    QImage icon;
+    if (!appName.isEmpty())
+        icon = workspace.iconForIdentifier(appName.toLower());
+    if (icon.isNull())
+        icon = workspace.iconForApplicationName(appName);
+    if (!icon.isNull())
+        m_iconCache.insert(appName, icon);
+    return icon;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+// Reports the source application of new clips. Each tracker keeps its own
+// in-memory cache of application icons by name, which starts empty.
+class SourceTracker
+{
+public:
+    SourceTracker() = default;
+
+    // The icon of the application with this display name: the cached one; else
+    // that of the first running application of exactly this name (nothing when
+    // it has none); else that of the installed application whose desktop-file
+    // id is the name in lower case, or whose desktop entry has this Name.
+    // A null image when nothing is found. Main thread only.
+    QImage iconForAppName(const QString &appName);
+
+private:
+    QHash<QString, QImage> m_iconCache;
+};
