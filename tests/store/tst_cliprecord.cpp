@@ -1,0 +1,420 @@
+#include "TestSupport.h"
+
+#include "StoreTestSupport.h"
+
+#include "Dates.h"
+#include "Formatters.h"
+#include "RtfReader.h"
+#include "Text.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace {
+std::shared_ptr<ClipboardItem> clipOf(ClipboardType type, const QByteArray &content, const QString &preview = {})
+{
+    ClipboardItem::Values v;
+    v.type = type;
+    v.content = content;
+    v.preview = preview;
+    return std::make_shared<ClipboardItem>(v);
+}
+
+using OptString = std::optional<QString>;
+} // namespace
+
+Q_DECLARE_METATYPE(ClipboardType)
+Q_DECLARE_METATYPE(OptString)
+
+class TestClipRecord : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newClipDefaults()
+    {
+        ClipboardItem::Values v;
+        v.type = ClipboardType::link;
+        ClipboardItem clip(v);
+        QCOMPARE(clip.type(), QStringLiteral("link"));
+        QVERIFY(!clip.maskMode() && !clip.sourceURL());
+        QVERIFY(!clip.excludeFromSync() && !clip.hideFromPopover() && !clip.deleteAfterPaste());
+        QCOMPARE(clip.ocrStatus(), QStringLiteral("notProcessed"));
+        QCOMPARE(clip.deviceOrigin(), QStringLiteral("mac"));
+        QCOMPARE(clip.syncStatus(), QStringLiteral("pending"));
+        QCOMPARE(clip.copyCount(), 0);
+        QVERIFY(!clip.id().isNull());
+        QVERIFY(!clip.modelContext());
+    }
+
+    void typedViewsAreLenient_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<ClipboardType>("kind");
+        QTest::addColumn<QString>("ocr");
+        QTest::addColumn<int>("status");
+        QTest::newRow("known") << "richText" << ClipboardType::richText << "noTextFound"
+                               << int(ClipboardItem::OCRStatus::noTextFound);
+        QTest::newRow("other case") << "Image" << ClipboardType::plainText << "Completed"
+                                    << int(ClipboardItem::OCRStatus::notProcessed);
+        QTest::newRow("empty") << "" << ClipboardType::plainText << "" << int(ClipboardItem::OCRStatus::notProcessed);
+        QTest::newRow("unknown") << "video" << ClipboardType::plainText << "queued"
+                                 << int(ClipboardItem::OCRStatus::notProcessed);
+    }
+    void typedViewsAreLenient()
+    {
+        QFETCH(QString, type);
+        QFETCH(ClipboardType, kind);
+        QFETCH(QString, ocr);
+        QFETCH(int, status);
+        ClipboardItem clip;
+        clip.setType(type);
+        clip.setOcrStatus(ocr);
+        QCOMPARE(clip.clipboardType(), kind);
+        QCOMPARE(int(clip.currentOCRStatus()), status);
+        QCOMPARE(clip.type(), type);
+    }
+
+    void addTag_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QStringList>("after");
+        const QString thirty(30, u'x');
+        QStringList ten;
+        for (int i = 0; i < 10; ++i)
+            ten.append(QStringLiteral("t%1").arg(i));
+        QString emoji;
+        for (int i = 0; i < 30; ++i)
+            emoji += QStringLiteral("👍🏽");
+        QTest::newRow("trimmed") << QStringList{} << " work \n" << QStringList{"work"};
+        QTest::newRow("other case refused") << QStringList{"work"} << "WORK" << QStringList{"work"};
+        QTest::newRow("case kept") << QStringList{} << "Urgent" << QStringList{"Urgent"};
+        QTest::newRow("30 characters") << QStringList{} << thirty << QStringList{thirty};
+        QTest::newRow("31 characters") << QStringList{} << thirty + u'x' << QStringList{};
+        QTest::newRow("30 emoji are 30 characters") << QStringList{} << emoji << QStringList{emoji};
+        QTest::newRow("empty") << QStringList{} << "" << QStringList{};
+        QTest::newRow("only spaces") << QStringList{} << "   " << QStringList{};
+        QTest::newRow("eleventh refused") << ten << "new" << ten;
+    }
+    void addTag()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, tag);
+        QFETCH(QStringList, after);
+        ClipboardItem clip;
+        clip.setTags(before);
+        clip.addTag(tag);
+        QCOMPARE(clip.tags(), after);
+    }
+
+    void removeTag_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("every copy") << QStringList{"Work", "x", "Work"} << "Work" << QStringList{"x"};
+        QTest::newRow("case-sensitive") << QStringList{"Work"} << "work" << QStringList{"Work"};
+        QTest::newRow("not trimmed") << QStringList{"Work"} << " Work" << QStringList{"Work"};
+        QTest::newRow("absent") << QStringList{"a", "b"} << "c" << QStringList{"a", "b"};
+    }
+    void removeTag()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, tag);
+        QFETCH(QStringList, after);
+        ClipboardItem clip;
+        clip.setTags(before);
+        clip.removeTag(tag);
+        QCOMPARE(clip.tags(), after);
+    }
+
+    void recordCopyCountsUses()
+    {
+        QDateTime now(QDate(2024, 1, 1), QTime(9, 0));
+        Clock::setNowFunction([&now] { return now; });
+        ClipboardItem clip;
+        clip.recordCopy();
+        QCOMPARE(clip.copyCount(), 1);
+        QCOMPARE(clip.firstCopyDate(), std::optional<QDateTime>(now));
+        QCOMPARE(clip.lastCopyDate(), std::optional<QDateTime>(now));
+        const QDateTime first = now;
+        now = now.addSecs(60);
+        clip.recordCopy();
+        Clock::setNowFunction({});
+        QCOMPARE(clip.copyCount(), 2);
+        QCOMPARE(clip.firstCopyDate(), std::optional<QDateTime>(first));
+        QCOMPARE(clip.lastCopyDate(), std::optional<QDateTime>(now));
+    }
+
+    void changesAreTrackedInTheContext()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        auto clip = textClip(QStringLiteral("tags"));
+        context.insert(clip);
+        context.save();
+        clip->addTag(QStringLiteral("a"));
+        clip->recordCopy();
+        context.save();
+        ModelContext other(*store.container);
+        const auto stored = other.find<ClipboardItem>(clip->id());
+        QCOMPARE(stored->tags(), QStringList{"a"});
+        QCOMPARE(stored->copyCount(), 1);
+    }
+
+    // ---- read-outs ----
+
+    void contentAsString_data()
+    {
+        QTest::addColumn<ClipboardType>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<OptString>("expected");
+        QTest::newRow("image gives nothing") << ClipboardType::image << QByteArray("text") << OptString();
+        QTest::newRow("rich text that is plain UTF-8") << ClipboardType::richText << QByteArray("plain ü")
+                                                       << OptString(QStringLiteral("plain ü"));
+        QTest::newRow("rich text RTF") << ClipboardType::richText << QByteArray("{\\rtf1\\ansi Hi\\par there}")
+                                       << OptString(QStringLiteral("Hi\nthere"));
+        QTest::newRow("invalid UTF-8") << ClipboardType::plainText << QByteArray("a\xff\xfe") << OptString();
+        QTest::newRow("file path") << ClipboardType::file << QByteArray("/home/u/a b.txt")
+                                   << OptString(QStringLiteral("/home/u/a b.txt"));
+        QTest::newRow("empty text") << ClipboardType::plainText << QByteArray() << OptString(QString());
+    }
+    void contentAsString()
+    {
+        QFETCH(ClipboardType, type);
+        QFETCH(QByteArray, content);
+        QFETCH(OptString, expected);
+        const auto clip = clipOf(type, content, QStringLiteral("preview"));
+        QCOMPARE(clip->getContentAsString(), expected);
+    }
+
+    void typeSpecificReadouts()
+    {
+        const auto text = clipOf(ClipboardType::plainText, "#ff0000");
+        QVERIFY(!text->getColorValue());
+        QVERIFY(!text->getPlainTextFromRTF());
+        QVERIFY(!text->getRichTextAttributedString());
+        QVERIFY(text->getContentAsImage().isNull());
+        const auto color = clipOf(ClipboardType::color, "#ff0000");
+        QCOMPARE(color->getColorValue(), OptString(QStringLiteral("#ff0000")));
+
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(3, 2, QImage::Format_RGB32).save(&buffer, "PNG");
+        QCOMPARE(clipOf(ClipboardType::image, png)->getContentAsImage().size(), QSize(3, 2));
+        QVERIFY(clipOf(ClipboardType::image, "not an image")->getContentAsImage().isNull());
+    }
+
+    void richTextReadsRtfThenHtml()
+    {
+        const auto rtf = clipOf(ClipboardType::richText, "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}"
+                                                         "plain {\\b bold} \\cf1 red}");
+        const QString html = rtf->getRichTextAttributedString().value();
+        QVERIFY(html.contains(QStringLiteral("font-weight:bold;\">bold")));
+        QVERIFY(html.contains(QStringLiteral("color:#ff0000;\">red")));
+        const auto htmlClip = clipOf(ClipboardType::richText,
+                                     "<p>Hello <b>world</b><img src=\"file:///etc/passwd\"></p>");
+        const QString read = htmlClip->getRichTextAttributedString().value();
+        QVERIFY(read.contains(QStringLiteral("world")));
+        QVERIFY(!clipOf(ClipboardType::richText, "\xff\xfe")->getRichTextAttributedString());
+    }
+
+    void utf8StringPrefix_data()
+    {
+        QTest::addColumn<ClipboardType>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<OptString>("expected");
+        const QByteArray hello("h\xc3\xa9llo");  // é is two bytes
+        QTest::newRow("fits") << ClipboardType::plainText << hello << 6 << OptString(QString::fromUtf8(hello));
+        QTest::newRow("cut inside é") << ClipboardType::plainText << hello << 2 << OptString(QStringLiteral("h"));
+        QTest::newRow("cut after é") << ClipboardType::link << hello << 3 << OptString(QStringLiteral("hé"));
+        QTest::newRow("limit 1 on a two-byte start") << ClipboardType::plainText << QByteArray("\xc3\xa9x") << 1
+                                                     << OptString();
+        QTest::newRow("invalid byte ends the prefix") << ClipboardType::color << QByteArray("ab\xff" "cdef") << 5
+                                                      << OptString(QStringLiteral("ab"));
+        QTest::newRow("limit 0") << ClipboardType::plainText << hello << 0 << OptString();
+        QTest::newRow("empty content") << ClipboardType::plainText << QByteArray() << 10 << OptString();
+        QTest::newRow("file") << ClipboardType::file << hello << 100 << OptString();
+        QTest::newRow("image") << ClipboardType::image << hello << 100 << OptString();
+        QTest::newRow("rich text") << ClipboardType::richText << hello << 100 << OptString();
+        QTest::newRow("invalid but short") << ClipboardType::plainText << QByteArray("\xff") << 4 << OptString();
+    }
+    void utf8StringPrefix()
+    {
+        QFETCH(ClipboardType, type);
+        QFETCH(QByteArray, content);
+        QFETCH(int, maxBytes);
+        QFETCH(OptString, expected);
+        QCOMPARE(clipOf(type, content)->utf8StringPrefix(maxBytes), expected);
+    }
+
+    void previews_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("displayLength");
+        QTest::addColumn<int>("shortLength");
+        QTest::newRow("80") << 80 << 80 << 80;
+        QTest::newRow("81") << 81 << 81 << 83;
+        QTest::newRow("200") << 200 << 200 << 83;
+        QTest::newRow("201") << 201 << 203 << 83;
+    }
+    void previews()
+    {
+        QFETCH(int, length);
+        QFETCH(int, displayLength);
+        QFETCH(int, shortLength);
+        QString preview;
+        for (int i = 0; i < length; ++i)
+            preview += QStringLiteral("é");  // e + combining accent: one character, two units
+        const auto clip = clipOf(ClipboardType::plainText, {}, preview);
+        QCOMPARE(Text::characterCount(clip->displayPreview()), displayLength);
+        QCOMPARE(Text::characterCount(clip->shortPreview()), shortLength);
+        QCOMPARE(clip->displayPreview().endsWith(QStringLiteral("...")), displayLength != length);
+    }
+
+    void formattedSize_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("truncated");
+        QTest::addColumn<qint64>("original");  // -1: absent
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bytes") << qint64(532) << false << qint64(-1) << "532 bytes";
+        QTest::newRow("truncated") << qint64(500000) << true << qint64(2500000) << "500 KB (truncated from 2.5 MB)";
+        QTest::newRow("truncated without original") << qint64(500000) << true << qint64(-1) << "500 KB";
+        QTest::newRow("original without flag") << qint64(1000) << false << qint64(2000) << "1 KB";
+    }
+    void formattedSize()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, truncated);
+        QFETCH(qint64, original);
+        QFETCH(QString, expected);
+        ClipboardItem clip;
+        clip.setSize(size);
+        clip.setIsTruncated(truncated);
+        if (original >= 0)
+            clip.setOriginalSize(original);
+        QCOMPARE(clip.formattedSize(), expected);
+    }
+
+    void maskAndRecognitionReadouts()
+    {
+        ClipboardItem clip;
+        QVERIFY(!clip.masksPreviews());
+        clip.setMaskMode(QStringLiteral("listOnly"));
+        QVERIFY(!clip.masksPreviews());
+        clip.setMaskMode(QStringLiteral("listAndPreviews"));
+        QVERIFY(clip.masksPreviews());
+
+        clip.setPreview(QStringLiteral("Screenshot"));
+        QCOMPARE(clip.searchableContent(), QStringLiteral("Screenshot"));
+        clip.setOcrStatus(QStringLiteral("processing"));
+        clip.setImageTextContent(QStringLiteral("Total 12"));
+        QVERIFY(!clip.hasOCRResults());
+        clip.setOcrStatus(QStringLiteral("completed"));
+        QVERIFY(clip.hasOCRResults());
+        clip.setOcrDetectedColors(QStringList{});
+        clip.setOcrDetectedURLs(QStringList{QStringLiteral("a.example"), QStringLiteral("b.example")});
+        QCOMPARE(clip.searchableContent(), QStringLiteral("Screenshot Total 12  a.example b.example"));
+        clip.setImageTextContent(std::nullopt);
+        QVERIFY(!clip.hasOCRResults());
+    }
+
+    void formattedDateIsRelativeToNow()
+    {
+        const QDateTime now(QDate(2024, 6, 1), QTime(12, 0));
+        Clock::setNowFunction([now] { return now; });
+        ClipboardItem clip;
+        clip.setTimestamp(now.addSecs(-7200));
+        QCOMPARE(clip.formattedDate(), QStringLiteral("2 hours ago"));
+        Clock::setNowFunction({});
+    }
+
+    // ---- formatters ----
+
+    void byteCounts_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "Zero KB";
+        QTest::newRow("one") << qint64(1) << "1 byte";
+        QTest::newRow("999") << qint64(999) << "999 bytes";
+        QTest::newRow("1000") << qint64(1000) << "1 KB";
+        QTest::newRow("1499") << qint64(1499) << "1 KB";
+        QTest::newRow("1500") << qint64(1500) << "2 KB";
+        QTest::newRow("rounds up a unit") << qint64(999500) << "1 MB";
+        QTest::newRow("1.5 MB") << qint64(1500000) << "1.5 MB";
+        QTest::newRow("GB") << qint64(1234567890) << "1.23 GB";
+    }
+    void byteCounts()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(Formatters::byteCount(bytes), text);
+    }
+
+    void relativeDates_data()
+    {
+        QTest::addColumn<qint64>("offset");  // seconds from now
+        QTest::addColumn<QString>("text");
+        QTest::newRow("now") << qint64(0) << "in 0 seconds";
+        QTest::newRow("seconds") << qint64(-30) << "30 seconds ago";
+        QTest::newRow("a minute") << qint64(-60) << "1 minute ago";
+        QTest::newRow("59 minutes") << qint64(-3599) << "59 minutes ago";
+        QTest::newRow("future hour") << qint64(3600) << "in 1 hour";
+        QTest::newRow("days") << qint64(-3 * 86400) << "3 days ago";
+        QTest::newRow("a week") << qint64(-8 * 86400) << "1 week ago";
+        QTest::newRow("a month") << qint64(-40 * 86400) << "1 month ago";
+        QTest::newRow("a year") << qint64(-400 * 86400) << "1 year ago";
+    }
+    void relativeDates()
+    {
+        QFETCH(qint64, offset);
+        QFETCH(QString, text);
+        const QDateTime now(QDate(2024, 6, 15), QTime(12, 0));
+        QCOMPARE(Formatters::relativeDate(now.addSecs(offset), now), text);
+    }
+
+    // ---- RTF ----
+
+    void rtf_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<OptString>("text");
+        QTest::newRow("paragraphs") << QByteArray("{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0\\pard Hello\\par World}")
+                                    << OptString(QStringLiteral("Hello\nWorld"));
+        QTest::newRow("escapes") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\u8364?\\{x\\}\\\\}")
+                                 << OptString(QStringLiteral("café €{x}\\"));
+        QTest::newRow("skipped destinations")
+            << QByteArray("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}{\\*\\generator Foo;}{\\info{\\title T}}"
+                          "{\\pict\\pngblip 89504e}Text}")
+            << OptString(QStringLiteral("Text"));
+        QTest::newRow("unicode without fallback") << QByteArray("{\\rtf1\\uc0\\u233 x}") << OptString(QStringLiteral("éx"));
+        QTest::newRow("surrogate pair") << QByteArray("{\\rtf1\\u-10179?\\u-8704?}") << OptString(QStringLiteral("😀"));
+        QTest::newRow("binary data skipped") << QByteArray("{\\rtf1 a{\\pict\\bin4 }}{}}b}") << OptString(QStringLiteral("ab"));
+        QTest::newRow("field result kept") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}}")
+                                           << OptString(QStringLiteral("link"));
+        QTest::newRow("symbols") << QByteArray("{\\rtf1 a\\tab b\\emdash c\\line d}") << OptString(QStringLiteral("a\tb—c\nd"));
+        QTest::newRow("mac code page") << QByteArray("{\\rtf1\\mac caf\\'8e}") << OptString(QStringLiteral("café"));
+        QTest::newRow("unclosed") << QByteArray("{\\rtf1 abc") << OptString(QStringLiteral("abc"));
+        QTest::newRow("leading blanks") << QByteArray("\n {\\rtf1 x}") << OptString(QStringLiteral("x"));
+        QTest::newRow("not RTF") << QByteArray("hello {\\rtf1}") << OptString();
+        QByteArray deep("{\\rtf1 ");
+        deep += QByteArray(20000, '{') + "x" + QByteArray(20000, '}') + "}";
+        QTest::newRow("deep nesting") << deep << OptString(QStringLiteral("x"));
+    }
+    void rtf()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(OptString, text);
+        const auto doc = RtfReader::read(rtf);
+        QCOMPARE(doc.has_value(), text.has_value());
+        if (doc)
+            QCOMPARE(doc->plainText, *text);
+    }
+};
+
+QB_TEST(TestClipRecord)
+#include "tst_cliprecord.moc"
