@@ -367,6 +367,14 @@ ModelContainer::~ModelContainer()
 std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const StoreSchema &schema)
 {
     const QByteArray native = QFile::encodeName(path);
+    // A file that is no SQLite database is refused before SQLite opens it:
+    // a failed open may remove the companions, which belong in the backup.
+    {
+        QFile file(path);
+        if (file.exists() && file.size() > 0 && file.open(QIODevice::ReadOnly)
+            && file.read(16) != QByteArrayView("SQLite format 3\0", 16))
+            throw StoreError(QStringLiteral("file is not a database"), StoreError::Kind::Unreadable, SQLITE_NOTADB);
+    }
     // A new store file is private to the user from its first byte.
     if (!QFileInfo::exists(path)) {
         const int fd = ::open(native.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
