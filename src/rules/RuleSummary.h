@@ -1,0 +1,17 @@
+#pragma once
+
+#include "RuleModel.h"
+
+// The one-line English summary of a rule shown under its name.
+namespace RuleSummary {
+
+QString text(const QList<RuleCondition> &conditions, bool matchAll, const QList<RuleAction> &actions);
+
+// The short text of one condition.
+QString conditionPhrase(const RuleCondition &condition);
+
+// "Text", "Rich Text", "Image", "File", "Color" or "Link" for a clip type's
+// raw value; nothing for any other text.
+std::optional<QString> typeName(QStringView rawType);
+
+} // namespace RuleSummary
