@@ -195,3 +195,22 @@ std::shared_ptr<const Regex> RuleMatcher::regex(const QString &pattern)
 }
 
 qsizetype RuleMatcher::regexCacheCount() { return regexCache().size(); }
+
+RuleInput RuleInput::fromItem(const ClipboardItem &item)
+{
+    RuleInput in;
+    in.type = item.clipboardType();
+    if (in.type == ClipboardType::image) {
+        in.text = item.imageTextContent();
+    } else {
+        in.text = item.getContentAsString();
+        if (!in.text)
+            in.text = item.preview();
+    }
+    in.bundleID = item.sourceAppBundleID();
+    in.appName = item.sourceAppName();
+    in.sizeBytes = item.size();
+    in.sourceURL = item.sourceURL();
+    in.date = item.timestamp();
+    return in;
+}

@@ -1,0 +1,46 @@
+#include "RuleEffects.h"
+
+#include "ClipboardItem.h"
+#include "ModelContainerProvider.h"
+#include "ModelContext.h"
+#include "NotificationCenter.h"
+#include "StoreError.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+// Deletes the clip with this id if it still exists; true when the deletion
+// was saved.
+bool deleteClip(const QUuid &id)
+{
+    ModelContext context(ModelContainerProvider::shared().container());
+    try {
+        FetchDescriptor<ClipboardItem> descriptor;
+        descriptor.predicate = ClipboardItem::Fields::id == id;
+        const auto found = context.fetch(descriptor);
+        if (found.isEmpty())
+            return false;
+        context.remove(found.constFirst());
+        context.save();
+        return true;
+    } catch (const StoreError &) {
+        // The clip stays; nothing is reported as deleted.
+        context.rollback();
+        return false;
+    }
+}
+
+} // namespace
+
+void RuleEffects::itemWasUsed(const ClipboardItem &item)
+{
+    if (!item.deleteAfterPaste())
+        return;
+    const QUuid id = item.id();
+    QTimer::singleShot(deleteDelayMs, QCoreApplication::instance(), [id] {
+        if (deleteClip(id))
+            NotificationCenter::defaultCenter().post(NotificationName::expiredItemsDeleted);
+    });
+}

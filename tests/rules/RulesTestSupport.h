@@ -1,0 +1,55 @@
+#pragma once
+
+// Small fixtures shared by the rules tests: clips in the test home's store and
+// a counter of posted notifications.
+
+#include "ClipboardItem.h"
+#include "ModelContainerProvider.h"
+#include "ModelContext.h"
+#include "NotificationCenter.h"
+
+#include <QObject>
+
+namespace rulestest {
+
+inline ModelContainer &container() { return ModelContainerProvider::shared().container(); }
+
+inline ClipboardItemPtr makeClip(const QString &text, ClipboardType type = ClipboardType::plainText)
+{
+    ClipboardItem::Values v;
+    v.type = type;
+    v.content = text.toUtf8();
+    v.preview = text;
+    v.size = v.content.size();
+    return std::make_shared<ClipboardItem>(v);
+}
+
+// A clip saved in the store.
+inline ClipboardItemPtr storedClip(const QString &text, bool deleteAfterPaste)
+{
+    ModelContext context(container());
+    auto clip = makeClip(text);
+    clip->setDeleteAfterPaste(deleteAfterPaste);
+    context.insert(clip);
+    context.save();
+    return clip;
+}
+
+inline bool clipExists(const QUuid &id)
+{
+    ModelContext context(container());
+    return context.find<ClipboardItem>(id) != nullptr;
+}
+
+// Counts the notifications of one name while it lives.
+class NotificationCounter : public QObject
+{
+public:
+    explicit NotificationCounter(const QString &name)
+    {
+        NotificationCenter::defaultCenter().addObserver(name, this, [this](const Notification &) { ++count; });
+    }
+    int count = 0;
+};
+
+} // namespace rulestest
