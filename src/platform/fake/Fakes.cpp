@@ -1,5 +1,6 @@
 #include "Fakes.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QThread>
 
@@ -120,4 +121,12 @@ quint32 FakeNotifier::deliver(const QString &title, const QString &body, const Q
     const quint32 id = quint32(shown.size() + 1);
     shown.append({id, title, body, image});
     return id;
+}
+
+bool FakeFileManager::moveToTrash(const QString &path)
+{
+    if (refuseTrash || !QFile::remove(path))
+        return false;
+    trashed.append(path);
+    return true;
 }

@@ -5,7 +5,9 @@
 // ScopedService for the length of a test.
 
 #include "AnalyticsClient.h"
+#include "Appearance.h"
 #include "BrowserAddressReader.h"
+#include "FileManager.h"
 #include "HotkeyService.h"
 #include "KeySynthesizer.h"
 #include "LoginItem.h"
@@ -199,4 +201,33 @@ public:
     }
     QString configuredWith;
     QList<Signal> sent;
+};
+
+class FakeAppearance final : public Appearance
+{
+public:
+    bool isDark() const override { return dark; }
+    // What the desktop does when the user switches.
+    void setDark(bool d)
+    {
+        if (d == dark)
+            return;
+        dark = d;
+        Q_EMIT changed();
+    }
+    bool dark = false;
+};
+
+class FakeFileManager final : public FileManager
+{
+public:
+    bool reveal(const QString &path) override
+    {
+        revealed.append(path);
+        return true;
+    }
+    bool moveToTrash(const QString &path) override;
+    QStringList revealed;
+    QStringList trashed;       // paths moved to the trash (and removed)
+    bool refuseTrash = false;  // moveToTrash() then fails and leaves the file
 };

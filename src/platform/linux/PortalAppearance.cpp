@@ -1,0 +1,72 @@
+#include "Appearance.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearanceNamespace = QStringLiteral("org.freedesktop.appearance");
+const QString colorSchemeKey = QStringLiteral("color-scheme");
+
+// Unwraps the variant-in-variant the portal's Read answers with.
+QVariant unwrap(QVariant v)
+{
+    while (v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>())
+        v = v.value<QDBusVariant>().variant();
+    return v;
+}
+
+// 1 is "prefer dark"; 0 (no preference) and 2 ("prefer light") read as light.
+bool isDarkScheme(const QVariant &value)
+{
+    bool ok = false;
+    const uint scheme = unwrap(value).toUInt(&ok);
+    return ok && scheme == 1;
+}
+
+class PortalAppearance final : public Appearance
+{
+    Q_OBJECT
+public:
+    PortalAppearance()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return;
+        QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
+                                                           QStringLiteral("Read"));
+        call << appearanceNamespace << colorSchemeKey;
+        const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            m_dark = isDarkScheme(reply.arguments().constFirst());
+        bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                    SLOT(settingChanged(QString, QString, QDBusVariant)));
+    }
+
+    bool isDark() const override { return m_dark; }
+
+private Q_SLOTS:
+    void settingChanged(const QString &ns, const QString &key, const QDBusVariant &value)
+    {
+        if (ns != appearanceNamespace || key != colorSchemeKey)
+            return;
+        const bool dark = isDarkScheme(value.variant());
+        if (dark == m_dark)
+            return;
+        m_dark = dark;
+        Q_EMIT changed();
+    }
+
+private:
+    bool m_dark = false;
+};
+
+} // namespace
+
+std::unique_ptr<Appearance> Appearance::createDefault() { return std::make_unique<PortalAppearance>(); }
+
+#include "PortalAppearance.moc"
