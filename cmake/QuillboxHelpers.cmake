@@ -69,3 +69,56 @@ function(qb_benchmark name)
   target_link_libraries(bench_${name} PRIVATE qb_benchsupport ${ARG_LIBS})
   set_property(GLOBAL APPEND PROPERTY QB_BENCHMARKS bench_${name})
 endfunction()
+
+# qb_qml_module(<target> URI <uri> QML_DIR <dir>)
+# Makes the library <target> the backing library of the QML module <uri>
+# (for example Quillbox.Design) with every .qml file of <dir>. The module
+# lives in the resources under :/qt/qml/<uri as path>. An engine finds it
+# after engine.addImportPath("qrc:/qt/qml") and a call of the generated
+# qml_register_types_<uri with _>() (done by the library's own initialise
+# function, or by qb_qml_test).
+function(qb_qml_module target)
+  cmake_parse_arguments(ARG "" "URI;QML_DIR" "" ${ARGN})
+  file(GLOB qml_files RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_QML_DIR}/*.qml")
+  foreach(f ${qml_files})
+    get_filename_component(base "${f}" NAME)
+    set_source_files_properties("${f}" PROPERTIES QT_RESOURCE_ALIAS "${base}")
+  endforeach()
+  string(REPLACE "." "/" uri_path "${ARG_URI}")
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    NO_PLUGIN
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${uri_path}"
+    QML_FILES ${qml_files})
+endfunction()
+
+# qb_qml_test(<name> QML_DIR <dir> MODULES <uri>... [LIBS <libs>...] [SETUP <source.cpp>])
+# One Qt Quick Test executable that runs every tst_*.qml of <dir> offscreen
+# with the software renderer, as the single ctest entry <name>. The modules
+# listed are registered and importable; an optional SETUP source defines
+#   void qbQmlTestSetup(QQmlEngine *engine)
+# which runs before the tests (install fakes, set defaults, ...). Like the
+# Qt Test suites, the process gets a fresh home folder.
+function(qb_qml_test name)
+  cmake_parse_arguments(ARG "" "QML_DIR;SETUP" "MODULES;LIBS" ${ARGN})
+  string(REPLACE "." "_" exe "tst_qml_${name}")
+  set(modules_header "${CMAKE_CURRENT_BINARY_DIR}/${exe}_modules.h")
+  set(lines "")
+  foreach(uri ${ARG_MODULES})
+    string(REPLACE "." "_" id "${uri}")
+    string(APPEND lines "QB_QML_MODULE(${id})\n")
+  endforeach()
+  file(GENERATE OUTPUT "${modules_header}" CONTENT "${lines}")
+  add_executable(${exe} "${CMAKE_SOURCE_DIR}/tests/support/QmlTestMain.cpp" ${ARG_SETUP})
+  target_link_libraries(${exe} PRIVATE Qt6::QuickTest Qt6::Quick ${ARG_LIBS})
+  target_compile_definitions(${exe} PRIVATE
+    QB_QML_MODULES_HEADER="${modules_header}"
+    QB_QML_TEST_NAME="${name}"
+    QB_QML_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${ARG_QML_DIR}"
+    $<$<NOT:$<BOOL:${ARG_SETUP}>>:QB_QML_TEST_NO_SETUP>)
+  add_test(NAME ${name} COMMAND ${exe})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${QB_TEST_ENV}")
+endfunction()

@@ -3,7 +3,7 @@
 #include "CustomPalette.h"
 #include "FileManager.h"
 #include "Text.h"
-#include "UserDefaults.h"
+#include "ThemeSettings.h"
 
 #include <QCollator>
 #include <QDir>
@@ -18,12 +18,6 @@
 namespace {
 
 const QString classicId = QStringLiteral("classic");
-const QString playfulId = QStringLiteral("playful");
-
-// The settings the store reads and writes.
-QString chosenThemeId();
-void chooseTheme(const QString &id);
-void bumpThemeRevision();
 
 // Reads at most `limit` + 1 bytes, so an oversized file is seen as such
 // without reading all of it.
@@ -187,20 +181,20 @@ void ThemeStore::load()
 
 void ThemeStore::applyActive()
 {
-    const QString id = chosenThemeId();
+    const QString id = ThemeSettings::appThemeID();
     if (const std::optional<AppTheme> family = AppTheme::fromRawValue(id)) {
         AppTheme::setCurrent(*family);
         QBCustomPalette::setActive(std::nullopt);
-        return;
-    }
-    if (const std::optional<CustomTheme> found = theme(id)) {
+    } else if (const std::optional<CustomTheme> found = theme(id)) {
         AppTheme::setCurrent(found->base);
         QBCustomPalette::setActive(QBCustomPalette(*found));
+    } else {
+        AppTheme::setCurrent(AppTheme::classic);
+        QBCustomPalette::setActive(std::nullopt);
+        ThemeSettings::setAppThemeID(classicId);
         return;
     }
-    AppTheme::setCurrent(AppTheme::classic);
-    QBCustomPalette::setActive(std::nullopt);
-    chooseTheme(classicId);
+    Q_EMIT themeApplied();
 }
 
 std::optional<CustomTheme> ThemeStore::theme(const QString &id) const
@@ -240,9 +234,9 @@ std::optional<CustomTheme> ThemeStore::save(const CustomTheme &theme, QString *e
     sortThemes(list);
     setThemes(list);
 
-    if (chosenThemeId() == theme.id) {
+    if (ThemeSettings::appThemeID() == theme.id) {
         applyActive();
-        bumpThemeRevision();
+        ThemeSettings::bumpThemeRevision();
     }
     return theme;
 }
@@ -300,8 +294,8 @@ bool ThemeStore::deleteTheme(const CustomTheme &theme, QString *error)
     QList<CustomTheme> list = m_themes;
     list.removeIf([&](const CustomTheme &t) { return t.id == theme.id; });
     setThemes(list);
-    if (chosenThemeId() == theme.id)
-        chooseTheme(classicId);
+    if (ThemeSettings::appThemeID() == theme.id)
+        ThemeSettings::setAppThemeID(classicId);
     return true;
 }
 
@@ -322,21 +316,3 @@ void ThemeStore::showInFinder(const CustomTheme &theme) const
     if (!path.isEmpty())
         FileManager::shared().reveal(path);
 }
-
-namespace {
-
-int revision = 0;
-
-QString chosenThemeId() { return UserDefaults::standard().string(QStringLiteral("appTheme")).value_or(classicId); }
-
-void chooseTheme(const QString &id)
-{
-    if (id == chosenThemeId())
-        return;
-    UserDefaults::standard().set(QStringLiteral("appTheme"), id);
-    ThemeStore::shared().applyActive();
-}
-
-void bumpThemeRevision() { ++revision; }
-
-} // namespace

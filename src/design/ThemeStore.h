@@ -62,6 +62,8 @@ public:
 
 Q_SIGNALS:
     void themesChanged();
+    // The family and custom palette in force were set again.
+    void themeApplied();
 
 private:
     ThemeStore();

@@ -1,0 +1,16 @@
+#include "QBDesign.h"
+
+#include <QQmlEngine>
+
+void qml_register_types_Quillbox_Design();
+
+void QBDesign::registerQmlModule(QQmlEngine &engine)
+{
+    static const bool registered = [] {
+        qml_register_types_Quillbox_Design();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    if (!engine.importPathList().contains(QStringLiteral("qrc:/qt/qml")))
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}

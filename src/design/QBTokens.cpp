@@ -1,0 +1,91 @@
+#include "QBTokens.h"
+
+#include "Appearance.h"
+#include "HighlightedText.h"
+#include "QBContentKind.h"
+#include "QBFonts.h"
+#include "ThemeSettings.h"
+#include "ThemeStore.h"
+
+#include <QFontDatabase>
+#include <QQmlEngine>
+
+namespace {
+
+QBContentKind kindOf(const QString &raw) { return QBContentKind::fromRawValue(raw).value_or(QBContentKind::text); }
+
+Utf16Range rangeOf(const QVariant &v)
+{
+    if (v.canConvert<QVariantList>() && v.typeId() != QMetaType::QVariantMap) {
+        const QVariantList pair = v.toList();
+        if (pair.size() == 2)
+            return {pair[0].toLongLong(), pair[1].toLongLong()};
+    }
+    const QVariantMap map = v.toMap();
+    if (map.contains(QStringLiteral("location")))
+        return {map.value(QStringLiteral("location")).toLongLong(), map.value(QStringLiteral("length")).toLongLong()};
+    return {-1, 0};
+}
+
+} // namespace
+
+QBTokens::QBTokens()
+{
+    connect(&Appearance::shared(), &Appearance::changed, this, &QBTokens::changed);
+    connect(&ThemeStore::shared(), &ThemeStore::themeApplied, this, &QBTokens::changed);
+    connect(&ThemeSettings::shared(), &ThemeSettings::accentChanged, this, &QBTokens::changed);
+    connect(&ThemeSettings::shared(), &ThemeSettings::themeKeyChanged, this, &QBTokens::themeKeyChanged);
+}
+
+QBTokens &QBTokens::shared()
+{
+    static QBTokens *tokens = new QBTokens;
+    return *tokens;
+}
+
+QBTokens *QBTokens::create(QQmlEngine *, QJSEngine *)
+{
+    QBTokens *tokens = &shared();
+    QQmlEngine::setObjectOwnership(tokens, QQmlEngine::CppOwnership);
+    return tokens;
+}
+
+bool QBTokens::dark() const { return Appearance::shared().isDark(); }
+bool QBTokens::playful() const { return AppTheme::current() == AppTheme::playful; }
+QString QBTokens::themeKey() const { return ThemeSettings::themeKey(); }
+
+QFont QBTokens::uiFont(qreal size, int weight) const
+{
+    return playful() ? QBFonts::fredoka(size, weight) : QBFonts::system(size, weight);
+}
+
+QFont QBTokens::fredoka(qreal size, int weight) const { return QBFonts::fredoka(size, weight); }
+QFont QBTokens::systemFont(qreal size, int weight) const { return QBFonts::system(size, weight); }
+
+QFont QBTokens::monoFont(qreal size, int weight) const
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(std::max(1, qRound(size)));
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+QColor QBTokens::kindFg(const QString &kind) const { return resolve(kindOf(kind).fg()); }
+QColor QBTokens::kindBg(const QString &kind) const { return resolve(kindOf(kind).bg()); }
+QColor QBTokens::kindText(const QString &kind) const { return resolve(kindOf(kind).textColor()); }
+QString QBTokens::kindSymbol(const QString &kind) const { return kindOf(kind).symbol(); }
+QString QBTokens::kindLabel(const QString &kind) const { return kindOf(kind).label(); }
+
+QString QBTokens::highlightedText(const QString &text, const QVariantList &ranges, const QColor &color) const
+{
+    QList<Utf16Range> list;
+    for (const QVariant &v : ranges)
+        list.append(rangeOf(v));
+    return HighlightedText::styledText(text, list, color);
+}
+
+QVariantMap QBTokens::tagColors(const QString &tag, int) const
+{
+    Q_UNUSED(tag);
+    return {{QStringLiteral("fg"), resolve(QB::blue())}, {QStringLiteral("bg"), resolve(QB::blueSoft())}};
+}

@@ -1,0 +1,96 @@
+#include "Tokens.h"
+
+#include "CustomPalette.h"
+#include "ThemeSettings.h"
+
+namespace {
+
+bool playful() { return AppTheme::current() == AppTheme::playful; }
+
+// Rule 1: the custom palette's member, else the family's.
+DynamicColor themed(DynamicColor QBCustomPalette::*custom, DynamicColor FamilyPalette::*member)
+{
+    if (const QBCustomPalette *c = QBCustomPalette::active())
+        return c->*custom;
+    return QB::family(playful()).*member;
+}
+
+// Rule 2: the family's member whatever theme is in force.
+DynamicColor familyOwn(DynamicColor FamilyPalette::*member) { return QB::family(playful()).*member; }
+
+DynamicColor accentToken(DynamicColor QBCustomPalette::*custom, DynamicColor PlayfulPalette::*coral,
+                         DynamicColor AccentVariants::*variant)
+{
+    if (const QBCustomPalette *c = QBCustomPalette::active())
+        return c->*custom;
+    if (playful())
+        return QB::P.*coral;
+    return QB::classicAccent(ThemeSettings::accentRawValue()).*variant;
+}
+
+} // namespace
+
+AccentVariants QB::classicAccent(const QString &accentRawValue)
+{
+    if (accentRawValue == u"orange")
+        return {{0xC4530A, 0xF5944F}, C.orangeSoft, {0xF2C9AA, 0x5E3A1E}, C.orange};
+    if (accentRawValue == u"purple")
+        return {{0x7550C8, 0xB69CF2}, C.purpleSoft, {0xD5C6F2, 0x4B3C70}, {0x5E3FA3, 0xC8B3F5}};
+    if (accentRawValue == u"green")
+        return {{0x2E8049, 0x7CCB93}, C.greenSoft, {0xB7DCC1, 0x2E5A3B}, {0x24663A, 0x9AD8AC}};
+    if (accentRawValue == u"rose")
+        return {{0xC73A5A, 0xF58AA0}, {0xFBE4EA, 0x3C1E26}, {0xF2B9C6, 0x6A2E3C}, {0xA42E48, 0xF7A6B7}};
+    if (accentRawValue == u"gray")
+        return {{0x5F5B55, 0xB3AEA6}, C.graySoft, {0xD4D0C9, 0x55514C}, {0x4A4743, 0xC9C5BE}};
+    return {{0x1F66D1, 0x4D9BFF}, {0xE3EDFB, 0x16243A}, {0xB8CFF2, 0x2C4A75}, {0x174FA8, 0x8DBFFF}};
+}
+
+DynamicColor QB::win() { return themed(&QBCustomPalette::win, &FamilyPalette::win); }
+DynamicColor QB::side() { return themed(&QBCustomPalette::side, &FamilyPalette::side); }
+DynamicColor QB::content() { return themed(&QBCustomPalette::content, &FamilyPalette::content); }
+DynamicColor QB::raised() { return themed(&QBCustomPalette::raised, &FamilyPalette::raised); }
+DynamicColor QB::field() { return themed(&QBCustomPalette::field, &FamilyPalette::field); }
+DynamicColor QB::line() { return themed(&QBCustomPalette::line, &FamilyPalette::line); }
+DynamicColor QB::line2() { return themed(&QBCustomPalette::line2, &FamilyPalette::line2); }
+DynamicColor QB::keycap() { return themed(&QBCustomPalette::keycap, &FamilyPalette::keycap); }
+DynamicColor QB::text() { return themed(&QBCustomPalette::text, &FamilyPalette::text); }
+DynamicColor QB::text2() { return themed(&QBCustomPalette::text2, &FamilyPalette::text2); }
+DynamicColor QB::text3() { return themed(&QBCustomPalette::text3, &FamilyPalette::text3); }
+DynamicColor QB::onAccent() { return themed(&QBCustomPalette::onAccent, &FamilyPalette::onAccent); }
+DynamicColor QB::onAccentDim() { return themed(&QBCustomPalette::onAccentDim, &FamilyPalette::onAccentDim); }
+DynamicColor QB::gray() { return themed(&QBCustomPalette::typeText, &FamilyPalette::gray); }
+DynamicColor QB::graySoft() { return themed(&QBCustomPalette::typeTextSoft, &FamilyPalette::graySoft); }
+DynamicColor QB::teal() { return themed(&QBCustomPalette::typeLink, &FamilyPalette::teal); }
+DynamicColor QB::tealSoft() { return themed(&QBCustomPalette::typeLinkSoft, &FamilyPalette::tealSoft); }
+DynamicColor QB::green() { return themed(&QBCustomPalette::typeCode, &FamilyPalette::green); }
+DynamicColor QB::greenSoft() { return themed(&QBCustomPalette::typeCodeSoft, &FamilyPalette::greenSoft); }
+DynamicColor QB::purple() { return themed(&QBCustomPalette::typeImage, &FamilyPalette::purple); }
+DynamicColor QB::purpleSoft() { return themed(&QBCustomPalette::typeImageSoft, &FamilyPalette::purpleSoft); }
+DynamicColor QB::yellow() { return themed(&QBCustomPalette::typeFile, &FamilyPalette::yellow); }
+DynamicColor QB::yellowSoft() { return themed(&QBCustomPalette::typeFileSoft, &FamilyPalette::yellowSoft); }
+DynamicColor QB::red() { return familyOwn(&FamilyPalette::red); }
+DynamicColor QB::redSoft() { return familyOwn(&FamilyPalette::redSoft); }
+DynamicColor QB::blue() { return familyOwn(&FamilyPalette::blue); }
+DynamicColor QB::blueSoft() { return familyOwn(&FamilyPalette::blueSoft); }
+DynamicColor QB::orange() { return familyOwn(&FamilyPalette::orange); }
+DynamicColor QB::orangeSoft() { return familyOwn(&FamilyPalette::orangeSoft); }
+DynamicColor QB::magenta() { return familyOwn(&FamilyPalette::magenta); }
+DynamicColor QB::magentaSoft() { return familyOwn(&FamilyPalette::magentaSoft); }
+DynamicColor QB::well() { return familyOwn(&FamilyPalette::well); }
+
+DynamicColor QB::accent()
+{
+    return accentToken(&QBCustomPalette::accent, &PlayfulPalette::coral, &AccentVariants::accent);
+}
+DynamicColor QB::accentSoft()
+{
+    return accentToken(&QBCustomPalette::accentSoft, &PlayfulPalette::coralSoft, &AccentVariants::accentSoft);
+}
+DynamicColor QB::accentLine()
+{
+    return accentToken(&QBCustomPalette::accentLine, &PlayfulPalette::coralLine, &AccentVariants::accentLine);
+}
+DynamicColor QB::accentText()
+{
+    return accentToken(&QBCustomPalette::accentText, &PlayfulPalette::coralText, &AccentVariants::accentText);
+}

@@ -1,0 +1,60 @@
+// quillbox-gallery [--playful] [--dark] [--screenshot FILE]
+// Shows every shared control; with --screenshot it saves one frame and quits.
+#include "GalleryController.h"
+#include "QBDesign.h"
+#include "QBFonts.h"
+#include "ThemeStore.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+void qml_register_types_Quillbox_Gallery();
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication::setOrganizationName(QStringLiteral("Quillbox"));
+    QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption playful(QStringLiteral("playful"), QStringLiteral("Start with the playful theme."));
+    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Start in the dark appearance."));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Save one frame and quit."),
+                                        QStringLiteral("file"));
+    parser.addOptions({playful, dark, screenshot});
+    parser.process(app);
+
+    QBFonts::fredokaAvailable();
+    GalleryController::install();
+    ThemeStore::shared().bootstrap();
+    GalleryController::shared().setThemeId(parser.isSet(playful) ? QStringLiteral("playful") : QStringLiteral("classic"));
+    GalleryController::shared().setDark(parser.isSet(dark));
+
+    QQmlApplicationEngine engine;
+    QBDesign::registerQmlModule(engine);
+    qml_register_types_Quillbox_Gallery();
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Gallery/GalleryWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return 1;
+
+    if (parser.isSet(screenshot)) {
+        const QString file = parser.value(screenshot);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window, file] {
+            QTimer::singleShot(200, window, [window, file] {
+                const bool ok = window->grabWindow().save(file);
+                std::printf("%s %s\n", ok ? "📸 Saved" : "❌ Could not save", qPrintable(file));
+                QGuiApplication::exit(ok ? 0 : 1);
+            });
+        }, Qt::SingleShotConnection);
+    }
+    return app.exec();
+}

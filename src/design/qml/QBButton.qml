@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quillbox.Design
+
+// A text button of the design system in one of four kinds. Its content is a
+// QBButtonLabel built from `symbol`, `text` and `shortcut` unless the caller
+// gives a contentItem of its own.
+T.AbstractButton {
+    id: control
+
+    enum Kind { Primary, Secondary, Ghost, Destructive }
+
+    property int kind: QBButton.Secondary
+    property real buttonHeight: 32
+    property real hPadding: 14
+    // Stretch to the width offered (in a layout); the label stays centred.
+    property bool fullWidth: false
+    property string symbol
+    property string shortcut
+    property real iconSize: 13
+
+    readonly property color fg: kind === QBButton.Primary ? QB.onAccent
+                              : kind === QBButton.Destructive ? QB.red : QB.text
+    readonly property color bg: kind === QBButton.Primary ? QB.accent
+                              : kind === QBButton.Ghost ? "transparent" : QB.raised
+    readonly property bool bordered: kind === QBButton.Secondary || kind === QBButton.Destructive
+
+    implicitWidth: contentItem.implicitWidth + 2 * hPadding
+    implicitHeight: buttonHeight
+    Layout.fillWidth: fullWidth
+    leftPadding: hPadding
+    rightPadding: hPadding
+    font: QB.uiFont(13, Font.Medium)
+    opacity: pressed ? 0.8 : 1.0
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+        QBButtonLabel {
+            id: label
+            anchors.centerIn: parent
+            symbol: control.symbol
+            text: control.text
+            shortcut: control.shortcut
+            kind: control.kind
+            iconSize: control.iconSize
+            font: control.font
+            color: control.fg
+        }
+    }
+
+    background: Rectangle {
+        radius: QB.playful ? height * 0.5 : 6
+        color: control.bg
+        border.color: QB.line2
+        border.width: control.bordered ? (QB.playful ? 1.5 : 1) : 0
+    }
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quillbox.Design
+
+// The small caption above a form field.
+Text {
+    font: QB.uiFont(12, Font.DemiBold)
+    color: QB.text2
+    textFormat: Text.PlainText
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Quillbox.Design
+
+// A square borderless symbol button with a hover highlight; `active` shows it
+// switched on in the accent colours.
+T.AbstractButton {
+    id: control
+
+    property string symbol
+    property real size: 28
+    property real iconSize: 14
+    property bool active: false
+    // Symbol colour when not active; QB.text2 when unset.
+    property var tint
+    // Tooltip text; none when empty.
+    property string help
+
+    implicitWidth: size
+    implicitHeight: size
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+
+    ToolTip.visible: hovered && help !== ""
+    ToolTip.text: help
+    ToolTip.delay: 600
+
+    contentItem: QBSymbol {
+        symbol: control.symbol
+        size: control.iconSize
+        color: control.active ? QB.accentText : (control.tint !== undefined ? control.tint : QB.text2)
+    }
+
+    background: Rectangle {
+        radius: QB.playful ? 10 : 6
+        color: control.active ? QB.accentSoft
+             : control.hovered ? (QB.playful ? QB.well : QB.field) : "transparent"
+        border.color: QB.accentLine
+        border.width: control.active ? (QB.playful ? 1.5 : 1) : 0
+    }
+}

@@ -1,0 +1,21 @@
+import QtQuick
+import Quillbox.Design
+
+// A row of keycaps, one per label, left to right; repeated labels all show.
+Row {
+    id: root
+
+    property var keys: []
+
+    spacing: 3
+
+    Repeater {
+        model: root.keys
+        QBKeycap {
+            anchors.verticalCenter: parent.verticalCenter
+            label: modelData
+            size: 11
+            keyHeight: 18
+        }
+    }
+}

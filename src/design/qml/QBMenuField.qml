@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import Quillbox.Design
+
+// A pop-up menu drawn as a form field: the current choice (or a prompt, when
+// `dimmed`) and an up-down chevron. The children are the menu's entries
+// (MenuItem, Action, MenuSeparator); each runs its own action.
+Item {
+    id: root
+
+    property string title
+    property bool dimmed: false
+    default property alias items: menu.contentData
+    readonly property alias menu: menu
+
+    implicitWidth: 200
+    implicitHeight: 28
+
+    Rectangle {
+        anchors.fill: parent
+        radius: QB.playful ? 10 : 6
+        color: QB.raised
+        border.color: QB.line2
+        border.width: QB.playful ? 1.5 : 1
+    }
+
+    Text {
+        objectName: "title"
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 24
+        verticalAlignment: Text.AlignVCenter
+        text: root.title
+        font: QB.systemFont(13)
+        color: root.dimmed ? QB.text3 : QB.text
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        textFormat: Text.PlainText
+    }
+
+    QBSymbol {
+        objectName: "chevron"
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: "chevron.up.chevron.down"
+        size: 9
+        color: QB.text3
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: menu.popup(root, 0, root.height + 4)
+    }
+
+    Menu {
+        id: menu
+        palette.window: QB.raised
+        palette.base: QB.raised
+        palette.text: QB.text
+        palette.windowText: QB.text
+        palette.buttonText: QB.text
+        palette.highlight: QB.accent
+        palette.highlightedText: QB.onAccent
+        palette.light: QB.accentSoft
+        palette.mid: QB.line
+        palette.dark: QB.line2
+        font: QB.systemFont(13)
+    }
+}

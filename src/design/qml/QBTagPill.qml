@@ -1,0 +1,46 @@
+import QtQuick
+import Quillbox.Design
+
+// One tag in its tag colours, optionally with a small remove button.
+Rectangle {
+    id: root
+
+    property string tag
+    // Shows the remove button, which emits removeClicked().
+    property bool removable: false
+    signal removeClicked()
+
+    readonly property var colors: QB.tagColors(tag, QB.tagColorsRevision)
+
+    implicitWidth: row.implicitWidth + 14
+    implicitHeight: 18
+    radius: height / 2
+    color: colors.bg
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 4
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.tag
+            font: QB.uiFont(11, QB.playful ? Font.DemiBold : Font.Medium)
+            color: root.colors.fg
+            maximumLineCount: 1
+            textFormat: Text.PlainText
+        }
+        QBSymbol {
+            id: remove
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.removable
+            symbol: "xmark"
+            size: 8
+            color: root.colors.fg
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -4
+                onClicked: root.removeClicked()
+            }
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quillbox.Design
+
+// A single-line text input of the forms: raised and rounded, with an accent
+// border while `focused` (which the caller passes, usually its activeFocus).
+T.TextField {
+    id: control
+
+    property bool focused: false
+    property bool mono: false
+
+    implicitWidth: 200
+    implicitHeight: 28
+    leftPadding: 10
+    rightPadding: 10
+    verticalAlignment: TextInput.AlignVCenter
+    font: mono ? QB.monoFont(13) : QB.systemFont(13)
+    color: QB.text
+    selectionColor: QB.accentSoft
+    selectedTextColor: QB.text
+    selectByMouse: true
+
+    Text {
+        x: control.leftPadding
+        width: control.width - control.leftPadding - control.rightPadding
+        height: control.height
+        verticalAlignment: Text.AlignVCenter
+        visible: control.text === "" && control.preeditText === ""
+        text: control.placeholderText
+        font: control.font
+        color: QB.text3
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    background: Rectangle {
+        radius: QB.playful ? 10 : 6
+        color: QB.raised
+        border.color: control.focused ? QB.accent : QB.line2
+        border.width: control.focused ? 2 : (QB.playful ? 1.5 : 1)
+    }
+}

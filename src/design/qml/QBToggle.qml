@@ -1,0 +1,70 @@
+import QtQuick
+import Quillbox.Design
+
+// A label followed by a small capsule switch. Only the switch reacts to taps:
+// a tap flips `checked` and emits toggled(). The label is `text`, or any
+// items given as children.
+Item {
+    id: root
+
+    property bool checked: false
+    property string text
+    default property alias labelContent: labelSlot.data
+    signal toggled()
+
+    implicitWidth: row.implicitWidth
+    implicitHeight: row.implicitHeight
+
+    Row {
+        id: row
+        spacing: 8
+
+        Item {
+            id: labelSlot
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.text !== "" || children.length > 0
+            implicitWidth: root.text !== "" ? defaultLabel.implicitWidth : childrenRect.width
+            implicitHeight: root.text !== "" ? defaultLabel.implicitHeight : childrenRect.height
+            width: implicitWidth
+            height: implicitHeight
+            Text {
+                id: defaultLabel
+                visible: root.text !== ""
+                text: root.text
+                font: QB.systemFont(13)
+                color: QB.text
+                textFormat: Text.PlainText
+            }
+        }
+
+        Rectangle {
+            id: track
+            objectName: "track"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 32
+            height: 18
+            radius: 9
+            color: root.checked ? QB.accent : QB.line2
+            Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+
+            Rectangle {
+                id: knob
+                objectName: "knob"
+                y: 2
+                x: root.checked ? track.width - width - 2 : 2
+                width: 14
+                height: 14
+                radius: 7
+                color: QB.knob
+                Behavior on x { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+            }
+
+            TapHandler {
+                onTapped: {
+                    root.checked = !root.checked
+                    root.toggled()
+                }
+            }
+        }
+    }
+}
