@@ -114,6 +114,7 @@ function(qb_qml_test name)
   file(GENERATE OUTPUT "${modules_header}" CONTENT "${lines}")
   add_executable(${exe} "${CMAKE_SOURCE_DIR}/tests/support/QmlTestMain.cpp" ${ARG_SETUP})
   target_link_libraries(${exe} PRIVATE Qt6::QuickTest Qt6::Quick ${ARG_LIBS})
+  target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support")
   target_compile_definitions(${exe} PRIVATE
     QB_QML_MODULES_HEADER="${modules_header}"
     QB_QML_TEST_NAME="${name}"

@@ -1,6 +1,8 @@
 // The main function of every Qt Quick Test suite (see qb_qml_test): isolates
 // the process from the user's files, registers the QML modules under test and
 // runs the tst_*.qml files of the suite's folder.
+#include "TestHome.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -37,12 +39,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot create a temporary home\n");
         return 2;
     }
-    const QByteArray h = home.path().toUtf8();
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CACHE_HOME", h + "/.cache");
-    qputenv("XDG_STATE_HOME", h + "/.local/state");
+    qbtest::useHome(home.path());
     QGuiApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
 

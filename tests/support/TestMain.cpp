@@ -1,6 +1,7 @@
 // The main function of every test suite: isolates the process from the user's
 // files, then runs one registered test class (or all of them).
 #include "TestSupport.h"
+#include "TestHome.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,12 +42,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     homePath() = home.path();
-    const QByteArray h = home.path().toUtf8();
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CACHE_HOME", h + "/.cache");
-    qputenv("XDG_STATE_HOME", h + "/.local/state");
+    qbtest::useHome(home.path());
 
     QApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
