@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "FuzzyScoring.h"
+#include "FuzzySearch.h"
 
 using FuzzySearch::FieldMatch;
 using Ranges = QList<Utf16Range>;
@@ -114,5 +115,177 @@ private Q_SLOTS:
     }
 };
 
+namespace {
+using MatchField = FuzzySearchResult::MatchRange::MatchField;
+
+ClipboardItemPtr textClip(const QString &text, const QString &preview = QString())
+{
+    ClipboardItem::Values v;
+    v.type = ClipboardType::plainText;
+    v.content = text.toUtf8();
+    v.preview = preview.isNull() ? text : preview;
+    v.size = v.content.size();
+    return std::make_shared<ClipboardItem>(v);
+}
+
+ClipboardItemPtr makeClip(const ClipboardItem::Values &v) { return std::make_shared<ClipboardItem>(v); }
+
+// "preview 0+3 14+3; tags 0+3": each matched field with its ranges.
+QString describe(const FuzzySearchResult &r)
+{
+    static const char *const names[] = {"preview", "sourceAppName", "sourceFileName", "fileExtension", "tags",
+                                        "imageTextContent", "ocrDetectedColors", "ocrDetectedURLs",
+                                        "ocrCodeLanguage"};
+    QStringList parts;
+    for (const auto &m : r.matchRanges) {
+        QString part = QString::fromLatin1(names[int(m.field)]);
+        for (const Utf16Range &range : m.ranges)
+            part += u' ' + QString::number(range.location) + u'+' + QString::number(range.length);
+        parts.append(part);
+    }
+    return parts.join(u"; ");
+}
+} // namespace
+
+// The search over clips: which fields are scored, the highlight ranges, the order.
+class FuzzySearchTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void workedExample()
+    {
+        ClipboardItem::Values v;
+        v.content = QByteArray("Login failed: log file missing");
+        v.preview = QStringLiteral("Login failed: log file missing");
+        v.size = v.content.size();
+        v.sourceAppName = QStringLiteral("Console");
+        v.tags = {QStringLiteral("logs")};
+        const auto results = FuzzySearch::search(QStringLiteral("Log"), {makeClip(v)});
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results[0].score, 1280);
+        QCOMPARE(describe(results[0]), QStringLiteral("preview 0+3 14+3; tags 0+3"));
+        QCOMPARE(results[0].matchRanges[0].field, MatchField::preview);
+    }
+
+    void clipScore_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<ClipboardItemPtr>("clip");
+        QTest::addColumn<qint64>("score");   // 0: not a result
+        QTest::addColumn<QString>("ranges");
+
+        QTest::newRow("a space is a query") << " " << textClip("a b") << qint64(510) << "preview 1+1";
+        QTest::newRow("no match") << "zebra" << textClip("hello world") << qint64(0) << "";
+        QTest::newRow("non-ASCII text")
+            << "M\u00DCNCHEN" << textClip("Gr\u00FC\u00DFe aus M\u00FCnchen") << qint64(710) << "preview 10+7";
+        QTest::newRow("full text ranges when the preview lacks the query")
+            << "needle" << textClip("first line\nsecond needle", "first line") << qint64(710) << "preview 18+6";
+        QTest::newRow("preview when the full text does not match")
+            << "tag" << textClip("abc", "xyz tag") << qint64(710) << "preview 4+3";
+
+        ClipboardItem::Values image;
+        image.type = ClipboardType::image;
+        image.content = QByteArray("\x89PNG not really");
+        image.preview = QStringLiteral("Screenshot 1280\u00D7800");
+        image.imageTextContent = QStringLiteral("Invoice total 42 EUR");
+        image.ocrDetectedColors = QStringList{QStringLiteral("#FF0000"), QStringLiteral("#00FF00")};
+        image.ocrDetectedURLs = QStringList{QStringLiteral("https://shop.example/invoice")};
+        image.ocrCodeLanguage = QStringLiteral("Swift");
+        const ClipboardItemPtr imageClip = makeClip(image);
+        QTest::newRow("image: preview instead of content")
+            << "screen" << imageClip << qint64(800) << "preview 0+6";
+        QTest::newRow("image: recognised text") << "total" << imageClip << qint64(568) << "imageTextContent 8+5";
+        QTest::newRow("image: each colour by itself")
+            << "#ff" << imageClip << qint64(320 + 6) << "ocrDetectedColors 0+3; ocrDetectedColors 0+5";
+        QTest::newRow("image: text and address")
+            << "invoice" << imageClip << qint64(640 + 426)
+            << "imageTextContent 0+7; ocrDetectedURLs 21+7";
+        QTest::newRow("image: stored language") << "SWIFT" << imageClip << qint64(500) << "ocrCodeLanguage 0+5";
+
+        ClipboardItem::Values file;
+        file.type = ClipboardType::file;
+        file.content = QByteArray("/home/ada/Reports/q3-report.pdf");
+        file.preview = QStringLiteral("q3-report.pdf");
+        file.sourceFileName = QStringLiteral("q3-report.pdf");
+        file.fileExtension = QStringLiteral("PDF");
+        file.sourceAppName = QStringLiteral("Files");
+        QTest::newRow("file: path, name, extension")
+            << "pdf" << makeClip(file) << qint64(710 + 7 * 70 + 7 + 300)
+            << "preview 10+3; sourceFileName 10+3; fileExtension 0+3";
+
+        ClipboardItem::Values tagged;
+        tagged.content = QByteArray("xyz");
+        tagged.preview = QStringLiteral("xyz");
+        tagged.tags = {QStringLiteral("red"), QStringLiteral("car")};
+        QTest::newRow("words in two tags match neither") << "red car" << makeClip(tagged) << qint64(0) << "";
+        QTest::newRow("each tag by itself") << "r" << makeClip(tagged) << qint64(480 + 6 * 50 + 6)
+                                            << "tags 0+1; tags 2+1";
+
+        ClipboardItem::Values broken;
+        broken.content = QByteArray("\xff\xfe bad bytes");
+        broken.preview = QStringLiteral("Readable preview");
+        QTest::newRow("invalid UTF-8 falls back to the preview")
+            << "readable" << makeClip(broken) << qint64(800) << "preview 0+8";
+
+        ClipboardItem::Values rich;
+        rich.type = ClipboardType::richText;
+        rich.content = QByteArray("{\\rtf1\\ansi Hello {\\b World}}");
+        rich.preview = QStringLiteral("Hello World");
+        QTest::newRow("rich text is searched as plain text")
+            << "world" << makeClip(rich) << qint64(710) << "preview 6+5";
+        QTest::newRow("rich text markup is not searched") << "rtf1" << makeClip(rich) << qint64(0) << "";
+    }
+    void clipScore()
+    {
+        QFETCH(QString, query);
+        QFETCH(ClipboardItemPtr, clip);
+        QFETCH(qint64, score);
+        QFETCH(QString, ranges);
+        const auto results = FuzzySearch::search(query, {clip});
+        if (score == 0) {
+            QVERIFY2(results.isEmpty(), qPrintable(results.isEmpty() ? QString() : describe(results[0])));
+            return;
+        }
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(describe(results[0]), ranges);
+        QCOMPARE(results[0].score, score);
+        QCOMPARE(results[0].item, clip);
+    }
+
+    void emptyQueryFindsNothing()
+    {
+        QVERIFY(FuzzySearch::search(QString(), {textClip("anything")}).isEmpty());
+        QVERIFY(FuzzySearch::search(QStringLiteral(""), {textClip("")}).isEmpty());
+    }
+
+    void bestFirstAndTiesKeepInputOrder()
+    {
+        const auto a = textClip("my tag");           // substring at a word start: 710
+        const auto b = textClip("tag cloud");        // prefix: 800
+        const auto c = textClip("hashtag");          // inside a word: 510
+        const auto d = textClip("your tag");         // 710, same as a
+        const auto e = textClip("nothing here");
+        const auto results = FuzzySearch::search(QStringLiteral("tag"), {a, b, c, d, e});
+        QList<ClipboardItemPtr> order;
+        for (const auto &r : results)
+            order.append(r.item);
+        QCOMPARE(order, (QList<ClipboardItemPtr>{b, a, d, c}));
+
+        const auto reversed = FuzzySearch::search(QStringLiteral("tag"), {d, c, b, a});
+        QCOMPARE(reversed[1].item, d);
+        QCOMPARE(reversed[2].item, a);
+    }
+
+    void searchChangesNoClip()
+    {
+        const auto clip = textClip("Some Text");
+        FuzzySearch::search(QStringLiteral("text"), {clip});
+        QCOMPARE(clip->content(), QByteArray("Some Text"));
+        QCOMPARE(clip->preview(), QStringLiteral("Some Text"));
+        QVERIFY(!clip->hasChanges());
+    }
+};
+
 QB_TEST(FuzzyFieldScoreTest)
+QB_TEST(FuzzySearchTest)
 #include "tst_fuzzysearch.moc"
