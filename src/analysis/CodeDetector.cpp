@@ -1,6 +1,7 @@
 #include "CodeDetector.h"
 
 #include "CharacterScan.h"
+#include "ClipboardItem.h"
 #include "CodeHeuristics.h"
 #include "Regex.h"
 #include "Text.h"
@@ -8,12 +9,14 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr qsizetype maxCharacters = 8000;
+constexpr qint64 maxContentBytes = 8192;
 
 const QHash<QString, CodeLanguage> &extensionTable()
 {
@@ -76,7 +79,65 @@ bool hasYamlFrontMatter(const QList<QStringView> &lines)
     return false;
 }
 
+// Everything the answer for a clip depends on, hashed: its type, file
+// extension and file name, its size, and the content it is judged by (the
+// preview for large clips). Any edit of these, even one that keeps the size,
+// gives another fingerprint.
+size_t languageFingerprint(const ClipboardItem &item)
+{
+    const ClipboardType type = item.clipboardType();
+    size_t seed = qHashMulti(0, int(type), item.size(), item.fileExtension().value_or(QString()),
+                             item.fileExtension().has_value(), item.sourceFileName().value_or(QString()),
+                             item.sourceFileName().has_value());
+    if (type != ClipboardType::plainText && type != ClipboardType::richText)
+        return seed;
+    if (item.size() <= maxContentBytes)
+        return qHash(item.content(), seed);
+    return qHash(item.preview(), seed);
+}
+
+struct CachedLanguage {
+    size_t fingerprint = 0;
+    std::optional<CodeLanguage> language;
+};
+
 } // namespace
+
+std::optional<CodeLanguage> CodeDetector::cachedLanguage(const ClipboardItem &item)
+{
+    // Main thread only, like the clips themselves.
+    static QHash<QUuid, CachedLanguage> languageCache;
+    const size_t fingerprint = languageFingerprint(item);
+    const auto it = languageCache.constFind(item.id());
+    if (it != languageCache.cend() && it->fingerprint == fingerprint)
+        return it->language;
+    const std::optional<CodeLanguage> language = detectLanguage(item);
+    languageCache.insert(item.id(), {fingerprint, language});
+    return language;
+}
+
+std::optional<CodeLanguage> CodeDetector::detectLanguage(const ClipboardItem &item)
+{
+    const ClipboardType type = item.clipboardType();
+    if (type != ClipboardType::plainText && type != ClipboardType::richText)
+        return std::nullopt;
+    if (const std::optional<QString> extension = item.fileExtension())
+        if (const auto language = detectFromExtension(*extension))
+            return language;
+    if (const std::optional<QString> name = item.sourceFileName())
+        if (const auto language = detectFromFilename(*name))
+            return language;
+    if (item.size() <= maxContentBytes) {
+        const std::optional<QString> text = item.getContentAsString();
+        if (!text)
+            return std::nullopt;
+        return detectFromContent(*text);
+    }
+    const QString preview = item.preview();
+    if (preview.isEmpty())
+        return std::nullopt;
+    return detectFromContent(preview);
+}
 
 std::optional<CodeLanguage> CodeDetector::detectFromExtension(QStringView extension)
 {

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "ClipboardItem.h"
 #include "CodeDetector.h"
 #include "CodeHeuristics.h"
 
@@ -365,6 +366,115 @@ private Q_SLOTS:
     }
 };
 
+namespace {
+ClipboardItemPtr clipOf(ClipboardType type, const QByteArray &content, const QString &preview = QString())
+{
+    ClipboardItem::Values v;
+    v.type = type;
+    v.content = content;
+    v.preview = preview.isNull() ? QString::fromUtf8(content) : preview;
+    v.size = content.size();
+    return std::make_shared<ClipboardItem>(v);
+}
+
+// A shell script padded with trailing spaces to the given size.
+QByteArray scriptOfSize(qsizetype bytes)
+{
+    const QByteArray script = "#!/bin/sh\necho hi\n";
+    return script + QByteArray(bytes - script.size(), ' ');
+}
+} // namespace
+
+// The language of a clip: file extension, file name, content, and the memo.
+class CodeClipLanguageTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void detectLanguage_data()
+    {
+        QTest::addColumn<ClipboardItemPtr>("clip");
+        QTest::addColumn<QString>("expected");
+        const QByteArray prose = "Thanks, see you tomorrow at the usual place.";
+
+        auto withExtension = [&](ClipboardType type, const QString &ext) {
+            auto clip = clipOf(type, prose);
+            clip->setFileExtension(ext);
+            return clip;
+        };
+        QTest::newRow("plain text, extension PY") << withExtension(ClipboardType::plainText, u"PY"_s) << "Python";
+        QTest::newRow("rich text, extension") << withExtension(ClipboardType::richText, u"swift"_s) << "Swift";
+        QTest::newRow("image with extension") << withExtension(ClipboardType::image, u"py"_s) << "none";
+        QTest::newRow("file with extension") << withExtension(ClipboardType::file, u"py"_s) << "none";
+        QTest::newRow("link with extension") << withExtension(ClipboardType::link, u"py"_s) << "none";
+        QTest::newRow("colour with extension") << withExtension(ClipboardType::color, u"py"_s) << "none";
+        QTest::newRow("unknown extension, prose") << withExtension(ClipboardType::plainText, u"txt"_s) << "none";
+
+        auto named = clipOf(ClipboardType::plainText, prose);
+        named->setSourceFileName(u"MAKEFILE"_s);
+        QTest::newRow("file name") << named << "Shell";
+        auto both = clipOf(ClipboardType::plainText, prose);
+        both->setFileExtension(u"rb"_s);
+        both->setSourceFileName(u"Makefile"_s);
+        QTest::newRow("extension before file name") << both << "Ruby";
+
+        QTest::newRow("content") << clipOf(ClipboardType::plainText, "SELECT * FROM users;") << "SQL";
+        QTest::newRow("rich text content")
+            << clipOf(ClipboardType::richText, "{\\rtf1\\ansi {\\b git status}}", u"git status"_s) << "Shell";
+        QTest::newRow("invalid UTF-8 is not replaced by the preview")
+            << clipOf(ClipboardType::plainText, "\xff\xfe{\"a\": 1}", u"{\"a\": 1}"_s) << "none";
+
+        const QByteArray script8192 = scriptOfSize(8192);
+        const QByteArray script8193 = scriptOfSize(8193);
+        QTest::newRow("8192 bytes: the content") << clipOf(ClipboardType::plainText, script8192, u"Notes"_s)
+                                                << "Shell";
+        QTest::newRow("8193 bytes: the preview") << clipOf(ClipboardType::plainText, script8193, u"Notes"_s)
+                                                << "none";
+        QTest::newRow("8193 bytes: code preview")
+            << clipOf(ClipboardType::plainText, script8193, u"SELECT * FROM t;"_s) << "SQL";
+        QTest::newRow("large with empty preview") << clipOf(ClipboardType::plainText, script8193, u""_s) << "none";
+    }
+    void detectLanguage()
+    {
+        QFETCH(ClipboardItemPtr, clip);
+        QFETCH(QString, expected);
+        QCOMPARE(nameOf(CodeDetector::detectLanguage(*clip)), expected);
+        QCOMPARE(nameOf(CodeDetector::cachedLanguage(*clip)), expected);
+    }
+
+    // Any change the answer depends on refreshes the memo, also one that
+    // keeps the byte count.
+    void memoFollowsEdits()
+    {
+        const QByteArray sql = "SELECT * FROM users;";
+        const QByteArray json = "[1, 2, 3, 4, 5, 6,7]";
+        QCOMPARE(sql.size(), json.size());
+        const auto clip = clipOf(ClipboardType::plainText, sql);
+        QCOMPARE(nameOf(CodeDetector::cachedLanguage(*clip)), u"SQL"_s);
+
+        clip->setContent(json);
+        QCOMPARE(nameOf(CodeDetector::cachedLanguage(*clip)), u"JSON"_s);
+
+        clip->setContent("Plain words here, ok.");
+        clip->setSize(clip->content().size());
+        QCOMPARE(nameOf(CodeDetector::cachedLanguage(*clip)), u"none"_s);
+
+        clip->setFileExtension(u"go"_s);
+        QCOMPARE(nameOf(CodeDetector::cachedLanguage(*clip)), u"Go"_s);
+
+        clip->setType(ClipboardTypes::rawValue(ClipboardType::link));
+        QCOMPARE(nameOf(CodeDetector::cachedLanguage(*clip)), u"none"_s);
+    }
+
+    void memoIsPerClip()
+    {
+        const auto a = clipOf(ClipboardType::plainText, "SELECT * FROM users;");
+        const auto b = clipOf(ClipboardType::plainText, "Plain words here, ok");
+        QCOMPARE(nameOf(CodeDetector::cachedLanguage(*a)), u"SQL"_s);
+        QCOMPARE(nameOf(CodeDetector::cachedLanguage(*b)), u"none"_s);
+        QCOMPARE(nameOf(CodeDetector::cachedLanguage(*a)), u"SQL"_s);
+    }
+};
+
 // Every sample file under the fixtures folder is guessed as the language its
 // folder names ("none" for text that is not code).
 class CodeSampleFilesTest : public QObject
@@ -410,5 +520,6 @@ QB_TEST(CodeLanguageTest)
 QB_TEST(CodeFileNameTest)
 QB_TEST(CodeContentTest)
 QB_TEST(CodeClassifierTest)
+QB_TEST(CodeClipLanguageTest)
 QB_TEST(CodeSampleFilesTest)
 #include "tst_codedetector.moc"
