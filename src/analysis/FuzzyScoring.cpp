@@ -2,8 +2,15 @@
 
 #include "CharacterScan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
+
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -57,14 +64,17 @@ bool hasUnitSubsequence(QStringView text, QStringView query)
 FuzzySearch::Query::Query(QString lowered) : m_text(std::move(lowered))
 {
     m_ascii = CharacterScan::isSimple(m_text);
+    m_asciiWithoutBreaks = m_ascii && !m_text.contains(u'\n');
     CharacterScan::forEachCharacter(m_text, [&](QStringView c) {
         m_characters.append(m_ascii ? c.toString() : c.toString().normalized(QString::NormalizationForm_C));
         return true;
     });
     m_characterCount = m_characters.size();
     const QList<QStringView> words = QStringView(m_text).split(u' ', Qt::SkipEmptyParts);
-    if (words.size() >= 2)
+    if (words.size() >= 2) {
         m_words = words;
+        m_firstWordOffset = words.front().data() - m_text.constData();
+    }
 }
 
 QString FuzzySearch::lowercased(QStringView text)
@@ -74,32 +84,160 @@ QString FuzzySearch::lowercased(QStringView text)
     return out;
 }
 
-void FuzzySearch::lowercase(QStringView text, QString &out)
+qsizetype FuzzySearch::find(QStringView text, QStringView needle, qsizetype from)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = needle.size();
+    from = std::max<qsizetype>(from, 0);
+    if (m == 0)
+        return from <= n ? from : -1;
+    if (m > n - from)
+        return -1;
+    if (m == 1)
+        return text.indexOf(needle.front(), from);
+    const char16_t *h = text.utf16();
+    const char16_t *p = needle.utf16();
+    const qsizetype lastStart = n - m;
+    const size_t middleBytes = size_t(m - 2) * sizeof(char16_t);
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Candidates are where both the first and the last unit of the needle
+    // fit; only those are compared in full.
+    const __m128i first = _mm_set1_epi16(short(p[0]));
+    const __m128i last = _mm_set1_epi16(short(p[m - 1]));
+    for (; i + 8 <= lastStart + 1; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m - 1));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
+        while (mask) {
+            const int bit = std::countr_zero(mask);
+            const qsizetype at = i + bit / 2;
+            if (std::memcmp(h + at + 1, p + 1, middleBytes) == 0)
+                return at;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i)
+        if (h[i] == p[0] && h[i + m - 1] == p[m - 1] && std::memcmp(h + i + 1, p + 1, middleBytes) == 0)
+            return i;
+    return -1;
+}
+
+namespace {
+inline char16_t asciiLower(char16_t c)
+{
+    return char16_t(c - u'A') < 26 ? char16_t(c | 0x20) : c;
+}
+} // namespace
+
+// Both lower-casings below are the hot loop of a search: every clip's text
+// passes through one of them on every keystroke. ASCII, by far the most
+// common case, is done 16 or 8 units at a time.
+bool FuzzySearch::lowercase(QStringView text, QString &out)
 {
     const qsizetype n = text.size();
     out.resize(n);
     char16_t *d = reinterpret_cast<char16_t *>(out.data());
     const char16_t *s = text.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i nonAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i beforeA = _mm_set1_epi16('A' - 1);
+    const __m128i afterZ = _mm_set1_epi16('Z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, nonAscii), zero)) != 0xFFFF)
+            break;
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_or_si128(v, _mm_and_si128(upper, caseBit)));
+    }
+#endif
+    for (; i < n; ++i) {
         const char16_t c = s[i];
         if (c >= 0x80) {
             out = text.toString().toLower();
-            return;
+            return false;
         }
-        d[i] = char16_t(c - u'A') < 26 ? char16_t(c | 0x20) : c;
+        d[i] = asciiLower(c);
     }
+    return true;
 }
 
-qsizetype FuzzySearch::appendOccurrences(QStringView text, QStringView needle, QList<Utf16Range> &out)
+bool FuzzySearch::lowercaseAscii(QByteArrayView bytes, QString &out)
 {
-    qsizetype count = 0;
-    qsizetype from = 0;
-    while ((from = text.indexOf(needle, from)) >= 0) {
-        out.append({from, needle.size()});
-        from += needle.size();
-        ++count;
+    const qsizetype n = bytes.size();
+    const auto *s = reinterpret_cast<const uchar *>(bytes.data());
+    out.resize(n);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i beforeA = _mm_set1_epi8('A' - 1);
+    const __m128i afterZ = _mm_set1_epi8('Z' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        if (_mm_movemask_epi8(v) != 0)
+            return false;
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
+        v = _mm_or_si128(v, _mm_and_si128(upper, caseBit));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i + 8), _mm_unpackhi_epi8(v, zero));
     }
-    return count;
+#endif
+    for (; i < n; ++i) {
+        if (s[i] >= 0x80)
+            return false;
+        d[i] = asciiLower(s[i]);
+    }
+    return true;
+}
+
+qsizetype FuzzySearch::appendOccurrences(QStringView text, QStringView needle, QList<Utf16Range> *out,
+                                        qsizetype from)
+{
+    // Occurrences are gathered in a scratch list first, so that the result
+    // is allocated once.
+    thread_local std::vector<qsizetype> found;
+    found.clear();
+    const qsizetype m = needle.size();
+    if (m == 0)
+        return 0;
+    const qsizetype n = text.size();
+    qsizetype i = std::max<qsizetype>(from, 0);
+    if (m == 1) {
+        const char16_t c = needle.front().unicode();
+        const char16_t *h = text.utf16();
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi16(short(c));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted)));
+            while (mask) {
+                const int bit = std::countr_zero(mask);
+                found.push_back(i + bit / 2);
+                mask &= ~(3u << bit);
+            }
+        }
+#endif
+        for (; i < n; ++i)
+            if (h[i] == c)
+                found.push_back(i);
+    } else {
+        while ((i = find(text, needle, i)) >= 0) {
+            found.push_back(i);
+            i += m;
+        }
+    }
+    if (out) {
+        out->reserve(out->size() + qsizetype(found.size()));
+        for (qsizetype at : found)
+            out->append({at, m});
+    }
+    return qsizetype(found.size());
 }
 
 namespace {
@@ -108,7 +246,15 @@ struct Span {
     qsizetype characters = 0;
 };
 
-std::optional<Span> subsequenceSpan(const FuzzySearch::Query &query, QStringView t)
+bool isAsciiText(QStringView t)
+{
+    for (QChar c : t)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+std::optional<Span> subsequenceSpan(const FuzzySearch::Query &query, QStringView t, bool asciiText)
 {
     const QStringList &q = query.characters();
     const qsizetype n = q.size();
@@ -116,20 +262,27 @@ std::optional<Span> subsequenceSpan(const FuzzySearch::Query &query, QStringView
         return std::nullopt;
     const qsizetype maxSpan = 3 * n;
 
-    if (query.isAscii() && CharacterScan::isSimple(t)) {
+    // ASCII text: every unit is a character except CR LF, which is one. The
+    // query's characters are never part of such a pair.
+    if (query.isAsciiWithoutBreaks() && (asciiText || isAsciiText(t))) {
         const qsizetype first = t.indexOf(q[0][0]);
         if (first < 0)
             return std::nullopt;
         qsizetype matched = 1;
+        qsizetype pairs = 0;
         qsizetype i = first;
         while (matched < n) {
             ++i;
-            if (i >= t.size() || i - first + 1 > maxSpan)
+            if (i >= t.size())
+                return std::nullopt;
+            if (t[i] == u'\n' && t[i - 1] == u'\r' && i - 1 > first)
+                ++pairs;
+            if (i - first + 1 - pairs > maxSpan)
                 return std::nullopt;
             if (t[i] == q[matched][0])
                 ++matched;
         }
-        return Span{{first, i - first + 1}, i - first + 1};
+        return Span{{first, i - first + 1}, i - first + 1 - pairs};
     }
 
     // ';' and '`' have other canonical forms, so they cannot be checked by unit.
@@ -162,28 +315,42 @@ std::optional<Span> subsequenceSpan(const FuzzySearch::Query &query, QStringView
 
 std::optional<Utf16Range> FuzzySearch::fuzzyMatch(const Query &query, QStringView loweredText)
 {
-    const auto span = subsequenceSpan(query, loweredText);
+    const auto span = subsequenceSpan(query, loweredText, false);
     if (!span)
         return std::nullopt;
     return span->range;
 }
 
-std::optional<FuzzySearch::FieldMatch> FuzzySearch::scoreLowered(const Query &query, QStringView t, qint64 weight)
+std::optional<FuzzySearch::FieldMatch> FuzzySearch::scoreLowered(const Query &query, QStringView t, qint64 weight,
+                                                                  bool ascii, bool withRanges)
 {
     const QStringView q = query.text();
     if (q.isEmpty() || t.isEmpty())
         return std::nullopt;
 
+    if (t.size() >= q.size() && t.startsWith(q)) {
+        if (t.size() == q.size())
+            return FieldMatch{weight * 100, {{0, t.size()}}};
+        return FieldMatch{weight * 80, {{0, q.size()}}};
+    }
+
+    // The words are pieces of the query: without the first word neither the
+    // query nor all the words can occur, and the query cannot start before
+    // the first word's first occurrence.
+    const QList<QStringView> &words = query.words();
+    qsizetype queryFrom = 0;
+    if (!words.isEmpty()) {
+        const qsizetype firstWord = find(t, words.front());
+        if (firstWord < 0)
+            return subsequence(query, t, weight, ascii);
+        queryFrom = std::max<qsizetype>(0, firstWord - query.firstWordOffset());
+    }
+
     if (t.size() >= q.size()) {
-        if (t.startsWith(q)) {
-            if (t.size() == q.size())
-                return FieldMatch{weight * 100, {{0, t.size()}}};
-            return FieldMatch{weight * 80, {{0, q.size()}}};
-        }
-        const qsizetype first = t.indexOf(q);
+        const qsizetype first = find(t, q, queryFrom);
         if (first >= 0) {
             FieldMatch match;
-            const qsizetype count = appendOccurrences(t, q, match.ranges);
+            const qsizetype count = appendOccurrences(t, q, withRanges ? &match.ranges : nullptr, first);
             bool wordStart = first == 0;
             if (!wordStart) {
                 const qsizetype before = CharacterScan::previousCharacterStart(t, first);
@@ -195,26 +362,27 @@ std::optional<FuzzySearch::FieldMatch> FuzzySearch::scoreLowered(const Query &qu
         }
     }
 
-    const QList<QStringView> &words = query.words();
     if (!words.isEmpty()) {
         bool all = true;
-        for (QStringView w : words) {
-            if (!t.contains(w)) {
-                all = false;
-                break;
-            }
-        }
+        for (qsizetype i = 1; i < words.size() && all; ++i)
+            all = find(t, words[i]) >= 0;
         if (all) {
             FieldMatch match{weight * 30, {}};
-            for (QStringView w : words)
-                appendOccurrences(t, w, match.ranges);
+            if (withRanges)
+                for (QStringView w : words)
+                    appendOccurrences(t, w, &match.ranges);
             return match;
         }
     }
+    return subsequence(query, t, weight, ascii);
+}
 
+std::optional<FuzzySearch::FieldMatch> FuzzySearch::subsequence(const Query &query, QStringView t, qint64 weight,
+                                                                bool ascii)
+{
     if (!query.allowsSubsequence())
         return std::nullopt;
-    const auto span = subsequenceSpan(query, t);
+    const auto span = subsequenceSpan(query, t, ascii);
     if (!span)
         return std::nullopt;
     const qint64 factor = std::max<qint64>(10 - (span->characters - query.characterCount()), 1);

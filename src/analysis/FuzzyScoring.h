@@ -5,6 +5,7 @@
 
 #include "Text.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -25,11 +26,15 @@ class Query
 {
 public:
     explicit Query(QString lowered);
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
 
     QStringView text() const { return m_text; }
     qsizetype characterCount() const { return m_characterCount; }
     // The pieces between spaces, when there are at least two.
     const QList<QStringView> &words() const { return m_words; }
+    // Where the first word starts in the query.
+    qsizetype firstWordOffset() const { return m_firstWordOffset; }
     // Whether the subsequence rule can apply (at most four characters).
     bool allowsSubsequence() const { return m_characterCount <= 4; }
 
@@ -37,22 +42,36 @@ public:
     const QStringList &characters() const { return m_characters; }
     // Every character is one ASCII unit.
     bool isAscii() const { return m_ascii; }
+    // ASCII without line breaks: no character can pair with a neighbour.
+    bool isAsciiWithoutBreaks() const { return m_asciiWithoutBreaks; }
 
 private:
     QString m_text;
     qsizetype m_characterCount = 0;
     QList<QStringView> m_words;
+    qsizetype m_firstWordOffset = 0;
     QStringList m_characters;
     bool m_ascii = true;
+    bool m_asciiWithoutBreaks = true;
 };
 
 // The full Unicode lower-case mapping, independent of the locale.
 QString lowercased(QStringView text);
-// The same into a buffer that is reused from call to call.
-void lowercase(QStringView text, QString &out);
+// The same into a buffer that is reused from call to call; true when the
+// text was all ASCII.
+bool lowercase(QStringView text, QString &out);
+// Lower-cases UTF-8 bytes that are all ASCII into `out`; false (and `out`
+// unspecified) when a byte is not ASCII.
+bool lowercaseAscii(QByteArrayView bytes, QString &out);
 
-// Scores one field whose text is lower-cased already; nothing when it does not match.
-std::optional<FieldMatch> scoreLowered(const Query &query, QStringView loweredText, qint64 weight);
+// Scores one field whose text is lower-cased already; nothing when it does not
+// match. `ascii` tells that the text is known to be all ASCII. Without
+// `withRanges` the score is the same but the ranges of the substring and
+// all-words rules are left out (for callers that show other ranges).
+std::optional<FieldMatch> scoreLowered(const Query &query, QStringView loweredText, qint64 weight,
+                                       bool ascii = false, bool withRanges = true);
+// The subsequence rule alone (no match for queries of more than four characters).
+std::optional<FieldMatch> subsequence(const Query &query, QStringView loweredText, qint64 weight, bool ascii);
 // Scores one field: `loweredQuery` against the field text, lower-cased here.
 std::optional<FieldMatch> scoreField(QStringView loweredQuery, QStringView text, qint64 weight);
 // The greedy, leftmost subsequence of the query's characters in the text: the
@@ -60,8 +79,11 @@ std::optional<FieldMatch> scoreField(QStringView loweredQuery, QStringView text,
 // character is missing or the span is longer than three times the query.
 std::optional<Utf16Range> fuzzyMatch(const Query &query, QStringView loweredText);
 
-// Every non-overlapping occurrence of `needle`, in order, appended to `out`;
-// returns how many were found.
-qsizetype appendOccurrences(QStringView text, QStringView needle, QList<Utf16Range> &out);
+// Where `needle` first occurs in `text` at or after `from`, or -1.
+qsizetype find(QStringView text, QStringView needle, qsizetype from = 0);
+
+// Every non-overlapping occurrence of `needle` at or after `from`, in order,
+// appended to `out` (only counted when `out` is null); returns how many.
+qsizetype appendOccurrences(QStringView text, QStringView needle, QList<Utf16Range> *out, qsizetype from = 0);
 
 } // namespace FuzzySearch

@@ -26,23 +26,6 @@ struct Buffers {
     QString field;
 };
 
-// Lower-cases UTF-8 that is pure ASCII straight into `out`; false (and `out`
-// unspecified) when a byte is not ASCII.
-bool lowercaseAscii(const QByteArray &bytes, QString &out)
-{
-    const qsizetype n = bytes.size();
-    const auto *s = reinterpret_cast<const uchar *>(bytes.constData());
-    out.resize(n);
-    char16_t *d = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar c = s[i];
-        if (c >= 0x80)
-            return false;
-        d[i] = char16_t(uchar(c - 'A') < 26 ? c | 0x20 : c);
-    }
-    return true;
-}
-
 class ClipScorer
 {
 public:
@@ -60,8 +43,8 @@ private:
     }
     void scoreValue(MatchField field, const QString &value, qint64 weight)
     {
-        FuzzySearch::lowercase(value, m_buffers.field);
-        if (auto match = FuzzySearch::scoreLowered(m_query, m_buffers.field, weight))
+        const bool ascii = FuzzySearch::lowercase(value, m_buffers.field);
+        if (auto match = FuzzySearch::scoreLowered(m_query, m_buffers.field, weight, ascii))
             add(field, std::move(*match));
     }
     void scoreValue(MatchField field, const std::optional<QString> &value, qint64 weight)
@@ -108,44 +91,49 @@ void ClipScorer::scoreMainText(const ClipboardItem &item)
 
     // Whether there is a full text and whether it equals the preview. Plain
     // ASCII content is lower-cased straight from its bytes.
-    bool hasText = false;
-    bool textIsPreview = false;
+    QByteArray asciiText;
+    std::optional<QString> text;
+    bool textAscii = false;
     if (type != ClipboardType::image && type != ClipboardType::richText) {
-        const QByteArray bytes = item.content();
-        if (lowercaseAscii(bytes, m_buffers.text)) {
-            hasText = true;
-            textIsPreview = preview == QLatin1StringView(bytes);
-        }
+        asciiText = item.content();
+        textAscii = FuzzySearch::lowercaseAscii(asciiText, m_buffers.text);
+        if (!textAscii)
+            asciiText = QByteArray();
     }
-    if (!hasText) {
-        if (const std::optional<QString> text = item.getContentAsString()) {
-            hasText = true;
-            textIsPreview = preview == *text;
-            FuzzySearch::lowercase(*text, m_buffers.text);
-        }
+    if (!textAscii) {
+        text = item.getContentAsString();
+        if (text)
+            textAscii = FuzzySearch::lowercase(*text, m_buffers.text);
     }
+    const bool hasText = !asciiText.isNull() || text;
 
     bool previewLowered = false;
+    bool previewAscii = false;
     auto loweredPreview = [&]() -> QStringView {
         if (!previewLowered) {
-            FuzzySearch::lowercase(preview, m_buffers.preview);
+            previewAscii = FuzzySearch::lowercase(preview, m_buffers.preview);
             previewLowered = true;
         }
         return m_buffers.preview;
     };
 
     const QStringView scored = hasText ? QStringView(m_buffers.text) : loweredPreview();
-    if (auto match = FuzzySearch::scoreLowered(m_query, scored, previewWeight)) {
-        // Highlights go on the preview: every occurrence of the query there,
-        // else the ranges found in the full text.
+    const bool scoredAscii = hasText ? textAscii : previewAscii;
+    // Highlights go on the preview: every occurrence of the query there, else
+    // the ranges found in the scored text, which are only gathered then.
+    if (auto match = FuzzySearch::scoreLowered(m_query, scored, previewWeight, scoredAscii, false)) {
         QList<Utf16Range> occurrences;
-        if (FuzzySearch::appendOccurrences(loweredPreview(), m_query.text(), occurrences) > 0)
+        if (FuzzySearch::appendOccurrences(loweredPreview(), m_query.text(), &occurrences) > 0)
             match->ranges = std::move(occurrences);
+        else
+            match = FuzzySearch::scoreLowered(m_query, scored, previewWeight, scoredAscii);
         add(MatchField::preview, std::move(*match));
         return;
     }
+    const bool textIsPreview = text ? preview == *text : preview == QLatin1StringView(asciiText);
     if (hasText && !textIsPreview) {
-        if (auto match = FuzzySearch::scoreLowered(m_query, loweredPreview(), previewWeight))
+        const QStringView lowered = loweredPreview();
+        if (auto match = FuzzySearch::scoreLowered(m_query, lowered, previewWeight, previewAscii))
             add(MatchField::preview, std::move(*match));
     }
 }
@@ -159,9 +147,17 @@ QList<FuzzySearchResult> FuzzySearch::search(const QString &query, const QList<C
         return results;
     const Query q(lowercased(query));
     ClipScorer scorer(q);
-    for (const ClipboardItemPtr &item : items) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ClipboardItemPtr &item = items[i];
         if (!item)
             continue;
+        // The clips lie apart in memory: ask for the next ones early.
+        if (i + 4 < items.size()) {
+            const char *next = reinterpret_cast<const char *>(items[i + 4].get());
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
+        }
         scorer.score(*item);
         if (scorer.total() >= 1)
             results.append({item, scorer.total(), scorer.takeRanges()});

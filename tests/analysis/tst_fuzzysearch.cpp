@@ -3,6 +3,8 @@
 #include "FuzzyScoring.h"
 #include "FuzzySearch.h"
 
+#include <QRandomGenerator>
+
 using FuzzySearch::FieldMatch;
 using Ranges = QList<Utf16Range>;
 
@@ -69,6 +71,11 @@ private Q_SLOTS:
             << "e\u0301" << "caf\u00e9" << 10 << qint64(20) << Ranges{{3, 1}};
         QTest::newRow("spaced query of few characters falls back to subsequence")
             << "ab c" << "a b c" << 10 << qint64(18) << Ranges{{0, 5}};
+        QTest::newRow("CR LF is one character")
+            << "ab" << "a\r\nb" << 10 << qint64(18) << Ranges{{0, 4}};
+        QTest::newRow("three CR LF within the span limit")
+            << "ab" << "a\r\n\r\n\r\nb" << 10 << qint64(14) << Ranges{{0, 8}};
+        QTest::newRow("five CR LF beyond it") << "ab" << "a\r\n\r\n\r\n\r\n\r\nb" << 10 << qint64(-1) << Ranges{};
         QTest::newRow("greek question mark is a semicolon")
             << ";x" << "a\u037Ebx" << 10 << qint64(18) << Ranges{{1, 3}};
 
@@ -104,6 +111,48 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, lowered);
         QCOMPARE(FuzzySearch::lowercased(text), lowered);
+    }
+
+    // The vectorised scans must agree with plain Qt on every length and
+    // alignment, across their 8- and 16-unit blocks.
+    void scansAgreeWithQt()
+    {
+        QRandomGenerator rng(7);
+        const QString alphabet = QStringLiteral("abAB \u00e9\u00c9\u0130x");
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int length = rng.bounded(45);
+            for (int i = 0; i < length; ++i)
+                text += alphabet[rng.bounded(round % 2 ? 4 : alphabet.size())];
+            QString buffer = QStringLiteral("stale");
+            const bool ascii = FuzzySearch::lowercase(text, buffer);
+            QCOMPARE(buffer, text.toLower());
+            QCOMPARE(ascii, text.toUtf8().size() == text.size());
+
+            const QByteArray bytes = text.toUtf8();
+            const bool byteAscii = FuzzySearch::lowercaseAscii(bytes, buffer);
+            QCOMPARE(byteAscii, bytes.size() == text.size());
+            if (byteAscii)
+                QCOMPARE(buffer, text.toLower());
+
+            const QString lowered = text.toLower();
+            const int needleLength = 1 + rng.bounded(4);
+            const qsizetype at = lowered.isEmpty() ? 0 : rng.bounded(int(lowered.size()));
+            const QString needle = round % 3 ? lowered.mid(at, needleLength) : QStringLiteral("ab").left(needleLength);
+            if (needle.isEmpty())
+                continue;
+            for (qsizetype from = 0; from <= lowered.size(); from += 7)
+                QCOMPARE(FuzzySearch::find(lowered, needle, from), lowered.indexOf(needle, from));
+            QList<Utf16Range> ranges;
+            const qsizetype count = FuzzySearch::appendOccurrences(lowered, needle, &ranges);
+            QCOMPARE(count, ranges.size());
+            qsizetype from = 0;
+            for (const Utf16Range &r : ranges) {
+                QCOMPARE(r.location, lowered.indexOf(needle, from));
+                from = r.end();
+            }
+            QCOMPARE(lowered.indexOf(needle, from), -1);
+        }
     }
 
     void rangesCountUnitsOfTheLoweredText()
