@@ -4,29 +4,43 @@
 #include "ModelRow.h"
 #include "Text.h"
 
-struct ClipboardItem::Rare {
+// Fields most clips leave empty, in groups allocated when one of them is set.
+struct ClipboardItem::FileLink {
     std::optional<QString> sourceFileName;
     std::optional<QString> sourceFilePath;
     std::optional<QString> fileExtension;
-    std::optional<QDateTime> expiresAt;
-    std::optional<QString> ckRecordID;
-    std::optional<QDateTime> lastSyncDate;
     std::optional<QString> linkTitle;
     std::optional<QString> linkDescription;
     std::optional<QString> linkImageURL;
+};
+
+struct ClipboardItem::Ocr {
     std::optional<QString> imageTextContent;
     std::optional<float> ocrConfidence;
     std::optional<QStringList> ocrDetectedColors;
     std::optional<QStringList> ocrDetectedURLs;
     std::optional<QString> ocrCodeLanguage;
     std::optional<QDateTime> ocrProcessedDate;
-    std::optional<QByteArray> ocrLinesData;
+};
+
+struct ClipboardItem::Misc {
+    std::optional<QDateTime> expiresAt;
+    std::optional<QString> ckRecordID;
+    std::optional<QDateTime> lastSyncDate;
     std::optional<qint64> originalSize;
     std::optional<QString> maskMode;
     std::optional<QString> sourceURL;
 };
 
 namespace {
+
+template <typename G>
+G &group(std::unique_ptr<G> &slot)
+{
+    if (!slot)
+        slot = std::make_unique<G>();
+    return *slot;
+}
 
 template <typename T>
 bool assign(T &slot, const T &value)
@@ -77,7 +91,7 @@ const EntitySchema &ClipboardItem::schema()
             {"ocrCodeLanguage", ColumnType::Text, true},
             {"ocrProcessedDate", ColumnType::Date, true},
             {"ocrStatus", ColumnType::Text, false, false, "'notProcessed'"},
-            {"ocrLinesData", ColumnType::Bytes, true},
+            {"ocrLinesData", ColumnType::Bytes, true, true},
             {"isTruncated", ColumnType::Boolean, false, false, "0"},
             {"originalSize", ColumnType::Integer, true},
             {"maskMode", ColumnType::Text, true},
@@ -128,31 +142,17 @@ ClipboardItem::ClipboardItem(const Values &v)
       m_isPinned(v.isPinned),
       m_isTruncated(v.isTruncated)
 {
-    if (!v.content.isEmpty() || v.sourceAppIcon || v.linkImageData)
-        m_blobs.reset(new Blobs{v.content, v.sourceAppIcon, v.linkImageData});
-    if (v.sourceFileName || v.sourceFilePath || v.fileExtension || v.expiresAt || v.ckRecordID || v.lastSyncDate
-        || v.linkTitle || v.linkDescription || v.linkImageURL || v.imageTextContent || v.ocrConfidence
-        || v.ocrDetectedColors || v.ocrDetectedURLs || v.ocrCodeLanguage || v.ocrProcessedDate || v.ocrLinesData
-        || v.originalSize) {
-        Rare &r = rare();
-        r.sourceFileName = v.sourceFileName;
-        r.sourceFilePath = v.sourceFilePath;
-        r.fileExtension = v.fileExtension;
-        r.expiresAt = v.expiresAt;
-        r.ckRecordID = v.ckRecordID;
-        r.lastSyncDate = v.lastSyncDate;
-        r.linkTitle = v.linkTitle;
-        r.linkDescription = v.linkDescription;
-        r.linkImageURL = v.linkImageURL;
-        r.imageTextContent = v.imageTextContent;
-        r.ocrConfidence = v.ocrConfidence;
-        r.ocrDetectedColors = v.ocrDetectedColors;
-        r.ocrDetectedURLs = v.ocrDetectedURLs;
-        r.ocrCodeLanguage = v.ocrCodeLanguage;
-        r.ocrProcessedDate = v.ocrProcessedDate;
-        r.ocrLinesData = v.ocrLinesData;
-        r.originalSize = v.originalSize;
-    }
+    if (!v.content.isEmpty() || v.sourceAppIcon || v.linkImageData || v.ocrLinesData)
+        m_blobs.reset(new Blobs{v.content, v.sourceAppIcon, v.linkImageData, v.ocrLinesData});
+    if (v.sourceFileName || v.sourceFilePath || v.fileExtension || v.linkTitle || v.linkDescription || v.linkImageURL)
+        m_fileLink.reset(new FileLink{v.sourceFileName, v.sourceFilePath, v.fileExtension, v.linkTitle,
+                                      v.linkDescription, v.linkImageURL});
+    if (v.imageTextContent || v.ocrConfidence || v.ocrDetectedColors || v.ocrDetectedURLs || v.ocrCodeLanguage
+        || v.ocrProcessedDate)
+        m_ocr.reset(new Ocr{v.imageTextContent, v.ocrConfidence, v.ocrDetectedColors, v.ocrDetectedURLs,
+                            v.ocrCodeLanguage, v.ocrProcessedDate});
+    if (v.expiresAt || v.ckRecordID || v.lastSyncDate || v.originalSize)
+        m_misc.reset(new Misc{v.expiresAt, v.ckRecordID, v.lastSyncDate, v.originalSize, std::nullopt, std::nullopt});
 }
 
 ClipboardItem::ClipboardItem(Empty) {}
@@ -163,13 +163,6 @@ std::shared_ptr<PersistentModel> ClipboardItem::create()
 {
     // A blank record for a fetched row; readRow() fills it.
     return std::shared_ptr<ClipboardItem>(new ClipboardItem(Empty{}));
-}
-
-ClipboardItem::Rare &ClipboardItem::rare()
-{
-    if (!m_rare)
-        m_rare = std::make_unique<Rare>();
-    return *m_rare;
 }
 
 ClipboardItem::Blobs &ClipboardItem::blobs() const
@@ -188,13 +181,13 @@ ClipboardItem::Blobs &ClipboardItem::blobs() const
             didChange(Index); \
     }
 
-#define QB_RARE_ACCESSORS(Name, member, Index, Type) \
-    std::optional<Type> ClipboardItem::member() const { return m_rare ? m_rare->member : std::nullopt; } \
+#define QB_RARE_ACCESSORS(Name, member, Index, Type, Group) \
+    std::optional<Type> ClipboardItem::member() const { return Group ? Group->member : std::nullopt; } \
     void ClipboardItem::set##Name(const std::optional<Type> &value) \
     { \
-        if (!m_rare && !value) \
+        if (!Group && !value) \
             return; \
-        if (assign(rare().member, value)) \
+        if (assign(group(Group).member, value)) \
             didChange(Index); \
     }
 
@@ -218,26 +211,25 @@ QB_CORE_SETTER(ExcludeFromSync, m_excludeFromSync, ExcludeFromSync, bool)
 QB_CORE_SETTER(HideFromPopover, m_hideFromPopover, HideFromPopover, bool)
 QB_CORE_SETTER(DeleteAfterPaste, m_deleteAfterPaste, DeleteAfterPaste, bool)
 
-QB_RARE_ACCESSORS(SourceFileName, sourceFileName, SourceFileName, QString)
-QB_RARE_ACCESSORS(SourceFilePath, sourceFilePath, SourceFilePath, QString)
-QB_RARE_ACCESSORS(FileExtension, fileExtension, FileExtension, QString)
-QB_RARE_ACCESSORS(ExpiresAt, expiresAt, ExpiresAt, QDateTime)
-QB_RARE_ACCESSORS(CkRecordID, ckRecordID, CkRecordID, QString)
-QB_RARE_ACCESSORS(LastSyncDate, lastSyncDate, LastSyncDate, QDateTime)
-QB_RARE_ACCESSORS(LinkTitle, linkTitle, LinkTitle, QString)
-QB_RARE_ACCESSORS(LinkDescription, linkDescription, LinkDescription, QString)
-QB_RARE_ACCESSORS(LinkImageURL, linkImageURL, LinkImageURL, QString)
-QB_RARE_ACCESSORS(ImageTextContent, imageTextContent, ImageTextContent, QString)
-QB_RARE_ACCESSORS(OcrConfidence, ocrConfidence, OcrConfidence, float)
-QB_RARE_ACCESSORS(OcrDetectedColors, ocrDetectedColors, OcrDetectedColors, QStringList)
-QB_RARE_ACCESSORS(OcrDetectedURLs, ocrDetectedURLs, OcrDetectedURLs, QStringList)
-QB_RARE_ACCESSORS(OcrCodeLanguage, ocrCodeLanguage, OcrCodeLanguage, QString)
-QB_RARE_ACCESSORS(OcrProcessedDate, ocrProcessedDate, OcrProcessedDate, QDateTime)
-QB_RARE_ACCESSORS(OcrLinesData, ocrLinesData, OcrLinesData, QByteArray)
-QB_RARE_ACCESSORS(OriginalSize, originalSize, OriginalSize, qint64)
-QB_RARE_ACCESSORS(MaskMode, maskMode, MaskMode, QString)
-QB_RARE_ACCESSORS(SourceURL, sourceURL, SourceURL, QString)
+QB_RARE_ACCESSORS(SourceFileName, sourceFileName, SourceFileName, QString, m_fileLink)
+QB_RARE_ACCESSORS(SourceFilePath, sourceFilePath, SourceFilePath, QString, m_fileLink)
+QB_RARE_ACCESSORS(FileExtension, fileExtension, FileExtension, QString, m_fileLink)
+QB_RARE_ACCESSORS(ExpiresAt, expiresAt, ExpiresAt, QDateTime, m_misc)
+QB_RARE_ACCESSORS(CkRecordID, ckRecordID, CkRecordID, QString, m_misc)
+QB_RARE_ACCESSORS(LastSyncDate, lastSyncDate, LastSyncDate, QDateTime, m_misc)
+QB_RARE_ACCESSORS(LinkTitle, linkTitle, LinkTitle, QString, m_fileLink)
+QB_RARE_ACCESSORS(LinkDescription, linkDescription, LinkDescription, QString, m_fileLink)
+QB_RARE_ACCESSORS(LinkImageURL, linkImageURL, LinkImageURL, QString, m_fileLink)
+QB_RARE_ACCESSORS(ImageTextContent, imageTextContent, ImageTextContent, QString, m_ocr)
+QB_RARE_ACCESSORS(OcrConfidence, ocrConfidence, OcrConfidence, float, m_ocr)
+QB_RARE_ACCESSORS(OcrDetectedColors, ocrDetectedColors, OcrDetectedColors, QStringList, m_ocr)
+QB_RARE_ACCESSORS(OcrDetectedURLs, ocrDetectedURLs, OcrDetectedURLs, QStringList, m_ocr)
+QB_RARE_ACCESSORS(OcrCodeLanguage, ocrCodeLanguage, OcrCodeLanguage, QString, m_ocr)
+QB_RARE_ACCESSORS(OcrProcessedDate, ocrProcessedDate, OcrProcessedDate, QDateTime, m_ocr)
 
+QB_RARE_ACCESSORS(OriginalSize, originalSize, OriginalSize, qint64, m_misc)
+QB_RARE_ACCESSORS(MaskMode, maskMode, MaskMode, QString, m_misc)
+QB_RARE_ACCESSORS(SourceURL, sourceURL, SourceURL, QString, m_misc)
 #undef QB_CORE_SETTER
 #undef QB_RARE_ACCESSORS
 
@@ -278,6 +270,19 @@ void ClipboardItem::setLinkImageData(const std::optional<QByteArray> &value)
     blobs().linkImageData = value;
     markLoaded(LinkImageData);
     didChange(LinkImageData);
+}
+
+std::optional<QByteArray> ClipboardItem::ocrLinesData() const
+{
+    ensureLoaded(OcrLinesData);
+    return m_blobs ? m_blobs->ocrLinesData : std::nullopt;
+}
+
+void ClipboardItem::setOcrLinesData(const std::optional<QByteArray> &value)
+{
+    blobs().ocrLinesData = value;
+    markLoaded(OcrLinesData);
+    didChange(OcrLinesData);
 }
 
 // ---- typed views and mutators ----
@@ -345,41 +350,41 @@ void ClipboardItem::readRow(const RowReader &r)
     m_hideFromPopover = r.boolean(HideFromPopover);
     m_deleteAfterPaste = r.boolean(DeleteAfterPaste);
 
-    m_rare.reset();
-    const auto text = [&](std::optional<QString> Rare::*member, int field, bool shared = false) {
+    m_fileLink.reset();
+    m_ocr.reset();
+    m_misc.reset();
+    const auto text = [&](auto &slot, auto member, int field, bool shared = false) {
         if (!r.isNull(field))
-            rare().*member = shared ? r.sharedText(field) : r.text(field);
+            group(slot).*member = shared ? r.sharedText(field) : r.text(field);
     };
-    const auto date = [&](std::optional<QDateTime> Rare::*member, int field) {
+    const auto date = [&](auto &slot, auto member, int field) {
         if (auto d = r.optDate(field))
-            rare().*member = d;
+            group(slot).*member = d;
     };
-    const auto list = [&](std::optional<QStringList> Rare::*member, int field) {
+    const auto list = [&](auto &slot, auto member, int field) {
         if (auto l = r.optStringList(field))
-            rare().*member = l;
+            group(slot).*member = l;
     };
-    text(&Rare::sourceFileName, SourceFileName);
-    text(&Rare::sourceFilePath, SourceFilePath);
-    text(&Rare::fileExtension, FileExtension, true);
-    date(&Rare::expiresAt, ExpiresAt);
-    text(&Rare::ckRecordID, CkRecordID);
-    date(&Rare::lastSyncDate, LastSyncDate);
-    text(&Rare::linkTitle, LinkTitle);
-    text(&Rare::linkDescription, LinkDescription);
-    text(&Rare::linkImageURL, LinkImageURL);
-    text(&Rare::imageTextContent, ImageTextContent);
+    text(m_fileLink, &FileLink::sourceFileName, SourceFileName);
+    text(m_fileLink, &FileLink::sourceFilePath, SourceFilePath);
+    text(m_fileLink, &FileLink::fileExtension, FileExtension, true);
+    text(m_fileLink, &FileLink::linkTitle, LinkTitle);
+    text(m_fileLink, &FileLink::linkDescription, LinkDescription);
+    text(m_fileLink, &FileLink::linkImageURL, LinkImageURL);
+    text(m_ocr, &Ocr::imageTextContent, ImageTextContent);
     if (auto c = r.optReal(OcrConfidence))
-        rare().ocrConfidence = float(*c);
-    list(&Rare::ocrDetectedColors, OcrDetectedColors);
-    list(&Rare::ocrDetectedURLs, OcrDetectedURLs);
-    text(&Rare::ocrCodeLanguage, OcrCodeLanguage, true);
-    date(&Rare::ocrProcessedDate, OcrProcessedDate);
-    if (auto b = r.optBytes(OcrLinesData))
-        rare().ocrLinesData = b;
+        group(m_ocr).ocrConfidence = float(*c);
+    list(m_ocr, &Ocr::ocrDetectedColors, OcrDetectedColors);
+    list(m_ocr, &Ocr::ocrDetectedURLs, OcrDetectedURLs);
+    text(m_ocr, &Ocr::ocrCodeLanguage, OcrCodeLanguage, true);
+    date(m_ocr, &Ocr::ocrProcessedDate, OcrProcessedDate);
+    date(m_misc, &Misc::expiresAt, ExpiresAt);
+    text(m_misc, &Misc::ckRecordID, CkRecordID);
+    date(m_misc, &Misc::lastSyncDate, LastSyncDate);
     if (auto n = r.optInteger(OriginalSize))
-        rare().originalSize = n;
-    text(&Rare::maskMode, MaskMode, true);
-    text(&Rare::sourceURL, SourceURL);
+        group(m_misc).originalSize = n;
+    text(m_misc, &Misc::maskMode, MaskMode, true);
+    text(m_misc, &Misc::sourceURL, SourceURL);
 }
 
 void ClipboardItem::readLazy(const RowReader &r, int field)
@@ -393,6 +398,9 @@ void ClipboardItem::readLazy(const RowReader &r, int field)
         break;
     case LinkImageData:
         blobs().linkImageData = r.optBytes(LinkImageData);
+        break;
+    case OcrLinesData:
+        blobs().ocrLinesData = r.optBytes(OcrLinesData);
         break;
     default:
         break;
@@ -413,17 +421,24 @@ void ClipboardItem::unloadLazy(int field)
     case LinkImageData:
         m_blobs->linkImageData.reset();
         break;
+    case OcrLinesData:
+        m_blobs->ocrLinesData.reset();
+        break;
     default:
         break;
     }
-    if (m_blobs->content.isNull() && !m_blobs->sourceAppIcon && !m_blobs->linkImageData)
+    if (m_blobs->content.isNull() && !m_blobs->sourceAppIcon && !m_blobs->linkImageData && !m_blobs->ocrLinesData)
         m_blobs.reset();
 }
 
 void ClipboardItem::writeField(RowWriter &w, int field) const
 {
-    static const Rare none;
-    const Rare &x = m_rare ? *m_rare : none;
+    static const FileLink noFileLink;
+    static const Ocr noOcr;
+    static const Misc noMisc;
+    const FileLink &fl = m_fileLink ? *m_fileLink : noFileLink;
+    const Ocr &o = m_ocr ? *m_ocr : noOcr;
+    const Misc &x = m_misc ? *m_misc : noMisc;
     switch (field) {
     case Id: return w.setUuid(field, m_id);
     case Timestamp: return w.setDate(field, m_timestamp);
@@ -433,9 +448,9 @@ void ClipboardItem::writeField(RowWriter &w, int field) const
     case SourceAppName: return w.setText(field, m_sourceAppName);
     case SourceAppBundleID: return w.setText(field, m_sourceAppBundleID);
     case SourceAppIcon: return w.setBytes(field, sourceAppIcon());
-    case SourceFileName: return w.setText(field, x.sourceFileName);
-    case SourceFilePath: return w.setText(field, x.sourceFilePath);
-    case FileExtension: return w.setText(field, x.fileExtension);
+    case SourceFileName: return w.setText(field, fl.sourceFileName);
+    case SourceFilePath: return w.setText(field, fl.sourceFilePath);
+    case FileExtension: return w.setText(field, fl.fileExtension);
     case Size: return w.setInteger(field, m_size);
     case IsPinned: return w.setBoolean(field, m_isPinned);
     case Tags: return w.setStringList(field, m_tags);
@@ -447,19 +462,19 @@ void ClipboardItem::writeField(RowWriter &w, int field) const
     case CopyCount: return w.setInteger(field, m_copyCount);
     case FirstCopyDate: return w.setDate(field, m_firstCopyDate);
     case LastCopyDate: return w.setDate(field, m_lastCopyDate);
-    case LinkTitle: return w.setText(field, x.linkTitle);
-    case LinkDescription: return w.setText(field, x.linkDescription);
-    case LinkImageURL: return w.setText(field, x.linkImageURL);
+    case LinkTitle: return w.setText(field, fl.linkTitle);
+    case LinkDescription: return w.setText(field, fl.linkDescription);
+    case LinkImageURL: return w.setText(field, fl.linkImageURL);
     case LinkImageData: return w.setBytes(field, linkImageData());
-    case ImageTextContent: return w.setText(field, x.imageTextContent);
+    case ImageTextContent: return w.setText(field, o.imageTextContent);
     case OcrConfidence:
-        return w.setReal(field, x.ocrConfidence ? std::optional<double>(*x.ocrConfidence) : std::nullopt);
-    case OcrDetectedColors: return w.setStringList(field, x.ocrDetectedColors);
-    case OcrDetectedURLs: return w.setStringList(field, x.ocrDetectedURLs);
-    case OcrCodeLanguage: return w.setText(field, x.ocrCodeLanguage);
-    case OcrProcessedDate: return w.setDate(field, x.ocrProcessedDate);
+        return w.setReal(field, o.ocrConfidence ? std::optional<double>(*o.ocrConfidence) : std::nullopt);
+    case OcrDetectedColors: return w.setStringList(field, o.ocrDetectedColors);
+    case OcrDetectedURLs: return w.setStringList(field, o.ocrDetectedURLs);
+    case OcrCodeLanguage: return w.setText(field, o.ocrCodeLanguage);
+    case OcrProcessedDate: return w.setDate(field, o.ocrProcessedDate);
     case OcrStatus: return w.setText(field, m_ocrStatus);
-    case OcrLinesData: return w.setBytes(field, x.ocrLinesData);
+    case OcrLinesData: return w.setBytes(field, ocrLinesData());
     case IsTruncated: return w.setBoolean(field, m_isTruncated);
     case OriginalSize: return w.setInteger(field, x.originalSize);
     case MaskMode: return w.setText(field, x.maskMode);

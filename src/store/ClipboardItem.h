@@ -19,7 +19,10 @@ struct ExportableClipboardItem;
 // One stored clip: everything the user copied once, with where it came from.
 // A new clip belongs to no context until it is inserted; setters change it in
 // its context only, and the context's owner saves. The big byte fields
-// (`content`, `sourceAppIcon`, `linkImageData`) load on first access.
+// (`content`, `sourceAppIcon`, `linkImageData`, and the recognised lines
+// `ocrLinesData`) load on first access.
+// Dates read from the store are UTC values: compare them freely, but convert
+// with toLocalTime() before taking a calendar date or a clock time from them.
 class ClipboardItem final : public PersistentModel
 {
 public:
@@ -257,13 +260,15 @@ private:
     explicit ClipboardItem(Empty);
     static std::shared_ptr<PersistentModel> create();
 
-    struct Rare;
+    struct FileLink;
+    struct Ocr;
+    struct Misc;
     struct Blobs {
         QByteArray content;
         std::optional<QByteArray> sourceAppIcon;
         std::optional<QByteArray> linkImageData;
+        std::optional<QByteArray> ocrLinesData;
     };
-    Rare &rare();
     Blobs &blobs() const;
 
     QUuid m_id;
@@ -285,8 +290,10 @@ private:
     bool m_excludeFromSync = false;
     bool m_hideFromPopover = false;
     bool m_deleteAfterPaste = false;
-    // Fields most clips leave empty, allocated when one is set.
-    std::unique_ptr<Rare> m_rare;
+    // Fields most clips leave empty, in groups allocated when one is set.
+    std::unique_ptr<FileLink> m_fileLink;
+    std::unique_ptr<Ocr> m_ocr;
+    std::unique_ptr<Misc> m_misc;
     mutable std::unique_ptr<Blobs> m_blobs;
 };
 

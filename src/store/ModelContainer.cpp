@@ -109,6 +109,8 @@ StoreError StoreSql::error(const SQLite::Exception &e, const QString &context)
     return StoreError(context.isEmpty() ? text : context + QStringLiteral(": ") + text, kindOf(code), code);
 }
 
+QString StoreSql::lazyTableName(const EntitySchema &entity) { return entity.table + QStringLiteral("_BLOBS"); }
+
 const EntitySql &StoreConnection::sqlFor(const EntitySchema &entity)
 {
     auto it = entities.find(&entity);
@@ -119,24 +121,33 @@ const EntitySql &StoreConnection::sqlFor(const EntitySchema &entity)
     QStringList select{QStringLiteral("_pk"), QStringLiteral("_version")};
     QStringList names;
     QStringList params;
+    QStringList lazyNames{QStringLiteral("_pk")};
+    QStringList lazyParams{u'?' + QString::number(entity.fieldCount() + 1)};
     for (int f = 0; f < entity.fieldCount(); ++f) {
         const ColumnDef &c = entity.columns[f];
-        names.append(StoreSql::quoted(c.name));
-        params.append(u'?' + QString::number(f + 1));
         s.insertParamOfField[f] = f + 1;
         if (c.lazy) {
             s.lazyFields.append(f);
             s.lazyMask |= quint64(1) << f;
             s.selectColumnOfField[f] = -1;
+            lazyNames.append(StoreSql::quoted(c.name));
+            lazyParams.append(u'?' + QString::number(f + 1));
         } else {
             s.nonLazyFields.append(f);
             s.selectColumnOfField[f] = int(select.size());
             select.append(StoreSql::quoted(c.name));
+            names.append(StoreSql::quoted(c.name));
+            params.append(u'?' + QString::number(f + 1));
         }
     }
     s.selectList = select.join(QStringLiteral(", "));
     s.insert = QStringLiteral("INSERT INTO ") + s.table + QStringLiteral(" (_version, ") + names.join(u", ")
         + QStringLiteral(") VALUES (1, ") + params.join(u", ") + u')';
+    if (!s.lazyFields.isEmpty()) {
+        s.lazyTable = StoreSql::quoted(StoreSql::lazyTableName(entity).toLatin1().constData());
+        s.insertLazy = QStringLiteral("INSERT INTO ") + s.lazyTable + QStringLiteral(" (") + lazyNames.join(u", ")
+            + QStringLiteral(") VALUES (") + lazyParams.join(u", ") + u')';
+    }
     s.remove = QStringLiteral("DELETE FROM ") + s.table + QStringLiteral(" WHERE _pk = ?");
     return entities.insert(&entity, s).value();
 }
@@ -226,7 +237,7 @@ bool StoreConnection::readLazy(const EntitySchema &entity, qint64 rowId, int fie
     QMutexLocker lock(&mutex);
     const EntitySql &s = sqlFor(entity);
     SqlStatement &st = statement(QStringLiteral("SELECT ") + StoreSql::quoted(entity.columns[field].name)
-                                 + QStringLiteral(" FROM ") + s.table + QStringLiteral(" WHERE _pk = ?"));
+                                 + QStringLiteral(" FROM ") + s.lazyTable + QStringLiteral(" WHERE _pk = ?"));
     st.bind(1, rowId);
     bool found = false;
     if (st.step()) {
@@ -266,19 +277,44 @@ QString columnDefinition(const ColumnDef &c)
     return d;
 }
 
-QString createTable(const EntitySchema &entity)
+QString quotedName(const QString &name) { return StoreSql::quoted(name.toLatin1().constData()); }
+
+void createTables(SQLite::Database &db, const EntitySchema &entity)
 {
-    QStringList defs{QStringLiteral("_pk INTEGER PRIMARY KEY"), QStringLiteral("_version INTEGER NOT NULL DEFAULT 1")};
-    // Big lazily loaded fields go last so that reading the others never walks
-    // through their overflow pages.
+    // AUTOINCREMENT: a row number is never given out twice, so a record
+    // another context still holds can never stand for a newer row.
+    QStringList defs{QStringLiteral("_pk INTEGER PRIMARY KEY AUTOINCREMENT"),
+                     QStringLiteral("_version INTEGER NOT NULL DEFAULT 1")};
+    QStringList lazy{QStringLiteral("_pk INTEGER PRIMARY KEY")};
     for (const ColumnDef &c : entity.columns)
-        if (!c.lazy)
-            defs.append(columnDefinition(c));
-    for (const ColumnDef &c : entity.columns)
-        if (c.lazy)
-            defs.append(columnDefinition(c));
-    return QStringLiteral("CREATE TABLE ") + StoreSql::quoted(entity.table.toLatin1().constData()) + QStringLiteral(" (")
-        + defs.join(QStringLiteral(", ")) + u')';
+        (c.lazy ? lazy : defs).append(columnDefinition(c));
+    db.exec(QString(QStringLiteral("CREATE TABLE ") + quotedName(entity.table) + QStringLiteral(" (")
+                    + defs.join(QStringLiteral(", ")) + u')')
+                .toStdString());
+    if (lazy.size() > 1)
+        db.exec(QString(QStringLiteral("CREATE TABLE ") + quotedName(StoreSql::lazyTableName(entity))
+                        + QStringLiteral(" (") + lazy.join(QStringLiteral(", ")) + u')')
+                    .toStdString());
+}
+
+// Rows of the side table go with their row of the main table.
+void createDeleteTrigger(SQLite::Database &db, const EntitySchema &entity)
+{
+    const QString side = StoreSql::lazyTableName(entity);
+    db.exec(QString(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + quotedName(side + QStringLiteral("_delete"))
+                    + QStringLiteral(" AFTER DELETE ON ") + quotedName(entity.table) + QStringLiteral(" BEGIN DELETE FROM ")
+                    + quotedName(side) + QStringLiteral(" WHERE _pk = old._pk; END"))
+                .toStdString());
+}
+
+QSet<QString> columnsOf(SQLite::Database &db, const QString &table)
+{
+    QSet<QString> present;
+    SQLite::Statement info(db, "SELECT name FROM pragma_table_info(?)");
+    info.bind(1, table.toStdString());
+    while (info.executeStep())
+        present.insert(QString::fromStdString(info.getColumn(0).getString()));
+    return present;
 }
 
 void createIndexes(SQLite::Database &db, const EntitySchema &entity)
@@ -324,23 +360,30 @@ void prepareSchema(SQLite::Database &db, const StoreSchema &schema)
 
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     for (const EntitySchema *entity : schema.entities) {
+        const QString side = StoreSql::lazyTableName(*entity);
+        bool hasLazy = false;
+        for (const ColumnDef &c : entity->columns)
+            hasLazy = hasLazy || c.lazy;
         if (!tables.contains(entity->table)) {
-            db.exec(createTable(*entity).toStdString());
+            createTables(db, *entity);
         } else {
-            QSet<QString> present;
-            SQLite::Statement info(db, "SELECT name FROM pragma_table_info(?)");
-            info.bind(1, entity->table.toStdString());
-            while (info.executeStep())
-                present.insert(QString::fromStdString(info.getColumn(0).getString()));
+            const QSet<QString> present = columnsOf(db, entity->table);
             if (!present.contains(QStringLiteral("_pk")) || !present.contains(QStringLiteral("_version")))
                 throw StoreError(QStringLiteral("The table %1 of the store has an unknown layout.").arg(entity->table),
                                  StoreError::Kind::Unreadable);
+            if (hasLazy && !tables.contains(side))
+                db.exec(QString(QStringLiteral("CREATE TABLE ") + quotedName(side)
+                                + QStringLiteral(" (_pk INTEGER PRIMARY KEY)"))
+                            .toStdString());
+            const QSet<QString> presentLazy = hasLazy ? columnsOf(db, side) : QSet<QString>();
             for (const ColumnDef &c : entity->columns)
-                if (!present.contains(QLatin1StringView(c.name)))
-                    db.exec(QString(QStringLiteral("ALTER TABLE ") + StoreSql::quoted(entity->table.toLatin1().constData())
+                if (!(c.lazy ? presentLazy : present).contains(QLatin1StringView(c.name)))
+                    db.exec(QString(QStringLiteral("ALTER TABLE ") + quotedName(c.lazy ? side : entity->table)
                                     + QStringLiteral(" ADD COLUMN ") + columnDefinition(c))
                                 .toStdString());
         }
+        if (hasLazy)
+            createDeleteTrigger(db, *entity);
         createIndexes(db, *entity);
     }
     if (stored != schema.userVersion())
@@ -383,8 +426,9 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
     }
     auto connection = std::make_shared<StoreConnection>();
     try {
-        connection->db = std::make_unique<SQLite::Database>(native.toStdString(),
-                                                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // The connection is guarded by its own mutex, so SQLite's is not needed.
+        connection->db = std::make_unique<SQLite::Database>(
+            native.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         connection->db->setBusyTimeout(3000);
         const std::string mode = connection->db->execAndGet("PRAGMA journal_mode = WAL").getString();
         if (mode != "wal")
@@ -392,6 +436,8 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
                                  .arg(QString::fromStdString(mode)),
                              StoreError::Kind::Failed);
         connection->db->exec("PRAGMA synchronous = NORMAL");
+        // Reading the history through a memory map spares a copy of every page.
+        connection->db->exec("PRAGMA mmap_size = 268435456");
         prepareSchema(*connection->db, schema);
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);

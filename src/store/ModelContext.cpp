@@ -173,14 +173,18 @@ void ModelContext::writePending(Flushed *flushed)
         const EntitySql &s = c.sqlFor(entity);
         int params[64];
         QString sql = QStringLiteral("UPDATE ") + s.table + QStringLiteral(" SET _version = _version + 1");
+        QStringList lazyNames{QStringLiteral("_pk")};
+        QStringList lazyParams{QStringLiteral("?1")};
+        QStringList lazySets;
         int n = 0;
+        int lazyCount = 1;
         for (int f = 0; f < entity.fieldCount(); ++f) {
             params[f] = -1;
-            if ((m->m_dirty >> f) & 1u) {
-                params[f] = ++n;
-                sql += QStringLiteral(", ") + StoreSql::quoted(entity.columns[f].name) + QStringLiteral(" = ?")
-                    + QString::number(n);
-            }
+            if (!((m->m_dirty >> f) & 1u) || ((s.lazyMask >> f) & 1u))
+                continue;
+            params[f] = ++n;
+            sql += QStringLiteral(", ") + StoreSql::quoted(entity.columns[f].name) + QStringLiteral(" = ?")
+                + QString::number(n);
         }
         sql += QStringLiteral(" WHERE _pk = ?") + QString::number(n + 1) + QStringLiteral(" RETURNING _version");
         SqlStatement &st = c.statement(sql);
@@ -194,16 +198,49 @@ void ModelContext::writePending(Flushed *flushed)
             version = st.columnInteger(0);
         st.run();
         flushed->newVersions.insert(m, version);
+
+        // Changed lazy fields go to the side table.
+        int lazyParamsOf[64];
+        for (int f = 0; f < entity.fieldCount(); ++f) {
+            lazyParamsOf[f] = -1;
+            if (((m->m_dirty & s.lazyMask) >> f) & 1u) {
+                lazyParamsOf[f] = ++lazyCount;
+                const QString name = StoreSql::quoted(entity.columns[f].name);
+                lazyNames.append(name);
+                lazyParams.append(u'?' + QString::number(lazyCount));
+                lazySets.append(name + QStringLiteral(" = excluded.") + name);
+            }
+        }
+        if (version != 0 && !lazySets.isEmpty()) {
+            SqlStatement &up = c.statement(QStringLiteral("INSERT INTO ") + s.lazyTable + QStringLiteral(" (")
+                                           + lazyNames.join(u", ") + QStringLiteral(") VALUES (")
+                                           + lazyParams.join(u", ") + QStringLiteral(") ON CONFLICT(_pk) DO UPDATE SET ")
+                                           + lazySets.join(u", "));
+            RowWriter lazyWriter(up.handle(), lazyParamsOf);
+            up.bind(1, m->m_rowId);
+            for (int f : s.lazyFields)
+                if (lazyParamsOf[f] > 0)
+                    m->writeField(lazyWriter, f);
+            up.run();
+        }
     }
     for (const auto &m : m_inserted) {
         const EntitySchema &entity = m->entitySchema();
         const EntitySql &s = c.sqlFor(entity);
         SqlStatement &st = c.statement(s.insert);
         RowWriter writer(st.handle(), s.insertParamOfField);
-        for (int f = 0; f < entity.fieldCount(); ++f)
+        for (int f : s.nonLazyFields)
             m->writeField(writer, f);
         st.run();
         const qint64 row = sqlite3_last_insert_rowid(c.db->getHandle());
+        if (!s.lazyFields.isEmpty()) {
+            SqlStatement &lazy = c.statement(s.insertLazy);
+            RowWriter lazyWriter(lazy.handle(), s.insertParamOfField);
+            for (int f : s.lazyFields)
+                m->writeField(lazyWriter, f);
+            lazy.bind(entity.fieldCount() + 1, row);
+            lazy.run();
+        }
         flushed->newRows.insert(m.get(), row);
         flushed->insertedRows.insert(row, m);
     }

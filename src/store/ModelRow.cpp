@@ -14,7 +14,11 @@ QString StoreValues::uuidText(const QUuid &id) { return id.toString(QUuid::Witho
 
 qint64 StoreValues::dateValue(const QDateTime &date) { return date.toMSecsSinceEpoch(); }
 
-QDateTime StoreValues::dateFromValue(qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs); }
+QDateTime StoreValues::dateFromValue(qint64 msecs)
+{
+    // UTC: making a local-time value costs a time-zone look-up per date.
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
 
 QByteArray StoreValues::stringListJson(const QStringList &list)
 {

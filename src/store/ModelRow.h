@@ -85,7 +85,7 @@ private:
 namespace StoreValues {
 // The stored text of a UUID: upper-case hexadecimal with hyphens.
 QString uuidText(const QUuid &id);
-// Milliseconds since 1970 UTC and back.
+// Milliseconds since 1970 UTC and back (dates read back are in UTC).
 qint64 dateValue(const QDateTime &date);
 QDateTime dateFromValue(qint64 msecs);
 // JSON text of a list of strings.

@@ -45,10 +45,14 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
+// The SQL of one model. Lazily loaded fields live in a side table keyed by the
+// same _pk, so the rows of the main table stay small and dense.
 struct EntitySql {
     QString table;               // quoted
+    QString lazyTable;           // quoted side table; empty when the model has no lazy field
     QString selectList;          // "_pk", "_version" and the fields that are not lazy
-    QString insert;              // every field, parameters numbered by field + 1
+    QString insert;              // main table; parameters numbered by field + 1
+    QString insertLazy;          // side table; _pk is parameter fieldCount + 1
     QString remove;
     QList<int> nonLazyFields;
     QList<int> lazyFields;
@@ -78,6 +82,8 @@ struct StoreConnection {
 
 namespace StoreSql {
 QString quoted(const char *name);
+// The side table that keeps a model's lazily loaded fields.
+QString lazyTableName(const EntitySchema &entity);
 void bindValue(sqlite3_stmt *statement, int parameter, const QVariant &value);
 StoreError error(const SQLite::Exception &e, const QString &context = {});
 StoreError error(sqlite3 *db, int code);

@@ -179,13 +179,13 @@ private Q_SLOTS:
         // record shows what is stored at its first access, not at the fetch.
         {
             SQLite::Database db(store.path().toStdString(), SQLite::OPEN_READWRITE);
-            db.exec("UPDATE ZCLIPBOARDITEM SET content = X'414243'");
+            db.exec("UPDATE ZCLIPBOARDITEM_BLOBS SET content = X'414243'");
         }
         QCOMPARE(clip->content(), QByteArray("ABC"));
         clip->releaseLoadedData();
         {
             SQLite::Database db(store.path().toStdString(), SQLite::OPEN_READWRITE);
-            db.exec("UPDATE ZCLIPBOARDITEM SET content = X'44'");
+            db.exec("UPDATE ZCLIPBOARDITEM_BLOBS SET content = X'44'");
         }
         QCOMPARE(clip->content(), QByteArray("D"));
     }
@@ -388,9 +388,11 @@ private Q_SLOTS:
         {
             SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             db.exec("CREATE TABLE ZCLIPBOARDITEM (_pk INTEGER PRIMARY KEY, _version INTEGER NOT NULL DEFAULT 1, "
-                    "id TEXT, timestamp INTEGER, type TEXT, preview TEXT, content BLOB)");
-            db.exec("INSERT INTO ZCLIPBOARDITEM (id, timestamp, type, preview, content) VALUES "
-                    "('6F9619FF-8B86-D011-B42D-00C04FC964FF', 0, 'mystery', 'old', X'6869')");
+                    "id TEXT, timestamp INTEGER, type TEXT, preview TEXT)");
+            db.exec("CREATE TABLE ZCLIPBOARDITEM_BLOBS (_pk INTEGER PRIMARY KEY, content BLOB)");
+            db.exec("INSERT INTO ZCLIPBOARDITEM (id, timestamp, type, preview) VALUES "
+                    "('6F9619FF-8B86-D011-B42D-00C04FC964FF', 0, 'mystery', 'old')");
+            db.exec("INSERT INTO ZCLIPBOARDITEM_BLOBS (_pk, content) VALUES (1, X'6869')");
             db.exec("PRAGMA user_version = 10000");
         }
         auto container = ModelContainer::open(path, ModelContainer::quillboxSchema());
@@ -402,8 +404,25 @@ private Q_SLOTS:
         QCOMPARE(c->content(), QByteArray("hi"));
         QCOMPARE(c->ocrStatus(), QStringLiteral("notProcessed"));
         QCOMPARE(c->isPinned(), false);
+        QVERIFY(!c->sourceAppIcon());
         c->setIsPinned(true);
+        c->setSourceAppIcon(QByteArray("icon"));
         context.save();
+        ModelContext other(*container);
+        QCOMPARE(other.fetch<ClipboardItem>().first()->sourceAppIcon(), std::optional<QByteArray>("icon"));
+    }
+
+    void deletingARowDeletesItsBytes()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        auto clip = textClip(QStringLiteral("bytes"));
+        context.insert(clip);
+        context.save();
+        context.remove(clip);
+        context.save();
+        SQLite::Database db(store.path().toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(db.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM_BLOBS").getInt(), 0);
     }
 
     void foreignOrNewerFilesAreUnreadable_data()
