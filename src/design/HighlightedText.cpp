@@ -9,7 +9,7 @@ QList<HighlightedText::Piece> HighlightedText::pieces(qsizetype textLength, QLis
     QList<Piece> out;
     qsizetype cursor = 0;
     for (const Utf16Range &r : ranges) {
-        if (r.location < 0 || r.length < 0 || r.end() > textLength)
+        if (r.location < 0 || r.length <= 0 || r.end() > textLength)
             continue;
         if (cursor < r.location) {
             out.append({cursor, r.location - cursor, false});

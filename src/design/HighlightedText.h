@@ -17,8 +17,9 @@ struct Piece {
 };
 
 // The text cut into plain and emphasised pieces: ranges sorted by location
-// (a stable sort), ranges that start before 0 or end past the text skipped,
-// a range overlapping the previous one emphasising only its new part.
+// (a stable sort); empty ranges and ranges that start before 0 or end past
+// the text skipped; a range overlapping the previous one emphasising only
+// its new part.
 QList<Piece> pieces(qsizetype textLength, QList<Utf16Range> ranges);
 
 // The pieces as styled text (the light markup that still elides): plain

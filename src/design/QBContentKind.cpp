@@ -1,5 +1,6 @@
 #include "QBContentKind.h"
 
+#include "ClipboardItem.h"
 #include "CustomPalette.h"
 #include "Palettes.h"
 
@@ -40,6 +41,19 @@ const std::array<QBContentKind, 6> &QBContentKind::allCases()
 {
     static const std::array<QBContentKind, 6> all{text, link, image, code, file, color};
     return all;
+}
+
+QBContentKind QBContentKind::fromItem(const ClipboardItem &item, const std::function<bool()> &recognisesLanguage)
+{
+    switch (item.clipboardType()) {
+    case ClipboardType::image: return image;
+    case ClipboardType::file: return file;
+    case ClipboardType::color: return color;
+    case ClipboardType::link: return link;
+    case ClipboardType::plainText:
+    case ClipboardType::richText: break;
+    }
+    return recognisesLanguage && recognisesLanguage() ? code : text;
 }
 
 DynamicColor QBContentKind::fg() const
