@@ -5,9 +5,7 @@
 QColor DynamicColor::resolve(bool isDark) const
 {
     const quint32 rgb = value(isDark);
-    QColor c = QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    c.setAlphaF(float(alpha(isDark)));
-    return c;
+    return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, qRound(alpha(isDark) * 255));
 }
 
 namespace {

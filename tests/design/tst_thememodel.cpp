@@ -274,14 +274,14 @@ private Q_SLOTS:
         QCOMPARE(QB::C.well.resolve(false).rgba(), qRgba(0, 0, 0, 10));
         QCOMPARE(QB::C.well.resolve(true).rgba(), qRgba(255, 255, 255, 8));
         QCOMPARE(QB::P.well.resolve(true).rgb(), QColor(0xF4EEF8).rgb());
-        QVERIFY(qAbs(QB::P.well.resolve(false).alphaF() - 0.05) < 1e-3);
-        QVERIFY(qAbs(QB::P.onAccentDim.resolve(false).alphaF() - 0.8) < 1e-3);
+        QVERIFY(qAbs(QB::P.well.resolve(false).alphaF() - 0.05) <= 0.5 / 255);
+        QVERIFY(qAbs(QB::P.onAccentDim.resolve(false).alphaF() - 0.8) <= 0.5 / 255);
         QCOMPARE(QB::P.onAccentDim.resolve(true).rgba(), qRgba(0x1E, 0x1A, 0x26, 179));
-        QVERIFY(qAbs(QB::C.onAccentDim.resolve(true).alphaF() - 0.75) < 1e-3);
+        QVERIFY(qAbs(QB::C.onAccentDim.resolve(true).alphaF() - 0.75) <= 0.5 / 255);
         // Playful pale fills are opaque in light and translucent in dark.
-        QVERIFY(qAbs(QB::P.graySoft.resolve(false).alphaF() - 1.0) < 1e-3);
-        QVERIFY(qAbs(QB::P.graySoft.resolve(true).alphaF() - 0.12) < 1e-3);
-        QVERIFY(qAbs(QB::P.coralLine.resolve(true).alphaF() - 0.4) < 1e-3);
+        QVERIFY(qAbs(QB::P.graySoft.resolve(false).alphaF() - 1.0) <= 0.5 / 255);
+        QVERIFY(qAbs(QB::P.graySoft.resolve(true).alphaF() - 0.12) <= 0.5 / 255);
+        QVERIFY(qAbs(QB::P.coralLine.resolve(true).alphaF() - 0.4) <= 0.5 / 255);
     }
 
     void playfulAliases()

@@ -37,7 +37,6 @@ TestCase {
         const flow = findChild(c, "flow")
         const below = findChild(c, "below")
         wait(100)
-        console.log(c.visible, flow.visible, flow.width, flow.implicitHeight, flow.height, below.y)
         compare(flow.width, 128)
         compare(flow.implicitHeight, 25 + 8 + 30)
         compare(below.y, flow.implicitHeight)

@@ -1,0 +1,377 @@
+import QtQuick
+import QtTest
+import Quillbox.Design
+import Quillbox.Gallery
+
+// The shared controls as the gallery shows them, in both families and both
+// appearances: sizes, shapes, colours and states.
+Item {
+    id: stage
+    width: 1240
+    height: 1100
+
+    Component {
+        id: galleryComponent
+        GalleryContent { width: 1240 }
+    }
+
+    TestCase {
+        id: tc
+        name: "Controls"
+        when: windowShown
+
+        property var gallery
+
+        function named(name) {
+            const item = findChild(gallery, name)
+            verify(item, "no control named " + name)
+            return item
+        }
+        function sameColor(actual, expected, what) {
+            verify(Qt.colorEqual(actual, expected), what + ": " + actual + " is not " + expected)
+        }
+        function show(theme, dark) {
+            Gallery.themeId = theme
+            Gallery.dark = dark
+            gallery = createTemporaryObject(galleryComponent, stage)
+            verify(gallery)
+            waitForRendering(gallery)
+        }
+
+        function cleanup() {
+            Gallery.themeId = "classic"
+            Gallery.dark = false
+        }
+
+        function test_gallery_data() {
+            return [
+                { tag: "classic light", theme: "classic", dark: false, accent: "#1f66d1", onAccent: "#ffffff",
+                  raised: "#fffefc", line2: "#d4d0c9", keycap: "#f3f1ed", red: "#c23a2e", well: "#0a000000" },
+                { tag: "classic dark", theme: "classic", dark: true, accent: "#4d9bff", onAccent: "#0a1a33",
+                  raised: "#2b2a28", line2: "#43403c", keycap: "#2f2e2b", red: "#f08a7f", well: "#08ffffff" },
+                { tag: "playful light", theme: "playful", dark: false, accent: "#ff6b5b", onAccent: "#ffffff",
+                  raised: "#ffffff", line2: "#e8d6c2", keycap: "#fff3e3", red: "#d93a3a", well: "#0d2b2238" },
+                { tag: "playful dark", theme: "playful", dark: true, accent: "#ff7a6b", onAccent: "#1e1a26",
+                  raised: "#282231", line2: "#4a4058", keycap: "#322b3d", red: "#ff7a7a", well: "#0df4eef8" },
+            ]
+        }
+
+        function test_gallery(data) {
+            show(data.theme, data.dark)
+            const playful = data.theme === "playful"
+            compare(QB.playful, playful)
+            compare(QB.dark, data.dark)
+            sameColor(QB.well, data.well, "well")
+
+            // Keycaps: a single character is square, longer labels widen.
+            const k = named("keycapK")
+            compare(k.height, 18)
+            compare(k.width, Math.max(18, k.children[0].implicitWidth + 10))
+            fuzzyCompare(k.width, 18, 0.5)
+            compare(k.radius, playful ? 6 : 4)
+            compare(k.border.width, 1)
+            sameColor(k.color, data.keycap, "keycap face")
+            sameColor(k.border.color, data.line2, "keycap border")
+            const ctrl = named("keycapCtrl")
+            verify(ctrl.width > 18)
+            compare(ctrl.width, ctrl.children[0].implicitWidth + 10)
+            const keys = named("keysRow")
+            compare(keys.spacing, 3)
+            compare(keys.height, 18)
+            compare(named("hintEmpty").children[0].width, 0)
+
+            // Buttons: four kinds.
+            const primary = named("buttonPrimary")
+            compare(primary.height, 32)
+            compare(primary.background.radius, playful ? 16 : 6)
+            sameColor(primary.background.color, data.accent, "primary fill")
+            sameColor(primary.fg, data.onAccent, "primary text")
+            compare(primary.background.border.width, 0)
+            compare(primary.font.family, playful ? "Fredoka" : Qt.application.font.family)
+            const secondary = named("buttonSecondary")
+            sameColor(secondary.background.color, data.raised, "secondary fill")
+            sameColor(secondary.background.border.color, data.line2, "secondary border")
+            compare(secondary.background.border.width, playful ? 1.5 : 1)
+            compare(secondary.width, secondary.contentItem.implicitWidth + 2 * secondary.hPadding)
+            const ghost = named("buttonGhost")
+            compare(ghost.background.color.a, 0)
+            compare(ghost.background.border.width, 0)
+            sameColor(named("buttonDestructive").fg, data.red, "destructive text")
+            const full = named("buttonFull")
+            compare(full.width, 300)
+            const label = full.contentItem.children[0]
+            fuzzyCompare(label.x + label.width / 2, full.contentItem.width / 2, 1)
+
+            // Icon buttons: active ignores the tint.
+            const active = named("iconActive")
+            compare(active.width, 28); compare(active.height, 28)
+            sameColor(active.contentItem.color, QB.accentText, "active symbol")
+            sameColor(active.background.color, QB.accentSoft, "active fill")
+            sameColor(active.background.border.color, QB.accentLine, "active border")
+            compare(active.background.radius, playful ? 10 : 6)
+            compare(named("iconPlain").background.color.a, 0)
+            sameColor(named("iconTinted").contentItem.color, QB.yellow, "tint")
+
+            // Badges, tiles and tags.
+            const badge = named("badge_code")
+            compare(badge.height, 22)
+            compare(badge.radius, playful ? 11 : 6)
+            sameColor(badge.color, QB.kindBg("code"), "badge fill")
+            compare(named("badgeJson").children[0].children[1].text, "JSON")
+            compare(named("badge_file").children[0].children[1].text, "File")
+            compare(named("tileSmall").radius, named("tileLarge").radius)
+            compare(named("tileLarge").radius, playful ? 10 : 6)
+            compare(named("tileLarge").width, 44)
+            const tag = named("tagWork")
+            compare(tag.height, 18)
+            compare(tag.radius, 9)
+            verify(!named("tagWork").children[0].children[1].visible)
+            verify(named("tagRemovable").children[0].children[1].visible)
+
+            // Toggle: knob at the end of an accent track when on.
+            const on = named("toggleOn"), off = named("toggleOff")
+            const onTrack = findChild(on, "track"), offTrack = findChild(off, "track")
+            compare(onTrack.width, 32); compare(onTrack.height, 18)
+            tryCompare(findChild(on, "knob"), "x", 16)
+            compare(findChild(off, "knob").x, 2)
+            sameColor(onTrack.color, data.accent, "track on")
+            sameColor(offTrack.color, data.line2, "track off")
+            sameColor(findChild(on, "knob").color, "#fffefc", "knob")
+
+            // Segmented control.
+            const seg = named("segmented")
+            compare(seg.height, 26)
+            compare(seg.radius, playful ? 13 : 7)
+            const light = findChild(seg, "segment1")
+            compare(light.height, 22)
+            compare(light.radius, playful ? 11 : 5)
+            verify(light.selected)
+            verify(!findChild(seg, "segment0").selected)
+            compare(findChild(seg, "segment0").color.a, 0)
+            compare(light.x - findChild(seg, "segment0").x - findChild(seg, "segment0").width, 2)
+            const none = named("segmentedNone")
+            for (let i = 0; i < 3; ++i)
+                verify(!findChild(none, "segment" + i).selected)
+
+            // Sidebar.
+            const all = named("sideAll")
+            compare(all.height, playful ? 30 : 28)
+            compare(all.background.radius, playful ? 15 : 6)
+            sameColor(all.background.color, QB.accentSoft, "selected row")
+            sameColor(findChild(all, "title").color, QB.accentText, "selected title")
+            compare(findChild(all, "count").text, "1284")
+            compare(findChild(named("sidePinned"), "count").text, "0")
+            verify(!findChild(named("sideSnippets"), "count").visible)
+            verify(findChild(named("sideLong"), "title").truncated)
+            compare(named("sideHeader").height, 22)
+            compare(named("sideHeader").width, all.width)
+
+            // Search fields: keycap while empty, clear button with text.
+            const empty = named("searchEmpty")
+            compare(empty.height, 30)
+            verify(findChild(empty, "keycap").visible)
+            verify(!findChild(empty, "clear").visible)
+            compare(empty.children[0].radius, playful ? 15 : 8)
+            compare(empty.children[0].border.width, playful ? 1.5 : 0)
+            const withText = named("searchText")
+            verify(findChild(withText, "clear").visible)
+            verify(!findChild(withText, "keycap").visible)
+            compare(withText.children[0].radius, playful ? 15 : 6)
+            verify(!findChild(named("searchPlain"), "keycap").visible)
+
+            // Flow layout and highlights.
+            const flow = named("flow")
+            const chips = []
+            for (let i = 0; i < flow.children.length; ++i)
+                if (flow.children[i].tag !== undefined)
+                    chips.push(flow.children[i])
+            compare(chips.length, 9)
+            verify(chips[chips.length - 1].y > 0)  // wrapped onto another row
+            for (let j = 0; j < chips.length; ++j)
+                verify(chips[j].x + chips[j].width <= flow.width || chips[j].x === 0)
+            verify(named("highlighted").highlighted)
+
+            // Groups and rows.
+            const group = named("group")
+            const header = findChild(group, "header"), box = findChild(group, "box")
+            verify(header.visible)
+            compare(box.y, header.height + 8)
+            compare(box.radius, playful ? 16 : 10)
+            compare(box.border.width, playful ? 1.5 : 1)
+            compare(box.width, group.width)
+            compare(box.height, named("rowToggle").height + 1 + named("rowPlain").height + 1
+                    + box.children[0].children[4].height)
+            compare(named("rowPlain").height, 28 + 22)
+            verify(findChild(named("rowToggle"), "subtitle").lineCount >= 2)
+            const bare = named("groupBare")
+            verify(!findChild(bare, "header").visible)
+            compare(findChild(bare, "box").y, 0)
+            compare(bare.height, findChild(bare, "box").height)
+            compare(named("divider0").children[0].x, 0)
+            compare(findChild(named("bottomBar"), "rule").height, playful ? 1.5 : 1)
+            compare(named("hairlineVertical").width, 1)
+            compare(named("hairlineVertical").height, 24)
+
+            // Fields.
+            const focused = named("fieldFocused")
+            compare(focused.height, 28)
+            sameColor(focused.background.border.color, data.accent, "focused border")
+            compare(focused.background.border.width, 2)
+            compare(focused.background.radius, playful ? 10 : 6)
+            const mono = named("fieldMono")
+            sameColor(mono.background.border.color, data.line2, "resting border")
+            compare(mono.background.border.width, playful ? 1.5 : 1)
+            verify(mono.font.family !== focused.font.family)
+            const menu = named("menuField")
+            compare(menu.width, 180); compare(menu.height, 28)
+            const chevron = findChild(menu, "chevron")
+            compare(chevron.x + chevron.width, menu.width - 10)
+            sameColor(findChild(named("menuDimmed"), "title").color, QB.text3, "dimmed title")
+            sameColor(findChild(menu, "title").color, QB.text, "menu title")
+            verify(findChild(named("menuDimmed"), "title").truncated)
+
+            // Sheet header and logo.
+            const sheet = named("sheetHeader")
+            const close = findChild(sheet, "close")
+            verify(close.visible)
+            compare(close.width, 28); compare(close.height, 28)
+            compare(findChild(sheet, "tile").radius, playful ? 10 : 6)
+            compare(findChild(sheet, "tile").width, 30)
+            verify(!findChild(named("sheetHeaderPlain"), "close").visible)
+            compare(named("logo22").width, 22)
+            compare(named("logo22").height, 22)
+
+            // A picture of the whole gallery for whoever looks at the run.
+            const image = grabImage(gallery)
+            verify(image.width > 0)
+        }
+
+        function test_toggleFlipsOnlyFromTheSwitch() {
+            show("classic", false)
+            const toggle = named("toggleOff")
+            const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'toggled' }", tc)
+            spy.target = toggle
+            mouseClick(toggle.children[0].children[0])  // the label
+            compare(toggle.checked, false)
+            compare(spy.count, 0)
+            mouseClick(findChild(toggle, "track"))
+            compare(toggle.checked, true)
+            compare(spy.count, 1)
+            tryCompare(findChild(toggle, "knob"), "x", 16)
+        }
+
+        function test_segmentSelection() {
+            show("playful", false)
+            const none = named("segmentedNone")
+            mouseClick(findChild(none, "segment2"))
+            compare(none.selection, 30)
+            verify(findChild(none, "segment2").selected)
+            verify(!findChild(none, "segment0").selected)
+            compare(findChild(none, "segment2").children[0].font.weight, Font.DemiBold)
+            compare(findChild(none, "segment0").children[0].font.weight, Font.Medium)
+        }
+
+        function test_searchFieldSwapsKeycapAndClearButton() {
+            show("classic", false)
+            const field = named("searchEmpty")
+            const submitted = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'submitted' }", tc)
+            submitted.target = field
+            mouseClick(findChild(field, "input"))
+            keyClick(Qt.Key_A)
+            compare(field.text, "a")
+            verify(findChild(field, "clear").visible)
+            verify(!findChild(field, "keycap").visible)
+            keyClick(Qt.Key_Return)
+            compare(submitted.count, 1)
+            mouseClick(findChild(field, "clear"))
+            compare(field.text, "")
+            verify(findChild(field, "keycap").visible)
+        }
+
+        function test_hoverHighlights_data() {
+            return [
+                { tag: "classic", theme: "classic", iconHover: "#edebe7" },
+                { tag: "playful", theme: "playful", iconHover: "#0d2b2238" },
+            ]
+        }
+        function test_hoverHighlights(data) {
+            show(data.theme, false)
+            const row = named("sidePinned")
+            compare(row.background.color.a, 0)
+            mouseMove(row, 20, row.height / 2)
+            tryVerify(() => row.hovered)
+            sameColor(row.background.color, QB.well, "hovered row")
+            const selected = named("sideAll")
+            mouseMove(selected, 20, selected.height / 2)
+            tryVerify(() => selected.hovered)
+            sameColor(selected.background.color, QB.accentSoft, "hovered selected row")
+            const icon = named("iconPlain")
+            mouseMove(icon, 5, 5)
+            tryVerify(() => icon.hovered)
+            sameColor(icon.background.color, data.iconHover, "hovered icon button")
+            const activeIcon = named("iconActive")
+            mouseMove(activeIcon, 5, 5)
+            tryVerify(() => activeIcon.hovered)
+            sameColor(activeIcon.background.color, QB.accentSoft, "hovered active icon button")
+            mouseMove(stage, 1, stage.height - 1)
+        }
+
+        function test_clicksReachTheCaller() {
+            show("classic", false)
+            mouseClick(findChild(named("sheetHeader"), "close"))
+            compare(gallery.lastAction, "close")
+            mouseClick(named("tagRemovable").children[0].children[1])
+            compare(gallery.lastAction, "remove receipts")
+            mouseClick(named("buttonPrimary"))
+            compare(gallery.lastAction, "paste")
+            // The empty space between a sidebar title and its count is part of the row.
+            const row = named("sidePinned")
+            const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'clicked' }", tc)
+            spy.target = row
+            mouseClick(row, row.width - 40, row.height / 2)
+            compare(spy.count, 1)
+        }
+
+        function test_familyPickerSwitchesTheTheme() {
+            show("classic", false)
+            mouseClick(findChild(named("familyPicker"), "segment1"))
+            compare(Gallery.themeId, "playful")
+            compare(QB.playful, true)
+            mouseClick(findChild(named("appearancePicker"), "segment1"))
+            compare(QB.dark, true)
+            sameColor(QB.win, "#1e1a26", "playful dark window")
+        }
+    }
+
+    Component {
+        id: rootComponent
+        QBThemeRoot {
+            width: 100
+            height: 100
+            Rectangle { property int serial: Math.random() * 1e9 }
+        }
+    }
+
+    TestCase {
+        name: "ThemeRoot"
+        when: windowShown
+
+        function cleanup() { Gallery.themeId = "classic" }
+
+        function test_rebuildsOnAThemeChangeOnly() {
+            Gallery.themeId = "classic"
+            const root = createTemporaryObject(rootComponent, stage)
+            verify(root.item)
+            const first = root.item
+            const key = QB.themeKey
+            compare(key.split("#")[0], "classic")
+            Gallery.themeId = "classic"
+            compare(root.item, first)
+            Gallery.themeId = "playful"
+            compare(QB.themeKey.split("#")[0], "playful")
+            verify(root.item !== first)
+            verify(root.item)
+            compare(root.item.width, 100)
+        }
+    }
+}
