@@ -42,6 +42,13 @@ public:
     // The icon of an installed application whose desktop entry's Name is
     // exactly `name`; a null image when there is none.
     virtual QImage iconForApplicationName(const QString &name, int size = 48) const = 0;
+    // The display name (the desktop entry's Name) of the installed application
+    // with this identifier; nothing when there is none.
+    virtual std::optional<QString> applicationName(const QString &identifier) const
+    {
+        Q_UNUSED(identifier);
+        return std::nullopt;
+    }
     // Asks the window manager to bring a window to the front and focus it.
     virtual bool activateWindow(quint32 window) = 0;
 

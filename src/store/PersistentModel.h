@@ -48,6 +48,15 @@ protected:
 
     // Called by every setter after the field's value changed.
     void didChange(int field);
+    // Stores a new value of a field and reports the change (nothing when equal).
+    template <typename T>
+    void setField(T &slot, const T &value, int field)
+    {
+        if (slot == value)
+            return;
+        slot = value;
+        didChange(field);
+    }
     // Makes sure a lazily loaded field holds its stored value.
     void ensureLoaded(int field) const
     {

@@ -67,6 +67,12 @@ public:
     QImage iconForIdentifier(const QString &identifier, int size) const override;
     QImage iconForApplication(const RunningApp &app, int size) const override;
     QImage iconForApplicationName(const QString &name, int size) const override;
+    std::optional<QString> applicationName(const QString &identifier) const override
+    {
+        if (const auto it = appNames.constFind(identifier); it != appNames.cend())
+            return *it;
+        return std::nullopt;
+    }
     bool activateWindow(quint32 window) override;
 
     // Brings `app` to the front (and into the running list) and says so.
@@ -77,6 +83,7 @@ public:
     QHash<QString, QImage> icons;        // by identifier
     QHash<quint32, QImage> windowIcons;  // by window
     QHash<QString, QImage> namedIcons;   // installed applications by desktop-entry Name
+    QHash<QString, QString> appNames;    // installed applications' names by identifier
     QList<quint32> activated;            // windows asked to come to the front
 };
 

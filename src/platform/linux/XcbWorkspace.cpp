@@ -104,6 +104,14 @@ public:
         return icon;
     }
 
+    std::optional<QString> applicationName(const QString &identifier) const override
+    {
+        const std::optional<DesktopEntry> entry = DesktopEntryIndex::shared().byId(identifier);
+        if (!entry)
+            return std::nullopt;
+        return entry->name;
+    }
+
     QImage iconForApplicationName(const QString &name, int size) const override
     {
         const std::optional<DesktopEntry> entry = DesktopEntryIndex::shared().byName(name);
