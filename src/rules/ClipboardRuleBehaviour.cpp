@@ -1,0 +1,222 @@
+// What a stored rule does with its fields: the condition and action lists,
+// the lists derived from the older single-field form, and match statistics.
+
+#include "ClipboardRule.h"
+
+#include "Dates.h"
+#include "RuleModel.h"
+#include "Workspace.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include <locale.h>
+
+namespace {
+
+constexpr qint64 recentWindowSeconds = 604800;  // 7 days
+constexpr qsizetype maxRecentMatches = 2000;
+
+// A legacy "autoExpire" value read as C's strtod reads it in the C locale,
+// the whole text consumed; nothing when it is no number.
+std::optional<double> strictNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QChar first = text.at(0);
+    if (first == u' ' || first == u'\t' || first == u'\n' || first == u'\v' || first == u'\f' || first == u'\r')
+        return std::nullopt;
+    const QByteArray bytes = text.toUtf8();
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    char *end = nullptr;
+    const double value = strtod_l(bytes.constData(), &end, cLocale);
+    if (end != bytes.constData() + bytes.size())
+        return std::nullopt;
+    return value;
+}
+
+// The whole minutes of a legacy expiry; huge values become the largest amount.
+qint64 wholeMinutes(double value)
+{
+    if (std::isnan(value) || value < 1)
+        return 0;
+    if (value >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    return qint64(std::trunc(value));
+}
+
+RuleAction legacyAction(RuleActionKind kind)
+{
+    RuleAction a;
+    a.id = QUuid::createUuid();
+    a.kind = kind;
+    return a;
+}
+
+RuleCondition legacyCondition(ConditionField field, ConditionOp op)
+{
+    RuleCondition c;
+    c.id = QUuid::createUuid();
+    c.field = field;
+    c.op = op;
+    return c;
+}
+
+} // namespace
+
+QList<RuleCondition> ClipboardRule::conditions() const
+{
+    if (m_conditionsData) {
+        if (auto decoded = RuleCondition::decodeList(*m_conditionsData))
+            return *decoded;
+    }
+    return legacyConditions();
+}
+
+void ClipboardRule::setConditions(const QList<RuleCondition> &conditions)
+{
+    setConditionsData(RuleCondition::encodeList(conditions));
+}
+
+QList<RuleAction> ClipboardRule::actions() const
+{
+    if (m_actionsData) {
+        if (auto decoded = RuleAction::decodeList(*m_actionsData))
+            return *decoded;
+    }
+    return legacyActions();
+}
+
+void ClipboardRule::setActions(const QList<RuleAction> &actions) { setActionsData(RuleAction::encodeList(actions)); }
+
+QList<RuleCondition> ClipboardRule::legacyConditions() const
+{
+    QList<RuleCondition> out;
+    if (m_sourceAppBundleID && !m_sourceAppBundleID->isEmpty()) {
+        RuleCondition c = legacyCondition(ConditionField::sourceApp, ConditionOp::is);
+        QString name = *m_sourceAppBundleID;
+        if (const auto installed = Workspace::shared().applicationName(*m_sourceAppBundleID))
+            name = QString(*installed).remove(QStringLiteral(".app"));
+        c.apps = {RuleAppRef{*m_sourceAppBundleID, name}};
+        out.append(c);
+    }
+    if (m_contentTypeRaw && !m_contentTypeRaw->isEmpty()) {
+        RuleCondition c = legacyCondition(ConditionField::contentType, ConditionOp::is);
+        c.contentType = *m_contentTypeRaw;
+        out.append(c);
+    }
+    if (m_contentPattern && !m_contentPattern->isEmpty()) {
+        RuleCondition c = legacyCondition(ConditionField::text, ConditionOp::matches);
+        c.text = *m_contentPattern;
+        out.append(c);
+    }
+    return out;
+}
+
+QList<RuleAction> ClipboardRule::legacyActions() const
+{
+    const QString v = m_actionValue.value_or(QString());
+    if (m_actionType == QLatin1StringView("autoTag")) {
+        if (v.isEmpty())
+            return {};
+        RuleAction a = legacyAction(RuleActionKind::addTag);
+        a.tags = {v};
+        return {a};
+    }
+    if (m_actionType == QLatin1StringView("autoPin"))
+        return {legacyAction(RuleActionKind::pin)};
+    if (m_actionType == QLatin1StringView("autoExpire")) {
+        const qint64 minutes = wholeMinutes(strictNumber(v).value_or(0));
+        if (minutes <= 0)
+            return {};
+        RuleAction a = legacyAction(RuleActionKind::expire);
+        a.amount = minutes;
+        a.unit = ExpiryUnit::minutes;
+        return {a};
+    }
+    if (m_actionType == QLatin1StringView("autoTransform")) {
+        const auto t = TextTransform::fromRawValue(v);
+        if (!t)
+            return {};
+        if (*t == TextTransform::stripFormatting)
+            return {legacyAction(RuleActionKind::stripFormatting)};
+        if (*t == TextTransform::trimWhitespace)
+            return {legacyAction(RuleActionKind::trimWhitespace)};
+        RuleAction a = legacyAction(RuleActionKind::caseTransforms().contains(*t) ? RuleActionKind::changeCase
+                                                                                  : RuleActionKind::transform);
+        a.transform = t->rawValue();
+        return {a};
+    }
+    if (m_actionType == QLatin1StringView("ignore"))
+        return {legacyAction(RuleActionKind::dontSave)};
+    return {};
+}
+
+bool ClipboardRule::migrateLegacyIfNeeded()
+{
+    if (!isLegacy())
+        return false;
+    if (!m_conditionsData)
+        setConditions(legacyConditions());
+    if (!m_actionsData)
+        setActions(legacyActions());
+    setMatchAll(true);
+    return true;
+}
+
+QList<QDateTime> ClipboardRule::recentMatches() const
+{
+    if (!m_recentMatchesData)
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(*m_recentMatchesData, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return {};
+    QList<QDateTime> out;
+    const QJsonArray array = doc.array();
+    out.reserve(array.size());
+    for (const QJsonValue &v : array) {
+        if (!v.isDouble())
+            return {};
+        const QDateTime date = Dates::fromReferenceSeconds(v.toDouble());
+        if (!date.isValid())
+            return {};
+        out.append(date);
+    }
+    return out;
+}
+
+void ClipboardRule::setRecentMatches(const QList<QDateTime> &dates)
+{
+    QJsonArray array;
+    for (const QDateTime &d : dates)
+        array.append(Dates::toReferenceSeconds(d));
+    setRecentMatchesData(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+void ClipboardRule::recordMatch(const QDateTime &date)
+{
+    setMatchCount(m_matchCount + 1);
+    setLastMatchedAt(date);
+    const QDateTime cutoff = date.addSecs(-recentWindowSeconds);
+    QList<QDateTime> kept;
+    for (const QDateTime &d : recentMatches()) {
+        if (d > cutoff)
+            kept.append(d);
+    }
+    kept.append(date);
+    if (kept.size() > maxRecentMatches)
+        kept.remove(0, kept.size() - maxRecentMatches);
+    setRecentMatches(kept);
+}
+
+qint64 ClipboardRule::matchesLast7Days() const
+{
+    const QDateTime cutoff = Clock::now().addSecs(-recentWindowSeconds);
+    const QList<QDateTime> recent = recentMatches();
+    return std::count_if(recent.cbegin(), recent.cend(), [&](const QDateTime &d) { return d > cutoff; });
+}
