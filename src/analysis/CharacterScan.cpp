@@ -88,7 +88,10 @@ qsizetype CharacterScan::previousCharacterStart(QStringView s, qsizetype offset)
     const char16_t before = s[offset - 1].unicode();
     if (before < 0x80 && before != u'\n' && (offset == 1 || s[offset - 2].unicode() < 0x80))
         return offset - 1;
-    icu::BreakIterator *it = characterIterator();
+    // An iterator of its own, so that this may run while a cursor walks.
+    thread_local std::unique_ptr<icu::BreakIterator> own(characterIterator() ? characterIterator()->clone()
+                                                                              : nullptr);
+    icu::BreakIterator *it = own.get();
     if (!it)
         return offset - 1;
     const icu::UnicodeString text(false, reinterpret_cast<const char16_t *>(s.utf16()), int32_t(s.size()));
