@@ -158,7 +158,7 @@ public:
                     m_bytes.append(c);
                 else {
                     flushBytes();
-                    appendText(QString(QLatin1Char(c)));
+                    appendCharacter(c);
                 }
             }
             ++i;
@@ -191,7 +191,7 @@ private:
             case '}':
                 if (!g.skip && !g.colorTable) {
                     flushBytes();
-                    appendText(QString(QLatin1Char(c)));
+                    appendCharacter(c);
                 }
                 return i + 1;
             case '~':
@@ -408,7 +408,14 @@ private:
         appendText(s);
     }
 
-    void appendText(const QString &s)
+    // One ASCII character, without a temporary string.
+    void appendCharacter(char c)
+    {
+        const QChar ch = QLatin1Char(c);
+        appendText(QStringView(&ch, 1));
+    }
+
+    void appendText(QStringView s)
     {
         if (s.isEmpty() || m_stack.last().skip)
             return;
