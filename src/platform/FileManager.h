@@ -15,8 +15,9 @@ public:
     static FileManager &shared() { return PlatformService<FileManager>::instance(); }
     static std::unique_ptr<FileManager> createDefault();
 
-    // Opens a file-manager window on the folder of `path` with the file
-    // selected (the folder alone where the file manager cannot select).
+    // Asks for a file-manager window on the folder of `path` with the file
+    // selected (the folder alone where no file manager can select); false
+    // when it could not even be asked.
     virtual bool reveal(const QString &path) = 0;
     // Moves the file to the user's trash.
     virtual bool moveToTrash(const QString &path) = 0;

@@ -2,12 +2,15 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace {
+
+void openFolder(const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())); }
 
 // org.freedesktop.FileManager1 where a file manager offers it, else the
 // folder opened with the desktop's default handler. Never a shell string.
@@ -16,18 +19,22 @@ class DesktopFileManager final : public FileManager
 public:
     bool reveal(const QString &path) override
     {
-        const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
         QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected()) {
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-                QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-            call << QStringList{url.toString()} << QString();
-            const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
-            if (reply.type() == QDBusMessage::ReplyMessage)
-                return true;
+        if (!bus.isConnected()) {
+            openFolder(path);
+            return true;
         }
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+        call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher *w) {
+            if (w->isError())
+                openFolder(path);
+            w->deleteLater();
+        });
+        return true;
     }
 
     bool moveToTrash(const QString &path) override { return QFile::moveToTrash(path); }

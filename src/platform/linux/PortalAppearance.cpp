@@ -2,6 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 
 namespace {
@@ -15,7 +17,7 @@ const QString colorSchemeKey = QStringLiteral("color-scheme");
 // Unwraps the variant-in-variant the portal's Read answers with.
 QVariant unwrap(QVariant v)
 {
-    while (v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>())
+    while (v.userType() == qMetaTypeId<QDBusVariant>())
         v = v.value<QDBusVariant>().variant();
     return v;
 }
@@ -28,6 +30,7 @@ bool isDarkScheme(const QVariant &value)
     return ok && scheme == 1;
 }
 
+// Asks the portal once without blocking, then follows its change signal.
 class PortalAppearance final : public Appearance
 {
     Q_OBJECT
@@ -37,14 +40,18 @@ public:
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             return;
+        bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                    SLOT(settingChanged(QString, QString, QDBusVariant)));
         QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                            QStringLiteral("Read"));
         call << appearanceNamespace << colorSchemeKey;
-        const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-            m_dark = isDarkScheme(reply.arguments().constFirst());
-        bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                    SLOT(settingChanged(QString, QString, QDBusVariant)));
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+            const QDBusMessage reply = w->reply();
+            if (!m_changedSinceAsked && reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                setDark(isDarkScheme(reply.arguments().constFirst()));
+            w->deleteLater();
+        });
     }
 
     bool isDark() const override { return m_dark; }
@@ -54,15 +61,21 @@ private Q_SLOTS:
     {
         if (ns != appearanceNamespace || key != colorSchemeKey)
             return;
-        const bool dark = isDarkScheme(value.variant());
+        m_changedSinceAsked = true;
+        setDark(isDarkScheme(value.variant()));
+    }
+
+private:
+    void setDark(bool dark)
+    {
         if (dark == m_dark)
             return;
         m_dark = dark;
         Q_EMIT changed();
     }
 
-private:
     bool m_dark = false;
+    bool m_changedSinceAsked = false;  // a signal is newer than the answer
 };
 
 } // namespace
