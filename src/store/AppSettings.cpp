@@ -1,0 +1,422 @@
+#include "AppSettings.h"
+
+#include "NotificationCenter.h"
+#include "Text.h"
+#include "UserDefaults.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr quint32 commandBit = 256;
+constexpr quint32 shiftBit = 512;
+constexpr quint32 optionBit = 2048;
+constexpr quint32 controlBit = 4096;
+
+namespace Key {
+const QString shortcutKeyCode = QStringLiteral("shortcutKeyCode");
+const QString shortcutModifiers = QStringLiteral("shortcutModifiers");
+const QString plainPasteKeyCode = QStringLiteral("plainPasteKeyCode");
+const QString plainPasteModifiers = QStringLiteral("plainPasteModifiers");
+const QString sequentialCopyKeyCode = QStringLiteral("sequentialCopyKeyCode");
+const QString sequentialCopyModifiers = QStringLiteral("sequentialCopyModifiers");
+const QString sequentialPasteKeyCode = QStringLiteral("sequentialPasteKeyCode");
+const QString sequentialPasteModifiers = QStringLiteral("sequentialPasteModifiers");
+const QString accentTheme = QStringLiteral("accentTheme");
+const QString appTheme = QStringLiteral("appTheme");
+const QString monitoringPaused = QStringLiteral("monitoringPaused");
+const QString disableImageCopy = QStringLiteral("disableImageCopy");
+const QString skipLargeItems = QStringLiteral("skipLargeItems");
+const QString ignoredAppBundleIDs = QStringLiteral("ignoredAppBundleIDs");
+const QString keepWindowOpen = QStringLiteral("keepWindowOpen");
+const QString showCopyNotification = QStringLiteral("showCopyNotification");
+const QString soundNotifications = QStringLiteral("soundNotifications");
+const QString autoOCREnabled = QStringLiteral("autoOCREnabled");
+const QString ocrAccuracy = QStringLiteral("ocrAccuracy");
+const QString ocrLanguage = QStringLiteral("ocrLanguage");
+const QString retentionDays = QStringLiteral("retentionDays");
+const QString maxItems = QStringLiteral("maxItems");
+const QString useHUDMode = QStringLiteral("useHUDMode");
+} // namespace Key
+
+std::function<void()> &themeApplier()
+{
+    static std::function<void()> applier;
+    return applier;
+}
+
+// A stored number that fits 32 bits unsigned, else the fallback. Numbers read
+// back from the settings file come as text, so integral text counts too.
+quint32 readUInt32(const QString &key, quint32 fallback)
+{
+    const QVariant v = UserDefaults::standard().object(key);
+    bool ok = false;
+    qint64 n = 0;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        n = v.toLongLong(&ok);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        ok = d == double(qint64(d)) && d >= 0 && d <= 4294967295.0;
+        n = ok ? qint64(d) : 0;
+        break;
+    }
+    case QMetaType::QString:
+        n = v.toString().trimmed().toLongLong(&ok);
+        break;
+    default:
+        break;
+    }
+    return ok && n >= 0 && n <= 0xFFFFFFFFLL ? quint32(n) : fallback;
+}
+
+bool readBool(const QString &key) { return UserDefaults::standard().boolValue(key); }
+
+QString readString(const QString &key, const QString &fallback)
+{
+    return UserDefaults::standard().string(key).value_or(fallback);
+}
+
+int readChoice(const QString &key, std::initializer_list<int> accepted, int fallback)
+{
+    if (!UserDefaults::standard().contains(key))
+        return fallback;
+    const qint64 n = UserDefaults::standard().integer(key);
+    for (int a : accepted)
+        if (n == a)
+            return a;
+    return fallback;
+}
+
+void post(const QString &name) { NotificationCenter::defaultCenter().post(name); }
+
+} // namespace
+
+AppSettings &AppSettings::shared()
+{
+    static AppSettings *settings = new AppSettings();
+    return *settings;
+}
+
+void AppSettings::setThemeApplier(std::function<void()> applier) { themeApplier() = std::move(applier); }
+
+AppSettings::AppSettings(QObject *parent) : QObject(parent)
+{
+    UserDefaults &d = UserDefaults::standard();
+    m_shortcutKeyCode = readUInt32(Key::shortcutKeyCode, 49);
+    m_shortcutModifiers = readUInt32(Key::shortcutModifiers, 768);
+    const QString accent = readString(Key::accentTheme, QString());
+    m_accentTheme = AccentThemes::fromRawValue(accent).value_or(AccentTheme::quill);
+    m_appThemeID = readString(Key::appTheme, QStringLiteral("classic"));
+    m_monitoringPaused = readBool(Key::monitoringPaused);
+    m_disableImageCopy = readBool(Key::disableImageCopy);
+    m_skipLargeItems = readBool(Key::skipLargeItems);
+    m_ignoredAppBundleIDs = readString(Key::ignoredAppBundleIDs, QString());
+    m_keepWindowOpen = readBool(Key::keepWindowOpen);
+    m_showCopyNotification = readBool(Key::showCopyNotification);
+    m_soundNotifications = readBool(Key::soundNotifications);
+    if (!d.contains(Key::autoOCREnabled))
+        d.set(Key::autoOCREnabled, true);
+    m_autoOCREnabled = readBool(Key::autoOCREnabled);
+    m_ocrAccuracy = readString(Key::ocrAccuracy, QStringLiteral("fast"));
+    m_ocrLanguage = readString(Key::ocrLanguage, QStringLiteral("auto"));
+    m_retentionDays = readChoice(Key::retentionDays, {1, 7, 30, 180, 365, -1}, 30);
+    m_maxItems = readChoice(Key::maxItems, {250, 500, 1000, 0}, 0);
+    m_useHUDMode = readBool(Key::useHUDMode);
+    m_plainPasteKeyCode = readUInt32(Key::plainPasteKeyCode, 9);
+    m_plainPasteModifiers = readUInt32(Key::plainPasteModifiers, 768);
+    m_sequentialCopyKeyCode = readUInt32(Key::sequentialCopyKeyCode, 8);
+    m_sequentialCopyModifiers = readUInt32(Key::sequentialCopyModifiers, 4352);
+    m_sequentialPasteKeyCode = readUInt32(Key::sequentialPasteKeyCode, 9);
+    m_sequentialPasteModifiers = readUInt32(Key::sequentialPasteModifiers, 4352);
+}
+
+// ---- display texts ----
+
+QString AppSettings::keyCodeToString(quint32 keyCode)
+{
+    static const QHash<quint32, QString> labels{
+        {0, "A"},   {1, "S"},   {2, "D"},   {3, "F"},   {4, "H"},   {5, "G"},      {6, "Z"},   {7, "X"},
+        {8, "C"},   {9, "V"},   {10, "§"},  {11, "B"},  {12, "Q"},  {13, "W"},     {14, "E"},  {15, "R"},
+        {16, "Y"},  {17, "T"},  {18, "1"},  {19, "2"},  {20, "3"},  {21, "4"},     {22, "6"},  {23, "5"},
+        {24, "="},  {25, "9"},  {26, "7"},  {27, "-"},  {28, "8"},  {29, "0"},     {30, "]"},  {31, "O"},
+        {32, "U"},  {33, "["},  {34, "I"},  {35, "P"},  {36, "Enter"}, {37, "L"},  {38, "J"},  {39, "'"},
+        {40, "K"},  {41, ";"},  {42, "\\"}, {43, ","},  {44, "/"},  {45, "N"},     {46, "M"},  {47, "."},
+        {48, "⇥"},  {49, "Space"}, {50, "`"}, {51, "⌫"}, {54, "Right Ctrl"}, {55, "Left Ctrl"},
+        {96, "F5"}, {97, "F6"}, {98, "F7"}, {99, "F3"}, {100, "F8"}, {101, "F9"}, {103, "F11"},
+        {109, "F10"}, {111, "F12"}, {118, "F4"}, {120, "F2"}, {122, "F1"},
+    };
+    return labels.value(keyCode, QStringLiteral("?"));
+}
+
+QStringList AppSettings::hotkeyLabels(quint32 modifiers, quint32 keyCode)
+{
+    QStringList parts;
+    if (modifiers & controlBit)
+        parts.append(QStringLiteral("Super"));
+    if (modifiers & optionBit)
+        parts.append(QStringLiteral("Alt"));
+    if (modifiers & shiftBit)
+        parts.append(QStringLiteral("Shift"));
+    if (modifiers & commandBit)
+        parts.append(QStringLiteral("Ctrl"));
+    parts.append(keyCodeToString(keyCode));
+    return parts;
+}
+
+QString AppSettings::hotkeyDisplayString(quint32 modifiers, quint32 keyCode)
+{
+    return hotkeyLabels(modifiers, keyCode).join(u'+');
+}
+
+// ---- setters ----
+
+void AppSettings::setHotkeyValue(quint32 &slot, quint32 value, const QString &key, void (AppSettings::*changed)(),
+                                 void (AppSettings::*displayChanged)(), const QString &notification)
+{
+    if (slot != value) {
+        slot = value;
+        Q_EMIT(this->*changed)();
+        if (displayChanged)
+            Q_EMIT(this->*displayChanged)();
+    }
+    UserDefaults::standard().set(key, qint64(value));
+    post(notification);
+}
+
+void AppSettings::setBoolValue(bool &slot, bool value, const QString &key, void (AppSettings::*changed)())
+{
+    if (slot != value) {
+        slot = value;
+        Q_EMIT(this->*changed)();
+    }
+    UserDefaults::standard().set(key, value);
+}
+
+void AppSettings::setStringValue(QString &slot, const QString &value, const QString &key,
+                                 void (AppSettings::*changed)())
+{
+    if (slot != value) {
+        slot = value;
+        Q_EMIT(this->*changed)();
+    }
+    UserDefaults::standard().set(key, value);
+}
+
+void AppSettings::setIntValue(int &slot, int value, const QString &key, void (AppSettings::*changed)())
+{
+    if (slot != value) {
+        slot = value;
+        Q_EMIT(this->*changed)();
+    }
+    UserDefaults::standard().set(key, value);
+}
+
+void AppSettings::setShortcutKeyCode(quint32 v)
+{
+    setHotkeyValue(m_shortcutKeyCode, v, Key::shortcutKeyCode, &AppSettings::shortcutKeyCodeChanged,
+                   &AppSettings::shortcutDisplayStringChanged, NotificationName::shortcutChanged);
+}
+
+void AppSettings::setShortcutModifiers(quint32 v)
+{
+    setHotkeyValue(m_shortcutModifiers, v, Key::shortcutModifiers, &AppSettings::shortcutModifiersChanged,
+                   &AppSettings::shortcutDisplayStringChanged, NotificationName::shortcutChanged);
+}
+
+void AppSettings::setPlainPasteKeyCode(quint32 v)
+{
+    setHotkeyValue(m_plainPasteKeyCode, v, Key::plainPasteKeyCode, &AppSettings::plainPasteKeyCodeChanged, nullptr,
+                   NotificationName::plainPasteShortcutChanged);
+}
+
+void AppSettings::setPlainPasteModifiers(quint32 v)
+{
+    setHotkeyValue(m_plainPasteModifiers, v, Key::plainPasteModifiers, &AppSettings::plainPasteModifiersChanged,
+                   nullptr, NotificationName::plainPasteShortcutChanged);
+}
+
+void AppSettings::setSequentialCopyKeyCode(quint32 v)
+{
+    setHotkeyValue(m_sequentialCopyKeyCode, v, Key::sequentialCopyKeyCode, &AppSettings::sequentialCopyKeyCodeChanged,
+                   &AppSettings::sequentialCopyDisplayStringChanged, NotificationName::sequentialShortcutChanged);
+}
+
+void AppSettings::setSequentialCopyModifiers(quint32 v)
+{
+    setHotkeyValue(m_sequentialCopyModifiers, v, Key::sequentialCopyModifiers,
+                   &AppSettings::sequentialCopyModifiersChanged, &AppSettings::sequentialCopyDisplayStringChanged,
+                   NotificationName::sequentialShortcutChanged);
+}
+
+void AppSettings::setSequentialPasteKeyCode(quint32 v)
+{
+    setHotkeyValue(m_sequentialPasteKeyCode, v, Key::sequentialPasteKeyCode,
+                   &AppSettings::sequentialPasteKeyCodeChanged, &AppSettings::sequentialPasteDisplayStringChanged,
+                   NotificationName::sequentialShortcutChanged);
+}
+
+void AppSettings::setSequentialPasteModifiers(quint32 v)
+{
+    setHotkeyValue(m_sequentialPasteModifiers, v, Key::sequentialPasteModifiers,
+                   &AppSettings::sequentialPasteModifiersChanged, &AppSettings::sequentialPasteDisplayStringChanged,
+                   NotificationName::sequentialShortcutChanged);
+}
+
+void AppSettings::setAccentTheme(AccentTheme v)
+{
+    if (m_accentTheme != v) {
+        m_accentTheme = v;
+        Q_EMIT accentThemeChanged();
+    }
+    UserDefaults::standard().set(Key::accentTheme, AccentThemes::rawValue(v));
+    post(NotificationName::accentThemeChanged);
+}
+
+void AppSettings::setAccentThemeRawValue(const QString &raw)
+{
+    if (const auto accent = AccentThemes::fromRawValue(raw))
+        setAccentTheme(*accent);
+}
+
+void AppSettings::setAppThemeID(const QString &v)
+{
+    if (m_appThemeID == v)
+        return;
+    m_appThemeID = v;
+    Q_EMIT appThemeIDChanged();
+    Q_EMIT themeKeyChanged();
+    UserDefaults::standard().set(Key::appTheme, v);
+    // The theme store may set the id again (to "classic" for an unknown theme).
+    if (const std::function<void()> apply = themeApplier())
+        apply();
+    post(NotificationName::appThemeChanged);
+}
+
+void AppSettings::setThemeRevision(int v)
+{
+    if (m_themeRevision == v)
+        return;
+    m_themeRevision = v;
+    Q_EMIT themeRevisionChanged();
+    Q_EMIT themeKeyChanged();
+}
+
+void AppSettings::setMonitoringPaused(bool v)
+{
+    setBoolValue(m_monitoringPaused, v, Key::monitoringPaused, &AppSettings::monitoringPausedChanged);
+}
+
+void AppSettings::setDisableImageCopy(bool v)
+{
+    setBoolValue(m_disableImageCopy, v, Key::disableImageCopy, &AppSettings::disableImageCopyChanged);
+}
+
+void AppSettings::setSkipLargeItems(bool v)
+{
+    setBoolValue(m_skipLargeItems, v, Key::skipLargeItems, &AppSettings::skipLargeItemsChanged);
+}
+
+void AppSettings::setIgnoredAppBundleIDs(const QString &v)
+{
+    setStringValue(m_ignoredAppBundleIDs, v, Key::ignoredAppBundleIDs, &AppSettings::ignoredAppBundleIDsChanged);
+}
+
+QStringList AppSettings::ignoredApps() const
+{
+    QStringList out;
+    for (const QString &piece : m_ignoredAppBundleIDs.split(u','))
+        if (const QString id = Text::trimmedWhitespace(piece); !id.isEmpty())
+            out.append(id);
+    return out;
+}
+
+void AppSettings::addIgnoredApp(const QString &bundleID)
+{
+    QStringList apps = ignoredApps();
+    if (apps.contains(bundleID))
+        return;
+    apps.append(bundleID);
+    setIgnoredAppBundleIDs(apps.join(u','));
+}
+
+void AppSettings::removeIgnoredApp(const QString &bundleID)
+{
+    QStringList apps = ignoredApps();
+    apps.removeAll(bundleID);
+    setIgnoredAppBundleIDs(apps.join(u','));
+}
+
+void AppSettings::setKeepWindowOpen(bool v)
+{
+    setBoolValue(m_keepWindowOpen, v, Key::keepWindowOpen, &AppSettings::keepWindowOpenChanged);
+}
+
+void AppSettings::setShowCopyNotification(bool v)
+{
+    setBoolValue(m_showCopyNotification, v, Key::showCopyNotification, &AppSettings::showCopyNotificationChanged);
+}
+
+void AppSettings::setSoundNotifications(bool v)
+{
+    setBoolValue(m_soundNotifications, v, Key::soundNotifications, &AppSettings::soundNotificationsChanged);
+}
+
+void AppSettings::setAutoOCREnabled(bool v)
+{
+    setBoolValue(m_autoOCREnabled, v, Key::autoOCREnabled, &AppSettings::autoOCREnabledChanged);
+}
+
+void AppSettings::setOcrAccuracy(const QString &v)
+{
+    setStringValue(m_ocrAccuracy, v, Key::ocrAccuracy, &AppSettings::ocrAccuracyChanged);
+}
+
+void AppSettings::setOcrLanguage(const QString &v)
+{
+    setStringValue(m_ocrLanguage, v, Key::ocrLanguage, &AppSettings::ocrLanguageChanged);
+}
+
+void AppSettings::setUseHUDMode(bool v)
+{
+    setBoolValue(m_useHUDMode, v, Key::useHUDMode, &AppSettings::useHUDModeChanged);
+}
+
+void AppSettings::setRetentionDays(int v)
+{
+    setIntValue(m_retentionDays, v, Key::retentionDays, &AppSettings::retentionDaysChanged);
+}
+
+void AppSettings::setMaxItems(int v) { setIntValue(m_maxItems, v, Key::maxItems, &AppSettings::maxItemsChanged); }
+
+void AppSettings::reset()
+{
+    setShortcutKeyCode(49);
+    setShortcutModifiers(768);
+    setAccentTheme(AccentTheme::quill);
+    setAppThemeID(QStringLiteral("classic"));
+    setMonitoringPaused(false);
+    setDisableImageCopy(false);
+    setSkipLargeItems(false);
+    setIgnoredAppBundleIDs(QString());
+    setKeepWindowOpen(false);
+    setShowCopyNotification(false);
+    setSoundNotifications(false);
+    setAutoOCREnabled(true);
+    setOcrAccuracy(QStringLiteral("fast"));
+    setOcrLanguage(QStringLiteral("auto"));
+    setRetentionDays(30);
+    setMaxItems(0);
+    setUseHUDMode(false);
+    setPlainPasteKeyCode(9);
+    setPlainPasteModifiers(768);
+    setSequentialCopyKeyCode(8);
+    setSequentialCopyModifiers(4352);
+    setSequentialPasteKeyCode(9);
+    setSequentialPasteModifiers(4352);
+}

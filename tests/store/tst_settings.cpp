@@ -1,0 +1,274 @@
+#include "TestSupport.h"
+
+#include "AppSettings.h"
+#include "NotificationCenter.h"
+#include "UserDefaults.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+
+namespace {
+// Counts the posts of each notification name while it lives.
+struct PostCounter {
+    QObject context;
+    QHash<QString, int> counts;
+    QStringList order;
+    PostCounter()
+    {
+        NotificationCenter::defaultCenter().addObserver({}, &context, [this](const Notification &n) {
+            ++counts[n.name];
+            order.append(n.name);
+        });
+    }
+};
+
+QStringList storedKeys()
+{
+    UserDefaults::standard().sync();
+    QSettings file(QStringLiteral("Quillbox"), QStringLiteral("Quillbox"));
+    return file.allKeys();
+}
+} // namespace
+
+class TestAppSettings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { UserDefaults::standard().clear(); }
+    void cleanup()
+    {
+        AppSettings::setThemeApplier({});
+        UserDefaults::standard().clear();
+    }
+
+    void firstLaunchDefaults()
+    {
+        PostCounter posts;
+        AppSettings s;
+        QCOMPARE(s.shortcutKeyCode(), 49u);
+        QCOMPARE(s.shortcutModifiers(), 768u);
+        QCOMPARE(s.plainPasteKeyCode(), 9u);
+        QCOMPARE(s.plainPasteModifiers(), 768u);
+        QCOMPARE(s.sequentialCopyKeyCode(), 8u);
+        QCOMPARE(s.sequentialCopyModifiers(), 4352u);
+        QCOMPARE(s.sequentialPasteKeyCode(), 9u);
+        QCOMPARE(s.sequentialPasteModifiers(), 4352u);
+        QCOMPARE(s.accentTheme(), AccentTheme::quill);
+        QCOMPARE(s.appThemeID(), QStringLiteral("classic"));
+        QCOMPARE(s.themeKey(), QStringLiteral("classic#0"));
+        QVERIFY(!s.monitoringPaused() && !s.disableImageCopy() && !s.skipLargeItems() && !s.keepWindowOpen());
+        QVERIFY(!s.showCopyNotification() && !s.soundNotifications() && !s.useHUDMode());
+        QVERIFY(s.autoOCREnabled());
+        QCOMPARE(s.ignoredAppBundleIDs(), QString());
+        QCOMPARE(s.ocrAccuracy(), QStringLiteral("fast"));
+        QCOMPARE(s.ocrLanguage(), QStringLiteral("auto"));
+        QCOMPARE(s.retentionDays(), 30);
+        QCOMPARE(s.maxItems(), 0);
+        QCOMPARE(s.shortcutDisplayString(), QStringLiteral("Shift+Ctrl+Space"));
+        QCOMPARE(s.sequentialCopyDisplayString(), QStringLiteral("Super+Ctrl+C"));
+        QCOMPARE(s.sequentialPasteDisplayString(), QStringLiteral("Super+Ctrl+V"));
+        QCOMPARE(storedKeys(), QStringList{QStringLiteral("autoOCREnabled")});
+        QVERIFY(posts.counts.isEmpty());
+    }
+
+    void storedValuesFallBack_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("retention 2") << "retentionDays" << QVariant(2) << QByteArray("retentionDays") << QVariant(30);
+        QTest::newRow("retention 0") << "retentionDays" << QVariant(0) << QByteArray("retentionDays") << QVariant(30);
+        QTest::newRow("retention forever") << "retentionDays" << QVariant(-1) << QByteArray("retentionDays") << QVariant(-1);
+        QTest::newRow("retention as file text") << "retentionDays" << QVariant("180") << QByteArray("retentionDays")
+                                                << QVariant(180);
+        QTest::newRow("max items 100") << "maxItems" << QVariant(100) << QByteArray("maxItems") << QVariant(0);
+        QTest::newRow("max items 500") << "maxItems" << QVariant(500) << QByteArray("maxItems") << QVariant(500);
+        QTest::newRow("accent blue") << "accentTheme" << QVariant("blue") << QByteArray("accentTheme") << QVariant("quill");
+        QTest::newRow("accent teal") << "accentTheme" << QVariant("teal") << QByteArray("accentTheme") << QVariant("quill");
+        QTest::newRow("accent rose") << "accentTheme" << QVariant("rose") << QByteArray("accentTheme") << QVariant("rose");
+        QTest::newRow("key code text") << "shortcutKeyCode" << QVariant("abc") << QByteArray("shortcutKeyCode")
+                                       << QVariant(49u);
+        QTest::newRow("key code negative") << "shortcutKeyCode" << QVariant(-5) << QByteArray("shortcutKeyCode")
+                                           << QVariant(49u);
+        QTest::newRow("key code too big") << "shortcutKeyCode" << QVariant(qint64(4294967296LL))
+                                          << QByteArray("shortcutKeyCode") << QVariant(49u);
+        QTest::newRow("key code fraction") << "plainPasteKeyCode" << QVariant(12.5) << QByteArray("plainPasteKeyCode")
+                                           << QVariant(9u);
+        QTest::newRow("key code") << "sequentialCopyKeyCode" << QVariant(12) << QByteArray("sequentialCopyKeyCode")
+                                  << QVariant(12u);
+        QTest::newRow("modifiers as file text") << "shortcutModifiers" << QVariant("4352")
+                                                << QByteArray("shortcutModifiers") << QVariant(4352u);
+        QTest::newRow("any theme id") << "appTheme" << QVariant("3F2504E0-4F89") << QByteArray("appThemeID")
+                                      << QVariant("3F2504E0-4F89");
+        QTest::newRow("any accuracy") << "ocrAccuracy" << QVariant("weird") << QByteArray("ocrAccuracy")
+                                      << QVariant("weird");
+        QTest::newRow("bool as file text") << "useHUDMode" << QVariant("true") << QByteArray("useHUDMode") << QVariant(true);
+        QTest::newRow("OCR switched off") << "autoOCREnabled" << QVariant(false) << QByteArray("autoOCREnabled")
+                                          << QVariant(false);
+    }
+    void storedValuesFallBack()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, expected);
+        UserDefaults::standard().set(key, stored);
+        AppSettings s;
+        QCOMPARE(s.property(property.constData()), expected);
+        // Reading never rewrites the key.
+        QCOMPARE(UserDefaults::standard().object(key), stored);
+    }
+
+    void settersWriteAndPost_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("notification");  // empty: none
+        QTest::newRow("main key") << QByteArray("shortcutKeyCode") << QVariant(12u) << "shortcutKeyCode" << "shortcutChanged";
+        QTest::newRow("plain modifiers") << QByteArray("plainPasteModifiers") << QVariant(256u) << "plainPasteModifiers"
+                                         << "plainPasteShortcutChanged";
+        QTest::newRow("stack paste key") << QByteArray("sequentialPasteKeyCode") << QVariant(1u)
+                                         << "sequentialPasteKeyCode" << "sequentialShortcutChanged";
+        QTest::newRow("accent") << QByteArray("accentTheme") << QVariant("rose") << "accentTheme" << "accentThemeChanged";
+        QTest::newRow("bool") << QByteArray("skipLargeItems") << QVariant(true) << "skipLargeItems" << "";
+        QTest::newRow("retention any integer") << QByteArray("retentionDays") << QVariant(2) << "retentionDays" << "";
+        QTest::newRow("string") << QByteArray("ocrLanguage") << QVariant("de") << "ocrLanguage" << "";
+    }
+    void settersWriteAndPost()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        QFETCH(QString, key);
+        QFETCH(QString, notification);
+        AppSettings s;
+        const QMetaProperty meta = s.metaObject()->property(s.metaObject()->indexOfProperty(property.constData()));
+        QSignalSpy changed(&s, meta.notifySignal());
+        PostCounter posts;
+        QVERIFY(s.setProperty(property.constData(), value));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(s.property(property.constData()), value);
+        QCOMPARE(UserDefaults::standard().object(key).toString(), value.toString());
+        // The same value again: written and posted again, observers not told.
+        UserDefaults::standard().remove(key);
+        QVERIFY(s.setProperty(property.constData(), value));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(UserDefaults::standard().contains(key));
+        QCOMPARE(posts.counts.value(notification), notification.isEmpty() ? 0 : 2);
+        QCOMPARE(posts.counts.size(), notification.isEmpty() ? 0 : 1);
+    }
+
+    void themeIdAppliesBeforeItPosts()
+    {
+        AppSettings s;
+        QStringList steps;
+        PostCounter posts;
+        QObject observer;
+        NotificationCenter::defaultCenter().addObserver(NotificationName::appThemeChanged, &observer,
+                                                        [&](const Notification &) { steps.append(QStringLiteral("posted")); });
+        AppSettings::setThemeApplier([&] {
+            steps.append(QStringLiteral("applied ") + s.appThemeID());
+            if (s.appThemeID() != QStringLiteral("classic") && s.appThemeID() != QStringLiteral("playful"))
+                s.setAppThemeID(QStringLiteral("classic"));  // an id that names no theme
+        });
+        QSignalSpy keyChanged(&s, &AppSettings::themeKeyChanged);
+
+        s.setAppThemeID(QStringLiteral("classic"));  // unchanged: nothing at all
+        QVERIFY(steps.isEmpty());
+        QVERIFY(!UserDefaults::standard().contains(QStringLiteral("appTheme")));
+
+        s.setAppThemeID(QStringLiteral("playful"));
+        QCOMPARE(steps, (QStringList{"applied playful", "posted"}));
+        QCOMPARE(UserDefaults::standard().string(QStringLiteral("appTheme")), std::optional<QString>("playful"));
+        QCOMPARE(s.themeKey(), QStringLiteral("playful#0"));
+
+        steps.clear();
+        s.setAppThemeID(QStringLiteral("gone"));
+        QCOMPARE(steps, (QStringList{"applied gone", "applied classic", "posted", "posted"}));
+        QCOMPARE(s.appThemeID(), QStringLiteral("classic"));
+        QCOMPARE(UserDefaults::standard().string(QStringLiteral("appTheme")), std::optional<QString>("classic"));
+
+        s.setThemeRevision(3);
+        QCOMPARE(s.themeKey(), QStringLiteral("classic#3"));
+        QVERIFY(keyChanged.size() >= 4);
+        QVERIFY(!UserDefaults::standard().contains(QStringLiteral("themeRevision")));
+    }
+
+    void hotkeyTexts_data()
+    {
+        QTest::addColumn<quint32>("modifiers");
+        QTest::addColumn<quint32>("keyCode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("default main") << 768u << 49u << "Shift+Ctrl+Space";
+        QTest::newRow("no modifiers") << 0u << 49u << "Space";
+        QTest::newRow("unknown key") << 256u << 53u << "Ctrl+?";
+        QTest::newRow("all four in order, other bits ignored") << (4096u | 2048u | 512u | 256u | 1u) << 0u
+                                                               << "Super+Alt+Shift+Ctrl+A";
+        QTest::newRow("return") << 256u << 36u << "Ctrl+Enter";
+        QTest::newRow("left command") << 0u << 55u << "Left Ctrl";
+        QTest::newRow("function key") << 2048u << 122u << "Alt+F1";
+    }
+    void hotkeyTexts()
+    {
+        QFETCH(quint32, modifiers);
+        QFETCH(quint32, keyCode);
+        QFETCH(QString, text);
+        QCOMPARE(AppSettings::hotkeyDisplayString(modifiers, keyCode), text);
+    }
+
+    void displayStringsFollowTheirHotkeys()
+    {
+        AppSettings s;
+        QSignalSpy display(&s, &AppSettings::sequentialCopyDisplayStringChanged);
+        s.setSequentialCopyModifiers(2048);
+        s.setSequentialCopyKeyCode(0);
+        QCOMPARE(display.size(), 2);
+        QCOMPARE(s.sequentialCopyDisplayString(), QStringLiteral("Alt+A"));
+    }
+
+    void ignoredApplications()
+    {
+        UserDefaults::standard().set(QStringLiteral("ignoredAppBundleIDs"), QStringLiteral(" com.a , ,com.b\t"));
+        AppSettings s;
+        QCOMPARE(s.ignoredApps(), (QStringList{"com.a", "com.b"}));
+        s.addIgnoredApp(QStringLiteral("com.a"));
+        QCOMPARE(UserDefaults::standard().string(QStringLiteral("ignoredAppBundleIDs")),
+                 std::optional<QString>(" com.a , ,com.b\t"));
+        s.removeIgnoredApp(QStringLiteral("com.c"));
+        QCOMPARE(s.ignoredAppBundleIDs(), QStringLiteral("com.a,com.b"));
+        QCOMPARE(UserDefaults::standard().string(QStringLiteral("ignoredAppBundleIDs")),
+                 std::optional<QString>("com.a,com.b"));
+        s.addIgnoredApp(QStringLiteral("org.x"));
+        s.removeIgnoredApp(QStringLiteral("com.a"));
+        QCOMPARE(s.ignoredAppBundleIDs(), QStringLiteral("com.b,org.x"));
+    }
+
+    void resetRestoresEverything()
+    {
+        UserDefaults::standard().set(QStringLiteral("appTheme"), QStringLiteral("playful"));
+        UserDefaults::standard().set(QStringLiteral("maxItems"), 500);
+        UserDefaults::standard().set(QStringLiteral("shortcutKeyCode"), 12);
+        AppSettings s;
+        s.setThemeRevision(2);
+        PostCounter posts;
+        s.reset();
+        QCOMPARE(posts.counts.value(NotificationName::shortcutChanged), 2);
+        QCOMPARE(posts.counts.value(NotificationName::accentThemeChanged), 1);
+        QCOMPARE(posts.counts.value(NotificationName::appThemeChanged), 1);
+        QCOMPARE(posts.counts.value(NotificationName::plainPasteShortcutChanged), 2);
+        QCOMPARE(posts.counts.value(NotificationName::sequentialShortcutChanged), 4);
+        QCOMPARE(s.maxItems(), 0);
+        QCOMPARE(s.shortcutKeyCode(), 49u);
+        QCOMPARE(s.appThemeID(), QStringLiteral("classic"));
+        QCOMPARE(s.themeRevision(), 2);
+        QCOMPARE(storedKeys().size(), 23);
+
+        posts.counts.clear();
+        s.reset();  // already "classic": no theme post
+        QCOMPARE(posts.counts.value(NotificationName::appThemeChanged), 0);
+    }
+};
+
+QB_TEST(TestAppSettings)
+#include "tst_settings.moc"
