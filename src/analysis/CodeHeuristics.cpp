@@ -5,6 +5,8 @@
 #include "Regex.h"
 #include "Text.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -100,12 +102,27 @@ bool matches(const std::shared_ptr<const Regex> &re, QStringView text)
 
 // Whether every character is a letter, a hyphen or an apostrophe once the
 // given punctuation is removed from both ends (and something is left).
-bool isPlainWord(QStringView word, QStringView stripped)
+// The punctuation removed from both ends of a word before it is judged;
+// parentheses only for the prose-line test.
+bool isWordPunctuation(QChar c, bool parentheses)
+{
+    switch (c.unicode()) {
+    case u',': case u'.': case u';': case u':': case u'!': case u'?': case u'"': case u'\'':
+    case u'\u201C': case u'\u201D': case u'\u2018': case u'\u2019':
+        return true;
+    case u'(': case u')':
+        return parentheses;
+    default:
+        return false;
+    }
+}
+
+bool isPlainWord(QStringView word, bool parentheses)
 {
     qsizetype b = 0, e = word.size();
-    while (b < e && stripped.contains(word[b]))
+    while (b < e && isWordPunctuation(word[b], parentheses))
         ++b;
-    while (e > b && stripped.contains(word[e - 1]))
+    while (e > b && isWordPunctuation(word[e - 1], parentheses))
         --e;
     if (b == e)
         return false;
@@ -119,8 +136,6 @@ bool isPlainWord(QStringView word, QStringView stripped)
     return plain;
 }
 
-const QStringView proseWordPunctuation = u",.;:!?\"'\u201C\u201D\u2018\u2019()";
-const QStringView plainWordPunctuation = u",.;:!?\"'\u201C\u201D\u2018\u2019";
 
 // At least `numerator / denominator` of `total`, without rounding.
 bool atLeast(qsizetype part, qsizetype total, int numerator, int denominator)
@@ -151,7 +166,74 @@ bool endsLikeCode(QStringView line)
     return false;
 }
 
+// Regular-expression white space (\s): the Unicode White_Space property.
+bool isRegexSpace(char16_t c)
+{
+    return u_isUWhiteSpace(c);
+}
+
+// Whether a line can match the keyword-line pattern at all: after white space
+// it must start with the first character of one of the pattern's keywords.
+bool mayStartWithKeyword(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && isRegexSpace(line[i].unicode()))
+        ++i;
+    return i < line.size() && QStringView(u"abcdefgilmnprstuvw#@").contains(line[i]);
+}
+
 } // namespace
+
+// The literal markers are found in one pass over the text; each pattern
+// runs only when the characters it needs are present.
+int CodeDetector::syntaxMarkerCount(QStringView t)
+{
+    enum Literal { arrow, thinArrow, equality, logical, scope, walrus, compound, literalCount };
+    bool literal[literalCount] = {};
+    bool open = false, close = false, dot = false, equals = false, dollar = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        const char16_t next = i + 1 < t.size() ? t[i + 1].unicode() : 0;
+        switch (c) {
+        case u'(': open = true; break;
+        case u')': close = true; break;
+        case u'.': dot = true; break;
+        case u'$': dollar = true; break;
+        case u'=':
+            equals = true;
+            literal[arrow] |= next == u'>';
+            literal[equality] |= next == u'=';
+            break;
+        case u'-':
+            literal[thinArrow] |= next == u'>';
+            literal[compound] |= next == u'=';
+            break;
+        case u'!': literal[equality] |= next == u'='; break;
+        case u'&': literal[logical] |= next == u'&'; break;
+        case u'|': literal[logical] |= next == u'|'; break;
+        case u':':
+            literal[scope] |= next == u':';
+            literal[walrus] |= next == u'=';
+            break;
+        case u'+':
+        case u'*':
+        case u'/': literal[compound] |= next == u'='; break;
+        default: break;
+        }
+    }
+    static const auto call = CodeDetector::regex(u"\\w\\(\\s*\\)"_s, false, true);
+    static const auto methodCall = CodeDetector::regex(u"\\w\\.\\w+\\("_s, false, true);
+    static const auto argumentList = CodeDetector::regex(u"\\b\\w+\\([^()\\s]*[,)]"_s, false, true);
+    static const auto assignment = CodeDetector::regex(u"^\\s*[\\w.\\[\\]]+\\s*=\\s*[^=\\s]"_s, false, true);
+    static const auto variable = CodeDetector::regex(u"\\$\\{?\\w+"_s, false, true);
+    int count = int(std::count(std::begin(literal), std::end(literal), true));
+    count += open && close && matches(call, t);
+    count += open && dot && matches(methodCall, t);
+    count += open && matches(argumentList, t);
+    count += equals && matches(assignment, t);
+    count += dollar && matches(variable, t);
+    return count;
+}
 
 QList<QStringView> CodeDetector::lines(QStringView text)
 {
@@ -210,10 +292,15 @@ bool CodeDetector::isProseLine(QStringView line)
     if (!CharacterScan::isUppercaseLetter(first) && first != u'"' && first != U'\u201C')
         return false;
     qsizetype words = 0, wordlike = 0;
-    for (QStringView word : s.split(u' ', Qt::SkipEmptyParts)) {
-        ++words;
-        if (isPlainWord(word, proseWordPunctuation))
-            ++wordlike;
+    for (qsizetype start = 0, i = 0; i <= s.size(); ++i) {
+        if (i < s.size() && s[i] != u' ')
+            continue;
+        if (i > start) {
+            ++words;
+            if (isPlainWord(s.mid(start, i - start), true))
+                ++wordlike;
+        }
+        start = i + 1;
     }
     if (words < 4 || !atLeast(wordlike, words, 3, 4))
         return false;
@@ -335,28 +422,14 @@ int CodeDetector::structureScore(QStringView t, const QList<QStringView> &lines)
         uR"(^\s*(func|function|def|class|struct|enum|interface|protocol|extension|import|package|public|private|protected|internal|static|const|let|var|val|fn|impl|trait|use|return|export|async|await|#include|#import|#define|using|namespace|template|guard|switch|case\b.*:|default:|elif|else\b|if\s*\(|if\s+.+[:{]\s*$|for\s*\(|for\s+\w+\s+in\b.*[:{]\s*$|while\s*\(|try\s*[:{]|catch\b|except\b|finally\b|@\w+|module|require\(|from\s+[\w.]+\s+import\b|print\(|console\.))"_s,
         false, true);
     const qsizetype keywordLines = std::count_if(lines.begin(), lines.end(), [](QStringView l) {
-        return matches(keywordLine, l) && !isProseLine(l);
+        return mayStartWithKeyword(l) && matches(keywordLine, l) && !isProseLine(l);
     });
     if (keywordLines >= 1) {
         ++signals;
         score += keywordLines == 1 ? 1 : 2;
     }
 
-    static const std::array<std::shared_ptr<const Regex>, 12> markers = {
-        regex(u"=>"_s, false, true),
-        regex(u"->"_s, false, true),
-        regex(u"[=!]==?"_s, false, true),
-        regex(u"&&|\\|\\|"_s, false, true),
-        regex(u"::"_s, false, true),
-        regex(u":="_s, false, true),
-        regex(u"[+\\-*/]="_s, false, true),
-        regex(u"\\w\\(\\s*\\)"_s, false, true),
-        regex(u"\\w\\.\\w+\\("_s, false, true),
-        regex(u"\\b\\w+\\([^()\\s]*[,)]"_s, false, true),
-        regex(u"^\\s*[\\w.\\[\\]]+\\s*=\\s*[^=\\s]"_s, false, true),
-        regex(u"\\$\\{?\\w+"_s, false, true),
-    };
-    const auto markerCount = std::count_if(markers.begin(), markers.end(), [&](const auto &re) { return matches(re, t); });
+    const int markerCount = syntaxMarkerCount(t);
     if (markerCount >= 2) {
         score += markerCount >= 4 ? 2 : 1;
         ++signals;
@@ -408,7 +481,7 @@ double CodeDetector::wordRatio(QStringView text)
         }
         if (i > start) {
             ++words;
-            if (isPlainWord(text.mid(start, i - start), plainWordPunctuation))
+            if (isPlainWord(text.mid(start, i - start), false))
                 ++plain;
         }
         start = i + 1;

@@ -33,6 +33,10 @@ double proseLineRatio(const QList<QStringView> &lines);
 bool isSQL(QStringView t, const QList<QStringView> &lines);
 bool isShellLine(QStringView line);
 bool isShellCommand(const QList<QStringView> &lines);
+// How many of the twelve syntax markers (=>, ->, == or !=, && or ||, ::, :=,
+// compound assignment, empty call, method call, argument list, assignment,
+// $variable) occur in the text.
+int syntaxMarkerCount(QStringView t);
 // Evidence that a text is code; 4 or more means code.
 int structureScore(QStringView t, const QList<QStringView> &lines);
 // The share of plain words among the words of a text.

@@ -297,6 +297,43 @@ private Q_SLOTS:
         QCOMPARE(CodeDetector::isShellCommand(linesOf(text)), shell);
     }
 
+    void syntaxMarkerCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << "plain words only" << 0;
+        QTest::newRow("fat arrow") << "(a) => b" << 1;
+        QTest::newRow("fat arrow after a name is also an assignment") << "a => b" << 2;
+        QTest::newRow("thin arrow") << "a -> b" << 1;
+        QTest::newRow("equality") << "a == b" << 1;
+        QTest::newRow("inequality") << "a != b" << 1;
+        QTest::newRow("strict equality") << "a === b" << 1;
+        QTest::newRow("and") << "a && b" << 1;
+        QTest::newRow("or") << "a || b" << 1;
+        QTest::newRow("scope") << "a :: b" << 1;
+        QTest::newRow("walrus") << "a := b" << 1;
+        QTest::newRow("compound assignments") << "a += b -= c *= d /= e" << 1;
+        QTest::newRow("spaced apart") << "= > - > = = & & | | : : : = + =" << 0;
+        QTest::newRow("empty call") << "go ( )" << 0;
+        QTest::newRow("empty call with a space") << "run( )" << 1;
+        QTest::newRow("empty call, argument list") << "run()" << 2;
+        QTest::newRow("method call") << "a.b(c d" << 1;
+        QTest::newRow("argument list") << "f(a, b" << 1;
+        QTest::newRow("call without closing") << "f(a b" << 0;
+        QTest::newRow("assignment at a line start") << "x\n  cfg.a[1] = 2" << 1;
+        QTest::newRow("assignment needs a value") << "x =  " << 0;
+        QTest::newRow("variable") << "echo ${HOME}" << 1;
+        QTest::newRow("dollar without a word") << "costs $ 5" << 0;
+        QTest::newRow("all twelve")
+            << "a => b -> c == d && e :: f := g += h()\nk.m(n, o)\nx = 1 $y" << 12;
+    }
+    void syntaxMarkerCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QCOMPARE(CodeDetector::syntaxMarkerCount(text), count);
+    }
+
     void structureScore_data()
     {
         QTest::addColumn<QString>("text");
