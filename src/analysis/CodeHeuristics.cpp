@@ -320,6 +320,13 @@ bool CodeDetector::isSQL(QStringView t, const QList<QStringView> &lines)
 {
     if (lines.isEmpty())
         return false;
+    // A statement needs one of its eight opening words somewhere: most text
+    // is ruled out without running the pattern.
+    static const QStringView openingWords[] = {u"select", u"insert", u"update", u"delete",
+                                               u"create", u"alter",  u"drop",   u"with"};
+    if (std::none_of(std::begin(openingWords), std::end(openingWords),
+                     [&](QStringView w) { return t.contains(w, Qt::CaseInsensitive); }))
+        return false;
     static const auto statementStart = regex(
         uR"re(^\s*(SELECT\s+.+?\s+FROM\s+[\w."`\[\]]+|INSERT\s+INTO\s+[\w."`\[\]]+|UPDATE\s+[\w."`\[\]]+\s+SET\s+\w+\s*=|DELETE\s+FROM\s+[\w."`\[\]]+|CREATE\s+(OR\s+REPLACE\s+)?(TABLE|INDEX|UNIQUE\s+INDEX|VIEW|DATABASE|SCHEMA|FUNCTION|TRIGGER)\s+|ALTER\s+TABLE\s+|DROP\s+(TABLE|INDEX|VIEW|DATABASE|SCHEMA)\s+|WITH\s+\w+\s+AS\s*\())re"_s,
         true, true);
