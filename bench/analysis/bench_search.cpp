@@ -220,7 +220,11 @@ void BM_Search(benchmark::State &state)
         hits = results.size();
         benchmark::DoNotOptimize(results.constData());
     }
+    double bytes = 0;
+    for (const ClipboardItemPtr &clip : clips)
+        bytes += double(clip->content().size());
     state.counters["results"] = double(hits);
+    state.counters["contentMB"] = bytes / 1e6;
     state.SetItemsProcessed(state.iterations() * clips.size());
 }
 BENCHMARK(BM_Search)
