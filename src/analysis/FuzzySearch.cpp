@@ -91,21 +91,21 @@ void ClipScorer::scoreMainText(const ClipboardItem &item)
 
     // Whether there is a full text and whether it equals the preview. Plain
     // ASCII content is lower-cased straight from its bytes.
-    QByteArray asciiText;
+    QByteArray bytes;
     std::optional<QString> text;
+    bool hasText = false;
     bool textAscii = false;
     if (type != ClipboardType::image && type != ClipboardType::richText) {
-        asciiText = item.content();
-        textAscii = FuzzySearch::lowercaseAscii(asciiText, m_buffers.text);
-        if (!textAscii)
-            asciiText = QByteArray();
+        bytes = item.content();
+        hasText = textAscii = FuzzySearch::lowercaseAscii(bytes, m_buffers.text);
     }
-    if (!textAscii) {
+    if (!hasText) {
         text = item.getContentAsString();
-        if (text)
+        if (text) {
+            hasText = true;
             textAscii = FuzzySearch::lowercase(*text, m_buffers.text);
+        }
     }
-    const bool hasText = !asciiText.isNull() || text;
 
     bool previewLowered = false;
     bool previewAscii = false;
@@ -130,8 +130,10 @@ void ClipScorer::scoreMainText(const ClipboardItem &item)
         add(MatchField::preview, std::move(*match));
         return;
     }
-    const bool textIsPreview = text ? preview == *text : preview == QLatin1StringView(asciiText);
-    if (hasText && !textIsPreview) {
+    if (!hasText)
+        return;
+    const bool textIsPreview = text ? preview == *text : preview == QLatin1StringView(bytes);
+    if (!textIsPreview) {
         const QStringView lowered = loweredPreview();
         if (auto match = FuzzySearch::scoreLowered(m_query, lowered, previewWeight, previewAscii))
             add(MatchField::preview, std::move(*match));

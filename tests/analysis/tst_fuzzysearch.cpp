@@ -229,6 +229,8 @@ private Q_SLOTS:
             << "M\u00DCNCHEN" << textClip("Gr\u00FC\u00DFe aus M\u00FCnchen") << qint64(710) << "preview 10+7";
         QTest::newRow("full text ranges when the preview lacks the query")
             << "needle" << textClip("first line\nsecond needle", "first line") << qint64(710) << "preview 18+6";
+        QTest::newRow("empty text, then the preview with its own ranges")
+            << "tag" << textClip("", "tag and tag") << qint64(800) << "preview 0+3";
         QTest::newRow("preview when the full text does not match")
             << "tag" << textClip("abc", "xyz tag") << qint64(710) << "preview 4+3";
 
