@@ -137,6 +137,30 @@ bool isPlainWord(QStringView word, bool parentheses)
 }
 
 
+struct WordTally {
+    qsizetype words = 0;
+    qsizetype plain = 0;
+};
+
+// Splits the text where `isSeparator(i)` holds, drops empty pieces and counts
+// the words and the plain ones among them.
+template <typename Separator>
+WordTally tallyWords(QStringView s, Separator isSeparator, bool parentheses)
+{
+    WordTally tally;
+    for (qsizetype start = 0, i = 0; i <= s.size(); ++i) {
+        if (i < s.size() && !isSeparator(i))
+            continue;
+        if (i > start) {
+            ++tally.words;
+            if (isPlainWord(s.mid(start, i - start), parentheses))
+                ++tally.plain;
+        }
+        start = i + 1;
+    }
+    return tally;
+}
+
 // At least `numerator / denominator` of `total`, without rounding.
 bool atLeast(qsizetype part, qsizetype total, int numerator, int denominator)
 {
@@ -291,18 +315,8 @@ bool CodeDetector::isProseLine(QStringView line)
     const char32_t first = CharacterScan::codePointAt(s, 0);
     if (!CharacterScan::isUppercaseLetter(first) && first != u'"' && first != U'\u201C')
         return false;
-    qsizetype words = 0, wordlike = 0;
-    for (qsizetype start = 0, i = 0; i <= s.size(); ++i) {
-        if (i < s.size() && s[i] != u' ')
-            continue;
-        if (i > start) {
-            ++words;
-            if (isPlainWord(s.mid(start, i - start), true))
-                ++wordlike;
-        }
-        start = i + 1;
-    }
-    if (words < 4 || !atLeast(wordlike, words, 3, 4))
+    const WordTally tally = tallyWords(s, [&](qsizetype i) { return s[i] == u' '; }, true);
+    if (tally.words < 4 || !atLeast(tally.plain, tally.words, 3, 4))
         return false;
     if (s.contains(u"  ") || s.endsWith(u'{'))
         return false;
@@ -477,25 +491,14 @@ int CodeDetector::structureScore(QStringView t, const QList<QStringView> &lines)
 
 double CodeDetector::wordRatio(QStringView text)
 {
-    qsizetype words = 0, plain = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size()) {
-            const QChar c = text[i];
-            const bool separator = c == u' ' || c == u'\t' || (c == u'\n' && !(i > 0 && text[i - 1] == u'\r'));
-            if (!separator)
-                continue;
-        }
-        if (i > start) {
-            ++words;
-            if (isPlainWord(text.mid(start, i - start), false))
-                ++plain;
-        }
-        start = i + 1;
-    }
-    if (words < 4)
+    // A line feed after a carriage return belongs to it and separates nothing.
+    const WordTally tally = tallyWords(text, [&](qsizetype i) {
+        const QChar c = text[i];
+        return c == u' ' || c == u'\t' || (c == u'\n' && !(i > 0 && text[i - 1] == u'\r'));
+    }, false);
+    if (tally.words < 4)
         return 0;
-    return double(plain) / double(words);
+    return double(tally.plain) / double(tally.words);
 }
 
 std::optional<CodeLanguage> CodeDetector::languageByKeywords(QStringView lower, QStringView original)
