@@ -9,10 +9,20 @@
 #include "NotificationCenter.h"
 
 #include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace rulestest {
 
 inline ModelContainer &container() { return ModelContainerProvider::shared().container(); }
+
+// A store of its own in a temporary folder.
+struct TempStore {
+    QTemporaryDir dir;
+    std::unique_ptr<ModelContainer> container =
+        ModelContainer::open(dir.filePath(QStringLiteral("Test.store")), ModelContainer::quillboxSchema());
+};
 
 inline ClipboardItemPtr makeClip(const QString &text, ClipboardType type = ClipboardType::plainText)
 {

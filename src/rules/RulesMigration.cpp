@@ -1,0 +1,28 @@
+#include "RulesMigration.h"
+
+#include "ClipboardRule.h"
+#include "ModelContext.h"
+#include "StoreError.h"
+
+void RulesMigration::run(ModelContainer &container)
+{
+    ModelContext context(container);
+    try {
+        FetchDescriptor<ClipboardRule> descriptor;
+        descriptor.sortBy = {ClipboardRule::Fields::priority, ClipboardRule::Fields::createdAt};
+        const QList<ClipboardRulePtr> rules = context.fetch(descriptor);
+        bool changed = false;
+        for (qsizetype i = 0; i < rules.size(); ++i) {
+            if (rules[i]->migrateLegacyIfNeeded())
+                changed = true;
+            if (rules[i]->priority() != i) {
+                rules[i]->setPriority(i);
+                changed = true;
+            }
+        }
+        if (changed)
+            context.save();
+    } catch (const StoreError &) {
+        context.rollback();
+    }
+}

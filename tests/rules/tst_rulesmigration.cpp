@@ -1,0 +1,109 @@
+#include "TestSupport.h"
+
+#include "ClipboardRule.h"
+#include "RuleModel.h"
+#include "RulesMigration.h"
+#include "RulesTestSupport.h"
+
+#include <QSignalSpy>
+#include <QTimeZone>
+
+using namespace rulestest;
+
+namespace {
+
+const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), QTimeZone::utc());
+
+// A rule stored with this priority and creation time; legacy unless lists are given.
+ClipboardRulePtr addRule(ModelContext &context, const QString &name, qint64 priority, const QDateTime &createdAt,
+                         bool legacy, bool enabled = true)
+{
+    ClipboardRule::Values v;
+    v.name = name;
+    v.priority = priority;
+    v.createdAt = createdAt;
+    v.isEnabled = enabled;
+    v.actionType = QStringLiteral("autoPin");
+    v.contentPattern = QStringLiteral("^x");
+    auto rule = std::make_shared<ClipboardRule>(v);
+    if (!legacy) {
+        rule->setConditions({});
+        rule->setActions({});
+    }
+    rule->setMatchAll(false);
+    context.insert(rule);
+    return rule;
+}
+
+QStringList runOrder(ModelContainer &container)
+{
+    ModelContext context(container);
+    FetchDescriptor<ClipboardRule> d;
+    d.sortBy = {ClipboardRule::Fields::priority};
+    QStringList out;
+    for (const auto &r : context.fetch(d))
+        out << QStringLiteral("%1:%2").arg(r->name()).arg(r->priority());
+    return out;
+}
+
+} // namespace
+
+class TestRulesMigration : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void renumbersInRunOrder()
+    {
+        TempStore store;
+        {
+            ModelContext context(*store.container);
+            addRule(context, QStringLiteral("late"), 9, t0, false);
+            addRule(context, QStringLiteral("second five"), 5, t0.addSecs(10), false);
+            addRule(context, QStringLiteral("first five"), 5, t0, false);
+            context.save();
+        }
+        QSignalSpy saved(store.container.get(), &ModelContainer::didSave);
+        RulesMigration::run(*store.container);
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(runOrder(*store.container), (QStringList{"first five:0", "second five:1", "late:2"}));
+
+        RulesMigration::run(*store.container);  // numbered and converted: nothing to save
+        QCOMPARE(saved.count(), 1);
+    }
+
+    void convertsLegacyRulesEnabledOrNot()
+    {
+        TempStore store;
+        QUuid disabled;
+        {
+            ModelContext context(*store.container);
+            addRule(context, QStringLiteral("a"), 0, t0, false);
+            disabled = addRule(context, QStringLiteral("b"), 1, t0, true, false)->id();
+            context.save();
+        }
+        QSignalSpy saved(store.container.get(), &ModelContainer::didSave);
+        RulesMigration::run(*store.container);
+        QCOMPARE(saved.count(), 1);
+        ModelContext context(*store.container);
+        const auto rule = context.find<ClipboardRule>(disabled);
+        QVERIFY(!rule->isLegacy());
+        QVERIFY(rule->matchAll());
+        QVERIFY(!rule->isEnabled());
+        QCOMPARE(rule->conditions().size(), 1);
+        QCOMPARE(rule->conditions()[0].text, QStringLiteral("^x"));
+        QCOMPARE(rule->actions().size(), 1);
+        QCOMPARE(rule->actions()[0].kind, RuleActionKind::pin);
+        QCOMPARE(rule->priority(), 1);
+    }
+
+    void emptyStoreChangesNothing()
+    {
+        TempStore store;
+        QSignalSpy saved(store.container.get(), &ModelContainer::didSave);
+        RulesMigration::run(*store.container);
+        QCOMPARE(saved.count(), 0);
+    }
+};
+
+QB_TEST(TestRulesMigration)
+#include "tst_rulesmigration.moc"
