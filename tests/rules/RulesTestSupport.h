@@ -7,6 +7,7 @@
 #include "ModelContainerProvider.h"
 #include "ModelContext.h"
 #include "NotificationCenter.h"
+#include "SmartCollection.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -16,6 +17,13 @@
 namespace rulestest {
 
 inline ModelContainer &container() { return ModelContainerProvider::shared().container(); }
+
+// A collection without filters.
+inline SmartCollectionPtr makeCollection(const QString &name)
+{
+    return std::make_shared<SmartCollection>(QUuid::createUuid(), name, QStringLiteral("folder"),
+                                             QStringLiteral("#808080"), QDateTime::currentDateTimeUtc());
+}
 
 // A store of its own in a temporary folder.
 struct TempStore {

@@ -1,0 +1,83 @@
+#include "RulesEngine.h"
+
+#include "ClipboardItem.h"
+#include "ClipboardRule.h"
+#include "Dates.h"
+#include "ModelContext.h"
+#include "RuleActionRunner.h"
+#include "RuleMatcher.h"
+#include "SmartCollection.h"
+#include "StoreError.h"
+
+namespace {
+
+// A matched condition that tests the content for one of the secrets the
+// capture pipeline would otherwise mask.
+bool handlesSecret(const RuleCondition &c, const ConditionResult &result)
+{
+    if (c.field != ConditionField::content || c.op != ConditionOp::is || !c.detector || !result.matched)
+        return false;
+    switch (*c.detector) {
+    case DetectorKind::password:
+    case DetectorKind::apiKey:
+    case DetectorKind::privateKey:
+    case DetectorKind::jwt:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+RulesOutcome RulesEngine::evaluate(ClipboardItem &item, ModelContext &context)
+{
+    RulesOutcome outcome;
+    QList<ClipboardRulePtr> rules;
+    try {
+        FetchDescriptor<ClipboardRule> descriptor;
+        descriptor.predicate = ClipboardRule::Fields::isEnabled == true;
+        descriptor.sortBy = {ClipboardRule::Fields::priority, ClipboardRule::Fields::createdAt};
+        rules = context.fetch(descriptor);
+    } catch (const StoreError &) {
+        return outcome;
+    }
+    if (rules.isEmpty())
+        return outcome;
+
+    QList<SmartCollectionPtr> collections;
+    try {
+        collections = context.fetch(FetchDescriptor<SmartCollection>{});
+    } catch (const StoreError &) {
+        collections.clear();
+    }
+
+    for (const ClipboardRulePtr &rule : std::as_const(rules)) {
+        // Built afresh: a rule sees what earlier rules did to the clip.
+        const RuleInput input = RuleInput::fromItem(item);
+        const QList<RuleCondition> conditions = rule->conditions();
+        const RuleMatchResult match = RuleMatcher::evaluate(conditions, rule->matchAll(), input);
+        if (!match.matched)
+            continue;
+        rule->recordMatch(Clock::now());
+        ++outcome.matchedRuleCount;
+        for (qsizetype i = 0; i < std::min(conditions.size(), match.results.size()); ++i) {
+            if (handlesSecret(conditions[i], match.results[i]))
+                outcome.handledSensitive = true;
+        }
+        if (RuleActionRunner::apply(rule->actions(), item, collections, Clock::now())
+            == RuleActionRunner::Result::discard) {
+            for (const SmartCollectionPtr &c : std::as_const(collections))
+                c->removeItem(item);
+            outcome.shouldSave = false;
+            break;
+        }
+    }
+
+    try {
+        context.save();
+    } catch (const StoreError &) {
+        // The outcome stands; the changes stay pending in the caller's context.
+    }
+    return outcome;
+}
