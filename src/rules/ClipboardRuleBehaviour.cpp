@@ -49,6 +49,36 @@ qint64 wholeMinutes(double value)
     return qint64(std::trunc(value));
 }
 
+// The recent match times as seconds since 2001; empty when unreadable.
+// Kept as numbers: converting thousands of dates costs more than the rest of
+// a capture.
+QList<double> recentMatchSeconds(const std::optional<QByteArray> &data)
+{
+    if (!data)
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(*data, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return {};
+    const QJsonArray array = doc.array();
+    QList<double> out;
+    out.reserve(array.size());
+    for (const QJsonValue &v : array) {
+        if (!v.isDouble() || !std::isfinite(v.toDouble()))
+            return {};
+        out.append(v.toDouble());
+    }
+    return out;
+}
+
+QByteArray encodeSeconds(const QList<double> &seconds)
+{
+    QJsonArray array;
+    for (double s : seconds)
+        array.append(s);
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
 RuleAction legacyAction(RuleActionKind kind)
 {
     RuleAction a;
@@ -170,53 +200,40 @@ bool ClipboardRule::migrateLegacyIfNeeded()
 
 QList<QDateTime> ClipboardRule::recentMatches() const
 {
-    if (!m_recentMatchesData)
-        return {};
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(*m_recentMatchesData, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return {};
     QList<QDateTime> out;
-    const QJsonArray array = doc.array();
-    out.reserve(array.size());
-    for (const QJsonValue &v : array) {
-        if (!v.isDouble())
-            return {};
-        const QDateTime date = Dates::fromReferenceSeconds(v.toDouble());
-        if (!date.isValid())
-            return {};
-        out.append(date);
-    }
+    for (double seconds : recentMatchSeconds(m_recentMatchesData))
+        out.append(Dates::fromReferenceSeconds(seconds));
     return out;
 }
 
 void ClipboardRule::setRecentMatches(const QList<QDateTime> &dates)
 {
-    QJsonArray array;
+    QList<double> seconds;
+    seconds.reserve(dates.size());
     for (const QDateTime &d : dates)
-        array.append(Dates::toReferenceSeconds(d));
-    setRecentMatchesData(QJsonDocument(array).toJson(QJsonDocument::Compact));
+        seconds.append(Dates::toReferenceSeconds(d));
+    setRecentMatchesData(encodeSeconds(seconds));
 }
 
 void ClipboardRule::recordMatch(const QDateTime &date)
 {
     setMatchCount(m_matchCount + 1);
     setLastMatchedAt(date);
-    const QDateTime cutoff = date.addSecs(-recentWindowSeconds);
-    QList<QDateTime> kept;
-    for (const QDateTime &d : recentMatches()) {
-        if (d > cutoff)
+    const double at = Dates::toReferenceSeconds(date);
+    QList<double> kept;
+    for (double d : recentMatchSeconds(m_recentMatchesData)) {
+        if (d > at - recentWindowSeconds)
             kept.append(d);
     }
-    kept.append(date);
+    kept.append(at);
     if (kept.size() > maxRecentMatches)
         kept.remove(0, kept.size() - maxRecentMatches);
-    setRecentMatches(kept);
+    setRecentMatchesData(encodeSeconds(kept));
 }
 
 qint64 ClipboardRule::matchesLast7Days() const
 {
-    const QDateTime cutoff = Clock::now().addSecs(-recentWindowSeconds);
-    const QList<QDateTime> recent = recentMatches();
-    return std::count_if(recent.cbegin(), recent.cend(), [&](const QDateTime &d) { return d > cutoff; });
+    const double cutoff = Dates::toReferenceSeconds(Clock::now()) - recentWindowSeconds;
+    const QList<double> recent = recentMatchSeconds(m_recentMatchesData);
+    return std::count_if(recent.cbegin(), recent.cend(), [cutoff](double d) { return d > cutoff; });
 }
