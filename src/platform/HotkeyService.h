@@ -8,20 +8,29 @@
 #include <memory>
 
 // Global hotkeys grabbed on the root window. Key codes and modifiers are the
-// stored values: macOS virtual key codes and Carbon modifier masks.
+// stored values: macOS virtual key codes and Carbon modifier masks
+// (MacKeyCodes.h).
 class HotkeyService : public QObject
 {
     Q_OBJECT
 public:
-    enum class Status { Ok, InvalidKey, AlreadyGrabbed, Unavailable };
+    // The registration status; the failures carry the X error they stand for.
+    enum class Status {
+        Ok = 0,
+        InvalidKey = 2,       // BadValue: no such key on this keyboard
+        AlreadyGrabbed = 10,  // BadAccess: another program (or hotkey) holds the combination
+        Unavailable = 17,     // BadImplementation: no X display
+    };
 
     static HotkeyService &shared() { return PlatformService<HotkeyService>::instance(); }
     static std::unique_ptr<HotkeyService> createDefault();
 
     // Registers (or replaces) the hotkey `id`; `signature` names its owner.
+    // A combination that is registered under another id is refused.
     virtual Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers) = 0;
     virtual void unregisterHotkey(int id) = 0;
 
 Q_SIGNALS:
+    // A registered hotkey was pressed (auto-repeat does not count).
     void activated(int id);
 };

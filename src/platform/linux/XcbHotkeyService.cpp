@@ -1,0 +1,178 @@
+#include "HotkeyService.h"
+#include "MacKeyCodes.h"
+#include "XConnection.h"
+
+#include <QHash>
+#include <QList>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Hotkeys as passive key grabs on the root window of the program's own X
+// connection. Each combination is grabbed four times, with and without Caps
+// Lock and Num Lock, so that the locks do not disable it.
+class XcbHotkeyService final : public HotkeyService
+{
+public:
+    XcbHotkeyService()
+    {
+        m_x = XConnection::shared();
+        if (!m_x)
+            return;
+        m_handler = m_x->addEventHandler([this](const xcb_generic_event_t *e) { handleEvent(e); });
+        connect(m_x, &XConnection::keyboardChanged, this, &XcbHotkeyService::regrabAll);
+    }
+
+    ~XcbHotkeyService() override
+    {
+        if (!m_x)
+            return;
+        m_x->removeEventHandler(m_handler);
+        for (auto it = m_hotkeys.begin(); it != m_hotkeys.end(); ++it)
+            ungrab(*it);
+        m_x->flush();
+    }
+
+    Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers) override
+    {
+        unregisterHotkey(id);
+        if (!m_x)
+            return Status::Unavailable;
+        for (auto it = m_hotkeys.cbegin(); it != m_hotkeys.cend(); ++it)
+            if (it->keyCode == keyCode && it->modifiers == modifiers)
+                return Status::AlreadyGrabbed;
+        Hotkey hotkey{signature, keyCode, modifiers, {}, 0};
+        const Status status = grab(hotkey);
+        if (status == Status::Ok)
+            m_hotkeys.insert(id, hotkey);
+        return status;
+    }
+
+    void unregisterHotkey(int id) override
+    {
+        const auto it = m_hotkeys.find(id);
+        if (it == m_hotkeys.end())
+            return;
+        ungrab(*it);
+        m_hotkeys.erase(it);
+        m_x->flush();
+    }
+
+private:
+    struct Hotkey {
+        QString signature;
+        quint32 keyCode;
+        quint32 modifiers;
+        QList<xcb_keycode_t> keycodes;  // grabbed X key codes
+        quint16 mask;                   // X modifier mask without the locks
+    };
+
+    quint16 xMask(quint32 carbon) const
+    {
+        quint16 mask = 0;
+        if (carbon & MacKeyCodes::commandKey)
+            mask |= XCB_MOD_MASK_CONTROL;
+        if (carbon & MacKeyCodes::shiftKey)
+            mask |= XCB_MOD_MASK_SHIFT;
+        if (carbon & MacKeyCodes::optionKey)
+            mask |= m_x->altMask();
+        if (carbon & MacKeyCodes::controlKey)
+            mask |= m_x->superMask();
+        return mask;
+    }
+
+    QList<quint16> lockVariants() const
+    {
+        QList<quint16> v{0, XCB_MOD_MASK_LOCK};
+        if (const quint16 num = m_x->numLockMask())
+            v << num << quint16(num | XCB_MOD_MASK_LOCK);
+        return v;
+    }
+
+    Status grab(Hotkey &hotkey)
+    {
+        const auto key = MacKeyCodes::byVirtualKey(hotkey.keyCode);
+        if (!key)
+            return Status::InvalidKey;
+        hotkey.keycodes = m_x->keycodesForKeysym(key->keysym);
+        if (hotkey.keycodes.isEmpty())
+            return Status::InvalidKey;
+        hotkey.mask = xMask(hotkey.modifiers);
+
+        xcb_connection_t *c = m_x->connection();
+        QList<xcb_void_cookie_t> cookies;
+        for (xcb_keycode_t code : std::as_const(hotkey.keycodes))
+            for (quint16 lock : lockVariants())
+                cookies.append(xcb_grab_key_checked(c, 0, m_x->root(), quint16(hotkey.mask | lock), code,
+                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        Status status = Status::Ok;
+        for (const xcb_void_cookie_t &cookie : std::as_const(cookies)) {
+            if (xcb_generic_error_t *error = xcb_request_check(c, cookie)) {
+                if (status == Status::Ok)
+                    status = error->error_code == XCB_ACCESS ? Status::AlreadyGrabbed : Status::InvalidKey;
+                std::free(error);
+            }
+        }
+        if (status != Status::Ok)
+            ungrab(hotkey);  // also the variants that did succeed
+        m_x->flush();
+        return status;
+    }
+
+    void ungrab(const Hotkey &hotkey)
+    {
+        for (xcb_keycode_t code : hotkey.keycodes)
+            for (quint16 lock : lockVariants())
+                xcb_ungrab_key(m_x->connection(), code, m_x->root(), quint16(hotkey.mask | lock));
+    }
+
+    void regrabAll()
+    {
+        // The old key codes and masks no longer hold; grab the keys anew.
+        for (auto it = m_hotkeys.begin(); it != m_hotkeys.end();) {
+            ungrab(*it);
+            if (grab(*it) == Status::Ok)
+                ++it;
+            else
+                it = m_hotkeys.erase(it);
+        }
+        m_x->flush();
+    }
+
+    void handleEvent(const xcb_generic_event_t *event)
+    {
+        const quint8 type = event->response_type & 0x7f;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+            return;
+        const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        if (type == XCB_KEY_RELEASE) {
+            m_lastReleaseCode = key->detail;
+            m_lastReleaseTime = key->time;
+            return;
+        }
+        // Auto-repeat sends a release and a press with the same time stamp.
+        if (key->detail == m_lastReleaseCode && key->time == m_lastReleaseTime)
+            return;
+        const quint16 locks = quint16(XCB_MOD_MASK_LOCK | m_x->numLockMask());
+        const quint16 state = quint16(key->state & ~locks & 0xff);
+        for (auto it = m_hotkeys.cbegin(); it != m_hotkeys.cend(); ++it) {
+            if (it->mask == state && it->keycodes.contains(key->detail)) {
+                Q_EMIT activated(it.key());
+                return;
+            }
+        }
+    }
+
+    XConnection *m_x = nullptr;
+    int m_handler = 0;
+    QHash<int, Hotkey> m_hotkeys;
+    xcb_keycode_t m_lastReleaseCode = 0;
+    xcb_timestamp_t m_lastReleaseTime = 0;
+};
+
+} // namespace
+
+std::unique_ptr<HotkeyService> HotkeyService::createDefault() { return std::make_unique<XcbHotkeyService>(); }
