@@ -51,7 +51,11 @@ bool desktop::xclipSet(const QByteArray &bytes, const QString &mimeType)
         return false;
     p.write(bytes);
     p.closeWriteChannel();
-    return p.waitForFinished(10000) && p.exitCode() == 0;
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return false;
+    // xclip takes the selection only after it has gone to the background:
+    // wait until it answers.
+    return waitUntilImpl([&] { return xclipGet(mimeType) == bytes; }, 5000);
 }
 
 QByteArray desktop::xclipGet(const QString &mimeType)

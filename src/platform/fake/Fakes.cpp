@@ -88,8 +88,12 @@ void FakeWorkspace::setFront(const std::optional<RunningApp> &app)
 HotkeyService::Status FakeHotkeyService::registerHotkey(int id, const QString &signature, quint32 keyCode,
                                                         quint32 modifiers)
 {
+    registrations.remove(id);
     if (nextStatus != Status::Ok)
         return nextStatus;
+    for (const Registration &r : std::as_const(registrations))
+        if (r.keyCode == keyCode && r.modifiers == modifiers)
+            return Status::AlreadyGrabbed;
     registrations.insert(id, {signature, keyCode, modifiers});
     return Status::Ok;
 }

@@ -14,6 +14,7 @@
 #include "Notifier.h"
 #include "PasteCapability.h"
 #include "Pasteboard.h"
+#include "PointerMonitor.h"
 #include "SoundPlayer.h"
 #include "Updater.h"
 #include "Workspace.h"
@@ -97,7 +98,18 @@ public:
     };
     Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers) override;
     void unregisterHotkey(int id) override { registrations.remove(id); }
-    void press(int id) { Q_EMIT activated(id); }
+    // What the user's key press would do: fires the hotkey registered for
+    // the combination, if any.
+    bool pressKeys(quint32 keyCode, quint32 modifiers)
+    {
+        for (auto it = registrations.cbegin(); it != registrations.cend(); ++it) {
+            if (it->keyCode == keyCode && it->modifiers == modifiers) {
+                Q_EMIT activated(it.key());
+                return true;
+            }
+        }
+        return false;
+    }
 
     QMap<int, Registration> registrations;
     Status nextStatus = Status::Ok;
@@ -189,9 +201,31 @@ public:
         Q_EMIT statusChanged();
     }
     QDateTime lastUpdateCheckDate() const override { return lastCheck; }
+    Outcome lastOutcome() const override { return outcome; }
+    QString latestVersion() const override { return latest; }
+    // Finishes a check as the backend would.
+    void finishCheck(const QDateTime &when, Outcome result, const QString &version = {})
+    {
+        lastCheck = when;
+        outcome = result;
+        latest = version;
+        Q_EMIT statusChanged();
+    }
     bool canCheck = true;
     int checks = 0;
     QDateTime lastCheck;
+    Outcome outcome = Outcome::NotChecked;
+    QString latest;
+};
+
+class FakePointerMonitor final : public PointerMonitor
+{
+public:
+    void addUser() override { ++users; }
+    void removeUser() override { --users; }
+    bool isAvailable() const override { return true; }
+    void press(Qt::MouseButton button = Qt::LeftButton) { Q_EMIT mouseDown(button); }
+    int users = 0;
 };
 
 class FakeAnalyticsClient final : public AnalyticsClient

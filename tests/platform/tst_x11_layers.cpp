@@ -1,0 +1,208 @@
+#include "Desktop.h"
+#include "TestSupport.h"
+
+#include "HotkeyService.h"
+#include "KeySynthesizer.h"
+#include "MacKeyCodes.h"
+#include "PasteCapability.h"
+#include "PointerMonitor.h"
+
+#include <QSignalSpy>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+constexpr quint32 kCmdShift = MacKeyCodes::commandKey | MacKeyCodes::shiftKey;
+constexpr quint32 kCmdCtrl = MacKeyCodes::commandKey | MacKeyCodes::controlKey;
+constexpr quint32 kOption = MacKeyCodes::optionKey;
+
+// Waits a little for stray events, then tells whether `spy` stayed empty.
+bool staysQuiet(QSignalSpy &spy)
+{
+    desktop::waitUntil([] { return false; }, 400);
+    return spy.isEmpty();
+}
+} // namespace
+
+// Hotkeys, synthetic keys, the trust check and the pointer monitor on a real
+// X display.
+class TestX11Layers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        for (int id = 1; id <= 6; ++id)
+            HotkeyService::shared().unregisterHotkey(id);
+        desktop::xdotool({"keyup", "ctrl", "shift", "super", "alt", "v", "c", "space"});
+    }
+
+    void hotkeysFireWhateverTheLocks_data()
+    {
+        QTest::addColumn<quint32>("keyCode");
+        QTest::addColumn<quint32>("modifiers");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("main default") << 49u << kCmdShift << "ctrl+shift+space" << "";
+        QTest::newRow("stack add default") << 8u << kCmdCtrl << "ctrl+super+c" << "";
+        QTest::newRow("option") << 0x0Fu << kOption << "alt+r" << "";
+        QTest::newRow("with caps lock") << 9u << kCmdShift << "ctrl+shift+v" << "Caps_Lock";
+        QTest::newRow("with num lock") << 9u << kCmdShift << "ctrl+shift+v" << "Num_Lock";
+    }
+    void hotkeysFireWhateverTheLocks()
+    {
+        QFETCH(quint32, keyCode);
+        QFETCH(quint32, modifiers);
+        QFETCH(QString, keys);
+        QFETCH(QString, lock);
+        HotkeyService &hk = HotkeyService::shared();
+        QSignalSpy spy(&hk, &HotkeyService::activated);
+        QCOMPARE(hk.registerHotkey(3, "ZNQQ", keyCode, modifiers), HotkeyService::Status::Ok);
+        if (!lock.isEmpty())
+            QCOMPARE(desktop::xdotool({"key", lock}).exitCode, 0);
+        QCOMPARE(desktop::xdotool({"key", keys}).exitCode, 0);
+        if (!lock.isEmpty())
+            desktop::xdotool({"key", lock});
+        QVERIFY(spy.wait(3000) || spy.size() == 1);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().toInt(), 3);
+        // Another combination with the same key does not fire it.
+        spy.clear();
+        desktop::xdotool({"key", keys.section(u'+', -1)});
+        QVERIFY(staysQuiet(spy));
+    }
+
+    void unregisteredHotkeysStopAndCanBeReplaced()
+    {
+        HotkeyService &hk = HotkeyService::shared();
+        QSignalSpy spy(&hk, &HotkeyService::activated);
+        QCOMPARE(hk.registerHotkey(1, "ZNQY", 49, kCmdShift), HotkeyService::Status::Ok);
+        // Registering the id again replaces the combination.
+        QCOMPARE(hk.registerHotkey(1, "ZNQY", 0x0C, kCmdShift), HotkeyService::Status::Ok);
+        desktop::xdotool({"key", "ctrl+shift+space"});
+        QVERIFY(staysQuiet(spy));
+        desktop::xdotool({"key", "ctrl+shift+q"});
+        QTRY_COMPARE(spy.size(), 1);
+        hk.unregisterHotkey(1);
+        spy.clear();
+        desktop::xdotool({"key", "ctrl+shift+q"});
+        QVERIFY(staysQuiet(spy));
+    }
+
+    void refusedRegistrations()
+    {
+        HotkeyService &hk = HotkeyService::shared();
+        QCOMPARE(hk.registerHotkey(1, "ZNQY", 0xFFFF, kCmdShift), HotkeyService::Status::InvalidKey);
+
+        // The same combination under a second id: the first keeps working.
+        QCOMPARE(hk.registerHotkey(4, "ZNQQ", 8, kCmdCtrl), HotkeyService::Status::Ok);
+        QCOMPARE(hk.registerHotkey(5, "ZNQR", 8, kCmdCtrl), HotkeyService::Status::AlreadyGrabbed);
+        QSignalSpy spy(&hk, &HotkeyService::activated);
+        desktop::xdotool({"key", "ctrl+super+c"});
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().toInt(), 4);
+    }
+
+    void aCombinationHeldByAnotherProgramIsReported()
+    {
+        // Another client grabs Ctrl+Shift+X (with and without Caps Lock).
+        int screen = 0;
+        xcb_connection_t *other = xcb_connect(nullptr, &screen);
+        QVERIFY(!xcb_connection_has_error(other));
+        const xcb_setup_t *setup = xcb_get_setup(other);
+        const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+        xcb_get_keyboard_mapping_reply_t *map = xcb_get_keyboard_mapping_reply(
+            other, xcb_get_keyboard_mapping(other, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1),
+            nullptr);
+        QVERIFY(map);
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
+        xcb_keycode_t x = 0;
+        for (int code = setup->min_keycode; code <= setup->max_keycode && !x; ++code)
+            if (syms[(code - setup->min_keycode) * map->keysyms_per_keycode] == 0x78)
+                x = xcb_keycode_t(code);
+        std::free(map);
+        QVERIFY(x);
+        const quint16 mods = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
+        xcb_grab_key(other, 0, root, mods, x, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+
+        HotkeyService &hk = HotkeyService::shared();
+        QCOMPARE(hk.registerHotkey(1, "ZNQY", 0x07, kCmdShift), HotkeyService::Status::AlreadyGrabbed);
+        xcb_disconnect(other);
+        // Once the other program is gone, the combination is free again.
+        QTRY_COMPARE(hk.registerHotkey(1, "ZNQY", 0x07, kCmdShift), HotkeyService::Status::Ok);
+    }
+
+    void pasteReachesTheFocusedWindowPastHeldKeys_data()
+    {
+        QTest::addColumn<QStringList>("held");
+        QTest::newRow("nothing held") << QStringList();
+        QTest::newRow("shift held") << QStringList{"shift"};
+        // The plain-paste hotkey still held: its grab must not take the keystroke.
+        QTest::newRow("hotkey held") << QStringList{"ctrl", "shift", "v"};
+    }
+    void pasteReachesTheFocusedWindowPastHeldKeys()
+    {
+        QFETCH(QStringList, held);
+        QVERIFY(PasteCapability::shared().isTrusted());
+        HotkeyService &hk = HotkeyService::shared();
+        QCOMPARE(hk.registerHotkey(5, "ZNQR", 9, kCmdShift), HotkeyService::Status::Ok);
+        desktop::Fixture window({"Paste Target", "qbtarget", {}});
+        QVERIFY(window.started());
+        QVERIFY(window.activate());
+        // Typing first makes sure the window has taken the focus.
+        desktop::xdotool({"type", ">"});
+        QVERIFY(window.waitForText(">"));
+        QVERIFY(desktop::xclipSet("pasted text"));
+        QSignalSpy spy(&hk, &HotkeyService::activated);
+        if (!held.isEmpty())
+            QCOMPARE(desktop::xdotool(QStringList{"keydown"} + held).exitCode, 0);
+        if (held.contains("v"))
+            QTRY_COMPARE(spy.size(), 1);
+        QVERIFY(KeySynthesizer::shared().sendPaste());
+        QVERIFY2(window.waitForText(">pasted text", 5000), qPrintable(window.text()));
+    }
+
+    void copyTakesTheSelection()
+    {
+        desktop::Fixture window({"Copy Source", "qbsource", {}});
+        QVERIFY(window.started());
+        QVERIFY(window.activate());
+        desktop::xdotool({"type", "--delay", "10", "selected words"});
+        QVERIFY(window.waitForText("selected words"));
+        desktop::xdotool({"key", "ctrl+a"});
+        QVERIFY(desktop::xclipSet("before"));
+        QVERIFY(KeySynthesizer::shared().sendCopy());
+        QByteArray copied;
+        QVERIFY2(desktop::waitUntil([&] { return (copied = desktop::xclipGet()) == "selected words"; }, 5000),
+                 copied.constData());
+    }
+
+    void pointerMonitorReportsPressesWhileInUse()
+    {
+        PointerMonitor &pm = PointerMonitor::shared();
+        QVERIFY(pm.isAvailable());
+        QSignalSpy spy(&pm, &PointerMonitor::mouseDown);
+        desktop::xdotool({"mousemove", "300", "300", "click", "1"});
+        QVERIFY(staysQuiet(spy));  // nobody asked yet
+
+        pm.addUser();
+        desktop::xdotool({"click", "1"});
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.takeFirst().first().value<Qt::MouseButton>(), Qt::LeftButton);
+        desktop::xdotool({"click", "3"});
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.takeFirst().first().value<Qt::MouseButton>(), Qt::RightButton);
+        desktop::xdotool({"click", "2"});  // the middle button does not count
+        QVERIFY(staysQuiet(spy));
+
+        pm.removeUser();
+        desktop::xdotool({"click", "1"});
+        QVERIFY(staysQuiet(spy));
+    }
+};
+
+QB_DESKTOP_TEST(TestX11Layers)
+#include "tst_x11_layers.moc"
