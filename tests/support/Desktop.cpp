@@ -54,7 +54,10 @@ bool desktop::xclipSet(const QByteArray &bytes, const QString &mimeType)
     if (!p.waitForFinished(10000) || p.exitCode() != 0)
         return false;
     // xclip takes the selection only after it has gone to the background:
-    // wait until it answers.
+    // wait until it answers (small contents only, a large read-back would
+    // keep it busy for the reader under test).
+    if (bytes.size() > 64 * 1024)
+        return true;
     return waitUntilImpl([&] { return xclipGet(mimeType) == bytes; }, 5000);
 }
 

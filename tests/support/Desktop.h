@@ -26,7 +26,7 @@ Result run(const QString &program, const QStringList &args, int timeoutMs = 1000
 Result xdotool(const QStringList &args);
 // Puts bytes on the CLIPBOARD selection from another X client (xclip), which
 // keeps serving them in the background until another owner takes over.
-// Returns once the new contents can be read back.
+// Returns once small contents can be read back.
 bool xclipSet(const QByteArray &bytes, const QString &mimeType = QStringLiteral("UTF8_STRING"));
 // Reads the CLIPBOARD selection as the given type with xclip.
 QByteArray xclipGet(const QString &mimeType = QStringLiteral("UTF8_STRING"));
