@@ -284,6 +284,13 @@ private Q_SLOTS:
         QVERIFY(ws.activateWindow(a.window));
         QVERIFY(desktop::waitUntil([&] { return ws.frontmostApplication() == a; }));
     }
+
+    void installedApplicationNames()
+    {
+        Workspace &ws = Workspace::shared();
+        QCOMPARE(ws.applicationName(QStringLiteral("org.example.Alpha")), std::optional<QString>("Alpha Editor"));
+        QVERIFY(!ws.applicationName(QStringLiteral("org.example.Missing")));
+    }
 };
 
 namespace {
