@@ -2,10 +2,17 @@
 
 #include "Dates.h"
 #include "Diagnostics.h"
+#include "ExportableClipboardItem.h"
+#include "StoreError.h"
 #include "ModelContext.h"
 #include "UserDefaults.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -91,6 +98,64 @@ void PersistenceService::cleanupOldItems()
     for (const auto &item : m_modelContext.fetch(unpinned))
         m_modelContext.remove(item);
     m_modelContext.save();
+}
+
+HistoryImportResult PersistenceService::importHistory(const QString &filePath)
+{
+    const QString name = QFileInfo(filePath).fileName();
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("The file “%1” couldn’t be opened: %2").arg(name, file.errorString()));
+    if (file.size() > maxImportFileSize)
+        throw StoreError(QStringLiteral("The file “%1” is too large to import (%2 bytes; at most %3 bytes can be read).")
+                             .arg(name)
+                             .arg(file.size())
+                             .arg(maxImportFileSize));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw StoreError(QStringLiteral("The file “%1” couldn’t be read: %2").arg(name, file.errorString()));
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw StoreError(QStringLiteral("The file “%1” is not valid JSON (%2 at byte %3).")
+                             .arg(name, parseError.errorString())
+                             .arg(parseError.offset));
+    if (!doc.isArray())
+        throw StoreError(QStringLiteral("The file “%1” does not hold a list of clips.").arg(name));
+
+    HistoryImportResult result;
+    struct Candidate {
+        QString key;
+        ClipboardItemPtr item;
+    };
+    QList<Candidate> candidates;
+    const QJsonArray records = doc.array();
+    for (const QJsonValue &value : records) {
+        const auto record = ExportableClipboardItem::fromJson(value);
+        ClipboardItemPtr item = record ? record->toClipboardItem() : nullptr;
+        if (!item) {
+            ++result.skipped;
+            continue;
+        }
+        candidates.append({HistoryExport::duplicateKey(record->type, item->content()), std::move(item)});
+    }
+
+    // Only the clips stored before the import: two equal records of one file
+    // are both added.
+    QSet<QString> stored;
+    for (const ClipboardItemPtr &item : fetchAllItems()) {
+        stored.insert(HistoryExport::duplicateKey(item->type(), item->content()));
+        item->releaseLoadedData();
+    }
+    for (const Candidate &c : std::as_const(candidates)) {
+        if (stored.contains(c.key))
+            continue;
+        m_modelContext.insert(c.item);
+        ++result.added;
+    }
+    if (result.added > 0)
+        m_modelContext.save();
+    return result;
 }
 
 std::optional<QByteArray> PersistenceService::compressImage(const QImage &image, qint64 maxSizeBytes)

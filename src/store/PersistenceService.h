@@ -11,6 +11,13 @@
 class ModelContext;
 class QImage;
 
+// What an import did: clips added, and records that could not be read and
+// were left out (clips already in the history are neither).
+struct HistoryImportResult {
+    qint64 added = 0;
+    qint64 skipped = 0;
+};
+
 // The shared clip operations over one model context: the history newest
 // first, duplicate candidates, the retention delete, pin toggling, content
 // replacement, the trim to the item limit, the history import and image
@@ -37,8 +44,13 @@ public:
     void updateItemContent(ClipboardItem &item, const QByteArray &newContent, ClipboardType newType);
     // Deletes the oldest unpinned clips above the "maxItems" limit.
     void cleanupOldItems();
-    // Imports a history export file; returns the number of clips added.
-    qint64 importHistory(const QString &filePath);
+    // Imports a history export file. A file that cannot be read, is too large,
+    // or is not a JSON array throws StoreError before anything changes; a
+    // record that cannot be read is skipped and counted; a clip whose type
+    // and whole content are already stored is left out.
+    HistoryImportResult importHistory(const QString &filePath);
+    // Files larger than this are refused.
+    static constexpr qint64 maxImportFileSize = qint64(1) << 30;
 
     // Re-encodes an image to fit `maxSizeBytes`: PNG when it fits, else JPEG
     // at quality 0.8 down to 0.1; the last JPEG when nothing fits; nothing
