@@ -3,10 +3,13 @@
 #include "StoreTestSupport.h"
 
 #include "Dates.h"
+#include "CollectionMembershipMenu.h"
 #include "Fakes.h"
 #include "SmartCollection.h"
 #include "Snippet.h"
 #include "StoreError.h"
+
+#include <QSignalSpy>
 
 namespace {
 const QDateTime now(QDate(2024, 6, 15), QTime(12, 0));
@@ -237,6 +240,71 @@ private Q_SLOTS:
     }
 };
 
+class TestCollectionMenu : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void noCollectionsNoSection()
+    {
+        CollectionMembershipMenu menu(textClip(QStringLiteral("x")), {});
+        QVERIFY(!menu.hasContent());
+        QVERIFY(menu.addEntries().isEmpty());
+        QCOMPARE(menu.removeStyle(), QStringLiteral("none"));
+    }
+
+    void handAddedMembersAreCheckedAndRemovable()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        auto clip = textClip(QStringLiteral("clip"));
+        QList<SmartCollectionPtr> collections;
+        for (const char *name : {"A", "B", "C"}) {
+            collections.append(std::make_shared<SmartCollection>(QUuid::createUuid(), QString::fromLatin1(name),
+                                                                 QString(), QString(), now));
+            context.insert(collections.last());
+        }
+        // B holds every plain-text clip through its filter alone.
+        collections[1]->setFilterContentType(QStringLiteral("plainText"));
+        context.insert(clip);
+        collections[0]->addItem(*clip);
+        collections[2]->addItem(*clip);
+        context.save();
+
+        CollectionMembershipMenu menu(clip, collections);
+        QVERIFY(menu.hasContent());
+        QCOMPARE(menu.addTitle(), QStringLiteral("Add to collection"));
+        QCOMPARE(menu.addSymbol(), QStringLiteral("folder.badge.plus"));
+        const QVariantList entries = menu.addEntries();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries[0].toMap().value("symbol").toString(), QStringLiteral("checkmark"));
+        QCOMPARE(entries[0].toMap().value("enabled").toBool(), false);
+        QCOMPARE(entries[1].toMap().value("symbol").toString(), QString());
+        QCOMPARE(entries[1].toMap().value("enabled").toBool(), true);
+        QCOMPARE(entries[2].toMap().value("name").toString(), QStringLiteral("C"));
+        QCOMPARE(menu.removeStyle(), QStringLiteral("submenu"));
+        QCOMPARE(menu.removeTitle(), QStringLiteral("Remove from collection"));
+        QCOMPARE(menu.removeSymbol(), QStringLiteral("folder.badge.minus"));
+        QCOMPARE(menu.removeEntries(), (QStringList{"A", "C"}));
+
+        QSignalSpy changed(&menu, &CollectionMembershipMenu::changed);
+        menu.add(0);  // checked and disabled: nothing happens
+        QCOMPARE(changed.size(), 0);
+        menu.remove(0);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(menu.removeStyle(), QStringLiteral("button"));
+        QCOMPARE(menu.removeTitle(), QStringLiteral("Remove from “C”"));
+        menu.add(0);
+        menu.add(1);
+        QCOMPARE(menu.removeEntries(), (QStringList{"A", "B", "C"}));
+
+        ModelContext other(*store.container);
+        const auto b = other.find<SmartCollection>(collections[1]->id());
+        QCOMPARE(b->manualItemIDs(), (std::optional<QList<QUuid>>(QList<QUuid>{clip->id()})));
+        QVERIFY(!context.hasChanges());
+    }
+};
+
 QB_TEST(TestSmartCollections)
+QB_TEST(TestCollectionMenu)
 QB_TEST(TestSnippets)
 #include "tst_collections.moc"
