@@ -350,15 +350,58 @@ void ModelContext::rollback()
     }
 }
 
-void ModelContext::fetchModels(const EntitySchema &entity, const Predicate &predicate,
-                               const QList<SortDescriptor> &sorts, std::optional<qint64> limit, qint64 offset,
-                               const std::function<void(qsizetype)> &reserve, const Sink &sink)
+void ModelContext::checkQuery(const EntitySchema &entity, const Predicate &predicate) const
 {
     if (!m_connection || !m_connection->db)
         throw StoreError(QStringLiteral("The store is closed."));
     if (predicate.mixesModels() || (predicate.entity() && predicate.entity() != &entity))
         throw StoreError(QStringLiteral("The predicate does not belong to %1.").arg(entity.name),
                          StoreError::Kind::InvalidQuery);
+}
+
+void ModelContext::withPendingChanges(Flushed &flushed, const std::function<void()> &query)
+{
+    // Pending changes are written inside a savepoint that is rolled back after
+    // the query, so the query sees them and the file never keeps them.
+    StoreConnection &c = *m_connection;
+    const bool flush = hasChanges();
+    try {
+        if (flush) {
+            c.exec("SAVEPOINT qb_fetch");
+            writePending(&flushed);
+        }
+        query();
+        if (flush) {
+            c.exec("ROLLBACK TO qb_fetch");
+            c.exec("RELEASE qb_fetch");
+        }
+    } catch (...) {
+        if (flush) {
+            c.execQuietly("ROLLBACK TO qb_fetch");
+            c.execQuietly("RELEASE qb_fetch");
+        }
+        throw;
+    }
+}
+
+namespace {
+void bindQuery(SqlStatement &st, const Predicate &predicate, std::optional<qint64> limit, qint64 offset)
+{
+    int p = 1;
+    for (const QVariant &v : predicate.bindings())
+        StoreSql::bindValue(st.handle(), p++, v);
+    if (limit.has_value() || offset > 0) {
+        st.bind(p++, limit.value_or(-1));
+        st.bind(p++, offset);
+    }
+}
+} // namespace
+
+void ModelContext::fetchModels(const EntitySchema &entity, const Predicate &predicate,
+                               const QList<SortDescriptor> &sorts, std::optional<qint64> limit, qint64 offset,
+                               const std::function<void(qsizetype)> &reserve, const Sink &sink)
+{
+    checkQuery(entity, predicate);
     QMutexLocker lock(&m_connection->mutex);
     StoreConnection &c = *m_connection;
     const EntitySql &s = c.sqlFor(entity);
@@ -378,43 +421,30 @@ void ModelContext::fetchModels(const EntitySchema &entity, const Predicate &pred
         keys.append(sorts.last().ascending ? QStringLiteral("_pk ASC") : QStringLiteral("_pk DESC"));
         sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
     }
-    const bool limited = limit.has_value() || offset > 0;
-    if (limited)
+    if (limit.has_value() || offset > 0)
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
     if (limit)
         reserve(qsizetype(std::max<qint64>(0, std::min<qint64>(*limit, 100000))));
 
-    const bool flush = hasChanges();
     Flushed flushed;
     auto &rows = m_registry[&entity];
-    try {
-        if (flush) {
-            c.exec("SAVEPOINT qb_fetch");
-            writePending(&flushed);
-        }
+    withPendingChanges(flushed, [&] {
         SqlStatement &st = c.statement(sql);
+        bindQuery(st, predicate, limit, offset);
         sqlite3_stmt *raw = st.handle();
-        int p = 1;
-        for (const QVariant &v : predicate.bindings())
-            StoreSql::bindValue(raw, p++, v);
-        if (limited) {
-            st.bind(p++, limit.value_or(-1));
-            st.bind(p++, offset);
-        }
         RowReader::StringPool pool;
         const RowReader reader(raw, s.selectColumnOfField, &pool);
         while (st.step()) {
             const qint64 row = sqlite3_column_int64(raw, 0);
             const qint64 version = sqlite3_column_int64(raw, 1);
-            if (flush) {
-                if (auto pending = flushed.insertedRows.value(row)) {
-                    sink(std::move(pending));
-                    continue;
-                }
+            if (auto pending = flushed.insertedRows.value(row)) {
+                sink(std::move(pending));
+                continue;
             }
             if (auto existing = rows.value(row).lock()) {
                 if (existing->m_version != version && existing->m_dirty == 0
                     && existing->m_state == PersistentModel::State::Persisted) {
+                    // Saved by another context since: read it again.
                     existing->readRow(reader);
                     existing->m_version = version;
                     for (int f : s.lazyFields)
@@ -437,65 +467,28 @@ void ModelContext::fetchModels(const EntitySchema &entity, const Predicate &pred
             sink(std::move(m));
         }
         st.reset();
-        if (flush) {
-            c.exec("ROLLBACK TO qb_fetch");
-            c.exec("RELEASE qb_fetch");
-        }
-    } catch (...) {
-        if (flush) {
-            c.execQuietly("ROLLBACK TO qb_fetch");
-            c.execQuietly("RELEASE qb_fetch");
-        }
-        throw;
-    }
+    });
 }
 
 qint64 ModelContext::countModels(const EntitySchema &entity, const Predicate &predicate, std::optional<qint64> limit,
                                  qint64 offset)
 {
-    if (!m_connection || !m_connection->db)
-        throw StoreError(QStringLiteral("The store is closed."));
-    if (predicate.mixesModels() || (predicate.entity() && predicate.entity() != &entity))
-        throw StoreError(QStringLiteral("The predicate does not belong to %1.").arg(entity.name),
-                         StoreError::Kind::InvalidQuery);
+    checkQuery(entity, predicate);
     QMutexLocker lock(&m_connection->mutex);
     StoreConnection &c = *m_connection;
-    const EntitySql &s = c.sqlFor(entity);
-    const bool limited = limit.has_value() || offset > 0;
-    QString inner = QStringLiteral("SELECT 1 FROM ") + s.table;
+    QString inner = QStringLiteral("SELECT 1 FROM ") + c.sqlFor(entity).table;
     if (!predicate.selectsAll())
         inner += QStringLiteral(" WHERE ") + predicate.sql();
     const QString sql = QStringLiteral("SELECT count(*) FROM (") + inner
-        + (limited ? QStringLiteral(" LIMIT ? OFFSET ?)") : QStringLiteral(")"));
-    const bool flush = hasChanges();
+        + (limit.has_value() || offset > 0 ? QStringLiteral(" LIMIT ? OFFSET ?)") : QStringLiteral(")"));
     Flushed flushed;
     qint64 count = 0;
-    try {
-        if (flush) {
-            c.exec("SAVEPOINT qb_fetch");
-            writePending(&flushed);
-        }
+    withPendingChanges(flushed, [&] {
         SqlStatement &st = c.statement(sql);
-        int p = 1;
-        for (const QVariant &v : predicate.bindings())
-            StoreSql::bindValue(st.handle(), p++, v);
-        if (limited) {
-            st.bind(p++, limit.value_or(-1));
-            st.bind(p++, offset);
-        }
+        bindQuery(st, predicate, limit, offset);
         if (st.step())
             count = st.columnInteger(0);
         st.reset();
-        if (flush) {
-            c.exec("ROLLBACK TO qb_fetch");
-            c.exec("RELEASE qb_fetch");
-        }
-    } catch (...) {
-        if (flush) {
-            c.execQuietly("ROLLBACK TO qb_fetch");
-            c.execQuietly("RELEASE qb_fetch");
-        }
-        throw;
-    }
+    });
     return count;
 }

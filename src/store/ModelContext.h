@@ -92,9 +92,10 @@ private:
     std::shared_ptr<PersistentModel> registered(const EntitySchema &entity, qint64 rowId) const;
     void registerModel(const std::shared_ptr<PersistentModel> &model);
 
-    struct Pending;
     struct Flushed;
     void writePending(Flushed *flushed);
+    void checkQuery(const EntitySchema &entity, const Predicate &predicate) const;
+    void withPendingChanges(Flushed &flushed, const std::function<void()> &query);
 
     QPointer<ModelContainer> m_container;
     std::shared_ptr<StoreConnection> m_connection;

@@ -35,17 +35,23 @@ Predicate Predicate::in(const EntitySchema &entity, int field, const QVariantLis
                      {QVariant(values)});
 }
 
+Predicate Predicate::combine(const Predicate &a, const Predicate &b, const char *op)
+{
+    bool mixed = false;
+    const EntitySchema *entity = combinedEntity(a, b, &mixed);
+    Predicate p(entity, u'(' + a.m_sql + QStringLiteral(") ") + QLatin1StringView(op) + QStringLiteral(" (") + b.m_sql + u')',
+                a.m_bindings + b.m_bindings);
+    p.m_mixed = mixed;
+    return p;
+}
+
 Predicate operator&&(const Predicate &a, const Predicate &b)
 {
     if (a.selectsAll())
         return b;
     if (b.selectsAll())
         return a;
-    bool mixed = false;
-    const EntitySchema *entity = combinedEntity(a, b, &mixed);
-    Predicate p(entity, u'(' + a.m_sql + u") AND (" + b.m_sql + u')', a.m_bindings + b.m_bindings);
-    p.m_mixed = mixed;
-    return p;
+    return Predicate::combine(a, b, "AND");
 }
 
 Predicate operator||(const Predicate &a, const Predicate &b)
@@ -54,11 +60,7 @@ Predicate operator||(const Predicate &a, const Predicate &b)
         return a;
     if (b.selectsAll())
         return b;
-    bool mixed = false;
-    const EntitySchema *entity = combinedEntity(a, b, &mixed);
-    Predicate p(entity, u'(' + a.m_sql + u") OR (" + b.m_sql + u')', a.m_bindings + b.m_bindings);
-    p.m_mixed = mixed;
-    return p;
+    return Predicate::combine(a, b, "OR");
 }
 
 Predicate operator!(const Predicate &p)

@@ -36,6 +36,7 @@ public:
     static Predicate in(const EntitySchema &entity, int field, const QVariantList &values);
 
 private:
+    static Predicate combine(const Predicate &a, const Predicate &b, const char *op);
     Predicate(const EntitySchema *entity, QString sql, QVariantList bindings)
         : m_entity(entity), m_sql(std::move(sql)), m_bindings(std::move(bindings))
     {
