@@ -433,6 +433,7 @@ private Q_SLOTS:
         QTest::newRow("another program's tables") << QByteArray("CREATE TABLE ZCLIPBOARDITEM (Z_PK INTEGER PRIMARY KEY)")
                                                   << false;
         QTest::newRow("newer schema") << QByteArray("PRAGMA user_version = 20000") << false;
+        QTest::newRow("truncated store") << QByteArray("truncate") << false;
     }
     void foreignOrNewerFilesAreUnreadable()
     {
@@ -444,6 +445,16 @@ private Q_SLOTS:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(8192, 'Z'));
+        } else if (setup == "truncate") {
+            {
+                auto container = ModelContainer::open(path, ModelContainer::quillboxSchema());
+                ModelContext context(*container);
+                for (int i = 0; i < 200; ++i)
+                    context.insert(textClip(QString(300, u'x')));
+                context.save();
+            }
+            QFile f(path);
+            QVERIFY(f.resize(5000));
         } else {
             SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             db.exec(setup.toStdString());
