@@ -1,10 +1,13 @@
 #include "QBTokens.h"
 
+#include "AppSettings.h"
 #include "Appearance.h"
 #include "HighlightedText.h"
+#include "NotificationCenter.h"
 #include "QBContentKind.h"
 #include "QBFonts.h"
-#include "ThemeSettings.h"
+#include "QBTagPalette.h"
+#include "TagManager.h"
 #include "ThemeStore.h"
 
 #include <QFontDatabase>
@@ -33,8 +36,14 @@ QBTokens::QBTokens()
 {
     connect(&Appearance::shared(), &Appearance::changed, this, &QBTokens::changed);
     connect(&ThemeStore::shared(), &ThemeStore::themeApplied, this, &QBTokens::changed);
-    connect(&ThemeSettings::shared(), &ThemeSettings::accentChanged, this, &QBTokens::changed);
-    connect(&ThemeSettings::shared(), &ThemeSettings::themeKeyChanged, this, &QBTokens::themeKeyChanged);
+    // Posted once the new accent is stored, which the accent tokens read.
+    NotificationCenter::defaultCenter().addObserver(NotificationName::accentThemeChanged, this,
+                                                    [this](const Notification &) { Q_EMIT changed(); });
+    connect(&AppSettings::shared(), &AppSettings::themeKeyChanged, this, &QBTokens::themeKeyChanged);
+    connect(&TagManager::shared(), &TagManager::tagColorsChanged, this, [this] {
+        ++m_tagColorsRevision;
+        Q_EMIT tagColorsChanged();
+    });
 }
 
 QBTokens &QBTokens::shared()
@@ -52,7 +61,7 @@ QBTokens *QBTokens::create(QQmlEngine *, QJSEngine *)
 
 bool QBTokens::dark() const { return Appearance::shared().isDark(); }
 bool QBTokens::playful() const { return AppTheme::current() == AppTheme::playful; }
-QString QBTokens::themeKey() const { return ThemeSettings::themeKey(); }
+QString QBTokens::themeKey() const { return AppSettings::shared().themeKey(); }
 
 QFont QBTokens::uiFont(qreal size, int weight) const
 {
@@ -86,6 +95,6 @@ QString QBTokens::highlightedText(const QString &text, const QVariantList &range
 
 QVariantMap QBTokens::tagColors(const QString &tag, int) const
 {
-    Q_UNUSED(tag);
-    return {{QStringLiteral("fg"), resolve(QB::blue())}, {QStringLiteral("bg"), resolve(QB::blueSoft())}};
+    const QBTagPalette::Colors c = QBTagPalette::colors(tag);
+    return {{QStringLiteral("fg"), resolve(c.fg)}, {QStringLiteral("bg"), resolve(c.bg)}};
 }

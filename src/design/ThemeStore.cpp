@@ -3,7 +3,7 @@
 #include "CustomPalette.h"
 #include "FileManager.h"
 #include "Text.h"
-#include "ThemeSettings.h"
+#include "AppSettings.h"
 
 #include <QCollator>
 #include <QDir>
@@ -78,7 +78,11 @@ QList<QStringView> runs(QStringView s)
 
 } // namespace
 
-ThemeStore::ThemeStore() = default;
+ThemeStore::ThemeStore()
+{
+    // The settings' theme-id setter puts the newly chosen theme in force.
+    AppSettings::setThemeApplier([] { ThemeStore::shared().applyActive(); });
+}
 
 ThemeStore &ThemeStore::shared()
 {
@@ -181,7 +185,7 @@ void ThemeStore::load()
 
 void ThemeStore::applyActive()
 {
-    const QString id = ThemeSettings::appThemeID();
+    const QString id = AppSettings::shared().appThemeID();
     if (const std::optional<AppTheme> family = AppTheme::fromRawValue(id)) {
         AppTheme::setCurrent(*family);
         QBCustomPalette::setActive(std::nullopt);
@@ -191,7 +195,7 @@ void ThemeStore::applyActive()
     } else {
         AppTheme::setCurrent(AppTheme::classic);
         QBCustomPalette::setActive(std::nullopt);
-        ThemeSettings::setAppThemeID(classicId);
+        AppSettings::shared().setAppThemeID(classicId);
         return;
     }
     Q_EMIT themeApplied();
@@ -234,9 +238,9 @@ std::optional<CustomTheme> ThemeStore::save(const CustomTheme &theme, QString *e
     sortThemes(list);
     setThemes(list);
 
-    if (ThemeSettings::appThemeID() == theme.id) {
+    if (AppSettings::shared().appThemeID() == theme.id) {
         applyActive();
-        ThemeSettings::bumpThemeRevision();
+        AppSettings::shared().setThemeRevision(AppSettings::shared().themeRevision() + 1);
     }
     return theme;
 }
@@ -294,8 +298,8 @@ bool ThemeStore::deleteTheme(const CustomTheme &theme, QString *error)
     QList<CustomTheme> list = m_themes;
     list.removeIf([&](const CustomTheme &t) { return t.id == theme.id; });
     setThemes(list);
-    if (ThemeSettings::appThemeID() == theme.id)
-        ThemeSettings::setAppThemeID(classicId);
+    if (AppSettings::shared().appThemeID() == theme.id)
+        AppSettings::shared().setAppThemeID(classicId);
     return true;
 }
 

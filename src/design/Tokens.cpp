@@ -1,7 +1,7 @@
 #include "Tokens.h"
 
 #include "CustomPalette.h"
-#include "ThemeSettings.h"
+#include "Accent.h"
 
 namespace {
 
@@ -25,23 +25,27 @@ DynamicColor accentToken(DynamicColor QBCustomPalette::*custom, DynamicColor Pla
         return c->*custom;
     if (playful())
         return QB::P.*coral;
-    return QB::classicAccent(ThemeSettings::accentRawValue()).*variant;
+    return QB::classicAccent(AccentThemes::current()).*variant;
 }
 
 } // namespace
 
-AccentVariants QB::classicAccent(const QString &accentRawValue)
+AccentVariants QB::classicAccent(AccentTheme accent)
 {
-    if (accentRawValue == u"orange")
+    switch (accent) {
+    case AccentTheme::quill:
+        break;
+    case AccentTheme::orange:
         return {{0xC4530A, 0xF5944F}, C.orangeSoft, {0xF2C9AA, 0x5E3A1E}, C.orange};
-    if (accentRawValue == u"purple")
+    case AccentTheme::purple:
         return {{0x7550C8, 0xB69CF2}, C.purpleSoft, {0xD5C6F2, 0x4B3C70}, {0x5E3FA3, 0xC8B3F5}};
-    if (accentRawValue == u"green")
+    case AccentTheme::green:
         return {{0x2E8049, 0x7CCB93}, C.greenSoft, {0xB7DCC1, 0x2E5A3B}, {0x24663A, 0x9AD8AC}};
-    if (accentRawValue == u"rose")
+    case AccentTheme::rose:
         return {{0xC73A5A, 0xF58AA0}, {0xFBE4EA, 0x3C1E26}, {0xF2B9C6, 0x6A2E3C}, {0xA42E48, 0xF7A6B7}};
-    if (accentRawValue == u"gray")
+    case AccentTheme::gray:
         return {{0x5F5B55, 0xB3AEA6}, C.graySoft, {0xD4D0C9, 0x55514C}, {0x4A4743, 0xC9C5BE}};
+    }
     return {{0x1F66D1, 0x4D9BFF}, {0xE3EDFB, 0x16243A}, {0xB8CFF2, 0x2C4A75}, {0x174FA8, 0x8DBFFF}};
 }
 

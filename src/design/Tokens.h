@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DynamicColor.h"
+#include "AccentTheme.h"
 #include "Palettes.h"
 
 #include <QString>
@@ -50,8 +51,7 @@ DynamicColor accentSoft();
 DynamicColor accentLine();
 DynamicColor accentText();
 
-// The four accent colours of a classic accent choice (its raw value; an
-// unknown value gives those of "quill").
-AccentVariants classicAccent(const QString &accentRawValue);
+// The four accent colours of a classic accent choice.
+AccentVariants classicAccent(AccentTheme accent);
 
 } // namespace QB

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "AppSettings.h"
 #include "CustomPalette.h"
 #include "Fakes.h"
 #include "ThemeStore.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void init()
     {
         QDir(dir()).removeRecursively();
+        AppSettings::shared().setAppThemeID("classic");
         UserDefaults::standard().clear();
         files = FakeFileManager();
         AppTheme::resetCurrent();
@@ -211,32 +213,56 @@ private Q_SLOTS:
         p.colors.insert(ThemeToken::text, {0x111111, 0xEEEEEE});
         QVERIFY(store.save(p));
         AppTheme::setCurrent(family == AppTheme::classic ? AppTheme::playful : AppTheme::classic);
-        UserDefaults::standard().set("appTheme", chosen);
+        AppSettings::shared().setAppThemeID(chosen);
         store.applyActive();
         QCOMPARE(int(AppTheme::current()), family);
         QCOMPARE(QBCustomPalette::active() != nullptr, customPalette);
         if (customPalette)
             QCOMPARE(QBCustomPalette::active()->text, (DynamicColor{0x111111, 0xEEEEEE}));
-        QCOMPARE(UserDefaults::standard().string("appTheme").value_or(QString()), afterwards);
+        QCOMPARE(AppSettings::shared().appThemeID(), afterwards);
     }
 
     void bootstrapWithAMissingThemeFile()
     {
-        UserDefaults::standard().set("appTheme", "8C1E0E9A-2B53-4C1B-9A43-0C35A0F2D111");
+        // The id was stored in an earlier run; its file is gone since.
+        AppSettings::setThemeApplier({});
+        AppSettings::shared().setAppThemeID("8C1E0E9A-2B53-4C1B-9A43-0C35A0F2D111");
+        AppSettings::setThemeApplier([] { ThemeStore::shared().applyActive(); });
+        AppTheme::setCurrent(AppTheme::playful);
         store.bootstrap();
         QCOMPARE(AppTheme::current(), AppTheme(AppTheme::classic));
+        QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
         QCOMPARE(UserDefaults::standard().string("appTheme").value_or(QString()), QStringLiteral("classic"));
     }
 
     void savingTheThemeInForceAppliesIt()
     {
-        CustomTheme t = custom("T", "Teal", AppTheme::classic);
+        AppSettings &settings = AppSettings::shared();
+        CustomTheme t = custom("T", "Teal", AppTheme::playful);
         QVERIFY(store.save(t));
-        UserDefaults::standard().set("appTheme", "T");
-        store.applyActive();
+        QVERIFY(store.save(custom("U", "Umber")));
+        QSignalSpy keyChanged(&settings, &AppSettings::themeKeyChanged);
+        settings.setAppThemeID("T");
+        QCOMPARE(keyChanged.count(), 1);
+        QCOMPARE(AppTheme::current(), AppTheme(AppTheme::playful));
+        QVERIFY(QBCustomPalette::active());
+        // Choosing it again changes nothing.
+        settings.setAppThemeID("T");
+        QCOMPARE(keyChanged.count(), 1);
+
+        const int revision = settings.themeRevision();
         t.colors.insert(ThemeToken::accent, {0x008080, 0x00CCCC});
         QVERIFY(store.save(t));
         QCOMPARE(QBCustomPalette::active()->accent, (DynamicColor{0x008080, 0x00CCCC}));
+        QCOMPARE(settings.themeRevision(), revision + 1);
+        QCOMPARE(settings.themeKey(), QStringLiteral("T#%1").arg(revision + 1));
+        // Unchanged, still a new revision.
+        QVERIFY(store.save(t));
+        QCOMPARE(settings.themeRevision(), revision + 2);
+        // Another theme: neither.
+        QVERIFY(store.save(custom("U", "Umber 2")));
+        QCOMPARE(settings.themeRevision(), revision + 2);
+        QCOMPARE(keyChanged.count(), 3);
     }
 
     void importTwiceGivesTwoThemes()
@@ -244,8 +270,6 @@ private Q_SLOTS:
         QTemporaryDir tmp;
         const QString path = tmp.filePath("Sea.quillbox-theme.json");
         writeFile(path, themeFile("Sea", "playful"));
-        UserDefaults::standard().set("appTheme", "classic");
-
         const ThemeImportOutcome first = store.importTheme(path);
         const ThemeImportOutcome second = store.importTheme(path);
         QVERIFY(std::holds_alternative<ThemeImportResult>(first));
@@ -258,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(store.themes().size(), 2);
         QVERIFY(QFile::exists(dir() + "/" + a.theme.id + ".json"));
         // Import never changes the theme in force.
-        QCOMPARE(UserDefaults::standard().string("appTheme").value_or(QString()), QStringLiteral("classic"));
+        QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
     }
 
     void importRefusals_data()
@@ -303,18 +327,17 @@ private Q_SLOTS:
         QVERIFY(store.save(custom("A", "Alpha")));
         QVERIFY(store.save(custom("B", "Beta")));
         QVERIFY(store.save(custom("C", "Gamma")));
-        UserDefaults::standard().set("appTheme", "C");
-        store.applyActive();
+        AppSettings::shared().setAppThemeID("C");
 
         // Another theme: the choice stays.
         QVERIFY(store.deleteTheme(*store.theme("A")));
         QCOMPARE(names(store.themes()), (QStringList{"Beta", "Gamma"}));
         QCOMPARE(files.trashed, QStringList{dir() + "/A.json"});
-        QCOMPARE(UserDefaults::standard().string("appTheme").value_or(QString()), QStringLiteral("C"));
+        QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("C"));
 
         // The theme in force: back to classic.
         QVERIFY(store.deleteTheme(*store.theme("C")));
-        QCOMPARE(UserDefaults::standard().string("appTheme").value_or(QString()), QStringLiteral("classic"));
+        QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
         QVERIFY(!QBCustomPalette::active());
         QVERIFY(!QFile::exists(dir() + "/C.json"));
     }
@@ -331,8 +354,7 @@ private Q_SLOTS:
     void aDeleteThatFailsIsReported()
     {
         QVERIFY(store.save(custom("A", "Alpha")));
-        UserDefaults::standard().set("appTheme", "A");
-        store.applyActive();
+        AppSettings::shared().setAppThemeID("A");
         // A non-empty folder in place of the file can be neither trashed nor removed.
         QVERIFY(QFile::remove(dir() + "/A.json"));
         QVERIFY(QDir().mkpath(dir() + "/A.json/inside"));
@@ -341,7 +363,7 @@ private Q_SLOTS:
         QVERIFY(!store.deleteTheme(*store.theme("A"), &error));
         QCOMPARE(error, QStringLiteral("The theme file “A.json” couldn’t be deleted."));
         QCOMPARE(names(store.themes()), QStringList{"Alpha"});
-        QCOMPARE(UserDefaults::standard().string("appTheme").value_or(QString()), QStringLiteral("A"));
+        QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("A"));
     }
 
     void themesLoadedUnderAnotherCaseKeepTheirFile()

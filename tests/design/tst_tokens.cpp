@@ -5,7 +5,10 @@
 #include "FlowLayout.h"
 #include "HighlightedText.h"
 #include "QBContentKind.h"
+#include "Accent.h"
 #include "QBFonts.h"
+#include "QBTagPalette.h"
+#include "TagManager.h"
 #include "Symbols.h"
 #include "ThemeStore.h"
 #include "Tokens.h"
@@ -120,12 +123,70 @@ private Q_SLOTS:
         QCOMPARE(QB::accentText(), expected.accentText);
     }
 
+    void accentNamesAndSwatches()
+    {
+        QCOMPARE(AccentThemes::displayName(AccentTheme::quill), QStringLiteral("Quill Blue"));
+        QCOMPARE(AccentThemes::displayName(AccentTheme::rose), QStringLiteral("Rose"));
+        QCOMPARE(AccentThemes::color(AccentTheme::quill), QColor(0x1F, 0x66, 0xD1));
+        QCOMPARE(AccentThemes::color(AccentTheme::orange).redF(), 1.0f);
+        UserDefaults::standard().set("accentTheme", "blue");
+        QCOMPARE(AccentThemes::current(), AccentTheme::quill);
+        UserDefaults::standard().set("accentTheme", "rose");
+        QCOMPARE(AccentThemes::current(), AccentTheme::rose);
+    }
+
     void aNewAccentTakesEffectAtTheNextRead()
     {
         UserDefaults::standard().set("accentTheme", "green");
         QCOMPARE(QB::accent(), (DynamicColor{0x2E8049, 0x7CCB93}));
         UserDefaults::standard().set("accentTheme", "gray");
         QCOMPARE(QB::accentSoft(), QB::C.graySoft);
+    }
+};
+
+class TestTagPalette : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { useFamily(classic); }
+
+    void colours_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("stored");  // empty: no colour stored
+        QTest::addColumn<DynamicColor>("fg");
+        QTest::addColumn<DynamicColor>("bg");
+        const QBCustomPalette custom(CustomTheme{"C", "C", AppTheme::classic, {}});
+        QTest::newRow("no colour") << int(classic) << "" << QB::C.blue << QB::C.blueSoft;
+        QTest::newRow("no colour, custom theme") << int(customOnPlayful) << "" << QB::P.blue << QB::P.blueSoft;
+        QTest::newRow("pink looks like red") << int(classic) << "pink" << QB::C.red << QB::C.redSoft;
+        QTest::newRow("mint looks like green") << int(playful) << "mint" << QB::P.green << QB::P.greenSoft;
+        QTest::newRow("cyan looks like teal") << int(classic) << "cyan" << QB::C.teal << QB::C.tealSoft;
+        QTest::newRow("indigo looks like blue") << int(playful) << "indigo" << QB::P.blue << QB::P.blueSoft;
+        QTest::newRow("orange") << int(playful) << "orange" << QB::P.orange << QB::P.orangeSoft;
+        QTest::newRow("playful purple") << int(playful) << "purple" << QB::P.lilacText << QB::P.lilacSoft;
+        QTest::newRow("custom gray: the text kind") << int(customOnClassic) << "gray" << custom.typeText
+                                                    << custom.typeTextSoft;
+        QTest::newRow("custom yellow: the file kind")
+            << int(customOnClassic) << "yellow" << custom.typeFile << custom.typeFileSoft;
+        QTest::newRow("custom green: the code kind")
+            << int(customOnClassic) << "green" << DynamicColor{0x00AA00, 0x00CC00}
+            << QBCustomPalette(CustomTheme{"C", "C", AppTheme::classic, {{ThemeToken::typeCode, {0x00AA00, 0x00CC00}}}})
+                   .typeCodeSoft;
+        QTest::newRow("custom red stays built in") << int(customOnClassic) << "red" << QB::C.red << QB::C.redSoft;
+    }
+    void colours()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, stored);
+        QFETCH(DynamicColor, fg);
+        QFETCH(DynamicColor, bg);
+        useFamily(Family(family));
+        const QString tag = QStringLiteral("Tag %1").arg(QTest::currentDataTag());
+        if (!stored.isEmpty())
+            TagManager::shared().setColor(*TagColors::fromRawValue(stored), tag.toUpper());
+        QCOMPARE(QBTagPalette::colors(tag), (QBTagPalette::Colors{fg, bg}));
+        QCOMPARE(QBTagPalette::colors(tag.toLower()), (QBTagPalette::Colors{fg, bg}));
     }
 };
 
@@ -380,6 +441,7 @@ private Q_SLOTS:
 };
 
 QB_TEST(TestTokens)
+QB_TEST(TestTagPalette)
 QB_TEST(TestContentKinds)
 QB_TEST(TestFonts)
 QB_TEST(TestLayoutPieces)

@@ -1,6 +1,6 @@
 #include "GalleryController.h"
 
-#include "ThemeSettings.h"
+#include "AppSettings.h"
 
 #include <QQmlEngine>
 
@@ -22,7 +22,12 @@ void ChosenAppearance::setDark(bool dark)
 
 GalleryController &GalleryController::shared()
 {
-    static GalleryController *c = new GalleryController;
+    static GalleryController *c = [] {
+        auto *controller = new GalleryController;
+        connect(&AppSettings::shared(), &AppSettings::appThemeIDChanged, controller,
+                &GalleryController::themeIdChanged);
+        return controller;
+    }();
     return *c;
 }
 
@@ -44,12 +49,9 @@ void GalleryController::setDark(bool dark)
     Q_EMIT darkChanged();
 }
 
-QString GalleryController::themeId() const { return ThemeSettings::appThemeID(); }
+QString GalleryController::themeId() const { return AppSettings::shared().appThemeID(); }
 
 void GalleryController::setThemeId(const QString &id)
 {
-    if (id == themeId())
-        return;
-    ThemeSettings::setAppThemeID(id);
-    Q_EMIT themeIdChanged();
+    AppSettings::shared().setAppThemeID(id);
 }

@@ -332,6 +332,27 @@ Item {
             compare(spy.count, 1)
         }
 
+        function test_tagPillsFollowTheStoredColour() {
+            show("classic", false)
+            const pill = named("tagWork")
+            sameColor(pill.color, "#e4ecf9", "no colour: blue")
+            testHooks.setTagColor("WORK", "mint")
+            sameColor(pill.color, "#e3f1e6", "mint: green")
+            sameColor(pill.children[0].children[0].color, "#2e8049", "mint name")
+        }
+
+        function test_aNewAccentReachesEveryBinding() {
+            show("classic", false)
+            const primary = named("buttonPrimary")
+            sameColor(primary.background.color, "#1f66d1", "quill")
+            testHooks.setAccent("rose")
+            sameColor(primary.background.color, "#c73a5a", "rose")
+            sameColor(named("sideAll").background.color, "#fbe4ea", "rose soft")
+            Gallery.themeId = "playful"
+            sameColor(primary.background.color, "#ff6b5b", "playful ignores the accent")
+            testHooks.setAccent("quill")
+        }
+
         function test_familyPickerSwitchesTheTheme() {
             show("classic", false)
             mouseClick(findChild(named("familyPicker"), "segment1"))
