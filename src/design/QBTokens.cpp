@@ -98,3 +98,15 @@ QVariantMap QBTokens::tagColors(const QString &tag, int) const
     const QBTagPalette::Colors c = QBTagPalette::colors(tag);
     return {{QStringLiteral("fg"), resolve(c.fg)}, {QStringLiteral("bg"), resolve(c.bg)}};
 }
+
+QColor QBTokens::codeColor(const QString &role) const
+{
+    static const QHash<QString, DynamicColor> roles{
+        {QStringLiteral("keyword"), CodePalette::keyword}, {QStringLiteral("type"), CodePalette::type},
+        {QStringLiteral("function"), CodePalette::function}, {QStringLiteral("string"), CodePalette::string},
+        {QStringLiteral("number"), CodePalette::number}, {QStringLiteral("comment"), CodePalette::comment},
+        {QStringLiteral("meta"), CodePalette::meta}, {QStringLiteral("addition"), CodePalette::addition},
+    };
+    const auto it = roles.constFind(role);
+    return resolve(it != roles.cend() ? *it : QB::text());
+}

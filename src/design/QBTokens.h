@@ -141,6 +141,11 @@ public:
     Q_INVOKABLE QVariantMap tagColors(const QString &tag, int revision = 0) const;
     int tagColorsRevision() const { return m_tagColorsRevision; }
 
+    // The code viewer's colour of a highlighting role ("keyword", "type",
+    // "function", "string", "number", "comment", "meta", "addition"): it
+    // follows the appearance, never the theme. Plain text colour for others.
+    Q_INVOKABLE QColor codeColor(const QString &role) const;
+
     // A colour from hex text (#RGB, #RRGGBB, #AARRGGBB); opaque black else.
     Q_INVOKABLE QColor colorFromHex(const QString &text) const { return ::colorFromHex(text); }
 

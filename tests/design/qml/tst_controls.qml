@@ -332,6 +332,20 @@ Item {
             compare(spy.count, 1)
         }
 
+        function test_codeColoursFollowTheAppearanceOnly_data() {
+            return [
+                { tag: "classic light", theme: "classic", dark: false, keyword: "#b4256a", comment: "#667a61" },
+                { tag: "playful light", theme: "playful", dark: false, keyword: "#b4256a", comment: "#667a61" },
+                { tag: "playful dark", theme: "playful", dark: true, keyword: "#ff7ab2", comment: "#839b7d" },
+            ]
+        }
+        function test_codeColoursFollowTheAppearanceOnly(data) {
+            Gallery.themeId = data.theme
+            Gallery.dark = data.dark
+            sameColor(QB.codeColor("keyword"), data.keyword, "keyword")
+            sameColor(QB.codeColor("comment"), data.comment, "comment")
+        }
+
         function test_tagPillsFollowTheStoredColour() {
             show("classic", false)
             const pill = named("tagWork")
