@@ -12,10 +12,10 @@
 namespace {
 
 // The SVG of a symbol with its "currentColor" replaced, one renderer per
-// symbol and colour.
+// symbol and colour, kept per thread: each window's render thread paints.
 QSvgRenderer *renderer(const QString &symbol, const QColor &color)
 {
-    static QHash<QString, std::shared_ptr<QSvgRenderer>> cache;
+    thread_local QHash<QString, std::shared_ptr<QSvgRenderer>> cache;
     const QString key = symbol + u'|' + color.name(QColor::HexArgb);
     if (auto it = cache.constFind(key); it != cache.cend())
         return it->get();
