@@ -55,16 +55,20 @@ Item {
 
     Menu {
         id: menu
+        padding: 4
+        font: QB.systemFont(13)
         palette.window: QB.raised
         palette.base: QB.raised
-        palette.text: QB.text
         palette.windowText: QB.text
-        palette.buttonText: QB.text
-        palette.highlight: QB.accent
-        palette.highlightedText: QB.onAccent
+        palette.text: QB.text
         palette.light: QB.accentSoft
-        palette.mid: QB.line
-        palette.dark: QB.line2
-        font: QB.systemFont(13)
+        palette.midlight: QB.accentSoft
+        background: Rectangle {
+            implicitWidth: Math.max(root.width, 160)
+            radius: QB.playful ? 10 : 6
+            color: QB.raised
+            border.color: QB.line2
+            border.width: QB.playful ? 1.5 : 1
+        }
     }
 }

@@ -367,6 +367,19 @@ Item {
             testHooks.setAccent("quill")
         }
 
+        function test_menuFieldOpensItsEntries() {
+            show("playful", false)
+            const field = named("menuField")
+            mouseClick(field)
+            tryVerify(() => field.menu.opened)
+            compare(field.menu.count, 2)
+            const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'triggered' }", tc)
+            spy.target = field.menu.itemAt(1)
+            mouseClick(field.menu.itemAt(1))
+            compare(spy.count, 1)
+            tryVerify(() => !field.menu.opened)
+        }
+
         function test_familyPickerSwitchesTheTheme() {
             show("classic", false)
             mouseClick(findChild(named("familyPicker"), "segment1"))
