@@ -1,10 +1,10 @@
 import QtQuick
 import Quillbox.Design
 
-// A short list of titled values side by side; a click selects one. `options`
-// holds {value, title} objects (or [value, title] pairs) in display order;
-// `selection` is the chosen value, set by a click, which also emits
-// activated(value).
+// A short list of titled values side by side. `options` holds {value, title}
+// objects (or [value, title] pairs) in display order; `selection` is the
+// chosen value, which only follows the caller: a click emits activated(value)
+// for the caller to store (so bindings to `selection` stay intact).
 Rectangle {
     id: root
 
@@ -48,11 +48,7 @@ Rectangle {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: {
-                        const v = root.valueAt(segment.index)
-                        root.selection = v
-                        root.activated(v)
-                    }
+                    onClicked: root.activated(root.valueAt(segment.index))
                 }
             }
         }

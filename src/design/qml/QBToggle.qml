@@ -2,15 +2,16 @@ import QtQuick
 import Quillbox.Design
 
 // A label followed by a small capsule switch. Only the switch reacts to taps:
-// a tap flips `checked` and emits toggled(). The label is `text`, or any
-// items given as children.
+// a tap emits toggled(value) with the flipped value for the caller to store;
+// `checked` itself only follows the caller (bindings to it stay intact). The
+// label is `text`, or any items given as children.
 Item {
     id: root
 
     property bool checked: false
     property string text
     default property alias labelContent: labelSlot.data
-    signal toggled()
+    signal toggled(bool value)
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
@@ -60,10 +61,7 @@ Item {
             }
 
             TapHandler {
-                onTapped: {
-                    root.checked = !root.checked
-                    root.toggled()
-                }
+                onTapped: root.toggled(!root.checked)
             }
         }
     }

@@ -255,15 +255,20 @@ Item {
             compare(toggle.checked, false)
             compare(spy.count, 0)
             mouseClick(findChild(toggle, "track"))
-            compare(toggle.checked, true)
             compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], true)
+            compare(toggle.checked, true)  // the gallery stores it
             tryCompare(findChild(toggle, "knob"), "x", 16)
         }
 
         function test_segmentSelection() {
             show("playful", false)
             const none = named("segmentedNone")
+            const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'activated' }", tc)
+            spy.target = none
             mouseClick(findChild(none, "segment2"))
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], 30)
             compare(none.selection, 30)
             verify(findChild(none, "segment2").selected)
             verify(!findChild(none, "segment0").selected)
@@ -388,6 +393,35 @@ Item {
             mouseClick(findChild(named("appearancePicker"), "segment1"))
             compare(QB.dark, true)
             sameColor(QB.win, "#1e1a26", "playful dark window")
+        }
+    }
+
+    Component {
+        id: boundControls
+        Column {
+            property bool enabledSetting: false
+            property string mode: "a"
+            QBToggle { objectName: "toggle"; checked: parent.enabledSetting }
+            QBSegmented { objectName: "segmented"; options: [["a", "A"], ["b", "B"]]; selection: parent.mode }
+        }
+    }
+
+    TestCase {
+        name: "Bindings"
+        when: windowShown
+
+        // Clicks ask the caller; the caller's bindings keep driving the state.
+        function test_clicksLeaveTheCallersBindingsIntact() {
+            const c = createTemporaryObject(boundControls, stage)
+            const toggle = findChild(c, "toggle"), segmented = findChild(c, "segmented")
+            mouseClick(findChild(toggle, "track"))
+            compare(toggle.checked, false)
+            mouseClick(findChild(segmented, "segment1"))
+            compare(segmented.selection, "a")
+            c.enabledSetting = true
+            c.mode = "b"
+            compare(toggle.checked, true)
+            verify(findChild(segmented, "segment1").selected)
         }
     }
 

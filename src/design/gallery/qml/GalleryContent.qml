@@ -92,17 +92,19 @@ Rectangle {
 
                 GallerySection {
                     title: "Toggle and segmented control"
-                    QBToggle { objectName: "toggleOn"; text: "Play a sound"; checked: true }
-                    QBToggle { objectName: "toggleOff"; text: "Launch at login"; checked: false }
+                    QBToggle { objectName: "toggleOn"; text: "Play a sound"; checked: true; onToggled: value => checked = value }
+                    QBToggle { objectName: "toggleOff"; text: "Launch at login"; checked: false; onToggled: value => checked = value }
                     QBSegmented {
                         objectName: "segmented"
                         options: [{ value: "system", title: "System" }, { value: "light", title: "Light" }, { value: "dark", title: "Dark" }]
                         selection: "light"
+                        onActivated: value => selection = value
                     }
                     QBSegmented {
                         objectName: "segmentedNone"
                         options: [[1, "Day"], [7, "Week"], [30, "Month"]]
                         selection: 365
+                        onActivated: value => selection = value
                     }
                 }
             }
@@ -215,7 +217,7 @@ Rectangle {
                             objectName: "rowToggle"
                             title: "Launch at login"
                             subtitle: "Quillbox starts with your desktop session and waits in the tray."
-                            QBToggle { checked: true }
+                            QBToggle { checked: true; onToggled: value => checked = value }
                         }
                         QBGroupDivider { inset: 14 }
                         QBRow {
