@@ -1,0 +1,64 @@
+#include "ExpiryManager.h"
+
+#include "ClipboardItem.h"
+#include "Dates.h"
+#include "Diagnostics.h"
+#include "ModelContext.h"
+#include "NotificationCenter.h"
+#include "StoreError.h"
+
+ExpiryManager &ExpiryManager::shared()
+{
+    static ExpiryManager *manager = new ExpiryManager;
+    return *manager;
+}
+
+ExpiryManager::ExpiryManager(QObject *parent) : QObject(parent)
+{
+    // Sweeps may drift a little (coarse timers allow 5%) so the system can
+    // gather wake-ups.
+    m_timer.setTimerType(Qt::CoarseTimer);
+    m_timer.setInterval(sweepIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &ExpiryManager::checkExpiredItems);
+}
+
+ExpiryManager::~ExpiryManager() = default;
+
+void ExpiryManager::start(ModelContainer &modelContainer)
+{
+    m_context = std::make_unique<ModelContext>(modelContainer);
+    m_timer.start();
+}
+
+void ExpiryManager::stop() { m_timer.stop(); }
+
+void ExpiryManager::checkExpiredItems()
+{
+    if (!m_context)
+        return;
+    const QDateTime now = Clock::now();
+    FetchDescriptor<ClipboardItem> expired;
+    expired.predicate = ClipboardItem::Fields::expiresAt.isNotNull() && ClipboardItem::Fields::expiresAt < now;
+    QList<ClipboardItemPtr> items;
+    try {
+        items = m_context->fetch(expired);
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("ExpiryManager error: ") + e.description());
+        return;
+    }
+    if (items.isEmpty())
+        return;
+    for (const ClipboardItemPtr &item : items)
+        m_context->remove(item);
+    try {
+        m_context->save();
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("ExpiryManager error: ") + e.description());
+        m_context->rollback();  // so that the next sweep finds these clips again
+        return;
+    }
+    Diagnostics::print(QStringLiteral("Expired %1 item(s)").arg(items.size()));
+    QMetaObject::invokeMethod(
+        this, [] { NotificationCenter::defaultCenter().post(NotificationName::expiredItemsDeleted); },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,87 @@
+#include "CaptureTestSupport.h"
+#include "TestSupport.h"
+
+#include "Dates.h"
+#include "ExpiryManager.h"
+#include "NotificationCenter.h"
+
+class TestExpiryManager : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { Clock::setNowFunction({}); }
+
+    void sweepDeletesWhatHasExpired_data()
+    {
+        QTest::addColumn<int>("expiresInSeconds");  // from the sweep; 0 = exactly then
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("one second ago") << -1 << false << true;
+        QTest::newRow("pinned, one second ago") << -1 << true << true;
+        QTest::newRow("exactly now") << 0 << false << false;
+        QTest::newRow("in a minute") << 60 << false << false;
+    }
+    void sweepDeletesWhatHasExpired()
+    {
+        QFETCH(int, expiresInSeconds);
+        QFETCH(bool, pinned);
+        QFETCH(bool, deleted);
+        TempStore store;
+        const QDateTime sweep(QDate(2025, 3, 1), QTime(12, 0, 30));
+        {
+            ModelContext context(*store.container);
+            auto keep = textClip(QStringLiteral("no expiry"), sweep.addDays(-1));
+            auto clip = textClip(QStringLiteral("expiring"), sweep.addSecs(-3600));
+            clip->setIsPinned(pinned);
+            clip->setExpiresAt(sweep.addSecs(expiresInSeconds));
+            context.insert(keep);
+            context.insert(clip);
+            context.save();
+        }
+        Clock::setNowFunction([sweep] { return sweep; });
+        ExpiryManager manager;
+        manager.start(*store.container);
+        int posted = 0;
+        QObject guard;
+        NotificationCenter::defaultCenter().addObserver(NotificationName::expiredItemsDeleted, &guard,
+                                                        [&](const Notification &) { ++posted; });
+        qbtest::DiagnosticsCapture out;
+        manager.checkExpiredItems();
+        QCOMPARE(posted, 0);  // posted one turn later
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        QStringList left;
+        for (const auto &c : store.clips())
+            left.append(c->preview());
+        QCOMPARE(left.contains(QStringLiteral("expiring")), !deleted);
+        QVERIFY(left.contains(QStringLiteral("no expiry")));
+        QCOMPARE(posted, deleted ? 1 : 0);
+        QCOMPARE(out.lines(), deleted ? QStringList{QStringLiteral("Expired 1 item(s)")} : QStringList());
+    }
+
+    void sweepsRunEveryMinuteNotAtStart()
+    {
+        TempStore store;
+        {
+            ModelContext context(*store.container);
+            auto clip = textClip(QStringLiteral("expired while closed"), QDateTime::currentDateTime().addDays(-2));
+            clip->setExpiresAt(QDateTime::currentDateTime().addDays(-1));
+            context.insert(clip);
+            context.save();
+        }
+        ExpiryManager manager;
+        QVERIFY(!manager.isRunning());
+        manager.checkExpiredItems();  // not started: nothing to sweep with
+        QCOMPARE(store.clips().size(), 1);
+        manager.start(*store.container);
+        QVERIFY(manager.isRunning());
+        QCoreApplication::processEvents();
+        QCOMPARE(store.clips().size(), 1);  // the first sweep comes a minute later
+        manager.stop();
+        QVERIFY(!manager.isRunning());
+    }
+};
+
+QB_TEST(TestExpiryManager)
+#include "tst_expiry.moc"
