@@ -136,8 +136,8 @@ private Q_SLOTS:
         QVERIFY(desktop::waitUntil([&] { return outcome->calls > 0; }, 5000));
         QVERIFY(!outcome->value);
         // The reader's late answer is dropped: the completion ran once.
-        QVERIFY(desktop::waitUntil([&] { return reader.asked.size() == 1; }));
-        QTest::qWait(900);
+        QVERIFY(desktop::waitUntil([&] { return reader.answered == 1; }));
+        QCoreApplication::processEvents();
         QCOMPARE(outcome->calls, 1);
         QVERIFY(!outcome->value);
     }

@@ -107,17 +107,16 @@ std::optional<QString> FakeBrowserAddressReader::frontAddress(const QString &app
         asked.append(appIdentifier);
         askedPids.append(pid);
     }
-    if (needsPid && pid == 0)
-        return std::nullopt;
-    if (delayMs > 0) {
+    std::optional<QString> out;
+    if (delayMs > 0)
         QThread::msleep(ulong(qMin(delayMs, timeoutMs)));
-        if (delayMs > timeoutMs)
-            return std::nullopt;
+    if (!(needsPid && pid == 0) && delayMs <= timeoutMs) {
+        const auto it = addresses.constFind(appIdentifier);
+        if (it != addresses.cend())
+            out = *it;
     }
-    const auto it = addresses.constFind(appIdentifier);
-    if (it == addresses.cend())
-        return std::nullopt;
-    return *it;
+    ++answered;
+    return out;
 }
 
 quint32 FakeNotifier::deliver(const QString &title, const QString &body, const QImage &image)

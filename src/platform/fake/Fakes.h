@@ -24,6 +24,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 // Installs a service for the current scope and restores the default after.
@@ -152,6 +153,7 @@ public:
     bool needsPid = false;              // answers only when given a process id
     QStringList asked;                  // identifiers, in order (from any thread)
     QList<qint64> askedPids;
+    std::atomic<int> answered = 0;      // reads that have returned
 };
 
 class FakeNotifier final : public Notifier
