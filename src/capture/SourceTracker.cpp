@@ -2,6 +2,26 @@
 
 #include "Workspace.h"
 
+std::optional<SourceApp> SourceTracker::getCurrentApp()
+{
+    Workspace &workspace = Workspace::shared();
+    const std::optional<RunningApp> front = workspace.frontmostApplication();
+    if (!front)
+        return std::nullopt;
+    SourceApp app;
+    app.bundleID = front->identifier;
+    app.name = front->name.isEmpty() ? QStringLiteral("Unknown") : front->name;
+    const auto cached = m_iconCache.constFind(app.bundleID);
+    if (cached != m_iconCache.cend()) {
+        app.icon = cached.value();
+    } else {
+        app.icon = workspace.iconForApplication(*front, SourceApp::iconSize);
+        if (!app.icon.isNull())
+            m_iconCache.insert(app.bundleID, app.icon);
+    }
+    return app;
+}
+
 QImage SourceTracker::iconForAppName(const QString &appName)
 {
     const auto cached = m_iconCache.constFind(appName);

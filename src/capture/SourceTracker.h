@@ -4,12 +4,20 @@
 #include <QImage>
 #include <QString>
 
+#include "SourceApp.h"
+
+#include <optional>
+
 // Reports the source application of new clips. Each tracker keeps its own
-// in-memory cache of application icons by name, which starts empty.
+// in-memory cache of application icons (by identifier for the application in
+// front, by name for lookups by name), which starts empty.
 class SourceTracker
 {
 public:
     SourceTracker() = default;
+
+    // The application in front, or nothing when there is none. Main thread only.
+    std::optional<SourceApp> getCurrentApp();
 
     // The icon of the application with this display name: the cached one; else
     // that of the first running application of exactly this name (nothing when
