@@ -39,3 +39,95 @@ inline ClipboardItemPtr textClip(const QString &text, const QDateTime &when, Cli
     v.size = text.toUtf8().size();
     return std::make_shared<ClipboardItem>(v);
 }
+
+#include "ClipboardMonitor.h"
+#include "Fakes.h"
+#include "UserDefaults.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+// A monitor on a fresh store, with every platform service faked; the editor
+// "Text Editor" is in front.
+struct CaptureHarness {
+    TempStore store;
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
+    FakeNotifier notifier;
+    FakeSoundPlayer sound;
+    FakeAnalyticsClient analytics;
+    FakeBrowserAddressReader reader;
+    ScopedService<Pasteboard> pb{&pasteboard};
+    ScopedService<Workspace> ws{&workspace};
+    ScopedService<Notifier> nt{&notifier};
+    ScopedService<SoundPlayer> sp{&sound};
+    ScopedService<AnalyticsClient> an{&analytics};
+    ScopedService<BrowserAddressReader> br{&reader};
+    std::unique_ptr<ClipboardMonitor> monitor;
+
+    static RunningApp editor()
+    {
+        return RunningApp{QStringLiteral("org.example.Editor"), QStringLiteral("Text Editor"), 4242, 7, true};
+    }
+
+    CaptureHarness()
+    {
+        UserDefaults::standard().clear();
+        QImage icon(32, 32, QImage::Format_ARGB32);
+        icon.fill(Qt::darkCyan);
+        workspace.icons.insert(editor().identifier, icon);
+        workspace.setFront(editor());
+        monitor = std::make_unique<ClipboardMonitor>(*store.container);
+    }
+    ~CaptureHarness() { UserDefaults::standard().clear(); }
+
+    // Another program copies; the next tick looks at it.
+    void copy(const QList<Pasteboard::Entry> &entries)
+    {
+        pasteboard.setContents(entries);
+        monitor->checkClipboard();
+    }
+    void copyText(const QString &text) { copy({{PasteboardType::utf8String, text.toUtf8()}}); }
+    QStringList signalNames() const
+    {
+        QStringList names;
+        for (const auto &s : analytics.sent)
+            names.append(s.name);
+        return names;
+    }
+};
+
+inline QByteArray encodedImage(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A 4K screen shot: gradients, panels and text, too big as PNG for the
+// image budget of captured images.
+inline QImage screenshot4K()
+{
+    QImage shot(3840, 2160, QImage::Format_RGB32);
+    for (int y = 0; y < shot.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(shot.scanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            line[x] = 0xff000000u | (quint32(x * 255 / 3840) << 16) | (quint32(y * 255 / 2160) << 8)
+                      | quint32((x ^ y) & 0x3f);
+    }
+    QPainter p(&shot);
+    QFont font;
+    font.setPixelSize(22);
+    p.setFont(font);
+    for (int i = 0; i < 40; ++i) {
+        const QRect panel(60 + (i % 8) * 470, 60 + (i / 8) * 420, 440, 380);
+        p.fillRect(panel, QColor::fromHsv((i * 37) % 360, 60, 240));
+        p.setPen(Qt::black);
+        for (int l = 0; l < 14; ++l)
+            p.drawText(panel.adjusted(12, 12 + l * 26, -12, 0), QStringLiteral("Line %1 of panel %2: quick brown fox").arg(l).arg(i));
+    }
+    return shot;
+}

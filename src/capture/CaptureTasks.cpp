@@ -1,0 +1,139 @@
+// The work a stored clip gets after its capture: text and code recognition for
+// an image, the page preview for a link. Results are written back on the main
+// thread to the clip with the same id, if it is still stored.
+#include "ClipboardMonitor.h"
+
+#include "AnalyticsService.h"
+#include "Dates.h"
+#include "Diagnostics.h"
+#include "LinkPreviewFetcher.h"
+#include "ModelContext.h"
+#include "NotificationCenter.h"
+#include "OCRService.h"
+#include "StoreError.h"
+#include "Text.h"
+#include "UserDefaults.h"
+#include "WebLink.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+bool recognitionEnabled()
+{
+    const UserDefaults &defaults = UserDefaults::standard();
+    const QString key = QStringLiteral("autoOCREnabled");
+    return !defaults.contains(key) || defaults.boolValue(key);
+}
+
+QString statusName(ClipboardItem::OCRStatus status) { return ClipboardItem::rawValue(status); }
+
+} // namespace
+
+ClipboardItemPtr ClipboardMonitor::storedClip(const QUuid &id)
+{
+    try {
+        return m_context->find<ClipboardItem>(id);
+    } catch (const StoreError &) {
+        return nullptr;
+    }
+}
+
+void ClipboardMonitor::startTasks(const ClipboardItem &item)
+{
+    const PendingTasks tasks = m_pendingTasks.take(&item);
+    // A masked clip is neither read nor looked up on the network.
+    if (item.maskMode())
+        return;
+    if (!tasks.image.isNull() && item.clipboardType() == ClipboardType::image && recognitionEnabled())
+        performBackgroundOCR(item.id(), tasks.image);
+    if (item.clipboardType() == ClipboardType::link) {
+        // The address as the rules left it (stripped of tracking, say).
+        const std::optional<QUrl> url = WebLink::url(item.preview());
+        const QString address = url ? url->toString(QUrl::FullyEncoded) : tasks.previewAddress;
+        if (!address.isEmpty())
+            fetchLinkPreview(item.id(), address);
+    }
+}
+
+void ClipboardMonitor::performBackgroundOCR(const QUuid &id, const QImage &image)
+{
+    Diagnostics::print(QStringLiteral("🔄 Starting background OCR for image..."));
+    if (const ClipboardItemPtr clip = storedClip(id))
+        clip->setOcrStatus(statusName(ClipboardItem::OCRStatus::processing));
+    const auto level = UserDefaults::standard().string(QStringLiteral("ocrAccuracy")) == QStringLiteral("accurate")
+                           ? OCRService::RecognitionLevel::accurate
+                           : OCRService::RecognitionLevel::fast;
+    taskServices.recognize(image, level, this, [this, id](const OCROutcome &outcome) {
+        if (!outcome.succeeded()) {
+            Diagnostics::print(QStringLiteral("⚠️ OCR failed: ") + outcome.error().errorDescription());
+            const ClipboardItemPtr clip = storedClip(id);
+            if (!clip)
+                return;  // deleted meanwhile: left alone
+            clip->setOcrStatus(statusName(ClipboardItem::OCRStatus::failed));
+            try {
+                m_context->save();
+            } catch (const StoreError &e) {
+                Diagnostics::print(QStringLiteral("❌ Failed to save OCR status: ") + e.description());
+            }
+            return;
+        }
+        const OCRResult &result = outcome.result();
+        // The recognised text may hold anything the image showed: it is never printed.
+        Diagnostics::print(QStringLiteral("✅ OCR completed: ") + QString::number(Text::characterCount(result.text))
+                           + QStringLiteral(" characters"));
+        const int percent = int(result.confidence * 100.0f);
+        AnalyticsService::shared().signal(QStringLiteral("ocrCompleted"),
+                                          {{QStringLiteral("confidence"), QString::number(percent)}});
+        Diagnostics::print(QStringLiteral("   Confidence: ") + QString::number(percent) + u'%');
+        Diagnostics::print(QStringLiteral("   Detected colors: ") + QString::number(result.detectedColors.size()));
+        Diagnostics::print(QStringLiteral("   Detected URLs: ") + QString::number(result.detectedURLs.size()));
+        Diagnostics::print(QStringLiteral("   Detected code: ") + result.detectedCodeLanguage.value_or(QStringLiteral("None")));
+
+        const ClipboardItemPtr clip = storedClip(id);
+        if (!clip)
+            return;
+        QStringList urls;
+        for (const QUrl &url : result.detectedURLs)
+            urls.append(url.toString(QUrl::FullyEncoded));
+        clip->setImageTextContent(result.text);
+        clip->setOcrConfidence(result.confidence);
+        clip->setOcrDetectedColors(result.detectedColors);
+        clip->setOcrDetectedURLs(urls);
+        clip->setOcrCodeLanguage(result.detectedCodeLanguage);
+        clip->setOcrProcessedDate(Clock::now());
+        clip->setOcrLinesData(OCRLine::encodeList(result.lines));
+        clip->setOcrStatus(statusName(result.text.isEmpty() ? ClipboardItem::OCRStatus::noTextFound
+                                                            : ClipboardItem::OCRStatus::completed));
+        try {
+            m_context->save();
+            Diagnostics::print(QStringLiteral("✅ OCR metadata saved to database"));
+        } catch (const StoreError &e) {
+            Diagnostics::print(QStringLiteral("❌ Failed to save OCR metadata: ") + e.description());
+        }
+    });
+}
+
+void ClipboardMonitor::fetchLinkPreview(const QUuid &id, const QString &address)
+{
+    taskServices.fetchPreview(address, this, [this, id](const std::optional<LinkPreviewData> &preview) {
+        if (!preview)
+            return;
+        const ClipboardItemPtr clip = storedClip(id);
+        if (!clip)
+            return;  // deleted meanwhile: left alone
+        clip->setLinkTitle(preview->title);
+        clip->setLinkDescription(preview->description);
+        clip->setLinkImageURL(preview->imageURL);
+        clip->setLinkImageData(preview->imageData);
+        try {
+            m_context->save();
+        } catch (const StoreError &) {
+            // The preview stays in memory; the next save stores it.
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] { NotificationCenter::defaultCenter().post(NotificationName::linkPreviewUpdated); },
+            Qt::QueuedConnection);
+    });
+}

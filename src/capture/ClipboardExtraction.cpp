@@ -1,0 +1,334 @@
+// Reading the clipboard into a new clip: the richest type first (file, PNG,
+// TIFF, RTF, then the string, which is a link, a colour or plain text).
+#include "ClipboardMonitor.h"
+
+#include "Dates.h"
+#include "Diagnostics.h"
+#include "ImageResolution.h"
+#include "Pasteboard.h"
+#include "Regex.h"
+#include "RtfReader.h"
+#include "Text.h"
+#include "UserDefaults.h"
+#include "WebLink.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSet>
+#include <QUrl>
+
+namespace {
+
+constexpr int kPreviewLength = 200;
+constexpr int kColorCandidateLength = 9;
+
+const QSet<QString> &imageExtensions()
+{
+    static const QSet<QString> extensions = {
+        QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"),
+        QStringLiteral("bmp"),  QStringLiteral("tiff"), QStringLiteral("tif"),  QStringLiteral("heic"),
+        QStringLiteral("heif"), QStringLiteral("webp"), QStringLiteral("svg")};
+    return extensions;
+}
+
+// Three, six or eight hexadecimal digits, with or without one "#".
+std::shared_ptr<const Regex> hexColorRegex()
+{
+    return Regex::cached(QStringLiteral("^#?([A-Fa-f0-9]{3}|[A-Fa-f0-9]{6}|[A-Fa-f0-9]{8})$"));
+}
+
+// UTF-8 without loss: a text with an unpaired surrogate gives no bytes.
+QByteArray encodeUtf8(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return {};
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return {};
+        }
+    }
+    return text.toUtf8();
+}
+
+QString previewOf(QStringView text) { return Text::trimmed(Text::characterPrefix(text, kPreviewLength)); }
+
+// The first local file of a URI list (comments and other schemes skipped).
+std::optional<QString> firstFilePath(const QByteArray &uriList)
+{
+    for (const QByteArray &raw : uriList.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QUrl url = QUrl::fromEncoded(line, QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty())
+            return url.toLocalFile();
+    }
+    return std::nullopt;
+}
+
+// The last path component, also of a folder given with a trailing slash.
+QString lastPathComponent(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return QFileInfo(path).fileName();
+}
+
+QString pathExtension(const QString &path) { return QFileInfo(lastPathComponent(path)).suffix(); }
+
+QImage decodeImage(const QByteArray &bytes)
+{
+    QImage image;
+    image.loadFromData(bytes);  // within Qt's image allocation limit
+    return image;
+}
+
+} // namespace
+
+ClipboardItemPtr ClipboardMonitor::newClip(ClipboardItem::Values values, const std::optional<SourceApp> &app)
+{
+    if (app) {
+        values.sourceAppName = app->name;
+        values.sourceAppBundleID = app->bundleID;
+        values.sourceAppIcon = m_sourceIconData;
+    }
+    return std::make_shared<ClipboardItem>(values);
+}
+
+ClipboardItemPtr ClipboardMonitor::extractClipboardData()
+{
+    const bool disableImageCopy = UserDefaults::standard().boolValue(QStringLiteral("disableImageCopy"));
+
+    const std::optional<SourceApp> app = m_sourceTracker.getCurrentApp();
+    m_sourceIconData.reset();
+    if (app) {
+        Diagnostics::print(QStringLiteral("📋 Captured from: ") + app->name);
+        Diagnostics::print(QStringLiteral("   Bundle ID: ") + app->bundleID);
+        Diagnostics::print(QStringLiteral("   Has icon object: ") + (app->icon.isNull() ? u"false" : u"true"));
+        m_sourceIconData = app->iconData();
+        Diagnostics::print(QStringLiteral("   Icon data size: ") + QString::number(m_sourceIconData ? m_sourceIconData->size() : 0)
+                           + QStringLiteral(" bytes"));
+    } else {
+        Diagnostics::print(QStringLiteral("⚠️ No source app detected - frontmostApplication returned nil"));
+    }
+
+    const QStringList types = m_pasteboard.types();
+    bool stop = false;
+
+    if (types.contains(PasteboardType::fileURL)) {
+        if (const auto path = firstFilePath(m_pasteboard.data(PasteboardType::fileURL).value_or(QByteArray()))) {
+            ClipboardItemPtr clip = extractFile(*path, app, disableImageCopy, &stop);
+            if (clip || stop)
+                return clip;
+        }
+    }
+    for (const QString &mime : {PasteboardType::png, PasteboardType::tiff}) {
+        ClipboardItemPtr clip = extractImage(mime, app, disableImageCopy, &stop);
+        if (clip || stop)
+            return clip;
+    }
+    for (const QString &mime : {PasteboardType::rtf, PasteboardType::applicationRtf}) {
+        if (const auto rtf = m_pasteboard.data(mime))
+            return extractRichText(*rtf, app);
+    }
+
+    std::optional<QString> text;
+    if (const auto utf8 = m_pasteboard.data(PasteboardType::utf8String))
+        text = QString::fromUtf8(*utf8);
+    else if (const auto plain = m_pasteboard.data(PasteboardType::string))
+        text = Text::decodeUtf8(*plain).value_or(QString::fromLatin1(*plain));
+    if (!text || text->isEmpty())
+        return nullptr;
+    return extractString(*text, app);
+}
+
+ClipboardItemPtr ClipboardMonitor::extractFile(const QString &path, const std::optional<SourceApp> &app,
+                                               bool disableImageCopy, bool *stop)
+{
+    const QString name = lastPathComponent(path);
+    const QString extension = pathExtension(path);
+    ClipboardItem::Values v;
+    v.timestamp = Clock::now();
+    v.preview = name;
+    v.sourceFileName = name;
+    v.sourceFilePath = path;
+
+    if (imageExtensions().contains(extension.toLower())) {
+        if (disableImageCopy) {
+            Diagnostics::print(QStringLiteral("Image copying is disabled, skipping image file"));
+            *stop = true;
+            return nullptr;
+        }
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        if (image.isNull())
+            return nullptr;  // the other types are tried
+        const std::optional<QByteArray> compressed = PersistenceService::compressImage(image, imageByteBudget);
+        if (!compressed) {
+            Diagnostics::print(QStringLiteral("Failed to compress image"));
+            *stop = true;
+            return nullptr;
+        }
+        v.type = ClipboardType::image;
+        v.content = *compressed;
+        v.size = compressed->size();
+        v.fileExtension = extension;
+        ClipboardItemPtr clip = newClip(v, app);
+        m_pendingTasks.insert(clip.get(), {image, {}});
+        return clip;
+    }
+
+    v.type = ClipboardType::file;
+    v.content = path.toUtf8();
+    v.fileExtension = extension.toUpper();
+    const QFileInfo info(path);
+    v.size = info.exists() ? info.size() : 0;
+    *stop = true;
+    return newClip(v, app);
+}
+
+ClipboardItemPtr ClipboardMonitor::extractImage(const QString &mimeType, const std::optional<SourceApp> &app,
+                                                bool disableImageCopy, bool *stop)
+{
+    const std::optional<QByteArray> bytes = m_pasteboard.data(mimeType);
+    if (!bytes)
+        return nullptr;
+    const QImage image = decodeImage(*bytes);
+    if (image.isNull())
+        return nullptr;
+    *stop = true;
+    if (disableImageCopy) {
+        Diagnostics::print(mimeType == PasteboardType::png ? QStringLiteral("Image copying is disabled, skipping PNG image")
+                                                           : QStringLiteral("Image copying is disabled, skipping TIFF image"));
+        return nullptr;
+    }
+    const std::optional<QByteArray> compressed = PersistenceService::compressImage(image, imageByteBudget);
+    if (!compressed)
+        return nullptr;
+    const QSize points = ImageResolution::pointSize(image.size(), ImageResolution::declaredDotsPerInch(*bytes));
+    ClipboardItem::Values v;
+    v.timestamp = Clock::now();
+    v.type = ClipboardType::image;
+    v.content = *compressed;
+    v.size = compressed->size();
+    v.preview = QStringLiteral("Image (") + QString::number(points.width()) + QChar(0x00D7)
+                + QString::number(points.height()) + u')';
+    ClipboardItemPtr clip = newClip(v, app);
+    m_pendingTasks.insert(clip.get(), {image, {}});
+    return clip;
+}
+
+ClipboardItemPtr ClipboardMonitor::extractRichText(const QByteArray &rtf, const std::optional<SourceApp> &app)
+{
+    const QString plain = extractPlainTextFromRTF(rtf);
+    if (plain.isEmpty()) {
+        Diagnostics::print(QStringLiteral("Warning: Failed to extract text from RTF or RTF is empty"));
+        return nullptr;
+    }
+    ClipboardItem::Values v;
+    v.timestamp = Clock::now();
+    if (rtf.size() <= maxTextContentSize) {
+        v.type = ClipboardType::richText;
+        v.content = rtf;
+        v.size = rtf.size();
+        v.preview = previewOf(plain);
+        return newClip(v, app);
+    }
+    // RTF cut anywhere is no document any program can read: a rich text over
+    // the limit is kept as its plain text, cut at a character boundary.
+    Diagnostics::print(QStringLiteral("⚠️ RTF content size (") + QString::number(rtf.size())
+                       + QStringLiteral(" bytes) exceeds limit. Truncating..."));
+    const TruncatedText kept = truncateContentIfNeeded(plain);
+    v.type = ClipboardType::plainText;
+    v.content = kept.data;
+    v.size = kept.data.size();
+    v.preview = previewOf(plain);
+    v.isTruncated = true;
+    v.originalSize = rtf.size();
+    return newClip(v, app);
+}
+
+ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const std::optional<SourceApp> &app)
+{
+    const TruncatedText limited = truncateContentIfNeeded(text);
+    const QString kept = limited.isTruncated ? QString::fromUtf8(limited.data) : text;
+    ClipboardItem::Values v;
+    v.timestamp = Clock::now();
+    v.content = limited.data;
+    v.size = limited.data.size();
+    v.isTruncated = limited.isTruncated;
+    if (limited.isTruncated)
+        v.originalSize = limited.originalSize;
+    v.preview = previewOf(kept);
+
+    // A web address is never a colour; both tests look at the preview.
+    if (WebLink::isWebLink(v.preview)) {
+        v.type = ClipboardType::link;
+        const std::optional<QUrl> url = WebLink::url(v.preview);
+        const QString address = url ? url->toString(QUrl::FullyEncoded) : v.preview;
+        ClipboardItemPtr clip = newClip(v, app);
+        m_pendingTasks.insert(clip.get(), {{}, address});
+        return clip;
+    }
+    const QString candidate = Text::trimmed(v.preview);
+    const auto regex = hexColorRegex();
+    if (Text::characterCount(candidate) <= kColorCandidateLength && regex && regex->hasMatch(candidate)) {
+        v.type = ClipboardType::color;
+        v.preview = candidate;
+        return newClip(v, app);
+    }
+    v.type = ClipboardType::plainText;
+    return newClip(v, app);
+}
+
+ClipboardMonitor::TruncatedText ClipboardMonitor::truncateContentIfNeeded(const QString &text)
+{
+    const QByteArray bytes = encodeUtf8(text);
+    const qint64 n = bytes.size();
+    if (n <= maxTextContentSize)
+        return {bytes, false, n};
+    Diagnostics::print(QStringLiteral("⚠️ Content size (") + QString::number(n) + QStringLiteral(" bytes) exceeds limit (")
+                       + QString::number(maxTextContentSize) + QStringLiteral(" bytes). Truncating..."));
+    // The longest run of code points that fits, then back to the start of the
+    // character it may have cut into.
+    qint64 used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const bool pair = QChar::isHighSurrogate(text[end].unicode()) && end + 1 < text.size();
+        const char32_t cp = pair ? QChar::surrogateToUcs4(text[end], text[end + 1]) : text[end].unicode();
+        const int length = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+        if (used + length > maxTextContentSize)
+            break;
+        used += length;
+        end += pair ? 2 : 1;
+    }
+    const QList<qsizetype> bounds = Text::characterBoundaries(text);
+    qsizetype cut = 0;
+    for (qsizetype b : bounds) {
+        if (b > end)
+            break;
+        cut = b;
+    }
+    return {text.left(cut).toUtf8(), true, n};
+}
+
+QString ClipboardMonitor::extractPlainTextFromRTF(const QByteArray &rtf)
+{
+    if (rtf.isEmpty()) {
+        Diagnostics::print(QStringLiteral("RTF data is empty"));
+        return {};
+    }
+    const std::optional<RtfReader::Document> document = RtfReader::read(rtf);
+    if (!document) {
+        Diagnostics::print(QStringLiteral("Failed to parse RTF data"));
+        return {};
+    }
+    if (Text::trimmed(document->plainText).isEmpty()) {
+        Diagnostics::print(QStringLiteral("RTF parsing succeeded but extracted text is empty"));
+        return {};
+    }
+    return document->plainText;
+}

@@ -1,0 +1,390 @@
+#include "ClipboardMonitor.h"
+
+#include "AnalyticsService.h"
+#include "BrowserURLResolver.h"
+#include "ContentDetector.h"
+#include "Dates.h"
+#include "Diagnostics.h"
+#include "Formatters.h"
+#include "ModelContext.h"
+#include "Notifier.h"
+#include "NotificationCenter.h"
+#include "Pasteboard.h"
+#include "RuleEffects.h"
+#include "RulesEngine.h"
+#include "SoundPlayer.h"
+#include "StoreError.h"
+#include "Text.h"
+#include "UserDefaults.h"
+#include "Workspace.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QUrl>
+
+namespace {
+
+// The name of a kind in usage signals.
+QString typeDisplayName(ClipboardType type)
+{
+    switch (type) {
+    case ClipboardType::plainText: return QStringLiteral("Text");
+    case ClipboardType::richText: return QStringLiteral("Rich Text");
+    case ClipboardType::image: return QStringLiteral("Image");
+    case ClipboardType::file: return QStringLiteral("File");
+    case ClipboardType::color: return QStringLiteral("Color");
+    case ClipboardType::link: return QStringLiteral("Link");
+    }
+    return QStringLiteral("Text");
+}
+
+constexpr int kAutomaticPreviewLength = 200;
+constexpr int kAutomaticExpirySeconds = 300;
+constexpr int kNotificationLifetimeMs = 2000;
+const QString kAutomaticMaskMode = QStringLiteral("listAndPreviews");
+
+bool hasPngSignature(const QByteArray &bytes) { return bytes.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)); }
+
+// What a stored clip puts on the clipboard; empty when it has nothing to write.
+QList<Pasteboard::Entry> clipboardEntries(const ClipboardItem &item)
+{
+    QList<Pasteboard::Entry> entries;
+    switch (item.clipboardType()) {
+    case ClipboardType::plainText:
+    case ClipboardType::color:
+    case ClipboardType::link:
+        if (const auto text = item.getContentAsString())
+            entries.append({PasteboardType::string, text->toUtf8()});
+        break;
+    case ClipboardType::richText: {
+        const QByteArray rtf = item.content();
+        if (!rtf.isEmpty()) {
+            entries.append({PasteboardType::rtf, rtf});
+            entries.append({PasteboardType::applicationRtf, rtf});
+        }
+        if (const auto text = item.getContentAsString())
+            entries.append({PasteboardType::string, text->toUtf8()});
+        break;
+    }
+    case ClipboardType::image: {
+        const QByteArray bytes = item.content();
+        if (hasPngSignature(bytes)) {
+            entries.append({PasteboardType::png, bytes});
+            break;
+        }
+        const QImage image = item.getContentAsImage();
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"))
+            entries.append({PasteboardType::png, png});
+        break;
+    }
+    case ClipboardType::file:
+        if (const auto path = item.sourceFilePath(); path && !path->isEmpty()) {
+            const QByteArray url = QUrl::fromLocalFile(*path).toEncoded();
+            entries.append({PasteboardType::fileURL, url + "\r\n"});
+            entries.append({PasteboardType::gnomeCopiedFiles, "copy\n" + url});
+        }
+        break;
+    }
+    return entries;
+}
+
+} // namespace
+
+ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *parent)
+    : QObject(parent), m_modelContainer(modelContainer), m_pasteboard(Pasteboard::general())
+{
+    m_timer.setInterval(pollingIntervalMs);
+    m_timer.setTimerType(Qt::CoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &ClipboardMonitor::checkClipboard);
+    // Whatever is on the clipboard at start is never captured.
+    m_changeCount = m_pasteboard.changeCount();
+    m_wasPaused = UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused"));
+    m_context = std::make_unique<ModelContext>(modelContainer);
+    m_context->setAutosaveEnabled(true);
+    m_persistenceService = std::make_unique<PersistenceService>(*m_context);
+    m_persistenceService->maxImageSize = 5000000;
+}
+
+ClipboardMonitor::~ClipboardMonitor() = default;
+
+void ClipboardMonitor::startMonitoring() { m_timer.start(); }
+
+void ClipboardMonitor::stopMonitoring() { m_timer.stop(); }
+
+void ClipboardMonitor::setLatestItem(const ClipboardItemPtr &item)
+{
+    m_latestItem = item;
+    Q_EMIT latestItemChanged();
+}
+
+void ClipboardMonitor::drop(const ClipboardItem &item) { m_pendingTasks.remove(&item); }
+
+void ClipboardMonitor::checkClipboard()
+{
+    const qint64 current = m_pasteboard.changeCount();
+    const bool paused = UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused"));
+    if (m_wasPaused) {
+        if (paused)
+            return;
+        // What was copied during the pause is never captured.
+        m_changeCount = current;
+        m_wasPaused = false;
+    } else {
+        m_wasPaused = paused;
+        if (paused)
+            return;
+    }
+    if (m_isInternalCopy)
+        return;
+    if (current == m_changeCount)
+        return;
+    m_changeCount = current;  // before reading: a change that yields nothing is not read again
+
+    const ClipboardItemPtr item = extractClipboardData();
+    if (!item)
+        return;
+
+    if (const auto bundleID = item->sourceAppBundleID(); bundleID && isAppIgnored(*bundleID)) {
+        Diagnostics::print(QStringLiteral("Ignoring clipboard from: ") + item->sourceAppName().value_or(*bundleID));
+        drop(*item);
+        return;
+    }
+
+    if (const ClipboardItemPtr existing = findExistingDuplicate(*item)) {
+        drop(*item);
+        existing->setCopyCount(existing->copyCount() + 1);
+        const QDateTime now = Clock::now();
+        existing->setLastCopyDate(now);
+        existing->setTimestamp(now);
+        AnalyticsService::shared().signal(QStringLiteral("duplicateDetected"),
+                                          {{QStringLiteral("type"), typeDisplayName(existing->clipboardType())}});
+        try {
+            m_context->save();
+        } catch (const StoreError &e) {
+            Diagnostics::print(QStringLiteral("Failed to update duplicate item: ") + e.description());
+            return;
+        }
+        setLatestItem(existing);
+        return;
+    }
+
+    if (item->size() >= largeItemWarningThreshold) {
+        const bool skipLargeItems = UserDefaults::standard().boolValue(QStringLiteral("skipLargeItems"));
+        Diagnostics::print(QStringLiteral("⚠️ Large clipboard item detected (") + Formatters::byteCount(item->size())
+                           + u')');
+        if (skipLargeItems) {
+            Diagnostics::print(QStringLiteral("⏭️ Skipping large item (skipLargeItems setting enabled)"));
+            const QVariantMap info{{QStringLiteral("size"), QVariant::fromValue(item->size())},
+                                   {QStringLiteral("type"), item->type()}};
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [info] { NotificationCenter::defaultCenter().post(NotificationName::largeItemSkipped, {}, info); },
+                Qt::QueuedConnection);
+            drop(*item);
+            return;
+        }
+        Diagnostics::print(QStringLiteral("📥 Storing large item (skipLargeItems setting disabled)"));
+    }
+
+    // The page the copy came from: what the browser put on the clipboard,
+    // else what the browser's window shows, asked within a time limit.
+    if (const std::optional<QString> url = currentSourceURL()) {
+        item->setSourceURL(url);
+        finishCapture(item);
+        return;
+    }
+    const std::optional<QString> bundleID = item->sourceAppBundleID();
+    if (!bundleID || !BrowserURLResolver::method(*bundleID)) {
+        finishCapture(item);
+        return;
+    }
+    std::optional<qint64> pid;
+    if (const auto front = Workspace::shared().frontmostApplication(); front && front->identifier == *bundleID)
+        pid = front->pid;
+    QPointer<ClipboardMonitor> self(this);
+    BrowserURLResolver::resolve(*bundleID, pid, sourcePageTimeoutMs / 1000.0,
+                                [self, item](std::optional<QString> address) {
+                                    item->setSourceURL(address);
+                                    if (self)
+                                        self->finishCapture(item);
+                                });
+}
+
+bool ClipboardMonitor::isAppIgnored(const QString &bundleID)
+{
+    if (bundleID.isEmpty())
+        return false;
+    const QString list = UserDefaults::standard().string(QStringLiteral("ignoredAppBundleIDs")).value_or(QString());
+    for (const QString &piece : list.split(u',', Qt::SkipEmptyParts)) {
+        qsizetype begin = 0, end = piece.size();
+        while (begin < end && (piece[begin] == u' ' || piece[begin] == u'\t'))
+            ++begin;
+        while (end > begin && (piece[end - 1] == u' ' || piece[end - 1] == u'\t'))
+            --end;
+        if (end > begin && QStringView(piece).mid(begin, end - begin) == bundleID)
+            return true;
+    }
+    return false;
+}
+
+ClipboardItemPtr ClipboardMonitor::findExistingDuplicate(const ClipboardItem &item)
+{
+    QList<ClipboardItemPtr> candidates;
+    try {
+        candidates = m_persistenceService->fetchRecentDuplicateCandidates(item.type(), duplicateCandidateLimit);
+    } catch (const StoreError &) {
+        return nullptr;  // counts as no duplicate
+    }
+    const std::optional<QString> path = item.sourceFilePath();
+    for (const ClipboardItemPtr &candidate : candidates) {
+        const QString type = candidate->type();
+        const std::optional<QString> candidatePath = candidate->sourceFilePath();
+        const bool samePath = path && candidatePath && *path == *candidatePath;
+        if (type == ClipboardTypes::rawValue(ClipboardType::file)) {
+            if (samePath)
+                return candidate;
+        } else if (type == ClipboardTypes::rawValue(ClipboardType::image)) {
+            if (samePath || candidate->content() == item.content())
+                return candidate;
+        } else if (candidate->content() == item.content()) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<QString> ClipboardMonitor::currentSourceURL() const
+{
+    if (const auto chromium = m_pasteboard.data(PasteboardType::chromiumSourceURL)) {
+        if (auto url = BrowserURLResolver::normalize(QString::fromUtf8(*chromium)))
+            return url;
+    }
+    if (const auto mozilla = m_pasteboard.data(PasteboardType::mozillaSourceURL); mozilla && mozilla->size() >= 2) {
+        // UTF-16 in the machine's byte order; the address is the first line.
+        QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(mozilla->constData()), mozilla->size() / 2);
+        if (text.startsWith(QChar(0xfeff)))
+            text.remove(0, 1);
+        const QStringList lines = Text::splitLines(text);
+        if (auto url = BrowserURLResolver::normalize(lines.value(0)))
+            return url;
+    }
+    return std::nullopt;
+}
+
+bool ClipboardMonitor::isSensitive(const ClipboardItem &item) const
+{
+    const std::optional<QString> text = item.getContentAsString();
+    return text && ContentDetector::isSensitive(*text);
+}
+
+void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
+{
+    const bool sensitive = isSensitive(*item);
+
+    RulesOutcome outcome;
+    {
+        ModelContext rulesContext(m_modelContainer);
+        outcome = RulesEngine::evaluate(*item, rulesContext);
+    }
+    if (!outcome.shouldSave) {
+        Diagnostics::print(QStringLiteral("Rule engine: item not saved (Don't save to history)"));
+        drop(*item);
+        return;
+    }
+
+    // Secrets that no rule took care of are masked and expire soon.
+    if (sensitive && !outcome.handledSensitive) {
+        const std::optional<QString> text = item->getContentAsString();  // rules may have changed it
+        if (text && ContentDetector::isSensitive(*text)) {
+            if (!item->maskMode())
+                item->setMaskMode(kAutomaticMaskMode);
+            if (item->clipboardType() == ClipboardType::richText) {
+                const QByteArray bytes = text->toUtf8();
+                item->setType(ClipboardTypes::rawValue(ClipboardType::plainText));
+                item->setContent(bytes);
+                item->setSize(bytes.size());
+            }
+            item->setPreview(Text::characterPrefix(*text, kAutomaticPreviewLength));
+            const QDateTime limit = Clock::now().addSecs(kAutomaticExpirySeconds);
+            const std::optional<QDateTime> expires = item->expiresAt();
+            item->setExpiresAt(expires && *expires < limit ? *expires : limit);
+            AnalyticsService::shared().signal(QStringLiteral("sensitiveContentDetected"));
+        }
+    }
+
+    setLatestItem(item);
+    AnalyticsService::shared().signal(QStringLiteral("clipboardCaptured"),
+                                      {{QStringLiteral("type"), typeDisplayName(item->clipboardType())},
+                                       {QStringLiteral("size"), AnalyticsService::sizeBucket(item->size())}});
+
+    m_context->insert(item);
+    try {
+        m_context->save();
+        m_persistenceService->cleanupOldItems();
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("Failed to save clipboard item: ") + e.description());
+        drop(*item);
+        return;
+    }
+
+    NotificationCenter::defaultCenter().post(NotificationName::clipboardChanged);
+    if (UserDefaults::standard().boolValue(QStringLiteral("soundNotifications")))
+        SoundPlayer::shared().play(QStringLiteral("Pop"));
+    if (UserDefaults::standard().boolValue(QStringLiteral("showCopyNotification")))
+        showCopyNotification(item);
+
+    startTasks(*item);
+}
+
+void ClipboardMonitor::showCopyNotification(const ClipboardItemPtr &item)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [item] {
+        const QString body = item->maskMode() ? item->maskedText() : item->shortPreview();
+        Notifier &notifier = Notifier::shared();
+        const quint32 id = notifier.deliver(QStringLiteral("Clipboard Captured"), body, item->getSourceIcon());
+        if (id == 0)
+            return;
+        QTimer::singleShot(kNotificationLifetimeMs, QCoreApplication::instance(),
+                           [id] { Notifier::shared().withdraw(id); });
+    });
+}
+
+bool ClipboardMonitor::copyToClipboard(const ClipboardItemPtr &item)
+{
+    const QList<Pasteboard::Entry> entries = clipboardEntries(*item);
+    if (entries.isEmpty()) {
+        Diagnostics::print(QStringLiteral("❌ Failed to copy item: it holds nothing that can be put on the clipboard"));
+        return false;
+    }
+    m_isInternalCopy = true;
+    if (!m_pasteboard.write(entries)) {
+        Diagnostics::print(QStringLiteral("❌ Failed to copy item: the clipboard did not take it"));
+        scheduleInternalCopyReset();
+        return false;
+    }
+    m_changeCount = m_pasteboard.changeCount();  // the write's own change is seen
+    RuleEffects::itemWasUsed(*item);
+    item->recordCopy();
+    try {
+        m_context->save();
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("Failed to record copy: ") + e.description());
+    }
+    scheduleInternalCopyReset();
+    return true;
+}
+
+void ClipboardMonitor::syncChangeCount()
+{
+    m_changeCount = m_pasteboard.changeCount();
+    m_isInternalCopy = true;
+    scheduleInternalCopyReset();
+}
+
+void ClipboardMonitor::scheduleInternalCopyReset()
+{
+    // Each write schedules its own reset; none cancels an earlier one.
+    QTimer::singleShot(internalCopyMarkMs, this, [this] { m_isInternalCopy = false; });
+}

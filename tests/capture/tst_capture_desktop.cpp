@@ -1,0 +1,108 @@
+#include "CaptureTestSupport.h"
+#include "Desktop.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+// The whole road of a copy on a private X display: other X clients copy, the
+// running monitor stores, and a write-back is served to them.
+class TestCaptureDesktop : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString apps = qbtest::testHome() + QStringLiteral("/.local/share/applications");
+        QDir().mkpath(apps);
+        QFile entry(apps + QStringLiteral("/org.example.SourceEditor.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Source Editor\nStartupWMClass=qbsource\n");
+    }
+
+    void init()
+    {
+        UserDefaults::standard().clear();
+        m_store = std::make_unique<TempStore>();
+        m_monitor = std::make_unique<ClipboardMonitor>(*m_store->container);
+        m_monitor->startMonitoring();
+    }
+    void cleanup()
+    {
+        m_monitor.reset();
+        m_store.reset();
+    }
+
+    void textFromAnotherProgramIsStoredOnceWithItsSource()
+    {
+        desktop::Fixture editor({QStringLiteral("Source Editor"), QStringLiteral("qbsource"),
+                                 {{QStringLiteral("text/plain"), "copied in the editor"}}});
+        QVERIFY(editor.started());
+        QVERIFY(editor.activate());
+        // The fixture took the clipboard before it came to the front: copy
+        // once more now that it is, as a user would.
+        QVERIFY(desktop::xclipSet("copied in the editor"));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));
+        ClipboardItemPtr clip = m_store->clips().first();
+        QCOMPARE(clip->getContentAsString(), std::optional<QString>("copied in the editor"));
+        QCOMPARE(clip->sourceAppName(), std::optional<QString>("Source Editor"));
+        QCOMPARE(clip->sourceAppBundleID(), std::optional<QString>("org.example.SourceEditor"));
+        QCOMPARE(clip->copyCount(), 0);
+
+        // The same text again counts up.
+        QVERIFY(desktop::xclipSet("copied in the editor"));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().first()->copyCount() == 1; }));
+        QCOMPARE(m_store->clips().size(), 1);
+    }
+
+    void screenshotIsStoredAsAnImageWithinTheBudget()
+    {
+        const QByteArray png = encodedImage(screenshot4K(), "PNG");
+        QVERIFY(png.size() > 1000000);
+        QVERIFY(desktop::xclipSet(png, QStringLiteral("image/png")));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }, 20000));
+        const ClipboardItemPtr clip = m_store->clips().first();
+        QCOMPARE(clip->type(), QStringLiteral("image"));
+        QCOMPARE(clip->preview(), QStringLiteral("Image (3840×2160)"));
+        QVERIFY(clip->size() <= 1000000);
+        QCOMPARE(clip->getContentAsImage().size(), QSize(3840, 2160));
+    }
+
+    void writeBackIsServedAndNotCapturedAgain()
+    {
+        QVERIFY(desktop::xclipSet("first from outside"));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));
+        QVERIFY(desktop::xclipSet("second from outside"));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 2; }));
+
+        ClipboardItemPtr first;
+        for (const auto &c : m_monitor->persistenceService().fetchAllItems())
+            if (c->preview() == u"first from outside")
+                first = c;
+        QVERIFY(first);
+        QVERIFY(m_monitor->copyToClipboard(first));
+        QByteArray served;
+        QVERIFY(desktop::waitUntil([&] {
+            served = desktop::xclipGet(QStringLiteral("UTF8_STRING"));
+            return served == "first from outside";
+        }));
+        // Well past the own-write mark: still two clips, the first used once.
+        QTest::qWait(1500);
+        const auto clips = m_store->clips();
+        QCOMPARE(clips.size(), 2);
+        for (const auto &c : clips)
+            QCOMPARE(c->copyCount(), c->preview() == u"first from outside" ? 1 : 0);
+
+        // The next outside copy is captured as usual.
+        QVERIFY(desktop::xclipSet("third from outside"));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 3; }));
+    }
+
+private:
+    std::unique_ptr<TempStore> m_store;
+    std::unique_ptr<ClipboardMonitor> m_monitor;
+};
+
+QB_DESKTOP_TEST(TestCaptureDesktop)
+#include "tst_capture_desktop.moc"

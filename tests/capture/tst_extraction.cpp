@@ -1,0 +1,332 @@
+#include "CaptureTestSupport.h"
+#include "TestSupport.h"
+
+#include "Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+QImage picture(int w, int h, QColor color = QColor(40, 120, 200))
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    QPainter p(&image);
+    p.fillRect(w / 4, h / 4, w / 2, h / 2, Qt::yellow);
+    return image;
+}
+
+QByteArray rtfOf(const QString &body) { return "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 " + body.toUtf8() + "}"; }
+
+QByteArray uriList(const QStringList &paths)
+{
+    QByteArray out;
+    for (const QString &p : paths)
+        out += QUrl::fromLocalFile(p).toEncoded() + "\r\n";
+    return out;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// Reading the clipboard into a new clip (no rules, nothing stored yet).
+class TestClipboardExtraction : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void strings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("type");  // empty: nothing is captured
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("originalSize");  // -1: not truncated
+
+        QTest::newRow("plain text") << "Hello world" << "plainText" << "Hello world" << qint64(11) << qint64(-1);
+        QTest::newRow("empty string") << "" << "" << "" << qint64(0) << qint64(-1);
+        QTest::newRow("address and a word") << "https://example.com more" << "plainText" << "https://example.com more"
+                                            << qint64(24) << qint64(-1);
+        QTest::newRow("address with spaces and a line break")
+            << "   https://example.com/a\n" << "link" << "https://example.com/a" << qint64(25) << qint64(-1);
+        QTest::newRow("bare host is a link") << "example.org/page" << "link" << "example.org/page" << qint64(16)
+                                             << qint64(-1);
+        QTest::newRow("three digits with #") << "#abc" << "color" << "#abc" << qint64(4) << qint64(-1);
+        QTest::newRow("six digits") << "A0B1C2" << "color" << "A0B1C2" << qint64(6) << qint64(-1);
+        QTest::newRow("eight digits, spaced") << "  #AABBCCDD  " << "color" << "#AABBCCDD" << qint64(13) << qint64(-1);
+        QTest::newRow("four digits") << "#abcd" << "plainText" << "#abcd" << qint64(5) << qint64(-1);
+        QTest::newRow("not hexadecimal") << "#abcdeg" << "plainText" << "#abcdeg" << qint64(7) << qint64(-1);
+        QTest::newRow("seven digits") << "1234567" << "plainText" << "1234567" << qint64(7) << qint64(-1);
+        QTest::newRow("ten characters") << "#aabbccdd0" << "plainText" << "#aabbccdd0" << qint64(10) << qint64(-1);
+        QTest::newRow("250 spaces first") << QString(250, u' ') + u"tail" << "plainText" << "" << qint64(254)
+                                          << qint64(-1);
+        QTest::newRow("exactly 500000 bytes") << QString(500000, u'a') << "plainText" << QString(200, u'a')
+                                              << qint64(500000) << qint64(-1);
+        QTest::newRow("one byte more") << QString(500001, u'a') << "plainText" << QString(200, u'a')
+                                       << qint64(500000) << qint64(500001);
+        QTest::newRow("three-byte characters") << QString(200000, QChar(0x20AC)) << "plainText"
+                                               << QString(200, QChar(0x20AC)) << qint64(499998) << qint64(600000);
+        // Family emoji of 25 bytes: a character is never cut in half.
+        const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+        QString families;
+        for (int i = 0; i < 20001; ++i)
+            families += family;
+        QTest::newRow("grapheme clusters stay whole") << families << "plainText" << Text::characterPrefix(families, 200)
+                                                      << qint64(20000 * 25) << qint64(20001 * 25);
+    }
+    void strings()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, type);
+        QFETCH(QString, preview);
+        QFETCH(qint64, size);
+        QFETCH(qint64, originalSize);
+        CaptureHarness h;
+        h.pasteboard.setContents({{PasteboardType::utf8String, text.toUtf8()}});
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        QCOMPARE(clip ? clip->type() : QString(), type);
+        if (!clip)
+            return;
+        QCOMPARE(clip->preview(), preview);
+        QCOMPARE(clip->size(), size);
+        QCOMPARE(clip->content().size(), size);
+        QCOMPARE(clip->isTruncated(), originalSize >= 0);
+        QCOMPARE(clip->originalSize().value_or(-1), originalSize);
+        QVERIFY(clip->content() == text.toUtf8().left(size));  // the copied text, untrimmed
+        QCOMPARE(clip->copyCount(), 0);
+        QCOMPARE(clip->ocrStatus(), QStringLiteral("notProcessed"));
+    }
+
+    void sourceApplication_data()
+    {
+        QTest::addColumn<bool>("front");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("editor") << true << "org.example.Editor" << "Text Editor" << "Text Editor"
+                                << "📋 Captured from: Text Editor";
+        QTest::newRow("no identifier") << true << "" << "xterm" << "xterm" << "📋 Captured from: xterm";
+        QTest::newRow("no name") << true << "tool" << "" << "Unknown" << "📋 Captured from: Unknown";
+        QTest::newRow("nothing in front") << false << "" << "" << "" << "⚠️ No source app detected - frontmostApplication returned nil";
+    }
+    void sourceApplication()
+    {
+        QFETCH(bool, front);
+        QFETCH(QString, identifier);
+        QFETCH(QString, name);
+        QFETCH(QString, expectedName);
+        QFETCH(QString, firstLine);
+        CaptureHarness h;
+        h.workspace.setFront(front ? std::optional<RunningApp>(RunningApp{identifier, name, 9, 9, true}) : std::nullopt);
+        h.pasteboard.setText(QStringLiteral("text"));
+        qbtest::DiagnosticsCapture out;
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        QVERIFY(clip);
+        QCOMPARE(out.lines().value(0), firstLine);
+        if (!front) {
+            QVERIFY(!clip->sourceAppName() && !clip->sourceAppBundleID() && !clip->sourceAppIcon());
+            return;
+        }
+        QCOMPARE(clip->sourceAppName(), std::optional<QString>(expectedName));
+        QCOMPARE(clip->sourceAppBundleID(), std::optional<QString>(identifier));
+        const bool hasIcon = identifier == u"org.example.Editor";
+        QCOMPARE(clip->sourceAppIcon().has_value(), hasIcon);
+        if (hasIcon) {
+            QImage icon;
+            QVERIFY(icon.loadFromData(*clip->sourceAppIcon(), "PNG"));
+            QCOMPARE(icon.size(), QSize(48, 48));
+            QCOMPARE(icon.pixelColor(24, 24), QColor(Qt::darkCyan));
+            QVERIFY(out.lines().contains(QStringLiteral("   Icon data size: %1 bytes").arg(clip->sourceAppIcon()->size())));
+        } else {
+            QVERIFY(out.contains(QStringLiteral("⚠️ No icon for ") + expectedName));
+            QVERIFY(out.contains(QStringLiteral("   Icon data size: 0 bytes")));
+        }
+    }
+
+    void richText_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<qint64>("originalSize");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rich text") << rtfOf("\\b Bold\\b0  words\\par second") << "richText" << "Bold words\nsecond"
+                                   << qint64(-1) << "";
+        QTest::newRow("only white space, even with a string") << rtfOf("   \\par  ") << "" << "" << qint64(-1)
+                                                               << "RTF parsing succeeded but extracted text is empty";
+        QTest::newRow("no RTF at all") << QByteArray("plain bytes") << "" << "" << qint64(-1)
+                                       << "Failed to parse RTF data";
+        QTest::newRow("empty") << QByteArray() << "" << "" << qint64(-1) << "RTF data is empty";
+        // Over the limit: kept as its plain text, not as RTF cut anywhere.
+        const QByteArray big = rtfOf("start " + QString(600000, u'x'));
+        QTest::newRow("over the limit") << big << "plainText" << "start " + QString(194, u'x') << qint64(big.size())
+                                        << "⚠️ RTF content size (" + QString::number(big.size())
+                                               + " bytes) exceeds limit. Truncating...";
+    }
+    void richText()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, type);
+        QFETCH(QString, preview);
+        QFETCH(qint64, originalSize);
+        QFETCH(QString, message);
+        CaptureHarness h;
+        h.pasteboard.setContents({{PasteboardType::rtf, rtf}, {PasteboardType::utf8String, "fallback text"}});
+        qbtest::DiagnosticsCapture out;
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        if (!message.isEmpty())
+            QVERIFY2(out.contains(message), qPrintable(out.lines().join(u'\n')));
+        QCOMPARE(clip ? clip->type() : QString(), type);
+        if (!clip) {
+            QVERIFY(out.contains(QStringLiteral("Warning: Failed to extract text from RTF or RTF is empty")));
+            return;
+        }
+        QCOMPARE(clip->preview(), preview);
+        QCOMPARE(clip->originalSize().value_or(-1), originalSize);
+        QCOMPARE(clip->isTruncated(), originalSize >= 0);
+        if (type == u"richText") {
+            QCOMPARE(clip->content(), rtf);
+        } else {
+            QCOMPARE(clip->size(), qint64(500000));
+            QVERIFY(clip->content().startsWith("start xxx"));
+            QVERIFY(Text::decodeUtf8(clip->content()).has_value());
+        }
+    }
+
+    void images_data()
+    {
+        QTest::addColumn<QString>("mime");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<QString>("preview");  // empty: nothing is captured
+        QImage retina = picture(400, 300);
+        retina.setDotsPerMeterX(5669);  // 144 dpi
+        retina.setDotsPerMeterY(5669);
+        QTest::newRow("PNG") << PasteboardType::png << encodedImage(picture(64, 48), "PNG") << false << "Image (64×48)";
+        QTest::newRow("PNG at 144 dpi shows points") << PasteboardType::png << encodedImage(retina, "PNG") << false
+                                                     << "Image (200×150)";
+        QTest::newRow("TIFF") << PasteboardType::tiff << encodedImage(picture(30, 20), "TIFF") << false
+                              << "Image (30×20)";
+        QTest::newRow("PNG while images are off") << PasteboardType::png << encodedImage(picture(8, 8), "PNG") << true
+                                                  << "";
+        QTest::newRow("bytes that are no image fall through") << PasteboardType::png << QByteArray("not a png")
+                                                              << false << "with text";
+    }
+    void images()
+    {
+        QFETCH(QString, mime);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, disabled);
+        QFETCH(QString, preview);
+        CaptureHarness h;
+        UserDefaults::standard().set(QStringLiteral("disableImageCopy"), disabled);
+        h.pasteboard.setContents({{mime, bytes}, {PasteboardType::utf8String, "with text"}});
+        qbtest::DiagnosticsCapture out;
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        QCOMPARE(clip ? clip->preview() : QString(), preview);
+        if (disabled)
+            QVERIFY(out.contains(QStringLiteral("Image copying is disabled, skipping PNG image")));
+        if (!clip || clip->type() != u"image")
+            return;
+        QVERIFY(clip->size() <= 1000000);
+        QCOMPARE(clip->size(), clip->content().size());
+        QVERIFY(!clip->getContentAsImage().isNull());
+        QVERIFY(!clip->sourceFilePath());
+    }
+
+    void bigScreenshotFitsTheBudget()
+    {
+        CaptureHarness h;
+        const QByteArray png = encodedImage(screenshot4K(), "PNG");
+        QVERIFY(png.size() > 1000000);
+        h.pasteboard.setContents({{PasteboardType::png, png}});
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        QVERIFY(clip);
+        QCOMPARE(clip->preview(), QStringLiteral("Image (3840×2160)"));
+        QVERIFY(clip->size() <= 1000000);
+        QCOMPARE(clip->getContentAsImage().size(), QSize(3840, 2160));
+    }
+
+    void files_data()
+    {
+        QTest::addColumn<QStringList>("names");  // created in a temporary folder; "/" ends a folder
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("document") << QStringList{"report.pdf"} << false << "file" << "report.pdf" << "PDF";
+        QTest::newRow("first of three") << QStringList{"a.txt", "b.txt", "c.txt"} << false << "file" << "a.txt"
+                                        << "TXT";
+        QTest::newRow("folder") << QStringList{"Photos/"} << false << "file" << "Photos" << "";
+        QTest::newRow("image in capitals") << QStringList{"shot.PNG"} << false << "image" << "shot.PNG" << "PNG";
+        QTest::newRow("image while images are off") << QStringList{"shot.png"} << true << "" << "" << "";
+        QTest::newRow("broken image falls through") << QStringList{"broken.jpg"} << false << "plainText"
+                                                    << "fallback" << "";
+    }
+    void files()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, disabled);
+        QFETCH(QString, type);
+        QFETCH(QString, preview);
+        QFETCH(QString, extension);
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const QString &name : names) {
+            const QString path = dir.path() + u'/' + name;
+            if (name.endsWith(u'/')) {
+                QVERIFY(QDir().mkpath(path));
+            } else if (name.startsWith(u"shot")) {
+                QVERIFY(picture(20, 10).save(path, "PNG"));
+            } else {
+                QVERIFY(writeFile(path, name == u"broken.jpg" ? QByteArray("garbage") : QByteArray("contents of " + name.toUtf8())));
+            }
+            paths << path;
+        }
+        CaptureHarness h;
+        UserDefaults::standard().set(QStringLiteral("disableImageCopy"), disabled);
+        h.pasteboard.setContents({{PasteboardType::fileURL, uriList(paths)}, {PasteboardType::utf8String, "fallback"}});
+        qbtest::DiagnosticsCapture out;
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        QCOMPARE(clip ? clip->type() : QString(), type);
+        if (disabled)
+            QVERIFY(out.contains(QStringLiteral("Image copying is disabled, skipping image file")));
+        if (!clip || type == u"plainText")
+            return;
+        QCOMPARE(clip->preview(), preview);
+        QCOMPARE(clip->sourceFileName(), std::optional<QString>(preview));
+        QCOMPARE(clip->sourceFilePath(), std::optional<QString>(paths.first()));
+        QCOMPARE(clip->fileExtension(), std::optional<QString>(extension));
+        if (type == u"file") {
+            QCOMPARE(clip->content(), paths.first().toUtf8());
+            QCOMPARE(clip->size(), QFileInfo(paths.first()).size());
+        } else {
+            QCOMPARE(clip->size(), clip->content().size());
+            QCOMPARE(clip->getContentAsImage().size(), QSize(20, 10));
+        }
+    }
+
+    void nothingUsable()
+    {
+        CaptureHarness h;
+        h.pasteboard.setContents({{QStringLiteral("text/html"), "<b>x</b>"}});
+        QVERIFY(!h.monitor->extractClipboardData());
+        h.pasteboard.setContents({});
+        QVERIFY(!h.monitor->extractClipboardData());
+        // A URI list without a local file is no file.
+        h.pasteboard.setContents({{PasteboardType::fileURL, "https://example.org/\r\n"}});
+        QVERIFY(!h.monitor->extractClipboardData());
+    }
+};
+
+QB_TEST(TestClipboardExtraction)
+#include "tst_extraction.moc"

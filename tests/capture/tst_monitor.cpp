@@ -1,0 +1,311 @@
+#include "CaptureTestSupport.h"
+#include "TestSupport.h"
+
+#include "Dates.h"
+#include "Desktop.h"
+#include "NotificationCenter.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+// Counts the notifications of one name while it lives.
+struct Posts {
+    QObject guard;
+    QList<Notification> seen;
+    explicit Posts(const QString &name)
+    {
+        NotificationCenter::defaultCenter().addObserver(name, &guard, [this](const Notification &n) { seen.append(n); });
+    }
+};
+
+QStringList previews(const QList<ClipboardItemPtr> &clips)
+{
+    QStringList out;
+    for (const auto &c : clips)
+        out.append(c->preview());
+    return out;
+}
+
+} // namespace
+
+// The poll tick: what is looked at, ignored, counted up, dropped or stored.
+class TestCaptureMonitor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void whatIsOnTheClipboardAtLaunchIsNotCaptured()
+    {
+        CaptureHarness h;
+        h.pasteboard.setText(QStringLiteral("before launch"));
+        h.monitor = std::make_unique<ClipboardMonitor>(*h.store.container);
+        h.monitor->checkClipboard();
+        QVERIFY(h.store.clips().isEmpty());
+        h.copyText(QStringLiteral("after launch"));
+        QCOMPARE(previews(h.store.clips()), QStringList{"after launch"});
+    }
+
+    void copiesDuringAPauseAreNeverCaptured()
+    {
+        CaptureHarness h;
+        UserDefaults::standard().set(QStringLiteral("monitoringPaused"), true);
+        h.copyText(QStringLiteral("during pause"));
+        h.monitor->checkClipboard();
+        UserDefaults::standard().set(QStringLiteral("monitoringPaused"), false);
+        h.monitor->checkClipboard();
+        QVERIFY(h.store.clips().isEmpty());
+        h.copyText(QStringLiteral("after pause"));
+        QCOMPARE(previews(h.store.clips()), QStringList{"after pause"});
+    }
+
+    void aRepeatedCopyCountsUp()
+    {
+        CaptureHarness h;
+        Posts changed(NotificationName::clipboardChanged);
+        const QDateTime first(QDate(2025, 1, 1), QTime(9, 0));
+        Clock::setNowFunction([first] { return first; });
+        h.copyText(QStringLiteral("same"));
+        QCOMPARE(changed.seen.size(), 1);
+        const QDateTime later = first.addSecs(90);
+        Clock::setNowFunction([later] { return later; });
+        QSignalSpy latest(h.monitor.get(), &ClipboardMonitor::latestItemChanged);
+        h.copyText(QStringLiteral("same"));
+        Clock::setNowFunction({});
+        const auto clips = h.store.clips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips.first()->copyCount(), 1);
+        QCOMPARE(clips.first()->timestamp(), later);
+        QCOMPARE(clips.first()->lastCopyDate(), std::optional<QDateTime>(later));
+        QCOMPARE(changed.seen.size(), 1);  // a duplicate is no new clip
+        QCOMPARE(latest.count(), 1);
+        QCOMPARE(h.monitor->latestItem()->id(), clips.first()->id());
+        QCOMPARE(h.analytics.sent.last().name, QStringLiteral("duplicateDetected"));
+        QCOMPARE(h.analytics.sent.last().parameters.value("type"), QStringLiteral("Text"));
+    }
+
+    void duplicatesAreLookedForAmongTheNewestOfTheSameKind()
+    {
+        CaptureHarness h;
+        // The same words as rich text are another clip.
+        h.copyText(QStringLiteral("words"));
+        h.copy({{PasteboardType::rtf, "{\\rtf1 words}"}});
+        QCOMPARE(h.store.clips().size(), 2);
+
+        // A text that is 101st among the texts is stored again.
+        {
+            ModelContext context(*h.store.container);
+            const QDateTime base = QDateTime::currentDateTime().addDays(-1);
+            context.insert(textClip(QStringLiteral("old"), base));
+            for (int i = 0; i < 100; ++i)
+                context.insert(textClip(QStringLiteral("filler %1").arg(i), base.addSecs(i + 1)));
+            context.save();
+        }
+        h.copyText(QStringLiteral("old"));
+        int olds = 0;
+        for (const auto &c : h.store.clips())
+            olds += c->preview() == u"old";
+        QCOMPARE(olds, 2);
+    }
+
+    void imagesAndFilesAreMatchedByPath()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.path() + QStringLiteral("/a.png"), b = dir.path() + QStringLiteral("/b.png");
+        QImage image(12, 12, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(a) && image.save(b));
+        const QString doc = dir.path() + QStringLiteral("/doc.txt");
+        auto writeDoc = [&](const QByteArray &text) {
+            QFile f(doc);
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+        };
+        auto fileList = [](const QString &path) {
+            return QList<Pasteboard::Entry>{{PasteboardType::fileURL, QUrl::fromLocalFile(path).toEncoded()}};
+        };
+        CaptureHarness h;
+        h.copy(fileList(a));
+        h.copy(fileList(b));  // equal bytes from another path: the same image
+        QVERIFY(writeDoc("one"));
+        h.copy(fileList(doc));
+        QVERIFY(writeDoc("another content"));
+        h.copy(fileList(doc));  // same path: the same file whatever it holds
+        const auto clips = h.store.clips();
+        QCOMPARE(clips.size(), 2);
+        for (const auto &c : clips)
+            QCOMPARE(c->copyCount(), 1);
+    }
+
+    void ignoredApplications_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<bool>("ignored");
+        const QString list = QStringLiteral(" org.example.Vault ,, \torg.example.Editor\t,");
+        QTest::newRow("with spaces around") << list << "org.example.Vault" << true;
+        QTest::newRow("with tabs around") << list << "org.example.Editor" << true;
+        QTest::newRow("other case") << list << "org.example.vault" << false;
+        QTest::newRow("part of an entry") << list << "org.example" << false;
+        QTest::newRow("no identifier") << QStringLiteral(",,") << "" << false;
+        QTest::newRow("empty list") << QString() << "org.example.Vault" << false;
+    }
+    void ignoredApplications()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, identifier);
+        QFETCH(bool, ignored);
+        CaptureHarness h;
+        if (!list.isNull())
+            UserDefaults::standard().set(QStringLiteral("ignoredAppBundleIDs"), list);
+        QCOMPARE(ClipboardMonitor::isAppIgnored(identifier), ignored);
+
+        // A copy from there is dropped, even one that repeats a stored clip.
+        h.workspace.setFront(RunningApp{identifier, QStringLiteral("Vault"), 77, 77, true});
+        {
+            ModelContext context(*h.store.container);
+            context.insert(textClip(QStringLiteral("secret"), QDateTime::currentDateTime().addSecs(-60)));
+            context.save();
+        }
+        qbtest::DiagnosticsCapture out;
+        h.copyText(QStringLiteral("secret"));
+        h.copyText(QStringLiteral("fresh"));
+        const auto clips = h.store.clips();
+        QCOMPARE(clips.size(), ignored ? 1 : 2);
+        QCOMPARE(clips.last()->copyCount(), ignored ? 0 : 1);
+        QCOMPARE(out.contains(QStringLiteral("Ignoring clipboard from: Vault")), ignored);
+    }
+
+    void largeItems_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("skip");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("just below the threshold") << qint64(999999) << true << true;
+        QTest::newRow("at the threshold, skipped") << qint64(1000000) << true << false;
+        QTest::newRow("at the threshold, kept") << qint64(1000000) << false << true;
+    }
+    void largeItems()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, skip);
+        QFETCH(bool, stored);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/big.bin");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(size));
+        }
+        CaptureHarness h;
+        UserDefaults::standard().set(QStringLiteral("skipLargeItems"), skip);
+        Posts skipped(NotificationName::largeItemSkipped);
+        qbtest::DiagnosticsCapture out;
+        h.copy({{PasteboardType::fileURL, QUrl::fromLocalFile(path).toEncoded()}});
+        QCOMPARE(h.store.clips().size(), stored ? 1 : 0);
+        const bool large = size >= 1000000;
+        QCOMPARE(out.contains(QStringLiteral("⚠️ Large clipboard item detected (1 MB)")), large);
+        QCOMPARE(out.contains(QStringLiteral("⏭️ Skipping large item (skipLargeItems setting enabled)")), !stored);
+        QCOMPARE(out.contains(QStringLiteral("📥 Storing large item (skipLargeItems setting disabled)")), large && stored);
+        QVERIFY(skipped.seen.isEmpty());  // posted one turn later
+        QCoreApplication::processEvents();
+        QCOMPARE(skipped.seen.size(), stored ? 0 : 1);
+        if (!stored) {
+            QCOMPARE(skipped.seen.first().userInfo.value("size").toLongLong(), size);
+            QCOMPARE(skipped.seen.first().userInfo.value("type").toString(), QStringLiteral("file"));
+        }
+    }
+
+    void aLargeRepeatIsCountedUpEvenWhenLargeItemsAreSkipped()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/big.bin");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(2000000));
+        }
+        CaptureHarness h;
+        const QList<Pasteboard::Entry> entries{{PasteboardType::fileURL, QUrl::fromLocalFile(path).toEncoded()}};
+        h.copy(entries);
+        UserDefaults::standard().set(QStringLiteral("skipLargeItems"), true);
+        h.copy(entries);
+        QCOMPARE(h.store.clips().size(), 1);
+        QCOMPARE(h.store.clips().first()->copyCount(), 1);
+    }
+
+    void ownWriteMarkHoldsOffOneTick()
+    {
+        CaptureHarness h;
+        h.monitor->setInternalCopy(true);
+        h.copyText(QStringLiteral("while marked"));
+        QVERIFY(h.store.clips().isEmpty());
+        h.monitor->setInternalCopy(false);
+        h.monitor->checkClipboard();
+        QCOMPARE(previews(h.store.clips()), QStringList{"while marked"});
+    }
+
+    void sourcePage_data()
+    {
+        QTest::addColumn<QString>("browser");
+        QTest::addColumn<QList<Pasteboard::Entry>>("extra");
+        QTest::addColumn<QString>("shown");  // what the browser's window shows
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("readerAsked");
+        const QByteArray page = "https://example.org/article";
+        QTest::newRow("Chromium puts it on the clipboard")
+            << "google-chrome" << QList<Pasteboard::Entry>{{PasteboardType::chromiumSourceURL, page}}
+            << "https://elsewhere.example/" << QString(page) << false;
+        QTest::newRow("Firefox puts it on the clipboard")
+            << "firefox" << QList<Pasteboard::Entry>{{PasteboardType::mozillaSourceURL,
+                                                    QByteArray(reinterpret_cast<const char *>(u"https://example.org/ff"), 44)}}
+            << "" << "https://example.org/ff" << false;
+        QTest::newRow("no address there: the window is read")
+            << "google-chrome" << QList<Pasteboard::Entry>{{PasteboardType::chromiumSourceURL, "not an address"}}
+            << "example.org/shown" << "https://example.org/shown" << true;
+        QTest::newRow("a file address is refused")
+            << "google-chrome" << QList<Pasteboard::Entry>{{PasteboardType::chromiumSourceURL, "file:///etc/passwd"}}
+            << "" << "" << true;
+        QTest::newRow("not a browser") << "org.example.Editor" << QList<Pasteboard::Entry>{} << "https://x.example/"
+                                       << "" << false;
+        QTest::newRow("search phrase in the address bar") << "firefox" << QList<Pasteboard::Entry>{}
+                                                          << "best pizza nearby" << "" << true;
+    }
+    void sourcePage()
+    {
+        QFETCH(QString, browser);
+        QFETCH(QList<Pasteboard::Entry>, extra);
+        QFETCH(QString, shown);
+        QFETCH(QString, expected);
+        QFETCH(bool, readerAsked);
+        CaptureHarness h;
+        h.workspace.setFront(RunningApp{browser, QStringLiteral("Browser"), 321, 5, true});
+        h.reader.addresses.insert(browser, shown);
+        QList<Pasteboard::Entry> entries{{PasteboardType::utf8String, "copied words"}};
+        entries += extra;
+        h.copy(entries);
+        QVERIFY(desktop::waitUntil([&] { return h.store.clips().size() == 1; }, 5000));
+        QCOMPARE(h.store.clips().first()->sourceURL().value_or(QString()), expected);
+        QCOMPARE(!h.reader.asked.isEmpty(), readerAsked);
+    }
+
+    void aSlowBrowserDoesNotHoldUpTheCapture()
+    {
+        CaptureHarness h;
+        h.workspace.setFront(RunningApp{QStringLiteral("firefox"), QStringLiteral("Firefox"), 321, 5, true});
+        h.reader.addresses.insert(QStringLiteral("firefox"), QStringLiteral("https://late.example.org"));
+        h.reader.delayMs = 5000;
+        h.copyText(QStringLiteral("from a hung browser"));
+        QVERIFY(h.store.clips().isEmpty());  // waits for the page address
+        h.workspace.setFront(CaptureHarness::editor());
+        h.copyText(QStringLiteral("meanwhile"));  // the poll goes on
+        QCOMPARE(previews(h.store.clips()), QStringList{"meanwhile"});
+        QVERIFY(desktop::waitUntil([&] { return h.store.clips().size() == 2; }, 3000));
+        const auto clips = h.store.clips();
+        for (const auto &c : clips)
+            QVERIFY(!c->sourceURL());
+        QVERIFY(desktop::waitUntil([&] { return h.reader.answered == 1; }, 3000));
+    }
+};
+
+QB_TEST(TestCaptureMonitor)
+#include "tst_monitor.moc"

@@ -1,0 +1,262 @@
+#include "CaptureTestSupport.h"
+#include "TestSupport.h"
+
+#include "NotificationCenter.h"
+
+#include <QPointer>
+
+namespace {
+
+// Stand-ins for recognition and link previews that answer when told to.
+struct FakeTasks {
+    struct Recognition {
+        QImage image;
+        OCRService::RecognitionLevel level;
+        QPointer<QObject> context;
+        OCRService::Completion done;
+    };
+    struct Preview {
+        QString address;
+        QPointer<QObject> context;
+        LinkPreviewFetcher::Completion done;
+    };
+    QList<Recognition> recognitions;
+    QList<Preview> previews;
+
+    void install(ClipboardMonitor &monitor)
+    {
+        monitor.taskServices.recognize = [this](const QImage &image, OCRService::RecognitionLevel level,
+                                                QObject *context, OCRService::Completion done) {
+            recognitions.append({image, level, context, std::move(done)});
+        };
+        monitor.taskServices.fetchPreview = [this](const QString &address, QObject *context,
+                                                   LinkPreviewFetcher::Completion done) {
+            previews.append({address, context, std::move(done)});
+        };
+    }
+    void answer(int i, const OCROutcome &outcome)
+    {
+        if (recognitions[i].context)
+            recognitions[i].done(outcome);
+    }
+    void answer(int i, const std::optional<LinkPreviewData> &data)
+    {
+        if (previews[i].context)
+            previews[i].done(data);
+    }
+};
+
+QImage picture(QColor color)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+OCRResult result(const QString &text, float confidence)
+{
+    OCRResult r;
+    r.text = text;
+    r.confidence = confidence;
+    r.detectedColors = {QStringLiteral("#FF0000")};
+    r.detectedURLs = {QUrl(QStringLiteral("https://example.org/a"))};
+    r.detectedCodeLanguage = QStringLiteral("Swift");
+    r.lines = {OCRLine{text, confidence, 0.1, 0.2, 0.5, 0.1}};
+    return r;
+}
+
+ClipboardItemPtr clipWith(CaptureHarness &h, const QString &preview)
+{
+    for (const auto &c : h.store.clips())
+        if (c->preview() == preview)
+            return c;
+    return nullptr;
+}
+
+} // namespace
+
+class TestCaptureTasks : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void recognitionResultLandsOnItsOwnClip()
+    {
+        CaptureHarness h;
+        FakeTasks tasks;
+        tasks.install(*h.monitor);
+        qbtest::DiagnosticsCapture out;
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::red), "PNG")}});
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::blue).scaled(41, 30), "PNG")}});
+        QCOMPARE(tasks.recognitions.size(), 2);
+        QCOMPARE(tasks.recognitions[0].image.pixelColor(1, 1), QColor(Qt::red));
+        QCOMPARE(tasks.recognitions[0].level, OCRService::RecognitionLevel::fast);
+        const ClipboardItemPtr red = clipWith(h, QStringLiteral("Image (40×30)"));
+        const ClipboardItemPtr blue = clipWith(h, QStringLiteral("Image (41×30)"));
+        QVERIFY(red && blue);
+        QCOMPARE(red->ocrStatus(), QStringLiteral("processing"));
+
+        // Answers in the other order still land on their own clips.
+        tasks.answer(1, OCROutcome(result(QStringLiteral("blue words"), 0.876f)));
+        tasks.answer(0, OCROutcome(result(QString(), 0.5f)));
+        const auto b = clipWith(h, QStringLiteral("Image (41×30)"));
+        QCOMPARE(b->ocrStatus(), QStringLiteral("completed"));
+        QCOMPARE(b->imageTextContent(), std::optional<QString>("blue words"));
+        QCOMPARE(b->ocrConfidence(), std::optional<float>(0.876f));
+        QCOMPARE(b->ocrDetectedColors(), std::optional<QStringList>(QStringList{"#FF0000"}));
+        QCOMPARE(b->ocrDetectedURLs(), std::optional<QStringList>(QStringList{"https://example.org/a"}));
+        QCOMPARE(b->ocrCodeLanguage(), std::optional<QString>("Swift"));
+        QVERIFY(b->ocrProcessedDate());
+        QCOMPARE(OCRLine::decodeList(b->ocrLinesData().value_or(QByteArray())).value_or(QList<OCRLine>()).size(), 1);
+        const auto r = clipWith(h, QStringLiteral("Image (40×30)"));
+        QCOMPARE(r->ocrStatus(), QStringLiteral("noTextFound"));
+        QCOMPARE(r->imageTextContent(), std::optional<QString>(QString()));
+
+        // What was read is never printed: only its length and confidence.
+        QVERIFY(out.contains(QStringLiteral("🔄 Starting background OCR for image...")));
+        QVERIFY(out.contains(QStringLiteral("✅ OCR completed: 10 characters")));
+        QVERIFY(out.contains(QStringLiteral("   Confidence: 87%")));
+        QVERIFY(out.contains(QStringLiteral("   Detected code: Swift")));
+        QVERIFY(out.contains(QStringLiteral("✅ OCR metadata saved to database")));
+        for (const QString &line : out.lines())
+            QVERIFY2(!line.contains(u"blue words"), qPrintable(line));
+        QVERIFY(h.signalNames().contains(QStringLiteral("ocrCompleted")));
+        for (const auto &s : h.analytics.sent)
+            if (s.name == u"ocrCompleted" && s.parameters.value("confidence") == u"87")
+                return;
+        QFAIL("no ocrCompleted with confidence 87");
+    }
+
+    void recognitionErrors_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no text") << int(OCRError::Kind::noTextFound)
+                                 << "⚠️ OCR failed: No text or QR code was found in this image.";
+        QTest::newRow("bad image") << int(OCRError::Kind::invalidImage)
+                                   << "⚠️ OCR failed: Unable to process image. The image format may be corrupted.";
+    }
+    void recognitionErrors()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, line);
+        CaptureHarness h;
+        FakeTasks tasks;
+        tasks.install(*h.monitor);
+        UserDefaults::standard().set(QStringLiteral("ocrAccuracy"), QStringLiteral("accurate"));
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::green), "PNG")}});
+        QCOMPARE(tasks.recognitions.size(), 1);
+        QCOMPARE(tasks.recognitions[0].level, OCRService::RecognitionLevel::accurate);
+        qbtest::DiagnosticsCapture out;
+        OCRError error;
+        error.kind = OCRError::Kind(kind);
+        tasks.answer(0, OCROutcome(error));
+        QVERIFY(out.contains(line));
+        const auto clip = h.store.clips().first();
+        QCOMPARE(clip->ocrStatus(), QStringLiteral("failed"));
+        QVERIFY(!clip->imageTextContent());
+    }
+
+    void aClipDeletedMeanwhileIsLeftAlone()
+    {
+        CaptureHarness h;
+        FakeTasks tasks;
+        tasks.install(*h.monitor);
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::red), "PNG")}});
+        h.copyText(QStringLiteral("https://example.org/page"));
+        QCOMPARE(tasks.recognitions.size(), 1);
+        QCOMPARE(tasks.previews.size(), 1);
+        {
+            // The history window deletes both in its own context.
+            ModelContext other(*h.store.container);
+            for (const auto &c : other.fetch(FetchDescriptor<ClipboardItem>()))
+                other.remove(c);
+            other.save();
+        }
+        int posted = 0;
+        QObject guard;
+        NotificationCenter::defaultCenter().addObserver(NotificationName::linkPreviewUpdated, &guard,
+                                                        [&](const Notification &) { ++posted; });
+        tasks.answer(0, OCROutcome(result(QStringLiteral("late"), 0.9f)));
+        tasks.answer(0, std::optional<LinkPreviewData>(LinkPreviewData{QStringLiteral("Title"), {}, {}, {}}));
+        QCoreApplication::processEvents();
+        QVERIFY(h.store.clips().isEmpty());
+        QCOMPARE(posted, 0);
+    }
+
+    void linkPreviewLandsAndIsAnnounced()
+    {
+        CaptureHarness h;
+        FakeTasks tasks;
+        tasks.install(*h.monitor);
+        h.copyText(QStringLiteral("  example.org/story\n"));
+        h.copyText(QStringLiteral("https://unreachable.example/"));
+        QCOMPARE(tasks.previews.size(), 2);
+        QCOMPARE(tasks.previews[0].address, QStringLiteral("https://example.org/story"));
+        int posted = 0;
+        QObject guard;
+        NotificationCenter::defaultCenter().addObserver(NotificationName::linkPreviewUpdated, &guard,
+                                                        [&](const Notification &) { ++posted; });
+        tasks.answer(1, std::nullopt);
+        tasks.answer(0, std::optional<LinkPreviewData>(LinkPreviewData{QStringLiteral("A Story"), QStringLiteral("About it"),
+                                                                       QStringLiteral("https://example.org/i.png"),
+                                                                       QByteArray("img")}));
+        QCOMPARE(posted, 0);  // posted one turn later
+        QCoreApplication::processEvents();
+        QCOMPARE(posted, 1);
+        const auto story = clipWith(h, QStringLiteral("example.org/story"));
+        QCOMPARE(story->linkTitle(), std::optional<QString>("A Story"));
+        QCOMPARE(story->linkDescription(), std::optional<QString>("About it"));
+        QCOMPARE(story->linkImageURL(), std::optional<QString>("https://example.org/i.png"));
+        QCOMPARE(story->linkImageData(), std::optional<QByteArray>("img"));
+        const auto unreachable = clipWith(h, QStringLiteral("https://unreachable.example/"));
+        QVERIFY(!unreachable->linkTitle() && !unreachable->linkImageData());
+    }
+
+    void noTaskForAClipThatIsNotKept_data()
+    {
+        QTest::addColumn<QString>("setting");  // a Boolean setting switched on, or a list
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("repeat");      // the copy repeats a stored clip
+        QTest::addColumn<bool>("secret");      // the link carries a secret
+        QTest::addColumn<int>("recognitions");
+        QTest::addColumn<int>("previews");
+        QTest::newRow("ignored application") << "ignoredAppBundleIDs" << "org.example.Editor" << false << false << 0
+                                             << 0;
+        QTest::newRow("duplicate") << "" << "" << true << false << 0 << 0;
+        QTest::newRow("link masked as sensitive") << "" << "" << false << true << 1 << 0;
+        // Switching recognition off does not stop link previews.
+        QTest::newRow("recognition switched off") << "autoOCREnabled" << "false" << false << false << 0 << 1;
+    }
+    void noTaskForAClipThatIsNotKept()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        QFETCH(bool, repeat);
+        QFETCH(bool, secret);
+        QFETCH(int, recognitions);
+        QFETCH(int, previews);
+        CaptureHarness h;
+        FakeTasks tasks;
+        tasks.install(*h.monitor);
+        const QByteArray png = encodedImage(picture(Qt::cyan), "PNG");
+        const QString link = secret ? QStringLiteral("https://example.org/reset?token=abc123")
+                                    : QStringLiteral("https://example.org/page");
+        if (repeat) {
+            h.copy({{PasteboardType::png, png}});
+            h.copyText(link);
+            tasks.recognitions.clear();
+            tasks.previews.clear();
+        }
+        if (value == u"false")
+            UserDefaults::standard().set(setting, false);
+        else if (!setting.isEmpty())
+            UserDefaults::standard().set(setting, value);
+        h.copy({{PasteboardType::png, png}});
+        h.copyText(link);
+        QCOMPARE(tasks.recognitions.size(), recognitions);
+        QCOMPARE(tasks.previews.size(), previews);
+    }
+};
+
+QB_TEST(TestCaptureTasks)
+#include "tst_tasks.moc"
