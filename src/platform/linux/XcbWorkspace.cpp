@@ -141,6 +141,7 @@ private:
 
     void drainEvents()
     {
+        m_drainScheduled = false;
         bool activeChanged = false;
         while (xcb_generic_event_t *e = xcb_poll_for_event(m_c)) {
             if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
@@ -179,6 +180,9 @@ private:
     // socket notifier never sees them: look at the queue once control returns.
     void drainLater() const
     {
+        if (m_drainScheduled)
+            return;
+        m_drainScheduled = true;
         QMetaObject::invokeMethod(const_cast<XcbWorkspace *>(this), &XcbWorkspace::drainEvents, Qt::QueuedConnection);
     }
 
@@ -273,6 +277,7 @@ private:
                m_typeDialog = XCB_ATOM_NONE, m_state = XCB_ATOM_NONE, m_skipTaskbar = XCB_ATOM_NONE;
     QSocketNotifier *m_notifier = nullptr;
     bool m_ok = false;
+    mutable bool m_drainScheduled = false;
 };
 
 } // namespace
