@@ -238,6 +238,12 @@ ClipboardItemPtr ClipboardMonitor::findExistingDuplicate(const ClipboardItem &it
         return nullptr;  // counts as no duplicate
     }
     const std::optional<QString> path = item.sourceFilePath();
+    const QByteArray content = item.content();
+    // Equal contents have equal sizes: the size (read with the row) spares
+    // loading the content of most candidates.
+    auto sameContent = [&](const ClipboardItemPtr &candidate) {
+        return candidate->size() == content.size() && candidate->content() == content;
+    };
     for (const ClipboardItemPtr &candidate : candidates) {
         const QString type = candidate->type();
         const std::optional<QString> candidatePath = candidate->sourceFilePath();
@@ -246,9 +252,9 @@ ClipboardItemPtr ClipboardMonitor::findExistingDuplicate(const ClipboardItem &it
             if (samePath)
                 return candidate;
         } else if (type == ClipboardTypes::rawValue(ClipboardType::image)) {
-            if (samePath || candidate->content() == item.content())
+            if (samePath || sameContent(candidate))
                 return candidate;
-        } else if (candidate->content() == item.content()) {
+        } else if (sameContent(candidate)) {
             return candidate;
         }
     }

@@ -3,6 +3,8 @@
 
 #include "Dates.h"
 #include "Desktop.h"
+#include "ModelContainerProvider.h"
+#include "NotificationCenter.h"
 
 #include <QUrl>
 
@@ -147,6 +149,45 @@ private Q_SLOTS:
         QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, 2000));
         h.monitor->checkClipboard();
         QCOMPARE(h.store.clips().size(), 2);
+    }
+
+    void markedClipIsDeletedASecondAfterItsUse()
+    {
+        // The deletion goes through the program's own store.
+        CaptureHarness h;
+        ModelContainer &container = ModelContainerProvider::shared().container();
+        h.monitor = std::make_unique<ClipboardMonitor>(container);
+        ClipboardItem::Values v = values(ClipboardType::plainText, "one-time code 123456");
+        auto marked = std::make_shared<ClipboardItem>(v);
+        marked->setDeleteAfterPaste(true);
+        h.monitor->persistenceService().modelContext().insert(marked);
+        h.monitor->persistenceService().modelContext().save();
+        int posted = 0;
+        QObject guard;
+        NotificationCenter::defaultCenter().addObserver(NotificationName::expiredItemsDeleted, &guard,
+                                                        [&](const Notification &) { ++posted; });
+        auto storedCount = [&] {
+            ModelContext context(container);
+            return context.find<ClipboardItem>(marked->id()) ? 1 : 0;
+        };
+        QVERIFY(h.monitor->copyToClipboard(marked));
+        QCOMPARE(h.pasteboard.data(PasteboardType::string), std::optional<QByteArray>("one-time code 123456"));
+        QTest::qWait(500);
+        QCOMPARE(storedCount(), 1);
+        QVERIFY(desktop::waitUntil([&] { return storedCount() == 0; }, 3000));
+        QVERIFY(desktop::waitUntil([&] { return posted == 1; }, 1000));
+
+        // A clip whose copy failed is not used, so it is not deleted.
+        auto unwritable = std::make_shared<ClipboardItem>(values(ClipboardType::plainText, "\xff broken"));
+        unwritable->setContent(QByteArray("\xff\xfe"));
+        unwritable->setDeleteAfterPaste(true);
+        h.monitor->persistenceService().modelContext().insert(unwritable);
+        h.monitor->persistenceService().modelContext().save();
+        QVERIFY(!h.monitor->copyToClipboard(unwritable));
+        QTest::qWait(1500);
+        ModelContext context(container);
+        QVERIFY(context.find<ClipboardItem>(unwritable->id()));
+        QCOMPARE(posted, 1);
     }
 
     void otherWritersSyncTheChangeCount()

@@ -1,0 +1,158 @@
+// From a change of the clipboard to the stored clip: one poll tick that finds
+// a new change count (the poll's own wait left out), for a small text, a
+// 500,000-byte text and a 4K screen shot, over histories of 10,000 and
+// 100,000 clips.
+#include <benchmark/benchmark.h>
+
+#include "ClipboardMonitor.h"
+#include "Fakes.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "UserDefaults.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A store holding `size` clips of mixed kinds, made once per size.
+ModelContainer &history(qint64 size)
+{
+    struct Store {
+        QTemporaryDir dir;
+        std::unique_ptr<ModelContainer> container;
+    };
+    static std::map<qint64, std::unique_ptr<Store>> stores;
+    auto &slot = stores[size];
+    if (slot)
+        return *slot->container;
+    slot = std::make_unique<Store>();
+    slot->container = ModelContainer::open(slot->dir.path() + QStringLiteral("/Quillbox.store"),
+                                           ModelContainer::quillboxSchema());
+    QImage small(64, 48, QImage::Format_RGB32);
+    small.fill(Qt::darkGreen);
+    const QByteArray smallPng = pngOf(small);
+    ModelContext context(*slot->container);
+    const QDateTime start = QDateTime::currentDateTime().addDays(-30);
+    for (qint64 i = 0; i < size; ++i) {
+        ClipboardItem::Values v;
+        v.timestamp = start.addSecs(i * 20);
+        switch (i % 20) {
+        case 0:
+            v.type = ClipboardType::image;
+            v.content = smallPng;
+            v.preview = QStringLiteral("Image (64×48)");
+            break;
+        case 1:
+        case 2:
+            v.type = ClipboardType::link;
+            v.content = QStringLiteral("https://example.org/page/%1").arg(i).toUtf8();
+            break;
+        case 3:
+            v.type = ClipboardType::color;
+            v.content = QStringLiteral("#%1").arg(i % 0xffffff, 6, 16, QChar(u'0')).toUtf8();
+            break;
+        default:
+            v.type = ClipboardType::plainText;
+            v.content = QStringLiteral("Note %1: ").arg(i).toUtf8() + QByteArray((i * 37) % 1500, 'w');
+        }
+        if (v.preview.isEmpty())
+            v.preview = QString::fromUtf8(v.content.left(200));
+        v.size = v.content.size();
+        context.insert(std::make_shared<ClipboardItem>(v));
+    }
+    context.save();
+    return *slot->container;
+}
+
+QImage screenshot()
+{
+    QImage shot(3840, 2160, QImage::Format_RGB32);
+    for (int y = 0; y < shot.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(shot.scanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            line[x] = 0xff000000u | (quint32(x * 255 / 3840) << 16) | (quint32(y * 255 / 2160) << 8)
+                      | quint32((x ^ y) & 0x3f);
+    }
+    QPainter p(&shot);
+    for (int i = 0; i < 40; ++i) {
+        const QRect panel(60 + (i % 8) * 470, 60 + (i / 8) * 420, 440, 380);
+        p.fillRect(panel, QColor::fromHsv((i * 37) % 360, 60, 240));
+        for (int l = 0; l < 14; ++l)
+            p.drawText(panel.adjusted(12, 12 + l * 26, -12, 0), QStringLiteral("Line %1 of panel %2").arg(l).arg(i));
+    }
+    return shot;
+}
+
+enum Kind { SmallText, LargeText, Screenshot };
+
+void BM_CopyToStored(benchmark::State &state)
+{
+    const Kind kind = Kind(state.range(0));
+    ModelContainer &container = history(state.range(1));
+    UserDefaults::standard().clear();
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
+    FakeAnalyticsClient analytics;
+    FakeNotifier notifier;
+    FakeSoundPlayer sound;
+    ScopedService<Pasteboard> pb(&pasteboard);
+    ScopedService<Workspace> ws(&workspace);
+    ScopedService<AnalyticsClient> an(&analytics);
+    ScopedService<Notifier> nt(&notifier);
+    ScopedService<SoundPlayer> sp(&sound);
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(Qt::darkCyan);
+    workspace.icons.insert(QStringLiteral("org.example.Editor"), icon);
+    workspace.setFront(RunningApp{QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), 1, 1, true});
+
+    ClipboardMonitor monitor(container);
+    // Recognition would run in the background and compete for the processor.
+    monitor.taskServices.recognize = [](const QImage &, OCRService::RecognitionLevel, QObject *, OCRService::Completion) {};
+    monitor.taskServices.fetchPreview = [](const QString &, QObject *, LinkPreviewFetcher::Completion) {};
+
+    const QByteArray large = QByteArray(500000 - 16, 'x');
+    QImage shot = kind == Screenshot ? screenshot() : QImage();
+    qint64 serial = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<Pasteboard::Entry> entries;
+        ++serial;
+        if (kind == SmallText) {
+            entries = {{PasteboardType::utf8String, QByteArray("Copied words number ") + QByteArray::number(serial)}};
+        } else if (kind == LargeText) {
+            entries = {{PasteboardType::utf8String, QByteArray::number(serial).rightJustified(16, '0') + large}};
+        } else {
+            shot.setPixel(int(serial % 3840), 0, 0xff000000u | quint32(serial));  // a new picture each time
+            entries = {{PasteboardType::png, pngOf(shot)}};
+        }
+        pasteboard.setContents(entries);
+        state.ResumeTiming();
+        monitor.checkClipboard();
+    }
+    if (monitor.latestItem() == nullptr)
+        state.SkipWithError("nothing was stored");
+}
+BENCHMARK(BM_CopyToStored)
+    ->ArgNames({"kind", "history"})
+    ->Args({SmallText, 10000})
+    ->Args({SmallText, 100000})
+    ->Args({LargeText, 10000})
+    ->Args({LargeText, 100000})
+    ->Args({Screenshot, 10000})
+    ->Args({Screenshot, 100000})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
