@@ -71,28 +71,28 @@ private Q_SLOTS:
 
     void writeBackIsServedAndNotCapturedAgain()
     {
-        QVERIFY(desktop::xclipSet("first from outside"));
+        QVERIFY(desktop::xclipSet("first from outside — café"));
         QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));
         QVERIFY(desktop::xclipSet("second from outside"));
         QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 2; }));
 
         ClipboardItemPtr first;
         for (const auto &c : m_monitor->persistenceService().fetchAllItems())
-            if (c->preview() == u"first from outside")
+            if (c->preview() == u"first from outside — café")
                 first = c;
         QVERIFY(first);
         QVERIFY(m_monitor->copyToClipboard(first));
         QByteArray served;
         QVERIFY(desktop::waitUntil([&] {
             served = desktop::xclipGet(QStringLiteral("UTF8_STRING"));
-            return served == "first from outside";
+            return served == "first from outside — café";
         }));
         // Well past the own-write mark: still two clips, the first used once.
         QTest::qWait(1500);
         const auto clips = m_store->clips();
         QCOMPARE(clips.size(), 2);
         for (const auto &c : clips)
-            QCOMPARE(c->copyCount(), c->preview() == u"first from outside" ? 1 : 0);
+            QCOMPARE(c->copyCount(), c->preview() == u"first from outside — café" ? 1 : 0);
 
         // The next outside copy is captured as usual.
         QVERIFY(desktop::xclipSet("third from outside"));
