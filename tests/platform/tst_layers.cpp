@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -432,9 +433,14 @@ private Q_SLOTS:
         std::optional<QString> address;
         // The window registers with the accessibility bus shortly after it
         // shows; where nothing is expected, nothing may come for a while.
+        // Read off the main thread, as the resolver does.
+        BrowserAddressReader &reader = BrowserAddressReader::shared();
+        const qint64 pid = withPid ? browser.pid() : 0;
         desktop::waitUntil([&] {
-            address = BrowserAddressReader::shared().frontAddress(QStringLiteral("qbbrowser"),
-                                                                   withPid ? browser.pid() : 0, 800);
+            std::unique_ptr<QThread> worker(QThread::create(
+                [&] { address = reader.frontAddress(QStringLiteral("qbbrowser"), pid, 800); }));
+            worker->start();
+            worker->wait();
             return address.has_value();
         }, expected.isEmpty() ? 2000 : 10000);
         QCOMPARE(address.value_or(QString()), expected);
