@@ -292,7 +292,7 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
     RulesOutcome outcome;
     {
         ModelContext rulesContext(m_modelContainer);
-        outcome = RulesEngine::evaluate(*item, rulesContext);
+        outcome = RulesEngine().evaluate(*item, rulesContext);
     }
     if (!outcome.shouldSave) {
         Diagnostics::print(QStringLiteral("Rule engine: item not saved (Don't save to history)"));
