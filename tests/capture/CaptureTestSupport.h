@@ -1,23 +1,17 @@
 #pragma once
 
-#include "ClipboardItem.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
+#include "../store/StoreTestSupport.h"
 
-#include <QTemporaryDir>
+#include "ClipboardMonitor.h"
+#include "Fakes.h"
+#include "UserDefaults.h"
 
-#include <memory>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 
-// A fresh store in a temporary folder, opened with the program's schema.
-struct TempStore {
-    QTemporaryDir dir;
-    std::unique_ptr<ModelContainer> container;
-
-    TempStore()
-    {
-        container = ModelContainer::open(dir.path() + QStringLiteral("/Quillbox.store"), ModelContainer::quillboxSchema());
-    }
-
+// A fresh store (see the store's tests) that also lists its clips.
+struct CaptureStore : TempStore {
     // Every stored clip, newest first, seen through a fresh context.
     QList<ClipboardItemPtr> clips() const
     {
@@ -28,30 +22,10 @@ struct TempStore {
     }
 };
 
-// A plain-text clip (or another kind) with the given text, captured at `when`.
-inline ClipboardItemPtr textClip(const QString &text, const QDateTime &when, ClipboardType type = ClipboardType::plainText)
-{
-    ClipboardItem::Values v;
-    v.timestamp = when;
-    v.type = type;
-    v.content = text.toUtf8();
-    v.preview = text;
-    v.size = text.toUtf8().size();
-    return std::make_shared<ClipboardItem>(v);
-}
-
-#include "ClipboardMonitor.h"
-#include "Fakes.h"
-#include "UserDefaults.h"
-
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
-
 // A monitor on a fresh store, with every platform service faked; the editor
 // "Text Editor" is in front.
 struct CaptureHarness {
-    TempStore store;
+    CaptureStore store;
     FakePasteboard pasteboard;
     FakeWorkspace workspace;
     FakeNotifier notifier;

@@ -24,7 +24,7 @@ private Q_SLOTS:
     void init()
     {
         UserDefaults::standard().clear();
-        m_store = std::make_unique<TempStore>();
+        m_store = std::make_unique<CaptureStore>();
         m_monitor = std::make_unique<ClipboardMonitor>(*m_store->container);
         m_monitor->startMonitoring();
     }
@@ -100,7 +100,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<TempStore> m_store;
+    std::unique_ptr<CaptureStore> m_store;
     std::unique_ptr<ClipboardMonitor> m_monitor;
 };
 

@@ -26,7 +26,7 @@ private Q_SLOTS:
         QFETCH(int, expiresInSeconds);
         QFETCH(bool, pinned);
         QFETCH(bool, deleted);
-        TempStore store;
+        CaptureStore store;
         const QDateTime sweep(QDate(2025, 3, 1), QTime(12, 0, 30));
         {
             ModelContext context(*store.container);
@@ -62,7 +62,7 @@ private Q_SLOTS:
 
     void sweepsRunEveryMinuteNotAtStart()
     {
-        TempStore store;
+        CaptureStore store;
         {
             ModelContext context(*store.container);
             auto clip = textClip(QStringLiteral("expired while closed"), QDateTime::currentDateTime().addDays(-2));
