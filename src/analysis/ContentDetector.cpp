@@ -79,7 +79,7 @@ std::optional<QString> passwordSummary(QStringView text)
 std::optional<QString> apiKeySummary(QStringView text)
 {
     for (const LabelledPattern &row : ContentDetector::apiKeyPatterns())
-        if (row.regex->hasMatch(text))
+        if (search(row.regex, text))
             return row.label;
     return std::nullopt;
 }
@@ -175,9 +175,13 @@ const QList<LabelledPattern> &ContentDetector::sensitivePatterns()
 
 bool ContentDetector::isSensitive(QStringView text)
 {
-    for (const LabelledPattern &row : sensitivePatterns())
-        if (row.regex->hasMatch(text))
+    // A text that keeps a pattern busy past its work limit counts as
+    // sensitive: it is masked rather than shown.
+    for (const LabelledPattern &row : sensitivePatterns()) {
+        bool timedOut = false;
+        if (search(row.regex, text, &timedOut) || timedOut)
             return true;
+    }
     return false;
 }
 
@@ -253,7 +257,7 @@ bool ContentDetector::looksLikePassword(QStringView t)
     if (search(uuidRegex(), t) || search(hexColorRegex(), t) || search(StructuredDetectors::emailRegex(), t))
         return false;
     for (const LabelledPattern &row : apiKeyPatterns())
-        if (row.regex->hasMatch(t))
+        if (search(row.regex, t))
             return false;
     if (search(jwtRegex(), t) || search(jwtLooseRegex(), t))
         return false;

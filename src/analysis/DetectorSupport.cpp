@@ -106,9 +106,17 @@ bool DetectorSupport::containsWhitespace(QStringView s)
     return false;
 }
 
-bool DetectorSupport::search(const std::shared_ptr<const Regex> &regex, QStringView text)
+bool DetectorSupport::search(const std::shared_ptr<const Regex> &regex, QStringView text, bool *timedOut)
 {
-    return regex && regex->hasMatch(text);
+    if (timedOut)
+        *timedOut = false;
+    if (!regex)
+        return false;
+    Regex::Outcome outcome = Regex::Outcome::NoMatch;
+    const bool found = regex->hasMatch(text, kPatternWorkLimit, &outcome);
+    if (timedOut)
+        *timedOut = outcome == Regex::Outcome::TimedOut;
+    return found;
 }
 
 std::optional<qint64> DetectorSupport::parseInteger(QStringView s)

@@ -41,7 +41,14 @@ void forEachCharacter(QStringView s, const QList<qsizetype> &bounds, F &&f)
 }
 
 // Whether the pattern (which may be missing) finds a match anywhere in the text.
-bool search(const std::shared_ptr<const Regex> &regex, QStringView text);
+// Work limit of every built-in pattern, in the regex engine's steps: ordinary
+// text stays far below it, while crafted text that makes a pattern backtrack
+// (say "-eyJ" repeated) stops there instead of freezing the program.
+inline constexpr int kPatternWorkLimit = 2000;
+
+// Whether the pattern finds a match within the work limit (a time-out is no
+// match); `timedOut` tells the two apart when given.
+bool search(const std::shared_ptr<const Regex> &regex, QStringView text, bool *timedOut = nullptr);
 
 // A decimal integer written in ASCII digits (optional sign), as a whole; nothing
 // when it does not read or does not fit.

@@ -222,6 +222,23 @@ private Q_SLOTS:
         QCOMPARE(any, sensitive);
     }
 
+    // Crafted text on which the token pattern would backtrack for minutes: the
+    // scan gives up at its work limit and masks the clip rather than freeze.
+    void backtrackingTextIsMaskedNotScannedForever()
+    {
+        QString crafted;
+        while (crafted.size() < 100000)
+            crafted += QStringLiteral("-eyJ");
+        QVERIFY(ContentDetector::isSensitive(crafted));
+        QVERIFY(!ContentDetector::detect(DetectorKind::jwt, crafted));
+        // Long ordinary text stays far below the limit and keeps its answer.
+        QString prose;
+        while (prose.size() < 500000)
+            prose += QStringLiteral("The meeting moved to Tuesday, eyJ is just a word. ");
+        QVERIFY(!ContentDetector::isSensitive(prose));
+        QVERIFY(ContentDetector::isSensitive(QString(prose + QStringLiteral(" token=abc123"))));
+    }
+
     void maskedPreview_data()
     {
         QTest::addColumn<QString>("text");
