@@ -87,11 +87,14 @@ void PersistenceService::updateItemContent(ClipboardItem &item, const QByteArray
 
 void PersistenceService::cleanupOldItems()
 {
+    // Without a limit there is nothing to count.
+    const qint64 limit = UserDefaults::standard().integer(QStringLiteral("maxItems"));
+    if (limit < 1)
+        return;
     FetchDescriptor<ClipboardItem> unpinned;
     unpinned.predicate = F::isPinned == false;
     const qint64 count = m_modelContext.fetchCount(unpinned);
-    const qint64 limit = UserDefaults::standard().integer(QStringLiteral("maxItems"));
-    if (limit < 1 || limit >= count)
+    if (limit >= count)
         return;
     unpinned.sortBy = {F::timestamp};
     unpinned.fetchLimit = count - limit;
