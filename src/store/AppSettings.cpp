@@ -45,34 +45,10 @@ std::function<void()> &themeApplier()
     return applier;
 }
 
-// A stored number that fits 32 bits unsigned, else the fallback. Numbers read
-// back from the settings file come as text, so integral text counts too.
+// A stored number that fits 32 bits unsigned, else the fallback.
 quint32 readUInt32(const QString &key, quint32 fallback)
 {
-    const QVariant v = UserDefaults::standard().object(key);
-    bool ok = false;
-    qint64 n = 0;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        n = v.toLongLong(&ok);
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        ok = d == double(qint64(d)) && d >= 0 && d <= 4294967295.0;
-        n = ok ? qint64(d) : 0;
-        break;
-    }
-    case QMetaType::QString:
-        n = v.toString().trimmed().toLongLong(&ok);
-        break;
-    default:
-        break;
-    }
-    return ok && n >= 0 && n <= 0xFFFFFFFFLL ? quint32(n) : fallback;
+    return UserDefaults::standard().unsignedInt32(key).value_or(fallback);
 }
 
 bool readBool(const QString &key) { return UserDefaults::standard().boolValue(key); }

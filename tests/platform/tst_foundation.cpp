@@ -302,6 +302,33 @@ private Q_SLOTS:
         QCOMPARE(d.integer(QStringLiteral("k")), asInteger);
     }
 
+    void unsignedInt32_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("value");  // -1: nothing
+        QTest::newRow("absent") << QVariant() << qint64(-1);
+        QTest::newRow("zero") << QVariant(0) << qint64(0);
+        QTest::newRow("int") << QVariant(4352) << qint64(4352);
+        QTest::newRow("largest") << QVariant(qint64(0xFFFFFFFF)) << qint64(0xFFFFFFFF);
+        QTest::newRow("too large") << QVariant(qint64(1) << 32) << qint64(-1);
+        QTest::newRow("negative") << QVariant(-1) << qint64(-1);
+        QTest::newRow("integral double") << QVariant(49.0) << qint64(49);
+        QTest::newRow("fraction") << QVariant(4.5) << qint64(-1);
+        QTest::newRow("numeric text") << QVariant(QStringLiteral(" 768 ")) << qint64(768);
+        QTest::newRow("word") << QVariant(QStringLiteral("space")) << qint64(-1);
+        QTest::newRow("bool") << QVariant(true) << qint64(-1);
+    }
+    void unsignedInt32()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, value);
+        auto &d = UserDefaults::standard();
+        if (stored.isValid())
+            d.set(QStringLiteral("k"), stored);
+        const auto read = d.unsignedInt32(QStringLiteral("k"));
+        QCOMPARE(read ? qint64(*read) : qint64(-1), value);
+    }
+
     void persistsAcrossInstancesOfTheFile()
     {
         auto &d = UserDefaults::standard();

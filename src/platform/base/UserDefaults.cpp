@@ -77,6 +77,36 @@ qint64 UserDefaults::integer(const QString &key) const
     }
 }
 
+std::optional<quint32> UserDefaults::unsignedInt32(const QString &key) const
+{
+    const QVariant v = object(key);
+    bool ok = false;
+    qint64 n = 0;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        n = v.toLongLong(&ok);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        ok = d == double(qint64(d)) && d >= 0 && d <= 4294967295.0;
+        n = ok ? qint64(d) : 0;
+        break;
+    }
+    case QMetaType::QString:
+        n = v.toString().trimmed().toLongLong(&ok);
+        break;
+    default:
+        break;
+    }
+    if (!ok || n < 0 || n > 0xFFFFFFFFLL)
+        return std::nullopt;
+    return quint32(n);
+}
+
 double UserDefaults::doubleValue(const QString &key) const
 {
     bool ok = false;

@@ -23,6 +23,9 @@ public:
 
     bool boolValue(const QString &key) const;
     qint64 integer(const QString &key) const;
+    // A stored number (or integral text, as numbers read back from the file
+    // come) that fits 32 bits unsigned; nothing for anything else.
+    std::optional<quint32> unsignedInt32(const QString &key) const;
     double doubleValue(const QString &key) const;
     std::optional<QString> string(const QString &key) const;
     std::optional<QByteArray> data(const QString &key) const;
