@@ -45,8 +45,9 @@ const QString kAutomaticMaskMode = QStringLiteral("listAndPreviews");
 
 bool hasPngSignature(const QByteArray &bytes) { return bytes.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)); }
 
-// What a stored clip puts on the clipboard; empty when it has nothing to write.
-QList<Pasteboard::Entry> clipboardEntries(const ClipboardItem &item)
+} // namespace
+
+QList<Pasteboard::Entry> ClipboardMonitor::clipboardEntries(const ClipboardItem &item)
 {
     QList<Pasteboard::Entry> entries;
     switch (item.clipboardType()) {
@@ -89,8 +90,6 @@ QList<Pasteboard::Entry> clipboardEntries(const ClipboardItem &item)
     }
     return entries;
 }
-
-} // namespace
 
 ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *parent)
     : QObject(parent), m_modelContainer(modelContainer), m_pasteboard(Pasteboard::general())

@@ -65,6 +65,9 @@ public:
     // clipboard and the clip left as they were, when the clip has nothing
     // that can be written or the clipboard does not take it.
     bool copyToClipboard(const ClipboardItemPtr &item);
+    // What a stored clip puts on the clipboard (also for writers without a
+    // monitor); empty when it has nothing to write.
+    static QList<QPair<QString, QByteArray>> clipboardEntries(const ClipboardItem &item);
 
     // ---- the steps of a capture (public for tests) ----
     // One poll tick.
