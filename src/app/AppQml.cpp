@@ -1,0 +1,57 @@
+#include "AppQml.h"
+
+#include "AppDelegate.h"
+#include "QBDesign.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QQmlEngine>
+
+void qml_register_types_Quillbox_App();
+
+namespace {
+QQmlEngine *&instance()
+{
+    static QQmlEngine *engine = nullptr;
+    return engine;
+}
+QList<std::function<void(QQmlEngine &)>> &pendingSetups()
+{
+    static QList<std::function<void(QQmlEngine &)>> setups;
+    return setups;
+}
+} // namespace
+
+QQmlEngine &AppQml::engine()
+{
+    if (!instance()) {
+        static const bool registered = [] {
+            qml_register_types_Quillbox_App();
+            // Views reach the running delegate as the singleton AppDelegate.
+            qmlRegisterSingletonType<AppDelegate>("Quillbox.App", 1, 0, "AppDelegate",
+                                                  [](QQmlEngine *, QJSEngine *) -> AppDelegate * {
+                                                      AppDelegate *delegate = AppDelegate::current();
+                                                      if (delegate)
+                                                          QQmlEngine::setObjectOwnership(delegate, QQmlEngine::CppOwnership);
+                                                      return delegate;
+                                                  });
+            return true;
+        }();
+        Q_UNUSED(registered);
+        // Lives as long as the application; its windows go first.
+        instance() = new QQmlEngine(QCoreApplication::instance());
+        QBDesign::registerQmlModule(*instance());
+        for (const auto &setup : std::as_const(pendingSetups()))
+            setup(*instance());
+    }
+    return *instance();
+}
+
+void AppQml::addEngineSetup(const std::function<void(QQmlEngine &)> &setup)
+{
+    pendingSetups().append(setup);
+    if (instance())
+        setup(*instance());
+}
+
+QUrl AppQml::url(const QString &fileName) { return QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/App/") + fileName); }

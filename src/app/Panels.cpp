@@ -1,0 +1,250 @@
+#include "Panels.h"
+
+#include "AppQml.h"
+#include "Diagnostics.h"
+#include "QBTokens.h"
+#include "TargetAppTracker.h"
+#include "UserDefaults.h"
+#include "WindowPlacement.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// Window shapes and stacking exist on X11 only (not offscreen).
+bool shapesWindows() { return QGuiApplication::platformName() == u"xcb"; }
+
+// The screen the user works on: the one under the pointer, else the primary.
+QScreen *activeScreen(QPoint point)
+{
+    if (QScreen *screen = QGuiApplication::screenAt(point))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+void orderFront(QWindow *window, bool focus)
+{
+    window->show();
+    if (shapesWindows())
+        window->raise();
+    if (focus)
+        window->requestActivate();
+}
+
+void applyThemeShadow(QWindow *window)
+{
+    const bool noShadow = QBTokens::shared().playful();
+    if (window->flags().testFlag(Qt::NoDropShadowWindowHint) != noShadow)
+        window->setFlag(Qt::NoDropShadowWindowHint, noShadow);
+}
+
+// ---- QmlWindow ----
+
+QmlWindow::QmlWindow(QWindow *parent) : QQuickWindow(parent) {}
+
+bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
+{
+    QQmlComponent component(&engine, AppQml::url(QStringLiteral("WindowRoot.qml")));
+    const QVariantMap properties{
+        {QStringLiteral("viewSource"), content.view},
+        {QStringLiteral("host"), QVariant::fromValue(content.host)},
+        {QStringLiteral("themed"), content.themed},
+        {QStringLiteral("movableByBackground"), content.movableByBackground},
+        {QStringLiteral("cornerRadius"), content.cornerRadius},
+    };
+    QObject *object = component.createWithInitialProperties(properties);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        for (const QQmlError &error : component.errors())
+            Diagnostics::print(QStringLiteral("❌ ") + error.toString());
+        delete object;
+        return false;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    delete m_root;
+    item->setParent(this);
+    item->setParentItem(contentItem());
+    item->setSize(size());
+    m_root = item;
+    return true;
+}
+
+QQuickItem *QmlWindow::view() const
+{
+    if (!m_root)
+        return nullptr;
+    auto *loader = m_root->findChild<QQuickItem *>(QStringLiteral("viewLoader"));
+    return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+}
+
+bool QmlWindow::hasChildWindow() const
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (window != this && window->isVisible() && window->transientParent() == this)
+            return true;
+    return false;
+}
+
+void QmlWindow::resizeEvent(QResizeEvent *event)
+{
+    QQuickWindow::resizeEvent(event);
+    if (m_root)
+        m_root->setSize(size());
+}
+
+// ---- PanelWindow ----
+
+PanelWindow::PanelWindow(QSize size, qreal cornerRadius) : m_cornerRadius(cornerRadius)
+{
+    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setColor(Qt::transparent);
+    resize(size);
+    connect(this, &QWindow::activeChanged, this, [this] {
+        if (!isActive())
+            resignKey();
+    });
+}
+
+void PanelWindow::resignKey()
+{
+    if (!isVisible())
+        return;
+    if (keepsOpenOnResign())
+        return;
+    if (hasChildWindow())
+        return;
+    if (onResignKey)
+        onResignKey();
+}
+
+void PanelWindow::hidePanel()
+{
+    const bool hadFocus = isActive();
+    hide();
+    // The panel took the focus from the application the user came from.
+    if (hadFocus)
+        TargetAppTracker::shared().activateTarget();
+}
+
+void PanelWindow::orderFrontAndFocus()
+{
+    applyThemeShadow(this);
+    orderFront(this, true);
+}
+
+void PanelWindow::resizeEvent(QResizeEvent *event)
+{
+    QmlWindow::resizeEvent(event);
+    if (m_cornerRadius <= 0 || !shapesWindows())
+        return;
+    // Rounded corners also without a compositor.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, width(), height()), m_cornerRadius, m_cornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+// ---- FloatingPanel ----
+
+FloatingPanel::FloatingPanel() : PanelWindow(panelSize, 12)
+{
+    setMinimumSize(panelSize);
+    setMaximumSize(panelSize);
+}
+
+bool FloatingPanel::keepsOpenOnResign() const
+{
+    return UserDefaults::standard().boolValue(QStringLiteral("keepWindowOpen"));
+}
+
+void FloatingPanel::showCentered()
+{
+    if (QScreen *screen = activeScreen(QCursor::pos())) {
+        const double flip = WindowPlacement::desktopFlipHeight();
+        const WindowPlacement::Point origin = WindowPlacement::centeredOrigin(
+            WindowPlacement::flipped(QRectF(screen->availableGeometry()), flip), QSizeF(size()));
+        const QRectF frame = WindowPlacement::toQt({origin.x, origin.y, double(width()), double(height())}, flip);
+        setPosition(frame.topLeft().toPoint());
+    }
+    orderFrontAndFocus();
+}
+
+// ---- HUDPanel ----
+
+HUDPanel::HUDPanel() : PanelWindow(panelSize, 14) {}
+
+void HUDPanel::showNearMouse()
+{
+    const QPoint pointer = QCursor::pos();
+    if (QScreen *screen = activeScreen(pointer)) {
+        const double flip = WindowPlacement::desktopFlipHeight();
+        const WindowPlacement::Point origin = WindowPlacement::nearPointerOrigin(
+            WindowPlacement::flipped(QPointF(pointer), flip),
+            WindowPlacement::flipped(QRectF(screen->availableGeometry()), flip), QSizeF(panelSize));
+        setGeometry(WindowPlacement::toQt({origin.x, origin.y, double(panelSize.width()), double(panelSize.height())}, flip)
+                        .toRect());
+    }
+    orderFrontAndFocus();
+}
+
+// ---- PopoverPanel ----
+
+PopoverPanel::PopoverPanel() : PanelWindow(panelSize, 12) {}
+
+void PopoverPanel::showBeside(const QRect &anchor)
+{
+    const QRect target = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(0, 0)) : anchor;
+    if (QScreen *screen = activeScreen(target.center())) {
+        const double flip = WindowPlacement::desktopFlipHeight();
+        const WindowPlacement::Point origin = WindowPlacement::popoverOrigin(
+            WindowPlacement::flipped(QRectF(target), flip),
+            WindowPlacement::flipped(QRectF(screen->availableGeometry()), flip), QSizeF(panelSize));
+        setGeometry(WindowPlacement::toQt({origin.x, origin.y, double(panelSize.width()), double(panelSize.height())}, flip)
+                        .toRect());
+    }
+    orderFrontAndFocus();
+}
+
+// ---- AppWindow ----
+
+AppWindow::AppWindow(QSize size, const QString &title, bool minimizable)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+    if (minimizable)
+        flags |= Qt::WindowMinimizeButtonHint;
+    setFlags(flags);
+    setTitle(title);
+    resize(size);
+    setMinimumSize(size);
+    setMaximumSize(size);
+}
+
+void AppWindow::center()
+{
+    if (QScreen *screen = activeScreen(QCursor::pos())) {
+        const QRect area = screen->availableGeometry();
+        setPosition(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+void AppWindow::fixFullSizeFrame(QWindow *window, QSize size)
+{
+    if (!window)
+        return;
+    // Qt's origin is the top left: a resize keeps the top edge.
+    if (window->size() != size)
+        window->resize(size);
+    QTimer::singleShot(0, window, [window, size] {
+        if (window->size() != size)
+            window->resize(size);
+    });
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class QQmlEngine;
+
+// Shows and raises a window (raising only where the platform stacks
+// windows); with `focus`, it also asks for the keyboard focus.
+void orderFront(QWindow *window, bool focus);
+// Asks for a drop shadow under the window, except under the playful family
+// (the compositor draws shadows here, and honours the request where it can).
+void applyThemeShadow(QWindow *window);
+
+// A window whose content is the program's QML window root (WindowRoot.qml)
+// around one view. The root item is created once and kept: hiding the window
+// keeps the view and its state for the next show.
+class QmlWindow : public QQuickWindow
+{
+    Q_OBJECT
+public:
+    struct Content {
+        QUrl view;                  // the view's QML file
+        QObject *host = nullptr;    // handed to the view as `host`
+        bool themed = true;         // wrapped in QBThemeRoot
+        bool movableByBackground = false;
+        qreal cornerRadius = 0;
+    };
+    explicit QmlWindow(QWindow *parent = nullptr);
+
+    // Creates the root item in `engine`; false (with the errors printed) when
+    // the QML cannot be loaded.
+    bool setContent(QQmlEngine &engine, const Content &content);
+    QQuickItem *rootItem() const { return m_root; }
+    // The view inside the root (rebuilt when the theme changes).
+    QQuickItem *view() const;
+
+    // A visible window of the program that stands on this one (a sheet or
+    // dialog made transient for it).
+    bool hasChildWindow() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointer<QQuickItem> m_root;
+};
+
+// A frameless panel that stays on top of other windows, with rounded corners.
+// It takes the focus when shown (X11 cannot give keys to a window without it)
+// and, when it is hidden while it has the focus, gives the focus back to the
+// paste target.
+class PanelWindow : public QmlWindow
+{
+    Q_OBJECT
+public:
+    PanelWindow(QSize size, qreal cornerRadius);
+
+    // Called when the panel loses the focus while visible, unless a window of
+    // its own stands on it (and, for the history window, unless
+    // "keepWindowOpen" is on).
+    std::function<void()> onResignKey;
+
+    void hidePanel();
+    // Shows, raises and focuses the panel.
+    void orderFrontAndFocus();
+
+protected:
+    virtual bool keepsOpenOnResign() const { return false; }
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void resignKey();
+    qreal m_cornerRadius;
+};
+
+// The history window: 1280 x 800, fixed, centred 100 points above the middle.
+class FloatingPanel : public PanelWindow
+{
+    Q_OBJECT
+public:
+    static constexpr QSize panelSize{1280, 800};
+    FloatingPanel();
+    void showCentered();
+
+protected:
+    bool keepsOpenOnResign() const override;
+};
+
+// The quick-paste panel: 300 x 600 beside the pointer.
+class HUDPanel : public PanelWindow
+{
+    Q_OBJECT
+public:
+    static constexpr QSize panelSize{300, 600};
+    HUDPanel();
+    void showNearMouse();
+};
+
+// The status popover: 380 x 532 beside the tray icon (or the pointer).
+class PopoverPanel : public PanelWindow
+{
+    Q_OBJECT
+public:
+    static constexpr QSize panelSize{380, 532};
+    PopoverPanel();
+    // `anchor`: the tray icon's geometry in screen coordinates, or an empty
+    // rectangle when the tray gives none (the pointer is taken then).
+    void showBeside(const QRect &anchor);
+};
+
+// A normal titled window (settings, onboarding) of a fixed size, centred.
+class AppWindow : public QmlWindow
+{
+    Q_OBJECT
+public:
+    AppWindow(QSize size, const QString &title, bool minimizable);
+    void center();
+    // Keeps the window exactly `size`, now and on the next turn, with its top
+    // edge where it is, and the content filling it.
+    static void fixFullSizeFrame(QWindow *window, QSize size);
+};

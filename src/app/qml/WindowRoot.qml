@@ -1,0 +1,55 @@
+import QtQuick
+import Quillbox.Design
+
+// The root of every window of the shell: the view (loaded from `viewSource`
+// and handed `host`), wrapped in QBThemeRoot unless the view keys itself to
+// the theme. In a window that moves by its background, a press that no
+// control takes starts a window drag.
+Item {
+    id: root
+
+    property url viewSource
+    property QtObject host
+    property bool themed: true
+    property bool movableByBackground: false
+    property real cornerRadius: 0
+
+    implicitWidth: themed ? themeRoot.implicitWidth : plain.implicitWidth
+    implicitHeight: themed ? themeRoot.implicitHeight : plain.implicitHeight
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.cornerRadius
+        color: QB.win
+        visible: root.cornerRadius > 0
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.movableByBackground
+        acceptedButtons: Qt.LeftButton
+        onPressed: root.Window.window.startSystemMove()
+    }
+
+    Component {
+        id: viewComponent
+        Loader {
+            objectName: "viewLoader"
+            Component.onCompleted: setSource(root.viewSource, { host: root.host })
+        }
+    }
+
+    QBThemeRoot {
+        id: themeRoot
+        anchors.fill: parent
+        visible: root.themed
+        content: root.themed ? viewComponent : null
+    }
+
+    Loader {
+        id: plain
+        anchors.fill: parent
+        active: !root.themed
+        sourceComponent: viewComponent
+    }
+}
