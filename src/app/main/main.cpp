@@ -1,3 +1,4 @@
+#include "AppDelegate.h"
 #include "Diagnostics.h"
 #include "UnixSignals.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char *argv[])
 
     UnixSignals signals_;
     QObject::connect(&signals_, &UnixSignals::terminationRequested, &app, [](int) { QApplication::quit(); });
+
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
 
     const int rc = app.exec();
     Diagnostics::print(QStringLiteral("✅ Quillbox stopped"));

@@ -129,12 +129,15 @@ public:
     bool sendCopy() override
     {
         ++copyCount;
+        if (onCopy)
+            onCopy();
         return succeed;
     }
     int pasteCount = 0;
     int copyCount = 0;
     bool succeed = true;
     std::function<void()> onPaste;
+    std::function<void()> onCopy;  // what the application in front would copy
 };
 
 class FakePasteCapability final : public PasteCapability

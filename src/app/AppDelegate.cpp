@@ -1,0 +1,249 @@
+#include "AppDelegate.h"
+
+#include "AnalyticsService.h"
+#include "AppQml.h"
+#include "AppSettings.h"
+#include "ClipboardItem.h"
+#include "ClipboardMonitor.h"
+#include "Diagnostics.h"
+#include "EventMonitor.h"
+#include "ExpiryManager.h"
+#include "HotkeyService.h"
+#include "ModelContainerProvider.h"
+#include "ModelContext.h"
+#include "Notifier.h"
+#include "NotificationCenter.h"
+#include "Panels.h"
+#include "PersistenceService.h"
+#include "QBFonts.h"
+#include "RulesMigration.h"
+#include "SequentialPasteManager.h"
+#include "SoundPlayer.h"
+#include "StoreError.h"
+#include "ThemeStore.h"
+#include "Updater.h"
+#include "UserDefaults.h"
+#include "ViewHost.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QIcon>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+
+AppDelegate *&running()
+{
+    static AppDelegate *delegate = nullptr;
+    return delegate;
+}
+
+QList<std::function<void()>> &warmUps()
+{
+    static QList<std::function<void()>> list;
+    return list;
+}
+
+constexpr int kFirstWindowDelayMs = 200;
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
+{
+    // The updater starts with the delegate and is never replaced.
+    m_updater = &Updater::shared();
+    running() = this;
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (running() == this)
+        running() = nullptr;
+}
+
+AppDelegate *AppDelegate::current() { return running(); }
+
+void AppDelegate::setViewSource(View view, const QUrl &source) { m_viewSources.insert(view, source); }
+
+QUrl AppDelegate::viewSource(View view) const
+{
+    if (const auto it = m_viewSources.constFind(view); it != m_viewSources.cend())
+        return *it;
+    return AppQml::url(QStringLiteral("PlaceholderView.qml"));
+}
+
+void AppDelegate::addWarmUp(const std::function<void()> &warmUp) { warmUps().append(warmUp); }
+
+ClipboardMonitor *AppDelegate::clipboardMonitor() const { return m_clipboardMonitor; }
+QObject *AppDelegate::clipboardMonitorObject() const { return m_clipboardMonitor; }
+QObject *AppDelegate::pasteStackObject() const { return m_sequentialPasteManager; }
+
+ViewHost *AppDelegate::makeHost(std::function<void()> close)
+{
+    return new ViewHost(std::move(close), m_clipboardMonitor, m_sequentialPasteManager, m_updater, this, this);
+}
+
+// ---- launch and quit ----
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_launched)
+        return;
+    m_launched = true;
+
+    // 1. Usage signals.
+    AnalyticsService::shared().configure();
+
+    // 2. Design system: the UI font, the themes, and queued warm-ups.
+    QBFonts::fredokaAvailable();
+    ThemeStore::shared().bootstrap();
+    for (const auto &warmUp : std::as_const(warmUps()))
+        warmUp();
+
+    // 3. Store (the provider stops the program when it cannot open one).
+    m_modelContainer = &ModelContainerProvider::shared().container();
+
+    // 4. Retention.
+    performDataRetentionCleanup();
+
+    // 5. Tray icon.
+    createStatusItem();
+
+    // 6. Capture.
+    if (m_modelContainer) {
+        RulesMigration::run(*m_modelContainer);
+        m_clipboardMonitor = new ClipboardMonitor(*m_modelContainer, this);
+        m_clipboardMonitor->startMonitoring();
+        ExpiryManager::shared().start(*m_modelContainer);
+    }
+
+    // 7. Paste stack.
+    if (m_clipboardMonitor)
+        m_sequentialPasteManager = new SequentialPasteManager(m_clipboardMonitor, this);
+
+    // 8. Hotkeys.
+    setupGlobalHotkey();
+    setupSequentialHotkeys();
+    setupPlainPasteHotkey();
+
+    // 9. Observers.
+    installObservers();
+
+    // 10. First window.
+    QTimer::singleShot(kFirstWindowDelayMs, this, [this] {
+        if (UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding")))
+            showModalWindow();
+        else
+            showWelcomeWindow();
+    });
+
+    // 11. Launch signal.
+    const bool onboarded = UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding"));
+    const QString version = QCoreApplication::applicationVersion();
+    AnalyticsService::shared().signal(QStringLiteral("appLaunched"),
+                                      {{QStringLiteral("isFirstLaunch"), onboarded ? QStringLiteral("false") : QStringLiteral("true")},
+                                       {QStringLiteral("appVersion"), version.isEmpty() ? QStringLiteral("unknown") : version}});
+}
+
+void AppDelegate::createStatusItem()
+{
+    m_statusItem = new QSystemTrayIcon(this);
+    const QString iconPath = QStringLiteral(":/quillbox/images/MenuBarIcon.svg");
+    if (QFile::exists(iconPath)) {
+        QIcon icon(iconPath);
+        icon.setIsMask(true);
+        m_statusItem->setIcon(icon);
+    }
+    m_statusItem->setToolTip(QStringLiteral("Quillbox"));
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            togglePopover();
+    });
+    m_statusItem->show();
+}
+
+void AppDelegate::installObservers()
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const QList<QPair<QString, void (AppDelegate::*)()>> observers{
+        {NotificationName::shortcutChanged, &AppDelegate::scheduleGlobalHotkeyReregister},
+        {NotificationName::sequentialShortcutChanged, &AppDelegate::setupSequentialHotkeys},
+        {NotificationName::plainPasteShortcutChanged, &AppDelegate::setupPlainPasteHotkey},
+        {NotificationName::showWelcomeScreen, &AppDelegate::showWelcomeWindow},
+        {NotificationName::shortcutRecordingStarted, &AppDelegate::pauseHotkeys},
+        {NotificationName::shortcutRecordingEnded, &AppDelegate::resumeHotkeys},
+        {NotificationName::clearAllHistory, &AppDelegate::clearAllHistory},
+    };
+    for (const auto &[name, action] : observers)
+        center.addObserver(name, this, [this, action](const Notification &) { (this->*action)(); });
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (!m_launched)
+        return;
+    if (m_clipboardMonitor)
+        m_clipboardMonitor->stopMonitoring();
+    ExpiryManager::shared().stop();
+    for (int id : {mainHotkeyId, sequentialCopyHotkeyId, sequentialPasteHotkeyId, plainPasteHotkeyId})
+        if (m_hotkeyRefs.value(id))
+            HotkeyService::shared().unregisterHotkey(id);
+    if (m_eventHandler)
+        disconnect(m_eventHandler);
+    m_eventHandler = {};
+    NotificationCenter::defaultCenter().removeObservers(this);
+}
+
+void AppDelegate::toggleMonitoring()
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    const QString key = QStringLiteral("monitoringPaused");
+    defaults.set(key, !defaults.boolValue(key));
+}
+
+// ---- history clearing and retention ----
+
+void AppDelegate::clearAllHistory()
+{
+    if (!m_modelContainer)
+        return;
+    Diagnostics::print(QStringLiteral("🗑️ Clearing all clipboard history..."));
+    try {
+        ModelContext context(*m_modelContainer);
+        const QList<ClipboardItemPtr> items = context.fetch<ClipboardItem>();
+        const QString count = QString::number(items.size());
+        Diagnostics::print(QStringLiteral("📊 Found ") + count + QStringLiteral(" items to delete"));
+        for (const ClipboardItemPtr &item : items)
+            context.remove(item);
+        context.save();
+        Diagnostics::print(QStringLiteral("✅ Successfully deleted all clipboard history (") + count
+                           + QStringLiteral(" items)"));
+        QTimer::singleShot(0, this, [count] {
+            Notifier::shared().deliver(QStringLiteral("History Cleared"),
+                                       QStringLiteral("Deleted ") + count + QStringLiteral(" clipboard items"));
+        });
+    } catch (const StoreError &error) {
+        Diagnostics::print(QStringLiteral("❌ Failed to clear history: ") + error.description());
+        SoundPlayer::shared().beep();
+    }
+}
+
+void AppDelegate::performDataRetentionCleanup()
+{
+    if (!m_modelContainer)
+        return;
+    // Read afresh through the settings' own reading: one of the offered
+    // values, anything else 30, so a stray value never empties the history.
+    const int days = AppSettings().retentionDays();
+    if (days == -1)
+        return;
+    try {
+        ModelContext context(*m_modelContainer);
+        PersistenceService service(context);
+        service.deleteItemsOlderThan(days);
+    } catch (const StoreError &error) {
+        Diagnostics::print(QStringLiteral("Failed to cleanup old items: ") + error.description());
+    }
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class AppWindow;
+class ClipboardMonitor;
+class EventMonitor;
+class FloatingPanel;
+class HUDPanel;
+class ModelContainer;
+class PopoverPanel;
+class QSystemTrayIcon;
+class QTimer;
+class SequentialPasteManager;
+class Updater;
+class ViewHost;
+
+// The hub of the running program: it starts and stops everything that is not
+// a view (tray icon, store, capture, expiry sweep, paste stack, hotkeys) and
+// owns every window and panel. Views reach it through AppDelegate::current()
+// (in QML: the singleton `AppDelegate` of Quillbox.App). Main thread only.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *clipboardMonitor READ clipboardMonitorObject CONSTANT)
+    Q_PROPERTY(QObject *pasteStack READ pasteStackObject CONSTANT)
+public:
+    // The windows whose views later libraries provide.
+    enum class View { History, QuickPaste, Popover, Settings, Welcome };
+
+    // Ids and signatures of the four hotkeys.
+    static constexpr int mainHotkeyId = 1;
+    static constexpr int sequentialPasteHotkeyId = 3;
+    static constexpr int sequentialCopyHotkeyId = 4;
+    static constexpr int plainPasteHotkeyId = 5;
+
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The running delegate; nullptr when there is none.
+    static AppDelegate *current();
+
+    // Where a window's view comes from: a QML file whose root item has a
+    // `host` property (see ViewHost). Until a library sets one, a placeholder.
+    void setViewSource(View view, const QUrl &source);
+    QUrl viewSource(View view) const;
+    // Work queued at launch next to the design system's (the code
+    // highlighter's warm-up, for one).
+    static void addWarmUp(const std::function<void()> &warmUp);
+
+    ClipboardMonitor *clipboardMonitor() const;
+    SequentialPasteManager *sequentialPasteManager() const { return m_sequentialPasteManager; }
+    ModelContainer *modelContainer() const { return m_modelContainer; }
+    Updater &updater() const { return *m_updater; }
+
+    // The windows, once made (tests).
+    QSystemTrayIcon *statusItem() const { return m_statusItem; }
+    FloatingPanel *modalWindow() const { return m_modalWindow.get(); }
+    HUDPanel *hudWindow() const { return m_hudWindow.get(); }
+    AppWindow *settingsWindow() const { return m_settingsWindow.get(); }
+    AppWindow *welcomeWindow() const { return m_welcomeWindow.get(); }
+    PopoverPanel *statusPopover() const { return m_statusPopover.get(); }
+    // Which hotkeys are registered, by id (tests).
+    bool isHotkeyRegistered(int id) const;
+
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+
+public Q_SLOTS:
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
+
+    void showWelcomeWindow();
+    void setupGlobalHotkey();
+    void reregisterHotkey();
+    void scheduleGlobalHotkeyReregister();
+    void setupSequentialHotkeys();
+    void setupPlainPasteHotkey();
+    void pasteAsPlainText();
+    void pauseHotkeys();
+    void resumeHotkeys();
+    void clearAllHistory();
+    void toggleModalWindow();
+    void showSettingsWindow();
+    void toggleHUDWindow();
+    void showHUDWindow();
+    void hideHUDWindow();
+    void showModalWindow();
+    void closeModalWindow();
+    void performDataRetentionCleanup();
+    void togglePopover();
+    void showPopover();
+    void startPopoverOutsideClickMonitor();
+    void closePopover();
+    void toggleMonitoring();
+
+private:
+    void hotkeyPressed(int id);
+    void completeOnboarding();
+    void createStatusItem();
+    void installObservers();
+    bool registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers);
+    void unregisterHotkey(int id);
+    ViewHost *makeHost(std::function<void()> close);
+    QObject *clipboardMonitorObject() const;
+    QObject *pasteStackObject() const;
+
+    QSystemTrayIcon *m_statusItem = nullptr;
+    QPointer<ClipboardMonitor> m_clipboardMonitor;
+    ModelContainer *m_modelContainer = nullptr;
+    std::unique_ptr<FloatingPanel> m_modalWindow;
+    std::unique_ptr<AppWindow> m_welcomeWindow;
+    std::unique_ptr<HUDPanel> m_hudWindow;
+    std::unique_ptr<AppWindow> m_settingsWindow;
+    std::unique_ptr<EventMonitor> m_hudEventMonitor;
+    std::unique_ptr<EventMonitor> m_modalEventMonitor;
+    QHash<int, bool> m_hotkeyRefs;                 // registered hotkeys by id
+    QMetaObject::Connection m_eventHandler;        // the one hotkey handler
+    QTimer *m_shortcutReregisterWorkItem = nullptr;
+    SequentialPasteManager *m_sequentialPasteManager = nullptr;
+    std::unique_ptr<PopoverPanel> m_statusPopover;
+    std::unique_ptr<EventMonitor> m_popoverMonitor;
+    QElapsedTimer m_popoverClosedByClick;          // since the last outside click closed it
+    Updater *m_updater;
+    QHash<View, QUrl> m_viewSources;
+    bool m_launched = false;
+};

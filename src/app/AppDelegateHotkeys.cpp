@@ -1,0 +1,164 @@
+// The four global hotkeys of AppDelegate.
+#include "AppDelegate.h"
+
+#include "AnalyticsService.h"
+#include "ClipboardMonitor.h"
+#include "Diagnostics.h"
+#include "HotkeyService.h"
+#include "PasteHelper.h"
+#include "Pasteboard.h"
+#include "SequentialPasteManager.h"
+#include "UserDefaults.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int kReregisterDelayMs = 50;
+const QString kMainSignature = QStringLiteral("ZNQY");
+const QString kStackSignature = QStringLiteral("ZNQQ");
+const QString kPlainPasteSignature = QStringLiteral("ZNQR");
+
+// The main hotkey's settings: a stored number that fits 32 bits unsigned, 0
+// included; anything else (or nothing) gives the default.
+quint32 readMainSetting(const QString &key, quint32 fallback)
+{
+    return UserDefaults::standard().unsignedInt32(key).value_or(fallback);
+}
+
+// The other hotkeys' settings: read as integers, where 0 (also a missing
+// setting) gives the default; so does a value that is no 32-bit unsigned.
+quint32 readSetting(const QString &key, quint32 fallback)
+{
+    const qint64 n = UserDefaults::standard().integer(key);
+    return n > 0 && n <= 0xFFFFFFFFLL ? quint32(n) : fallback;
+}
+
+} // namespace
+
+bool AppDelegate::isHotkeyRegistered(int id) const { return m_hotkeyRefs.value(id); }
+
+bool AppDelegate::registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers)
+{
+    const HotkeyService::Status status = HotkeyService::shared().registerHotkey(id, signature, keyCode, modifiers);
+    m_hotkeyRefs.insert(id, status == HotkeyService::Status::Ok);
+    return status == HotkeyService::Status::Ok;
+}
+
+void AppDelegate::unregisterHotkey(int id)
+{
+    if (!m_hotkeyRefs.value(id))
+        return;
+    HotkeyService::shared().unregisterHotkey(id);
+    m_hotkeyRefs.insert(id, false);
+}
+
+void AppDelegate::setupGlobalHotkey()
+{
+    const quint32 keyCode = readMainSetting(QStringLiteral("shortcutKeyCode"), 49);
+    const quint32 modifiers = readMainSetting(QStringLiteral("shortcutModifiers"), 768);
+    Diagnostics::print(QStringLiteral("🔧 Setting up global hotkey using Carbon Event Manager..."));
+    if (!m_eventHandler)
+        m_eventHandler = connect(&HotkeyService::shared(), &HotkeyService::activated, this, &AppDelegate::hotkeyPressed);
+    const HotkeyService::Status status =
+        HotkeyService::shared().registerHotkey(mainHotkeyId, kMainSignature, keyCode, modifiers);
+    m_hotkeyRefs.insert(mainHotkeyId, status == HotkeyService::Status::Ok);
+    if (status == HotkeyService::Status::Ok)
+        Diagnostics::print(QStringLiteral("✅ Global hotkey registered successfully"));
+    else
+        Diagnostics::print(QStringLiteral("❌ Failed to register global hotkey with status: ")
+                           + QString::number(int(status)));
+}
+
+void AppDelegate::reregisterHotkey()
+{
+    unregisterHotkey(mainHotkeyId);
+    setupGlobalHotkey();
+}
+
+void AppDelegate::scheduleGlobalHotkeyReregister()
+{
+    // A newer request replaces a pending one.
+    if (!m_shortcutReregisterWorkItem) {
+        m_shortcutReregisterWorkItem = new QTimer(this);
+        m_shortcutReregisterWorkItem->setSingleShot(true);
+        m_shortcutReregisterWorkItem->setInterval(kReregisterDelayMs);
+        connect(m_shortcutReregisterWorkItem, &QTimer::timeout, this, &AppDelegate::reregisterHotkey);
+    }
+    m_shortcutReregisterWorkItem->start();
+}
+
+void AppDelegate::setupSequentialHotkeys()
+{
+    unregisterHotkey(sequentialCopyHotkeyId);
+    unregisterHotkey(sequentialPasteHotkeyId);
+    registerHotkey(sequentialCopyHotkeyId, kStackSignature, readSetting(QStringLiteral("sequentialCopyKeyCode"), 8),
+                   readSetting(QStringLiteral("sequentialCopyModifiers"), 4352));
+    registerHotkey(sequentialPasteHotkeyId, kStackSignature, readSetting(QStringLiteral("sequentialPasteKeyCode"), 9),
+                   readSetting(QStringLiteral("sequentialPasteModifiers"), 4352));
+}
+
+void AppDelegate::setupPlainPasteHotkey()
+{
+    unregisterHotkey(plainPasteHotkeyId);
+    registerHotkey(plainPasteHotkeyId, kPlainPasteSignature, readSetting(QStringLiteral("plainPasteKeyCode"), 9),
+                   readSetting(QStringLiteral("plainPasteModifiers"), 768));
+}
+
+void AppDelegate::pauseHotkeys()
+{
+    for (int id : {mainHotkeyId, sequentialCopyHotkeyId, sequentialPasteHotkeyId, plainPasteHotkeyId})
+        unregisterHotkey(id);
+}
+
+void AppDelegate::resumeHotkeys()
+{
+    setupGlobalHotkey();
+    setupSequentialHotkeys();
+    setupPlainPasteHotkey();
+}
+
+void AppDelegate::hotkeyPressed(int id)
+{
+    switch (id) {
+    case mainHotkeyId:
+        Diagnostics::print(QStringLiteral("🎹 Main hotkey triggered"));
+        AnalyticsService::shared().signal(QStringLiteral("hotkeyTriggered"), {{QStringLiteral("type"), QStringLiteral("main")}});
+        QTimer::singleShot(0, this, &AppDelegate::toggleModalWindow);
+        break;
+    case sequentialPasteHotkeyId:
+        QTimer::singleShot(0, this, [this] {
+            if (m_sequentialPasteManager)
+                m_sequentialPasteManager->handleSequentialPaste();
+        });
+        break;
+    case sequentialCopyHotkeyId:
+        QTimer::singleShot(0, this, [this] {
+            if (m_sequentialPasteManager)
+                m_sequentialPasteManager->handleSequentialCopy();
+        });
+        break;
+    case plainPasteHotkeyId:
+        QTimer::singleShot(0, this, &AppDelegate::pasteAsPlainText);
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDelegate::pasteAsPlainText()
+{
+    Pasteboard &pasteboard = Pasteboard::general();
+    std::optional<QByteArray> text = pasteboard.data(PasteboardType::utf8String);
+    if (!text)
+        text = pasteboard.data(PasteboardType::string);
+    if (!text)
+        return;
+    if (m_clipboardMonitor)
+        m_clipboardMonitor->setInternalCopy(true);
+    pasteboard.write({{PasteboardType::string, *text}});
+    if (m_clipboardMonitor)
+        m_clipboardMonitor->syncChangeCount();
+    PasteHelper::simulatePasteImmediate();
+    AnalyticsService::shared().signal(QStringLiteral("hotkeyTriggered"), {{QStringLiteral("type"), QStringLiteral("plainPaste")}});
+}

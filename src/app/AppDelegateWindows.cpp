@@ -1,0 +1,234 @@
+// The windows, panels and the status popover of AppDelegate.
+#include "AppDelegate.h"
+
+#include "AnalyticsService.h"
+#include "AppQml.h"
+#include "Diagnostics.h"
+#include "EventMonitor.h"
+#include "Panels.h"
+#include "UserDefaults.h"
+#include "ViewHost.h"
+
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+constexpr QSize kSettingsSize{820, 740};
+constexpr QSize kWelcomeSize{800, 540};
+// A tray click that comes right after an outside click closed the popover
+// was that same click: it must not open the popover again.
+constexpr int kTrayClickGraceMs = 300;
+
+bool keepWindowOpen() { return UserDefaults::standard().boolValue(QStringLiteral("keepWindowOpen")); }
+} // namespace
+
+// ---- history window ----
+
+void AppDelegate::toggleModalWindow()
+{
+    Diagnostics::print(QStringLiteral("🔄 Toggle modal window called"));
+    if (UserDefaults::standard().boolValue(QStringLiteral("useHUDMode"))) {
+        toggleHUDWindow();
+        return;
+    }
+    if (m_modalWindow && m_modalWindow->isVisible()) {
+        Diagnostics::print(QStringLiteral("➡️ Closing modal window"));
+        closeModalWindow();
+    } else {
+        Diagnostics::print(QStringLiteral("➡️ Showing modal window"));
+        showModalWindow();
+    }
+}
+
+void AppDelegate::showModalWindow()
+{
+    AnalyticsService::shared().signal(QStringLiteral("modalOpened"));
+    if (!m_modelContainer || !m_sequentialPasteManager)
+        return;
+    if (!m_modalWindow) {
+        auto panel = std::make_unique<FloatingPanel>();
+        QPointer<AppDelegate> self(this);
+        panel->setContent(AppQml::engine(),
+                          {viewSource(View::History), makeHost([self] { if (self) self->closeModalWindow(); }), true, true,
+                           12});
+        panel->onResignKey = [self] {
+            if (self)
+                self->closeModalWindow();
+        };
+        m_modalWindow = std::move(panel);
+    }
+    if (!m_modalEventMonitor) {
+        m_modalEventMonitor = std::make_unique<EventMonitor>([this](QPoint pointer) {
+            if (m_modalWindow && m_modalWindow->isVisible() && !keepWindowOpen()
+                && !m_modalWindow->frameGeometry().contains(pointer))
+                closeModalWindow();
+        });
+    }
+    m_modalWindow->showCentered();
+    m_modalEventMonitor->start();
+}
+
+void AppDelegate::closeModalWindow()
+{
+    AnalyticsService::shared().signal(QStringLiteral("modalClosed"));
+    if (m_modalWindow)
+        m_modalWindow->hidePanel();
+    if (m_modalEventMonitor)
+        m_modalEventMonitor->stop();
+}
+
+// ---- quick-paste panel ----
+
+void AppDelegate::toggleHUDWindow()
+{
+    if (m_hudWindow && m_hudWindow->isVisible())
+        hideHUDWindow();
+    else
+        showHUDWindow();
+}
+
+void AppDelegate::showHUDWindow()
+{
+    if (!m_modelContainer)
+        return;
+    if (!m_hudWindow) {
+        auto panel = std::make_unique<HUDPanel>();
+        QPointer<AppDelegate> self(this);
+        panel->setContent(AppQml::engine(),
+                          {viewSource(View::QuickPaste), makeHost([self] { if (self) self->hideHUDWindow(); }), true, true,
+                           14});
+        panel->onResignKey = [self] {
+            if (self)
+                self->hideHUDWindow();
+        };
+        m_hudWindow = std::move(panel);
+    }
+    if (!m_hudEventMonitor) {
+        m_hudEventMonitor = std::make_unique<EventMonitor>([this](QPoint pointer) {
+            if (m_hudWindow && m_hudWindow->isVisible() && !m_hudWindow->frameGeometry().contains(pointer))
+                hideHUDWindow();
+        });
+    }
+    m_hudWindow->showNearMouse();
+    m_hudEventMonitor->start();
+}
+
+void AppDelegate::hideHUDWindow()
+{
+    if (m_hudWindow)
+        m_hudWindow->hidePanel();
+    if (m_hudEventMonitor)
+        m_hudEventMonitor->stop();
+}
+
+// ---- settings and onboarding ----
+
+void AppDelegate::showSettingsWindow()
+{
+    if (!m_modelContainer)
+        return;
+    if (!m_settingsWindow) {
+        auto window = std::make_unique<AppWindow>(kSettingsSize, QStringLiteral("Settings"), true);
+        // The settings view keys itself to the theme; it is not wrapped.
+        window->setContent(AppQml::engine(), {viewSource(View::Settings), makeHost({}), false, false, 0});
+        window->center();
+        m_settingsWindow = std::move(window);
+    }
+    orderFront(m_settingsWindow.get(), true);
+    AppWindow::fixFullSizeFrame(m_settingsWindow.get(), kSettingsSize);
+}
+
+void AppDelegate::showWelcomeWindow()
+{
+    if (!m_welcomeWindow) {
+        auto window = std::make_unique<AppWindow>(kWelcomeSize, QStringLiteral("Quillbox"), false);
+        // The completion holds the delegate for as long as the window lives.
+        window->setContent(AppQml::engine(),
+                           {viewSource(View::Welcome), makeHost([this] { completeOnboarding(); }), true, true, 0});
+        window->center();
+        m_welcomeWindow = std::move(window);
+    }
+    orderFront(m_welcomeWindow.get(), true);
+    AppWindow::fixFullSizeFrame(m_welcomeWindow.get(), kWelcomeSize);
+}
+
+void AppDelegate::completeOnboarding()
+{
+    UserDefaults::standard().set(QStringLiteral("hasCompletedOnboarding"), true);
+    AnalyticsService::shared().signal(QStringLiteral("onboardingCompleted"));
+    if (m_welcomeWindow)
+        m_welcomeWindow->hide();
+    showModalWindow();
+    // The view that called this is inside the window: release it on the next turn.
+    QTimer::singleShot(0, this, [this] {
+        if (m_welcomeWindow)
+            m_welcomeWindow.release()->deleteLater();
+    });
+}
+
+// ---- status popover ----
+
+void AppDelegate::togglePopover()
+{
+    if (m_statusPopover && m_statusPopover->isVisible()) {
+        closePopover();
+        return;
+    }
+    if (m_popoverClosedByClick.isValid() && m_popoverClosedByClick.elapsed() < kTrayClickGraceMs)
+        return;
+    showPopover();
+}
+
+void AppDelegate::showPopover()
+{
+    if (!m_modelContainer || !m_statusItem)
+        return;
+    if (!m_statusPopover) {
+        auto popover = std::make_unique<PopoverPanel>();
+        QPointer<AppDelegate> self(this);
+        popover->setContent(AppQml::engine(),
+                            {viewSource(View::Popover), makeHost([self] { if (self) self->closePopover(); }), true, false,
+                             12});
+        popover->onResignKey = [self] {
+            if (self)
+                self->closePopover();
+        };
+        m_statusPopover = std::move(popover);
+    }
+    m_statusPopover->showBeside(m_statusItem->geometry());
+    startPopoverOutsideClickMonitor();
+}
+
+namespace {
+// A monitor may be dropped from inside its own handler.
+void dropMonitor(std::unique_ptr<EventMonitor> &monitor)
+{
+    if (!monitor)
+        return;
+    monitor->stop();
+    monitor.release()->deleteLater();
+}
+} // namespace
+
+void AppDelegate::startPopoverOutsideClickMonitor()
+{
+    dropMonitor(m_popoverMonitor);
+    m_popoverMonitor = std::make_unique<EventMonitor>([this](QPoint pointer) {
+        // The raw presses include the program's own: a press in the popover or
+        // on the tray icon is not a click elsewhere.
+        if (m_statusPopover && m_statusPopover->frameGeometry().contains(pointer))
+            return;
+        if (m_statusItem && m_statusItem->geometry().contains(pointer))
+            return;
+        m_popoverClosedByClick.start();
+        closePopover();
+    });
+    m_popoverMonitor->start();
+}
+
+void AppDelegate::closePopover()
+{
+    if (m_statusPopover)
+        m_statusPopover->hidePanel();
+    dropMonitor(m_popoverMonitor);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ClipboardItem.h"
+
+class ClipboardMonitor;
+
+// Turns a chosen clip into a paste into the application in front: the clip
+// goes onto the clipboard, then a synthetic Control+V follows. Main thread.
+namespace PasteHelper {
+
+// Delay between the request and the keystroke, so that a closing picker has
+// given the focus back.
+inline constexpr int pasteDelayMs = 150;
+
+// Posts the keystroke 0.15 s from now.
+void simulatePaste();
+// Posts the keystroke on the next turn of the event loop.
+void simulatePasteImmediate();
+
+// The paste of every picker: "itemPasted", the write through the capture
+// monitor (or the helper's own writer without one), then the keystroke. A
+// clip that could not be put on the clipboard is not pasted (the clipboard
+// still holds something else).
+void paste(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor);
+
+} // namespace PasteHelper
+
+// Paste operations offered on a clip by the pickers and the detail pane.
+namespace ClipboardItemActions {
+
+// Rich text and links can be pasted as plain text.
+bool canCopyUnformatted(const ClipboardItem &item);
+// Puts only the clip's plain text on the clipboard (as the program's own
+// write, so the capture does not take it in again) and pastes it 0.2 s later.
+// Without `clipboardMonitor` the running program's monitor is used.
+void copyUnformattedAndPaste(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor = nullptr);
+// Shows a file clip's file in the file manager.
+void viewInFinder(const ClipboardItem &item);
+
+} // namespace ClipboardItemActions

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "../capture/CaptureTestSupport.h"
+
+#include "AppQml.h"
+#include "Fakes.h"
+
+#include <QQuickItem>
+
+// The capture harness plus the layers the shell uses: keys, trust, hotkeys,
+// pointer presses, the updater.
+struct ShellHarness : CaptureHarness {
+    FakeKeySynthesizer keys;
+    FakePasteCapability trust;
+    FakeHotkeyService hotkeys;
+    FakePointerMonitor pointer;
+    FakeUpdater updater;
+    ScopedService<KeySynthesizer> ks{&keys};
+    ScopedService<PasteCapability> pc{&trust};
+    ScopedService<HotkeyService> hk{&hotkeys};
+    ScopedService<PointerMonitor> pm{&pointer};
+    ScopedService<Updater> up{&updater};
+
+    int beeps() const { return int(sound.played.count(QStringLiteral("beep"))); }
+    QString clipboardText() const
+    {
+        return QString::fromUtf8(pasteboard.data(PasteboardType::string).value_or(
+            pasteboard.data(PasteboardType::utf8String).value_or(QByteArray())));
+    }
+};
+
+// The first item below `root` (in the item tree, so also delegates of
+// repeaters) with this object name.
+inline QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}

@@ -1,0 +1,491 @@
+#include "AppTestSupport.h"
+#include "TestSupport.h"
+
+#include "AnalyticsService.h"
+#include "AppDelegate.h"
+#include "AppSettings.h"
+#include "Dates.h"
+#include "ExpiryManager.h"
+#include "ModelContainerProvider.h"
+#include "NotificationCenter.h"
+#include "Panels.h"
+#include "SequentialPasteManager.h"
+
+#include <QCursor>
+#include <QMetaObject>
+#include <QSystemTrayIcon>
+
+namespace {
+
+using Registration = FakeHotkeyService::Registration;
+
+ModelContainer &programStore() { return ModelContainerProvider::shared().container(); }
+
+ClipboardItemPtr storeClip(const QString &text, double daysAgo, bool pinned = false)
+{
+    auto clip = textClip(text, Clock::now().addSecs(qint64(-daysAgo * 86400)));
+    clip->setIsPinned(pinned);
+    ModelContext context(programStore());
+    context.insert(clip);
+    context.save();
+    return clip;
+}
+
+QStringList storedTexts()
+{
+    ModelContext context(programStore());
+    QStringList texts;
+    for (const auto &clip : context.fetch<ClipboardItem>())
+        texts.append(clip->getContentAsString().value_or(QString()));
+    texts.sort();
+    return texts;
+}
+
+void emptyStore()
+{
+    ModelContext context(programStore());
+    for (const auto &clip : context.fetch<ClipboardItem>())
+        context.remove(clip);
+    context.save();
+}
+
+} // namespace
+
+// The application shell brought up with every platform layer faked: the
+// launch, the hotkeys, clearing and retention, the windows and quit.
+class TestAppDelegate : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ShellHarness> h;
+    std::unique_ptr<AppDelegate> delegate;
+
+    void launch()
+    {
+        delegate = std::make_unique<AppDelegate>();
+        delegate->applicationDidFinishLaunching();
+    }
+    // The view host handed to a window's view.
+    static void closeFromView(QmlWindow *window)
+    {
+        QVERIFY(window && window->view());
+        QObject *host = window->view()->property("host").value<QObject *>();
+        QVERIFY(host);
+        QMetaObject::invokeMethod(host, "close");
+    }
+    QMap<QString, QString> lastSignal(const QString &name) const
+    {
+        for (auto it = h->analytics.sent.crbegin(); it != h->analytics.sent.crend(); ++it)
+            if (it->name == name)
+                return it->parameters;
+        return {{QStringLiteral("missing"), QStringLiteral("true")}};
+    }
+    int signalCount(const QString &name) const { return int(h->signalNames().count(name)); }
+
+private Q_SLOTS:
+    void init()
+    {
+        h = std::make_unique<ShellHarness>();
+        emptyStore();
+    }
+    void cleanup()
+    {
+        if (delegate)
+            delegate->applicationWillTerminate();
+        delegate.reset();
+        h.reset();
+    }
+
+    void firstLaunch()
+    {
+        storeClip(QStringLiteral("recent"), 1);
+        storeClip(QStringLiteral("old"), 40);
+        storeClip(QStringLiteral("old but pinned"), 400, true);
+        h->pasteboard.setText(QStringLiteral("copied before launch"));
+        launch();
+
+        // Analytics first, the retention clean-up before capture (30 days when unset).
+        QCOMPARE(h->analytics.configuredWith, AnalyticsService::appIdentifier);
+        QCOMPARE(storedTexts(), (QStringList{"old but pinned", "recent"}));
+        QVERIFY(delegate->clipboardMonitor() && delegate->clipboardMonitor()->isMonitoring());
+        QVERIFY(ExpiryManager::shared().isRunning());
+        QVERIFY(delegate->sequentialPasteManager());
+        QVERIFY(delegate->statusItem());
+        QCOMPARE(lastSignal("appLaunched"),
+                 (QMap<QString, QString>{{"isFirstLaunch", "true"}, {"appVersion", "unknown"}}));
+
+        // The four default hotkeys.
+        QCOMPARE(h->hotkeys.registrations.keys(), (QList<int>{1, 3, 4, 5}));
+        auto reg = [&](int id) {
+            const Registration r = h->hotkeys.registrations.value(id);
+            return QStringList{r.signature, QString::number(r.keyCode), QString::number(r.modifiers)};
+        };
+        QCOMPARE(reg(1), (QStringList{"ZNQY", "49", "768"}));
+        QCOMPARE(reg(4), (QStringList{"ZNQQ", "8", "4352"}));
+        QCOMPARE(reg(3), (QStringList{"ZNQQ", "9", "4352"}));
+        QCOMPARE(reg(5), (QStringList{"ZNQR", "9", "768"}));
+
+        // 0.2 s later: onboarding, not the history window.
+        QTest::qWait(100);
+        QVERIFY(!delegate->welcomeWindow());
+        QTRY_VERIFY(delegate->welcomeWindow() && delegate->welcomeWindow()->isVisible());
+        QVERIFY(!delegate->modalWindow());
+        QCOMPARE(delegate->welcomeWindow()->size(), QSize(800, 540));
+
+        // What was on the clipboard at launch is never captured.
+        QTest::qWait(700);
+        QCOMPARE(storedTexts(), (QStringList{"old but pinned", "recent"}));
+        h->pasteboard.setText(QStringLiteral("copied after launch"));
+        QTRY_COMPARE(storedTexts().size(), 3);
+    }
+
+    void completingOnboardingOpensTheHistory()
+    {
+        launch();
+        QTRY_VERIFY(delegate->welcomeWindow());
+        closeFromView(delegate->welcomeWindow());
+        QVERIFY(UserDefaults::standard().boolValue("hasCompletedOnboarding"));
+        QCOMPARE(signalCount("onboardingCompleted"), 1);
+        QVERIFY(delegate->modalWindow() && delegate->modalWindow()->isVisible());
+        QTRY_VERIFY(!delegate->welcomeWindow());  // released on the next turn
+
+        // "showWelcomeScreen" brings a new onboarding window.
+        NotificationCenter::defaultCenter().post(NotificationName::showWelcomeScreen);
+        QVERIFY(delegate->welcomeWindow() && delegate->welcomeWindow()->isVisible());
+    }
+
+    void laterLaunchesOpenTheHistory()
+    {
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        launch();
+        QCOMPARE(lastSignal("appLaunched").value("isFirstLaunch"), QStringLiteral("false"));
+        QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->isVisible());
+        QVERIFY(!delegate->welcomeWindow());
+        FloatingPanel *panel = delegate->modalWindow();
+        QCOMPARE(panel->size(), QSize(1280, 800));
+        QCOMPARE(panel->minimumSize(), QSize(1280, 800));
+        QCOMPARE(panel->maximumSize(), QSize(1280, 800));
+        QVERIFY(panel->flags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+    }
+
+    void storedHotkeySettings_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<QList<quint32>>("registered");  // main, add, paste, plain: key code and modifiers
+        QTest::newRow("nothing stored") << QVariantMap{} << QList<quint32>{49, 768, 8, 4352, 9, 4352, 9, 768};
+        QTest::newRow("0 is literal for the main hotkey only")
+            << QVariantMap{{"shortcutKeyCode", 0}, {"shortcutModifiers", 0}, {"sequentialCopyKeyCode", 0},
+                           {"plainPasteModifiers", 0}}
+            << QList<quint32>{0, 0, 8, 4352, 9, 4352, 9, 768};
+        QTest::newRow("custom values") << QVariantMap{{"shortcutKeyCode", 9}, {"shortcutModifiers", 2304},
+                                                      {"sequentialPasteKeyCode", 35}, {"plainPasteKeyCode", 11}}
+                                       << QList<quint32>{9, 2304, 8, 4352, 35, 4352, 11, 768};
+        QTest::newRow("values that are no 32-bit number give the default")
+            << QVariantMap{{"shortcutKeyCode", "space"}, {"shortcutModifiers", -1}, {"plainPasteKeyCode", -5},
+                           {"sequentialCopyModifiers", qint64(1) << 40}}
+            << QList<quint32>{49, 768, 8, 4352, 9, 4352, 9, 768};
+    }
+    void storedHotkeySettings()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(QList<quint32>, registered);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            UserDefaults::standard().set(it.key(), it.value());
+        launch();
+        QList<quint32> actual;
+        for (int id : {1, 4, 3, 5})
+            actual << h->hotkeys.registrations.value(id).keyCode << h->hotkeys.registrations.value(id).modifiers;
+        QCOMPARE(actual, registered);
+    }
+
+    void aNewMainShortcutIsRegisteredOnceAfterBothChanges()
+    {
+        launch();
+        qbtest::DiagnosticsCapture diagnostics;
+        AppSettings &settings = AppSettings::shared();
+        settings.setShortcutKeyCode(0x0C);
+        settings.setShortcutModifiers(2304);
+        QCOMPARE(h->hotkeys.registrations.value(1).keyCode, 49u);  // not yet
+        QTRY_COMPARE(h->hotkeys.registrations.value(1).keyCode, 0x0Cu);
+        QCOMPARE(h->hotkeys.registrations.value(1).modifiers, 2304u);
+        QTest::qWait(100);
+        QCOMPARE(diagnostics.lines().count("🔧 Setting up global hotkey using Carbon Event Manager..."), 1);
+        QVERIFY(!h->hotkeys.pressKeys(49, 768));  // the old combination is free
+        settings.reset();
+    }
+
+    void otherShortcutChangesReregisterAtOnce()
+    {
+        launch();
+        AppSettings &settings = AppSettings::shared();
+        settings.setSequentialPasteKeyCode(35);
+        QCOMPARE(h->hotkeys.registrations.value(3).keyCode, 35u);
+        settings.setPlainPasteModifiers(2304);
+        QCOMPARE(h->hotkeys.registrations.value(5).modifiers, 2304u);
+        settings.reset();
+    }
+
+    void recordingAShortcutSuspendsEveryHotkey()
+    {
+        launch();
+        NotificationCenter::defaultCenter().post(NotificationName::shortcutRecordingStarted);
+        QVERIFY(h->hotkeys.registrations.isEmpty());
+        for (int id : {1, 3, 4, 5})
+            QVERIFY(!delegate->isHotkeyRegistered(id));
+        UserDefaults::standard().set("sequentialCopyKeyCode", 7);  // recorded meanwhile
+        NotificationCenter::defaultCenter().post(NotificationName::shortcutRecordingEnded);
+        QCOMPARE(h->hotkeys.registrations.keys(), (QList<int>{1, 3, 4, 5}));
+        QCOMPARE(h->hotkeys.registrations.value(4).keyCode, 7u);
+    }
+
+    void aCombinationTakenTwiceWorksOnce()
+    {
+        UserDefaults::standard().set("plainPasteKeyCode", 49);  // the main hotkey's Ctrl+Shift+Space
+        qbtest::DiagnosticsCapture diagnostics;
+        launch();
+        QVERIFY(delegate->isHotkeyRegistered(1));
+        QVERIFY(!delegate->isHotkeyRegistered(5));
+        QVERIFY(diagnostics.contains("✅ Global hotkey registered successfully"));
+        // The main hotkey failing is printed with its status.
+        h->hotkeys.nextStatus = HotkeyService::Status::AlreadyGrabbed;
+        delegate->reregisterHotkey();
+        QVERIFY(diagnostics.contains("❌ Failed to register global hotkey with status: 10"));
+        QVERIFY(!delegate->isHotkeyRegistered(1));
+    }
+
+    void theMainHotkeyTogglesTheHistoryWindow()
+    {
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        launch();
+        QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->isVisible());
+        qbtest::DiagnosticsCapture diagnostics;
+        QVERIFY(h->hotkeys.pressKeys(49, 768));
+        QVERIFY(diagnostics.contains("🎹 Main hotkey triggered"));
+        QCOMPARE(lastSignal("hotkeyTriggered").value("type"), QStringLiteral("main"));
+        QVERIFY(delegate->modalWindow()->isVisible());  // the toggle runs after the handler
+        QTRY_VERIFY(!delegate->modalWindow()->isVisible());
+        QCOMPARE(diagnostics.lines().mid(1, 2), (QStringList{"🔄 Toggle modal window called", "➡️ Closing modal window"}));
+        FloatingPanel *first = delegate->modalWindow();
+        h->hotkeys.pressKeys(49, 768);
+        QTRY_VERIFY(delegate->modalWindow()->isVisible());
+        QCOMPARE(delegate->modalWindow(), first);  // reused, not made again
+
+        // With "useHUDMode" the quick-paste panel takes its place.
+        UserDefaults::standard().set("useHUDMode", true);
+        delegate->closeModalWindow();
+        h->hotkeys.pressKeys(49, 768);
+        QTRY_VERIFY(delegate->hudWindow() && delegate->hudWindow()->isVisible());
+        QCOMPARE(delegate->hudWindow()->size(), QSize(300, 600));
+        QVERIFY(!delegate->modalWindow()->isVisible());
+        h->hotkeys.pressKeys(49, 768);
+        QTRY_VERIFY(!delegate->hudWindow()->isVisible());
+    }
+
+    void thePlainPasteHotkey()
+    {
+        launch();
+        h->pasteboard.setContents({{PasteboardType::rtf, "{\\rtf1 {\\b styled}}"}, {PasteboardType::utf8String, "styled"}});
+        QTest::qWait(700);  // captured as rich text
+        const int clips = storedTexts().size();
+        h->analytics.sent.clear();
+        QVERIFY(h->hotkeys.pressKeys(9, 768));
+        QTRY_COMPARE(h->keys.pasteCount, 1);
+        QCOMPARE(h->pasteboard.types(), QStringList{PasteboardType::string});
+        QCOMPARE(h->clipboardText(), QStringLiteral("styled"));
+        QCOMPARE(lastSignal("hotkeyTriggered").value("type"), QStringLiteral("plainPaste"));
+        QTest::qWait(1000);
+        QCOMPARE(storedTexts().size(), clips);  // the rewrite is not a new clip
+        h->pasteboard.setText(QStringLiteral("a later copy"));
+        QTRY_COMPARE(storedTexts().size(), clips + 1);
+
+        // Nothing on the clipboard: nothing happens.
+        h->pasteboard.setContents({{PasteboardType::png, "\x89PNG"}});
+        h->analytics.sent.clear();
+        h->hotkeys.pressKeys(9, 768);
+        QTest::qWait(100);
+        QCOMPARE(h->keys.pasteCount, 1);
+        QVERIFY(h->signalNames().isEmpty());
+    }
+
+    void thePasteStackHotkeysReachTheStack()
+    {
+        launch();
+        h->keys.onCopy = [this] { h->pasteboard.setText(QStringLiteral("stacked")); };
+        QVERIFY(h->hotkeys.pressKeys(8, 4352));
+        QTRY_COMPARE(delegate->sequentialPasteManager()->count(), 1);
+        h->pasteboard.setText(QStringLiteral("elsewhere"));
+        QVERIFY(h->hotkeys.pressKeys(9, 4352));
+        QTRY_COMPARE(h->keys.pasteCount, 1);
+        QCOMPARE(h->clipboardText(), QStringLiteral("stacked"));
+    }
+
+    void clearingTheHistory_data()
+    {
+        QTest::addColumn<int>("clips");
+        QTest::newRow("three, one pinned") << 3;
+        QTest::newRow("none") << 0;
+    }
+    void clearingTheHistory()
+    {
+        QFETCH(int, clips);
+        launch();
+        for (int i = 0; i < clips; ++i)
+            storeClip(QStringLiteral("clip %1").arg(i), 0.1 * i, i == 0);
+        qbtest::DiagnosticsCapture diagnostics;
+        NotificationCenter::defaultCenter().post(NotificationName::clearAllHistory);
+        QVERIFY(storedTexts().isEmpty());
+        const QString n = QString::number(clips);
+        QCOMPARE(diagnostics.lines(), (QStringList{"🗑️ Clearing all clipboard history...", "📊 Found " + n + " items to delete",
+                                                   "✅ Successfully deleted all clipboard history (" + n + " items)"}));
+        QVERIFY(h->notifier.shown.isEmpty());  // on the next turn
+        QTRY_COMPARE(h->notifier.shown.size(), 1);
+        QCOMPARE(h->notifier.shown.first().title, QStringLiteral("History Cleared"));
+        QCOMPARE(h->notifier.shown.first().body, "Deleted " + n + " clipboard items");
+    }
+
+    void retention_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QStringList>("kept");
+        const QStringList all{"2 days", "40 days", "400 days", "half a day", "pinned, 400 days"};
+        QTest::newRow("never") << QVariant(-1) << all;
+        QTest::newRow("unset: 30") << QVariant() << QStringList{"2 days", "half a day", "pinned, 400 days"};
+        QTest::newRow("1") << QVariant(1) << QStringList{"half a day", "pinned, 400 days"};
+        QTest::newRow("365") << QVariant(365) << QStringList{"2 days", "40 days", "half a day", "pinned, 400 days"};
+        // Values the settings never offer read as 30: none empties the history.
+        QTest::newRow("stray 0") << QVariant(0) << QStringList{"2 days", "half a day", "pinned, 400 days"};
+        QTest::newRow("stray -30") << QVariant(-30) << QStringList{"2 days", "half a day", "pinned, 400 days"};
+        QTest::newRow("stray text") << QVariant("a week") << QStringList{"2 days", "half a day", "pinned, 400 days"};
+    }
+    void retention()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, kept);
+        launch();
+        storeClip(QStringLiteral("half a day"), 0.5);
+        storeClip(QStringLiteral("2 days"), 2);
+        storeClip(QStringLiteral("40 days"), 40);
+        storeClip(QStringLiteral("400 days"), 400);
+        storeClip(QStringLiteral("pinned, 400 days"), 400, true);
+        if (stored.isValid())
+            UserDefaults::standard().set(QStringLiteral("retentionDays"), stored);
+        delegate->performDataRetentionCleanup();
+        QCOMPARE(storedTexts(), kept);
+    }
+
+    void toggleMonitoringTwiceLeavesItAsItWas()
+    {
+        launch();
+        delegate->toggleMonitoring();
+        QVERIFY(UserDefaults::standard().boolValue("monitoringPaused"));
+        delegate->toggleMonitoring();
+        QVERIFY(!UserDefaults::standard().boolValue("monitoringPaused"));
+    }
+
+    void historyWindowSignalsAndOutsideClicks()
+    {
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        launch();
+        QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->isVisible());
+        delegate->showModalWindow();  // asked again while open
+        QCOMPARE(signalCount("modalOpened"), 2);
+        QCOMPARE(h->pointer.users, 1);
+
+        // A press inside the window keeps it; one outside closes it.
+        const QRect frame = delegate->modalWindow()->frameGeometry();
+        QCursor::setPos(frame.center());
+        h->pointer.press();
+        QVERIFY(delegate->modalWindow()->isVisible());
+        QCursor::setPos(frame.bottomRight() + QPoint(20, 20));
+        h->pointer.press(Qt::RightButton);
+        QVERIFY(!delegate->modalWindow()->isVisible());
+        QCOMPARE(signalCount("modalClosed"), 1);
+        QCOMPARE(h->pointer.users, 0);
+
+        // Unless "keepWindowOpen" is on.
+        UserDefaults::standard().set("keepWindowOpen", true);
+        delegate->showModalWindow();
+        h->pointer.press();
+        QVERIFY(delegate->modalWindow()->isVisible());
+
+        // The view closes its window through its host.
+        closeFromView(delegate->modalWindow());
+        QVERIFY(!delegate->modalWindow()->isVisible());
+    }
+
+    void quickPastePanelClosesOnAnyOutsideClick()
+    {
+        launch();
+        UserDefaults::standard().set("keepWindowOpen", true);
+        delegate->showHUDWindow();
+        HUDPanel *hud = delegate->hudWindow();
+        QVERIFY(hud && hud->isVisible());
+        QCursor::setPos(hud->frameGeometry().topLeft() - QPoint(30, 30));
+        h->pointer.press();
+        QVERIFY(!hud->isVisible());
+        QCOMPARE(signalCount("modalOpened"), 0);
+        delegate->showHUDWindow();
+        QCOMPARE(delegate->hudWindow(), hud);
+    }
+
+    void statusPopover()
+    {
+        launch();
+        delegate->togglePopover();
+        PopoverPanel *popover = delegate->statusPopover();
+        QVERIFY(popover && popover->isVisible());
+        QCOMPARE(popover->size(), QSize(380, 532));
+        delegate->togglePopover();
+        QVERIFY(!popover->isVisible());
+        QCOMPARE(h->pointer.users, 0);
+
+        delegate->showPopover();
+        QCursor::setPos(popover->frameGeometry().center());
+        h->pointer.press();
+        QVERIFY(popover->isVisible());
+        QCursor::setPos(popover->frameGeometry().topLeft() - QPoint(40, 40));
+        h->pointer.press();
+        QVERIFY(!popover->isVisible());
+        // The same click reaching the tray icon does not open it again.
+        delegate->togglePopover();
+        QVERIFY(!popover->isVisible());
+        QTest::qWait(400);
+        delegate->togglePopover();
+        QVERIFY(popover->isVisible());
+        QCOMPARE(delegate->statusPopover(), popover);
+    }
+
+    void settingsWindowIsMadeOnceAndReused()
+    {
+        launch();
+        delegate->showSettingsWindow();
+        AppWindow *settings = delegate->settingsWindow();
+        QVERIFY(settings && settings->isVisible());
+        QCOMPARE(settings->title(), QStringLiteral("Settings"));
+        QCOMPARE(settings->size(), QSize(820, 740));
+        settings->close();
+        QVERIFY(!settings->isVisible());
+        delegate->showSettingsWindow();
+        QCOMPARE(delegate->settingsWindow(), settings);
+        QVERIFY(settings->isVisible());
+    }
+
+    void quitStopsEverything()
+    {
+        launch();
+        ClipboardMonitor *monitor = delegate->clipboardMonitor();
+        delegate->applicationWillTerminate();
+        QVERIFY(!monitor->isMonitoring());
+        QVERIFY(!ExpiryManager::shared().isRunning());
+        QVERIFY(h->hotkeys.registrations.isEmpty());
+        QCOMPARE(NotificationCenter::defaultCenter().observerCount(NotificationName::clearAllHistory), 0);
+        QCOMPARE(NotificationCenter::defaultCenter().observerCount(NotificationName::shortcutChanged), 0);
+        // Copies after quit are not captured.
+        h->pasteboard.setText(QStringLiteral("after quit"));
+        QTest::qWait(700);
+        QVERIFY(storedTexts().isEmpty());
+    }
+};
+
+QB_TEST(TestAppDelegate)
+#include "tst_launch.moc"

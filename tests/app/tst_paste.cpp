@@ -1,0 +1,188 @@
+#include "AppTestSupport.h"
+#include "TestSupport.h"
+
+#include "Dates.h"
+#include "ModelContainerProvider.h"
+#include "PasteHelper.h"
+
+namespace {
+
+// A clip stored in the program's own store (the delete-after-paste effect
+// works on that one).
+ClipboardItemPtr storedClip(ClipboardType type, const QByteArray &content, bool deleteAfterPaste = false,
+                            const std::optional<QString> &path = std::nullopt)
+{
+    ClipboardItem::Values v;
+    v.timestamp = Clock::now();
+    v.type = type;
+    v.content = content;
+    v.preview = QString::fromUtf8(content.left(80));
+    v.size = content.size();
+    v.sourceFilePath = path;
+    auto clip = std::make_shared<ClipboardItem>(v);
+    clip->setDeleteAfterPaste(deleteAfterPaste);
+    ModelContext context(ModelContainerProvider::shared().container());
+    context.insert(clip);
+    context.save();
+    return clip;
+}
+
+bool clipExists(const QUuid &id)
+{
+    ModelContext context(ModelContainerProvider::shared().container());
+    return context.find<ClipboardItem>(id) != nullptr;
+}
+
+const QByteArray kRtf("{\\rtf1\\ansi {\\b Bold} words}");
+
+} // namespace
+
+// A chosen clip pasted into the application in front.
+class TestPasteOutput : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ShellHarness> h;
+    std::unique_ptr<ClipboardMonitor> monitor;  // on the program's own store
+    QList<QStringList> typesAtPaste;            // the clipboard's types at each keystroke
+
+private Q_SLOTS:
+    void init()
+    {
+        h = std::make_unique<ShellHarness>();
+        monitor = std::make_unique<ClipboardMonitor>(ModelContainerProvider::shared().container());
+        typesAtPaste.clear();
+        h->keys.onPaste = [this] { typesAtPaste.append(h->pasteboard.types()); };
+    }
+    void cleanup()
+    {
+        monitor.reset();
+        h.reset();
+    }
+
+    void pasteWritesThenPostsTheKeystrokeLater_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("types");
+        QTest::newRow("text") << int(ClipboardType::plainText) << QByteArray("hello") << QStringList{PasteboardType::string};
+        QTest::newRow("rich text: RTF and its text")
+            << int(ClipboardType::richText) << kRtf
+            << QStringList{PasteboardType::rtf, PasteboardType::applicationRtf, PasteboardType::string};
+        QTest::newRow("link") << int(ClipboardType::link) << QByteArray("https://example.org")
+                              << QStringList{PasteboardType::string};
+    }
+    void pasteWritesThenPostsTheKeystrokeLater()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, types);
+        const auto clip = storedClip(ClipboardType(type), content);
+        PasteHelper::paste(clip, monitor.get());
+        QCOMPARE(h->signalNames(), QStringList{"itemPasted"});
+        QCOMPARE(h->pasteboard.types(), types);
+        QCOMPARE(clip->copyCount(), 1);  // counted through the monitor
+        QVERIFY(monitor->isInternalCopy());
+        QTest::qWait(PasteHelper::pasteDelayMs - 60);
+        QCOMPARE(h->keys.pasteCount, 0);
+        QTRY_COMPARE(h->keys.pasteCount, 1);
+        QCOMPARE(typesAtPaste.first(), types);
+    }
+
+    void withoutTrustOnlyTheClipboardChanges()
+    {
+        h->trust.trusted = false;
+        PasteHelper::paste(storedClip(ClipboardType::plainText, "quiet"), monitor.get());
+        QTest::qWait(PasteHelper::pasteDelayMs + 150);
+        QCOMPARE(h->keys.pasteCount, 0);
+        QCOMPARE(h->clipboardText(), QStringLiteral("quiet"));
+    }
+
+    void aClipWithNothingToWriteIsNotPasted()
+    {
+        // A file clip without its path: pasting would paste what the clipboard still holds.
+        h->pasteboard.setText("older");
+        PasteHelper::paste(storedClip(ClipboardType::file, "", false, std::nullopt), monitor.get());
+        QTest::qWait(PasteHelper::pasteDelayMs + 150);
+        QCOMPARE(h->keys.pasteCount, 0);
+        QCOMPARE(h->beeps(), 1);
+        QCOMPARE(h->clipboardText(), QStringLiteral("older"));
+    }
+
+    void withoutAMonitorTheHelperWritesItself()
+    {
+        const auto clip = storedClip(ClipboardType::richText, kRtf);
+        PasteHelper::paste(clip, nullptr);
+        QCOMPARE(h->pasteboard.types(),
+                 (QStringList{PasteboardType::rtf, PasteboardType::applicationRtf, PasteboardType::string}));
+        QCOMPARE(clip->copyCount(), 0);  // the fallback does not count the use
+        QTRY_COMPARE(h->keys.pasteCount, 1);
+    }
+
+    void deleteAfterPasteRemovesTheClipWhicheverWriter_data()
+    {
+        QTest::addColumn<bool>("throughMonitor");
+        QTest::newRow("monitor") << true;
+        QTest::newRow("fallback writer") << false;
+    }
+    void deleteAfterPasteRemovesTheClipWhicheverWriter()
+    {
+        QFETCH(bool, throughMonitor);
+        const auto clip = storedClip(ClipboardType::plainText, "one-time secret", true);
+        PasteHelper::paste(clip, throughMonitor ? monitor.get() : nullptr);
+        QTest::qWait(500);
+        QVERIFY(clipExists(clip->id()));
+        QTRY_VERIFY_WITH_TIMEOUT(!clipExists(clip->id()), 3000);
+    }
+
+    void plainTextPasteIsTheProgramsOwnWrite()
+    {
+        // A delete-after-paste rich-text secret pasted as plain text: the
+        // plain string must not come back as a new clip once the secret is gone.
+        const auto clip = storedClip(ClipboardType::richText, kRtf, true);
+        ModelContext context(ModelContainerProvider::shared().container());
+        const qint64 before = context.fetchCount<ClipboardItem>();
+        ClipboardItemActions::copyUnformattedAndPaste(clip, monitor.get());
+        QCOMPARE(h->pasteboard.types(), QStringList{PasteboardType::string});
+        QCOMPARE(h->clipboardText(), QStringLiteral("Bold words"));
+        QVERIFY(monitor->isInternalCopy());
+        QCOMPARE(monitor->changeCount(), h->pasteboard.changeCount());
+        QTest::qWait(PasteHelper::pasteDelayMs);
+        QCOMPARE(h->keys.pasteCount, 0);  // 0.2 s after the call
+        QTRY_COMPARE(h->keys.pasteCount, 1);
+        QTest::qWait(1500);  // past the own-write mark and the deletion
+        monitor->checkClipboard();
+        QCOMPARE(context.fetchCount<ClipboardItem>(), before - 1);
+        QVERIFY(h->signalNames().isEmpty());
+    }
+
+    void canCopyUnformatted_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("can");
+        QTest::newRow("rich text") << int(ClipboardType::richText) << true;
+        QTest::newRow("link") << int(ClipboardType::link) << true;
+        QTest::newRow("text") << int(ClipboardType::plainText) << false;
+        QTest::newRow("image") << int(ClipboardType::image) << false;
+        QTest::newRow("file") << int(ClipboardType::file) << false;
+        QTest::newRow("colour") << int(ClipboardType::color) << false;
+    }
+    void canCopyUnformatted()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, can);
+        QCOMPARE(ClipboardItemActions::canCopyUnformatted(*textClip("x", Clock::now(), ClipboardType(type))), can);
+    }
+
+    void viewInFinderShowsTheFile()
+    {
+        FakeFileManager files;
+        ScopedService<FileManager> scope(&files);
+        ClipboardItemActions::viewInFinder(*storedClip(ClipboardType::file, "/tmp/report.pdf", false, "/tmp/report.pdf"));
+        ClipboardItemActions::viewInFinder(*storedClip(ClipboardType::plainText, "no path"));
+        QCOMPARE(files.revealed, QStringList{"/tmp/report.pdf"});
+    }
+};
+
+QB_TEST(TestPasteOutput)
+#include "tst_paste.moc"
