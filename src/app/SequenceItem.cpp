@@ -1,0 +1,103 @@
+#include "SequenceItem.h"
+
+#include "Dates.h"
+#include "Pasteboard.h"
+#include "Text.h"
+
+#include <QFileInfo>
+
+QString SequenceItem::preview() const
+{
+    if (stringContent)
+        return Text::characterPrefix(Text::trimmed(*stringContent), 100);
+    if (rtfData)
+        return QStringLiteral("[Rich Text]");
+    if (imageData)
+        return QStringLiteral("[Image]");
+    if (!fileURL)
+        return QStringLiteral("[Empty]");
+    return fileURL->fileName();
+}
+
+QString SequenceItem::typeIcon() const
+{
+    if (imageData)
+        return QStringLiteral("photo");
+    if (fileURL)
+        return QStringLiteral("doc");
+    if (rtfData)
+        return QStringLiteral("doc.richtext");
+    return QStringLiteral("doc.text");
+}
+
+namespace {
+
+std::optional<QByteArray> firstOf(const Pasteboard &pb, std::initializer_list<QString> types, QString *found = nullptr)
+{
+    for (const QString &type : types) {
+        if (auto bytes = pb.data(type)) {
+            if (found)
+                *found = type;
+            return bytes;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QUrl> firstURL(const QByteArray &uriList)
+{
+    for (const QByteArray &line : uriList.split('\n')) {
+        const QByteArray entry = line.trimmed();
+        if (entry.isEmpty() || entry.startsWith('#'))
+            continue;
+        const QUrl url = QUrl::fromEncoded(entry, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty())
+            return url;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SequenceItem> SequenceItem::read(const Pasteboard &pb)
+{
+    using namespace PasteboardType;
+    SequenceItem item;
+    if (auto text = firstOf(pb, {utf8String, string}))
+        item.stringContent = QString::fromUtf8(*text);
+    item.rtfData = firstOf(pb, {rtf, applicationRtf});
+    item.imageData = firstOf(pb, {tiff, png}, &item.imageType);
+    if (auto list = pb.data(PasteboardType::fileURL))
+        item.fileURL = firstURL(*list);
+    if (!item.stringContent && !item.rtfData && !item.imageData && !item.fileURL)
+        return std::nullopt;
+    item.id = QUuid::createUuid();
+    item.addedAt = Clock::now();
+    return item;
+}
+
+bool SequenceItem::write(Pasteboard &pb) const
+{
+    using namespace PasteboardType;
+    QList<Pasteboard::Entry> entries;
+    if (rtfData) {
+        entries.append({rtf, *rtfData});
+        entries.append({applicationRtf, *rtfData});
+    }
+    if (stringContent)
+        entries.append({string, stringContent->toUtf8()});
+    if (imageData)
+        entries.append({imageType.isEmpty() ? tiff : imageType, *imageData});
+    if (fileURL) {
+        const QByteArray url = fileURL->toEncoded();
+        entries.append({PasteboardType::fileURL, url + "\r\n"});
+        if (fileURL->isLocalFile())
+            entries.append({gnomeCopiedFiles, "copy\n" + url});
+    }
+    return pb.write(entries);
+}
+
+bool SequenceItem::sameContentAs(const SequenceItem &other) const
+{
+    return stringContent == other.stringContent && rtfData == other.rtfData && imageData == other.imageData;
+}

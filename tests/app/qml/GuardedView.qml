@@ -1,0 +1,16 @@
+import QtQuick
+import Quillbox.App
+
+// A view whose left half is guarded against window drags; the right half is
+// bare background.
+Item {
+    property QtObject host
+
+    Rectangle {
+        objectName: "guarded"
+        width: parent.width / 2
+        height: parent.height
+        color: "#e8e0ff"
+        PreventWindowDrag {}
+    }
+}
