@@ -1,0 +1,159 @@
+#include "Desktop.h"
+#include "TestSupport.h"
+
+#include "ClipboardItem.h"
+#include "ModelContainer.h"
+#include "ModelContainerProvider.h"
+#include "ModelContext.h"
+
+#include <QProcess>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+// The program, started as the user would start it, with its output collected.
+class Quillbox
+{
+public:
+    Quillbox()
+    {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(QStringLiteral(QB_QUILLBOX_APP), {});
+    }
+    ~Quillbox()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    QStringList lines()
+    {
+        m_out += m_process.readAllStandardOutput();
+        return QString::fromUtf8(m_out).split(u'\n', Qt::SkipEmptyParts);
+    }
+    bool waitForLine(const QString &line, int count = 1, int timeoutMs = 15000)
+    {
+        return desktop::waitUntil([&] { return lines().count(line) >= count; }, timeoutMs);
+    }
+    int countStartingWith(const QString &prefix)
+    {
+        int n = 0;
+        for (const QString &l : lines())
+            n += l.startsWith(prefix);
+        return n;
+    }
+    bool terminate(int *exitCode)
+    {
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        if (!desktop::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 10000))
+            return false;
+        lines();
+        *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        return true;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_out;
+};
+
+// Whether another program can take Ctrl+Shift+<keysym> now.
+bool combinationIsFree(quint32 keysym)
+{
+    int screen = 0;
+    xcb_connection_t *c = xcb_connect(nullptr, &screen);
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    xcb_get_keyboard_mapping_reply_t *map = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1), nullptr);
+    const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
+    xcb_keycode_t code = 0;
+    for (int k = setup->min_keycode; k <= setup->max_keycode && !code; ++k)
+        if (syms[(k - setup->min_keycode) * map->keysyms_per_keycode] == keysym)
+            code = xcb_keycode_t(k);
+    std::free(map);
+    xcb_generic_error_t *error = xcb_request_check(
+        c, xcb_grab_key_checked(c, 0, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, code, XCB_GRAB_MODE_ASYNC,
+                                XCB_GRAB_MODE_ASYNC));
+    const bool free = code && !error;
+    std::free(error);
+    xcb_disconnect(c);
+    return free;
+}
+
+} // namespace
+
+// Quillbox on a real desktop: it starts, captures a copy, pastes it with the
+// plain-paste hotkey into another window, and quits on SIGTERM.
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void copyCaptureAndPlainPaste()
+    {
+        QVERIFY(desktop::xclipSet("copied before launch"));
+
+        Quillbox app;
+        QVERIFY2(app.waitForLine("✅ Global hotkey registered successfully"), qPrintable(app.lines().join('\n')));
+        QVERIFY(!combinationIsFree(0x20));  // Ctrl+Shift+Space is Quillbox's now
+        // The first window (onboarding) comes 0.2 s after launch and takes the focus.
+        QCOMPARE(desktop::xdotool({"search", "--sync", "--onlyvisible", "--name", "^Quillbox$"}).exitCode, 0);
+
+        // A copy in one window is stored.
+        desktop::Fixture source({"Copy Source", "qbsource", {}});
+        QVERIFY(source.started());
+        QVERIFY(source.activate());
+        desktop::xdotool({"type", "--delay", "10", "text to keep"});
+        QVERIFY(source.waitForText("text to keep"));
+        desktop::xdotool({"key", "ctrl+a", "ctrl+c"});
+        QVERIFY2(desktop::waitUntil([&] { return app.countStartingWith("📋 Captured from") == 1; }, 10000),
+                 qPrintable(app.lines().join('\n')));
+
+        // The plain-paste hotkey pastes it into another window.
+        desktop::Fixture target({"Paste Target", "qbtarget", {}});
+        QVERIFY(target.started());
+        QVERIFY(target.activate());
+        desktop::xdotool({"type", ">"});
+        QVERIFY(target.waitForText(">"));
+        desktop::xdotool({"key", "ctrl+shift+v"});
+        QVERIFY2(target.waitForText(">text to keep"), qPrintable(target.text()));
+
+        // Rich text from another program: pasted as its plain text, and the
+        // rewrite made for that is no new clip.
+        desktop::Fixture richOwner({{}, {}, {{"text/rtf", "{\\rtf1\\ansi {\\b rich} words}"}, {"text/plain", "rich words"}}});
+        QVERIFY(richOwner.started());
+        QVERIFY(desktop::waitUntil([&] { return app.countStartingWith("📋 Captured from") == 2; }, 10000));
+        QVERIFY(target.activate());
+        desktop::xdotool({"key", "ctrl+shift+v"});
+        QVERIFY2(target.waitForText(">text to keeprich words"), qPrintable(target.text()));
+        QCOMPARE(desktop::xclipGet("text/rtf"), QByteArray());  // only the plain string is left
+        desktop::waitUntil([] { return false; }, 1500);
+        QCOMPARE(app.countStartingWith("📋 Captured from"), 2);
+
+        // SIGTERM quits cleanly and lets go of the hotkeys.
+        int exitCode = -1;
+        QVERIFY(app.terminate(&exitCode));
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(app.lines().last(), QStringLiteral("✅ Quillbox stopped"));
+        QVERIFY(combinationIsFree(0x20));
+        QVERIFY(combinationIsFree(0x76));
+
+        // What the store kept.
+        const auto container =
+            ModelContainer::open(ModelContainerProvider::storeURL(), ModelContainer::quillboxSchema());
+        ModelContext context(*container);
+        QStringList stored;
+        for (const auto &clip : context.fetch<ClipboardItem>())
+            stored.append(clip->type() + u':' + clip->getContentAsString().value_or(QString()));
+        stored.sort();
+        QCOMPARE(stored, (QStringList{"plainText:text to keep", "richText:rich words"}));
+    }
+};
+
+QB_DESKTOP_TEST(TestEndToEnd)
+#include "tst_end_to_end.moc"
