@@ -12,6 +12,7 @@
 #include "SequentialPasteManager.h"
 
 #include <QCursor>
+#include <QQmlComponent>
 #include <QMetaObject>
 #include <QSystemTrayIcon>
 
@@ -468,6 +469,23 @@ private Q_SLOTS:
         delegate->showSettingsWindow();
         QCOMPARE(delegate->settingsWindow(), settings);
         QVERIFY(settings->isVisible());
+    }
+
+    void viewsReachTheDelegateFromQml()
+    {
+        launch();
+        QQmlComponent component(&AppQml::engine());
+        component.setData("import QtQml\nimport Quillbox.App\nQtObject {\n"
+                          "    property bool monitor: AppDelegate.clipboardMonitor !== null\n"
+                          "    property bool stack: AppDelegate.pasteStack !== null\n"
+                          "    Component.onCompleted: AppDelegate.showSettingsWindow()\n}",
+                          QUrl());
+        std::unique_ptr<QObject> view(component.create());
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QVERIFY(view->property("monitor").toBool());
+        QVERIFY(view->property("stack").toBool());
+        QVERIFY(delegate->settingsWindow() && delegate->settingsWindow()->isVisible());
+        QCOMPARE(AppDelegate::current(), delegate.get());
     }
 
     void quitStopsEverything()
