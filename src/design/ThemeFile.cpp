@@ -70,6 +70,42 @@ QString versionText(const QJsonValue &v)
     }
 }
 
+// The lines of a file as the reader counts them: LF, CR, VT, FF, NEL, LS and
+// PS each end a line (so CR LF leaves an empty line between).
+QStringList fileLines(const QByteArray &data)
+{
+    const QString text = Text::decodeUtf8(data).value_or(QString());
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isLineEnd(text[i].unicode())) {
+            lines.append(text.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+// Index of the first line holding "token" (in straight quotes), then of the
+// first line from there holding "field" when one is given.
+std::optional<int> locate(const QString &token, const std::optional<QString> &field, const QStringList &lines)
+{
+    const QString quotedToken = u'"' + token + u'"';
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines[i].contains(quotedToken))
+            continue;
+        if (field) {
+            const QString quotedField = u'"' + *field + u'"';
+            for (int j = i; j < lines.size(); ++j)
+                if (lines[j].contains(quotedField))
+                    return j;
+        }
+        return i;
+    }
+    return std::nullopt;
+}
+
 struct Reader {
     QString fileName;
     QStringList lines;
@@ -80,7 +116,7 @@ struct Reader {
                                   const std::optional<QString> &field = std::nullopt) const
     {
         ThemeImportError e = error(message);
-        const std::optional<int> index = ThemeParser::locate(token, field, lines);
+        const std::optional<int> index = locate(token, field, lines);
         if (!index)
             return e;
         const int i = *index;
@@ -133,44 +169,6 @@ std::optional<quint32> CustomTheme::parseHex(const QString &text)
         value = (value << 4) | quint32(d);
     }
     return value;
-}
-
-QStringList ThemeParser::fileLines(const QByteArray &data)
-{
-    const QString text = Text::decodeUtf8(data).value_or(QString());
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isLineEnd(text[i].unicode())) {
-            lines.append(text.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    lines.append(text.mid(start));
-    return lines;
-}
-
-std::optional<int> ThemeParser::locate(const QString &token, const std::optional<QString> &field,
-                                       const QStringList &lines)
-{
-    const QString quotedToken = u'"' + token + u'"';
-    for (int i = 0; i < lines.size(); ++i) {
-        if (!lines[i].contains(quotedToken))
-            continue;
-        if (field) {
-            const QString quotedField = u'"' + *field + u'"';
-            for (int j = i; j < lines.size(); ++j)
-                if (lines[j].contains(quotedField))
-                    return j;
-        }
-        return i;
-    }
-    return std::nullopt;
-}
-
-QString ThemeParser::cleanName(const QString &name)
-{
-    return Text::trimmed(Text::characterPrefix(Text::trimmed(stripControls(name)), maxNameLength));
 }
 
 ThemeImportOutcome ThemeParser::parse(const QByteArray &data, const QString &fileName)

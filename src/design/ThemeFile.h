@@ -38,17 +38,4 @@ inline constexpr qsizetype maxNameLength = 100;
 // user sees.
 ThemeImportOutcome parse(const QByteArray &data, const QString &fileName);
 
-// A name from outside, fit for alerts and file names: control characters
-// (and line separators and bidirectional overrides) removed, white space
-// trimmed, cut to maxNameLength characters.
-QString cleanName(const QString &name);
-
-// The lines of a file as the reader counts them: LF, CR, VT, FF, NEL, LS and
-// PS each end a line (so CR LF leaves an empty line between).
-QStringList fileLines(const QByteArray &data);
-
-// Index of the first line holding "token" (in straight quotes), then of the
-// first line from there holding "field" when one is given.
-std::optional<int> locate(const QString &token, const std::optional<QString> &field, const QStringList &lines);
-
 } // namespace ThemeParser
