@@ -5,7 +5,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUuid>
 
 namespace {
 
@@ -211,7 +210,7 @@ ThemeImportOutcome ThemeParser::parse(const QByteArray &data, const QString &fil
     name = Text::characterPrefix(name, maxNameLength);
 
     CustomTheme theme;
-    theme.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    theme.id = CustomTheme::newId();
     theme.name = name;
     theme.base = base;
     int provided = 0;

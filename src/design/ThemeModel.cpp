@@ -2,6 +2,8 @@
 
 #include "UserDefaults.h"
 
+#include <QUuid>
+
 namespace {
 
 struct TokenInfo {
@@ -177,3 +179,5 @@ CustomTheme CustomTheme::builtIn(AppTheme family)
 {
     return CustomTheme{family.rawValue(), family.displayName(), family, ThemeDefaults::of(family)};
 }
+
+QString CustomTheme::newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }

@@ -123,6 +123,8 @@ struct CustomTheme {
     ThemeColorPair pair(ThemeToken token) const;
     // The built-in theme of a family ("classic" / "playful", every slot set).
     static CustomTheme builtIn(AppTheme family);
+    // A fresh id for a created or imported theme: an upper-case UUID string.
+    static QString newId();
 
     // The theme file of this theme (all seventeen slots; see ThemeFile.cpp).
     QByteArray jsonData() const;

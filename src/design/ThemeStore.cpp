@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -306,7 +305,7 @@ bool ThemeStore::deleteTheme(const CustomTheme &theme, QString *error)
 CustomTheme ThemeStore::newDraft(const CustomTheme &source) const
 {
     CustomTheme draft;
-    draft.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    draft.id = CustomTheme::newId();
     draft.name = uniqueName(source.name + QStringLiteral(" copy"));
     draft.base = source.base;
     for (ThemeToken t : ThemeToken::allCases())
