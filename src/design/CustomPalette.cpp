@@ -89,9 +89,7 @@ QColor ThemePalette::fixed(ThemeToken token, bool dark) const
 
 QColor ThemePalette::fixedSoft(ThemeToken token, bool dark) const
 {
-    const ThemeColorPair p = theme.pair(token);
-    const ThemeColorPair w = theme.pair(ThemeToken::window);
-    return fixedColor(dark ? ThemeColorMath::mix(p.dark, w.dark, 0.20) : ThemeColorMath::mix(p.light, w.light, 0.14));
+    return fixedColor(soft(theme, token).value(dark));
 }
 
 QBCustomPalette::QBCustomPalette(const CustomTheme &theme)
