@@ -6,22 +6,49 @@
 
 namespace {
 
+using Custom = DynamicColor QBCustomPalette::*;
+using Playful = DynamicColor PlayfulPalette::*;
+using Classic = DynamicColor FamilyPalette::*;
+
+// One row per kind: names, then the colours of the custom palette (fg, bg),
+// of the playful family (fg, bg, text) and of the classic family (fg, bg).
 struct KindInfo {
     const char16_t *raw;
     const char16_t *symbol;
     const char16_t *label;
+    Custom customFg, customBg;
+    Playful playfulFg, playfulBg, playfulText;
+    Classic classicFg, classicBg;
 };
 
+using CP = QBCustomPalette;
+using PP = PlayfulPalette;
+using FP = FamilyPalette;
+
 constexpr std::array<KindInfo, 6> kinds{{
-    {u"text", u"text.alignleft", u"Text"},
-    {u"link", u"link", u"Link"},
-    {u"image", u"photo", u"Image"},
-    {u"code", u"chevron.left.forwardslash.chevron.right", u"Code"},
-    {u"file", u"doc", u"File"},
-    {u"color", u"paintpalette", u"Color"},
+    {u"text", u"text.alignleft", u"Text", &CP::typeText, &CP::typeTextSoft, &PP::coral, &PP::coralSoft,
+     &PP::coralText, &FP::gray, &FP::graySoft},
+    {u"link", u"link", u"Link", &CP::typeLink, &CP::typeLinkSoft, &PP::mint, &PP::mintSoft, &PP::mintText,
+     &FP::teal, &FP::tealSoft},
+    {u"image", u"photo", u"Image", &CP::typeImage, &CP::typeImageSoft, &PP::sun, &PP::sunSoft, &PP::sunText,
+     &FP::purple, &FP::purpleSoft},
+    {u"code", u"chevron.left.forwardslash.chevron.right", u"Code", &CP::typeCode, &CP::typeCodeSoft, &PP::lilac,
+     &PP::lilacSoft, &PP::lilacText, &FP::green, &FP::greenSoft},
+    {u"file", u"doc", u"File", &CP::typeFile, &CP::typeFileSoft, &PP::sky, &PP::skySoft, &PP::skyText,
+     &FP::yellow, &FP::yellowSoft},
+    {u"color", u"paintpalette", u"Color", &CP::typeColor, &CP::typeColorSoft, &PP::sky, &PP::skySoft,
+     &PP::skyText, &FP::red, &FP::redSoft},
 }};
 
 bool playful() { return AppTheme::current() == AppTheme::playful; }
+
+// The custom palette's colour, else the playful or the classic family's.
+DynamicColor themed(Custom custom, Playful playfulMember, Classic classicMember)
+{
+    if (const QBCustomPalette *c = QBCustomPalette::active())
+        return c->*custom;
+    return playful() ? QB::P.*playfulMember : QB::C.*classicMember;
+}
 
 } // namespace
 
@@ -58,81 +85,21 @@ QBContentKind QBContentKind::fromItem(const ClipboardItem &item, const std::func
 
 DynamicColor QBContentKind::fg() const
 {
-    if (const QBCustomPalette *c = QBCustomPalette::active()) {
-        switch (m_value) {
-        case text: return c->typeText;
-        case link: return c->typeLink;
-        case image: return c->typeImage;
-        case code: return c->typeCode;
-        case file: return c->typeFile;
-        case color: return c->typeColor;
-        }
-    }
-    if (playful()) {
-        switch (m_value) {
-        case text: return QB::P.coral;
-        case link: return QB::P.mint;
-        case image: return QB::P.sun;
-        case code: return QB::P.lilac;
-        case file:
-        case color: return QB::P.sky;
-        }
-    }
-    switch (m_value) {
-    case text: return QB::C.gray;
-    case link: return QB::C.teal;
-    case image: return QB::C.purple;
-    case code: return QB::C.green;
-    case file: return QB::C.yellow;
-    case color: return QB::C.red;
-    }
-    return {};
+    const KindInfo &k = kinds[m_value];
+    return themed(k.customFg, k.playfulFg, k.classicFg);
 }
 
 DynamicColor QBContentKind::bg() const
 {
-    if (const QBCustomPalette *c = QBCustomPalette::active()) {
-        switch (m_value) {
-        case text: return c->typeTextSoft;
-        case link: return c->typeLinkSoft;
-        case image: return c->typeImageSoft;
-        case code: return c->typeCodeSoft;
-        case file: return c->typeFileSoft;
-        case color: return c->typeColorSoft;
-        }
-    }
-    if (playful()) {
-        switch (m_value) {
-        case text: return QB::P.coralSoft;
-        case link: return QB::P.mintSoft;
-        case image: return QB::P.sunSoft;
-        case code: return QB::P.lilacSoft;
-        case file:
-        case color: return QB::P.skySoft;
-        }
-    }
-    switch (m_value) {
-    case text: return QB::C.graySoft;
-    case link: return QB::C.tealSoft;
-    case image: return QB::C.purpleSoft;
-    case code: return QB::C.greenSoft;
-    case file: return QB::C.yellowSoft;
-    case color: return QB::C.redSoft;
-    }
-    return {};
+    const KindInfo &k = kinds[m_value];
+    return themed(k.customBg, k.playfulBg, k.classicBg);
 }
 
+// The playful family writes in its darker text tones; everywhere else the
+// text takes the kind's own colour.
 DynamicColor QBContentKind::textColor() const
 {
-    if (!QBCustomPalette::active() && playful()) {
-        switch (m_value) {
-        case text: return QB::P.coralText;
-        case link: return QB::P.mintText;
-        case image: return QB::P.sunText;
-        case code: return QB::P.lilacText;
-        case file:
-        case color: return QB::P.skyText;
-        }
-    }
+    if (!QBCustomPalette::active() && playful())
+        return QB::P.*kinds[m_value].playfulText;
     return fg();
 }
