@@ -1,5 +1,6 @@
 // quillbox-gallery [--playful] [--dark] [--screenshot FILE]
 // Shows every shared control; with --screenshot it saves one frame and quits.
+#include "Diagnostics.h"
 #include "GalleryController.h"
 #include "QBDesign.h"
 #include "QBFonts.h"
@@ -10,8 +11,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
-
-#include <cstdio>
 
 void qml_register_types_Quillbox_Gallery();
 
@@ -51,7 +50,7 @@ int main(int argc, char *argv[])
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window, file] {
             QTimer::singleShot(200, window, [window, file] {
                 const bool ok = window->grabWindow().save(file);
-                std::printf("%s %s\n", ok ? "📸 Saved" : "❌ Could not save", qPrintable(file));
+                Diagnostics::print((ok ? QStringLiteral("📸 Saved ") : QStringLiteral("❌ Could not save ")) + file);
                 QGuiApplication::exit(ok ? 0 : 1);
             });
         }, Qt::SingleShotConnection);
