@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 void qml_register_types_Quillbox_Gallery();
@@ -19,6 +21,11 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
     QGuiApplication app(argc, argv);
+
+    // The gallery switches themes through the settings: keep them in a
+    // throwaway folder, so the user's own theme choice stays as it is.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
 
     QCommandLineParser parser;
     parser.addHelpOption();
