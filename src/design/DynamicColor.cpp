@@ -8,9 +8,7 @@ QColor DynamicColor::resolve(bool isDark) const
     return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, qRound(alpha(isDark) * 255));
 }
 
-namespace {
-
-int hexDigit(char32_t c)
+int hexDigitValue(char32_t c)
 {
     if (c >= '0' && c <= '9')
         return int(c - '0');
@@ -20,8 +18,6 @@ int hexDigit(char32_t c)
         return int(c - 'A' + 10);
     return -1;
 }
-
-} // namespace
 
 QColor colorFromHex(const QString &text)
 {
@@ -38,11 +34,11 @@ QColor colorFromHex(const QString &text)
     // first non-digit, saturates on overflow.
     qsizetype i = 0;
     if (trimmed.size() > 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X')
-        && hexDigit(trimmed[2]) >= 0)
+        && hexDigitValue(trimmed[2]) >= 0)
         i = 2;
     quint64 v = 0;
     for (; i < trimmed.size(); ++i) {
-        const int d = hexDigit(trimmed[i]);
+        const int d = hexDigitValue(trimmed[i]);
         if (d < 0)
             break;
         v = (v > (~quint64(0) >> 4)) ? ~quint64(0) : (v << 4) | quint64(d);

@@ -1,5 +1,6 @@
 #include "ThemeFile.h"
 
+#include "DynamicColor.h"
 #include "JsonWriter.h"
 #include "Text.h"
 
@@ -155,15 +156,8 @@ std::optional<quint32> CustomTheme::parseHex(const QString &text)
         return std::nullopt;
     quint32 value = 0;
     for (qsizetype i = 1; i < 7; ++i) {
-        const char16_t c = s[i].unicode();
-        int d;
-        if (c >= u'0' && c <= u'9')
-            d = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            d = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            d = c - u'A' + 10;
-        else
+        const int d = hexDigitValue(s[i].unicode());
+        if (d < 0)
             return std::nullopt;
         value = (value << 4) | quint32(d);
     }
