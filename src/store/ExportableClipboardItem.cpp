@@ -2,6 +2,7 @@
 
 #include "Dates.h"
 #include "JsonWriter.h"
+#include "ModelRow.h"
 #include "StoreError.h"
 
 #include <QCryptographicHash>
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-QString uuidText(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 void putText(QJsonObject &o, const char *key, const std::optional<QString> &v)
 {
@@ -138,7 +137,7 @@ private:
 QJsonObject ExportableClipboardItem::toJson() const
 {
     QJsonObject o;
-    o.insert(QStringLiteral("id"), uuidText(id));
+    o.insert(QStringLiteral("id"), StoreValues::uuidText(id));
     o.insert(QStringLiteral("timestamp"), Dates::toIso8601(timestamp));
     o.insert(QStringLiteral("type"), type);
     o.insert(QStringLiteral("contentBase64"), contentBase64);
