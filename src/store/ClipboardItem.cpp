@@ -41,15 +41,6 @@ G &group(std::unique_ptr<G> &slot)
         slot = std::make_unique<G>();
     return *slot;
 }
-
-template <typename T>
-bool assign(T &slot, const T &value)
-{
-    if (slot == value)
-        return false;
-    slot = value;
-    return true;
-}
 } // namespace
 
 const EntitySchema &ClipboardItem::schema()
@@ -175,20 +166,14 @@ ClipboardItem::Blobs &ClipboardItem::blobs() const
 // ---- accessors ----
 
 #define QB_CORE_SETTER(Name, Member, Index, Type) \
-    void ClipboardItem::set##Name(Type value) \
-    { \
-        if (assign(Member, value)) \
-            didChange(Index); \
-    }
+    void ClipboardItem::set##Name(Type value) { setField(Member, value, Index); }
 
 #define QB_RARE_ACCESSORS(Name, member, Index, Type, Group) \
     std::optional<Type> ClipboardItem::member() const { return Group ? Group->member : std::nullopt; } \
     void ClipboardItem::set##Name(const std::optional<Type> &value) \
     { \
-        if (!Group && !value) \
-            return; \
-        if (assign(group(Group).member, value)) \
-            didChange(Index); \
+        if (Group || value) \
+            setField(group(Group).member, value, Index); \
     }
 
 QB_CORE_SETTER(Id, m_id, Id, const QUuid &)
