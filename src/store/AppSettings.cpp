@@ -165,26 +165,8 @@ void AppSettings::setHotkeyValue(quint32 &slot, quint32 value, const QString &ke
     post(notification);
 }
 
-void AppSettings::setBoolValue(bool &slot, bool value, const QString &key, void (AppSettings::*changed)())
-{
-    if (slot != value) {
-        slot = value;
-        Q_EMIT(this->*changed)();
-    }
-    UserDefaults::standard().set(key, value);
-}
-
-void AppSettings::setStringValue(QString &slot, const QString &value, const QString &key,
-                                 void (AppSettings::*changed)())
-{
-    if (slot != value) {
-        slot = value;
-        Q_EMIT(this->*changed)();
-    }
-    UserDefaults::standard().set(key, value);
-}
-
-void AppSettings::setIntValue(int &slot, int value, const QString &key, void (AppSettings::*changed)())
+template <typename T>
+void AppSettings::setStoredValue(T &slot, const T &value, const QString &key, void (AppSettings::*changed)())
 {
     if (slot != value) {
         slot = value;
@@ -285,22 +267,22 @@ void AppSettings::setThemeRevision(int v)
 
 void AppSettings::setMonitoringPaused(bool v)
 {
-    setBoolValue(m_monitoringPaused, v, Key::monitoringPaused, &AppSettings::monitoringPausedChanged);
+    setStoredValue(m_monitoringPaused, v, Key::monitoringPaused, &AppSettings::monitoringPausedChanged);
 }
 
 void AppSettings::setDisableImageCopy(bool v)
 {
-    setBoolValue(m_disableImageCopy, v, Key::disableImageCopy, &AppSettings::disableImageCopyChanged);
+    setStoredValue(m_disableImageCopy, v, Key::disableImageCopy, &AppSettings::disableImageCopyChanged);
 }
 
 void AppSettings::setSkipLargeItems(bool v)
 {
-    setBoolValue(m_skipLargeItems, v, Key::skipLargeItems, &AppSettings::skipLargeItemsChanged);
+    setStoredValue(m_skipLargeItems, v, Key::skipLargeItems, &AppSettings::skipLargeItemsChanged);
 }
 
 void AppSettings::setIgnoredAppBundleIDs(const QString &v)
 {
-    setStringValue(m_ignoredAppBundleIDs, v, Key::ignoredAppBundleIDs, &AppSettings::ignoredAppBundleIDsChanged);
+    setStoredValue(m_ignoredAppBundleIDs, v, Key::ignoredAppBundleIDs, &AppSettings::ignoredAppBundleIDsChanged);
 }
 
 QStringList AppSettings::ignoredApps() const
@@ -330,45 +312,45 @@ void AppSettings::removeIgnoredApp(const QString &bundleID)
 
 void AppSettings::setKeepWindowOpen(bool v)
 {
-    setBoolValue(m_keepWindowOpen, v, Key::keepWindowOpen, &AppSettings::keepWindowOpenChanged);
+    setStoredValue(m_keepWindowOpen, v, Key::keepWindowOpen, &AppSettings::keepWindowOpenChanged);
 }
 
 void AppSettings::setShowCopyNotification(bool v)
 {
-    setBoolValue(m_showCopyNotification, v, Key::showCopyNotification, &AppSettings::showCopyNotificationChanged);
+    setStoredValue(m_showCopyNotification, v, Key::showCopyNotification, &AppSettings::showCopyNotificationChanged);
 }
 
 void AppSettings::setSoundNotifications(bool v)
 {
-    setBoolValue(m_soundNotifications, v, Key::soundNotifications, &AppSettings::soundNotificationsChanged);
+    setStoredValue(m_soundNotifications, v, Key::soundNotifications, &AppSettings::soundNotificationsChanged);
 }
 
 void AppSettings::setAutoOCREnabled(bool v)
 {
-    setBoolValue(m_autoOCREnabled, v, Key::autoOCREnabled, &AppSettings::autoOCREnabledChanged);
+    setStoredValue(m_autoOCREnabled, v, Key::autoOCREnabled, &AppSettings::autoOCREnabledChanged);
 }
 
 void AppSettings::setOcrAccuracy(const QString &v)
 {
-    setStringValue(m_ocrAccuracy, v, Key::ocrAccuracy, &AppSettings::ocrAccuracyChanged);
+    setStoredValue(m_ocrAccuracy, v, Key::ocrAccuracy, &AppSettings::ocrAccuracyChanged);
 }
 
 void AppSettings::setOcrLanguage(const QString &v)
 {
-    setStringValue(m_ocrLanguage, v, Key::ocrLanguage, &AppSettings::ocrLanguageChanged);
+    setStoredValue(m_ocrLanguage, v, Key::ocrLanguage, &AppSettings::ocrLanguageChanged);
 }
 
 void AppSettings::setUseHUDMode(bool v)
 {
-    setBoolValue(m_useHUDMode, v, Key::useHUDMode, &AppSettings::useHUDModeChanged);
+    setStoredValue(m_useHUDMode, v, Key::useHUDMode, &AppSettings::useHUDModeChanged);
 }
 
 void AppSettings::setRetentionDays(int v)
 {
-    setIntValue(m_retentionDays, v, Key::retentionDays, &AppSettings::retentionDaysChanged);
+    setStoredValue(m_retentionDays, v, Key::retentionDays, &AppSettings::retentionDaysChanged);
 }
 
-void AppSettings::setMaxItems(int v) { setIntValue(m_maxItems, v, Key::maxItems, &AppSettings::maxItemsChanged); }
+void AppSettings::setMaxItems(int v) { setStoredValue(m_maxItems, v, Key::maxItems, &AppSettings::maxItemsChanged); }
 
 void AppSettings::reset()
 {

@@ -168,9 +168,9 @@ Q_SIGNALS:
 private:
     void setHotkeyValue(quint32 &slot, quint32 value, const QString &key, void (AppSettings::*changed)(),
                         void (AppSettings::*displayChanged)(), const QString &notification);
-    void setBoolValue(bool &slot, bool value, const QString &key, void (AppSettings::*changed)());
-    void setStringValue(QString &slot, const QString &value, const QString &key, void (AppSettings::*changed)());
-    void setIntValue(int &slot, int value, const QString &key, void (AppSettings::*changed)());
+    // Stores the value, tells observers when it changed and writes the key.
+    template <typename T>
+    void setStoredValue(T &slot, const T &value, const QString &key, void (AppSettings::*changed)());
 
     quint32 m_shortcutKeyCode;
     quint32 m_shortcutModifiers;
