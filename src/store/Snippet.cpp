@@ -66,9 +66,9 @@ QString Snippet::processedContent() const
     result.replace(QStringLiteral("{{date}}"), formatted(Clock::now(), icu::DateFormat::kMedium, icu::DateFormat::kNone));
     result.replace(QStringLiteral("{{time}}"), formatted(Clock::now(), icu::DateFormat::kNone, icu::DateFormat::kShort));
     Pasteboard &pasteboard = Pasteboard::general();
-    std::optional<QByteArray> text = pasteboard.data(QStringLiteral("text/plain;charset=utf-8"));
+    std::optional<QByteArray> text = pasteboard.data(PasteboardType::utf8String);
     if (!text)
-        text = pasteboard.data(QStringLiteral("text/plain"));
+        text = pasteboard.data(PasteboardType::string);
     if (text) {
         if (const auto decoded = Text::decodeUtf8(*text))
             result.replace(QStringLiteral("{{clipboard}}"), *decoded);
