@@ -22,14 +22,6 @@ struct Posts {
     }
 };
 
-QStringList previews(const QList<ClipboardItemPtr> &clips)
-{
-    QStringList out;
-    for (const auto &c : clips)
-        out.append(c->preview());
-    return out;
-}
-
 } // namespace
 
 // The poll tick: what is looked at, ignored, counted up, dropped or stored.

@@ -4,6 +4,7 @@
 #include "ModelContainer.h"
 #include "ModelContext.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -33,4 +34,13 @@ inline std::shared_ptr<ClipboardItem> textClip(const QString &text, const QDateT
     v.preview = text;
     v.size = text.toUtf8().size();
     return std::make_shared<ClipboardItem>(v);
+}
+
+// The previews of the clips, in their order.
+inline QStringList previews(const QList<ClipboardItemPtr> &items)
+{
+    QStringList out;
+    for (const auto &item : items)
+        out.append(item->preview());
+    return out;
 }

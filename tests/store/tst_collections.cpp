@@ -31,14 +31,6 @@ struct Clips {
     ClipboardItemPtr operator[](int i) const { return all[i]; }
 };
 
-QStringList previews(const QList<ClipboardItemPtr> &items)
-{
-    QStringList out;
-    for (const auto &i : items)
-        out.append(i->preview());
-    return out;
-}
-
 struct Filters {
     std::optional<QString> type, app, tag, text;
     std::optional<qint64> days;

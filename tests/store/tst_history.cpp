@@ -48,14 +48,6 @@ QByteArray record(const QString &patch = {}, const QString &drop = {})
         o.remove(drop);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
-
-QStringList previews(const QList<ClipboardItemPtr> &items)
-{
-    QStringList out;
-    for (const auto &i : items)
-        out.append(i->preview());
-    return out;
-}
 } // namespace
 
 class TestHistoryExport : public QObject

@@ -14,14 +14,6 @@ Q_DECLARE_METATYPE(Predicate)
 namespace {
 using F = ClipboardItem::Fields;
 
-QStringList previews(const QList<std::shared_ptr<ClipboardItem>> &items)
-{
-    QStringList out;
-    for (const auto &i : items)
-        out.append(i->preview());
-    return out;
-}
-
 const QDateTime base(QDate(2024, 5, 1), QTime(12, 0));
 } // namespace
 

@@ -114,10 +114,7 @@ private Q_SLOTS:
         PersistenceService service(context);
         service.deleteItemsOlderThan(30);
         QCOMPARE(out.lines(), QStringList{QStringLiteral("Deleted 2 items older than 30 days")});
-        QStringList left;
-        for (const auto &c : service.fetchAllItems())
-            left.append(c->preview());
-        QCOMPARE(left, (QStringList{"at the cut-off", "pinned"}));
+        QCOMPARE(previews(service.fetchAllItems()), (QStringList{"at the cut-off", "pinned"}));
 
         out.clear();
         QSignalSpy saves(&context, &ModelContext::didSave);
@@ -134,10 +131,8 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i)
             context.insert(textClip(QString::number(i), base.addSecs(i), i % 2 ? ClipboardType::link : ClipboardType::plainText));
         context.save();
-        QStringList got;
-        for (const auto &c : PersistenceService(context).fetchRecentDuplicateCandidates(QStringLiteral("link"), 2))
-            got.append(c->preview());
-        QCOMPARE(got, (QStringList{"5", "3"}));
+        QCOMPARE(previews(PersistenceService(context).fetchRecentDuplicateCandidates(QStringLiteral("link"), 2)),
+                 (QStringList{"5", "3"}));
         QVERIFY(PersistenceService(context).fetchRecentDuplicateCandidates(QStringLiteral("Link"), 10).isEmpty());
     }
 
