@@ -17,13 +17,6 @@ struct ModelChanges {
     QList<ModelChange> changes;
 
     bool isEmpty() const { return changes.isEmpty(); }
-    bool touches(const QString &entity) const
-    {
-        for (const ModelChange &c : changes)
-            if (c.entity == entity)
-                return true;
-        return false;
-    }
     QList<QUuid> ids(const QString &entity, ModelChange::Kind kind) const
     {
         QList<QUuid> out;

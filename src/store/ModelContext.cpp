@@ -85,20 +85,6 @@ void ModelContext::remove(const std::shared_ptr<PersistentModel> &model)
     scheduleAutosave();
 }
 
-void ModelContext::remove(PersistentModel *model)
-{
-    if (!model || model->m_context != this)
-        return;
-    if (model->m_state == PersistentModel::State::PendingInsert) {
-        for (const auto &m : m_inserted)
-            if (m.get() == model)
-                return remove(std::shared_ptr<PersistentModel>(m));
-        return;
-    }
-    if (auto strong = registered(model->entitySchema(), model->m_rowId))
-        remove(strong);
-}
-
 bool ModelContext::hasChanges() const
 {
     return !m_inserted.empty() || !m_updated.isEmpty() || !m_deleted.isEmpty();

@@ -35,7 +35,6 @@ public:
     bool insert(const std::shared_ptr<PersistentModel> &model);
     // Removes a record; an unsaved insert is simply dropped.
     void remove(const std::shared_ptr<PersistentModel> &model);
-    void remove(PersistentModel *model);
 
     bool hasChanges() const;
     // Writes every pending change in one transaction. Throws StoreError.

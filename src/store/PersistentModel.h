@@ -31,13 +31,10 @@ public:
     // The context the record belongs to; null for a new record that was never
     // inserted, or once its context is gone.
     ModelContext *modelContext() const { return m_context; }
-    // Inserted and not yet saved.
-    bool isInserted() const { return m_state == State::PendingInsert; }
     // Removed from its context (saved or not).
     bool isDeleted() const { return m_state == State::PendingDelete || m_state == State::Deleted; }
     // Unsaved changes: a pending insert or changed fields.
     bool hasChanges() const { return m_state == State::PendingInsert || m_dirty != 0; }
-    bool isChanged(int field) const { return (m_dirty >> field) & 1u; }
 
     // Drops loaded big byte fields that have no unsaved change; they load
     // again on the next access.
