@@ -3,6 +3,23 @@
 set(QB_WITH_XVFB "${CMAKE_SOURCE_DIR}/tests/support/with-xvfb")
 set(QB_TEST_ENV "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin")
 
+# Under Ninja, a target's moc step runs again only when a file it read last
+# time changes, so a source new to the target (globbed in by the next
+# configure) would find no moc output ("x.moc: No such file"). When the list
+# of sources changes, the step's stamp goes, and the step runs.
+function(qb_automoc_follows_sources target)
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}_sources.txt")
+  string(REPLACE ";" "\n" sources "${ARGN}")
+  set(previous "")
+  if(EXISTS "${list_file}")
+    file(READ "${list_file}" previous)
+  endif()
+  if(NOT previous STREQUAL sources)
+    file(WRITE "${list_file}" "${sources}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+  endif()
+endfunction()
+
 # qb_library(<target> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One library per source folder; sources are every .cpp/.h below the folder
 # except those in subfolders that have their own CMakeLists.txt.
@@ -24,6 +41,7 @@ function(qb_library target)
     return()
   endif()
   add_library(${target} STATIC ${srcs})
+  qb_automoc_follows_sources(${target} ${srcs})
   target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
@@ -41,6 +59,7 @@ function(qb_test_suite name)
   endif()
   set(exe tst_${name})
   add_executable(${exe} ${srcs})
+  qb_automoc_follows_sources(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE qb_testsupport ${ARG_LIBS})
   target_compile_definitions(${exe} PRIVATE QB_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   add_dependencies(${exe} qb_fixture)
