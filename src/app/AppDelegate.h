@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HotkeyService.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -105,7 +107,7 @@ private:
     void completeOnboarding();
     void createStatusItem();
     void installObservers();
-    bool registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers);
+    HotkeyService::Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers);
     void unregisterHotkey(int id);
     ViewHost *makeHost(std::function<void()> close);
     QObject *clipboardMonitorObject() const;

@@ -38,11 +38,12 @@ quint32 readSetting(const QString &key, quint32 fallback)
 
 bool AppDelegate::isHotkeyRegistered(int id) const { return m_hotkeyRefs.value(id); }
 
-bool AppDelegate::registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers)
+HotkeyService::Status AppDelegate::registerHotkey(int id, const QString &signature, quint32 keyCode,
+                                                  quint32 modifiers)
 {
     const HotkeyService::Status status = HotkeyService::shared().registerHotkey(id, signature, keyCode, modifiers);
     m_hotkeyRefs.insert(id, status == HotkeyService::Status::Ok);
-    return status == HotkeyService::Status::Ok;
+    return status;
 }
 
 void AppDelegate::unregisterHotkey(int id)
@@ -60,9 +61,7 @@ void AppDelegate::setupGlobalHotkey()
     Diagnostics::print(QStringLiteral("🔧 Setting up global hotkey using Carbon Event Manager..."));
     if (!m_eventHandler)
         m_eventHandler = connect(&HotkeyService::shared(), &HotkeyService::activated, this, &AppDelegate::hotkeyPressed);
-    const HotkeyService::Status status =
-        HotkeyService::shared().registerHotkey(mainHotkeyId, kMainSignature, keyCode, modifiers);
-    m_hotkeyRefs.insert(mainHotkeyId, status == HotkeyService::Status::Ok);
+    const HotkeyService::Status status = registerHotkey(mainHotkeyId, kMainSignature, keyCode, modifiers);
     if (status == HotkeyService::Status::Ok)
         Diagnostics::print(QStringLiteral("✅ Global hotkey registered successfully"));
     else
