@@ -48,6 +48,15 @@ void applyThemeShadow(QWindow *window)
         window->setFlag(Qt::NoDropShadowWindowHint, noShadow);
 }
 
+void roundCorners(QWindow *window, qreal radius)
+{
+    if (radius <= 0 || !shapesWindows())
+        return;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, window->width(), window->height()), radius, radius);
+    window->setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
 // ---- QmlWindow ----
 
 QmlWindow::QmlWindow(QWindow *parent) : QQuickWindow(parent) {}
@@ -145,12 +154,7 @@ void PanelWindow::orderFrontAndFocus()
 void PanelWindow::resizeEvent(QResizeEvent *event)
 {
     QmlWindow::resizeEvent(event);
-    if (m_cornerRadius <= 0 || !shapesWindows())
-        return;
-    // Rounded corners also without a compositor.
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, width(), height()), m_cornerRadius, m_cornerRadius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    roundCorners(this, m_cornerRadius);
 }
 
 // ---- FloatingPanel ----

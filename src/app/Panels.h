@@ -16,6 +16,9 @@ void orderFront(QWindow *window, bool focus);
 // Asks for a drop shadow under the window, except under the playful family
 // (the compositor draws shadows here, and honours the request where it can).
 void applyThemeShadow(QWindow *window);
+// Rounds the window's corners with a shape mask (also without a compositor),
+// where the platform shapes windows.
+void roundCorners(QWindow *window, qreal radius);
 
 // A window whose content is the program's QML window root (WindowRoot.qml)
 // around one view. The root item is created once and kept: hiding the window

@@ -4,10 +4,7 @@
 #include "QBTokens.h"
 #include "SequentialPasteManager.h"
 
-#include <QGuiApplication>
-#include <QPainterPath>
 #include <QQuickItem>
-#include <QRegion>
 
 SequenceViewHost::SequenceViewHost(SequentialPasteManager *manager) : m_manager(manager) {}
 
@@ -44,12 +41,4 @@ void SequenceWindow::fitHeight()
     updateShape();
 }
 
-void SequenceWindow::updateShape()
-{
-    if (QGuiApplication::platformName() != u"xcb")
-        return;
-    const qreal radius = QBTokens::shared().playful() ? 20 : 14;
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, width(), height()), radius, radius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
-}
+void SequenceWindow::updateShape() { roundCorners(this, QBTokens::shared().playful() ? 20 : 14); }
