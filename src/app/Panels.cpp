@@ -22,15 +22,14 @@ namespace {
 // Window shapes and stacking exist on X11 only (not offscreen).
 bool shapesWindows() { return QGuiApplication::platformName() == u"xcb"; }
 
-// The screen the user works on: the one under the pointer, else the primary.
+} // namespace
+
 QScreen *activeScreen(QPoint point)
 {
     if (QScreen *screen = QGuiApplication::screenAt(point))
         return screen;
     return QGuiApplication::primaryScreen();
 }
-
-} // namespace
 
 void orderFront(QWindow *window, bool focus)
 {

@@ -9,7 +9,10 @@
 #include <functional>
 
 class QQmlEngine;
+class QScreen;
 
+// The screen the user works on: the one under `point`, else the primary.
+QScreen *activeScreen(QPoint point);
 // Shows and raises a window (raising only where the platform stacks
 // windows); with `focus`, it also asks for the keyboard focus.
 void orderFront(QWindow *window, bool focus);

@@ -11,7 +11,6 @@
 #include "WindowPlacement.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
@@ -153,10 +152,7 @@ void SequentialPasteManager::showSequenceWindow()
     applyThemeShadow(&window);
     if (!m_hasPositionedWindow) {
         const QPoint pointer = QCursor::pos();
-        const QScreen *screen = QGuiApplication::screenAt(pointer);
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen) {
+        if (const QScreen *screen = activeScreen(pointer)) {
             const double flip = WindowPlacement::desktopFlipHeight();
             const QSizeF size = window.size();
             const WindowPlacement::Point topLeft = WindowPlacement::sequenceWindowTopLeft(
