@@ -22,7 +22,6 @@ struct Rect {
     double maxY() const { return y + height; }
     double midX() const { return x + width / 2; }
     double midY() const { return y + height / 2; }
-    bool contains(Point p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
     bool operator==(const Rect &) const = default;
 };
 

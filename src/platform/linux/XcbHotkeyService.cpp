@@ -36,7 +36,8 @@ public:
         m_x->flush();
     }
 
-    Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers) override
+    // The signature only names the owner: presses are told apart by id.
+    Status registerHotkey(int id, const QString &, quint32 keyCode, quint32 modifiers) override
     {
         unregisterHotkey(id);
         if (!m_x)
@@ -44,7 +45,7 @@ public:
         for (auto it = m_hotkeys.cbegin(); it != m_hotkeys.cend(); ++it)
             if (it->keyCode == keyCode && it->modifiers == modifiers)
                 return Status::AlreadyGrabbed;
-        Hotkey hotkey{signature, keyCode, modifiers, {}, 0};
+        Hotkey hotkey{keyCode, modifiers, {}, 0};
         const Status status = grab(hotkey);
         if (status == Status::Ok)
             m_hotkeys.insert(id, hotkey);
@@ -63,7 +64,6 @@ public:
 
 private:
     struct Hotkey {
-        QString signature;
         quint32 keyCode;
         quint32 modifiers;
         QList<xcb_keycode_t> keycodes;  // grabbed X key codes
