@@ -39,8 +39,7 @@ void FakePasteboard::setContents(const QList<Entry> &entries)
 
 void FakePasteboard::setText(const QString &text)
 {
-    setContents({{QStringLiteral("text/plain;charset=utf-8"), text.toUtf8()},
-                 {QStringLiteral("text/plain"), text.toUtf8()}});
+    setContents({{PasteboardType::utf8String, text.toUtf8()}, {PasteboardType::string, text.toUtf8()}});
 }
 
 void FakePasteboard::clear() { setContents({}); }
