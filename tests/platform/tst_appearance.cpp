@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
 #include "Appearance.h"
+#include "BusService.h"
 #include "Desktop.h"
 #include "FileManager.h"
 
-#include <QDBusConnection>
 #include <QDBusVariant>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -46,31 +46,6 @@ public Q_SLOTS:
     void ShowItems(const QStringList &uris, const QString &) { shown << uris; }
 };
 
-// A service on a connection of its own, so the code under test calls it
-// over the bus like any other program.
-class Served
-{
-public:
-    Served(QObject *object, const QString &service, const QString &path)
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("srv"))),
-          m_service(service), m_path(path)
-    {
-        ok = m_bus.registerObject(path, object, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
-             && m_bus.registerService(service);
-    }
-    ~Served()
-    {
-        m_bus.unregisterService(m_service);
-        m_bus.unregisterObject(m_path);
-        QDBusConnection::disconnectFromBus(QStringLiteral("srv"));
-    }
-    bool ok = false;
-
-private:
-    QDBusConnection m_bus;
-    QString m_service, m_path;
-};
-
 } // namespace
 
 class TestAppearanceBackend : public QObject
@@ -91,7 +66,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         FakePortal portal;
         portal.scheme = scheme;
-        Served served(&portal, portalService, portalPath);
+        BusService served(&portal, portalService, portalPath);
         QVERIFY(served.ok);
         std::unique_ptr<Appearance> appearance = Appearance::createDefault();
         QVERIFY(desktop::waitUntil([&] { return !portal.asked.isEmpty(); }));
@@ -102,7 +77,7 @@ private Q_SLOTS:
     void followsTheDesktopsSwitch()
     {
         FakePortal portal;
-        Served served(&portal, portalService, portalPath);
+        BusService served(&portal, portalService, portalPath);
         QVERIFY(served.ok);
         std::unique_ptr<Appearance> appearance = Appearance::createDefault();
         QVERIFY(desktop::waitUntil([&] { return !portal.asked.isEmpty(); }));
@@ -132,7 +107,7 @@ private Q_SLOTS:
     void revealsThroughTheFileManager()
     {
         FakeFileManager1 manager;
-        Served served(&manager, QStringLiteral("org.freedesktop.FileManager1"),
+        BusService served(&manager, QStringLiteral("org.freedesktop.FileManager1"),
                       QStringLiteral("/org/freedesktop/FileManager1"));
         QVERIFY(served.ok);
         QTemporaryDir dir;

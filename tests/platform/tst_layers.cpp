@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "BrowserAddressReader.h"
+#include "BusService.h"
 #include "Notifier.h"
 #include "Pasteboard.h"
 #include "Workspace.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDBusArgument>
-#include <QDBusConnection>
 #include <QDBusMetaType>
 #include <QDir>
 #include <QElapsedTimer>
@@ -360,11 +360,10 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, capabilities);
         QFETCH(QString, expectedBody);
-        QDBusConnection serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("srv"));
         FakeNotificationServer server(capabilities);
-        QVERIFY(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                                         QDBusConnection::ExportAllSlots));
-        QVERIFY(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        BusService served(&server, QStringLiteral("org.freedesktop.Notifications"),
+                          QStringLiteral("/org/freedesktop/Notifications"));
+        QVERIFY(served.ok);
 
         std::unique_ptr<Notifier> notifier = Notifier::createDefault();
         // Withdrawn while it still waits for the server: never shown.
@@ -390,10 +389,6 @@ private Q_SLOTS:
         QCOMPARE(r.image.data.size(), 48 * r.image.stride);
         QCOMPARE(QByteArray(r.image.data.constData(), 4), QByteArray("\x00\xff\x00\xff", 4));
         QVERIFY(!server.received.last().hints.contains(QStringLiteral("image-data")));
-
-        serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-        serverBus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("srv"));
     }
 };
 
