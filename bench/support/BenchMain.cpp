@@ -1,19 +1,20 @@
 // Main of every benchmark: a GUI application object (offscreen) in an
 // isolated home, then Google Benchmark.
+#include "TestHome.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QTemporaryDir>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillbox-bench-XXXXXX"));
-    const QByteArray h = home.path().toUtf8();
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CACHE_HOME", h + "/.cache");
+    const qbtest::IsolatedHome home(QStringLiteral("quillbox-bench"));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary home\n");
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication::setOrganizationName(QStringLiteral("Quillbox"));

@@ -3,10 +3,8 @@
 // runs the tst_*.qml files of the suite's folder.
 #include "TestHome.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
-#include <QTemporaryDir>
 #include <QtQuickTest>
 
 #include <cstdio>
@@ -34,12 +32,11 @@ public Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillbox-test-XXXXXX"));
+    const qbtest::IsolatedHome home;
     if (!home.isValid()) {
         std::fprintf(stderr, "cannot create a temporary home\n");
         return 2;
     }
-    qbtest::useHome(home.path());
     QGuiApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
 

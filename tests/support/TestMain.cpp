@@ -4,8 +4,6 @@
 #include "TestHome.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,13 +34,12 @@ QString qbtest::testHome() { return homePath(); }
 int main(int argc, char *argv[])
 {
     // Settings, the store and every other file go to a fresh folder.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillbox-test-XXXXXX"));
+    const qbtest::IsolatedHome home;
     if (!home.isValid()) {
         std::fprintf(stderr, "cannot create a temporary home\n");
         return 2;
     }
     homePath() = home.path();
-    qbtest::useHome(home.path());
 
     QApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
