@@ -25,7 +25,7 @@ desktop::Result desktop::run(const QString &program, const QStringList &args, in
     p.closeWriteChannel();
     // Keep serving this process's own events meanwhile: the program may be
     // the clipboard owner the other client is asking.
-    if (!waitUntilImpl([&] { return p.state() == QProcess::NotRunning; }, timeoutMs)) {
+    if (!waitUntil([&] { return p.state() == QProcess::NotRunning; }, timeoutMs)) {
         p.kill();
         p.waitForFinished();
         return r;
@@ -58,7 +58,7 @@ bool desktop::xclipSet(const QByteArray &bytes, const QString &mimeType)
     // keep it busy for the reader under test).
     if (bytes.size() > 64 * 1024)
         return true;
-    return waitUntilImpl([&] { return xclipGet(mimeType) == bytes; }, 5000);
+    return waitUntil([&] { return xclipGet(mimeType) == bytes; }, 5000);
 }
 
 QByteArray desktop::xclipGet(const QString &mimeType)
@@ -68,7 +68,7 @@ QByteArray desktop::xclipGet(const QString &mimeType)
         .out;
 }
 
-bool desktop::waitUntilImpl(const std::function<bool()> &pred, int timeoutMs)
+bool desktop::waitUntil(const std::function<bool()> &pred, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!pred()) {

@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QPair>
-#include <functional>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Helpers for tests that run on a real X display (QB_DESKTOP_TEST).
@@ -62,14 +62,6 @@ private:
 };
 
 // Waits (processing events) until pred() is true.
-template <typename Pred>
-bool waitUntil(Pred pred, int timeoutMs = 10000);
-
-bool waitUntilImpl(const std::function<bool()> &pred, int timeoutMs);
-template <typename Pred>
-bool waitUntil(Pred pred, int timeoutMs)
-{
-    return waitUntilImpl(std::function<bool()>(pred), timeoutMs);
-}
+bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
 
 } // namespace desktop
