@@ -17,6 +17,7 @@ class EventMonitor;
 class FloatingPanel;
 class HUDPanel;
 class ModelContainer;
+class PanelWindow;
 class PopoverPanel;
 class QSystemTrayIcon;
 class QTimer;
@@ -110,6 +111,7 @@ private:
     HotkeyService::Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers);
     void unregisterHotkey(int id);
     ViewHost *makeHost(std::function<void()> close);
+    void setUpPanel(PanelWindow &panel, View view, void (AppDelegate::*close)(), bool movableByBackground);
     QObject *clipboardMonitorObject() const;
     QObject *pasteStackObject() const;
 

@@ -22,6 +22,19 @@ constexpr int kTrayClickGraceMs = 300;
 bool keepWindowOpen() { return UserDefaults::standard().boolValue(QStringLiteral("keepWindowOpen")); }
 } // namespace
 
+// A panel's view closes it with `close`, as the panel losing the focus does.
+void AppDelegate::setUpPanel(PanelWindow &panel, View view, void (AppDelegate::*close)(), bool movableByBackground)
+{
+    QPointer<AppDelegate> self(this);
+    const auto closePanel = [self, close] {
+        if (self)
+            (self.data()->*close)();
+    };
+    panel.setContent(AppQml::engine(),
+                     {viewSource(view), makeHost(closePanel), true, movableByBackground, panel.cornerRadius()});
+    panel.onResignKey = closePanel;
+}
+
 // ---- history window ----
 
 void AppDelegate::toggleModalWindow()
@@ -46,16 +59,8 @@ void AppDelegate::showModalWindow()
     if (!m_modelContainer || !m_sequentialPasteManager)
         return;
     if (!m_modalWindow) {
-        auto panel = std::make_unique<FloatingPanel>();
-        QPointer<AppDelegate> self(this);
-        panel->setContent(AppQml::engine(),
-                          {viewSource(View::History), makeHost([self] { if (self) self->closeModalWindow(); }), true, true,
-                           12});
-        panel->onResignKey = [self] {
-            if (self)
-                self->closeModalWindow();
-        };
-        m_modalWindow = std::move(panel);
+        m_modalWindow = std::make_unique<FloatingPanel>();
+        setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
     }
     if (!m_modalEventMonitor) {
         m_modalEventMonitor = std::make_unique<EventMonitor>([this](QPoint pointer) {
@@ -92,16 +97,8 @@ void AppDelegate::showHUDWindow()
     if (!m_modelContainer)
         return;
     if (!m_hudWindow) {
-        auto panel = std::make_unique<HUDPanel>();
-        QPointer<AppDelegate> self(this);
-        panel->setContent(AppQml::engine(),
-                          {viewSource(View::QuickPaste), makeHost([self] { if (self) self->hideHUDWindow(); }), true, true,
-                           14});
-        panel->onResignKey = [self] {
-            if (self)
-                self->hideHUDWindow();
-        };
-        m_hudWindow = std::move(panel);
+        m_hudWindow = std::make_unique<HUDPanel>();
+        setUpPanel(*m_hudWindow, View::QuickPaste, &AppDelegate::hideHUDWindow, true);
     }
     if (!m_hudEventMonitor) {
         m_hudEventMonitor = std::make_unique<EventMonitor>([this](QPoint pointer) {
@@ -184,16 +181,8 @@ void AppDelegate::showPopover()
     if (!m_modelContainer || !m_statusItem)
         return;
     if (!m_statusPopover) {
-        auto popover = std::make_unique<PopoverPanel>();
-        QPointer<AppDelegate> self(this);
-        popover->setContent(AppQml::engine(),
-                            {viewSource(View::Popover), makeHost([self] { if (self) self->closePopover(); }), true, false,
-                             12});
-        popover->onResignKey = [self] {
-            if (self)
-                self->closePopover();
-        };
-        m_statusPopover = std::move(popover);
+        m_statusPopover = std::make_unique<PopoverPanel>();
+        setUpPanel(*m_statusPopover, View::Popover, &AppDelegate::closePopover, false);
     }
     m_statusPopover->showBeside(m_statusItem->geometry());
     startPopoverOutsideClickMonitor();

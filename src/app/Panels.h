@@ -72,6 +72,7 @@ public:
     // "keepWindowOpen" is on).
     std::function<void()> onResignKey;
 
+    qreal cornerRadius() const { return m_cornerRadius; }
     void hidePanel();
     // Shows, raises and focuses the panel.
     void orderFrontAndFocus();
