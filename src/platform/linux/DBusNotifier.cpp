@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 namespace {
 
@@ -96,13 +97,12 @@ public:
                 m_queue.removeAt(i);
                 return;
             }
-        const auto it = m_serverIds.constFind(handle);
-        if (it == m_serverIds.cend()) {
-            m_withdrawnEarly.insert(handle, true);  // closed once the server answers
-            return;
+        if (const auto it = m_serverIds.constFind(handle); it != m_serverIds.cend()) {
+            close(*it);
+            m_serverIds.erase(it);
+        } else if (m_awaitingId.contains(handle)) {
+            m_withdrawnEarly.insert(handle);  // closed once the server answers
         }
-        close(*it);
-        m_serverIds.remove(handle);
     }
 
 private:
@@ -132,12 +132,15 @@ private:
              << (m_markup ? p.body.toHtmlEscaped() : p.body) << QStringList() << hints << qint32(-1);
         auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 5000), this);
         const quint32 handle = p.handle;
+        m_awaitingId.insert(handle);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, handle](QDBusPendingCallWatcher *w) {
             w->deleteLater();
+            m_awaitingId.remove(handle);
+            const bool withdrawn = m_withdrawnEarly.remove(handle);
             QDBusPendingReply<quint32> reply = *w;
             if (reply.isError())
                 return;
-            if (m_withdrawnEarly.remove(handle))
+            if (withdrawn)
                 close(reply.value());
             else
                 m_serverIds.insert(handle, reply.value());
@@ -154,7 +157,8 @@ private:
 
     QList<Pending> m_queue;
     QHash<quint32, quint32> m_serverIds;  // our handle -> the server's id
-    QHash<quint32, bool> m_withdrawnEarly;
+    QSet<quint32> m_awaitingId;           // sent, the server's id not known yet
+    QSet<quint32> m_withdrawnEarly;       // of those, withdrawn meanwhile
     quint32 m_lastHandle = 0;
     bool m_capabilitiesKnown = false;
     bool m_markup = false;
