@@ -80,9 +80,9 @@ ClipboardMonitor *AppDelegate::clipboardMonitor() const { return m_clipboardMoni
 QObject *AppDelegate::clipboardMonitorObject() const { return m_clipboardMonitor; }
 QObject *AppDelegate::pasteStackObject() const { return m_sequentialPasteManager; }
 
-ViewHost *AppDelegate::makeHost(std::function<void()> close)
+ViewHost *AppDelegate::makeHost(QObject *window, std::function<void()> close)
 {
-    return new ViewHost(std::move(close), m_clipboardMonitor, m_sequentialPasteManager, m_updater, this, this);
+    return new ViewHost(std::move(close), m_clipboardMonitor, m_sequentialPasteManager, m_updater, this, window);
 }
 
 // ---- launch and quit ----

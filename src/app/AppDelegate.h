@@ -110,7 +110,8 @@ private:
     void installObservers();
     HotkeyService::Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers);
     void unregisterHotkey(int id);
-    ViewHost *makeHost(std::function<void()> close);
+    // The host of a window's view, which goes with the window.
+    ViewHost *makeHost(QObject *window, std::function<void()> close);
     void setUpPanel(PanelWindow &panel, View view, void (AppDelegate::*close)(), bool movableByBackground);
     QObject *clipboardMonitorObject() const;
     QObject *pasteStackObject() const;

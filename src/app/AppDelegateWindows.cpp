@@ -31,7 +31,7 @@ void AppDelegate::setUpPanel(PanelWindow &panel, View view, void (AppDelegate::*
             (self.data()->*close)();
     };
     panel.setContent(AppQml::engine(),
-                     {viewSource(view), makeHost(closePanel), true, movableByBackground, panel.cornerRadius()});
+                     {viewSource(view), makeHost(&panel, closePanel), true, movableByBackground, panel.cornerRadius()});
     panel.onResignKey = closePanel;
 }
 
@@ -127,7 +127,7 @@ void AppDelegate::showSettingsWindow()
     if (!m_settingsWindow) {
         auto window = std::make_unique<AppWindow>(kSettingsSize, QStringLiteral("Settings"), true);
         // The settings view keys itself to the theme; it is not wrapped.
-        window->setContent(AppQml::engine(), {viewSource(View::Settings), makeHost({}), false, false, 0});
+        window->setContent(AppQml::engine(), {viewSource(View::Settings), makeHost(window.get(), {}), false, false, 0});
         window->center();
         m_settingsWindow = std::move(window);
     }
@@ -141,7 +141,7 @@ void AppDelegate::showWelcomeWindow()
         auto window = std::make_unique<AppWindow>(kWelcomeSize, QStringLiteral("Quillbox"), false);
         // The completion holds the delegate for as long as the window lives.
         window->setContent(AppQml::engine(),
-                           {viewSource(View::Welcome), makeHost([this] { completeOnboarding(); }), true, true, 0});
+                           {viewSource(View::Welcome), makeHost(window.get(), [this] { completeOnboarding(); }), true, true, 0});
         window->center();
         m_welcomeWindow = std::move(window);
     }

@@ -144,11 +144,14 @@ private Q_SLOTS:
     {
         launch();
         QTRY_VERIFY(delegate->welcomeWindow());
+        const QPointer<QObject> host = delegate->welcomeWindow()->view()->property("host").value<QObject *>();
+        QVERIFY(host);
         closeFromView(delegate->welcomeWindow());
         QVERIFY(UserDefaults::standard().boolValue("hasCompletedOnboarding"));
         QCOMPARE(signalCount("onboardingCompleted"), 1);
         QVERIFY(delegate->modalWindow() && delegate->modalWindow()->isVisible());
         QTRY_VERIFY(!delegate->welcomeWindow());  // released on the next turn
+        QTRY_VERIFY(!host);                       // and its view's host with it
 
         // "showWelcomeScreen" brings a new onboarding window.
         NotificationCenter::defaultCenter().post(NotificationName::showWelcomeScreen);
