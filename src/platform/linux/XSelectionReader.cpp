@@ -1,5 +1,7 @@
 #include "XSelectionReader.h"
 
+#include "Pasteboard.h"
+
 #include <QDeadlineTimer>
 #include <QHash>
 
@@ -199,10 +201,10 @@ private:
 
 QString XSelectionReader::mimeTypeForTarget(const QString &target)
 {
-    if (target == u"UTF8_STRING" || target.compare(u"text/plain;charset=utf-8", Qt::CaseInsensitive) == 0)
-        return QStringLiteral("text/plain;charset=utf-8");
+    if (target == u"UTF8_STRING" || target.compare(PasteboardType::utf8String, Qt::CaseInsensitive) == 0)
+        return PasteboardType::utf8String;
     if (target == u"STRING")
-        return QStringLiteral("text/plain");
+        return PasteboardType::string;
     if (target.contains(u'/'))
         return target;
     return {};
