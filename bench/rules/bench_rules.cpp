@@ -1,5 +1,6 @@
 // One capture's rule evaluation: 20 enabled rules of mixed conditions and
-// actions over a small clip and over a clip of the largest text size.
+// actions over a small clip and over a clip of the largest text size, as
+// plain and as rich text.
 #include <benchmark/benchmark.h>
 
 #include "ClipboardItem.h"
@@ -81,10 +82,15 @@ QList<RuleSpec> mixedRules()
     return rules;
 }
 
-ClipboardItemPtr makeClip(const QString &text)
+ClipboardItemPtr makeClip(const QString &text, bool richText = false)
 {
     ClipboardItem::Values v;
-    v.content = text.toUtf8();
+    if (richText) {
+        v.type = ClipboardType::richText;
+        v.content = "{\\rtf1\\ansi " + text.toUtf8() + "}";
+    } else {
+        v.content = text.toUtf8();
+    }
     v.preview = text.left(200);
     v.size = v.content.size();
     v.sourceAppName = QStringLiteral("Text Editor");
@@ -125,7 +131,7 @@ void BM_EngineEvaluate(benchmark::State &state)
     qint64 matched = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const ClipboardItemPtr item = makeClip(text);
+        const ClipboardItemPtr item = makeClip(text, state.range(1) != 0);
         state.ResumeTiming();
         ModelContext context(*store.container);
         matched = RulesEngine().evaluate(*item, context).matchedRuleCount;
@@ -133,7 +139,14 @@ void BM_EngineEvaluate(benchmark::State &state)
     }
     state.counters["rules matched"] = double(matched);
 }
-BENCHMARK(BM_EngineEvaluate)->Arg(100)->Arg(500000)->Unit(benchmark::kMillisecond);
+// Rich text is read through its RTF for every look at its text.
+BENCHMARK(BM_EngineEvaluate)
+    ->ArgNames({"bytes", "rich"})
+    ->Args({100, 0})
+    ->Args({500000, 0})
+    ->Args({100, 1})
+    ->Args({500000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The matcher alone: the conditions of the 20 rules over one clip.
 void BM_MatchConditions(benchmark::State &state)
