@@ -52,11 +52,14 @@ RulesOutcome RulesEngine::evaluate(ClipboardItem &item, ModelContext &context)
         collections.clear();
     }
 
+    // The facts of the clip as it stands; only the actions of a matching rule
+    // change the clip, so later rules see what earlier ones did to it.
+    std::optional<RuleInput> input;
     for (const ClipboardRulePtr &rule : std::as_const(rules)) {
-        // Built afresh: a rule sees what earlier rules did to the clip.
-        const RuleInput input = RuleInput::fromItem(item);
+        if (!input)
+            input = RuleInput::fromItem(item);
         const QList<RuleCondition> conditions = rule->conditions();
-        const RuleMatchResult match = RuleMatcher::evaluate(conditions, rule->matchAll(), input);
+        const RuleMatchResult match = RuleMatcher::evaluate(conditions, rule->matchAll(), *input);
         if (!match.matched)
             continue;
         rule->recordMatch(Clock::now());
@@ -72,6 +75,7 @@ RulesOutcome RulesEngine::evaluate(ClipboardItem &item, ModelContext &context)
             outcome.shouldSave = false;
             break;
         }
+        input.reset();
     }
 
     try {

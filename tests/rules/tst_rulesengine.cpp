@@ -162,7 +162,8 @@ private Q_SLOTS:
     {
         EngineFixture f;
         f.rule(QStringLiteral("shout"), {}, {upper()}, 0);
-        f.rule(QStringLiteral("find"), {contains("HELLO WORLD")}, {tag("found")}, 1);
+        f.rule(QStringLiteral("miss"), {contains("absent")}, {tag("miss")}, 1);
+        f.rule(QStringLiteral("find"), {contains("HELLO WORLD")}, {tag("found")}, 2);
         auto item = makeClip(QStringLiteral("hello world"));
         const RulesOutcome outcome = f.evaluate(*item);
         QCOMPARE(item->content(), QByteArray("HELLO WORLD"));
