@@ -24,20 +24,6 @@
 
 namespace {
 
-// The name of a kind in usage signals.
-QString typeDisplayName(ClipboardType type)
-{
-    switch (type) {
-    case ClipboardType::plainText: return QStringLiteral("Text");
-    case ClipboardType::richText: return QStringLiteral("Rich Text");
-    case ClipboardType::image: return QStringLiteral("Image");
-    case ClipboardType::file: return QStringLiteral("File");
-    case ClipboardType::color: return QStringLiteral("Color");
-    case ClipboardType::link: return QStringLiteral("Link");
-    }
-    return QStringLiteral("Text");
-}
-
 constexpr int kAutomaticPreviewLength = 200;
 constexpr int kAutomaticExpirySeconds = 300;
 constexpr int kNotificationLifetimeMs = 2000;
@@ -158,7 +144,7 @@ void ClipboardMonitor::checkClipboard()
         existing->setLastCopyDate(now);
         existing->setTimestamp(now);
         AnalyticsService::shared().signal(QStringLiteral("duplicateDetected"),
-                                          {{QStringLiteral("type"), typeDisplayName(existing->clipboardType())}});
+                                          {{QStringLiteral("type"), ClipboardTypes::displayName(existing->clipboardType())}});
         try {
             m_context->save();
         } catch (const StoreError &e) {
@@ -321,7 +307,7 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
 
     setLatestItem(item);
     AnalyticsService::shared().signal(QStringLiteral("clipboardCaptured"),
-                                      {{QStringLiteral("type"), typeDisplayName(item->clipboardType())},
+                                      {{QStringLiteral("type"), ClipboardTypes::displayName(item->clipboardType())},
                                        {QStringLiteral("size"), AnalyticsService::sizeBucket(item->size())}});
 
     m_context->insert(item);

@@ -3,7 +3,6 @@
 #include "ContentDetector.h"
 #include "Formatters.h"
 #include "Regex.h"
-#include "RuleSummary.h"
 #include "Text.h"
 
 #include <QHash>
@@ -138,8 +137,7 @@ ConditionResult RuleMatcher::evaluate(const RuleCondition &c, const RuleInput &i
     case ConditionField::contentType: {
         const auto wanted = ClipboardTypes::fromRawValue(c.contentType);
         const bool same = wanted && *wanted == input.type;
-        return result(same != neg,
-                      QStringLiteral("Type is ") + RuleSummary::typeName(ClipboardTypes::rawValue(input.type)).value_or(QString()));
+        return result(same != neg, QStringLiteral("Type is ") + ClipboardTypes::displayName(input.type));
     }
     case ConditionField::size: {
         const qint64 kb = input.sizeBytes / 1024;

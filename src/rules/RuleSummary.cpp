@@ -1,5 +1,7 @@
 #include "RuleSummary.h"
 
+#include "ClipboardType.h"
+
 namespace {
 
 const QString openQuote = QStringLiteral("\u201C");
@@ -25,19 +27,6 @@ QString appList(const QList<RuleAppRef> &apps)
 
 } // namespace
 
-std::optional<QString> RuleSummary::typeName(QStringView rawType)
-{
-    static const std::pair<const char *, const char *> names[] = {
-        {"plainText", "Text"}, {"richText", "Rich Text"}, {"image", "Image"},
-        {"file", "File"},      {"color", "Color"},        {"link", "Link"},
-    };
-    for (const auto &[raw, name] : names) {
-        if (rawType == QLatin1StringView(raw))
-            return QString::fromLatin1(name);
-    }
-    return std::nullopt;
-}
-
 QString RuleSummary::conditionPhrase(const RuleCondition &c)
 {
     const bool negated = c.op.isNegated();
@@ -61,8 +50,10 @@ QString RuleSummary::conditionPhrase(const RuleCondition &c)
         return QStringLiteral("app is ") + n + appList(c.apps);
     case ConditionField::website:
         return QStringLiteral("site is ") + n + (c.text.isEmpty() ? ellipsis : c.text);
-    case ConditionField::contentType:
-        return QStringLiteral("type is ") + n + typeName(c.contentType).value_or(c.contentType);
+    case ConditionField::contentType: {
+        const auto type = ClipboardTypes::fromRawValue(c.contentType);
+        return QStringLiteral("type is ") + n + (type ? ClipboardTypes::displayName(*type) : c.contentType);
+    }
     case ConditionField::size:
         return QStringLiteral("size ") + n + bounds + QStringLiteral(" KB");
     case ConditionField::time:

@@ -10,8 +10,4 @@ QString text(const QList<RuleCondition> &conditions, bool matchAll, const QList<
 // The short text of one condition.
 QString conditionPhrase(const RuleCondition &condition);
 
-// "Text", "Rich Text", "Image", "File", "Color" or "Link" for a clip type's
-// raw value; nothing for any other text.
-std::optional<QString> typeName(QStringView rawType);
-
 } // namespace RuleSummary

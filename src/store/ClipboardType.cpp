@@ -14,6 +14,13 @@ QString ClipboardTypes::rawValue(ClipboardType type)
     return names[int(type)];
 }
 
+QString ClipboardTypes::displayName(ClipboardType type)
+{
+    static const QString names[] = {QStringLiteral("Text"), QStringLiteral("Rich Text"), QStringLiteral("Image"),
+                                    QStringLiteral("File"), QStringLiteral("Color"),     QStringLiteral("Link")};
+    return names[int(type)];
+}
+
 std::optional<ClipboardType> ClipboardTypes::fromRawValue(QStringView raw)
 {
     for (ClipboardType t : allCases())

@@ -13,6 +13,8 @@ namespace ClipboardTypes {
 // The six kinds in their fixed order.
 const QList<ClipboardType> &allCases();
 QString rawValue(ClipboardType type);
+// The name users read: "Text", "Rich Text", "Image", "File", "Color", "Link".
+QString displayName(ClipboardType type);
 // Exactly the six case names (case-sensitive); nothing for any other text.
 std::optional<ClipboardType> fromRawValue(QStringView raw);
 } // namespace ClipboardTypes
