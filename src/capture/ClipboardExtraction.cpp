@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPreviewLength = 200;
@@ -38,20 +40,7 @@ std::shared_ptr<const Regex> hexColorRegex()
 }
 
 // UTF-8 without loss: a text with an unpaired surrogate gives no bytes.
-QByteArray encodeUtf8(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c)) {
-            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
-                return {};
-            ++i;
-        } else if (QChar::isLowSurrogate(c)) {
-            return {};
-        }
-    }
-    return text.toUtf8();
-}
+QByteArray encodeUtf8(const QString &text) { return QStringView(text).isValidUtf16() ? text.toUtf8() : QByteArray(); }
 
 QString previewOf(QStringView text) { return Text::trimmed(Text::characterPrefix(text, kPreviewLength)); }
 
@@ -294,24 +283,9 @@ ClipboardMonitor::TruncatedText ClipboardMonitor::truncateContentIfNeeded(const 
                        + QString::number(maxTextContentSize) + QStringLiteral(" bytes). Truncating..."));
     // The longest run of code points that fits, then back to the start of the
     // character it may have cut into.
-    qint64 used = 0;
-    qsizetype end = 0;
-    while (end < text.size()) {
-        const bool pair = QChar::isHighSurrogate(text[end].unicode()) && end + 1 < text.size();
-        const char32_t cp = pair ? QChar::surrogateToUcs4(text[end], text[end + 1]) : text[end].unicode();
-        const int length = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-        if (used + length > maxTextContentSize)
-            break;
-        used += length;
-        end += pair ? 2 : 1;
-    }
+    const qsizetype end = Text::decodeUtf8Prefix(bytes, maxTextContentSize).value_or(QString()).size();
     const QList<qsizetype> bounds = Text::characterBoundaries(text);
-    qsizetype cut = 0;
-    for (qsizetype b : bounds) {
-        if (b > end)
-            break;
-        cut = b;
-    }
+    const qsizetype cut = *std::prev(std::upper_bound(bounds.cbegin(), bounds.cend(), end));
     return {text.left(cut).toUtf8(), true, n};
 }
 
