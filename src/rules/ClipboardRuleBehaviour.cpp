@@ -198,23 +198,6 @@ bool ClipboardRule::migrateLegacyIfNeeded()
     return true;
 }
 
-QList<QDateTime> ClipboardRule::recentMatches() const
-{
-    QList<QDateTime> out;
-    for (double seconds : recentMatchSeconds(m_recentMatchesData))
-        out.append(Dates::fromReferenceSeconds(seconds));
-    return out;
-}
-
-void ClipboardRule::setRecentMatches(const QList<QDateTime> &dates)
-{
-    QList<double> seconds;
-    seconds.reserve(dates.size());
-    for (const QDateTime &d : dates)
-        seconds.append(Dates::toReferenceSeconds(d));
-    setRecentMatchesData(encodeSeconds(seconds));
-}
-
 void ClipboardRule::recordMatch(const QDateTime &date)
 {
     setMatchCount(m_matchCount + 1);

@@ -129,8 +129,6 @@ private:
     // Defined by the rules library.
     QList<RuleCondition> legacyConditions() const;
     QList<RuleAction> legacyActions() const;
-    QList<QDateTime> recentMatches() const;
-    void setRecentMatches(const QList<QDateTime> &dates);
 
     QUuid m_id;
     QString m_name;
