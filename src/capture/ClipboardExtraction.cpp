@@ -77,29 +77,22 @@ QImage decodeImage(const QByteArray &bytes)
 
 } // namespace
 
-ClipboardItemPtr ClipboardMonitor::newClip(ClipboardItem::Values values, const std::optional<SourceApp> &app)
-{
-    if (app) {
-        values.sourceAppName = app->name;
-        values.sourceAppBundleID = app->bundleID;
-        values.sourceAppIcon = m_sourceIconData;
-    }
-    return std::make_shared<ClipboardItem>(values);
-}
-
 ClipboardItemPtr ClipboardMonitor::extractClipboardData()
 {
     const bool disableImageCopy = UserDefaults::standard().boolValue(QStringLiteral("disableImageCopy"));
 
-    const std::optional<SourceApp> app = m_sourceTracker.getCurrentApp();
-    m_sourceIconData.reset();
-    if (app) {
+    // What every new clip gets: the time and the application in front.
+    ClipboardItem::Values base;
+    base.timestamp = Clock::now();
+    if (const std::optional<SourceApp> app = m_sourceTracker.getCurrentApp()) {
         Diagnostics::print(QStringLiteral("📋 Captured from: ") + app->name);
         Diagnostics::print(QStringLiteral("   Bundle ID: ") + app->bundleID);
         Diagnostics::print(QStringLiteral("   Has icon object: ") + (app->icon.isNull() ? u"false" : u"true"));
-        m_sourceIconData = app->iconData();
-        Diagnostics::print(QStringLiteral("   Icon data size: ") + QString::number(m_sourceIconData ? m_sourceIconData->size() : 0)
-                           + QStringLiteral(" bytes"));
+        base.sourceAppName = app->name;
+        base.sourceAppBundleID = app->bundleID;
+        base.sourceAppIcon = app->iconData();
+        Diagnostics::print(QStringLiteral("   Icon data size: ")
+                           + QString::number(base.sourceAppIcon ? base.sourceAppIcon->size() : 0) + QStringLiteral(" bytes"));
     } else {
         Diagnostics::print(QStringLiteral("⚠️ No source app detected - frontmostApplication returned nil"));
     }
@@ -109,19 +102,19 @@ ClipboardItemPtr ClipboardMonitor::extractClipboardData()
 
     if (types.contains(PasteboardType::fileURL)) {
         if (const auto path = firstFilePath(m_pasteboard.data(PasteboardType::fileURL).value_or(QByteArray()))) {
-            ClipboardItemPtr clip = extractFile(*path, app, disableImageCopy, &stop);
+            ClipboardItemPtr clip = extractFile(*path, base, disableImageCopy, &stop);
             if (clip || stop)
                 return clip;
         }
     }
     for (const QString &mime : {PasteboardType::png, PasteboardType::tiff}) {
-        ClipboardItemPtr clip = extractImage(mime, app, disableImageCopy, &stop);
+        ClipboardItemPtr clip = extractImage(mime, base, disableImageCopy, &stop);
         if (clip || stop)
             return clip;
     }
     for (const QString &mime : {PasteboardType::rtf, PasteboardType::applicationRtf}) {
         if (const auto rtf = m_pasteboard.data(mime))
-            return extractRichText(*rtf, app);
+            return extractRichText(*rtf, base);
     }
 
     std::optional<QString> text;
@@ -131,16 +124,15 @@ ClipboardItemPtr ClipboardMonitor::extractClipboardData()
         text = Text::decodeUtf8(*plain).value_or(QString::fromLatin1(*plain));
     if (!text || text->isEmpty())
         return nullptr;
-    return extractString(*text, app);
+    return extractString(*text, base);
 }
 
-ClipboardItemPtr ClipboardMonitor::extractFile(const QString &path, const std::optional<SourceApp> &app,
+ClipboardItemPtr ClipboardMonitor::extractFile(const QString &path, const ClipboardItem::Values &base,
                                                bool disableImageCopy, bool *stop)
 {
     const QString name = lastPathComponent(path);
     const QString extension = pathExtension(path);
-    ClipboardItem::Values v;
-    v.timestamp = Clock::now();
+    ClipboardItem::Values v = base;
     v.preview = name;
     v.sourceFileName = name;
     v.sourceFilePath = path;
@@ -165,7 +157,7 @@ ClipboardItemPtr ClipboardMonitor::extractFile(const QString &path, const std::o
         v.content = *compressed;
         v.size = compressed->size();
         v.fileExtension = extension;
-        ClipboardItemPtr clip = newClip(v, app);
+        ClipboardItemPtr clip = std::make_shared<ClipboardItem>(v);
         m_pendingTasks.insert(clip.get(), {image, {}});
         return clip;
     }
@@ -176,10 +168,10 @@ ClipboardItemPtr ClipboardMonitor::extractFile(const QString &path, const std::o
     const QFileInfo info(path);
     v.size = info.exists() ? info.size() : 0;
     *stop = true;
-    return newClip(v, app);
+    return std::make_shared<ClipboardItem>(v);
 }
 
-ClipboardItemPtr ClipboardMonitor::extractImage(const QString &mimeType, const std::optional<SourceApp> &app,
+ClipboardItemPtr ClipboardMonitor::extractImage(const QString &mimeType, const ClipboardItem::Values &base,
                                                 bool disableImageCopy, bool *stop)
 {
     const std::optional<QByteArray> bytes = m_pasteboard.data(mimeType);
@@ -198,33 +190,31 @@ ClipboardItemPtr ClipboardMonitor::extractImage(const QString &mimeType, const s
     if (!compressed)
         return nullptr;
     const QSize points = ImageResolution::pointSize(image.size(), ImageResolution::declaredDotsPerInch(*bytes));
-    ClipboardItem::Values v;
-    v.timestamp = Clock::now();
+    ClipboardItem::Values v = base;
     v.type = ClipboardType::image;
     v.content = *compressed;
     v.size = compressed->size();
     v.preview = QStringLiteral("Image (") + QString::number(points.width()) + QChar(0x00D7)
                 + QString::number(points.height()) + u')';
-    ClipboardItemPtr clip = newClip(v, app);
+    ClipboardItemPtr clip = std::make_shared<ClipboardItem>(v);
     m_pendingTasks.insert(clip.get(), {image, {}});
     return clip;
 }
 
-ClipboardItemPtr ClipboardMonitor::extractRichText(const QByteArray &rtf, const std::optional<SourceApp> &app)
+ClipboardItemPtr ClipboardMonitor::extractRichText(const QByteArray &rtf, const ClipboardItem::Values &base)
 {
     const QString plain = extractPlainTextFromRTF(rtf);
     if (plain.isEmpty()) {
         Diagnostics::print(QStringLiteral("Warning: Failed to extract text from RTF or RTF is empty"));
         return nullptr;
     }
-    ClipboardItem::Values v;
-    v.timestamp = Clock::now();
+    ClipboardItem::Values v = base;
     if (rtf.size() <= maxTextContentSize) {
         v.type = ClipboardType::richText;
         v.content = rtf;
         v.size = rtf.size();
         v.preview = previewOf(plain);
-        return newClip(v, app);
+        return std::make_shared<ClipboardItem>(v);
     }
     // RTF cut anywhere is no document any program can read: a rich text over
     // the limit is kept as its plain text, cut at a character boundary.
@@ -237,15 +227,14 @@ ClipboardItemPtr ClipboardMonitor::extractRichText(const QByteArray &rtf, const 
     v.preview = previewOf(plain);
     v.isTruncated = true;
     v.originalSize = rtf.size();
-    return newClip(v, app);
+    return std::make_shared<ClipboardItem>(v);
 }
 
-ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const std::optional<SourceApp> &app)
+ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const ClipboardItem::Values &base)
 {
     const TruncatedText limited = truncateContentIfNeeded(text);
     const QString kept = limited.isTruncated ? QString::fromUtf8(limited.data) : text;
-    ClipboardItem::Values v;
-    v.timestamp = Clock::now();
+    ClipboardItem::Values v = base;
     v.content = limited.data;
     v.size = limited.data.size();
     v.isTruncated = limited.isTruncated;
@@ -258,7 +247,7 @@ ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const std:
         v.type = ClipboardType::link;
         const std::optional<QUrl> url = WebLink::url(v.preview);
         const QString address = url ? url->toString(QUrl::FullyEncoded) : v.preview;
-        ClipboardItemPtr clip = newClip(v, app);
+        ClipboardItemPtr clip = std::make_shared<ClipboardItem>(v);
         m_pendingTasks.insert(clip.get(), {{}, address});
         return clip;
     }
@@ -267,10 +256,10 @@ ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const std:
     if (Text::characterCount(candidate) <= kColorCandidateLength && regex && regex->hasMatch(candidate)) {
         v.type = ClipboardType::color;
         v.preview = candidate;
-        return newClip(v, app);
+        return std::make_shared<ClipboardItem>(v);
     }
     v.type = ClipboardType::plainText;
-    return newClip(v, app);
+    return std::make_shared<ClipboardItem>(v);
 }
 
 ClipboardMonitor::TruncatedText ClipboardMonitor::truncateContentIfNeeded(const QString &text)

@@ -4,7 +4,6 @@
 #include "LinkPreviewFetcher.h"
 #include "OCRService.h"
 #include "PersistenceService.h"
-#include "SourceApp.h"
 #include "SourceTracker.h"
 
 #include <QHash>
@@ -129,14 +128,13 @@ private:
     void fetchLinkPreview(const QUuid &id, const QString &address);
     ClipboardItemPtr storedClip(const QUuid &id);
 
-    // Extraction steps.
-    ClipboardItemPtr newClip(ClipboardItem::Values values, const std::optional<SourceApp> &app);
-    ClipboardItemPtr extractFile(const QString &path, const std::optional<SourceApp> &app, bool disableImageCopy,
+    // Extraction steps; each new clip starts from `base` (its time and source application).
+    ClipboardItemPtr extractFile(const QString &path, const ClipboardItem::Values &base, bool disableImageCopy,
                                  bool *stop);
-    ClipboardItemPtr extractImage(const QString &mimeType, const std::optional<SourceApp> &app,
-                                  bool disableImageCopy, bool *stop);
-    ClipboardItemPtr extractRichText(const QByteArray &rtf, const std::optional<SourceApp> &app);
-    ClipboardItemPtr extractString(const QString &text, const std::optional<SourceApp> &app);
+    ClipboardItemPtr extractImage(const QString &mimeType, const ClipboardItem::Values &base, bool disableImageCopy,
+                                  bool *stop);
+    ClipboardItemPtr extractRichText(const QByteArray &rtf, const ClipboardItem::Values &base);
+    ClipboardItemPtr extractString(const QString &text, const ClipboardItem::Values &base);
 
     ModelContainer &m_modelContainer;
     Pasteboard &m_pasteboard;
@@ -149,5 +147,4 @@ private:
     bool m_isInternalCopy = false;
     bool m_wasPaused = false;
     QHash<const ClipboardItem *, PendingTasks> m_pendingTasks;
-    std::optional<QByteArray> m_sourceIconData;  // of the application read with the current clip
 };
