@@ -26,8 +26,6 @@ bool recognitionEnabled()
     return !defaults.contains(key) || defaults.boolValue(key);
 }
 
-QString statusName(ClipboardItem::OCRStatus status) { return ClipboardItem::rawValue(status); }
-
 } // namespace
 
 ClipboardItemPtr ClipboardMonitor::storedClip(const QUuid &id)
@@ -60,7 +58,7 @@ void ClipboardMonitor::performBackgroundOCR(const QUuid &id, const QImage &image
 {
     Diagnostics::print(QStringLiteral("🔄 Starting background OCR for image..."));
     if (const ClipboardItemPtr clip = storedClip(id))
-        clip->setOcrStatus(statusName(ClipboardItem::OCRStatus::processing));
+        clip->setOcrStatus(ClipboardItem::rawValue(ClipboardItem::OCRStatus::processing));
     const auto level = UserDefaults::standard().string(QStringLiteral("ocrAccuracy")) == QStringLiteral("accurate")
                            ? OCRService::RecognitionLevel::accurate
                            : OCRService::RecognitionLevel::fast;
@@ -70,7 +68,7 @@ void ClipboardMonitor::performBackgroundOCR(const QUuid &id, const QImage &image
             const ClipboardItemPtr clip = storedClip(id);
             if (!clip)
                 return;  // deleted meanwhile: left alone
-            clip->setOcrStatus(statusName(ClipboardItem::OCRStatus::failed));
+            clip->setOcrStatus(ClipboardItem::rawValue(ClipboardItem::OCRStatus::failed));
             try {
                 m_context->save();
             } catch (const StoreError &e) {
@@ -103,8 +101,8 @@ void ClipboardMonitor::performBackgroundOCR(const QUuid &id, const QImage &image
         clip->setOcrCodeLanguage(result.detectedCodeLanguage);
         clip->setOcrProcessedDate(Clock::now());
         clip->setOcrLinesData(OCRLine::encodeList(result.lines));
-        clip->setOcrStatus(statusName(result.text.isEmpty() ? ClipboardItem::OCRStatus::noTextFound
-                                                            : ClipboardItem::OCRStatus::completed));
+        clip->setOcrStatus(ClipboardItem::rawValue(result.text.isEmpty() ? ClipboardItem::OCRStatus::noTextFound
+                                                                         : ClipboardItem::OCRStatus::completed));
         try {
             m_context->save();
             Diagnostics::print(QStringLiteral("✅ OCR metadata saved to database"));
