@@ -287,6 +287,50 @@ private Q_SLOTS:
         QCOMPARE(r.matchedCount(), holds.count(true));
     }
 
+    void inputFromAClip_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<std::optional<QString>>("recognised");
+        QTest::addColumn<std::optional<QString>>("text");
+        using O = std::optional<QString>;
+        QTest::newRow("plain text") << int(ClipboardType::plainText) << QByteArray("caf\xc3\xa9 ") << O() << O("café ");
+        QTest::newRow("rich text reads as its plain text")
+            << int(ClipboardType::richText) << QByteArray("{\\rtf1\\ansi {\\b bold} words}") << O() << O("bold words");
+        QTest::newRow("bytes that are no text give the preview")
+            << int(ClipboardType::link) << QByteArray("\xff\xfe") << O() << O("the preview");
+        QTest::newRow("image with recognised text") << int(ClipboardType::image) << QByteArray("\x89PNG")
+                                                    << O("sign text") << O("sign text");
+        QTest::newRow("image without is no text") << int(ClipboardType::image) << QByteArray("\x89PNG") << O() << O();
+    }
+    void inputFromAClip()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, content);
+        QFETCH(std::optional<QString>, recognised);
+        QFETCH(std::optional<QString>, text);
+        ClipboardItem::Values v;
+        v.type = ClipboardType(type);
+        v.content = content;
+        v.preview = QStringLiteral("the preview");
+        v.size = 4242;
+        v.timestamp = noon;
+        v.sourceAppName = QStringLiteral("Editor");
+        v.sourceAppBundleID = QStringLiteral("org.example.Editor");
+        ClipboardItem item(v);
+        item.setImageTextContent(recognised);
+        item.setSourceURL(QStringLiteral("https://www.Example.org/a"));
+
+        const RuleInput in = RuleInput::fromItem(item);
+        QCOMPARE(in.text, text);
+        QCOMPARE(int(in.type), type);
+        QCOMPARE(in.appName, std::optional<QString>("Editor"));
+        QCOMPARE(in.bundleID, std::optional<QString>("org.example.Editor"));
+        QCOMPARE(in.sizeBytes, 4242);
+        QCOMPARE(in.host(), std::optional<QString>("example.org"));
+        QCOMPARE(in.date, noon);
+    }
+
     void runawayPatternCountsAsNoMatch()
     {
         // Runaway backtracking over a clip of the largest text size.
