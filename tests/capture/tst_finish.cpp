@@ -137,10 +137,13 @@ private Q_SLOTS:
             return;
         const auto &shown = h.notifier.shown.first();
         QCOMPARE(shown.title, QStringLiteral("Clipboard Captured"));
-        if (text.startsWith(u"password"))
+        if (text.startsWith(u"password")) {
+            // The masked reading of the clip, never the secret.
+            QCOMPARE(shown.body, h.store.clips().first()->maskedText());
             QVERIFY2(!shown.body.contains(u"hunter2"), qPrintable(shown.body));
-        else
+        } else {
             QCOMPARE(shown.body, body);
+        }
         QCOMPARE(shown.image.size(), QSize(48, 48));  // the source application's icon
         QVERIFY(h.notifier.withdrawn.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(h.notifier.withdrawn, QList<quint32>{shown.id}, 4000);
