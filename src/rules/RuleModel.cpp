@@ -1,5 +1,7 @@
 #include "RuleModel.h"
 
+#include "ModelRow.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,6 +79,17 @@ std::optional<E> enumAt(const QJsonObject &o, QLatin1StringView key)
     if (const auto s = stringAt(o, key))
         return E::fromRawValue(*s);
     return std::nullopt;
+}
+
+// An id in its standard 36-character text, in either case.
+std::optional<QUuid> uuidFromText(QStringView text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull() && text != QLatin1StringView("00000000-0000-0000-0000-000000000000"))
+        return std::nullopt;
+    return id;
 }
 
 std::optional<QUuid> uuidAt(const QJsonObject &o, QLatin1StringView key)
@@ -280,20 +293,6 @@ std::optional<RuleAppRef> RuleAppRef::fromJson(const QJsonValue &value)
 size_t qHash(const RuleAppRef &app, size_t seed) { return qHashMulti(seed, app.bundleID, app.name); }
 size_t qHash(const KnownApp &app, size_t seed) { return qHashMulti(seed, app.bundleID, app.name); }
 
-// --- ids ---
-
-QString uuidText(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
-
-std::optional<QUuid> uuidFromText(QStringView text)
-{
-    if (text.size() != 36)
-        return std::nullopt;
-    const QUuid id = QUuid::fromString(text);
-    if (id.isNull() && text != QLatin1StringView("00000000-0000-0000-0000-000000000000"))
-        return std::nullopt;
-    return id;
-}
-
 // --- conditions ---
 
 RuleCondition RuleCondition::blank(ConditionField field)
@@ -335,7 +334,7 @@ QJsonObject RuleCondition::toJson() const
     for (const RuleAppRef &app : apps)
         appArray.append(app.toJson());
     QJsonObject o{
-        {QStringLiteral("id"), uuidText(id)},
+        {QStringLiteral("id"), StoreValues::uuidText(id)},
         {QStringLiteral("field"), field.rawValue()},
         {QStringLiteral("op"), op.rawValue()},
         {QStringLiteral("text"), text},
@@ -403,7 +402,7 @@ RuleAction RuleAction::blank(RuleActionKind kind)
 QJsonObject RuleAction::toJson() const
 {
     QJsonObject o{
-        {QStringLiteral("id"), uuidText(id)},
+        {QStringLiteral("id"), StoreValues::uuidText(id)},
         {QStringLiteral("kind"), kind.rawValue()},
         {QStringLiteral("tags"), QJsonArray::fromStringList(tags)},
         {QStringLiteral("amount"), amount},
@@ -413,7 +412,7 @@ QJsonObject RuleAction::toJson() const
     if (transform)
         o.insert(QStringLiteral("transform"), *transform);
     if (collectionID)
-        o.insert(QStringLiteral("collectionID"), uuidText(*collectionID));
+        o.insert(QStringLiteral("collectionID"), StoreValues::uuidText(*collectionID));
     if (collectionName)
         o.insert(QStringLiteral("collectionName"), *collectionName);
     return o;

@@ -241,7 +241,3 @@ struct RuleAction {
     static QByteArray encodeList(const QList<RuleAction> &actions);
     static std::optional<QList<RuleAction>> decodeList(const QByteArray &json);
 };
-
-// The standard 36-character text of an id (upper case) and its lenient reading.
-QString uuidText(const QUuid &id);
-std::optional<QUuid> uuidFromText(QStringView text);

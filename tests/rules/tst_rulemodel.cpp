@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "ModelRow.h"
 #include "RuleModel.h"
 
 #include <QJsonArray>
@@ -150,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(a->amount, amount);
         QCOMPARE(a->unit.rawValue(), unit);
         QCOMPARE(a->transform.value_or(QStringLiteral("-")), transform);
-        QCOMPARE(a->collectionID ? uuidText(*a->collectionID) : QStringLiteral("-"), collectionID);
+        QCOMPARE(a->collectionID ? StoreValues::uuidText(*a->collectionID) : QStringLiteral("-"), collectionID);
         QCOMPARE(a->collectionName.value_or(QStringLiteral("-")), collectionName);
         QCOMPARE(a->maskMode.rawValue(), maskMode);
     }
@@ -158,7 +159,7 @@ private Q_SLOTS:
     void idsReadBack()
     {
         const auto c = RuleCondition::fromJson(object(R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950e"})"));
-        QCOMPARE(uuidText(c->id), QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"));
+        QCOMPARE(StoreValues::uuidText(c->id), QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"));
         const auto bad = RuleCondition::fromJson(object(R"({"id":"not-a-uuid"})"));
         QVERIFY(!bad->id.isNull());  // a fresh one
         QVERIFY(RuleCondition::fromJson(object("{}"))->id != RuleCondition::fromJson(object("{}"))->id);
