@@ -1,7 +1,10 @@
 #pragma once
 
 // Small fixtures shared by the rules tests: clips in the test home's store and
-// a counter of posted notifications.
+// a counter of posted notifications. Fresh stores (TempStore) and plain clips
+// (textClip) are the store tests' own.
+
+#include "../store/StoreTestSupport.h"
 
 #include "ClipboardItem.h"
 #include "ModelContainerProvider.h"
@@ -10,7 +13,6 @@
 #include "SmartCollection.h"
 
 #include <QObject>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -25,28 +27,11 @@ inline SmartCollectionPtr makeCollection(const QString &name)
                                              QStringLiteral("#808080"), QDateTime::currentDateTimeUtc());
 }
 
-// A store of its own in a temporary folder.
-struct TempStore {
-    QTemporaryDir dir;
-    std::unique_ptr<ModelContainer> container =
-        ModelContainer::open(dir.filePath(QStringLiteral("Test.store")), ModelContainer::quillboxSchema());
-};
-
-inline ClipboardItemPtr makeClip(const QString &text, ClipboardType type = ClipboardType::plainText)
-{
-    ClipboardItem::Values v;
-    v.type = type;
-    v.content = text.toUtf8();
-    v.preview = text;
-    v.size = v.content.size();
-    return std::make_shared<ClipboardItem>(v);
-}
-
 // A clip saved in the store.
 inline ClipboardItemPtr storedClip(const QString &text, bool deleteAfterPaste)
 {
     ModelContext context(container());
-    auto clip = makeClip(text);
+    auto clip = textClip(text);
     clip->setDeleteAfterPaste(deleteAfterPaste);
     context.insert(clip);
     context.save();

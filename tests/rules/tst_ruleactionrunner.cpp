@@ -55,7 +55,7 @@ RuleAction toCollection(const std::optional<QUuid> &id, const std::optional<QStr
 
 ClipboardItemPtr clip(const QString &type, const QByteArray &content)
 {
-    auto item = makeClip(QString());
+    auto item = textClip(QString());
     item->setType(type);
     item->setContent(content);
     item->setPreview(QStringLiteral("original preview"));
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QFETCH(QList<RuleAction>, actions);
         QFETCH(qint64, existing);
         QFETCH(qint64, expected);
-        auto item = makeClip(QStringLiteral("x"));
+        auto item = textClip(QStringLiteral("x"));
         if (existing >= 0)
             item->setExpiresAt(now.addSecs(existing));
         QCOMPARE(run(actions, *item), RuleActionRunner::Result::proceed);
@@ -105,14 +105,14 @@ private Q_SLOTS:
     void hugeExpiryIsClampedToAFarDate()
     {
         for (const qint64 amount : {std::numeric_limits<qint64>::max(), qint64(1) << 40}) {
-            auto item = makeClip(QStringLiteral("x"));
+            auto item = textClip(QStringLiteral("x"));
             run({expire(amount, ExpiryUnit::days)}, *item);
             QCOMPARE(item->expiresAt(), std::optional<QDateTime>(RuleActionRunner::distantFuture()));
         }
         // Stored and read back as it was set.
         TempStore store;
         ModelContext context(*store.container);
-        auto item = makeClip(QStringLiteral("far"));
+        auto item = textClip(QStringLiteral("far"));
         run({expire(std::numeric_limits<qint64>::max(), ExpiryUnit::minutes)}, *item);
         context.insert(item);
         context.save();
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
     void tagsInOrderUpToTen()
     {
-        auto item = makeClip(QStringLiteral("x"));
+        auto item = textClip(QStringLiteral("x"));
         item->setTags({QStringLiteral("Work")});
         run({tags({"a", "work", " b ", ""}), tags({"c", "d", "e", "f", "g", "h", "i", "j", "k"})}, *item);
         QCOMPARE(item->tags(), (QStringList{"Work", "a", "b", "c", "d", "e", "f", "g", "h", "i"}));
@@ -131,7 +131,7 @@ private Q_SLOTS:
 
     void flags()
     {
-        auto item = makeClip(QStringLiteral("x"));
+        auto item = textClip(QStringLiteral("x"));
         run({act(RuleActionKind::pin), act(RuleActionKind::deleteAfterPaste), act(RuleActionKind::excludeFromSync),
              act(RuleActionKind::hideFromPopover), mask(MaskMode::listAndPreviews), mask(MaskMode::listOnly)},
             *item);
@@ -142,7 +142,7 @@ private Q_SLOTS:
 
     void dontSaveStopsTheList()
     {
-        auto item = makeClip(QStringLiteral("x"));
+        auto item = textClip(QStringLiteral("x"));
         const auto result = run({act(RuleActionKind::pin), act(RuleActionKind::dontSave), tags({"late"})}, *item);
         QCOMPARE(result, RuleActionRunner::Result::discard);
         QVERIFY(item->isPinned());
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(RuleActionRunner::collection(toCollection(QUuid::createUuid(), std::nullopt), list), nullptr);
         QCOMPARE(RuleActionRunner::collection(toCollection(std::nullopt, QStringLiteral("Garden")), list), nullptr);
 
-        auto item = makeClip(QStringLiteral("x"));
+        auto item = textClip(QStringLiteral("x"));
         run({toCollection(QUuid::createUuid(), QStringLiteral("WORK")), toCollection(work->id(), std::nullopt),
              toCollection(std::nullopt, QStringLiteral("Garden"))},
             *item, list);

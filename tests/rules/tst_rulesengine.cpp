@@ -117,7 +117,7 @@ private Q_SLOTS:
         EngineFixture f;
         const auto off = f.rule(QStringLiteral("off"), {}, {action(RuleActionKind::dontSave)}, 0, true, false);
         QSignalSpy saved(f.store.container.get(), &ModelContainer::didSave);
-        auto item = makeClip(QStringLiteral("hello"));
+        auto item = textClip(QStringLiteral("hello"));
         const RulesOutcome outcome = f.evaluate(*item);
         QVERIFY(outcome.shouldSave);
         QVERIFY(!outcome.handledSensitive);
@@ -135,7 +135,7 @@ private Q_SLOTS:
         const auto first = f.rule(QStringLiteral("first"), {}, {tag("first")}, -1);
         const auto miss = f.rule(QStringLiteral("miss"), {contains("absent")}, {tag("miss")}, 0);
         Clock::setNowFunction([] { return t0.addDays(1); });
-        auto item = makeClip(QStringLiteral("hello"));
+        auto item = textClip(QStringLiteral("hello"));
         const RulesOutcome outcome = f.evaluate(*item);
         Clock::setNowFunction({});
         QCOMPARE(item->tags(), (QStringList{"first", "second", "later"}));
@@ -153,7 +153,7 @@ private Q_SLOTS:
         EngineFixture f;
         f.rule(QStringLiteral("older"), {}, {tag("older")}, 3);
         f.rule(QStringLiteral("newer"), {}, {tag("newer")}, 3);
-        auto item = makeClip(QStringLiteral("x"));
+        auto item = textClip(QStringLiteral("x"));
         f.evaluate(*item);
         QCOMPARE(item->tags(), (QStringList{"older", "newer"}));
     }
@@ -164,7 +164,7 @@ private Q_SLOTS:
         f.rule(QStringLiteral("shout"), {}, {upper()}, 0);
         f.rule(QStringLiteral("miss"), {contains("absent")}, {tag("miss")}, 1);
         f.rule(QStringLiteral("find"), {contains("HELLO WORLD")}, {tag("found")}, 2);
-        auto item = makeClip(QStringLiteral("hello world"));
+        auto item = textClip(QStringLiteral("hello world"));
         const RulesOutcome outcome = f.evaluate(*item);
         QCOMPARE(item->content(), QByteArray("HELLO WORLD"));
         QCOMPARE(item->tags(), QStringList{"found"});
@@ -198,7 +198,7 @@ private Q_SLOTS:
         f.rule(QStringLiteral("secret"), conditions, {}, 0, matchAll);
         // A later rule drops the clip: what was handled stays handled.
         f.rule(QStringLiteral("drop"), {}, {action(RuleActionKind::dontSave)}, 1);
-        auto item = makeClip(text);
+        auto item = textClip(text);
         item->setSourceAppBundleID(QStringLiteral("org.example.editor"));
         const RulesOutcome outcome = f.evaluate(*item);
         QCOMPARE(outcome.handledSensitive, handled);
@@ -214,7 +214,7 @@ private Q_SLOTS:
         const auto file = f.rule(QStringLiteral("file"), {}, {intoCollection(work->id())}, 0);
         const auto drop = f.rule(QStringLiteral("drop"), {}, {action(RuleActionKind::dontSave), tag("late")}, 1);
         const auto after = f.rule(QStringLiteral("after"), {}, {tag("after")}, 2);
-        auto item = makeClip(QStringLiteral("x"));
+        auto item = textClip(QStringLiteral("x"));
         QSignalSpy saved(f.store.container.get(), &ModelContainer::didSave);
         const RulesOutcome outcome = f.evaluate(*item);
         QVERIFY(!outcome.shouldSave);
@@ -234,7 +234,7 @@ private Q_SLOTS:
         EngineFixture f;
         const auto work = f.collection(QStringLiteral("Work"));
         f.rule(QStringLiteral("file"), {}, {intoCollection(work->id())}, 0);
-        auto item = makeClip(QStringLiteral("x"));
+        auto item = textClip(QStringLiteral("x"));
         QVERIFY(f.evaluate(*item).shouldSave);
         ModelContext context(*f.store.container);
         QCOMPARE(context.find<SmartCollection>(work->id())->manualItemIDs(), std::optional<QList<QUuid>>({item->id()}));
@@ -249,10 +249,10 @@ private Q_SLOTS:
         broken->setActionsData(QByteArray("{}"));
         broken->setActionType(QStringLiteral("autoPin"));
         f.setup.save();
-        auto digits = makeClip(QStringLiteral("12345"));
+        auto digits = textClip(QStringLiteral("12345"));
         QCOMPARE(f.evaluate(*digits).matchedRuleCount, 1);
         QVERIFY(digits->isPinned());
-        auto words = makeClip(QStringLiteral("abc"));
+        auto words = textClip(QStringLiteral("abc"));
         QCOMPARE(f.evaluate(*words).matchedRuleCount, 0);
     }
 };
