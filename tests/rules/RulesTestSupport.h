@@ -10,6 +10,7 @@
 #include "ModelContainerProvider.h"
 #include "ModelContext.h"
 #include "NotificationCenter.h"
+#include "RuleModel.h"
 #include "SmartCollection.h"
 
 #include <QObject>
@@ -19,6 +20,49 @@
 namespace rulestest {
 
 inline ModelContainer &container() { return ModelContainerProvider::shared().container(); }
+
+// Rule parts for tables of cases: the blank of the field or kind with these values.
+inline RuleCondition cond(ConditionField field, ConditionOp op, const QString &text = {}, qint64 min = 0,
+                          qint64 max = 0)
+{
+    RuleCondition c = RuleCondition::blank(field);
+    c.op = op;
+    c.text = text;
+    c.min = min;
+    c.max = max;
+    return c;
+}
+
+inline RuleCondition detector(std::optional<DetectorKind> kind, ConditionOp op = ConditionOp::is)
+{
+    RuleCondition c = RuleCondition::blank(ConditionField::content);
+    c.op = op;
+    c.detector = kind;
+    return c;
+}
+
+inline RuleCondition contentType(ConditionOp op, const QString &raw)
+{
+    RuleCondition c = RuleCondition::blank(ConditionField::contentType);
+    c.op = op;
+    c.contentType = raw;
+    return c;
+}
+
+inline RuleAction expire(qint64 amount, ExpiryUnit unit)
+{
+    RuleAction a = RuleAction::blank(RuleActionKind::expire);
+    a.amount = amount;
+    a.unit = unit;
+    return a;
+}
+
+inline RuleAction transform(RuleActionKind kind, const std::optional<QString> &id)
+{
+    RuleAction a = RuleAction::blank(kind);
+    a.transform = id;
+    return a;
+}
 
 // A collection without filters.
 inline SmartCollectionPtr makeCollection(const QString &name)

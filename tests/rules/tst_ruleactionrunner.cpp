@@ -16,25 +16,10 @@ const QDateTime now(QDate(2024, 3, 1), QTime(12, 0), QTimeZone::utc());
 
 RuleAction act(RuleActionKind kind) { return RuleAction::blank(kind); }
 
-RuleAction expire(qint64 amount, ExpiryUnit unit)
-{
-    RuleAction a = act(RuleActionKind::expire);
-    a.amount = amount;
-    a.unit = unit;
-    return a;
-}
-
 RuleAction tags(const QStringList &list)
 {
     RuleAction a = act(RuleActionKind::addTag);
     a.tags = list;
-    return a;
-}
-
-RuleAction transform(RuleActionKind kind, const std::optional<QString> &id)
-{
-    RuleAction a = act(kind);
-    a.transform = id;
     return a;
 }
 

@@ -2,45 +2,22 @@
 
 #include "Regex.h"
 #include "RuleMatcher.h"
+#include "RulesTestSupport.h"
 
 #include <QTimeZone>
+
+using namespace rulestest;
 
 Q_DECLARE_METATYPE(RuleCondition)
 Q_DECLARE_METATYPE(RuleInput)
 
 namespace {
 
-RuleCondition cond(ConditionField field, ConditionOp op, const QString &text = {}, qint64 min = 0, qint64 max = 0)
-{
-    RuleCondition c = RuleCondition::blank(field);
-    c.op = op;
-    c.text = text;
-    c.min = min;
-    c.max = max;
-    return c;
-}
-
-RuleCondition detect(std::optional<DetectorKind> kind, ConditionOp op = ConditionOp::is)
-{
-    RuleCondition c = RuleCondition::blank(ConditionField::content);
-    c.op = op;
-    c.detector = kind;
-    return c;
-}
-
 RuleCondition apps(ConditionOp op, QList<RuleAppRef> list)
 {
     RuleCondition c = RuleCondition::blank(ConditionField::sourceApp);
     c.op = op;
     c.apps = std::move(list);
-    return c;
-}
-
-RuleCondition type(ConditionOp op, const QString &raw)
-{
-    RuleCondition c = RuleCondition::blank(ConditionField::contentType);
-    c.op = op;
-    c.contentType = raw;
     return c;
 }
 
@@ -107,16 +84,17 @@ private Q_SLOTS:
         const QString digits = QStringLiteral("^\\d+$");
 
         // content
-        QTest::newRow("content without detector") << detect(std::nullopt) << textInput("a") << false << "Choose what to detect";
-        QTest::newRow("content isNot without detector") << detect(std::nullopt, Op::isNot) << textInput("a") << false
+        QTest::newRow("content without detector") << detector(std::nullopt) << textInput("a") << false
+                                                   << "Choose what to detect";
+        QTest::newRow("content isNot without detector") << detector(std::nullopt, Op::isNot) << textInput("a") << false
                                                          << "Choose what to detect";
-        QTest::newRow("password found") << detect(DetectorKind::password) << textInput("password=hunter2") << true
+        QTest::newRow("password found") << detector(DetectorKind::password) << textInput("password=hunter2") << true
                                         << "Contains a password assignment";
-        QTest::newRow("password found, negated") << detect(DetectorKind::password, Op::isNot)
+        QTest::newRow("password found, negated") << detector(DetectorKind::password, Op::isNot)
                                                  << textInput("password=hunter2") << false << "Contains a password assignment";
-        QTest::newRow("password not found") << detect(DetectorKind::password) << textInput("hello") << false
+        QTest::newRow("password not found") << detector(DetectorKind::password) << textInput("hello") << false
                                             << "Doesn't look like a password";
-        QTest::newRow("image without text, isNot") << detect(DetectorKind::password, Op::isNot)
+        QTest::newRow("image without text, isNot") << detector(DetectorKind::password, Op::isNot)
                                                    << typeInput(ClipboardType::image) << true << "Doesn't look like a password";
 
         // text: substring
@@ -206,13 +184,14 @@ private Q_SLOTS:
                                             << true << "From a.com";
 
         // content type
-        QTest::newRow("type") << type(Op::is, "image") << typeInput(ClipboardType::image) << true << "Type is Image";
-        QTest::newRow("other type") << type(Op::is, "link") << typeInput(ClipboardType::richText) << false
+        QTest::newRow("type") << contentType(Op::is, "image") << typeInput(ClipboardType::image) << true
+                              << "Type is Image";
+        QTest::newRow("other type") << contentType(Op::is, "link") << typeInput(ClipboardType::richText) << false
                                     << "Type is Rich Text";
-        QTest::newRow("unknown type") << type(Op::is, "movie") << typeInput(ClipboardType::plainText) << false
+        QTest::newRow("unknown type") << contentType(Op::is, "movie") << typeInput(ClipboardType::plainText) << false
                                       << "Type is Text";
-        QTest::newRow("unknown type, negated") << type(Op::isNot, "Image") << typeInput(ClipboardType::image) << true
-                                               << "Type is Image";
+        QTest::newRow("unknown type, negated") << contentType(Op::isNot, "Image") << typeInput(ClipboardType::image)
+                                               << true << "Type is Image";
 
         // size
         QTest::newRow("1024 KB after rounding down") << cond(F::size, Op::between, {}, 0, 1024) << sizeInput(1049599)

@@ -23,14 +23,6 @@ RuleCondition contains(const QString &text)
     return c;
 }
 
-RuleCondition detects(DetectorKind kind, ConditionOp op = ConditionOp::is)
-{
-    RuleCondition c = RuleCondition::blank(ConditionField::content);
-    c.detector = kind;
-    c.op = op;
-    return c;
-}
-
 RuleCondition fromApp(const QString &bundleID)
 {
     RuleCondition c = RuleCondition::blank(ConditionField::sourceApp);
@@ -178,15 +170,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("handled");
         using C = QList<RuleCondition>;
-        QTest::newRow("password found") << C{detects(DetectorKind::password)} << true << "password=hunter22" << true;
-        QTest::newRow("API key found") << C{detects(DetectorKind::apiKey)} << true << "token=abc123def456" << true;
-        QTest::newRow("not an IBAN") << C{detects(DetectorKind::iban, ConditionOp::isNot)} << true << "hello" << false;
-        QTest::newRow("card number is no secret here") << C{detects(DetectorKind::creditCard)} << true
+        QTest::newRow("password found") << C{detector(DetectorKind::password)} << true << "password=hunter22" << true;
+        QTest::newRow("API key found") << C{detector(DetectorKind::apiKey)} << true << "token=abc123def456" << true;
+        QTest::newRow("not an IBAN") << C{detector(DetectorKind::iban, ConditionOp::isNot)} << true << "hello" << false;
+        QTest::newRow("card number is no secret here") << C{detector(DetectorKind::creditCard)} << true
                                                        << "4111 1111 1111 1111" << false;
         QTest::newRow("any: the app matched, the key did not")
-            << C{detects(DetectorKind::apiKey), fromApp("org.example.editor")} << false << "hello" << false;
+            << C{detector(DetectorKind::apiKey), fromApp("org.example.editor")} << false << "hello" << false;
         QTest::newRow("any: the password matched")
-            << C{detects(DetectorKind::jwt), detects(DetectorKind::password)} << false << "password=hunter22" << true;
+            << C{detector(DetectorKind::jwt), detector(DetectorKind::password)} << false << "password=hunter22" << true;
     }
     void handledSensitive()
     {

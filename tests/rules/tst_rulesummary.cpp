@@ -2,30 +2,14 @@
 
 #include "RulePreset.h"
 #include "RuleSummary.h"
+#include "RulesTestSupport.h"
+
+using namespace rulestest;
 
 Q_DECLARE_METATYPE(QList<RuleCondition>)
 Q_DECLARE_METATYPE(QList<RuleAction>)
 
 namespace {
-
-RuleCondition detector(DetectorKind kind, ConditionOp op = ConditionOp::is)
-{
-    RuleCondition c = RuleCondition::blank(ConditionField::content);
-    c.op = op;
-    c.detector = kind;
-    return c;
-}
-
-RuleCondition condition(ConditionField field, ConditionOp op, const QString &text = {}, qint64 min = 0,
-                        qint64 max = 0)
-{
-    RuleCondition c = RuleCondition::blank(field);
-    c.op = op;
-    c.text = text;
-    c.min = min;
-    c.max = max;
-    return c;
-}
 
 RuleCondition apps(ConditionOp op, const QStringList &names)
 {
@@ -36,35 +20,12 @@ RuleCondition apps(ConditionOp op, const QStringList &names)
     return c;
 }
 
-RuleCondition type(ConditionOp op, const QString &raw)
-{
-    RuleCondition c = RuleCondition::blank(ConditionField::contentType);
-    c.op = op;
-    c.contentType = raw;
-    return c;
-}
-
 RuleAction action(RuleActionKind kind) { return RuleAction::blank(kind); }
 
 RuleAction tag(const QStringList &tags)
 {
     RuleAction a = action(RuleActionKind::addTag);
     a.tags = tags;
-    return a;
-}
-
-RuleAction expire(qint64 amount, ExpiryUnit unit)
-{
-    RuleAction a = action(RuleActionKind::expire);
-    a.amount = amount;
-    a.unit = unit;
-    return a;
-}
-
-RuleAction transform(RuleActionKind kind, const std::optional<QString> &id)
-{
-    RuleAction a = action(kind);
-    a.transform = id;
     return a;
 }
 
@@ -114,21 +75,21 @@ private Q_SLOTS:
             << C{detector(DetectorKind::email), [] { RuleCondition c = detector(DetectorKind::email); c.detector.reset(); return c; }()}
             << false << A{} << "When Email detected or content detected";
         QTest::newRow("patterns and text")
-            << C{condition(F::text, Op::matches, "^a"), condition(F::text, Op::notContains, "b")} << false << A{}
+            << C{cond(F::text, Op::matches, "^a"), cond(F::text, Op::notContains, "b")} << false << A{}
             << "When text matches ^a or text lacks “b”";
         QTest::newRow("text operators")
-            << C{condition(F::text, Op::notMatches, "\\d+"), condition(F::text, Op::between, "x"),
-                 condition(F::text, Op::contains, "")}
+            << C{cond(F::text, Op::notMatches, "\\d+"), cond(F::text, Op::between, "x"),
+                 cond(F::text, Op::contains, "")}
             << true << A{} << "When text doesn't match \\d+ and text contains “x” and text contains “”";
-        QTest::newRow("length not") << C{condition(F::length, Op::notBetween, {}, 8, 64)} << true << A{}
+        QTest::newRow("length not") << C{cond(F::length, Op::notBetween, {}, 8, 64)} << true << A{}
                                     << "When length not 8–64";
-        QTest::newRow("length reversed stays") << C{condition(F::length, Op::between, {}, 64, 8)} << true << A{}
+        QTest::newRow("length reversed stays") << C{cond(F::length, Op::between, {}, 64, 8)} << true << A{}
                                                << "When length 64–8";
-        QTest::newRow("time not") << C{condition(F::time, Op::notBetween, {}, 22, 6)} << true << A{}
+        QTest::newRow("time not") << C{cond(F::time, Op::notBetween, {}, 22, 6)} << true << A{}
                                   << "When not between 22:00–6:00";
-        QTest::newRow("size") << C{condition(F::size, Op::between, {}, 0, 1024)} << true << A{}
+        QTest::newRow("size") << C{cond(F::size, Op::between, {}, 0, 1024)} << true << A{}
                               << "When size 0–1024 KB";
-        QTest::newRow("size negative bound") << C{condition(F::size, Op::notBetween, {}, -5, 10)} << true << A{}
+        QTest::newRow("size negative bound") << C{cond(F::size, Op::notBetween, {}, -5, 10)} << true << A{}
                                              << "When size not -5–10 KB";
         QTest::newRow("three apps") << C{apps(Op::is, {"Safari", "Mail", "Notes"})} << true << A{}
                                     << "When app is Safari +2";
@@ -136,12 +97,13 @@ private Q_SLOTS:
                                       << "When app is not Safari or Mail";
         QTest::newRow("no apps") << C{apps(Op::is, {})} << true << A{} << "When app is …";
         QTest::newRow("one nameless app") << C{apps(Op::is, {""})} << true << A{} << "When app is …";
-        QTest::newRow("empty site") << C{condition(F::website, Op::is, "")} << true << A{} << "When site is …";
-        QTest::newRow("site as typed") << C{condition(F::website, Op::isNot, "https://WWW.Example.com/")} << true
+        QTest::newRow("empty site") << C{cond(F::website, Op::is, "")} << true << A{} << "When site is …";
+        QTest::newRow("site as typed") << C{cond(F::website, Op::isNot, "https://WWW.Example.com/")} << true
                                        << A{} << "When site is not https://WWW.Example.com/";
-        QTest::newRow("rich text") << C{type(Op::is, "richText")} << true << A{action(RuleActionKind::stripFormatting)}
+        QTest::newRow("rich text") << C{contentType(Op::is, "richText")} << true
+                                   << A{action(RuleActionKind::stripFormatting)}
                                    << "When type is Rich Text → Strip formatting";
-        QTest::newRow("unknown type shown raw") << C{type(Op::isNot, "movie")} << true << A{}
+        QTest::newRow("unknown type shown raw") << C{contentType(Op::isNot, "movie")} << true << A{}
                                                 << "When type is not movie";
         QTest::newRow("expire a day") << C{} << true << A{expire(1, ExpiryUnit::days)}
                                       << "Every new copy → Expire after 1 day";
