@@ -1,41 +1,17 @@
 #include "DetectorSupport.h"
 
+#include "CharacterScan.h"
 #include "Regex.h"
 
-#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <cmath>
-#include <memory>
-
-namespace {
-
-icu::BreakIterator *characterIterator()
-{
-    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> b(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_FAILURE(status) ? nullptr : std::move(b);
-    }();
-    return it.get();
-}
-
-} // namespace
 
 std::optional<QList<qsizetype>> DetectorSupport::boundariesAtMost(QStringView s, qsizetype max)
 {
     QList<qsizetype> out;
-    bool simple = true;
-    for (QChar c : s) {
-        if (c.unicode() >= 0x80 || c.unicode() == u'\r') {
-            simple = false;
-            break;
-        }
-    }
-    icu::BreakIterator *it = simple ? nullptr : characterIterator();
-    if (!it) {
+    if (CharacterScan::isSimple(s)) {
+        // One unit per character: nothing to walk.
         if (s.size() > max)
             return std::nullopt;
         out.reserve(s.size() + 1);
@@ -43,27 +19,28 @@ std::optional<QList<qsizetype>> DetectorSupport::boundariesAtMost(QStringView s,
             out.append(i);
         return out;
     }
-    const icu::UnicodeString text(false, reinterpret_cast<const char16_t *>(s.utf16()), int32_t(s.size()));
-    it->setText(text);
-    bool tooLong = false;
-    for (int32_t p = it->first(); p != icu::BreakIterator::DONE && p < s.size(); p = it->next()) {
-        if (out.size() == max) {
-            tooLong = true;
-            break;
-        }
-        out.append(p);
+    out.reserve(std::min(s.size(), max) + 1);
+    CharacterScan::CharacterCursor cursor(s);
+    qsizetype start = 0, end = 0;
+    while (cursor.next(start, end)) {
+        if (out.size() == max)
+            return std::nullopt;
+        out.append(start);
     }
-    it->setText(icu::UnicodeString());
-    if (tooLong)
-        return std::nullopt;
     out.append(s.size());
     return out;
 }
 
 qsizetype DetectorSupport::characterCountUpTo(QStringView s, qsizetype max)
 {
-    const auto bounds = boundariesAtMost(s, max);
-    return bounds ? bounds->size() - 1 : max + 1;
+    // One unit per character: nothing to walk.
+    if (CharacterScan::isSimple(s))
+        return std::min(s.size(), max + 1);
+    CharacterScan::CharacterCursor cursor(s);
+    qsizetype count = 0, start = 0, end = 0;
+    while (count <= max && cursor.next(start, end))
+        ++count;
+    return count;
 }
 
 char32_t DetectorSupport::firstScalar(QStringView character)
