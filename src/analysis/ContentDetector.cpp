@@ -289,10 +289,7 @@ bool ContentDetector::looksLikePassword(QStringView t)
         while (e > b && isDecimalDigitScalar(scalars[e - 1]))
             --e;
         const QString inner = QString::fromUcs4(reinterpret_cast<const char32_t *>(scalars.constData() + b), e - b);
-        bool hasNumber = false;
-        if (const auto innerBounds = boundariesAtMost(inner, inner.size()))
-            forEachCharacter(inner, *innerBounds, [&](QStringView c) { hasNumber = hasNumber || isNumber(c); });
-        if (!hasNumber)
+        if (numberCharacters(inner, boundaries(inner)).isEmpty())
             return false;
     }
 
@@ -331,12 +328,7 @@ QString ContentDetector::maskedPreview(QStringView text)
     const QString bullets8(8, QChar(0x2022));
     const QString t = Text::trimmed(text);
     if (StructuredDetectors::creditCard(t)) {
-        QStringList numbers;
-        if (const auto bounds = boundariesAtMost(t, t.size()))
-            forEachCharacter(t, *bounds, [&](QStringView c) {
-                if (isNumber(c))
-                    numbers.append(c.toString());
-            });
+        const QStringList numbers = numberCharacters(t, boundaries(t));
         const QString group(4, QChar(0x2022));
         return group + u' ' + group + u' ' + group + u' ' + numbers.mid(numbers.size() - 4).join(QString());
     }

@@ -31,6 +31,12 @@ std::optional<QList<qsizetype>> DetectorSupport::boundariesAtMost(QStringView s,
     return out;
 }
 
+QList<qsizetype> DetectorSupport::boundaries(QStringView s)
+{
+    // A text has no more characters than UTF-16 units.
+    return *boundariesAtMost(s, s.size());
+}
+
 qsizetype DetectorSupport::characterCountUpTo(QStringView s, qsizetype max)
 {
     // One unit per character: nothing to walk.
@@ -73,6 +79,16 @@ std::optional<int> DetectorSupport::wholeNumberValue(QStringView character)
 bool DetectorSupport::isLetter(QStringView character)
 {
     return !character.isEmpty() && u_isalpha(UChar32(firstScalar(character)));
+}
+
+QStringList DetectorSupport::numberCharacters(QStringView s, const QList<qsizetype> &bounds)
+{
+    QStringList out;
+    forEachCharacter(s, bounds, [&](QStringView c) {
+        if (isNumber(c))
+            out.append(c.toString());
+    });
+    return out;
 }
 
 bool DetectorSupport::containsWhitespace(QStringView s)

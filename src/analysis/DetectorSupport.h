@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -18,6 +19,8 @@ namespace DetectorSupport {
 // text's length; nothing when the text has more than `max` characters. Stops
 // reading as soon as the limit is passed.
 std::optional<QList<qsizetype>> boundariesAtMost(QStringView s, qsizetype max);
+// Every character boundary of a text, as boundariesAtMost() gives them.
+QList<qsizetype> boundaries(QStringView s);
 // Number of characters, counting no further than max + 1.
 qsizetype characterCountUpTo(QStringView s, qsizetype max);
 
@@ -29,6 +32,8 @@ bool isNumber(QStringView character);
 std::optional<int> wholeNumberValue(QStringView character);
 // A character whose first code point is a letter.
 bool isLetter(QStringView character);
+// The characters of a text that are numbers, in order.
+QStringList numberCharacters(QStringView s, const QList<qsizetype> &bounds);
 // Any white space or line break in the text.
 bool containsWhitespace(QStringView s);
 

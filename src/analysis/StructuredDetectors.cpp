@@ -56,21 +56,9 @@ const std::shared_ptr<const Regex> &ibanShapeRegex()
     return r;
 }
 
-// The characters of t that are numbers, in order.
-QStringList numberCharacters(QStringView t, const QList<qsizetype> &bounds)
-{
-    QStringList out;
-    forEachCharacter(t, bounds, [&](QStringView c) {
-        if (isNumber(c))
-            out.append(c.toString());
-    });
-    return out;
-}
-
 qsizetype numberCount(QStringView t)
 {
-    const auto bounds = boundariesAtMost(t, t.size());
-    return bounds ? numberCharacters(t, *bounds).size() : 0;
+    return numberCharacters(t, boundaries(t)).size();
 }
 
 // Links in running text. Punctuation that ends the sentence around a link (a
@@ -201,13 +189,11 @@ QString StructuredDetectors::cardBrand(QStringView digits)
 
 bool ContentDetector::luhn(QStringView digits)
 {
-    const auto bounds = boundariesAtMost(digits, digits.size());
-    if (!bounds)
-        return false;
+    const QList<qsizetype> bounds = boundaries(digits);
     int sum = 0;
     int position = 0;
-    for (qsizetype i = bounds->size() - 2; i >= 0; --i, ++position) {
-        const auto value = wholeNumberValue(digits.mid(bounds->at(i), bounds->at(i + 1) - bounds->at(i)));
+    for (qsizetype i = bounds.size() - 2; i >= 0; --i, ++position) {
+        const auto value = wholeNumberValue(digits.mid(bounds[i], bounds[i + 1] - bounds[i]));
         if (!value)
             return false;
         int v = *value;
