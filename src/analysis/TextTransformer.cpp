@@ -1,5 +1,6 @@
 #include "TextTransformer.h"
 
+#include "CharacterScan.h"
 #include "JsonWriter.h"
 #include "Text.h"
 
@@ -469,16 +470,16 @@ bool containsHTMLTag(const QString &text)
     return false;
 }
 
+// Judged by the first code point of the first and of the last character.
 bool startsOrEndsWithWhitespace(const QString &text)
 {
     if (text.isEmpty())
         return false;
-    const QList<qsizetype> bounds = Text::characterBoundaries(text);
     const auto isSpace = [&](qsizetype start) {
         const char32_t c = firstCodePoint(QStringView(text).mid(start));
         return c <= 0xFFFF && Text::isWhitespaceOrNewline(char16_t(c));
     };
-    return isSpace(bounds.first()) || isSpace(bounds[bounds.size() - 2]);
+    return isSpace(0) || isSpace(CharacterScan::previousCharacterStart(text, text.size()));
 }
 
 bool hasBlankLineAmongSeveral(const QString &text)
