@@ -112,6 +112,18 @@ bool DetectorSupport::search(const std::shared_ptr<const Regex> &regex, QStringV
     return found;
 }
 
+QStringView DetectorSupport::withoutTrailingPunctuation(QStringView link, QStringView punctuation)
+{
+    while (!link.isEmpty()) {
+        const QChar last = link.back();
+        const QChar open = last == u')' ? u'(' : last == u']' ? u'[' : last == u'}' ? u'{' : QChar();
+        if (open.isNull() ? !punctuation.contains(last) : link.count(open) >= link.count(last))
+            break;
+        link.chop(1);
+    }
+    return link;
+}
+
 std::optional<qint64> DetectorSupport::parseInteger(QStringView s)
 {
     qsizetype i = 0;

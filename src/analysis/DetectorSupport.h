@@ -1,6 +1,7 @@
 #pragma once
 
-// Shared by the content detectors; not part of the analysis interface.
+// Shared by the content detectors and the other text scanners of this
+// library; not part of the analysis interface.
 
 #include "Text.h"
 
@@ -54,6 +55,11 @@ inline constexpr int kPatternWorkLimit = 2000;
 // Whether the pattern finds a match within the work limit (a time-out is no
 // match); `timedOut` tells the two apart when given.
 bool search(const std::shared_ptr<const Regex> &regex, QStringView text, bool *timedOut = nullptr);
+
+// A link found in running text without the punctuation of the sentence
+// around it at its end: any character of `punctuation`, and closing brackets
+// that open nowhere in the link.
+QStringView withoutTrailingPunctuation(QStringView link, QStringView punctuation);
 
 // A decimal integer written in ASCII digits (optional sign), as a whole; nothing
 // when it does not read or does not fit.

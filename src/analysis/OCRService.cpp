@@ -1,6 +1,7 @@
 #include "OCRService.h"
 
 #include "CodeDetector.h"
+#include "DetectorSupport.h"
 #include "JsonWriter.h"
 #include "Regex.h"
 #include "Text.h"
@@ -438,7 +439,7 @@ QList<QUrl> OCRService::extractURLs(QStringView text)
     // Every run of non-space characters, without the punctuation that
     // surrounds an address in prose, that is one web address.
     static const QString leading = QStringLiteral("([{<\"'“‘");
-    static const QString trailing = QStringLiteral(".,;:!?)]}>\"'”’");
+    static const QString trailing = QStringLiteral(".,;:!?>\"'”’");
     QList<QUrl> urls;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -451,14 +452,7 @@ QList<QUrl> OCRService::extractURLs(QStringView text)
         i = end;
         while (!token.isEmpty() && leading.contains(token.front()))
             token = token.mid(1);
-        while (!token.isEmpty() && trailing.contains(token.back())) {
-            // A closing bracket that belongs to the address stays.
-            const QChar last = token.back();
-            const QChar open = last == u')' ? u'(' : last == u']' ? u'[' : last == u'}' ? u'{' : QChar();
-            if (!open.isNull() && token.count(open) >= token.count(last))
-                break;
-            token.chop(1);
-        }
+        token = DetectorSupport::withoutTrailingPunctuation(token, trailing);
         if (token.isEmpty() || !WebLink::isWebLink(token))
             continue;
         const QUrl url(token.toString(), QUrl::StrictMode);

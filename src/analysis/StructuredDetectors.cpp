@@ -69,24 +69,8 @@ QList<Utf16Range> linksIn(QStringView text)
     if (!urlRegex())
         return out;
     for (const Regex::Match &m : urlRegex()->allMatches(text)) {
-        Utf16Range r = m.range();
-        for (;;) {
-            if (r.length <= 0)
-                break;
-            const QChar last = text[r.end() - 1];
-            if (QStringView(u".,;:!?").contains(last)) {
-                --r.length;
-                continue;
-            }
-            const QChar open = last == u')' ? u'(' : last == u']' ? u'[' : last == u'}' ? u'{' : QChar();
-            if (open.isNull())
-                break;
-            const QStringView link = text.mid(r.location, r.length);
-            if (link.count(open) >= link.count(last))
-                break;
-            --r.length;
-        }
-        out.append(r);
+        const Utf16Range r = m.range();
+        out.append({r.location, withoutTrailingPunctuation(text.mid(r.location, r.length), u".,;:!?").size()});
     }
     return out;
 }
