@@ -100,8 +100,6 @@ bool matches(const std::shared_ptr<const Regex> &re, QStringView text)
     return re && re->hasMatch(text);
 }
 
-// Whether every character is a letter, a hyphen or an apostrophe once the
-// given punctuation is removed from both ends (and something is left).
 // The punctuation removed from both ends of a word before it is judged;
 // parentheses only for the prose-line test.
 bool isWordPunctuation(QChar c, bool parentheses)
@@ -117,6 +115,8 @@ bool isWordPunctuation(QChar c, bool parentheses)
     }
 }
 
+// Whether every character is a letter, a hyphen or an apostrophe once the
+// punctuation is removed from both ends (and something is left).
 bool isPlainWord(QStringView word, bool parentheses)
 {
     qsizetype b = 0, e = word.size();
@@ -135,7 +135,6 @@ bool isPlainWord(QStringView word, bool parentheses)
     });
     return plain;
 }
-
 
 struct WordTally {
     qsizetype words = 0;
