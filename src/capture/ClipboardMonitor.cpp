@@ -89,7 +89,6 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
     m_context = std::make_unique<ModelContext>(modelContainer);
     m_context->setAutosaveEnabled(true);
     m_persistenceService = std::make_unique<PersistenceService>(*m_context);
-    m_persistenceService->maxImageSize = 5000000;
 }
 
 ClipboardMonitor::~ClipboardMonitor() = default;
