@@ -17,12 +17,10 @@ bool deleteClip(const QUuid &id)
 {
     ModelContext context(ModelContainerProvider::shared().container());
     try {
-        FetchDescriptor<ClipboardItem> descriptor;
-        descriptor.predicate = ClipboardItem::Fields::id == id;
-        const auto found = context.fetch(descriptor);
-        if (found.isEmpty())
+        const ClipboardItemPtr clip = context.find<ClipboardItem>(id);
+        if (!clip)
             return false;
-        context.remove(found.constFirst());
+        context.remove(clip);
         context.save();
         return true;
     } catch (const StoreError &) {
