@@ -6,13 +6,10 @@
 
 QBTagPalette::Colors QBTagPalette::colors(const QString &tag)
 {
-    const QHash<QString, TagColor> map = TagManager::shared().tagColors();
-    const auto it = map.constFind(tag.toLower());
     const FamilyPalette &f = QB::family(AppTheme::current() == AppTheme::playful);
-    if (it == map.cend())
-        return {f.blue, f.blueSoft};
     const QBCustomPalette *c = QBCustomPalette::active();
-    switch (*it) {
+    // A tag without a colour of its own reads as blue.
+    switch (TagManager::shared().color(tag)) {
     case TagColor::red:
     case TagColor::pink:
         return {f.red, f.redSoft};
