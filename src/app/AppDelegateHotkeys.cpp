@@ -148,9 +148,7 @@ void AppDelegate::hotkeyPressed(int id)
 void AppDelegate::pasteAsPlainText()
 {
     Pasteboard &pasteboard = Pasteboard::general();
-    std::optional<QByteArray> text = pasteboard.data(PasteboardType::utf8String);
-    if (!text)
-        text = pasteboard.data(PasteboardType::string);
+    const std::optional<QByteArray> text = pasteboard.textData();
     if (!text)
         return;
     if (m_clipboardMonitor)

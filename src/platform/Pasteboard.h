@@ -47,6 +47,13 @@ public:
     virtual QStringList types() const = 0;
     // The bytes of one type; nothing when it is not on offer or could not be read.
     virtual std::optional<QByteArray> data(const QString &mimeType) const = 0;
+    // The text bytes on offer: UTF-8 text, else plain text.
+    std::optional<QByteArray> textData() const
+    {
+        if (auto utf8 = data(PasteboardType::utf8String))
+            return utf8;
+        return data(PasteboardType::string);
+    }
     // Replaces the contents with the given entries; false when the clipboard
     // did not take them. A successful write raises the change count at once.
     virtual bool write(const QList<Entry> &entries) = 0;

@@ -65,11 +65,7 @@ QString Snippet::processedContent() const
     QString result = m_content;
     result.replace(QStringLiteral("{{date}}"), formatted(Clock::now(), icu::DateFormat::kMedium, icu::DateFormat::kNone));
     result.replace(QStringLiteral("{{time}}"), formatted(Clock::now(), icu::DateFormat::kNone, icu::DateFormat::kShort));
-    Pasteboard &pasteboard = Pasteboard::general();
-    std::optional<QByteArray> text = pasteboard.data(PasteboardType::utf8String);
-    if (!text)
-        text = pasteboard.data(PasteboardType::string);
-    if (text) {
+    if (const auto text = Pasteboard::general().textData()) {
         if (const auto decoded = Text::decodeUtf8(*text))
             result.replace(QStringLiteral("{{clipboard}}"), *decoded);
     }
