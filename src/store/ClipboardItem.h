@@ -238,6 +238,8 @@ public:
     QString maskedText() const;
     bool masksPreviews() const;
     QString displayPreview() const;
+    // The preview a text gets when captured: its first 200 characters, trimmed.
+    static QString previewOf(QStringView text);
     QString shortPreview() const;
     QString formattedDate() const;
     QString formattedSize() const;

@@ -147,6 +147,8 @@ bool ClipboardItem::masksPreviews() const { return maskMode() == QStringLiteral(
 
 QString ClipboardItem::displayPreview() const { return withEllipsis(m_preview, 200); }
 
+QString ClipboardItem::previewOf(QStringView text) { return Text::trimmed(Text::characterPrefix(text, 200)); }
+
 QString ClipboardItem::shortPreview() const { return withEllipsis(m_preview, 80); }
 
 QString ClipboardItem::formattedDate() const { return Formatters::relativeDate(m_timestamp, Clock::now()); }

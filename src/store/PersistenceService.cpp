@@ -82,7 +82,18 @@ void PersistenceService::updateItemContent(ClipboardItem &item, const QByteArray
     item.setContent(newContent);
     item.setType(ClipboardTypes::rawValue(newType));
     item.setTimestamp(Clock::now());
+    item.setSize(newContent.size());
+    item.setPreview(ClipboardItem::previewOf(item.getContentAsString().value_or(QString())));
+    item.setIsTruncated(false);
+    item.setOriginalSize(std::nullopt);
     m_modelContext.save();
+}
+
+void PersistenceService::saveClipboardItem(const ClipboardItemPtr &item)
+{
+    m_modelContext.insert(item);
+    m_modelContext.save();
+    cleanupOldItems();
 }
 
 void PersistenceService::cleanupOldItems()

@@ -40,8 +40,11 @@ public:
     // saves and prints "Deleted N items older than D days".
     void deleteItemsOlderThan(int days);
     void togglePin(ClipboardItem &item);
-    // Replaces content and type and moves the clip to the top (timestamp now).
+    // Replaces content and type and moves the clip to the top (timestamp now);
+    // size and preview follow the new content, and a truncation mark goes.
     void updateItemContent(ClipboardItem &item, const QByteArray &newContent, ClipboardType newType);
+    // Inserts a new clip and saves, then trims the history to the item limit.
+    void saveClipboardItem(const ClipboardItemPtr &item);
     // Deletes the oldest unpinned clips above the "maxItems" limit.
     void cleanupOldItems();
     // Imports a history export file. A file that cannot be read, is too large,

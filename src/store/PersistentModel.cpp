@@ -4,12 +4,19 @@
 #include "ModelRow.h"
 #include "StoreConnection.h"
 
-PersistentModel::PersistentModel() = default;
+#include <atomic>
+
+namespace {
+std::atomic<quint64> nextStamp{1};
+}
+
+PersistentModel::PersistentModel() : m_stamp(nextStamp++) {}
 
 PersistentModel::~PersistentModel() = default;
 
 void PersistentModel::didChange(int field)
 {
+    m_stamp = nextStamp++;
     if (!m_context)
         return;
     switch (m_state) {

@@ -35,6 +35,16 @@ public:
     bool isDeleted() const { return m_state == State::PendingDelete || m_state == State::Deleted; }
     // Unsaved changes: a pending insert or changed fields.
     bool hasChanges() const { return m_state == State::PendingInsert || m_dirty != 0; }
+    // Names the record's current field values, for caches keyed by the id:
+    // objects of one row holding the same saved values share it (in any
+    // context), and every change in memory or read from the store gives a
+    // new one.
+    quint64 revision() const
+    {
+        if (m_state == State::Persisted && m_dirty == 0)
+            return quint64(m_version) << 1;
+        return (m_stamp << 1) | 1u;
+    }
 
     // Drops loaded big byte fields that have no unsaved change; they load
     // again on the next access.
@@ -83,6 +93,7 @@ private:
     qint64 m_rowId = 0;
     qint64 m_version = 0;
     quint64 m_dirty = 0;
+    quint64 m_stamp = 0;  // unique per change of an unsaved or changed record
     mutable quint64 m_loaded = ~quint64(0);  // lazy fields whose value is in memory
     State m_state = State::Transient;
 };

@@ -212,6 +212,38 @@ private Q_SLOTS:
         QCOMPARE(b.fetch<ClipboardItem>().first()->preview(), QStringLiteral("b's edit"));
     }
 
+    void revisionFollowsEveryChange()
+    {
+        TempStore store;
+        ModelContext a(*store.container);
+        ModelContext b(*store.container);
+        auto clip = textClip(QStringLiteral("one"), base);
+        const quint64 fresh = clip->revision();
+        clip->setPreview(QStringLiteral("two"));
+        QVERIFY(clip->revision() != fresh);
+        a.insert(clip);
+        a.save();
+
+        // The same saved values read alike in every context.
+        const auto inB = b.find<ClipboardItem>(clip->id());
+        QCOMPARE(inB->revision(), clip->revision());
+        const quint64 saved = clip->revision();
+
+        // A change that keeps the size is a new revision, unsaved and saved.
+        clip->setContent("owo");
+        const quint64 unsaved = clip->revision();
+        QVERIFY(unsaved != saved);
+        a.save();
+        QVERIFY(clip->revision() != saved && clip->revision() != unsaved);
+        QCOMPARE(b.find<ClipboardItem>(clip->id())->revision(), clip->revision());
+
+        // Rolling back returns to the saved values and their revision.
+        const quint64 stored = clip->revision();
+        clip->setPreview(QStringLiteral("dropped"));
+        a.rollback();
+        QCOMPARE(clip->revision(), stored);
+    }
+
     void failedSaveLeavesTheStoreAndKeepsPendingChanges()
     {
         TempStore store;

@@ -157,7 +157,9 @@ private Q_SLOTS:
         QCOMPARE(top->id(), older->id());
         QCOMPARE(top->type(), QStringLiteral("richText"));
         QCOMPARE(top->content(), QByteArray("{\\rtf1 x}"));
-        QCOMPARE(top->preview(), QStringLiteral("older"));
+        // Preview and size follow the new content.
+        QCOMPARE(top->preview(), QStringLiteral("x"));
+        QCOMPARE(top->size(), qint64(9));
     }
 
     void compressImage_data()
