@@ -43,6 +43,13 @@ const QList<DetectorKind> &DetectorKind::allCases()
     return all;
 }
 
+const QList<DetectorKind> &DetectorKind::tileOrder()
+{
+    static const QList<DetectorKind> order{privateKey, jwt,         apiKey, creditCard, iban,
+                                           password,   oneTimeCode, email,  phone,      privateIP};
+    return order;
+}
+
 std::optional<DetectorKind> DetectorKind::fromRawValue(QStringView raw)
 {
     for (size_t i = 0; i < kTexts.size(); ++i)

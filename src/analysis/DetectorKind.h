@@ -31,6 +31,9 @@ public:
 
     // Every kind, in the fixed order above.
     static const QList<DetectorKind> &allCases();
+    // The order in which list tiles ask the detectors: ten kinds, strongest
+    // secrets first; tracking links are never shown as a tile.
+    static const QList<DetectorKind> &tileOrder();
     // Exact, case-sensitive; nothing for any other text.
     static std::optional<DetectorKind> fromRawValue(QStringView raw);
 
