@@ -1,0 +1,70 @@
+#include "ContentKindCache.h"
+
+#include "CodeDetector.h"
+#include "ContentDetector.h"
+#include "ItemDisplay.h"
+#include "Text.h"
+
+namespace {
+constexpr qsizetype kScanLimit = 4096;
+}
+
+ContentKindCache &ContentKindCache::shared()
+{
+    static ContentKindCache cache;
+    return cache;
+}
+
+QBContentKind ContentKindCache::kind(const ClipboardItem &item)
+{
+    const quint64 revision = item.revision();
+    const auto it = m_cache.constFind(item.id());
+    if (it != m_cache.cend() && it->revision == revision)
+        return it->kind;
+    const QBContentKind kind =
+        QBContentKind::fromItem(item, [&item] { return CodeDetector::cachedLanguage(item).has_value(); });
+    m_cache.insert(item.id(), {revision, kind});
+    return kind;
+}
+
+DetectorKindCache &DetectorKindCache::shared()
+{
+    static DetectorKindCache cache;
+    return cache;
+}
+
+std::optional<DetectorKind> DetectorKindCache::kind(const ClipboardItem &item)
+{
+    const quint64 revision = item.revision();
+    const auto it = m_cache.constFind(item.id());
+    if (it != m_cache.cend() && it->revision == revision)
+        return it->kind;
+    const std::optional<DetectorKind> kind = detect(item);
+    m_cache.insert(item.id(), {revision, kind});
+    return kind;
+}
+
+std::optional<DetectorKind> DetectorKindCache::detect(const ClipboardItem &item)
+{
+    const ClipboardType type = item.clipboardType();
+    if (type != ClipboardType::plainText && type != ClipboardType::richText)
+        return std::nullopt;
+    QString text;
+    if (item.size() > ItemDisplay::maxDecodedSize) {
+        text = item.preview();
+    } else {
+        text = item.getContentAsString().value_or(QString());
+        // A long text is scanned on its head only: 4096 bytes of plain text,
+        // 4096 characters of rich text.
+        if (text.size() > kScanLimit && Text::characterCount(text) > kScanLimit) {
+            text = type == ClipboardType::plainText ? item.utf8StringPrefix(kScanLimit).value_or(QString())
+                                                    : Text::characterPrefix(text, kScanLimit);
+        }
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const DetectorKind kind : DetectorKind::tileOrder())
+        if (ContentDetector::detect(kind, text))
+            return kind;
+    return std::nullopt;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ClipboardItem.h"
+#include "DetectorKind.h"
+#include "QBContentKind.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include <optional>
+
+// The display kind of each clip, remembered by id and revision so that list
+// rows do not run the language guess again on every redraw. Any change of
+// the clip (content, type, file name) gives a new revision and a fresh answer.
+// Main thread only.
+class ContentKindCache
+{
+public:
+    static ContentKindCache &shared();
+
+    QBContentKind kind(const ClipboardItem &item);
+
+private:
+    struct Entry {
+        quint64 revision;
+        QBContentKind kind;
+    };
+    QHash<QUuid, Entry> m_cache;
+};
+
+// The first sensitive-data kind found in a text clip, in `DetectorKind::tileOrder()`,
+// remembered by id and revision (also when nothing was found). Reads at most
+// 4096 characters of a clip of up to 8192 bytes and only the preview of a
+// larger one. Main thread only.
+class DetectorKindCache
+{
+public:
+    static DetectorKindCache &shared();
+
+    std::optional<DetectorKind> kind(const ClipboardItem &item);
+    // The same scan without the memo.
+    static std::optional<DetectorKind> detect(const ClipboardItem &item);
+
+private:
+    struct Entry {
+        quint64 revision;
+        std::optional<DetectorKind> kind;
+    };
+    QHash<QUuid, Entry> m_cache;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ClipboardItem.h"
+#include "DetectorKind.h"
+#include "QBContentKind.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What every list shows for one clip: its tile, title, subtitle, a bounded
+// head of its text, its lines, and the time texts and day-section titles.
+// The history list, the detail pane, the popover, the snippets pane and the
+// merge panel all word clips through these functions. No function decodes the
+// content of a clip larger than `maxDecodedSize` (its preview stands in), and
+// every read of a text's head is bounded. Main thread only.
+namespace ItemDisplay {
+
+inline constexpr qint64 maxDecodedSize = 8192;
+
+// The leading tile of a row: a colour swatch, an image thumbnail, a
+// sensitive-data tile or the tile of the display kind, in that order of
+// preference.
+struct Tile {
+    enum class Style { swatch, thumbnail, detector, type };
+    Style style = Style::type;
+    QBContentKind kind = QBContentKind::text;  // the display kind (all styles)
+    QColor color;                              // swatch
+    QImage thumbnail;                          // thumbnail
+    std::optional<DetectorKind> detector;      // detector
+};
+Tile tile(const ClipboardItem &item);
+
+// One-line title; a masked clip shows its masked text unless `unmasked`.
+QString title(const ClipboardItem &item, bool unmasked = false);
+// The second line, when the clip has one (never for a masked clip).
+std::optional<QString> subtitle(const ClipboardItem &item);
+// At most `limit` characters of the clip's text (the preview for large clips).
+QString headText(const ClipboardItem &item, int limit);
+// The non-empty lines of the first 512 characters, each trimmed of spaces and tabs.
+QStringList lines(const ClipboardItem &item);
+// A web address without scheme, "www." and a trailing "/".
+QString linkDisplay(const QString &text);
+// "1920 × 1080" for an image clip whose size can be read.
+std::optional<QString> imageDimensions(const ClipboardItem &item);
+
+// "HH:mm" today and yesterday, "Mon 14:05" within six days, else "3 Mar".
+QString shortTime(const QDateTime &date);
+// "just now", "5 min ago", "2 h ago", "3 d ago".
+QString relative(const QDateTime &date);
+// "Today at 14:05", "Yesterday at 14:05", "3 Mar 2024 at 14:05".
+QString longTime(const QDateTime &date);
+// "Today", "Yesterday", a weekday within six days, else "3 March 2024".
+QString sectionTitle(const QDateTime &date);
+
+// The countdown of an expiry badge from the seconds left: "Expired", "42s",
+// "4m 5s" (no hour unit).
+QString formatRemaining(double seconds);
+
+} // namespace ItemDisplay

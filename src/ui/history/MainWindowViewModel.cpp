@@ -1,0 +1,659 @@
+#include "MainWindowViewModel.h"
+
+#include "AnalyticsService.h"
+#include "ClipboardMonitor.h"
+#include "ContentKindCache.h"
+#include "ItemDisplay.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "NotificationCenter.h"
+#include "Pasteboard.h"
+#include "PersistenceService.h"
+#include "RuleEffects.h"
+#include "SmartCollection.h"
+#include "StoreError.h"
+#include "Text.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kMergedSourceApp = QStringLiteral("Quillbox (Merged)");
+
+QString typeLabel(const ClipboardItem &item) { return ClipboardTypes::displayName(item.clipboardType()); }
+
+// How strictly a mask hides a clip: previews too, the list only, not at all.
+int maskStrictness(const std::optional<QString> &mask)
+{
+    if (!mask)
+        return 0;
+    return *mask == u"listAndPreviews" ? 2 : 1;
+}
+
+// A clip made from other clips keeps the strictest mask and the earliest
+// expiry among them, so that it is no plainer and lives no longer than they do.
+void inheritProtection(ClipboardItem &made, const QList<ClipboardItemPtr> &sources)
+{
+    std::optional<QString> mask;
+    std::optional<QDateTime> expiry;
+    for (const ClipboardItemPtr &source : sources) {
+        if (maskStrictness(source->maskMode()) > maskStrictness(mask))
+            mask = source->maskMode();
+        if (const std::optional<QDateTime> at = source->expiresAt(); at && (!expiry || *at < *expiry))
+            expiry = at;
+    }
+    made.setMaskMode(mask);
+    made.setExpiresAt(expiry);
+}
+
+// The text a clip contributes to a merge.
+QString mergeText(const ClipboardItem &item)
+{
+    std::optional<QString> text = item.clipboardType() == ClipboardType::richText
+                                      ? item.getPlainTextFromRTF()
+                                      : Text::decodeUtf8(item.content());
+    return text ? *text : item.preview();
+}
+
+QUuid uuidOf(const QString &text) { return QUuid::fromString(text); }
+
+} // namespace
+
+MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor *monitor, QObject *parent)
+    : QObject(parent), m_context(context), m_monitor(monitor)
+{
+    m_listModel.setContext({[this](const ClipboardItem &item) { return sectionOf(item); },
+                            [this](const ClipboardItem &item, const QString &title) {
+                                return titleHighlights(item, title);
+                            }});
+    m_searchDebounce.setSingleShot(true);
+    connect(&m_searchDebounce, &QTimer::timeout, this, &MainWindowViewModel::filterItems);
+    m_captureDebounce.setSingleShot(true);
+    connect(&m_captureDebounce, &QTimer::timeout, this, &MainWindowViewModel::loadAllItems);
+    m_reloadTimer.setTimerType(Qt::CoarseTimer);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &MainWindowViewModel::loadAllItems);
+}
+
+MainWindowViewModel::~MainWindowViewModel() { NotificationCenter::defaultCenter().removeObservers(this); }
+
+// ---- set-up and loading ----
+
+void MainWindowViewModel::setup()
+{
+    if (!m_context)
+        return;
+    if (!m_isSetUp) {
+        m_isSetUp = true;
+        NotificationCenter &center = NotificationCenter::defaultCenter();
+        for (const QString &name : {NotificationName::expiredItemsDeleted, NotificationName::linkPreviewUpdated})
+            center.addObserver(name, this, [this](const Notification &) { loadAllItems(); });
+        if (m_monitor) {
+            connect(m_monitor, &ClipboardMonitor::latestItemChanged, this, [this] {
+                if (m_monitor && m_monitor->latestItem())
+                    m_captureDebounce.start(m_timing.captureReloadDebounceMs);
+            });
+        }
+        m_reloadTimer.start(m_monitor ? m_timing.reloadIntervalMs : m_timing.reloadIntervalWithoutMonitorMs);
+        // A changed collection changes what its sidebar row lists.
+        if (ModelContainer *container = m_context->container()) {
+            connect(container, &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
+                if (m_sidebarSelection.selectionCase != SidebarSelection::Case::collection)
+                    return;
+                for (const ModelChange &change : changes.changes)
+                    if (change.entity == SmartCollection::schema().name) {
+                        showList();
+                        return;
+                    }
+            });
+        }
+    }
+    loadAllItems();
+}
+
+void MainWindowViewModel::loadAllItems()
+{
+    if (!m_isSetUp || !m_context)
+        return;
+    setLoading(true);
+    QList<ClipboardItemPtr> loaded;
+    try {
+        loaded = PersistenceService(*m_context).fetchAllItems();
+    } catch (const StoreError &e) {
+        setErrorMessage(QStringLiteral("Failed to load items: ") + e.description());
+        setLoading(false);
+        return;
+    }
+    m_allItems = std::move(loaded);
+    m_itemsByID.clear();
+    m_itemsByID.reserve(m_allItems.size());
+    m_pinnedCount = 0;
+    for (const ClipboardItemPtr &item : std::as_const(m_allItems)) {
+        m_itemsByID.insert(item->id(), item);
+        m_pinnedCount += item->isPinned() ? 1 : 0;
+    }
+    m_kindCounts.reset();
+    filterItems();
+    Q_EMIT countsChanged();
+    setLoading(false);
+}
+
+// ---- filtering, search, sorting ----
+
+void MainWindowViewModel::filterItems()
+{
+    m_searchDebounce.stop();
+    QList<ClipboardItemPtr> list = HistoryFiltering::filter(m_allItems, m_filters);
+    m_appliedQuery = m_searchQuery;
+    m_searchResultIndex.clear();
+    if (!m_appliedQuery.isEmpty()) {
+        m_searchResults = FuzzySearch::search(m_appliedQuery, list);
+        m_filteredItems.clear();
+        m_filteredItems.reserve(m_searchResults.size());
+        m_searchResultIndex.reserve(m_searchResults.size());
+        for (qsizetype i = 0; i < m_searchResults.size(); ++i) {
+            m_filteredItems.append(m_searchResults[i].item);
+            m_searchResultIndex.insert(m_searchResults[i].item->id(), i);
+        }
+        AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),
+                                          {{QStringLiteral("resultCount"), QString::number(m_filteredItems.size())}});
+    } else {
+        m_filteredItems = std::move(list);
+        m_searchResults.clear();
+        if (m_filters.isActive())
+            AnalyticsService::shared().signal(QStringLiteral("filterApplied"));
+    }
+    sortItems();
+}
+
+void MainWindowViewModel::sortItems()
+{
+    HistoryFiltering::sort(m_filteredItems, m_sortOption, m_sortAscending);
+    const bool wasGrouped = isGrouped();
+    m_groupedItems = HistoryFiltering::sections(m_filteredItems, m_sortOption);
+    if (wasGrouped != isGrouped())
+        Q_EMIT groupingChanged();
+    showList();
+}
+
+// Narrows the filtered clips by the sidebar row and hands them to the list.
+void MainWindowViewModel::showList()
+{
+    QList<ClipboardItemPtr> shown;
+    switch (m_sidebarSelection.selectionCase) {
+    case SidebarSelection::Case::type: {
+        ContentKindCache &kinds = ContentKindCache::shared();
+        for (const ClipboardItemPtr &item : std::as_const(m_filteredItems))
+            if (kinds.kind(*item) == m_sidebarSelection.kind)
+                shown.append(item);
+        break;
+    }
+    case SidebarSelection::Case::pinned:
+        for (const ClipboardItemPtr &item : std::as_const(m_filteredItems))
+            if (item->isPinned())
+                shown.append(item);
+        break;
+    case SidebarSelection::Case::collection: {
+        SmartCollectionPtr collection;
+        if (m_context) {
+            try {
+                collection = m_context->find<SmartCollection>(m_sidebarSelection.collectionID);
+            } catch (const StoreError &) {
+                // Shown like a collection that no longer exists: unnarrowed.
+            }
+        }
+        shown = collection ? collection->filter(m_filteredItems) : m_filteredItems;
+        break;
+    }
+    default:
+        shown = m_filteredItems;
+        break;
+    }
+    m_listModel.setItems(shown);
+    keepSelectionListed();
+    Q_EMIT listChanged();
+}
+
+void MainWindowViewModel::keepSelectionListed()
+{
+    const QUuid oldID = m_selectedItem ? m_selectedItem->id() : QUuid();
+    const int row = m_selectedItem ? m_listModel.rowOf(oldID) : -1;
+    m_selectedItem = row >= 0 ? m_listModel.itemAt(row) : m_listModel.itemAt(0);
+    const QUuid newID = m_selectedItem ? m_selectedItem->id() : QUuid();
+    m_listModel.setSelectedID(newID);
+    // The row may have moved while the id stayed.
+    Q_EMIT selectedItemChanged();
+}
+
+QString MainWindowViewModel::sectionOf(const ClipboardItem &item) const
+{
+    if (m_sortOption == SortOption::type || m_sortOption == SortOption::app)
+        return HistoryFiltering::sectionName(item, m_sortOption);
+    return ItemDisplay::sectionTitle(item.timestamp());
+}
+
+const FuzzySearchResult *MainWindowViewModel::searchResult(const QUuid &id) const
+{
+    const auto it = m_searchResultIndex.constFind(id);
+    return it == m_searchResultIndex.cend() ? nullptr : &m_searchResults[*it];
+}
+
+// The preview ranges of the clip's search hit, when its title is its preview.
+QList<Utf16Range> MainWindowViewModel::titleHighlights(const ClipboardItem &item, const QString &title) const
+{
+    const FuzzySearchResult *hit = searchResult(item.id());
+    if (!hit)
+        return {};
+    for (const FuzzySearchResult::MatchRange &match : hit->matchRanges) {
+        if (match.field != FuzzySearchResult::MatchRange::MatchField::preview)
+            continue;
+        if (match.ranges.isEmpty() || title != item.displayPreview())
+            return {};
+        return match.ranges;
+    }
+    return {};
+}
+
+// ---- settable fields ----
+
+void MainWindowViewModel::setSearchQuery(const QString &query)
+{
+    if (query != m_searchQuery) {
+        m_searchQuery = query;
+        Q_EMIT searchQueryChanged();
+    }
+    m_searchDebounce.start(m_timing.searchDebounceMs);
+}
+
+void MainWindowViewModel::setSelectedType(std::optional<ClipboardType> type)
+{
+    if (type != m_filters.type) {
+        m_filters.type = type;
+        Q_EMIT selectedTypeChanged();
+    }
+    filterItems();
+}
+
+QString MainWindowViewModel::selectedTypeName() const
+{
+    return m_filters.type ? ClipboardTypes::rawValue(*m_filters.type) : QString();
+}
+
+void MainWindowViewModel::setSelectedTypeName(const QString &name)
+{
+    const std::optional<ClipboardType> type = ClipboardTypes::fromRawValue(name);
+    if (!name.isEmpty() && !type)
+        return;  // no such type: the filter stays as it is
+    setSelectedType(type);
+}
+
+void MainWindowViewModel::setSelectedSourceApp(const std::optional<QString> &app)
+{
+    if (app != m_filters.sourceApp) {
+        m_filters.sourceApp = app;
+        Q_EMIT selectedSourceAppChanged();
+    }
+    filterItems();
+}
+
+void MainWindowViewModel::setSelectedSourceAppName(const QString &app)
+{
+    setSelectedSourceApp(app.isEmpty() ? std::nullopt : std::optional<QString>(app));
+}
+
+void MainWindowViewModel::setSelectedTag(const std::optional<QString> &tag)
+{
+    if (tag != m_filters.tag) {
+        m_filters.tag = tag;
+        Q_EMIT selectedTagChanged();
+    }
+    filterItems();
+}
+
+void MainWindowViewModel::setSelectedTagName(const QString &tag)
+{
+    setSelectedTag(tag.isEmpty() ? std::nullopt : std::optional<QString>(tag));
+}
+
+void MainWindowViewModel::setSortOption(SortOption option)
+{
+    if (option != m_sortOption) {
+        m_sortOption = option;
+        Q_EMIT sortOptionChanged();
+    }
+    AnalyticsService::shared().signal(QStringLiteral("sortChanged"),
+                                      {{QStringLiteral("option"), SortOptions::rawValue(option)}});
+    sortItems();
+}
+
+void MainWindowViewModel::setSortOptionName(const QString &name)
+{
+    if (const std::optional<SortOption> option = SortOptions::fromRawValue(name))
+        setSortOption(*option);
+}
+
+QStringList MainWindowViewModel::sortOptionNames()
+{
+    QStringList names;
+    for (const SortOption option : SortOptions::allCases())
+        names.append(SortOptions::rawValue(option));
+    return names;
+}
+
+void MainWindowViewModel::setSortAscending(bool ascending)
+{
+    if (ascending != m_sortAscending) {
+        m_sortAscending = ascending;
+        Q_EMIT sortAscendingChanged();
+    }
+    sortItems();
+}
+
+void MainWindowViewModel::setDateRangeStart(const QDate &date)
+{
+    const QDate value = date.isValid() ? date : QDate();
+    if (value != m_filters.start) {
+        m_filters.start = value;
+        Q_EMIT dateRangeStartChanged();
+        Q_EMIT dateRangeChanged();
+    }
+    filterItems();
+}
+
+void MainWindowViewModel::setDateRangeEnd(const QDate &date)
+{
+    const QDate value = date.isValid() ? date : QDate();
+    if (value != m_filters.end) {
+        m_filters.end = value;
+        Q_EMIT dateRangeEndChanged();
+        Q_EMIT dateRangeChanged();
+    }
+    filterItems();
+}
+
+void MainWindowViewModel::selectSidebar(const QString &caseName, const QString &payload)
+{
+    const std::optional<SidebarSelection::Case> c = SidebarSelection::caseFromName(caseName);
+    if (!c)
+        return;
+    if (*c == SidebarSelection::Case::type) {
+        const std::optional<QBContentKind> kind = QBContentKind::fromRawValue(payload);
+        if (kind)
+            setSidebarSelection(SidebarSelection::ofType(*kind));
+    } else if (*c == SidebarSelection::Case::collection) {
+        const QUuid id = uuidOf(payload);
+        if (!id.isNull())
+            setSidebarSelection(SidebarSelection::ofCollection(id));
+    } else {
+        setSidebarSelection(SidebarSelection::ofCase(*c));
+    }
+}
+
+void MainWindowViewModel::setSidebarSelection(const SidebarSelection &selection)
+{
+    if (selection == m_sidebarSelection)
+        return;
+    m_sidebarSelection = selection;
+    Q_EMIT sidebarSelectionChanged();
+    showList();
+}
+
+QString MainWindowViewModel::sidebarKind() const
+{
+    return m_sidebarSelection.selectionCase == SidebarSelection::Case::type ? m_sidebarSelection.kind.rawValue()
+                                                                            : QString();
+}
+
+QString MainWindowViewModel::sidebarCollectionId() const
+{
+    return m_sidebarSelection.selectionCase == SidebarSelection::Case::collection
+               ? m_sidebarSelection.collectionID.toString(QUuid::WithoutBraces)
+               : QString();
+}
+
+void MainWindowViewModel::setSelectedItem(const ClipboardItemPtr &item)
+{
+    // Only a listed clip can be selected.
+    const int row = item ? m_listModel.rowOf(item->id()) : -1;
+    if (item && row < 0)
+        return;
+    m_selectedItem = item ? m_listModel.itemAt(row) : nullptr;
+    m_listModel.setSelectedID(m_selectedItem ? m_selectedItem->id() : QUuid());
+    Q_EMIT selectedItemChanged();
+}
+
+QString MainWindowViewModel::selectedItemId() const
+{
+    return m_selectedItem ? m_selectedItem->id().toString(QUuid::WithoutBraces) : QString();
+}
+
+int MainWindowViewModel::selectedIndex() const
+{
+    return m_selectedItem ? m_listModel.rowOf(m_selectedItem->id()) : -1;
+}
+
+void MainWindowViewModel::setSelectedIndex(int row)
+{
+    if (row == -1)
+        setSelectedItem(nullptr);
+    else if (const ClipboardItemPtr item = m_listModel.itemAt(row))
+        setSelectedItem(item);
+}
+
+int MainWindowViewModel::kindCount(const QString &kind)
+{
+    const std::optional<QBContentKind> k = QBContentKind::fromRawValue(kind);
+    return k ? kindCounts().value(k->rawValue()).toInt() : 0;
+}
+
+QVariantMap MainWindowViewModel::kindCounts()
+{
+    if (!m_kindCounts) {
+        QHash<QBContentKind::Value, int> counts;
+        ContentKindCache &kinds = ContentKindCache::shared();
+        for (const ClipboardItemPtr &item : std::as_const(m_allItems))
+            ++counts[kinds.kind(*item)];
+        m_kindCounts = counts;
+    }
+    QVariantMap out;
+    for (const QBContentKind kind : QBContentKind::allCases())
+        out.insert(kind.rawValue(), m_kindCounts->value(kind, 0));
+    return out;
+}
+
+void MainWindowViewModel::setErrorMessage(const QString &message)
+{
+    const bool changed = message != m_errorMessage;
+    m_errorMessage = message;
+    if (changed)
+        Q_EMIT errorMessageChanged();
+}
+
+void MainWindowViewModel::setLoading(bool loading)
+{
+    if (loading == m_isLoading)
+        return;
+    m_isLoading = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+// ---- item actions ----
+
+bool MainWindowViewModel::save(const QString &failure)
+{
+    try {
+        m_context->save();
+        return true;
+    } catch (const StoreError &e) {
+        m_context->rollback();
+        setErrorMessage(failure + e.description());
+        return false;
+    }
+}
+
+ClipboardItemPtr MainWindowViewModel::itemForId(const QString &clipId) const { return item(uuidOf(clipId)); }
+
+void MainWindowViewModel::copyToClipboard(const QString &clipId) { copyToClipboard(itemForId(clipId)); }
+void MainWindowViewModel::deleteItem(const QString &clipId) { deleteItem(itemForId(clipId)); }
+void MainWindowViewModel::togglePin(const QString &clipId) { togglePin(itemForId(clipId)); }
+void MainWindowViewModel::editItem(const QString &clipId, const QString &newContent)
+{
+    editItem(itemForId(clipId), newContent);
+}
+void MainWindowViewModel::saveOCRTextAsNewItem(const QString &text, const QString &originalClipId)
+{
+    saveOCRTextAsNewItem(text, itemForId(originalClipId));
+}
+void MainWindowViewModel::mergeItems(const QStringList &clipIds)
+{
+    QList<QUuid> ids;
+    ids.reserve(clipIds.size());
+    for (const QString &id : clipIds)
+        ids.append(uuidOf(id));
+    mergeItems(ids);
+}
+
+void MainWindowViewModel::copyToClipboard(const ClipboardItemPtr &item)
+{
+    if (!item)
+        return;
+    // A clip with nothing to write leaves the clipboard alone and counts no use.
+    const QList<Pasteboard::Entry> entries = ClipboardMonitor::clipboardEntries(*item);
+    if (entries.isEmpty()) {
+        setErrorMessage(QStringLiteral("Failed to copy item: it holds nothing that can be put on the clipboard"));
+        return;
+    }
+    const bool written = m_monitor ? m_monitor->copyToClipboard(item) : Pasteboard::general().write(entries);
+    if (!written) {
+        setErrorMessage(QStringLiteral("Failed to copy item: the clipboard did not take it"));
+        return;
+    }
+    AnalyticsService::shared().signal(QStringLiteral("itemCopied"), {{QStringLiteral("type"), typeLabel(*item)}});
+    if (!m_monitor) {
+        RuleEffects::itemWasUsed(*item);
+        if (!m_isSetUp || !m_context)
+            return;
+        item->recordCopy();
+    }
+    // The use is counted on the clip, which belongs to this context.
+    if (m_context && item->modelContext() == m_context && m_context->hasChanges())
+        save(QStringLiteral("Failed to record copy: "));
+    loadAllItems();
+}
+
+void MainWindowViewModel::deleteItem(const ClipboardItemPtr &item)
+{
+    if (!m_isSetUp || !m_context || !item)
+        return;
+    if (item->isPinned()) {
+        setErrorMessage(QStringLiteral("Cannot delete pinned items. Unpin the item first."));
+        return;
+    }
+    const QString type = typeLabel(*item);
+    m_context->remove(item);
+    if (!save(QStringLiteral("Failed to delete item: ")))
+        return;
+    AnalyticsService::shared().signal(QStringLiteral("itemDeleted"), {{QStringLiteral("type"), type}});
+    if (m_selectedItem && m_selectedItem->id() == item->id())
+        m_selectedItem.reset();
+    loadAllItems();
+}
+
+void MainWindowViewModel::togglePin(const ClipboardItemPtr &item)
+{
+    if (!m_isSetUp || !m_context || !item)
+        return;
+    try {
+        PersistenceService(*m_context).togglePin(*item);
+    } catch (const StoreError &e) {
+        m_context->rollback();
+        setErrorMessage(QStringLiteral("Failed to toggle pin: ") + e.description());
+        return;
+    }
+    loadAllItems();
+}
+
+void MainWindowViewModel::editItem(const ClipboardItemPtr &item, const QString &newContent)
+{
+    if (!m_isSetUp || !m_context || !item)
+        return;
+    if (!QStringView(newContent).isValidUtf16()) {
+        setErrorMessage(QStringLiteral("Failed to convert content to data"));
+        return;
+    }
+    try {
+        PersistenceService(*m_context).updateItemContent(*item, newContent.toUtf8(), ClipboardType::plainText);
+    } catch (const StoreError &e) {
+        m_context->rollback();
+        setErrorMessage(QStringLiteral("Failed to edit item: ") + e.description());
+        return;
+    }
+    loadAllItems();
+}
+
+void MainWindowViewModel::storeNewItem(const ClipboardItemPtr &item, const QString &failure)
+{
+    try {
+        PersistenceService(*m_context).saveClipboardItem(item);
+    } catch (const StoreError &e) {
+        m_context->rollback();
+        setErrorMessage(failure + e.description());
+    }
+}
+
+void MainWindowViewModel::saveOCRTextAsNewItem(const QString &text, const ClipboardItemPtr &originalItem)
+{
+    if (!m_isSetUp || !m_context || !originalItem)
+        return;
+    if (!QStringView(text).isValidUtf16()) {
+        setErrorMessage(QStringLiteral("Failed to convert text to data"));
+        return;
+    }
+    ClipboardItem::Values v;
+    v.content = text.toUtf8();
+    v.preview = text;
+    v.size = v.content.size();
+    v.sourceAppName = originalItem->sourceAppName();
+    v.sourceAppBundleID = originalItem->sourceAppBundleID();
+    v.sourceAppIcon = originalItem->sourceAppIcon();
+    const auto made = std::make_shared<ClipboardItem>(v);
+    inheritProtection(*made, {originalItem});
+    storeNewItem(made, QStringLiteral("Failed to save text as new item: "));
+    if (made->modelContext() != m_context)
+        return;  // not stored
+    loadAllItems();
+}
+
+void MainWindowViewModel::mergeItems(const QList<QUuid> &ids)
+{
+    if (!m_isSetUp || !m_context || ids.size() < 2)
+        return;
+    QList<ClipboardItemPtr> clips;
+    for (const QUuid &id : ids)
+        if (const ClipboardItemPtr clip = m_itemsByID.value(id))
+            clips.append(clip);
+    if (clips.size() < 2)
+        return;
+    for (const ClipboardItemPtr &clip : std::as_const(clips))
+        if (clip->type() == u"image" || clip->type() == u"file")
+            return;
+    AnalyticsService::shared().signal(QStringLiteral("itemsMerged"),
+                                      {{QStringLiteral("count"), QString::number(ids.size())}});
+    QStringList texts;
+    for (const ClipboardItemPtr &clip : std::as_const(clips))
+        texts.append(mergeText(*clip));
+    const QString joined = texts.join(u'\n');
+
+    ClipboardItem::Values v;
+    v.content = joined.toUtf8();
+    v.preview = Text::characterPrefix(joined, 500);
+    v.size = v.content.size();
+    v.sourceAppName = kMergedSourceApp;
+    const auto merged = std::make_shared<ClipboardItem>(v);
+    inheritProtection(*merged, clips);
+    storeNewItem(merged, QStringLiteral("Failed to merge items: "));
+    if (merged->modelContext() != m_context)
+        return;  // not stored
+    loadAllItems();
+    if (m_listModel.rowOf(merged->id()) >= 0)
+        setSelectedItem(m_listModel.itemAt(m_listModel.rowOf(merged->id())));
+}

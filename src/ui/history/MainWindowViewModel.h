@@ -1,0 +1,259 @@
+#pragma once
+
+#include "ClipboardItem.h"
+#include "ClipboardMonitor.h"
+#include "ModelContext.h"
+#include "FuzzySearch.h"
+#include "HistoryFiltering.h"
+#include "HistoryListModel.h"
+#include "HistoryTypes.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <optional>
+
+
+// The state behind the history window: the whole history as last read from
+// the store (newest first), the filtered, searched and sorted list it shows
+// (`items`, narrowed further by the sidebar row), the search hits, the
+// selected clip, and the item actions.
+//
+// It reloads from the store on a new capture (100 ms after the last one), on
+// "expiredItemsDeleted" and "linkPreviewUpdated", and every 30 s (5 s without
+// a capture monitor); the list follows the search field 0.3 s after the last
+// keystroke. Filters, sort and sidebar writes apply at once. Failures of the
+// actions never throw: they roll the store context back and leave their text
+// in `errorMessage`, which only the next failure replaces.
+//
+// The selection always names a listed clip: when the filters, the search or a
+// deletion hide it, the first listed clip is selected (none for an empty list).
+//
+// Usage signals: "sortChanged" (option), "searchPerformed" (resultCount),
+// "filterApplied", "itemCopied" (type), "itemDeleted" (type), "itemsMerged"
+// (count). Main thread only.
+class MainWindowViewModel : public QObject
+{
+    Q_OBJECT
+    // The listed clips, one row each (see HistoryListModel for the roles).
+    Q_PROPERTY(HistoryListModel *items READ items CONSTANT)
+    // The search field's text; the list follows it 0.3 s after the last write.
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    // Type filter: a stored type name ("plainText", "richText", "image",
+    // "file", "color", "link"), empty for none.
+    Q_PROPERTY(QString selectedType READ selectedTypeName WRITE setSelectedTypeName NOTIFY selectedTypeChanged)
+    // Exact source application name, empty for none.
+    Q_PROPERTY(QString selectedSourceApp READ selectedSourceAppName WRITE setSelectedSourceAppName NOTIFY
+                   selectedSourceAppChanged)
+    // Exact tag, empty for none.
+    Q_PROPERTY(QString selectedTag READ selectedTagName WRITE setSelectedTagName NOTIFY selectedTagChanged)
+    // The sort order by its title: "Copy Time", "Number of Copies", "Size", "Type", "App".
+    Q_PROPERTY(QString sortOption READ sortOptionName WRITE setSortOptionName NOTIFY sortOptionChanged)
+    Q_PROPERTY(QStringList sortOptions READ sortOptionNames CONSTANT)
+    // false: newest, most copied, largest first, and names from A to Z.
+    Q_PROPERTY(bool sortAscending READ sortAscending WRITE setSortAscending NOTIFY sortAscendingChanged)
+    // The date filter by whole local days; an invalid date leaves that end open.
+    Q_PROPERTY(QDate dateRangeStart READ dateRangeStart WRITE setDateRangeStart NOTIFY dateRangeStartChanged)
+    Q_PROPERTY(QDate dateRangeEnd READ dateRangeEnd WRITE setDateRangeEnd NOTIFY dateRangeEndChanged)
+    Q_PROPERTY(bool hasDateRange READ hasDateRange NOTIFY dateRangeChanged)
+    // The sidebar row: "all", "pinned", "snippets", "pasteStack", "type" or
+    // "collection"; set with selectSidebar().
+    Q_PROPERTY(QString sidebarCase READ sidebarCase NOTIFY sidebarSelectionChanged)
+    // The display kind of a "type" row ("text", "link", …), else empty.
+    Q_PROPERTY(QString sidebarKind READ sidebarKind NOTIFY sidebarSelectionChanged)
+    // The collection id of a "collection" row, else empty.
+    Q_PROPERTY(QString sidebarCollectionId READ sidebarCollectionId NOTIFY sidebarSelectionChanged)
+    // The selected clip: its id (empty for none) and its row in `items` (-1).
+    Q_PROPERTY(QString selectedItemId READ selectedItemId NOTIFY selectedItemChanged)
+    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedItemChanged)
+    // The list is sorted by type or by application and shows their sections.
+    Q_PROPERTY(bool isGrouped READ isGrouped NOTIFY groupingChanged)
+    // A search query is applied (the list holds search hits).
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY listChanged)
+    // Counts over the whole history, for the sidebar.
+    Q_PROPERTY(int allCount READ allCount NOTIFY countsChanged)
+    Q_PROPERTY(int pinnedCount READ pinnedCount NOTIFY countsChanged)
+    // Clips per display kind ("text", "link", "image", "code", "file", "color"); every kind present.
+    Q_PROPERTY(QVariantMap kindCounts READ kindCounts NOTIFY countsChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+
+public:
+    // Delays of the reload triggers and the search debounce.
+    struct Timing {
+        int searchDebounceMs = 300;
+        int captureReloadDebounceMs = 100;
+        int reloadIntervalMs = 30000;               // with a capture monitor
+        int reloadIntervalWithoutMonitorMs = 5000;
+    };
+
+    // `context` is the store context of the window (not owned); `monitor` the
+    // running capture object, or none. Nothing is read before setup().
+    explicit MainWindowViewModel(ModelContext *context, ClipboardMonitor *monitor = nullptr,
+                                 QObject *parent = nullptr);
+    ~MainWindowViewModel() override;
+
+    void setTiming(const Timing &timing) { m_timing = timing; }
+
+    // Loads the history and starts the reload triggers (once; a later call
+    // only reloads). Without a store context it does nothing.
+    Q_INVOKABLE void setup();
+    // Reads the whole history again and rebuilds the list.
+    Q_INVOKABLE void loadAllItems();
+    // Applies the filters and the search to the loaded clips, then sorts.
+    Q_INVOKABLE void filterItems();
+
+    // ---- item actions, by clip id (QML) ----
+    Q_INVOKABLE void copyToClipboard(const QString &clipId);
+    Q_INVOKABLE void deleteItem(const QString &clipId);
+    Q_INVOKABLE void togglePin(const QString &clipId);
+    Q_INVOKABLE void editItem(const QString &clipId, const QString &newContent);
+    Q_INVOKABLE void saveOCRTextAsNewItem(const QString &text, const QString &originalClipId);
+    // Joins the texts of the clips in the given order into one new clip.
+    Q_INVOKABLE void mergeItems(const QStringList &clipIds);
+
+    // ---- the same for clips (C++) ----
+    void copyToClipboard(const ClipboardItemPtr &item);
+    void deleteItem(const ClipboardItemPtr &item);
+    void togglePin(const ClipboardItemPtr &item);
+    void editItem(const ClipboardItemPtr &item, const QString &newContent);
+    void saveOCRTextAsNewItem(const QString &text, const ClipboardItemPtr &originalItem);
+    void mergeItems(const QList<QUuid> &ids);
+
+    // ---- sidebar ----
+    // `caseName` as in sidebarCase; `payload` is the kind of "type" and the
+    // collection id of "collection". An unknown case or payload changes nothing.
+    Q_INVOKABLE void selectSidebar(const QString &caseName, const QString &payload = {});
+    void setSidebarSelection(const SidebarSelection &selection);
+    SidebarSelection sidebarSelection() const { return m_sidebarSelection; }
+
+    // The number of clips of one display kind in the whole history.
+    Q_INVOKABLE int kindCount(const QString &kind);
+
+    // ---- state ----
+    HistoryListModel *items() { return &m_listModel; }
+    // Every stored clip, newest first, as last loaded.
+    const QList<ClipboardItemPtr> &allItems() const { return m_allItems; }
+    // Filtered, searched and sorted (before the sidebar row narrows it).
+    const QList<ClipboardItemPtr> &filteredItems() const { return m_filteredItems; }
+    // What the list shows: `filteredItems` narrowed by the sidebar row.
+    const QList<ClipboardItemPtr> &displayItems() const { return m_listModel.items(); }
+    // The type or application sections of `filteredItems`; empty for other orders.
+    const QList<ItemSection> &groupedItems() const { return m_groupedItems; }
+    // The search hits, best first; empty without a query.
+    const QList<FuzzySearchResult> &searchResults() const { return m_searchResults; }
+    // The hit of a listed clip, or null.
+    const FuzzySearchResult *searchResult(const QUuid &id) const;
+    ClipboardItemPtr selectedItem() const { return m_selectedItem; }
+    void setSelectedItem(const ClipboardItemPtr &item);
+    // A loaded clip by id, or null.
+    ClipboardItemPtr item(const QUuid &id) const { return m_itemsByID.value(id); }
+    ClipboardMonitor *clipboardMonitor() const { return m_monitor; }
+    ModelContext *modelContext() const { return m_context; }
+
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString &query);
+    std::optional<ClipboardType> selectedType() const { return m_filters.type; }
+    void setSelectedType(std::optional<ClipboardType> type);
+    QString selectedTypeName() const;
+    void setSelectedTypeName(const QString &name);
+    std::optional<QString> selectedSourceApp() const { return m_filters.sourceApp; }
+    void setSelectedSourceApp(const std::optional<QString> &app);
+    QString selectedSourceAppName() const { return m_filters.sourceApp.value_or(QString()); }
+    void setSelectedSourceAppName(const QString &app);
+    std::optional<QString> selectedTag() const { return m_filters.tag; }
+    void setSelectedTag(const std::optional<QString> &tag);
+    QString selectedTagName() const { return m_filters.tag.value_or(QString()); }
+    void setSelectedTagName(const QString &tag);
+    SortOption sortOption() const { return m_sortOption; }
+    void setSortOption(SortOption option);
+    QString sortOptionName() const { return SortOptions::rawValue(m_sortOption); }
+    void setSortOptionName(const QString &name);
+    static QStringList sortOptionNames();
+    bool sortAscending() const { return m_sortAscending; }
+    void setSortAscending(bool ascending);
+    QDate dateRangeStart() const { return m_filters.start; }
+    void setDateRangeStart(const QDate &date);
+    QDate dateRangeEnd() const { return m_filters.end; }
+    void setDateRangeEnd(const QDate &date);
+    bool hasDateRange() const { return m_filters.start.isValid() || m_filters.end.isValid(); }
+    QString sidebarCase() const { return SidebarSelection::caseName(m_sidebarSelection.selectionCase); }
+    QString sidebarKind() const;
+    QString sidebarCollectionId() const;
+    QString selectedItemId() const;
+    int selectedIndex() const;
+    void setSelectedIndex(int row);
+    bool isGrouped() const { return !m_groupedItems.isEmpty(); }
+    bool isSearching() const { return !m_appliedQuery.isEmpty(); }
+    int allCount() const { return int(m_allItems.size()); }
+    int pinnedCount() const { return m_pinnedCount; }
+    QVariantMap kindCounts();
+    bool isLoading() const { return m_isLoading; }
+    QString errorMessage() const { return m_errorMessage; }
+
+Q_SIGNALS:
+    void searchQueryChanged();
+    void selectedTypeChanged();
+    void selectedSourceAppChanged();
+    void selectedTagChanged();
+    void sortOptionChanged();
+    void sortAscendingChanged();
+    void dateRangeStartChanged();
+    void dateRangeEndChanged();
+    void dateRangeChanged();
+    void sidebarSelectionChanged();
+    void selectedItemChanged();
+    void groupingChanged();
+    void listChanged();
+    void countsChanged();
+    void isLoadingChanged();
+    void errorMessageChanged();
+
+private:
+    void sortItems();
+    void showList();
+    void keepSelectionListed();
+    void setErrorMessage(const QString &message);
+    void setLoading(bool loading);
+    // Saves the context; on failure rolls it back and reports `failure` + the error.
+    bool save(const QString &failure);
+    ClipboardItemPtr itemForId(const QString &clipId) const;
+    void storeNewItem(const ClipboardItemPtr &item, const QString &failure);
+    QString sectionOf(const ClipboardItem &item) const;
+    QList<Utf16Range> titleHighlights(const ClipboardItem &item, const QString &title) const;
+
+    QPointer<ModelContext> m_context;
+    QPointer<ClipboardMonitor> m_monitor;
+    Timing m_timing;
+    bool m_isSetUp = false;
+
+    QList<ClipboardItemPtr> m_allItems;
+    QHash<QUuid, ClipboardItemPtr> m_itemsByID;
+    QList<ClipboardItemPtr> m_filteredItems;
+    QList<ItemSection> m_groupedItems;
+    QList<FuzzySearchResult> m_searchResults;
+    QHash<QUuid, qsizetype> m_searchResultIndex;
+    ClipboardItemPtr m_selectedItem;
+    HistoryListModel m_listModel;
+
+    QString m_searchQuery;
+    QString m_appliedQuery;  // the query of the last filter pass
+    HistoryFiltering::Filters m_filters;
+    SortOption m_sortOption = SortOption::copyTime;
+    bool m_sortAscending = false;
+    SidebarSelection m_sidebarSelection;
+
+    int m_pinnedCount = 0;
+    std::optional<QHash<QBContentKind::Value, int>> m_kindCounts;  // worked out when first asked
+
+    bool m_isLoading = false;
+    QString m_errorMessage;
+
+    QTimer m_searchDebounce;
+    QTimer m_captureDebounce;
+    QTimer m_reloadTimer;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ClipboardItem.h"
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QUuid>
+
+// Small square thumbnails of image clips for list tiles, remembered by clip
+// id and revision in a cache bounded by bytes. Images are decoded off the main
+// thread, at reduced size where the format allows: asking for a thumbnail
+// that is not ready starts its decode and answers with the previous one (or
+// nothing); `thumbnailReady` follows. Main thread, except `peek`.
+class ThumbnailCache : public QObject
+{
+    Q_OBJECT
+public:
+    // Edge of a thumbnail in pixels: the image covers this square, centred.
+    static constexpr int edge = 96;
+    // Images with more pixels than this are not decoded.
+    static constexpr qint64 maxSourcePixels = 64'000'000;
+
+    static ThumbnailCache &shared();
+
+    // The clip's thumbnail, or a null image while it is being made or when the
+    // clip is no image that decodes.
+    QImage thumbnail(const ClipboardItem &item);
+    // What the cache holds for a clip, from any thread (image providers).
+    QImage peek(const QUuid &id) const;
+
+    // The thumbnail of encoded image bytes: scaled so that the shorter side
+    // is `edge` pixels, then cropped to the centred square. Any thread.
+    static QImage makeThumbnail(const QByteArray &encoded);
+
+    // The cache's budget in bytes of image data (default 16 MiB).
+    void setMaxCost(qint64 bytes);
+    void clear();
+
+Q_SIGNALS:
+    // The thumbnail of this clip is ready (or known not to exist).
+    void thumbnailReady(const QUuid &id);
+
+private:
+    explicit ThumbnailCache(QObject *parent = nullptr);
+    void finish(const QUuid &id, quint64 revision, const QImage &image);
+
+    struct Entry {
+        QImage image;
+        quint64 revision = 0;
+    };
+    mutable QMutex m_mutex;                // guards m_cache for peek()
+    QCache<QUuid, Entry> m_cache;          // cost: bytes of the image
+    QHash<QUuid, quint64> m_pending;       // decodes under way, by revision
+    QHash<QUuid, quint64> m_undecodable;   // revisions that gave no image
+};

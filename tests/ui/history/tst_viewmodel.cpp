@@ -1,0 +1,387 @@
+#include "HistoryTestSupport.h"
+#include "Dates.h"
+#include "TestSupport.h"
+
+#include "NotificationCenter.h"
+#include "SmartCollection.h"
+
+#include <QElapsedTimer>
+
+using namespace historytest;
+
+namespace {
+
+// Counts the loads of a view model.
+struct LoadCounter {
+    QSignalSpy spy;
+    explicit LoadCounter(MainWindowViewModel &vm) : spy(&vm, &MainWindowViewModel::isLoadingChanged) {}
+    // Each load sets the flag and clears it.
+    int count() const { return int(spy.size()) / 2; }
+};
+
+} // namespace
+
+// Loading, reloading, the search debounce, the sidebar and the selection.
+class TestHistoryViewModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { Clock::setNowFunction({}); }
+
+    void inertBeforeSetup()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("stored")));
+        h.vm->loadAllItems();
+        QVERIFY(h.vm->allItems().isEmpty());
+        QVERIFY(!h.vm->isLoading());
+        QCOMPARE(h.vm->items()->rowCount(), 0);
+    }
+
+    void emptyStore()
+    {
+        HistoryHarness h;
+        h.vm->setup();
+        QVERIFY(h.vm->allItems().isEmpty());
+        QVERIFY(h.vm->displayItems().isEmpty());
+        QVERIFY(!h.vm->selectedItem());
+        QCOMPARE(h.vm->selectedIndex(), -1);
+        QCOMPARE(h.vm->kindCounts().value(QStringLiteral("text")).toInt(), 0);
+    }
+
+    void loadsNewestFirstAndSelectsTheFirst()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("old")).at(march(1)));
+        h.add(Clip(QStringLiteral("new")).at(march(3)));
+        h.add(Clip(QStringLiteral("mid")).at(march(2)).pin());
+        h.vm->setup();
+        QCOMPARE(h.listed(), (QStringList{"new", "mid", "old"}));
+        QCOMPARE(h.selectedText(), QStringLiteral("new"));
+        QCOMPARE(h.vm->allCount(), 3);
+        QCOMPARE(h.vm->pinnedCount(), 1);
+        QCOMPARE(h.vm->kindCount(QStringLiteral("text")), 3);
+        QCOMPARE(column(*h.vm->items(), HistoryListModel::IsSelectedRole), (QVariantList{true, false, false}));
+
+        // A kept selection survives a reload.
+        h.vm->setSelectedIndex(2);
+        h.add(Clip(QStringLiteral("newest")).at(march(4)));
+        h.vm->loadAllItems();
+        QCOMPARE(h.listed(), (QStringList{"newest", "new", "mid", "old"}));
+        QCOMPARE(h.selectedText(), QStringLiteral("old"));
+        QCOMPARE(h.vm->selectedIndex(), 3);
+    }
+
+    // The selection never names a clip the list does not show.
+    void selectionFollowsTheList_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("a filter hides it") << "filter" << "beta";
+        QTest::newRow("a search hides it") << "search" << "beta";
+        QTest::newRow("another path deletes it") << "delete" << "beta";
+        QTest::newRow("the sidebar hides it") << "sidebar" << "gamma";
+        QTest::newRow("nothing listed") << "empty" << "";
+    }
+    void selectionFollowsTheList()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, selected);
+        HistoryHarness h;
+        const auto alpha = h.add(Clip(QStringLiteral("alpha")).at(march(1)).from(QStringLiteral("Mail")));
+        h.add(Clip(QStringLiteral("beta")).at(march(3)).from(QStringLiteral("Notes")));
+        h.add(Clip(QStringLiteral("gamma")).at(march(2)).from(QStringLiteral("Notes")).pin());
+        h.vm->setup();
+        h.vm->setSelectedIndex(2);
+        QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
+        if (change == u"filter") {
+            h.vm->setSelectedSourceAppName(QStringLiteral("Notes"));
+        } else if (change == u"search") {
+            h.vm->setSearchQuery(QStringLiteral("bet"));
+            h.vm->filterItems();
+        } else if (change == u"delete") {
+            ModelContext other(*h.store.container);
+            other.remove(other.find<ClipboardItem>(alpha->id()));
+            other.save();
+            h.vm->loadAllItems();
+        } else if (change == u"sidebar") {
+            h.vm->selectSidebar(QStringLiteral("pinned"));
+        } else {
+            h.vm->setSelectedTagName(QStringLiteral("nothing has this tag"));
+        }
+        QCOMPARE(h.selectedText(), selected);
+        QCOMPARE(h.vm->selectedItemId().isEmpty(), selected.isEmpty());
+    }
+
+    void clipsOutsideTheListCannotBeSelected()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("shown")).of(ClipboardType::link));
+        const auto hidden = h.add(Clip(QStringLiteral("hidden")));
+        h.vm->setup();
+        h.vm->setSelectedTypeName(QStringLiteral("link"));
+        h.vm->setSelectedItem(h.mine(hidden));
+        QCOMPARE(h.selectedText(), QStringLiteral("shown"));
+        h.vm->setSelectedIndex(7);
+        QCOMPARE(h.selectedText(), QStringLiteral("shown"));
+    }
+
+    void searchFollowsTheQueryAfterAPause()
+    {
+        HistoryHarness h;
+        MainWindowViewModel::Timing timing;
+        timing.searchDebounceMs = 150;
+        h.vm->setTiming(timing);
+        h.add(Clip(QStringLiteral("abc")).at(march(1)));
+        h.add(Clip(QStringLiteral("xyz")).at(march(2)));
+        h.vm->setup();
+        QSignalSpy passes(h.vm.get(), &MainWindowViewModel::listChanged);
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString &q : {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc")})
+            h.vm->setSearchQuery(q);
+        QCOMPARE(h.listed(), (QStringList{"xyz", "abc"}));  // not refiltered yet
+        QTRY_COMPARE(passes.size(), 1);
+        QVERIFY(clock.elapsed() >= 140);
+        QCOMPARE(h.listed(), QStringList{"abc"});
+        QVERIFY(h.vm->isSearching());
+        QCOMPARE(h.signalsNamed(QStringLiteral("searchPerformed")), QStringList{"1"});
+
+        // Writing the same query again waits again.
+        h.vm->setSearchQuery(QStringLiteral("abc"));
+        QTest::qWait(60);
+        h.vm->setSearchQuery(QStringLiteral("abc"));
+        QTest::qWait(110);
+        QCOMPARE(passes.size(), 1);
+        QTRY_COMPARE(passes.size(), 2);
+
+        // A single space is a search too.
+        h.vm->setSearchQuery(QStringLiteral(" "));
+        h.vm->filterItems();
+        QVERIFY(h.vm->isSearching());
+        QCOMPARE(h.signalsNamed(QStringLiteral("searchPerformed")).size(), 3);
+    }
+
+    void searchRankingThroughTheModel()
+    {
+        HistoryHarness h;
+        // Best hit is the oldest: the list still shows newest first.
+        h.add(Clip(QStringLiteral("report")).at(march(1)));
+        h.add(Clip(QStringLiteral("the quarterly report draft")).at(march(3)));
+        h.add(Clip(QStringLiteral("unrelated")).at(march(4)));
+        h.add(Clip(QStringLiteral("r e p o r t")).at(march(2)).from(QStringLiteral("Reporter")));
+        h.vm->setup();
+        h.vm->setSearchQuery(QStringLiteral("report"));
+        h.vm->filterItems();
+        QStringList best;
+        for (const FuzzySearchResult &r : h.vm->searchResults())
+            best.append(r.item->preview());
+        QCOMPARE(best.first(), QStringLiteral("report"));
+        QVERIFY(!best.contains(QStringLiteral("unrelated")));
+        QCOMPARE(h.listed(), (QStringList{"the quarterly report draft", "r e p o r t", "report"}));
+
+        // Titles equal to their preview carry the preview's hit ranges.
+        const QVariantList highlights = column(*h.vm->items(), HistoryListModel::TitleHighlightsRole);
+        QCOMPARE(highlights[0], QVariant(QVariantList{QVariant(QVariantList{14, 6})}));
+        QCOMPARE(highlights[1], QVariant(QVariantList{}));  // matched by its application only
+        QCOMPARE(highlights[2], QVariant(QVariantList{QVariant(QVariantList{0, 6})}));
+
+        // Sorting by copies keeps the listed hits.
+        h.vm->setSortOptionName(QStringLiteral("Number of Copies"));
+        QCOMPARE(h.vm->displayItems().size(), 3);
+        h.vm->setSearchQuery({});
+        h.vm->filterItems();
+        QCOMPARE(h.vm->displayItems().size(), 4);
+        QVERIFY(h.vm->searchResults().isEmpty());
+        QCOMPARE(column(*h.vm->items(), HistoryListModel::TitleHighlightsRole).first(), QVariant(QVariantList{}));
+    }
+
+    void sortWritesAlwaysSortAndSignal()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("a")).at(march(1)).copied(5));
+        h.add(Clip(QStringLiteral("b")).at(march(2)).copied(1));
+        h.vm->setup();
+        QSignalSpy changed(h.vm.get(), &MainWindowViewModel::sortOptionChanged);
+        h.vm->setSortOptionName(QStringLiteral("Copy Time"));
+        h.vm->setSortOptionName(QStringLiteral("Number of Copies"));
+        h.vm->setSortOptionName(QStringLiteral("no such order"));
+        QCOMPARE(h.signalsNamed(QStringLiteral("sortChanged")), (QStringList{"Copy Time", "Number of Copies"}));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(h.listed(), (QStringList{"a", "b"}));
+        h.vm->setSortAscending(true);
+        QCOMPARE(h.listed(), (QStringList{"b", "a"}));
+        QCOMPARE(h.vm->sortOptionNames(), (QStringList{"Copy Time", "Number of Copies", "Size", "Type", "App"}));
+    }
+
+    void sectionsByDayTypeAndApp()
+    {
+        HistoryHarness h;
+        const QDateTime now = QDateTime(QDate(2024, 3, 20), QTime(15, 0));
+        Clock::setNowFunction([now] { return now; });
+        h.add(Clip(QStringLiteral("today")).at(now.addSecs(-60)).from(QStringLiteral("Mail")));
+        h.add(Clip(QStringLiteral("yesterday")).at(now.addDays(-1)).from(QStringLiteral("Mail")));
+        h.add(Clip(QStringLiteral("https://a.example")).of(ClipboardType::link).at(now.addDays(-3)));
+        h.add(Clip(QStringLiteral("old")).at(now.addDays(-10)).from(QStringLiteral("Notes")));
+        h.vm->setup();
+        QVERIFY(!h.vm->isGrouped());
+        QCOMPARE(column(*h.vm->items(), HistoryListModel::SectionRole),
+                 (QVariantList{"Today", "Yesterday", "Sunday", "10 March 2024"}));
+
+        QSignalSpy grouping(h.vm.get(), &MainWindowViewModel::groupingChanged);
+        h.vm->setSortOptionName(QStringLiteral("Type"));
+        QVERIFY(h.vm->isGrouped());
+        QCOMPARE(column(*h.vm->items(), HistoryListModel::SectionRole), (QVariantList{"Link", "Text", "Text", "Text"}));
+        QCOMPARE(h.vm->groupedItems().size(), 2);
+
+        h.vm->setSortOptionName(QStringLiteral("App"));
+        QCOMPARE(column(*h.vm->items(), HistoryListModel::SectionRole),
+                 (QVariantList{"Unknown", "Mail", "Mail", "Notes"}));
+        h.vm->setSortOptionName(QStringLiteral("Copy Time"));
+        QVERIFY(h.vm->groupedItems().isEmpty());
+        QCOMPARE(grouping.size(), 2);
+        Clock::setNowFunction({});
+    }
+
+    void sidebarNarrowsTheList()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("plain words")).at(march(1)));
+        h.add(Clip(QStringLiteral("{\"port\": 8080, \"debug\": true}")).at(march(2)));
+        h.add(Clip(QStringLiteral("https://example.org")).of(ClipboardType::link).at(march(3)).pin());
+        const auto tagged = h.add(Clip(QStringLiteral("in a collection")).at(march(4)));
+        h.vm->setup();
+        auto collection = std::make_shared<SmartCollection>(QUuid::createUuid(), QStringLiteral("Picked"),
+                                                            QStringLiteral("folder"), QStringLiteral("#ff0000"),
+                                                            QDateTime::currentDateTimeUtc());
+        collection->addItem(*tagged);
+        h.context.insert(collection);
+        h.context.save();
+
+        QCOMPARE(h.vm->kindCount(QStringLiteral("code")), 1);
+        QCOMPARE(h.vm->kindCount(QStringLiteral("link")), 1);
+        QCOMPARE(h.vm->kindCount(QStringLiteral("text")), 2);
+
+        h.vm->selectSidebar(QStringLiteral("type"), QStringLiteral("code"));
+        QCOMPARE(h.listed(), QStringList{"{\"port\": 8080, \"debug\": true}"});
+        QCOMPARE(h.vm->sidebarKind(), QStringLiteral("code"));
+        h.vm->selectSidebar(QStringLiteral("pinned"));
+        QCOMPARE(h.listed(), QStringList{"https://example.org"});
+        h.vm->selectSidebar(QStringLiteral("collection"), collection->id().toString());
+        QCOMPARE(h.listed(), QStringList{"in a collection"});
+        QCOMPARE(h.vm->sidebarCollectionId(), collection->id().toString(QUuid::WithoutBraces));
+
+        // A change of the collection shows at once; a deleted one lists everything.
+        collection->setFilterSourceApp(QStringLiteral("Nobody"));
+        collection->setManualItemIDs(std::nullopt);
+        h.context.save();
+        QVERIFY(h.listed().isEmpty());
+        h.context.remove(collection);
+        h.context.save();
+        QCOMPARE(h.listed().size(), 4);
+
+        // Unknown rows change nothing; snippets and the paste stack list everything.
+        h.vm->selectSidebar(QStringLiteral("type"), QStringLiteral("sound"));
+        h.vm->selectSidebar(QStringLiteral("shelf"));
+        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("collection"));
+        h.vm->selectSidebar(QStringLiteral("snippets"));
+        QCOMPARE(h.listed().size(), 4);
+    }
+
+    void reloadsOnNotifications()
+    {
+        HistoryHarness h;
+        h.vm->setup();
+        for (const QString &name : {NotificationName::expiredItemsDeleted, NotificationName::linkPreviewUpdated}) {
+            const QString text = QStringLiteral("after ") + name;
+            h.add(Clip(text));
+            NotificationCenter::defaultCenter().post(name);
+            QVERIFY(h.listed().contains(text));
+        }
+        // Another notification does not reload.
+        h.add(Clip(QStringLiteral("unseen")));
+        NotificationCenter::defaultCenter().post(NotificationName::clipboardChanged);
+        QVERIFY(!h.listed().contains(QStringLiteral("unseen")));
+    }
+
+    void aBurstOfCapturesReloadsOnce()
+    {
+        HistoryHarness h(true);
+        h.vm->setup();
+        LoadCounter loads(*h.vm);
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString &text : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) {
+            h.copyText(text);
+            QTest::qWait(50);
+        }
+        const qint64 lastCapture = clock.elapsed() - 50;
+        QCOMPARE(loads.count(), 0);
+        QTRY_COMPARE(loads.count(), 1);
+        QVERIFY(clock.elapsed() - lastCapture >= 95);
+        QCOMPARE(h.listed(), (QStringList{"three", "two", "one"}));
+        QTest::qWait(200);
+        QCOMPARE(loads.count(), 1);
+    }
+
+    void timerReloads()
+    {
+        HistoryHarness h;
+        MainWindowViewModel::Timing timing;
+        timing.reloadIntervalWithoutMonitorMs = 100;
+        h.vm->setTiming(timing);
+        h.vm->setup();
+        h.add(Clip(QStringLiteral("later")));
+        QTRY_COMPARE(h.listed(), QStringList{"later"});
+        // Setting up again adds no second timer or observer.
+        h.vm->setup();
+        QCOMPARE(NotificationCenter::defaultCenter().observerCount(NotificationName::expiredItemsDeleted), 1);
+    }
+
+    void newClipsAreInsertedRows()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("first")).at(march(1)));
+        h.vm->setup();
+        QSignalSpy inserted(h.vm->items(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(h.vm->items(), &QAbstractItemModel::modelReset);
+        h.add(Clip(QStringLiteral("second")).at(march(2)));
+        h.vm->loadAllItems();
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 0);
+        QCOMPARE(reset.size(), 0);
+    }
+
+    void failedLoadKeepsTheList()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("kept")));
+        h.vm->setup();
+        h.store.container->connection()->exec("ALTER TABLE ZCLIPBOARDITEM RENAME TO ZMOVED");
+        h.vm->loadAllItems();
+        QVERIFY(h.vm->errorMessage().startsWith(QStringLiteral("Failed to load items: ")));
+        QVERIFY(!h.vm->isLoading());
+        QCOMPARE(h.listed(), QStringList{"kept"});
+        h.store.container->connection()->exec("ALTER TABLE ZMOVED RENAME TO ZCLIPBOARDITEM");
+        const QString message = h.vm->errorMessage();
+        h.vm->loadAllItems();
+        QCOMPARE(h.vm->errorMessage(), message);  // a later success leaves it
+    }
+
+    void filtersSignalOnEveryPass()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("x")));
+        h.vm->setup();
+        QVERIFY(h.signalsNamed(QStringLiteral("filterApplied")).isEmpty());
+        h.vm->setDateRangeStart(QDate(2000, 1, 1));
+        QVERIFY(h.vm->hasDateRange());
+        h.vm->loadAllItems();
+        QCOMPARE(h.signalsNamed(QStringLiteral("filterApplied")).size(), 2);
+        h.vm->setSelectedTypeName(QStringLiteral("sticker"));  // no such type: unchanged
+        QCOMPARE(h.vm->selectedTypeName(), QString());
+    }
+};
+
+QB_TEST(TestHistoryViewModel)
+#include "tst_viewmodel.moc"
