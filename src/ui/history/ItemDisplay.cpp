@@ -2,6 +2,7 @@
 
 #include "CodeDetector.h"
 #include "ColorFormats.h"
+#include "ContentDetector.h"
 #include "ContentKindCache.h"
 #include "Dates.h"
 #include "DynamicColor.h"
@@ -142,8 +143,10 @@ std::optional<QString> ItemDisplay::imageDimensions(const ClipboardItem &item)
 
 QString ItemDisplay::title(const ClipboardItem &item, bool unmasked)
 {
-    if (item.maskMode() && !unmasked)
-        return item.maskedText();
+    if (item.maskMode() && !unmasked) {
+        // Large clips are masked on their preview, like every other read here.
+        return item.size() > maxDecodedSize ? ContentDetector::maskedPreview(item.preview()) : item.maskedText();
+    }
     switch (ContentKindCache::shared().kind(item)) {
     case QBContentKind::text: {
         const QStringList l = lines(item);

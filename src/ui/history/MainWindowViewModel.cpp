@@ -518,7 +518,9 @@ void MainWindowViewModel::copyToClipboard(const ClipboardItemPtr &item)
         return;
     // A clip with nothing to write leaves the clipboard alone and counts no use.
     const QList<Pasteboard::Entry> entries = ClipboardMonitor::clipboardEntries(*item);
-    if (entries.isEmpty()) {
+    const bool empty = std::all_of(entries.cbegin(), entries.cend(),
+                                   [](const Pasteboard::Entry &entry) { return entry.second.isEmpty(); });
+    if (empty) {
         setErrorMessage(QStringLiteral("Failed to copy item: it holds nothing that can be put on the clipboard"));
         return;
     }

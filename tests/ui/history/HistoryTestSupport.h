@@ -104,7 +104,7 @@ struct HistoryHarness : CaptureHarness {
                                                     .append(kind)
                                                     .append(" ON ZCLIPBOARDITEM BEGIN SELECT RAISE(ABORT, 'disk full'); END")
                                                     .constData());
-        return std::make_unique<Refusal>(Refusal{*store.container});
+        return std::unique_ptr<Refusal>(new Refusal{*store.container});
     }
 
     QStringList signalsNamed(const QString &name) const
