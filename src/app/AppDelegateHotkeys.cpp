@@ -30,7 +30,7 @@ quint32 readMainSetting(const QString &key, quint32 fallback)
 // setting) gives the default; so does a value that is no 32-bit unsigned.
 quint32 readSetting(const QString &key, quint32 fallback)
 {
-    const qint64 n = UserDefaults::standard().integer(key);
+    const qint64 n = UserDefaults::standard().integer(key).value_or(0);
     return n > 0 && n <= 0xFFFFFFFFLL ? quint32(n) : fallback;
 }
 

@@ -60,9 +60,8 @@ QString readString(const QString &key, const QString &fallback)
 
 int readChoice(const QString &key, std::initializer_list<int> accepted, int fallback)
 {
-    if (!UserDefaults::standard().contains(key))
-        return fallback;
-    const qint64 n = UserDefaults::standard().integer(key);
+    // A value of another kind ("true", 1.9) is no choice either.
+    const std::optional<qint64> n = UserDefaults::standard().integer(key);
     for (int a : accepted)
         if (n == a)
             return a;

@@ -98,8 +98,9 @@ void PersistenceService::saveClipboardItem(const ClipboardItemPtr &item)
 
 void PersistenceService::cleanupOldItems()
 {
-    // Without a limit there is nothing to count.
-    const qint64 limit = UserDefaults::standard().integer(QStringLiteral("maxItems"));
+    // Without a limit there is nothing to count; a value of another kind
+    // ("true", 1.9) is no limit either.
+    const qint64 limit = UserDefaults::standard().integer(QStringLiteral("maxItems")).value_or(0);
     if (limit < 1)
         return;
     FetchDescriptor<ClipboardItem> unpinned;

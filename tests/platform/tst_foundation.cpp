@@ -281,20 +281,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<bool>("asBool");
-        QTest::addColumn<qint64>("asInteger");
-        QTest::newRow("absent") << QVariant() << false << qint64(0);
-        QTest::newRow("true") << QVariant(true) << true << qint64(1);
-        QTest::newRow("int") << QVariant(30) << true << qint64(30);
-        QTest::newRow("negative") << QVariant(-1) << true << qint64(-1);
-        QTest::newRow("zero") << QVariant(0) << false << qint64(0);
-        QTest::newRow("numeric string") << QVariant(QStringLiteral("7")) << true << qint64(7);
-        QTest::newRow("word") << QVariant(QStringLiteral("blue")) << false << qint64(0);
+        QTest::addColumn<std::optional<qint64>>("asInteger");  // nothing: a value of another kind
+        const std::optional<qint64> none;
+        QTest::newRow("absent") << QVariant() << false << none;
+        QTest::newRow("true") << QVariant(true) << true << none;
+        QTest::newRow("true as file text") << QVariant(QStringLiteral("true")) << true << none;
+        QTest::newRow("int") << QVariant(30) << true << std::optional<qint64>(30);
+        QTest::newRow("negative") << QVariant(-1) << true << std::optional<qint64>(-1);
+        QTest::newRow("zero") << QVariant(0) << false << std::optional<qint64>(0);
+        QTest::newRow("numeric string") << QVariant(QStringLiteral("7")) << true << std::optional<qint64>(7);
+        QTest::newRow("integral double") << QVariant(250.0) << true << std::optional<qint64>(250);
+        QTest::newRow("fraction") << QVariant(1.9) << true << none;
+        QTest::newRow("fraction as file text") << QVariant(QStringLiteral("1.9")) << false << none;
+        QTest::newRow("word") << QVariant(QStringLiteral("blue")) << false << none;
     }
     void typedReadsConvert()
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, asBool);
-        QFETCH(qint64, asInteger);
+        QFETCH(std::optional<qint64>, asInteger);
         auto &d = UserDefaults::standard();
         if (stored.isValid())
             d.set(QStringLiteral("k"), stored);

@@ -55,6 +55,12 @@ private Q_SLOTS:
         QTest::newRow("zero") << QVariant(0) << 30 << 0 << 30;
         QTest::newRow("negative") << QVariant(-5) << 30 << 0 << 30;
         QTest::newRow("value the settings do not offer") << QVariant(10) << 30 << 5 << 10;
+        // A value of another kind is no limit: it never trims to one clip.
+        QTest::newRow("bool") << QVariant(true) << 30 << 0 << 30;
+        QTest::newRow("bool as file text") << QVariant(QStringLiteral("true")) << 30 << 0 << 30;
+        QTest::newRow("fraction") << QVariant(1.9) << 30 << 0 << 30;
+        QTest::newRow("fraction as file text") << QVariant(QStringLiteral("1.9")) << 30 << 0 << 30;
+        QTest::newRow("limit as file text") << QVariant(QStringLiteral("10")) << 30 << 0 << 10;
         QTest::newRow("all pinned") << QVariant(250) << 0 << 400 << 0;
     }
     void trimToTheItemLimit()

@@ -84,6 +84,12 @@ private Q_SLOTS:
                                                 << QVariant(180);
         QTest::newRow("max items 100") << "maxItems" << QVariant(100) << QByteArray("maxItems") << QVariant(0);
         QTest::newRow("max items 500") << "maxItems" << QVariant(500) << QByteArray("maxItems") << QVariant(500);
+        QTest::newRow("max items true") << "maxItems" << QVariant("true") << QByteArray("maxItems") << QVariant(0);
+        QTest::newRow("max items fraction") << "maxItems" << QVariant(1.9) << QByteArray("maxItems") << QVariant(0);
+        QTest::newRow("retention true") << "retentionDays" << QVariant(true) << QByteArray("retentionDays")
+                                        << QVariant(30);
+        QTest::newRow("retention fraction text") << "retentionDays" << QVariant("1.9") << QByteArray("retentionDays")
+                                                 << QVariant(30);
         QTest::newRow("accent blue") << "accentTheme" << QVariant("blue") << QByteArray("accentTheme") << QVariant("quill");
         QTest::newRow("accent teal") << "accentTheme" << QVariant("teal") << QByteArray("accentTheme") << QVariant("quill");
         QTest::newRow("accent rose") << "accentTheme" << QVariant("rose") << QByteArray("accentTheme") << QVariant("rose");

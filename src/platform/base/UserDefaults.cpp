@@ -2,6 +2,8 @@
 
 #include <QMetaType>
 
+#include <cmath>
+
 UserDefaults::UserDefaults()
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              QStringLiteral("Quillbox"), QStringLiteral("Quillbox")))
@@ -50,34 +52,7 @@ bool UserDefaults::boolValue(const QString &key) const
     }
 }
 
-qint64 UserDefaults::integer(const QString &key) const
-{
-    const QVariant v = object(key);
-    switch (v.metaType().id()) {
-    case QMetaType::UnknownType:
-        return 0;
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::QString: {
-        const QString s = v.toString().trimmed();
-        if (s == u"true")
-            return 1;
-        bool ok = false;
-        const qint64 n = s.toLongLong(&ok);
-        if (ok)
-            return n;
-        const double d = s.toDouble(&ok);
-        return ok ? qint64(d) : 0;
-    }
-    default: {
-        bool ok = false;
-        const qint64 n = v.toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    }
-}
-
-std::optional<quint32> UserDefaults::unsignedInt32(const QString &key) const
+std::optional<qint64> UserDefaults::integer(const QString &key) const
 {
     const QVariant v = object(key);
     bool ok = false;
@@ -92,7 +67,7 @@ std::optional<quint32> UserDefaults::unsignedInt32(const QString &key) const
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();
-        ok = d == double(qint64(d)) && d >= 0 && d <= 4294967295.0;
+        ok = d == double(qint64(d)) && std::abs(d) < 9.2e18;
         n = ok ? qint64(d) : 0;
         break;
     }
@@ -102,9 +77,17 @@ std::optional<quint32> UserDefaults::unsignedInt32(const QString &key) const
     default:
         break;
     }
-    if (!ok || n < 0 || n > 0xFFFFFFFFLL)
+    if (!ok)
         return std::nullopt;
-    return quint32(n);
+    return n;
+}
+
+std::optional<quint32> UserDefaults::unsignedInt32(const QString &key) const
+{
+    const std::optional<qint64> n = integer(key);
+    if (!n || *n < 0 || *n > 0xFFFFFFFFLL)
+        return std::nullopt;
+    return quint32(*n);
 }
 
 double UserDefaults::doubleValue(const QString &key) const

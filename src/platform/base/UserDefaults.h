@@ -11,8 +11,9 @@
 #include <optional>
 
 // The user defaults: one key per setting in QSettings (organisation and
-// application "Quillbox"). Typed reads convert like the platform's defaults
-// do: a missing key reads as false, 0 or nothing.
+// application "Quillbox"). A missing key reads as false or nothing; a number
+// read gives nothing for a value of another kind, so that callers fall back
+// to their default.
 class UserDefaults
 {
 public:
@@ -22,7 +23,9 @@ public:
     QVariant object(const QString &key) const;
 
     bool boolValue(const QString &key) const;
-    qint64 integer(const QString &key) const;
+    // A stored whole number (or integral text, as numbers read back from the
+    // file come); nothing for a missing key, a bool, a fraction or a word.
+    std::optional<qint64> integer(const QString &key) const;
     // A stored number (or integral text, as numbers read back from the file
     // come) that fits 32 bits unsigned; nothing for anything else.
     std::optional<quint32> unsignedInt32(const QString &key) const;
