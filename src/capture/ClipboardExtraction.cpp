@@ -7,15 +7,21 @@
 #include "ImageResolution.h"
 #include "Pasteboard.h"
 #include "Regex.h"
+#include "RegularFile.h"
 #include "RtfReader.h"
 #include "Text.h"
 #include "UserDefaults.h"
 #include "WebLink.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QImageReader>
+#include <QMutex>
 #include <QSet>
+#include <QThreadPool>
 #include <QUrl>
+#include <QWaitCondition>
 
 #include <algorithm>
 
@@ -23,6 +29,7 @@ namespace {
 
 constexpr int kPreviewLength = 200;
 constexpr int kColorCandidateLength = 9;
+constexpr int kFileReadTimeoutMs = 2000;
 
 const QSet<QString> &imageExtensions()
 {
@@ -68,11 +75,68 @@ QString lastPathComponent(QString path)
 
 QString pathExtension(const QString &path) { return QFileInfo(lastPathComponent(path)).suffix(); }
 
-QImage decodeImage(const QByteArray &bytes)
+// Decodes within Qt's image allocation limit. An image over the limit is
+// dropped like bytes that are no image, and `why` says so.
+QImage decodeImage(QImageReader &reader, const QString &what, QString *why)
 {
-    QImage image;
-    image.loadFromData(bytes);  // within Qt's image allocation limit
+    const QSize size = reader.size();  // from the header, before decoding
+    const QImage image = reader.read();
+    if (!image.isNull())
+        return image;
+    const qint64 limitMB = QImageReader::allocationLimit();
+    if (size.isValid() && limitMB > 0 && qint64(size.width()) * size.height() * 4 > limitMB * 1024 * 1024)
+        *why = QStringLiteral("⚠️ Skipping %1: %2×%3 pixels is over the image decode limit of %4 MB")
+                   .arg(what)
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(limitMB);
     return image;
+}
+
+QImage decodeImage(const QByteArray &bytes, const QString &what, QString *why)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return decodeImage(reader, what, why);
+}
+
+// An image file named on the clipboard: the image, or the line that says why not.
+struct FileImage {
+    QImage image;
+    QString why;
+};
+
+// Only a regular file within the read limit is opened (a FIFO would wait for
+// a writer for good), and it is read and decoded on a worker thread; the
+// capture waits for it a bounded time.
+FileImage loadImageFile(const QString &path, const QString &name)
+{
+    struct State {
+        QMutex mutex;
+        QWaitCondition done;
+        std::optional<FileImage> result;
+    };
+    auto state = std::make_shared<State>();
+    QThreadPool::globalInstance()->start([state, path, name] {
+        FileImage loaded;
+        QString error;
+        if (const std::optional<QByteArray> bytes = RegularFile::read(path, Pasteboard::maxReadBytes, &error))
+            loaded.image = decodeImage(*bytes, QStringLiteral("the image file ") + name, &loaded.why);
+        else
+            loaded.why = QStringLiteral("⚠️ Not reading the image file %1: %2").arg(name, error);
+        QMutexLocker lock(&state->mutex);
+        state->result = std::move(loaded);
+        state->done.wakeAll();
+    });
+    QMutexLocker lock(&state->mutex);
+    const QDeadlineTimer deadline(kFileReadTimeoutMs);
+    while (!state->result && !deadline.hasExpired())
+        state->done.wait(&state->mutex, deadline);
+    if (!state->result)
+        return {{}, QStringLiteral("⚠️ Gave up reading the image file %1 after %2 s").arg(name).arg(kFileReadTimeoutMs / 1000)};
+    return std::move(*state->result);
 }
 
 } // namespace
@@ -143,8 +207,10 @@ ClipboardItemPtr ClipboardMonitor::extractFile(const QString &path, const Clipbo
             *stop = true;
             return nullptr;
         }
-        QImageReader reader(path);
-        const QImage image = reader.read();
+        const FileImage loaded = loadImageFile(path, name);
+        if (!loaded.why.isEmpty())
+            Diagnostics::print(loaded.why);
+        const QImage &image = loaded.image;
         if (image.isNull())
             return nullptr;  // the other types are tried
         const std::optional<QByteArray> compressed = PersistenceService::compressImage(image, imageByteBudget);
@@ -177,7 +243,11 @@ ClipboardItemPtr ClipboardMonitor::extractImage(const QString &mimeType, const C
     const std::optional<QByteArray> bytes = m_pasteboard.data(mimeType);
     if (!bytes)
         return nullptr;
-    const QImage image = decodeImage(*bytes);
+    QString why;
+    const QImage image = decodeImage(
+        *bytes, mimeType == PasteboardType::png ? QStringLiteral("a PNG image") : QStringLiteral("a TIFF image"), &why);
+    if (!why.isEmpty())
+        Diagnostics::print(why);
     if (image.isNull())
         return nullptr;
     *stop = true;

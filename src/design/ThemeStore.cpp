@@ -2,6 +2,7 @@
 
 #include "CustomPalette.h"
 #include "FileManager.h"
+#include "RegularFile.h"
 #include "Text.h"
 #include "AppSettings.h"
 
@@ -19,16 +20,11 @@ namespace {
 const QString classicId = QStringLiteral("classic");
 
 // Reads at most `limit` + 1 bytes, so an oversized file is seen as such
-// without reading all of it.
+// without reading all of it. Only a regular file is opened: a FIFO among the
+// themes would wait for a writer for good.
 std::optional<QByteArray> readLimited(const QString &path, qsizetype limit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return data;
+    return RegularFile::read(path, limit + 1, nullptr, true);
 }
 
 bool makePrivateFolder(const QString &path, QString *error)

@@ -40,6 +40,8 @@ public:
 
     // The types the program reads (those of PasteboardType).
     static QStringList readableTypes();
+    // The most bytes read of one type (and of a file the clipboard names).
+    static constexpr qint64 maxReadBytes = qint64(64) << 20;
 
     virtual qint64 changeCount() const = 0;
     // The readable types on offer, in the owner's order. The backend reads them

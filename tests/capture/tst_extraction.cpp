@@ -4,7 +4,9 @@
 #include "Text.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -28,6 +30,31 @@ QByteArray uriList(const QStringList &paths)
     for (const QString &p : paths)
         out += QUrl::fromLocalFile(p).toEncoded() + "\r\n";
     return out;
+}
+
+// A PNG that declares the given size and holds no pixels: its header says
+// how much memory decoding would take.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    auto crc32 = [](const QByteArray &bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (char ch : bytes) {
+            c ^= quint8(ch);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    auto be32 = [](quint32 v) -> QByteArray {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    auto chunk = [&](const QByteArray &type, const QByteArray &data) -> QByteArray {
+        return be32(quint32(data.size())) + type + data + be32(crc32(type + data));
+    };
+    const QByteArray ihdr = be32(width) + be32(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr)
+        + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", QByteArray());
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -243,6 +270,43 @@ private Q_SLOTS:
         QVERIFY(!clip->sourceFilePath());
     }
 
+    void imageOverTheDecodeLimitSaysWhy_data()
+    {
+        QTest::addColumn<bool>("asFile");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("PNG on the clipboard")
+            << false << "⚠️ Skipping a PNG image: 30000×30000 pixels is over the image decode limit of %1 MB";
+        QTest::newRow("image file")
+            << true << "⚠️ Skipping the image file huge.png: 30000×30000 pixels is over the image decode limit of %1 MB";
+    }
+    void imageOverTheDecodeLimitSaysWhy()
+    {
+        QFETCH(bool, asFile);
+        QFETCH(QString, line);
+        line = line.arg(QImageReader::allocationLimit());
+        const QByteArray huge = pngHeaderOnly(30000, 30000);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/huge.png");
+        QVERIFY(writeFile(path, huge));
+        CaptureHarness h;
+        h.pasteboard.setContents({asFile ? Pasteboard::Entry{PasteboardType::fileURL, uriList({path})}
+                                         : Pasteboard::Entry{PasteboardType::png, huge},
+                                  {PasteboardType::utf8String, "with text"}});
+        qbtest::DiagnosticsCapture out;
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        QVERIFY2(out.contains(line), qPrintable(out.lines().join(u'\n')));
+        // As with any image that cannot be read, the next type is taken.
+        QVERIFY(clip);
+        QCOMPARE(clip->preview(), QStringLiteral("with text"));
+
+        // An image that is simply damaged says nothing of the kind.
+        out.clear();
+        h.pasteboard.setContents({{PasteboardType::png, "not a png"}, {PasteboardType::utf8String, "with text"}});
+        QVERIFY(h.monitor->extractClipboardData());
+        for (const QString &l : out.lines())
+            QVERIFY2(!l.contains(QStringLiteral("decode limit")), qPrintable(l));
+    }
+
     void bigScreenshotFitsTheBudget()
     {
         CaptureHarness h;
@@ -313,6 +377,45 @@ private Q_SLOTS:
             QCOMPARE(clip->size(), clip->content().size());
             QCOMPARE(clip->getContentAsImage().size(), QSize(20, 10));
         }
+    }
+
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("FIFO named like an image") << "fifo" << "⚠️ Not reading the image file x.png: it is not a regular file";
+        QTest::newRow("link to a FIFO") << "link" << "⚠️ Not reading the image file x.png: it is not a regular file";
+        QTest::newRow("file over the read limit")
+            << "huge" << "⚠️ Not reading the image file x.png: it is larger than 67108864 bytes";
+    }
+    void onlyRegularFilesAreRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/x.png");
+        std::unique_ptr<qbtest::FifoTrap> fifo;
+        if (kind == u"huge") {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.write(encodedImage(picture(8, 8), "PNG")) > 0);
+            QVERIFY(big.resize(Pasteboard::maxReadBytes + 1));  // sparse: no disk taken
+        } else {
+            fifo = std::make_unique<qbtest::FifoTrap>(kind == u"fifo" ? path : dir.path() + QStringLiteral("/pipe"));
+            QVERIFY(fifo->ok());
+            if (kind == u"link")
+                QVERIFY(QFile::link(dir.path() + QStringLiteral("/pipe"), path));
+        }
+        CaptureHarness h;
+        h.pasteboard.setContents({{PasteboardType::fileURL, uriList({path})}, {PasteboardType::utf8String, "fallback"}});
+        qbtest::DiagnosticsCapture out;
+        QElapsedTimer clock;
+        clock.start();
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(out.contains(line), qPrintable(out.lines().join(u'\n')));
+        // Like any image file that cannot be read: the other types are tried.
+        QVERIFY(clip);
+        QCOMPARE(clip->preview(), QStringLiteral("fallback"));
     }
 
     void nothingUsable()

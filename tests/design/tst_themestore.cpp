@@ -7,6 +7,7 @@
 #include "UserDefaults.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -87,6 +88,29 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(dir() + "/" + left));
         QVERIFY(!store.theme("classic"));
         QCOMPARE(store.theme("a")->name, QStringLiteral("Ocean"));
+    }
+
+    void loadOpensOnlyRegularFiles()
+    {
+        QDir().mkpath(dir());
+        writeFile(dir() + "/a.json", themeFile("Ocean"));
+        qbtest::FifoTrap fifo(dir() + "/fifo.json");
+        QVERIFY(fifo.ok());
+        QVERIFY(QFile::link(dir() + "/fifo.json", dir() + "/link.json"));
+        QElapsedTimer clock;
+        clock.start();
+        store.load();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(names(store.themes()), QStringList{"Ocean"});
+        QFile::remove(dir() + "/link.json");
+
+        // Importing one is refused the same way, at once.
+        clock.restart();
+        const ThemeImportOutcome outcome = store.importTheme(dir() + "/fifo.json");
+        QVERIFY(clock.elapsed() < 1000);
+        const auto *error = std::get_if<ThemeImportError>(&outcome);
+        QVERIFY(error);
+        QCOMPARE(error->message, QStringLiteral("The file couldn’t be read."));
     }
 
     void loadWithoutFolderIsEmpty()

@@ -2,7 +2,17 @@
 
 #include "Diagnostics.h"
 
+#include <QFile>
 #include <QMutex>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct qbtest::DiagnosticsCapture::Data {
     QMutex mutex;
@@ -40,4 +50,45 @@ void qbtest::DiagnosticsCapture::clear()
     QMutexLocker lock(&d->mutex);
     d->out.clear();
     d->err.clear();
+}
+
+struct qbtest::FifoTrap::State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    std::thread releaser;
+};
+
+qbtest::FifoTrap::FifoTrap(const QString &path, int releaseAfterMs) : m_state(std::make_shared<State>()), m_path(path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    m_ok = ::mkfifo(native.constData(), 0600) == 0;
+    if (!m_ok)
+        return;
+    m_state->releaser = std::thread([state = m_state, native, releaseAfterMs] {
+        std::unique_lock lock(state->mutex);
+        auto wait = std::chrono::milliseconds(releaseAfterMs);
+        while (!state->wake.wait_for(lock, wait, [&] { return state->stop; })) {
+            // Opening for reading and writing never waits, and counts as the
+            // writer a stuck reader waits for.
+            const int fd = ::open(native.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            wait = std::chrono::milliseconds(100);
+        }
+    });
+}
+
+qbtest::FifoTrap::~FifoTrap()
+{
+    if (m_state->releaser.joinable()) {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->stop = true;
+        }
+        m_state->wake.notify_all();
+        m_state->releaser.join();
+    }
+    if (m_ok)
+        ::unlink(QFile::encodeName(m_path).constData());
 }

@@ -33,6 +33,26 @@ private:
     std::shared_ptr<Data> d;
 };
 
+// A FIFO that the code under test must never open. Opening it for reading
+// would wait for a writer for good; after `releaseAfterMs` one comes along
+// (again and again until this is gone), so a regression makes the test
+// fail on time instead of hanging it.
+class FifoTrap
+{
+public:
+    explicit FifoTrap(const QString &path, int releaseAfterMs = 3000);
+    ~FifoTrap();
+    FifoTrap(const FifoTrap &) = delete;
+    FifoTrap &operator=(const FifoTrap &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    QString m_path;
+    bool m_ok = false;
+};
+
 // The isolated home folder of this test process (HOME and the XDG folders
 // point inside it).
 QString testHome();
