@@ -24,6 +24,9 @@ private Q_SLOTS:
     void init()
     {
         UserDefaults::standard().clear();
+        // Recognition is not what these tests look at; a 4K screenshot's would
+        // keep the process from ending for minutes on a busy machine.
+        UserDefaults::standard().set(QStringLiteral("autoOCREnabled"), false);
         m_store = std::make_unique<CaptureStore>();
         m_monitor = std::make_unique<ClipboardMonitor>(*m_store->container);
         m_monitor->startMonitoring();
