@@ -126,6 +126,12 @@ void ClipboardMonitor::checkClipboard()
         return;
     m_changeCount = current;  // before reading: a change that yields nothing is not read again
 
+    // A password manager's copy is neither kept nor shown.
+    if (isMarkedSecret()) {
+        Diagnostics::print(QStringLiteral("⏭️ Skipping a copy its owner marked as secret"));
+        return;
+    }
+
     const ClipboardItemPtr item = extractClipboardData();
     if (!item)
         return;
@@ -194,6 +200,12 @@ void ClipboardMonitor::checkClipboard()
                                     if (self)
                                         self->finishCapture(item);
                                 });
+}
+
+bool ClipboardMonitor::isMarkedSecret() const
+{
+    const std::optional<QByteArray> hint = m_pasteboard.data(PasteboardType::passwordManagerHint);
+    return hint && hint->trimmed() == "secret";
 }
 
 bool ClipboardMonitor::isAppIgnored(const QString &bundleID)

@@ -75,6 +75,9 @@ public:
     ClipboardItemPtr extractClipboardData();
     // The stored clip that a new clip repeats, or nothing.
     ClipboardItemPtr findExistingDuplicate(const ClipboardItem &item);
+    // Whether the copy's owner marked it as a secret for clipboard managers
+    // (password managers set "x-kde-passwordManagerHint" to "secret").
+    bool isMarkedSecret() const;
     // Whether an application identifier is on the "ignoredAppBundleIDs" list.
     static bool isAppIgnored(const QString &bundleID);
     // The page address a browser put on the clipboard with the copy, when it

@@ -1,11 +1,26 @@
 #include "ExpiryManager.h"
 
 #include "ClipboardItem.h"
+#include "ContentDetector.h"
 #include "Dates.h"
 #include "Diagnostics.h"
+#include "ModelContainer.h"
 #include "ModelContext.h"
 #include "NotificationCenter.h"
 #include "StoreError.h"
+
+namespace {
+
+// A masked clip, or one whose text holds a secret.
+bool isSecret(const ClipboardItem &item)
+{
+    if (item.maskMode())
+        return true;
+    const std::optional<QString> text = item.getContentAsString();
+    return text && ContentDetector::isSensitive(*text);
+}
+
+} // namespace
 
 ExpiryManager &ExpiryManager::shared()
 {
@@ -48,8 +63,11 @@ void ExpiryManager::checkExpiredItems()
     }
     if (items.isEmpty())
         return;
-    for (const ClipboardItemPtr &item : items)
+    bool deletedSecret = false;
+    for (const ClipboardItemPtr &item : items) {
+        deletedSecret = deletedSecret || isSecret(*item);
         m_context->remove(item);
+    }
     try {
         m_context->save();
     } catch (const StoreError &e) {
@@ -58,6 +76,15 @@ void ExpiryManager::checkExpiredItems()
         return;
     }
     Diagnostics::print(QStringLiteral("Expired %1 item(s)").arg(items.size()));
+    // The store zeroes what it deletes; the write-ahead log still holds the
+    // pages as they were until it is written back and emptied.
+    if (deletedSecret) {
+        try {
+            m_context->container()->checkpoint();
+        } catch (const StoreError &e) {
+            Diagnostics::print(QStringLiteral("ExpiryManager error: ") + e.description());
+        }
+    }
     QMetaObject::invokeMethod(
         this, [] { NotificationCenter::defaultCenter().post(NotificationName::expiredItemsDeleted); },
         Qt::QueuedConnection);

@@ -3,5 +3,6 @@
 QStringList Pasteboard::readableTypes()
 {
     using namespace PasteboardType;
-    return {fileURL, png, tiff, rtf, applicationRtf, utf8String, string, chromiumSourceURL, mozillaSourceURL};
+    return {fileURL,    png,    tiff,         rtf, applicationRtf, utf8String, string, chromiumSourceURL, mozillaSourceURL,
+            passwordManagerHint};
 }

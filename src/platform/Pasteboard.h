@@ -25,6 +25,9 @@ inline const QString string = QStringLiteral("text/plain");
 // The page a browser copied from: Chromium's (UTF-8) and Firefox's (UTF-16).
 inline const QString chromiumSourceURL = QStringLiteral("chromium/x-source-url");
 inline const QString mozillaSourceURL = QStringLiteral("text/x-moz-url-priv");
+// Set by password managers on a copy that clipboard managers must not keep;
+// its value is "secret".
+inline const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 } // namespace PasteboardType
 
 // The general pasteboard: the CLIPBOARD selection. Its change count goes up by

@@ -436,6 +436,8 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
                                  .arg(QString::fromStdString(mode)),
                              StoreError::Kind::Failed);
         connection->db->exec("PRAGMA synchronous = NORMAL");
+        // What is deleted is overwritten, not merely unlinked.
+        connection->db->exec("PRAGMA secure_delete = ON");
         // Reading the history through a memory map spares a copy of every page.
         connection->db->exec("PRAGMA mmap_size = 268435456");
         prepareSchema(*connection->db, schema);
@@ -448,4 +450,12 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
         if (QFileInfo::exists(companion))
             QFile::setPermissions(companion, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return std::unique_ptr<ModelContainer>(new ModelContainer(path, schema, std::move(connection)));
+}
+
+void ModelContainer::checkpoint()
+{
+    QMutexLocker lock(&m_connection->mutex);
+    if (!m_connection->db)
+        throw StoreError(QStringLiteral("The store is closed."));
+    m_connection->exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }

@@ -28,6 +28,11 @@ public:
     ~ModelContainer() override;
 
     QString path() const { return m_path; }
+
+    // Writes the write-ahead log back into the store file and empties it, so
+    // that nothing deleted lingers in either (deleted rows are zeroed in the
+    // store file). Throws StoreError.
+    void checkpoint();
     const StoreSchema &schema() const { return m_schema; }
 
     // Internal: the shared connection of every context made on the container.

@@ -59,6 +59,25 @@ private Q_SLOTS:
         QCOMPARE(m_store->clips().size(), 1);
     }
 
+    void aPasswordManagersCopyIsNotKept()
+    {
+        // As KeePassXC offers it: the text and a hint for clipboard managers.
+        desktop::Fixture vault({{}, {},
+                                {{QStringLiteral("text/plain"), "s3cr3t-from-the-vault"},
+                                 {QStringLiteral("x-kde-passwordManagerHint"), "secret"}}});
+        qbtest::DiagnosticsCapture out;
+        QVERIFY(vault.started());
+        QVERIFY(desktop::waitUntil(
+            [&] { return out.contains(QStringLiteral("⏭️ Skipping a copy its owner marked as secret")); }));
+        // Then an ordinary copy is kept as usual.
+        QVERIFY(desktop::xclipSet("an ordinary copy"));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));
+        desktop::waitUntil([] { return false; }, 1000);
+        const auto clips = m_store->clips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips.first()->getContentAsString(), std::optional<QString>("an ordinary copy"));
+    }
+
     void screenshotIsStoredAsAnImageWithinTheBudget()
     {
         const QByteArray png = encodedImage(screenshot4K(), "PNG");

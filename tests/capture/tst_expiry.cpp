@@ -5,6 +5,9 @@
 #include "ExpiryManager.h"
 #include "NotificationCenter.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 class TestExpiryManager : public QObject
 {
     Q_OBJECT
@@ -58,6 +61,48 @@ private Q_SLOTS:
         QVERIFY(left.contains(QStringLiteral("no expiry")));
         QCOMPARE(posted, deleted ? 1 : 0);
         QCOMPARE(out.lines(), deleted ? QStringList{QStringLiteral("Expired 1 item(s)")} : QStringList());
+    }
+
+    void anExpiredSecretLeavesNoTraceInTheFiles_data()
+    {
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("masked clip") << true << "remember zebra-umbrella-42";
+        QTest::newRow("clip holding a secret") << false << "password: zebra-umbrella-42";
+    }
+    void anExpiredSecretLeavesNoTraceInTheFiles()
+    {
+        QFETCH(bool, masked);
+        QFETCH(QString, text);
+        CaptureStore store;
+        {
+            ModelContext context(*store.container);
+            for (int i = 0; i < 50; ++i)
+                context.insert(textClip(QStringLiteral("ordinary clip %1").arg(i)));
+            context.save();
+            auto clip = textClip(text);
+            if (masked)
+                clip->setMaskMode(QStringLiteral("listAndPreviews"));
+            clip->setExpiresAt(QDateTime::currentDateTime().addSecs(-1));
+            context.insert(clip);
+            context.save();
+        }
+        auto filesHold = [&](const QByteArray &needle) {
+            for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+                QFile f(store.path() + suffix);
+                if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(filesHold("zebra-umbrella-42"));
+        ExpiryManager manager;
+        manager.start(*store.container);
+        manager.checkExpiredItems();
+        QCOMPARE(store.clips().size(), 50);
+        QVERIFY(!filesHold("zebra-umbrella-42"));
+        QVERIFY(filesHold("ordinary clip 7"));
+        QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);
     }
 
     void sweepsRunEveryMinuteNotAtStart()

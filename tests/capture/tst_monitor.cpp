@@ -169,6 +169,36 @@ private Q_SLOTS:
         QCOMPARE(out.contains(QStringLiteral("Ignoring clipboard from: Vault")), ignored);
     }
 
+    void copiesMarkedSecretByTheirOwnerAreNeitherKeptNorShown_data()
+    {
+        QTest::addColumn<QByteArray>("hint");  // empty: no hint on the clipboard
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("secret") << QByteArray("secret") << false;
+        QTest::newRow("secret with a line break") << QByteArray("secret\n") << false;
+        QTest::newRow("another value") << QByteArray("public") << true;
+        QTest::newRow("no hint") << QByteArray() << true;
+    }
+    void copiesMarkedSecretByTheirOwnerAreNeitherKeptNorShown()
+    {
+        QFETCH(QByteArray, hint);
+        QFETCH(bool, kept);
+        CaptureHarness h;
+        UserDefaults::standard().set(QStringLiteral("showCopyNotification"), true);
+        QList<Pasteboard::Entry> entries{{PasteboardType::utf8String, "correct horse battery staple"}};
+        if (!hint.isEmpty())
+            entries.append({PasteboardType::passwordManagerHint, hint});
+        qbtest::DiagnosticsCapture out;
+        h.copy(entries);
+        QCoreApplication::processEvents();
+        QCOMPARE(h.store.clips().size(), kept ? 1 : 0);
+        QCOMPARE(h.notifier.shown.size(), kept ? 1 : 0);
+        QCOMPARE(out.contains(QStringLiteral("⏭️ Skipping a copy its owner marked as secret")), !kept);
+        for (const QString &line : out.lines())
+            QVERIFY2(kept || !line.contains(QStringLiteral("horse")), qPrintable(line));
+        if (!kept)
+            QVERIFY(!h.monitor->latestItem());
+    }
+
     void largeItems_data()
     {
         QTest::addColumn<qint64>("size");

@@ -205,7 +205,7 @@ QString XSelectionReader::mimeTypeForTarget(const QString &target)
         return PasteboardType::utf8String;
     if (target == u"STRING")
         return PasteboardType::string;
-    if (target.contains(u'/'))
+    if (target.contains(u'/') || target == PasteboardType::passwordManagerHint)
         return target;
     return {};
 }
