@@ -14,11 +14,16 @@
 #include "StoreError.h"
 #include "Text.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace {
 
 const QString kMergedSourceApp = QStringLiteral("Quillbox (Merged)");
+
+// Longest stretch of counting kinds before the event loop gets a turn.
+constexpr qint64 kCountStepMs = 8;
 
 QString typeLabel(const ClipboardItem &item) { return ClipboardTypes::displayName(item.clipboardType()); }
 
@@ -57,6 +62,16 @@ QString mergeText(const ClipboardItem &item)
 
 QUuid uuidOf(const QString &text) { return QUuid::fromString(text); }
 
+// Stores a new value; true when it differs from the old one.
+template <typename T>
+bool assign(T &slot, const T &value)
+{
+    if (slot == value)
+        return false;
+    slot = value;
+    return true;
+}
+
 } // namespace
 
 MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor *monitor, QObject *parent)
@@ -71,7 +86,9 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     m_captureDebounce.setSingleShot(true);
     connect(&m_captureDebounce, &QTimer::timeout, this, &MainWindowViewModel::loadAllItems);
     m_reloadTimer.setTimerType(Qt::CoarseTimer);
-    connect(&m_reloadTimer, &QTimer::timeout, this, &MainWindowViewModel::loadAllItems);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &MainWindowViewModel::reloadIfStoreChanged);
+    m_countStep.setSingleShot(true);
+    connect(&m_countStep, &QTimer::timeout, this, &MainWindowViewModel::countKinds);
 }
 
 MainWindowViewModel::~MainWindowViewModel() { NotificationCenter::defaultCenter().removeObservers(this); }
@@ -94,16 +111,17 @@ void MainWindowViewModel::setup()
             });
         }
         m_reloadTimer.start(m_monitor ? m_timing.reloadIntervalMs : m_timing.reloadIntervalWithoutMonitorMs);
-        // A changed collection changes what its sidebar row lists.
+        // Saved clips are read by the next reload; a changed collection
+        // changes what its sidebar row lists at once.
         if (ModelContainer *container = m_context->container()) {
             connect(container, &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
-                if (m_sidebarSelection.selectionCase != SidebarSelection::Case::collection)
-                    return;
-                for (const ModelChange &change : changes.changes)
-                    if (change.entity == SmartCollection::schema().name) {
-                        showList();
-                        return;
-                    }
+                bool collectionChanged = false;
+                for (const ModelChange &change : changes.changes) {
+                    m_storeChanged |= change.entity == ClipboardItem::schema().name;
+                    collectionChanged |= change.entity == SmartCollection::schema().name;
+                }
+                if (collectionChanged && m_sidebarSelection.selectionCase == SidebarSelection::Case::collection)
+                    showList();
             });
         }
     }
@@ -115,11 +133,13 @@ void MainWindowViewModel::loadAllItems()
     if (!m_isSetUp || !m_context)
         return;
     setLoading(true);
+    m_storeChanged = false;
     QList<ClipboardItemPtr> loaded;
     try {
         loaded = PersistenceService(*m_context).fetchAllItems();
     } catch (const StoreError &e) {
         setErrorMessage(QStringLiteral("Failed to load items: ") + e.description());
+        m_storeChanged = true;
         setLoading(false);
         return;
     }
@@ -131,10 +151,41 @@ void MainWindowViewModel::loadAllItems()
         m_itemsByID.insert(item->id(), item);
         m_pinnedCount += item->isPinned() ? 1 : 0;
     }
-    m_kindCounts.reset();
     filterItems();
-    Q_EMIT countsChanged();
+    m_countingKinds.clear();
+    m_countPosition = 0;
+    countKinds();
+    if (m_countPosition >= 0)
+        Q_EMIT countsChanged();  // the kinds follow
     setLoading(false);
+}
+
+void MainWindowViewModel::reloadIfStoreChanged()
+{
+    if (m_storeChanged)
+        loadAllItems();
+    else
+        m_listModel.refreshAll();  // times and day sections move on
+}
+
+// Counts the kinds of the loaded clips a step at a time.
+void MainWindowViewModel::countKinds()
+{
+    if (m_countPosition < 0)
+        return;
+    QElapsedTimer step;
+    step.start();
+    ContentKindCache &kinds = ContentKindCache::shared();
+    while (m_countPosition < m_allItems.size()) {
+        ++m_countingKinds[kinds.kind(*m_allItems[m_countPosition++])];
+        if ((m_countPosition & 63) == 0 && step.elapsed() >= kCountStepMs) {
+            m_countStep.start(0);
+            return;
+        }
+    }
+    m_kindCounts = std::exchange(m_countingKinds, {});
+    m_countPosition = -1;
+    Q_EMIT countsChanged();
 }
 
 // ---- filtering, search, sorting ----
@@ -257,19 +308,15 @@ QList<Utf16Range> MainWindowViewModel::titleHighlights(const ClipboardItem &item
 
 void MainWindowViewModel::setSearchQuery(const QString &query)
 {
-    if (query != m_searchQuery) {
-        m_searchQuery = query;
+    if (assign(m_searchQuery, query))
         Q_EMIT searchQueryChanged();
-    }
     m_searchDebounce.start(m_timing.searchDebounceMs);
 }
 
 void MainWindowViewModel::setSelectedType(std::optional<ClipboardType> type)
 {
-    if (type != m_filters.type) {
-        m_filters.type = type;
+    if (assign(m_filters.type, type))
         Q_EMIT selectedTypeChanged();
-    }
     filterItems();
 }
 
@@ -288,10 +335,8 @@ void MainWindowViewModel::setSelectedTypeName(const QString &name)
 
 void MainWindowViewModel::setSelectedSourceApp(const std::optional<QString> &app)
 {
-    if (app != m_filters.sourceApp) {
-        m_filters.sourceApp = app;
+    if (assign(m_filters.sourceApp, app))
         Q_EMIT selectedSourceAppChanged();
-    }
     filterItems();
 }
 
@@ -302,10 +347,8 @@ void MainWindowViewModel::setSelectedSourceAppName(const QString &app)
 
 void MainWindowViewModel::setSelectedTag(const std::optional<QString> &tag)
 {
-    if (tag != m_filters.tag) {
-        m_filters.tag = tag;
+    if (assign(m_filters.tag, tag))
         Q_EMIT selectedTagChanged();
-    }
     filterItems();
 }
 
@@ -316,10 +359,8 @@ void MainWindowViewModel::setSelectedTagName(const QString &tag)
 
 void MainWindowViewModel::setSortOption(SortOption option)
 {
-    if (option != m_sortOption) {
-        m_sortOption = option;
+    if (assign(m_sortOption, option))
         Q_EMIT sortOptionChanged();
-    }
     AnalyticsService::shared().signal(QStringLiteral("sortChanged"),
                                       {{QStringLiteral("option"), SortOptions::rawValue(option)}});
     sortItems();
@@ -341,18 +382,15 @@ QStringList MainWindowViewModel::sortOptionNames()
 
 void MainWindowViewModel::setSortAscending(bool ascending)
 {
-    if (ascending != m_sortAscending) {
-        m_sortAscending = ascending;
+    if (assign(m_sortAscending, ascending))
         Q_EMIT sortAscendingChanged();
-    }
     sortItems();
 }
 
 void MainWindowViewModel::setDateRangeStart(const QDate &date)
 {
     const QDate value = date.isValid() ? date : QDate();
-    if (value != m_filters.start) {
-        m_filters.start = value;
+    if (assign(m_filters.start, value)) {
         Q_EMIT dateRangeStartChanged();
         Q_EMIT dateRangeChanged();
     }
@@ -362,8 +400,7 @@ void MainWindowViewModel::setDateRangeStart(const QDate &date)
 void MainWindowViewModel::setDateRangeEnd(const QDate &date)
 {
     const QDate value = date.isValid() ? date : QDate();
-    if (value != m_filters.end) {
-        m_filters.end = value;
+    if (assign(m_filters.end, value)) {
         Q_EMIT dateRangeEndChanged();
         Q_EMIT dateRangeChanged();
     }
@@ -439,24 +476,17 @@ void MainWindowViewModel::setSelectedIndex(int row)
         setSelectedItem(item);
 }
 
-int MainWindowViewModel::kindCount(const QString &kind)
+int MainWindowViewModel::kindCount(const QString &kind) const
 {
     const std::optional<QBContentKind> k = QBContentKind::fromRawValue(kind);
     return k ? kindCounts().value(k->rawValue()).toInt() : 0;
 }
 
-QVariantMap MainWindowViewModel::kindCounts()
+QVariantMap MainWindowViewModel::kindCounts() const
 {
-    if (!m_kindCounts) {
-        QHash<QBContentKind::Value, int> counts;
-        ContentKindCache &kinds = ContentKindCache::shared();
-        for (const ClipboardItemPtr &item : std::as_const(m_allItems))
-            ++counts[kinds.kind(*item)];
-        m_kindCounts = counts;
-    }
     QVariantMap out;
     for (const QBContentKind kind : QBContentKind::allCases())
-        out.insert(kind.rawValue(), m_kindCounts->value(kind, 0));
+        out.insert(kind.rawValue(), m_kindCounts.value(kind, 0));
     return out;
 }
 

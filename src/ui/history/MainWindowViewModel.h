@@ -25,8 +25,9 @@
 //
 // It reloads from the store on a new capture (100 ms after the last one), on
 // "expiredItemsDeleted" and "linkPreviewUpdated", and every 30 s (5 s without
-// a capture monitor); the list follows the search field 0.3 s after the last
-// keystroke. Filters, sort and sidebar writes apply at once. Failures of the
+// a capture monitor) when a clip was saved meanwhile (else the rows are only
+// redrawn, for their times); the list follows the search field 0.3 s after
+// the last keystroke. Filters, sort and sidebar writes apply at once. Failures of the
 // actions never throw: they roll the store context back and leave their text
 // in `errorMessage`, which only the next failure replaces.
 //
@@ -77,8 +78,13 @@ class MainWindowViewModel : public QObject
     // Counts over the whole history, for the sidebar.
     Q_PROPERTY(int allCount READ allCount NOTIFY countsChanged)
     Q_PROPERTY(int pinnedCount READ pinnedCount NOTIFY countsChanged)
-    // Clips per display kind ("text", "link", "image", "code", "file", "color"); every kind present.
+    // Clips per display kind ("text", "link", "image", "code", "file", "color"),
+    // every kind present. Kinds are worked out in short steps after a load
+    // (the language guess of a large history takes a while the first time);
+    // until they are, the counts of the previous load stay.
     Q_PROPERTY(QVariantMap kindCounts READ kindCounts NOTIFY countsChanged)
+    // The kinds of the last load are all counted.
+    Q_PROPERTY(bool kindCountsReady READ kindCountsReady NOTIFY countsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
@@ -132,7 +138,7 @@ public:
     SidebarSelection sidebarSelection() const { return m_sidebarSelection; }
 
     // The number of clips of one display kind in the whole history.
-    Q_INVOKABLE int kindCount(const QString &kind);
+    Q_INVOKABLE int kindCount(const QString &kind) const;
 
     // ---- state ----
     HistoryListModel *items() { return &m_listModel; }
@@ -191,7 +197,8 @@ public:
     bool isSearching() const { return !m_appliedQuery.isEmpty(); }
     int allCount() const { return int(m_allItems.size()); }
     int pinnedCount() const { return m_pinnedCount; }
-    QVariantMap kindCounts();
+    QVariantMap kindCounts() const;
+    bool kindCountsReady() const { return m_countPosition < 0; }
     bool isLoading() const { return m_isLoading; }
     QString errorMessage() const { return m_errorMessage; }
 
@@ -216,6 +223,8 @@ Q_SIGNALS:
 private:
     void sortItems();
     void showList();
+    void countKinds();
+    void reloadIfStoreChanged();
     void keepSelectionListed();
     void setErrorMessage(const QString &message);
     void setLoading(bool loading);
@@ -248,7 +257,10 @@ private:
     SidebarSelection m_sidebarSelection;
 
     int m_pinnedCount = 0;
-    std::optional<QHash<QBContentKind::Value, int>> m_kindCounts;  // worked out when first asked
+    QHash<QBContentKind::Value, int> m_kindCounts;     // of the last finished count
+    QHash<QBContentKind::Value, int> m_countingKinds;  // of the count under way
+    qsizetype m_countPosition = -1;                    // next clip to count, -1 when done
+    bool m_storeChanged = true;                        // a clip was saved since the last load
 
     bool m_isLoading = false;
     QString m_errorMessage;
@@ -256,4 +268,5 @@ private:
     QTimer m_searchDebounce;
     QTimer m_captureDebounce;
     QTimer m_reloadTimer;
+    QTimer m_countStep;
 };

@@ -324,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(loads.count(), 1);
     }
 
-    void timerReloads()
+    void timerReloadsWhenAClipWasSaved()
     {
         HistoryHarness h;
         MainWindowViewModel::Timing timing;
@@ -333,9 +333,31 @@ private Q_SLOTS:
         h.vm->setup();
         h.add(Clip(QStringLiteral("later")));
         QTRY_COMPARE(h.listed(), QStringList{"later"});
+
+        // Nothing saved: the rows are redrawn (their times move on), nothing is read.
+        LoadCounter loads(*h.vm);
+        QSignalSpy redrawn(h.vm->items(), &QAbstractItemModel::dataChanged);
+        QTRY_VERIFY(redrawn.size() >= 2);
+        QCOMPARE(loads.count(), 0);
+
         // Setting up again adds no second timer or observer.
         h.vm->setup();
         QCOMPARE(NotificationCenter::defaultCenter().observerCount(NotificationName::expiredItemsDeleted), 1);
+    }
+
+    void kindsAreCountedInSteps()
+    {
+        HistoryHarness h;
+        QList<ClipboardItemPtr> clips;
+        for (int i = 0; i < 3000; ++i)
+            clips.append(makeClip(Clip(i % 3 ? QStringLiteral("def f%1(x):\n    return [y for y in x if y]\n").arg(i)
+                                              : QStringLiteral("note %1").arg(i))
+                                      .at(march(1).addSecs(i))));
+        h.store_(clips);
+        h.vm->setup();
+        QTRY_COMPARE(h.vm->kindCount(QStringLiteral("code")), 2000);
+        QCOMPARE(h.vm->kindCount(QStringLiteral("text")), 1000);
+        QCOMPARE(h.vm->allCount(), 3000);
     }
 
     void newClipsAreInsertedRows()

@@ -1,0 +1,208 @@
+// The history view model at 10,000 and 100,000 stored clips: loading the
+// whole history (first time and again), and one search keystroke through the
+// model (filter, search, sort, list model and the rows on screen), the
+// search pause excluded.
+#include <benchmark/benchmark.h>
+
+#include "ClipboardItem.h"
+#include "HistoryListModel.h"
+#include "MainWindowViewModel.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// Words and phrases of everyday copies, mixed into texts of many shapes.
+const QStringList &vocabulary()
+{
+    static const QStringList words = QStringLiteral(
+        "meeting notes for the release review budget invoice deadline draft update customer order account "
+        "server database error warning login failed missing file folder config build test deploy branch "
+        "commit merge request issue ticket design colour theme window history search clipboard copy paste "
+        "snippet rule tag collection preview image screenshot address phone email tomorrow monday friday "
+        "morning office team manager schedule agenda summary question answer thanks please call back later "
+        "price total amount shipping tracking number password token key certificate report quarterly")
+        .split(u' ');
+    return words;
+}
+
+QString phrase(QRandomGenerator &rng, int words)
+{
+    const QStringList &v = vocabulary();
+    QStringList out;
+    for (int i = 0; i < words; ++i)
+        out.append(v[rng.bounded(v.size())]);
+    return out.join(u' ');
+}
+
+ClipboardItemPtr makeClip(qint64 i, QRandomGenerator &rng)
+{
+    static const QStringList apps{QStringLiteral("Firefox"), QStringLiteral("Terminal"), QStringLiteral("Slack"),
+                                  QStringLiteral("Code"), QStringLiteral("Thunderbird"), QStringLiteral("Files")};
+    ClipboardItem::Values v;
+    v.timestamp = QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC).addSecs(i * 97);
+    v.sourceAppName = apps[rng.bounded(apps.size())];
+    v.copyCount = rng.bounded(4);
+    QString text;
+    const int kind = rng.bounded(100);
+    if (kind < 45) {
+        text = phrase(rng, 3 + rng.bounded(40));
+    } else if (kind < 60) {
+        text = QStringLiteral("def %1(x):\n    return [%2 for y in x if y]\n").arg(phrase(rng, 1), phrase(rng, 1));
+    } else if (kind < 75) {
+        v.type = ClipboardType::link;
+        text = QStringLiteral("https://example.org/%1/%2?id=%3").arg(phrase(rng, 1), phrase(rng, 1)).arg(i);
+    } else if (kind < 85) {
+        for (int p = 0, n = 3 + rng.bounded(12); p < n; ++p)
+            text += phrase(rng, 8 + rng.bounded(20)) + QStringLiteral(".\n");
+    } else if (kind < 90) {
+        v.type = ClipboardType::file;
+        v.sourceFileName = phrase(rng, 1) + QStringLiteral(".pdf");
+        text = QStringLiteral("/home/ada/Documents/") + *v.sourceFileName;
+    } else if (kind < 94) {
+        v.type = ClipboardType::image;
+        v.content = QByteArray(3000, '\x42');
+        v.preview = QStringLiteral("Image (1280×800)");
+        if (rng.bounded(2))
+            v.imageTextContent = phrase(rng, 12);
+    } else if (kind < 97) {
+        v.type = ClipboardType::color;
+        text = QStringLiteral("#%1").arg(rng.bounded(0x1000000), 6, 16, QChar(u'0'));
+    } else {
+        text = QStringLiteral("Grüße aus München, %1 — café ☕").arg(phrase(rng, 6));
+    }
+    if (v.content.isEmpty()) {
+        v.content = text.toUtf8();
+        v.preview = ClipboardItem::previewOf(text);
+    }
+    v.size = v.content.size();
+    if (rng.bounded(12) == 0)
+        v.tags = QStringList{phrase(rng, 1)};
+    return std::make_shared<ClipboardItem>(v);
+}
+
+// A store file with `clips` clips, made once per size.
+ModelContainer &storeOf(int clips)
+{
+    static std::map<int, std::unique_ptr<ModelContainer>> stores;
+    auto &store = stores[clips];
+    if (!store) {
+        const QString dir =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/bench");
+        QDir().mkpath(dir);
+        const QString path = dir + QStringLiteral("/history-%1.store").arg(clips);
+        store = ModelContainer::open(path, ModelContainer::quillboxSchema());
+        ModelContext context(*store);
+        if (context.fetchCount<ClipboardItem>() != clips) {
+            QRandomGenerator rng(20240301);
+            for (int i = 0; i < clips; ++i)
+                context.insert(makeClip(i, rng));
+            context.save();
+        }
+    }
+    return *store;
+}
+
+// A view model set up over the store of `clips` clips.
+struct LoadedHistory {
+    ModelContext context;
+    MainWindowViewModel vm;
+    explicit LoadedHistory(int clips) : context(storeOf(clips)), vm(&context) { vm.setup(); }
+};
+
+// What a list view asks of the rows on screen.
+void readVisibleRows(HistoryListModel &model)
+{
+    static const QList<int> roles{HistoryListModel::TitleRole,     HistoryListModel::TitleHighlightsRole,
+                                  HistoryListModel::SubtitleRole,  HistoryListModel::SectionRole,
+                                  HistoryListModel::TileStyleRole, HistoryListModel::ShortTimeRole};
+    for (int row = 0; row < std::min(model.rowCount(), 20); ++row)
+        for (int role : roles)
+            benchmark::DoNotOptimize(model.data(model.index(row), role));
+}
+
+// The first load in a new store context: every clip read from the store.
+void BM_HistoryLoadFirst(benchmark::State &state)
+{
+    ModelContainer &store = storeOf(int(state.range(0)));
+    for (auto _ : state) {
+        auto context = std::make_unique<ModelContext>(store);
+        auto vm = std::make_unique<MainWindowViewModel>(context.get());
+        vm->setup();
+        readVisibleRows(*vm->items());
+        benchmark::DoNotOptimize(vm->allCount());
+        state.PauseTiming();
+        vm.reset();
+        context.reset();
+        state.ResumeTiming();
+    }
+    state.counters["clips"] = double(state.range(0));
+}
+BENCHMARK(BM_HistoryLoadFirst)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A reload of the same context (a new capture, the 30 s timer).
+void BM_HistoryReload(benchmark::State &state)
+{
+    LoadedHistory history(int(state.range(0)));
+    for (auto _ : state) {
+        history.vm.loadAllItems();
+        readVisibleRows(*history.vm.items());
+    }
+}
+BENCHMARK(BM_HistoryReload)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
+
+const QStringList kQueries{QStringLiteral("e"), QStringLiteral("log"), QStringLiteral("meeting notes"),
+                           QStringLiteral("invoice total")};
+
+// One keystroke: the query goes from one character less to the full query.
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    LoadedHistory history(int(state.range(1)));
+    MainWindowViewModel &vm = history.vm;
+    const QString query = kQueries[state.range(0)];
+    state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
+    // Contents are read once, as after the first search.
+    vm.setSearchQuery(query);
+    vm.filterItems();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vm.setSearchQuery(query.chopped(1));
+        vm.filterItems();
+        vm.setSearchQuery(query);
+        state.ResumeTiming();
+        vm.filterItems();
+        readVisibleRows(*vm.items());
+    }
+    state.counters["results"] = double(vm.items()->rowCount());
+}
+BENCHMARK(BM_SearchKeystroke)
+    ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000}})
+    ->ArgNames({"query", "clips"})
+    ->Unit(benchmark::kMillisecond);
+
+// The sidebar's counts by kind the first time (the language guess of every
+// clip), all of it: the load counts them in steps between turns of the event
+// loop, this runs the steps back to back.
+void BM_KindCounts(benchmark::State &state)
+{
+    storeOf(int(state.range(0)));
+    for (auto _ : state) {
+        LoadedHistory history(int(state.range(0)));
+        while (!history.vm.kindCountsReady())
+            QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(history.vm.kindCounts());
+    }
+}
+// Once per size: later runs would find every kind known.
+BENCHMARK(BM_KindCounts)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
