@@ -2,6 +2,7 @@
 
 #include "ContentKindCache.h"
 #include "ItemDisplay.h"
+#include "ThumbnailCache.h"
 #include "ThumbnailImageProvider.h"
 
 #include <QVariantList>
@@ -36,7 +37,11 @@ QString accessibilityLabel(const ClipboardItem &item)
 
 } // namespace
 
-HistoryListModel::HistoryListModel(QObject *parent) : QAbstractListModel(parent) {}
+HistoryListModel::HistoryListModel(QObject *parent) : QAbstractListModel(parent)
+{
+    // A thumbnail made meanwhile changes its row's tile.
+    connect(&ThumbnailCache::shared(), &ThumbnailCache::thumbnailReady, this, &HistoryListModel::refresh);
+}
 
 int HistoryListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
 

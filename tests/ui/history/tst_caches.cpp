@@ -134,6 +134,25 @@ private Q_SLOTS:
                     ThumbnailImageProvider::source(*clip).section(u'/', 3), nullptr, {}) == thumb);
     }
 
+    void listRowsShowThumbnailsOnceMade()
+    {
+        HistoryHarness h;
+        ClipboardItem::Values v;
+        v.type = ClipboardType::image;
+        v.content = png(30, 20);
+        v.preview = QStringLiteral("Image");
+        v.size = v.content.size();
+        const auto clip = h.store_({std::make_shared<ClipboardItem>(v)}).first();
+        h.vm->setup();
+        HistoryListModel &model = *h.vm->items();
+        QCOMPARE(model.data(model.index(0), HistoryListModel::TileStyleRole).toString(), QStringLiteral("type"));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(model.data(model.index(0), HistoryListModel::TileStyleRole).toString(), QStringLiteral("thumbnail"));
+        QCOMPARE(model.data(model.index(0), HistoryListModel::TileThumbnailRole).toString(),
+                 ThumbnailImageProvider::source(*h.mine(clip)));
+    }
+
     void undecodableImagesAreNotRetried()
     {
         const auto clip = imageClip("not an image at all");
