@@ -15,6 +15,16 @@ QString CodeLanguage::rawValue() const
     return QString::fromUtf16(displayNames[m_value]);
 }
 
+QString CodeLanguage::hljsName() const
+{
+    static constexpr const char *names[count] = {
+        "javascript", "typescript", "python", "xml",  "css", "scss", "json",     "xml",
+        "swift",      "go",         "rust",   "java", "kotlin", "csharp", "cpp",  "c",
+        "php",        "ruby",       "sql",    "bash", "yaml", "markdown", "dart", "objectivec",
+    };
+    return QString::fromLatin1(names[m_value]);
+}
+
 std::optional<CodeLanguage> CodeLanguage::fromRawValue(QStringView name)
 {
     for (int i = 0; i < count; ++i)

@@ -46,6 +46,9 @@ public:
 
     // The display name ("JavaScript", "C#", ...).
     QString rawValue() const;
+    // The highlight.js grammar: the case name, except that HTML and XML share
+    // "xml" and Shell is "bash".
+    QString hljsName() const;
     // The case whose display name is exactly `name` (case-sensitive).
     static std::optional<CodeLanguage> fromRawValue(QStringView name);
     static const QList<CodeLanguage> &allCases();
