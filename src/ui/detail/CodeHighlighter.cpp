@@ -1,0 +1,394 @@
+#include "CodeHighlighter.h"
+
+#include "CodeHTMLParser.h"
+#include "Diagnostics.h"
+
+#include <JavaScriptCore/JavaScript.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+// JavaScriptCore exports a watchdog for its context groups (declared in a
+// header the distribution does not install): once a script has run for
+// `limit` seconds of CPU time the callback decides whether it stops; when it
+// says no, the watchdog waits another `limit`.
+extern "C" {
+typedef bool (*JSShouldTerminateCallback)(JSContextRef ctx, void *context);
+JS_EXPORT void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit,
+                                                   JSShouldTerminateCallback callback, void *context);
+}
+
+namespace {
+
+// How often a running script asks whether it should stop.
+constexpr double kWatchdogTick = 0.02;
+
+const char16_t kSelfTestCode[] = u"const answer = 42; // checked at load";
+
+QString fromJS(JSStringRef string)
+{
+    return QString(reinterpret_cast<const QChar *>(JSStringGetCharactersPtr(string)),
+                   qsizetype(JSStringGetLength(string)));
+}
+
+JSStringRef toJS(QStringView text)
+{
+    return JSStringCreateWithCharacters(reinterpret_cast<const JSChar *>(text.utf16()), size_t(text.size()));
+}
+
+void deliver(CodeHighlightCompletion completion, std::optional<CodeColorRuns> result)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app, [completion = std::move(completion), result = std::move(result)] { completion(result); },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+// ---- timing log ----
+
+void CBTiming::log(const QString &message) { Diagnostics::printError(QStringLiteral("[CB] ") + message); }
+
+double CBTiming::now()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString CBTiming::format(double milliseconds) { return QString::asprintf("%.1f ms", milliseconds); }
+
+// ---- the worker ----
+
+class HighlightEngine::Worker
+{
+public:
+    explicit Worker(Options o) : options(std::move(o)) {}
+    ~Worker() { stop(); }
+
+    void enqueue(std::function<void()> job)
+    {
+        std::lock_guard lock(mutex);
+        if (stopping)
+            return;
+        jobs.push_back(std::move(job));
+        if (!thread.joinable())
+            thread = std::thread([this] { run(); });
+        wake.notify_one();
+    }
+
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            jobs.clear();
+        }
+        // A script in hand stops at the watchdog's next tick.
+        stopRequested = true;
+        wake.notify_one();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    void runHighlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
+                      CodeHighlightCompletion completion);
+    std::optional<QString> call(QStringView code, const QString &language, double limitSeconds);
+    bool load();
+
+    // The watchdog's question, every tick of CPU time a script runs.
+    static bool shouldTerminate(JSContextRef, void *self)
+    {
+        auto *w = static_cast<Worker *>(self);
+        if (w->stopRequested.load())
+            return true;
+        if (const CodeHighlightRequest *r = w->running.load(); r && r->isCancelled())
+            return true;
+        if (CBTiming::now() > w->deadline.load())
+            return true;
+        // Going on: the watchdog has to be wound up again for the next tick.
+        w->armWatchdog();
+        return false;
+    }
+
+    void armWatchdog() { JSContextGroupSetExecutionTimeLimit(group, kWatchdogTick, &Worker::shouldTerminate, this); }
+
+    // Lets the scripts that follow run for `seconds` at most.
+    void setDeadline(double seconds)
+    {
+        deadline = CBTiming::now() + seconds * 1000;
+        armWatchdog();
+    }
+
+    const Options options;
+
+private:
+    void run();
+    void release();
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    std::thread thread;
+    bool stopping = false;
+
+    // Read by the watchdog while a script runs.
+    std::atomic<bool> stopRequested = false;
+    std::atomic<double> deadline = 0;
+    std::atomic<const CodeHighlightRequest *> running = nullptr;
+
+    // Worker thread only.
+    bool loaded = false;
+    JSContextGroupRef group = nullptr;
+    JSGlobalContextRef context = nullptr;
+    JSObjectRef function = nullptr;
+    JSValueRef subset = nullptr;
+};
+
+void HighlightEngine::Worker::run()
+{
+    pthread_setname_np(pthread_self(), "QB.Highlighter");
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (stopping)
+                break;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        job();
+    }
+    release();
+}
+
+void HighlightEngine::Worker::release()
+{
+    if (!group)
+        return;
+    if (subset)
+        JSValueUnprotect(context, subset);
+    if (function)
+        JSValueUnprotect(context, function);
+    JSGlobalContextRelease(context);
+    JSContextGroupRelease(group);
+    subset = nullptr;
+    function = nullptr;
+    context = nullptr;
+    group = nullptr;
+}
+
+bool HighlightEngine::Worker::load()
+{
+    if (loaded)
+        return function != nullptr;
+    loaded = true;
+
+    QFile file(options.scriptPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QString library;
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        library = decoder(bytes);
+        if (decoder.hasError())
+            return false;
+    }
+
+    group = JSContextGroupCreate();
+    context = group ? JSGlobalContextCreateInGroup(group, nullptr) : nullptr;
+    if (!context) {
+        release();
+        return false;
+    }
+    setDeadline(options.loadTimeLimitSeconds);
+    for (const QString &script : {library, wrapperScript()}) {
+        JSStringRef source = toJS(script);
+        JSEvaluateScript(context, source, nullptr, nullptr, 1, nullptr);
+        JSStringRelease(source);
+    }
+
+    JSStringRef name = JSStringCreateWithUTF8CString("qbHighlight");
+    const JSValueRef value = JSObjectGetProperty(context, JSContextGetGlobalObject(context), name, nullptr);
+    JSStringRelease(name);
+    if (!value || !JSValueIsObject(context, value) || !JSObjectIsFunction(context, JSValueToObject(context, value, nullptr))) {
+        release();
+        return false;
+    }
+    function = JSValueToObject(context, value, nullptr);
+    JSValueProtect(context, function);
+
+    QList<JSValueRef> names;
+    for (const QString &grammar : autoSubset()) {
+        JSStringRef s = toJS(grammar);
+        names.append(JSValueMakeString(context, s));
+        JSStringRelease(s);
+    }
+    subset = JSObjectMakeArray(context, size_t(names.size()), names.constData(), nullptr);
+    JSValueProtect(context, subset);
+
+    // The engine counts as available only when it can really highlight.
+    const QStringView probe(kSelfTestCode);
+    const std::optional<QString> markup = call(probe, QStringLiteral("javascript"), options.loadTimeLimitSeconds);
+    const std::optional<CodeColorRuns> runs = markup ? CodeHTMLParser::parse(*markup, probe) : std::nullopt;
+    const bool works = runs && std::any_of(runs->cbegin(), runs->cend(), [](const CodeColorRun &run) {
+        return run.role == CodeTokenRole::keyword;
+    });
+    if (!works) {
+        Diagnostics::print(QStringLiteral("⚠️ The code highlighter failed its test highlight; code stays plain"));
+        release();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> HighlightEngine::Worker::call(QStringView code, const QString &language, double limitSeconds)
+{
+    JSStringRef codeString = toJS(code);
+    JSValueRef args[3];
+    args[0] = JSValueMakeString(context, codeString);
+    JSStringRef languageString = nullptr;
+    if (language.isEmpty()) {
+        args[1] = JSValueMakeNull(context);
+    } else {
+        languageString = toJS(language);
+        args[1] = JSValueMakeString(context, languageString);
+    }
+    args[2] = subset;
+
+    setDeadline(limitSeconds);
+    JSValueRef exception = nullptr;
+    const JSValueRef value = JSObjectCallAsFunction(context, function, nullptr, 3, args, &exception);
+    JSStringRelease(codeString);
+    if (languageString)
+        JSStringRelease(languageString);
+
+    if (!value || exception || !JSValueIsString(context, value))
+        return std::nullopt;
+    JSStringRef markup = JSValueToStringCopy(context, value, nullptr);
+    if (!markup)
+        return std::nullopt;
+    QString result = fromJS(markup);
+    JSStringRelease(markup);
+    return result;
+}
+
+void HighlightEngine::Worker::runHighlight(const QString &code, const QString &language,
+                                           const CodeHighlightRequestPtr &request, CodeHighlightCompletion completion)
+{
+    std::optional<CodeColorRuns> result;
+    if (!request->isCancelled() && load()) {
+        const QStringView shown = QStringView(code).left(highlightedLength(code, options.maxHighlightedLength));
+        running = request.get();
+        const double start = CBTiming::now();
+        const std::optional<QString> markup = call(shown, language, options.timeLimitSeconds);
+        CBTiming::log(QStringLiteral("highlight (JS) ") + CBTiming::format(CBTiming::now() - start));
+        running = nullptr;
+        if (markup && !request->isCancelled()) {
+            const double parseStart = CBTiming::now();
+            result = CodeHTMLParser::parse(*markup, shown);
+            CBTiming::log(QStringLiteral("parse ") + CBTiming::format(CBTiming::now() - parseStart)
+                          + (result ? QString() : QStringLiteral(" (mismatch, plain kept)")));
+        }
+    }
+    deliver(std::move(completion), std::move(result));
+}
+
+// ---- the engine ----
+
+HighlightEngine::HighlightEngine() : HighlightEngine(Options()) {}
+
+HighlightEngine::HighlightEngine(Options options) : d(std::make_unique<Worker>(std::move(options))) {}
+
+HighlightEngine::~HighlightEngine() = default;
+
+void HighlightEngine::warmUp()
+{
+    d->enqueue([w = d.get()] { w->load(); });
+}
+
+void HighlightEngine::highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
+                                CodeHighlightCompletion completion)
+{
+    d->enqueue([w = d.get(), code, language, request, completion = std::move(completion)]() mutable {
+        w->runHighlight(code, language, request, std::move(completion));
+    });
+}
+
+void HighlightEngine::stop() { d->stop(); }
+
+const HighlightEngine::Options &HighlightEngine::options() const { return d->options; }
+
+const QString &HighlightEngine::wrapperScript()
+{
+    static const QString script = QStringLiteral(
+        "function qbHighlight(code, lang, subset) {\n"
+        "  try {\n"
+        "    return lang ? hljs.highlight(code, { language: lang, ignoreIllegals: true }).value\n"
+        "                : hljs.highlightAuto(code, subset).value;\n"
+        "  } catch (e) { return null; }\n"
+        "}");
+    return script;
+}
+
+const QStringList &HighlightEngine::autoSubset()
+{
+    static const QStringList names{
+        QStringLiteral("javascript"), QStringLiteral("typescript"), QStringLiteral("python"),
+        QStringLiteral("xml"),        QStringLiteral("css"),        QStringLiteral("scss"),
+        QStringLiteral("json"),       QStringLiteral("swift"),      QStringLiteral("go"),
+        QStringLiteral("rust"),       QStringLiteral("java"),       QStringLiteral("kotlin"),
+        QStringLiteral("csharp"),     QStringLiteral("cpp"),        QStringLiteral("c"),
+        QStringLiteral("php"),        QStringLiteral("ruby"),       QStringLiteral("sql"),
+        QStringLiteral("bash"),       QStringLiteral("yaml"),       QStringLiteral("markdown"),
+        QStringLiteral("dart"),       QStringLiteral("objectivec"),
+    };
+    return names;
+}
+
+qsizetype HighlightEngine::highlightedLength(QStringView code, qsizetype limit)
+{
+    if (code.size() <= limit)
+        return code.size();
+    if (limit <= 0)
+        return 0;
+    const qsizetype lineFeed = code.left(limit).lastIndexOf(u'\n');
+    if (lineFeed >= 0)
+        return lineFeed + 1;
+    // One long line: cut it, but never between the halves of a surrogate pair.
+    return code[limit - 1].isHighSurrogate() ? limit - 1 : limit;
+}
+
+// ---- the program's engine ----
+
+HighlightEngine &CodeHighlighter::shared()
+{
+    static HighlightEngine *engine = [] {
+        auto *e = new HighlightEngine();
+        // The worker ends with the application object, before the libraries unload.
+        qAddPostRoutine([] { shared().stop(); });
+        return e;
+    }();
+    return *engine;
+}
+
+void CodeHighlighter::warmUp() { shared().warmUp(); }
+
+void CodeHighlighter::highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
+                                CodeHighlightCompletion completion)
+{
+    shared().highlight(code, language, request, std::move(completion));
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "CodeColorRun.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The cancellation token of one highlight job: made by the caller for one
+// text, cancelled when a newer text replaces it. Thread-safe.
+class CodeHighlightRequest
+{
+public:
+    void cancel() { m_cancelled.store(true); }
+    bool isCancelled() const { return m_cancelled.load(); }
+
+private:
+    std::atomic<bool> m_cancelled = false;
+};
+
+using CodeHighlightRequestPtr = std::shared_ptr<CodeHighlightRequest>;
+// Receives the runs of the code, or nothing when highlighting failed, was
+// cancelled or the engine is unavailable. Always called once, on the main thread.
+using CodeHighlightCompletion = std::function<void(std::optional<CodeColorRuns>)>;
+
+// The code viewer's timing log: "[CB] " lines on standard error.
+namespace CBTiming {
+void log(const QString &message);
+// Monotonic time in milliseconds.
+double now();
+// Milliseconds as "12.3 ms".
+QString format(double milliseconds);
+} // namespace CBTiming
+
+// highlight.js in a JavaScriptCore context on a worker thread of its own.
+// Jobs run one at a time in the order they were asked for; the library is
+// loaded by the first one and counts as available only when a small test
+// highlight succeeded. There is no reload: an engine that failed to load
+// answers every job with nothing.
+class HighlightEngine
+{
+public:
+    struct Options {
+        // The bundled library (highlight.js with the grammars the program uses).
+        QString scriptPath = QStringLiteral(":/quillbox/highlight.min.js");
+        // Only this many UTF-16 units of a text are highlighted (cut at the
+        // last line feed before it); the rest stays plain.
+        qsizetype maxHighlightedLength = 64 * 1024;
+        // A library call that runs longer is stopped and answers nothing.
+        double timeLimitSeconds = 3.0;
+        // The same for loading the library and its test highlight.
+        double loadTimeLimitSeconds = 30.0;
+    };
+
+    HighlightEngine();
+    explicit HighlightEngine(Options options);
+    ~HighlightEngine();
+    HighlightEngine(const HighlightEngine &) = delete;
+    HighlightEngine &operator=(const HighlightEngine &) = delete;
+
+    // Loads the library on the worker thread; returns at once.
+    void warmUp();
+    // Highlights `code` with the grammar `language` (a highlight.js name),
+    // or chooses among autoSubset() when it is empty. Returns at once.
+    void highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
+                   CodeHighlightCompletion completion);
+
+    // Ends the worker thread after the job in hand; jobs still waiting are
+    // dropped. The destructor does this too.
+    void stop();
+
+    const Options &options() const;
+
+    // The global function loaded beside the library.
+    static const QString &wrapperScript();
+    // The grammars auto-detection chooses among.
+    static const QStringList &autoSubset();
+    // How much of `code` is highlighted under a limit of `limit` units.
+    static qsizetype highlightedLength(QStringView code, qsizetype limit);
+
+private:
+    class Worker;
+    std::unique_ptr<Worker> d;
+};
+
+// The program's one engine.
+namespace CodeHighlighter {
+HighlightEngine &shared();
+// The launch-time warm-up; returns at once.
+void warmUp();
+void highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
+               CodeHighlightCompletion completion);
+} // namespace CodeHighlighter
