@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "CodeHighlighter.h"
 #include "Diagnostics.h"
 #include "UnixSignals.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QObject::connect(&signals_, &UnixSignals::terminationRequested, &app, [](int) { QApplication::quit(); });
 
     AppDelegate delegate;
+    AppDelegate::addWarmUp(&CodeHighlighter::warmUp);
     delegate.applicationDidFinishLaunching();
 
     const int rc = app.exec();
