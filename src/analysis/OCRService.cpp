@@ -24,9 +24,13 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
+#include <omp.h>
+
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <atomic>
 #include <charconv>
 #include <memory>
 
@@ -132,16 +136,29 @@ void deriveFacts(OCRResult &result)
 
 // ---- the worker ------------------------------------------------------------
 
+// Set when the process ends: a recognition under way stops at its next word
+// instead of holding up the exit (a large picture takes many seconds).
+std::atomic<bool> &stopping()
+{
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
 QThreadPool &workers()
 {
     recogniser();  // made first, so it outlives the pool's last task at exit
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(1);
-        return true;
-    }();
-    Q_UNUSED(configured);
-    return pool;
+    struct Workers {
+        QThreadPool pool;
+        Workers() { pool.setMaxThreadCount(1); }
+        ~Workers()
+        {
+            stopping() = true;
+            pool.clear();
+            pool.waitForDone();
+        }
+    };
+    static Workers workers;
+    return workers.pool;
 }
 
 void runOnWorker(std::function<OCROutcome()> work, QObject *context, OCRService::Completion completion)
@@ -351,11 +368,18 @@ OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
     if (!r.api)
         return OCRError{OCRError::Kind::recognitionFailed, r.failure};
 
+    // Tesseract runs its networks on OpenMP threads, which spin while they
+    // wait: on a busy machine a recognition then takes minutes instead of
+    // seconds, and the threads stay after it. A background task keeps to its
+    // own thread.
+    omp_set_max_active_levels(0);
     tesseract::TessBaseAPI &api = *r.api;
     api.SetVariable("tessedit_do_invert", level == RecognitionLevel::accurate ? "1" : "0");
     api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
     api.SetSourceResolution(96 * scale);
-    if (api.Recognize(nullptr) != 0) {
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = [](void *, int) { return stopping().load(); };
+    if (api.Recognize(&monitor) != 0) {
         api.Clear();
         return OCRError{OCRError::Kind::recognitionFailed, QStringLiteral("The image could not be analysed.")};
     }
