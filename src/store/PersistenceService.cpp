@@ -3,6 +3,7 @@
 #include "Dates.h"
 #include "Diagnostics.h"
 #include "ExportableClipboardItem.h"
+#include "ImageCompression.h"
 #include "StoreError.h"
 #include "ModelContext.h"
 #include "UserDefaults.h"
@@ -15,8 +16,6 @@
 #include <QSet>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
 
 namespace {
 using F = ClipboardItem::Fields;
@@ -24,18 +23,6 @@ using F = ClipboardItem::Fields;
 // Decoding refuses images with more pixels than this (about 256 MB of RGBA).
 constexpr qint64 maxDecodedPixels = 64'000'000;
 
-std::optional<QByteArray> encode(const QImage &image, const char *format, int quality)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (quality >= 0)
-        writer.setQuality(quality);
-    if (!writer.write(image))
-        return std::nullopt;
-    return bytes;
-}
 } // namespace
 
 QList<ClipboardItemPtr> PersistenceService::fetchAllItems()
@@ -175,25 +162,7 @@ HistoryImportResult PersistenceService::importHistory(const QString &filePath)
 
 std::optional<QByteArray> PersistenceService::compressImage(const QImage &image, qint64 maxSizeBytes)
 {
-    if (image.isNull())
-        return std::nullopt;
-    if (auto png = encode(image, "png", -1); png && png->size() <= maxSizeBytes)
-        return png;
-    // JPEG has no transparency: flatten onto white first.
-    QImage opaque = image;
-    if (image.hasAlphaChannel()) {
-        opaque = QImage(image.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::white);
-        QPainter painter(&opaque);
-        painter.drawImage(0, 0, image);
-    }
-    std::optional<QByteArray> last;
-    for (int tenths = 8; tenths >= 1; --tenths) {
-        last = encode(opaque, "jpeg", tenths * 10);
-        if (last && last->size() <= maxSizeBytes)
-            return last;
-    }
-    return last;
+    return ImageCompression::compress(image, maxSizeBytes);
 }
 
 std::optional<QByteArray> PersistenceService::compressImage(const QByteArray &encoded, qint64 maxSizeBytes)

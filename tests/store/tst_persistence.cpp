@@ -3,6 +3,7 @@
 #include "StoreTestSupport.h"
 
 #include "Dates.h"
+#include "ImageCompression.h"
 #include "PersistenceService.h"
 #include "UserDefaults.h"
 
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
@@ -25,6 +27,67 @@ QImage noise(int size)
             image.setPixel(x, y, rng.generate());
     return image;
 }
+// Large pictures of three kinds, 1600 × 1100 pixels: a desktop with windows
+// of text, a screen of gradients and fine pattern under panels of text, and
+// noise with a transparent corner.
+QImage largePicture(int kind)
+{
+    QImage image(1600, 1100, kind == 2 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(QColor(236, 236, 236));
+    QRandomGenerator rng(11);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (kind == 1)
+                line[x] = 0xff000000u | (quint32(x * 255 / 1600) << 16) | (quint32(y * 255 / 1100) << 8) | quint32((x ^ y) & 0x3f);
+            else if (kind == 2)
+                line[x] = (x < 400 && y < 300) ? 0u : (0xff000000u | (rng.generate() & 0xffffff));
+        }
+    }
+    if (kind != 2) {
+        QPainter p(&image);
+        QFont font;
+        font.setPixelSize(15);
+        p.setFont(font);
+        for (int w = 0; w < 5; ++w) {
+            const QRect window(40 + w * 300, 60 + w * 90, 700, 600);
+            p.fillRect(window, kind == 0 ? QColor(Qt::white) : QColor::fromHsv(w * 60, 60, 240));
+            for (int l = 0; l < 34; ++l)
+                p.drawText(window.adjusted(10, 10 + l * 17, 0, 0), QStringLiteral("return value %1; // line of window %2").arg(l).arg(w));
+        }
+    }
+    return image;
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
+// Every attempt made in full: PNG, then JPEG at 80 down to 10.
+QByteArray compressedTheLongWay(const QImage &image, qint64 budget)
+{
+    const QByteArray png = encoded(image, "png", -1);
+    if (png.size() <= budget)
+        return png;
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(0, 0, image);
+    QByteArray jpeg;
+    for (int quality = 80; quality >= 10; quality -= 10) {
+        jpeg = encoded(opaque, "jpeg", quality);
+        if (jpeg.size() <= budget)
+            break;
+    }
+    return jpeg;
+}
+
 quint32 crc32(const QByteArray &bytes)
 {
     quint32 crc = 0xFFFFFFFFu;
@@ -204,6 +267,56 @@ private Q_SLOTS:
             writer.write(image);
             QCOMPARE(bytes->size(), lowest.size());
         }
+    }
+
+    // Large images are measured on a sample before any encoding is made in
+    // full; what comes back is what trying every encoding in turn gives.
+    void largeImagesCompressAsTryingEveryEncodingWould_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("budget");
+        QTest::newRow("desktop, PNG fits") << 0 << qint64(1000000);
+        QTest::newRow("desktop, JPEG") << 0 << qint64(150000);
+        QTest::newRow("screen pattern, JPEG") << 1 << qint64(400000);
+        QTest::newRow("screen pattern, lowest JPEG") << 1 << qint64(150000);
+        QTest::newRow("noise with transparency, nothing fits") << 2 << qint64(100000);
+    }
+    void largeImagesCompressAsTryingEveryEncodingWould()
+    {
+        QFETCH(int, kind);
+        QFETCH(qint64, budget);
+        const QImage image = largePicture(kind);
+        const auto bytes = ImageCompression::compress(image, budget);
+        QVERIFY(bytes);
+        QCOMPARE(bytes->size(), compressedTheLongWay(image, budget).size());
+        QVERIFY(*bytes == compressedTheLongWay(image, budget));
+    }
+
+    void estimatesComeCloseToTheWholeEncoding_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("quality");
+        const char *kinds[] = {"desktop", "screen pattern", "noise"};
+        for (int kind = 0; kind < 3; ++kind) {
+            QTest::addRow("%s, PNG", kinds[kind]) << kind << QByteArray("png") << -1;
+            QTest::addRow("%s, JPEG 80", kinds[kind]) << kind << QByteArray("jpeg") << 80;
+            QTest::addRow("%s, JPEG 20", kinds[kind]) << kind << QByteArray("jpeg") << 20;
+        }
+    }
+    void estimatesComeCloseToTheWholeEncoding()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, format);
+        QFETCH(int, quality);
+        const QImage image = largePicture(kind);
+        const std::optional<qint64> estimate = ImageCompression::estimatedSize(image, format.constData(), quality);
+        QVERIFY(estimate);
+        const double actual = encoded(image, format.constData(), quality).size();
+        QVERIFY2(qAbs(*estimate - actual) < actual * 0.15,
+                 qPrintable(QStringLiteral("%1 estimated, %2 in full").arg(*estimate).arg(actual)));
+        // Small images are encoded rather than sampled.
+        QVERIFY(!ImageCompression::estimatedSize(image.copy(0, 0, 600, 400), format.constData(), quality));
     }
 
     void compressEncodedImageRefusesBadInput()
