@@ -93,6 +93,15 @@ QImage decodeImage(QImageReader &reader, const QString &what, QString *why)
     return image;
 }
 
+// Whether the bytes begin like an image that can be read (the header only).
+bool looksLikeImage(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).canRead();
+}
+
 QImage decodeImage(const QByteArray &bytes, const QString &what, QString *why)
 {
     QBuffer buffer;
@@ -109,8 +118,9 @@ struct FileImage {
 };
 
 // Only a regular file within the read limit is opened (a FIFO would wait for
-// a writer for good), and it is read and decoded on a worker thread; the
-// capture waits for it a bounded time.
+// a writer for good), and it is read and decoded on a thread of its own; the
+// image work waits for it a bounded time, so that later copies are not held up
+// for long by a file that never comes.
 FileImage loadImageFile(const QString &path, const QString &name)
 {
     struct State {
@@ -143,10 +153,20 @@ FileImage loadImageFile(const QString &path, const QString &name)
 
 ClipboardItemPtr ClipboardMonitor::extractClipboardData()
 {
-    const bool disableImageCopy = UserDefaults::standard().boolValue(QStringLiteral("disableImageCopy"));
+    Capture capture = beginCapture();
+    while (capture.work)
+        completeImage(capture, prepareImage(*capture.work));
+    return capture.clip;
+}
+
+ClipboardMonitor::Capture ClipboardMonitor::beginCapture()
+{
+    Capture capture;
+    capture.serial = ++m_nextSerial;
+    capture.disableImageCopy = UserDefaults::standard().boolValue(QStringLiteral("disableImageCopy"));
 
     // What every new clip gets: the time and the application in front.
-    ClipboardItem::Values base;
+    ClipboardItem::Values &base = capture.base;
     base.timestamp = Clock::now();
     if (const std::optional<SourceApp> app = m_sourceTracker.getCurrentApp()) {
         Diagnostics::print(QStringLiteral("📋 Captured from: ") + app->name);
@@ -161,71 +181,79 @@ ClipboardItemPtr ClipboardMonitor::extractClipboardData()
         Diagnostics::print(QStringLiteral("⚠️ No source app detected - frontmostApplication returned nil"));
     }
 
-    const QStringList types = m_pasteboard.types();
-    bool stop = false;
-
-    if (types.contains(PasteboardType::fileURL)) {
-        if (const auto path = firstFilePath(m_pasteboard.data(PasteboardType::fileURL).value_or(QByteArray()))) {
-            ClipboardItemPtr clip = extractFile(*path, base, disableImageCopy, &stop);
-            if (clip || stop)
-                return clip;
-        }
+    // The bytes are already in memory; keeping them lets a later step run
+    // after an image turned out to be none.
+    for (const QString &type : m_pasteboard.types()) {
+        if (const std::optional<QByteArray> bytes = m_pasteboard.data(type))
+            capture.clipboard.append({type, *bytes});
     }
-    for (const QString &mime : {PasteboardType::png, PasteboardType::tiff}) {
-        ClipboardItemPtr clip = extractImage(mime, base, disableImageCopy, &stop);
-        if (clip || stop)
-            return clip;
-    }
-    for (const QString &mime : {PasteboardType::rtf, PasteboardType::applicationRtf}) {
-        if (const auto rtf = m_pasteboard.data(mime))
-            return extractRichText(*rtf, base);
-    }
-
-    std::optional<QString> text;
-    if (const auto utf8 = m_pasteboard.data(PasteboardType::utf8String))
-        text = QString::fromUtf8(*utf8);
-    else if (const auto plain = m_pasteboard.data(PasteboardType::string))
-        text = Text::decodeUtf8(*plain).value_or(QString::fromLatin1(*plain));
-    if (!text || text->isEmpty())
-        return nullptr;
-    return extractString(*text, base);
+    extract(capture, Step::file);
+    return capture;
 }
 
-ClipboardItemPtr ClipboardMonitor::extractFile(const QString &path, const ClipboardItem::Values &base,
-                                               bool disableImageCopy, bool *stop)
+void ClipboardMonitor::extract(Capture &capture, Step from)
 {
+    capture.work.reset();
+    capture.clip.reset();
+    auto data = [&](const QString &mimeType) -> std::optional<QByteArray> {
+        for (const Pasteboard::Entry &entry : std::as_const(capture.clipboard))
+            if (entry.first == mimeType)
+                return entry.second;
+        return std::nullopt;
+    };
+
+    if (from <= Step::file) {
+        if (const auto uris = data(PasteboardType::fileURL)) {
+            if (const auto path = firstFilePath(*uris)) {
+                extractFile(capture, *path);
+                return;
+            }
+        }
+    }
+    if (from <= Step::png && extractImage(capture, PasteboardType::png))
+        return;
+    if (from <= Step::tiff && extractImage(capture, PasteboardType::tiff))
+        return;
+    capture.step = Step::richText;
+    for (const QString &mime : {PasteboardType::rtf, PasteboardType::applicationRtf}) {
+        if (const auto rtf = data(mime)) {
+            capture.clip = extractRichText(*rtf, capture.base);
+            return;
+        }
+    }
+
+    capture.step = Step::string;
+    std::optional<QString> text;
+    if (const auto utf8 = data(PasteboardType::utf8String))
+        text = QString::fromUtf8(*utf8);
+    else if (const auto plain = data(PasteboardType::string))
+        text = Text::decodeUtf8(*plain).value_or(QString::fromLatin1(*plain));
+    if (text && !text->isEmpty())
+        capture.clip = extractString(*text, capture.base);
+}
+
+// A file ends the extraction: with a clip, an image to re-encode, or nothing.
+void ClipboardMonitor::extractFile(Capture &capture, const QString &path)
+{
+    capture.step = Step::file;
     const QString name = lastPathComponent(path);
     const QString extension = pathExtension(path);
-    ClipboardItem::Values v = base;
+    ClipboardItem::Values v = capture.base;
     v.preview = name;
     v.sourceFileName = name;
     v.sourceFilePath = path;
 
     if (imageExtensions().contains(extension.toLower())) {
-        if (disableImageCopy) {
+        if (capture.disableImageCopy) {
             Diagnostics::print(QStringLiteral("Image copying is disabled, skipping image file"));
-            *stop = true;
-            return nullptr;
+            return;
         }
-        const FileImage loaded = loadImageFile(path, name);
-        if (!loaded.why.isEmpty())
-            Diagnostics::print(loaded.why);
-        const QImage &image = loaded.image;
-        if (image.isNull())
-            return nullptr;  // the other types are tried
-        const std::optional<QByteArray> compressed = PersistenceService::compressImage(image, imageByteBudget);
-        if (!compressed) {
-            Diagnostics::print(QStringLiteral("Failed to compress image"));
-            *stop = true;
-            return nullptr;
-        }
+        // Read and re-encoded off the main thread (see completeImage).
         v.type = ClipboardType::image;
-        v.content = *compressed;
-        v.size = compressed->size();
         v.fileExtension = extension;
-        ClipboardItemPtr clip = std::make_shared<ClipboardItem>(v);
-        m_pendingTasks.insert(clip.get(), {image, {}});
-        return clip;
+        capture.image = v;
+        capture.work = ImageWork{{}, path, name};
+        return;
     }
 
     v.type = ClipboardType::file;
@@ -233,42 +261,75 @@ ClipboardItemPtr ClipboardMonitor::extractFile(const QString &path, const Clipbo
     v.fileExtension = extension.toUpper();
     const QFileInfo info(path);
     v.size = info.exists() ? info.size() : 0;
-    *stop = true;
-    return std::make_shared<ClipboardItem>(v);
+    capture.clip = std::make_shared<ClipboardItem>(v);
 }
 
-ClipboardItemPtr ClipboardMonitor::extractImage(const QString &mimeType, const ClipboardItem::Values &base,
-                                                bool disableImageCopy, bool *stop)
+// True when the image ends the extraction. Only its header is read here: the
+// whole picture is decoded and re-encoded off the main thread.
+bool ClipboardMonitor::extractImage(Capture &capture, const QString &mimeType)
 {
-    const std::optional<QByteArray> bytes = m_pasteboard.data(mimeType);
-    if (!bytes)
-        return nullptr;
-    QString why;
-    const QImage image = decodeImage(
-        *bytes, mimeType == PasteboardType::png ? QStringLiteral("a PNG image") : QStringLiteral("a TIFF image"), &why);
-    if (!why.isEmpty())
-        Diagnostics::print(why);
-    if (image.isNull())
-        return nullptr;
-    *stop = true;
-    if (disableImageCopy) {
+    std::optional<QByteArray> bytes;
+    for (const Pasteboard::Entry &entry : std::as_const(capture.clipboard))
+        if (entry.first == mimeType)
+            bytes = entry.second;
+    if (!bytes || !looksLikeImage(*bytes))
+        return false;
+    capture.step = mimeType == PasteboardType::png ? Step::png : Step::tiff;
+    if (capture.disableImageCopy) {
         Diagnostics::print(mimeType == PasteboardType::png ? QStringLiteral("Image copying is disabled, skipping PNG image")
                                                            : QStringLiteral("Image copying is disabled, skipping TIFF image"));
-        return nullptr;
+        return true;
     }
-    const std::optional<QByteArray> compressed = PersistenceService::compressImage(image, imageByteBudget);
-    if (!compressed)
-        return nullptr;
-    const QSize points = ImageResolution::pointSize(image.size(), ImageResolution::declaredDotsPerInch(*bytes));
-    ClipboardItem::Values v = base;
+    ClipboardItem::Values v = capture.base;
     v.type = ClipboardType::image;
-    v.content = *compressed;
-    v.size = compressed->size();
-    v.preview = QStringLiteral("Image (") + QString::number(points.width()) + QChar(0x00D7)
-                + QString::number(points.height()) + u')';
-    ClipboardItemPtr clip = std::make_shared<ClipboardItem>(v);
-    m_pendingTasks.insert(clip.get(), {image, {}});
-    return clip;
+    capture.image = v;
+    capture.work = ImageWork{*bytes, {},
+                             capture.step == Step::png ? QStringLiteral("a PNG image") : QStringLiteral("a TIFF image")};
+    return true;
+}
+
+ClipboardMonitor::PreparedImage ClipboardMonitor::prepareImage(const ImageWork &work)
+{
+    PreparedImage prepared;
+    if (work.path.isEmpty()) {
+        prepared.image = decodeImage(work.bytes, work.what, &prepared.why);
+    } else {
+        FileImage loaded = loadImageFile(work.path, work.what);
+        prepared.image = std::move(loaded.image);
+        prepared.why = std::move(loaded.why);
+    }
+    if (prepared.image.isNull())
+        return prepared;
+    prepared.compressed = PersistenceService::compressImage(prepared.image, imageByteBudget);
+    if (work.path.isEmpty())
+        prepared.points = ImageResolution::pointSize(prepared.image.size(), ImageResolution::declaredDotsPerInch(work.bytes));
+    return prepared;
+}
+
+void ClipboardMonitor::completeImage(Capture &capture, const PreparedImage &prepared)
+{
+    const bool fromFile = capture.step == Step::file;
+    if (!prepared.why.isEmpty())
+        Diagnostics::print(prepared.why);
+    if (prepared.image.isNull()) {
+        // No image after all: the next types on offer are tried.
+        extract(capture, fromFile ? Step::png : Step(int(capture.step) + 1));
+        return;
+    }
+    capture.work.reset();
+    if (!prepared.compressed) {
+        if (fromFile)
+            Diagnostics::print(QStringLiteral("Failed to compress image"));
+        return;
+    }
+    ClipboardItem::Values v = capture.image;
+    v.content = *prepared.compressed;
+    v.size = prepared.compressed->size();
+    if (!fromFile)
+        v.preview = QStringLiteral("Image (") + QString::number(prepared.points.width()) + QChar(0x00D7)
+                    + QString::number(prepared.points.height()) + u')';
+    capture.clip = std::make_shared<ClipboardItem>(v);
+    m_pendingTasks.insert(capture.clip.get(), {prepared.image, {}});
 }
 
 ClipboardItemPtr ClipboardMonitor::extractRichText(const QByteArray &rtf, const ClipboardItem::Values &base)

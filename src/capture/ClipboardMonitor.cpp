@@ -83,15 +83,29 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
     m_timer.setInterval(pollingIntervalMs);
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ClipboardMonitor::checkClipboard);
+    // A change is looked at as soon as the clipboard reports it; the poll is
+    // the fallback. Queued, so that a writer of our own adopts the change count
+    // of its write (syncChangeCount) before the check runs.
+    connect(&m_pasteboard, &Pasteboard::changed, this, [this] {
+        if (isMonitoring())
+            checkClipboard();
+    }, Qt::QueuedConnection);
     // Whatever is on the clipboard at start is never captured.
     m_changeCount = m_pasteboard.changeCount();
     m_wasPaused = UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused"));
     m_context = std::make_unique<ModelContext>(modelContainer);
     m_context->setAutosaveEnabled(true);
     m_persistenceService = std::make_unique<PersistenceService>(*m_context);
+    // One image at a time: its decoded picture and encodings are large.
+    m_imageWorker.setMaxThreadCount(1);
 }
 
-ClipboardMonitor::~ClipboardMonitor() = default;
+ClipboardMonitor::~ClipboardMonitor()
+{
+    // Image work not yet begun is dropped; work under way ends first.
+    m_imageWorker.clear();
+    m_imageWorker.waitForDone();
+}
 
 void ClipboardMonitor::startMonitoring() { m_timer.start(); }
 
@@ -132,10 +146,55 @@ void ClipboardMonitor::checkClipboard()
         return;
     }
 
-    const ClipboardItemPtr item = extractClipboardData();
-    if (!item)
+    auto capture = std::make_shared<Capture>(beginCapture());
+    if (!capture->clip && !capture->work)
         return;
+    m_captures.append(capture);
+    if (capture->work)
+        startImageWork(*capture);
+    processCaptures();
+}
 
+void ClipboardMonitor::startImageWork(const Capture &capture)
+{
+    const quint64 serial = capture.serial;
+    m_imageWorker.start([this, serial, work = *capture.work] {
+        const PreparedImage prepared = prepareImage(work);
+        QMetaObject::invokeMethod(this, [this, serial, prepared] { imageWorkDone(serial, prepared); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void ClipboardMonitor::imageWorkDone(quint64 serial, const PreparedImage &prepared)
+{
+    for (const std::shared_ptr<Capture> &capture : std::as_const(m_captures)) {
+        if (capture->serial != serial)
+            continue;
+        completeImage(*capture, prepared);
+        if (capture->work)
+            startImageWork(*capture);  // no image after all, but the next type is one
+        break;
+    }
+    processCaptures();
+}
+
+void ClipboardMonitor::processCaptures()
+{
+    if (m_processingCaptures)
+        return;
+    m_processingCaptures = true;
+    // In the order of the copies: a text copied while an image is re-encoded
+    // waits for it, so that both are stored, and looked up as duplicates, in turn.
+    while (!m_captures.isEmpty() && !m_captures.first()->work) {
+        const std::shared_ptr<Capture> capture = m_captures.takeFirst();
+        if (capture->clip)
+            continueCapture(capture->clip);
+    }
+    m_processingCaptures = false;
+}
+
+void ClipboardMonitor::continueCapture(const ClipboardItemPtr &item)
+{
     if (const auto bundleID = item->sourceAppBundleID(); bundleID && isAppIgnored(*bundleID)) {
         Diagnostics::print(QStringLiteral("Ignoring clipboard from: ") + item->sourceAppName().value_or(*bundleID));
         drop(*item);
@@ -145,9 +204,11 @@ void ClipboardMonitor::checkClipboard()
     if (const ClipboardItemPtr existing = findExistingDuplicate(*item)) {
         drop(*item);
         existing->setCopyCount(existing->copyCount() + 1);
-        const QDateTime now = Clock::now();
-        existing->setLastCopyDate(now);
-        existing->setTimestamp(now);
+        // The time of the copy: a copy that waited for an image before it
+        // stays below the copies made after it.
+        const QDateTime copied = item->timestamp();
+        existing->setLastCopyDate(copied);
+        existing->setTimestamp(copied);
         AnalyticsService::shared().signal(QStringLiteral("duplicateDetected"),
                                           {{QStringLiteral("type"), ClipboardTypes::displayName(existing->clipboardType())}});
         try {
@@ -388,5 +449,10 @@ void ClipboardMonitor::syncChangeCount()
 void ClipboardMonitor::scheduleInternalCopyReset()
 {
     // Each write schedules its own reset; none cancels an earlier one.
-    QTimer::singleShot(internalCopyMarkMs, this, [this] { m_isInternalCopy = false; });
+    // A change that came meanwhile is looked at once the mark is gone.
+    QTimer::singleShot(internalCopyMarkMs, this, [this] {
+        m_isInternalCopy = false;
+        if (isMonitoring())
+            checkClipboard();
+    });
 }

@@ -3,6 +3,7 @@
 #include "ClipboardItem.h"
 #include "LinkPreviewFetcher.h"
 #include "OCRService.h"
+#include "Pasteboard.h"
 #include "PersistenceService.h"
 #include "SourceTracker.h"
 
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
@@ -19,15 +21,17 @@
 
 class ModelContainer;
 class ModelContext;
-class Pasteboard;
 
-// The program's one capture object. It polls the clipboard's change count
-// twice a second and turns each change made by another program into at most
-// one stored clip: read (richest type first), checked against the ignored
-// applications, folded into a recent duplicate, held to the size policy, given
-// its source page, run through the rules, masked when it holds a secret, saved,
-// and announced. It also writes stored clips back to the clipboard without
-// capturing them again. Main thread only.
+// The program's one capture object. It looks at the clipboard's change count
+// whenever the clipboard reports a change, and twice a second as a fallback,
+// and turns each change made by another program into at most one stored clip:
+// read (richest type first), checked against the ignored applications, folded
+// into a recent duplicate, held to the size policy, given its source page, run
+// through the rules, masked when it holds a secret, saved, and announced.
+// Images are decoded and re-encoded off the main thread; the clips of later
+// copies wait for them, so clips are stored in the order they were copied. It
+// also writes stored clips back to the clipboard without capturing them
+// again. Main thread only (but for the image work).
 class ClipboardMonitor : public QObject
 {
     Q_OBJECT
@@ -68,10 +72,15 @@ public:
     // monitor); empty when it has nothing to write.
     static QList<QPair<QString, QByteArray>> clipboardEntries(const ClipboardItem &item);
 
+    // Whether copies are still on their way: an image being re-encoded, and
+    // the copies after it, which wait for it.
+    bool isCapturing() const { return !m_captures.isEmpty(); }
+
     // ---- the steps of a capture (public for tests) ----
     // One poll tick.
     void checkClipboard();
-    // Reads the clipboard into one new unsaved clip, or nothing.
+    // Reads the clipboard into one new unsaved clip, or nothing; an image is
+    // re-encoded before it returns.
     ClipboardItemPtr extractClipboardData();
     // The stored clip that a new clip repeats, or nothing.
     ClipboardItemPtr findExistingDuplicate(const ClipboardItem &item);
@@ -114,6 +123,32 @@ Q_SIGNALS:
     void latestItemChanged();
 
 private:
+    // The steps of extraction, richest type first.
+    enum class Step { file, png, tiff, richText, string };
+    // An image to decode and re-encode: the clipboard's bytes, or a file.
+    struct ImageWork {
+        QByteArray bytes;
+        QString path;
+        QString what;  // how a diagnostic line names it
+    };
+    struct PreparedImage {
+        QImage image;                         // null: it could not be decoded
+        QString why;                          // a line to print on the way
+        std::optional<QByteArray> compressed;
+        QSize points;                         // the size the preview reports
+    };
+    // One copy on its way from the clipboard to the store.
+    struct Capture {
+        quint64 serial = 0;
+        QList<Pasteboard::Entry> clipboard;  // what the clipboard offered
+        ClipboardItem::Values base;          // the time and the source application
+        bool disableImageCopy = false;
+        Step step = Step::file;              // the step that found the clip or the image
+        std::optional<ImageWork> work;       // an image still to re-encode
+        ClipboardItem::Values image;         // that image's clip, but for its bytes
+        ClipboardItemPtr clip;               // once read; nothing when the copy gave none
+    };
+
     // What a clip's capture-time work needs, kept until the clip is stored:
     // the decoded image for recognition, the address for the link preview.
     struct PendingTasks {
@@ -131,11 +166,22 @@ private:
     void fetchLinkPreview(const QUuid &id, const QString &address);
     ClipboardItemPtr storedClip(const QUuid &id);
 
-    // Extraction steps; each new clip starts from `base` (its time and source application).
-    ClipboardItemPtr extractFile(const QString &path, const ClipboardItem::Values &base, bool disableImageCopy,
-                                 bool *stop);
-    ClipboardItemPtr extractImage(const QString &mimeType, const ClipboardItem::Values &base, bool disableImageCopy,
-                                  bool *stop);
+    // The steps of a poll tick after the clip is read.
+    void continueCapture(const ClipboardItemPtr &item);
+    // Hands the clips that are read, oldest copy first, to continueCapture().
+    void processCaptures();
+    void startImageWork(const Capture &capture);
+    void imageWorkDone(quint64 serial, const PreparedImage &prepared);
+
+    // Extraction: the clipboard as it is now, then the steps from `from` on,
+    // until one finds a clip or an image to re-encode, or ends the capture.
+    Capture beginCapture();
+    void extract(Capture &capture, Step from);
+    // The clip of a re-encoded image; the following steps when it was none.
+    void completeImage(Capture &capture, const PreparedImage &prepared);
+    static PreparedImage prepareImage(const ImageWork &work);
+    void extractFile(Capture &capture, const QString &path);
+    bool extractImage(Capture &capture, const QString &mimeType);
     ClipboardItemPtr extractRichText(const QByteArray &rtf, const ClipboardItem::Values &base);
     ClipboardItemPtr extractString(const QString &text, const ClipboardItem::Values &base);
 
@@ -150,4 +196,8 @@ private:
     bool m_isInternalCopy = false;
     bool m_wasPaused = false;
     QHash<const ClipboardItem *, PendingTasks> m_pendingTasks;
+    QList<std::shared_ptr<Capture>> m_captures;  // copies on their way, oldest first
+    quint64 m_nextSerial = 0;
+    bool m_processingCaptures = false;
+    QThreadPool m_imageWorker;  // last: its work ends before the rest goes
 };

@@ -7,6 +7,7 @@
 #include "UserDefaults.h"
 
 #include <QBuffer>
+#include <QTest>
 #include <QImage>
 #include <QPainter>
 
@@ -56,12 +57,16 @@ struct CaptureHarness {
     }
     ~CaptureHarness() { UserDefaults::standard().clear(); }
 
-    // Another program copies; the next tick looks at it.
+    // Another program copies; the next tick looks at it, and an image is
+    // re-encoded before this returns.
     void copy(const QList<Pasteboard::Entry> &entries)
     {
         pasteboard.setContents(entries);
         monitor->checkClipboard();
+        settle();
     }
+    // Waits until the copies on their way are stored or dropped.
+    bool settle() { return QTest::qWaitFor([this] { return !monitor->isCapturing(); }, 20000); }
     void copyText(const QString &text) { copy({{PasteboardType::utf8String, text.toUtf8()}}); }
     QStringList signalNames() const
     {

@@ -39,12 +39,10 @@ private Q_SLOTS:
 
     void textFromAnotherProgramIsStoredOnceWithItsSource()
     {
-        desktop::Fixture editor({QStringLiteral("Source Editor"), QStringLiteral("qbsource"),
-                                 {{QStringLiteral("text/plain"), "copied in the editor"}}});
+        desktop::Fixture editor({QStringLiteral("Source Editor"), QStringLiteral("qbsource"), {}});
         QVERIFY(editor.started());
         QVERIFY(editor.activate());
-        // The fixture took the clipboard before it came to the front: copy
-        // once more now that it is, as a user would.
+        // A copy while the editor is in front.
         QVERIFY(desktop::xclipSet("copied in the editor"));
         QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));
         ClipboardItemPtr clip = m_store->clips().first();
