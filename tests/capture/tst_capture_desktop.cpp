@@ -60,10 +60,11 @@ private Q_SLOTS:
     void aPasswordManagersCopyIsNotKept()
     {
         // As KeePassXC offers it: the text and a hint for clipboard managers.
+        // (Captured from the start: the copy is looked at as soon as it is made.)
+        qbtest::DiagnosticsCapture out;
         desktop::Fixture vault({{}, {},
                                 {{QStringLiteral("text/plain"), "s3cr3t-from-the-vault"},
                                  {QStringLiteral("x-kde-passwordManagerHint"), "secret"}}});
-        qbtest::DiagnosticsCapture out;
         QVERIFY(vault.started());
         QVERIFY(desktop::waitUntil(
             [&] { return out.contains(QStringLiteral("⏭️ Skipping a copy its owner marked as secret")); }));
