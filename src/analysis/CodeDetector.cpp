@@ -74,7 +74,7 @@ bool hasYamlFrontMatter(const QList<QStringView> &lines)
         return false;
     static const auto key = CodeDetector::regex(u"^\\s*[\\w.-]+:(\\s|$)"_s, false, true);
     for (qsizetype i = 1; i < lines.size(); ++i)
-        if (key && key->hasMatch(lines[i]))
+        if (CodeDetector::hasMatch(key, lines[i]))
             return true;
     return false;
 }
@@ -187,17 +187,23 @@ std::optional<CodeLanguage> CodeDetector::detectFromContent(QStringView text)
         return CodeLanguage::xml;
     if (t.startsWith(u"<?php"))
         return CodeLanguage::php;
-    if (const auto markup = markupByTags(t, lines))
-        return markup;
-    if (hasYamlFrontMatter(lines))
-        return CodeLanguage::yaml;
-    if ((t.startsWith(u"# ") || t.contains(u"\n## ") || t.contains(u"\n### ")) && t.contains(u"```"))
-        return CodeLanguage::markdown;
-    if (isSQL(t, lines))
-        return CodeLanguage::sql;
-    if (isShellCommand(lines))
-        return CodeLanguage::shell;
-    if (structureScore(t, lines) < 4)
+    // A pattern test that could not run to its end says nothing about the
+    // text: no guess rather than one built on it.
+    try {
+        if (const auto markup = markupByTags(t, lines))
+            return markup;
+        if (hasYamlFrontMatter(lines))
+            return CodeLanguage::yaml;
+        if ((t.startsWith(u"# ") || t.contains(u"\n## ") || t.contains(u"\n### ")) && t.contains(u"```"))
+            return CodeLanguage::markdown;
+        if (isSQL(t, lines))
+            return CodeLanguage::sql;
+        if (isShellCommand(lines))
+            return CodeLanguage::shell;
+        if (structureScore(t, lines) < 4)
+            return std::nullopt;
+        return languageByKeywords(trimmed.toLower(), t);
+    } catch (const UnfinishedSearch &) {
         return std::nullopt;
-    return languageByKeywords(trimmed.toLower(), t);
+    }
 }

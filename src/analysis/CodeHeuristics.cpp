@@ -95,11 +95,6 @@ int countIn(QStringView lower, const Words (&keywords)[N])
     return n;
 }
 
-bool matches(const std::shared_ptr<const Regex> &re, QStringView text)
-{
-    return re && re->hasMatch(text);
-}
-
 // The punctuation removed from both ends of a word before it is judged;
 // parentheses only for the prose-line test.
 bool isWordPunctuation(QChar c, bool parentheses)
@@ -184,7 +179,7 @@ bool endsLikeCode(QStringView line)
     if (last == u':') {
         static const auto re = CodeDetector::regex(
             uR"(^\s*(def|class|if|elif|else|for|while|try|except|finally|with|async def)\b)"_s, false, true);
-        return matches(re, s);
+        return CodeDetector::hasMatch(re, s);
     }
     return false;
 }
@@ -250,11 +245,11 @@ int CodeDetector::syntaxMarkerCount(QStringView t)
     static const auto assignment = CodeDetector::regex(u"^\\s*[\\w.\\[\\]]+\\s*=\\s*[^=\\s]"_s, false, true);
     static const auto variable = CodeDetector::regex(u"\\$\\{?\\w+"_s, false, true);
     int count = int(std::count(std::begin(literal), std::end(literal), true));
-    count += open && close && matches(call, t);
-    count += open && dot && matches(methodCall, t);
-    count += open && matches(argumentList, t);
-    count += equals && matches(assignment, t);
-    count += dollar && matches(variable, t);
+    count += open && close && hasMatch(call, t);
+    count += open && dot && hasMatch(methodCall, t);
+    count += open && hasMatch(argumentList, t);
+    count += equals && hasMatch(assignment, t);
+    count += dollar && hasMatch(variable, t);
     return count;
 }
 
@@ -283,6 +278,26 @@ std::shared_ptr<const Regex> CodeDetector::regex(const QString &pattern, bool ca
     return Regex::cached(pattern, options);
 }
 
+namespace {
+
+void throwIfUnfinished(Regex::Outcome outcome)
+{
+    if (Regex::isUnfinished(outcome))
+        throw CodeDetector::UnfinishedSearch{};
+}
+
+} // namespace
+
+bool CodeDetector::hasMatch(const std::shared_ptr<const Regex> &re, QStringView text)
+{
+    if (!re)
+        return false;
+    Regex::Outcome outcome = Regex::Outcome::NoMatch;
+    const bool found = re->hasMatch(text, 0, &outcome);
+    throwIfUnfinished(outcome);
+    return found;
+}
+
 qsizetype CodeDetector::matchCount(const QString &pattern, QStringView text, bool caseInsensitive,
                                    bool anchorsMatchLines, qsizetype limit)
 {
@@ -290,13 +305,18 @@ qsizetype CodeDetector::matchCount(const QString &pattern, QStringView text, boo
     if (!re || limit <= 0)
         return 0;
     if (limit == 1)
-        return re->hasMatch(text) ? 1 : 0;
-    if (limit == std::numeric_limits<qsizetype>::max())
-        return re->allMatches(text).size();
+        return hasMatch(re, text) ? 1 : 0;
+    Regex::Outcome outcome = Regex::Outcome::NoMatch;
+    if (limit == std::numeric_limits<qsizetype>::max()) {
+        const qsizetype n = re->allMatches(text, 0, &outcome).size();
+        throwIfUnfinished(outcome);
+        return n;
+    }
     qsizetype count = 0;
     qsizetype from = 0;
     while (count < limit && from <= text.size()) {
-        const auto m = re->firstMatch(text, from);
+        const auto m = re->firstMatch(text, from, 0, &outcome);
+        throwIfUnfinished(outcome);
         if (!m)
             break;
         ++count;
@@ -343,17 +363,17 @@ bool CodeDetector::isSQL(QStringView t, const QList<QStringView> &lines)
     static const auto statementStart = regex(
         uR"re(^\s*(SELECT\s+.+?\s+FROM\s+[\w."`\[\]]+|INSERT\s+INTO\s+[\w."`\[\]]+|UPDATE\s+[\w."`\[\]]+\s+SET\s+\w+\s*=|DELETE\s+FROM\s+[\w."`\[\]]+|CREATE\s+(OR\s+REPLACE\s+)?(TABLE|INDEX|UNIQUE\s+INDEX|VIEW|DATABASE|SCHEMA|FUNCTION|TRIGGER)\s+|ALTER\s+TABLE\s+|DROP\s+(TABLE|INDEX|VIEW|DATABASE|SCHEMA)\s+|WITH\s+\w+\s+AS\s*\())re"_s,
         true, true);
-    if (!matches(statementStart, lines.first()) && !(lines.size() > 1 && matches(statementStart, t)))
+    if (!hasMatch(statementStart, lines.first()) && !(lines.size() > 1 && hasMatch(statementStart, t)))
         return false;
 
     static const auto upperStart = regex(u"^\\s*(SELECT|INSERT|UPDATE|DELETE|CREATE|ALTER|DROP|WITH)\\b"_s, false, true);
     static const auto upperClause = regex(u"\\b(FROM|INTO|SET|TABLE|INDEX|VIEW|AS|WHERE|VALUES)\\b"_s, false, true);
-    const bool strong = matches(upperStart, lines.first()) && matches(upperClause, t);
+    const bool strong = hasMatch(upperStart, lines.first()) && hasMatch(upperClause, t);
 
     const bool hasSyntax = t.contains(u'*') || t.contains(u'=') || t.contains(u';') || t.contains(u'(');
     if (!hasSyntax && !strong) {
         static const auto clause = regex(u"\\b(where|join|group\\s+by|order\\s+by|values|limit)\\b"_s, true, true);
-        if (!matches(clause, t))
+        if (!hasMatch(clause, t))
             return false;
     }
     if (atLeast(proseLineCount(lines), lines.size(), 1, 2))
@@ -379,7 +399,7 @@ bool CodeDetector::isShellLine(QStringView line)
         return false;
     if (s.endsWith(u'.') || s.endsWith(u'!') || s.endsWith(u'?')) {
         static const auto dotArgument = regex(u"\\s\\.\\.?$|/\\.$"_s, false, true);
-        if (!matches(dotArgument, s))
+        if (!hasMatch(dotArgument, s))
             return false;
     }
     const QList<QStringView> args = tokens.mid(1);
@@ -442,7 +462,7 @@ int CodeDetector::structureScore(QStringView t, const QList<QStringView> &lines)
         uR"(^\s*(func|function|def|class|struct|enum|interface|protocol|extension|import|package|public|private|protected|internal|static|const|let|var|val|fn|impl|trait|use|return|export|async|await|#include|#import|#define|using|namespace|template|guard|switch|case\b.*:|default:|elif|else\b|if\s*\(|if\s+.+[:{]\s*$|for\s*\(|for\s+\w+\s+in\b.*[:{]\s*$|while\s*\(|try\s*[:{]|catch\b|except\b|finally\b|@\w+|module|require\(|from\s+[\w.]+\s+import\b|print\(|console\.))"_s,
         false, true);
     const qsizetype keywordLines = std::count_if(lines.begin(), lines.end(), [](QStringView l) {
-        return mayStartWithKeyword(l) && matches(keywordLine, l) && !isProseLine(l);
+        return mayStartWithKeyword(l) && hasMatch(keywordLine, l) && !isProseLine(l);
     });
     if (keywordLines >= 1) {
         ++signals;
@@ -525,7 +545,7 @@ std::optional<CodeLanguage> CodeDetector::languageByKeywords(QStringView lower, 
 
     static const auto selector = regex(uR"(^\s*[.#@a-zA-Z*:\[&][^{()=;]*\{\s*$)"_s, false, true);
     static const auto declaration = regex(uR"(^\s*[\w-]+\s*:\s*[^;]+;\s*$)"_s, false, true);
-    if (matches(selector, original) && matches(declaration, original)) {
+    if (hasMatch(selector, original) && hasMatch(declaration, original)) {
         scores[CodeLanguage::css] = countIn(lower, cssKeywords);
         scores[CodeLanguage::scss] = scores[CodeLanguage::css] + 2 * countIn(lower, scssExtras) - 1;
     }

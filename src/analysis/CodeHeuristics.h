@@ -20,9 +20,16 @@ namespace CodeDetector {
 // spaces and tabs, each unchanged.
 QList<QStringView> lines(QStringView text);
 
+// Thrown by the pattern tests here when a search cannot finish (the regex
+// engine gave up): the guess then answers nothing instead of reading the test
+// as failed.
+struct UnfinishedSearch {};
+
 // The shared compiled expression for a constant pattern (nothing when it does
-// not compile), and how many times it matches, counting up to `limit`.
+// not compile), whether it matches, and how many times, counting up to
+// `limit`. The last two throw UnfinishedSearch.
 std::shared_ptr<const Regex> regex(const QString &pattern, bool caseInsensitive, bool anchorsMatchLines);
+bool hasMatch(const std::shared_ptr<const Regex> &re, QStringView text);
 qsizetype matchCount(const QString &pattern, QStringView text, bool caseInsensitive, bool anchorsMatchLines,
                      qsizetype limit);
 

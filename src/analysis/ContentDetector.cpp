@@ -67,28 +67,26 @@ QList<LabelledPattern> makeTable(std::initializer_list<std::pair<const char *, c
     return table;
 }
 
-std::optional<QString> passwordSummary(QStringView text)
+std::optional<QString> passwordSummary(QStringView text, bool *unfinished)
 {
-    if (search(passwordAssignment(), text))
+    if (search(passwordAssignment(), text, unfinished))
         return QStringLiteral("Contains a password assignment");
     if (ContentDetector::looksLikePassword(Text::trimmed(text)))
         return QStringLiteral("Looks like a password");
     return std::nullopt;
 }
 
-std::optional<QString> apiKeySummary(QStringView text)
+std::optional<QString> apiKeySummary(QStringView text, bool *unfinished)
 {
     for (const LabelledPattern &row : ContentDetector::apiKeyPatterns())
-        if (search(row.regex, text))
+        if (search(row.regex, text, unfinished))
             return row.label;
     return std::nullopt;
 }
 
-std::optional<QString> privateKeySummary(QStringView text)
+std::optional<QString> privateKeySummary(QStringView text, bool *unfinished)
 {
-    if (!privateKeyRegex())
-        return std::nullopt;
-    const auto m = privateKeyRegex()->firstMatch(text);
+    const auto m = firstMatch(privateKeyRegex(), text, unfinished);
     if (!m)
         return std::nullopt;
     const QString algorithm = m->captured(text, 2);
@@ -97,9 +95,9 @@ std::optional<QString> privateKeySummary(QStringView text)
     return (algorithm.isEmpty() ? QStringLiteral("PEM") : algorithm) + QStringLiteral(" private key");
 }
 
-std::optional<QString> jwtSummary(QStringView text)
+std::optional<QString> jwtSummary(QStringView text, bool *unfinished)
 {
-    if (search(jwtRegex(), text) || search(jwtLooseRegex(), text))
+    if (search(jwtRegex(), text, unfinished) || search(jwtLooseRegex(), text, unfinished))
         return QStringLiteral("JSON Web Token");
     return std::nullopt;
 }
@@ -175,11 +173,11 @@ const QList<LabelledPattern> &ContentDetector::sensitivePatterns()
 
 bool ContentDetector::isSensitive(QStringView text)
 {
-    // A text that keeps a pattern busy past its work limit counts as
-    // sensitive: it is masked rather than shown.
+    // A text on which a pattern cannot finish (past its work limit, or the
+    // engine gave up) counts as sensitive: it is masked rather than shown.
     for (const LabelledPattern &row : sensitivePatterns()) {
-        bool timedOut = false;
-        if (search(row.regex, text, &timedOut) || timedOut)
+        bool unfinished = false;
+        if (search(row.regex, text, &unfinished) || unfinished)
             return true;
     }
     return false;
@@ -201,21 +199,23 @@ const QStringList &ContentDetector::maskPrefixes()
     return prefixes;
 }
 
-std::optional<DetectorMatch> ContentDetector::detect(DetectorKind kind, QStringView text)
+std::optional<DetectorMatch> ContentDetector::detect(DetectorKind kind, QStringView text, bool *unfinished)
 {
+    if (unfinished)
+        *unfinished = false;
     std::optional<QString> summary;
     switch (kind) {
     case DetectorKind::password:
-        summary = passwordSummary(text);
+        summary = passwordSummary(text, unfinished);
         break;
     case DetectorKind::apiKey:
-        summary = apiKeySummary(text);
+        summary = apiKeySummary(text, unfinished);
         break;
     case DetectorKind::privateKey:
-        summary = privateKeySummary(text);
+        summary = privateKeySummary(text, unfinished);
         break;
     case DetectorKind::jwt:
-        summary = jwtSummary(text);
+        summary = jwtSummary(text, unfinished);
         break;
     case DetectorKind::creditCard:
         summary = StructuredDetectors::creditCard(text);
@@ -233,10 +233,10 @@ std::optional<DetectorMatch> ContentDetector::detect(DetectorKind kind, QStringV
         summary = StructuredDetectors::iban(text);
         break;
     case DetectorKind::trackingURL:
-        summary = StructuredDetectors::trackingURL(text);
+        summary = StructuredDetectors::trackingURL(text, unfinished);
         break;
     case DetectorKind::privateIP:
-        summary = StructuredDetectors::privateIP(text);
+        summary = StructuredDetectors::privateIP(text, unfinished);
         break;
     }
     if (!summary)

@@ -24,8 +24,10 @@ struct LabelledPattern {
 // safe to call from any thread; patterns and tables are built once.
 namespace ContentDetector {
 
-// Runs exactly one detector on the text.
-std::optional<DetectorMatch> detect(DetectorKind kind, QStringView text);
+// Runs exactly one detector on the text. Nothing found while a search could
+// not finish (out of time, or the regex engine gave up) leaves the answer
+// open: `*unfinished` tells that apart from a plain "not found".
+std::optional<DetectorMatch> detect(DetectorKind kind, QStringView text, bool *unfinished = nullptr);
 
 // The fourteen patterns that decide whether a new clip is masked automatically.
 const QList<LabelledPattern> &sensitivePatterns();

@@ -1,7 +1,6 @@
 #include "DetectorSupport.h"
 
 #include "CharacterScan.h"
-#include "Regex.h"
 
 #include <unicode/uchar.h>
 
@@ -99,17 +98,41 @@ bool DetectorSupport::containsWhitespace(QStringView s)
     return false;
 }
 
-bool DetectorSupport::search(const std::shared_ptr<const Regex> &regex, QStringView text, bool *timedOut)
+namespace {
+
+void noteUnfinished(Regex::Outcome outcome, bool *unfinished)
 {
-    if (timedOut)
-        *timedOut = false;
+    if (unfinished && Regex::isUnfinished(outcome))
+        *unfinished = true;
+}
+
+} // namespace
+
+bool DetectorSupport::search(const std::shared_ptr<const Regex> &regex, QStringView text, bool *unfinished)
+{
+    return firstMatch(regex, text, unfinished).has_value();
+}
+
+std::optional<Regex::Match> DetectorSupport::firstMatch(const std::shared_ptr<const Regex> &regex, QStringView text,
+                                                        bool *unfinished)
+{
     if (!regex)
-        return false;
+        return std::nullopt;
     Regex::Outcome outcome = Regex::Outcome::NoMatch;
-    const bool found = regex->hasMatch(text, kPatternWorkLimit, &outcome);
-    if (timedOut)
-        *timedOut = outcome == Regex::Outcome::TimedOut;
-    return found;
+    auto match = regex->firstMatch(text, 0, kPatternWorkLimit, &outcome);
+    noteUnfinished(outcome, unfinished);
+    return match;
+}
+
+QList<Regex::Match> DetectorSupport::allMatches(const std::shared_ptr<const Regex> &regex, QStringView text,
+                                                bool *unfinished)
+{
+    if (!regex)
+        return {};
+    Regex::Outcome outcome = Regex::Outcome::NoMatch;
+    QList<Regex::Match> matches = regex->allMatches(text, kPatternWorkLimit, &outcome);
+    noteUnfinished(outcome, unfinished);
+    return matches;
 }
 
 QStringView DetectorSupport::withoutTrailingPunctuation(QStringView link, QStringView punctuation)

@@ -3,6 +3,7 @@
 // Shared by the content detectors and the other text scanners of this
 // library; not part of the analysis interface.
 
+#include "Regex.h"
 #include "Text.h"
 
 #include <QList>
@@ -11,8 +12,6 @@
 #include <QStringView>
 
 #include <optional>
-
-class Regex;
 
 namespace DetectorSupport {
 
@@ -46,15 +45,23 @@ void forEachCharacter(QStringView s, const QList<qsizetype> &bounds, F &&f)
         f(s.mid(bounds[i], bounds[i + 1] - bounds[i]));
 }
 
-// Whether the pattern (which may be missing) finds a match anywhere in the text.
 // Work limit of every built-in pattern, in the regex engine's steps: ordinary
 // text stays far below it, while crafted text that makes a pattern backtrack
 // (say "-eyJ" repeated) stops there instead of freezing the program.
 inline constexpr int kPatternWorkLimit = 2000;
 
-// Whether the pattern finds a match within the work limit (a time-out is no
-// match); `timedOut` tells the two apart when given.
-bool search(const std::shared_ptr<const Regex> &regex, QStringView text, bool *timedOut = nullptr);
+// Whether the pattern (which may be missing) finds a match anywhere in the
+// text within the work limit. A search that cannot finish (out of time, or the
+// engine gave up) is no match here and sets `*unfinished`, which nothing
+// clears: a caller can collect it over several searches.
+bool search(const std::shared_ptr<const Regex> &regex, QStringView text, bool *unfinished = nullptr);
+// The first match, searched like search().
+std::optional<Regex::Match> firstMatch(const std::shared_ptr<const Regex> &regex, QStringView text,
+                                       bool *unfinished = nullptr);
+// Every match within the work limit; none, with `*unfinished` set, when the
+// search cannot finish.
+QList<Regex::Match> allMatches(const std::shared_ptr<const Regex> &regex, QStringView text,
+                               bool *unfinished = nullptr);
 
 // A link found in running text without the punctuation of the sentence
 // around it at its end: any character of `punctuation`, and closing brackets
@@ -68,15 +75,16 @@ std::optional<qint64> parseInteger(QStringView s);
 } // namespace DetectorSupport
 
 // The structured-data detectors: each answers with a one-line summary or
-// nothing.
+// nothing. Those that search the whole text set `*unfinished` when a search
+// cannot finish; the others' patterns are anchored and bounded.
 namespace StructuredDetectors {
 std::optional<QString> creditCard(QStringView text);
 std::optional<QString> oneTimeCode(QStringView text);
 std::optional<QString> email(QStringView text);
 std::optional<QString> phone(QStringView text);
 std::optional<QString> iban(QStringView text);
-std::optional<QString> trackingURL(QStringView text);
-std::optional<QString> privateIP(QStringView text);
+std::optional<QString> trackingURL(QStringView text, bool *unfinished = nullptr);
+std::optional<QString> privateIP(QStringView text, bool *unfinished = nullptr);
 QString cardBrand(QStringView digits);
 // The e-mail pattern, also used by the password heuristic.
 const std::shared_ptr<const Regex> &emailRegex();

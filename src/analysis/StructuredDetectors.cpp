@@ -63,12 +63,10 @@ qsizetype numberCount(QStringView t)
 
 // Links in running text. Punctuation that ends the sentence around a link (a
 // full stop, a comma, an unmatched closing bracket) is not part of it.
-QList<Utf16Range> linksIn(QStringView text)
+QList<Utf16Range> linksIn(QStringView text, bool *unfinished)
 {
     QList<Utf16Range> out;
-    if (!urlRegex())
-        return out;
-    for (const Regex::Match &m : urlRegex()->allMatches(text)) {
+    for (const Regex::Match &m : allMatches(urlRegex(), text, unfinished)) {
         const Utf16Range r = m.range();
         out.append({r.location, withoutTrailingPunctuation(text.mid(r.location, r.length), u".,;:!?").size()});
     }
@@ -273,9 +271,9 @@ bool ContentDetector::ibanChecksumValid(QStringView iban)
     return r == 1;
 }
 
-std::optional<QString> StructuredDetectors::trackingURL(QStringView text)
+std::optional<QString> StructuredDetectors::trackingURL(QStringView text, bool *unfinished)
 {
-    for (const Utf16Range &r : linksIn(text)) {
+    for (const Utf16Range &r : linksIn(text, unfinished)) {
         const QString link = text.mid(r.location, r.length).toString();
         const auto items = queryItems(link);
         if (!items)
@@ -292,11 +290,9 @@ std::optional<QString> StructuredDetectors::trackingURL(QStringView text)
     return std::nullopt;
 }
 
-std::optional<QString> StructuredDetectors::privateIP(QStringView text)
+std::optional<QString> StructuredDetectors::privateIP(QStringView text, bool *unfinished)
 {
-    if (!privateIPRegex())
-        return std::nullopt;
-    for (const Regex::Match &m : privateIPRegex()->allMatches(text)) {
+    for (const Regex::Match &m : allMatches(privateIPRegex(), text, unfinished)) {
         const QString address = m.captured(text, 1);
         int numbers = 0;
         bool inRange = true;
@@ -360,7 +356,9 @@ QString ContentDetector::cleanURL(const QString &url)
 
 QString ContentDetector::stripTrackingParameters(const QString &text)
 {
-    const QList<Utf16Range> links = linksIn(text);
+    // A search that cannot finish gives no links, so the text stays as it is
+    // rather than half cleaned.
+    const QList<Utf16Range> links = linksIn(text, nullptr);
     if (links.isEmpty())
         return text;
     QString out = text;

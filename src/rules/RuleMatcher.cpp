@@ -52,8 +52,9 @@ ConditionResult evaluatePattern(const RuleCondition &c, const QString &text, boo
         return result(false, QStringLiteral("Invalid pattern"));
     Regex::Outcome outcome = Regex::Outcome::NoMatch;
     re->firstMatch(text, 0, RuleMatcher::patternTimeLimit, &outcome);
-    if (outcome == Regex::Outcome::TimedOut)
-        return result(negated, QStringLiteral("Pattern took too long on this text"));
+    // Whether the text matches is open: neither operator holds.
+    if (Regex::isUnfinished(outcome))
+        return result(false, QStringLiteral("Pattern took too long on this text"));
     const bool found = outcome == Regex::Outcome::Matched;
     return result(found != negated,
                   found ? QStringLiteral("Matches ") + quoted(c.text) : QStringLiteral("No match for ") + quoted(c.text));
@@ -90,10 +91,14 @@ ConditionResult RuleMatcher::evaluate(const RuleCondition &c, const RuleInput &i
     case ConditionField::content: {
         if (!c.detector)
             return result(false, QStringLiteral("Choose what to detect"));
+        bool unfinished = false;
         if (input.text) {
-            if (const auto match = ContentDetector::detect(*c.detector, *input.text))
+            if (const auto match = ContentDetector::detect(*c.detector, *input.text, &unfinished))
                 return result(!neg, match->summary);
         }
+        // As with a pattern: an open answer holds for neither operator.
+        if (unfinished)
+            return result(false, QStringLiteral("Detection took too long on this text"));
         return result(neg, c.detector->negativeDescription());
     }
     case ConditionField::text: {

@@ -46,8 +46,9 @@ struct RuleMatchResult {
 namespace RuleMatcher {
 
 // Work limit of a user's pattern over one text (the regex engine's steps,
-// a fraction of a millisecond each): past it the pattern counts as not
-// matching.
+// a fraction of a millisecond each). A pattern that cannot finish, past it or
+// because the engine gives up, leaves its condition holding for neither
+// operator, like an invalid pattern.
 inline constexpr int patternTimeLimit = 1500;
 
 ConditionResult evaluate(const RuleCondition &condition, const RuleInput &input);

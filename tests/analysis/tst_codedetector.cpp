@@ -175,6 +175,28 @@ private Q_SLOTS:
         QCOMPARE(CodeDetector::matchCount(u"^x"_s, u"x\nx\nx\nx", false, false, 3), 1);
         QCOMPARE(CodeDetector::matchCount(u"ABC"_s, u"abc abc", true, false, 1), 1);
     }
+
+    // A search the engine gives up on is no count and no "not found": the
+    // pattern tests say so, and the content guess then answers nothing.
+    void unfinishedSearchIsNoAnswer_data()
+    {
+        QTest::addColumn<qsizetype>("limit");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("whether it occurs") << qsizetype(1) << QString();
+        // One match first, then a search that cannot finish.
+        QTest::newRow("up to a count") << qsizetype(3) << u"x"_s;
+        QTest::newRow("every match") << std::numeric_limits<qsizetype>::max() << u"x"_s;
+    }
+    void unfinishedSearchIsNoAnswer()
+    {
+        QFETCH(qsizetype, limit);
+        QFETCH(QString, prefix);
+        // Four groups in a loop spend the engine's backtracking stack.
+        const QString pattern = u"x|(?:(a)|(b)|(c)|(d))*e"_s;
+        const QString text = prefix + QString(150000, u'a');
+        QVERIFY_THROWS_EXCEPTION(CodeDetector::UnfinishedSearch,
+                                 CodeDetector::matchCount(pattern, text, false, false, limit));
+    }
 };
 
 // The classifiers behind the content pipeline.

@@ -239,6 +239,33 @@ private Q_SLOTS:
         QVERIFY(ContentDetector::isSensitive(QString(prose + QStringLiteral(" token=abc123"))));
     }
 
+    // A real token on the line after a long blob that also begins "eyJ": the
+    // token pattern backtracks over the whole blob first and must still reach
+    // the token. Past what the engine's stack may hold the scan cannot finish,
+    // and the clip is masked all the same.
+    void tokenAfterLongBlob_data()
+    {
+        QTest::addColumn<int>("blobLength");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("300,000") << 300000 << true;
+        QTest::newRow("400,000") << 400000 << true;
+        QTest::newRow("500,000") << 500000 << true;
+        QTest::newRow("3,000,000") << 3000000 << false;
+    }
+    void tokenAfterLongBlob()
+    {
+        QFETCH(int, blobLength);
+        QFETCH(bool, found);
+        const QString chunk = QStringLiteral("eyJkYXRhIjoiQUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVoiLCJu");
+        const QString blob = chunk.repeated(blobLength / chunk.size() + 1).left(blobLength);
+        const QString text = blob + u'\n' + kJwt;
+        QVERIFY(ContentDetector::isSensitive(text));
+        bool unfinished = true;
+        const auto match = ContentDetector::detect(DetectorKind::jwt, text, &unfinished);
+        QCOMPARE(match.has_value(), found);
+        QCOMPARE(unfinished, !found);
+    }
+
     void maskedPreview_data()
     {
         QTest::addColumn<QString>("text");

@@ -116,17 +116,65 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
     }
 
-    void timeLimitStopsCatastrophicBacktracking()
+    // A search that cannot finish says so from every operation, and neither
+    // a match nor a partial list comes back.
+    void unfinishedSearchesAreNotNoMatch_data()
     {
-        auto re = Regex::cached(QStringLiteral("^(a+)+$"));
-        const QString text = QString(40, u'a') + u'!';
-        Regex::Outcome outcome = Regex::Outcome::Matched;
-        QVERIFY(!re->firstMatch(text, 0, 50, &outcome));
-        QCOMPARE(outcome, Regex::Outcome::TimedOut);
-        QVERIFY(re->allMatches(text, 50, &outcome).isEmpty());
-        QCOMPARE(outcome, Regex::Outcome::TimedOut);
-        QCOMPARE(re->replaceAll(text, QStringLiteral("x"), 50, &outcome), text);
-        QCOMPARE(outcome, Regex::Outcome::TimedOut);
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("timeLimit");
+        QTest::addColumn<Regex::Outcome>("outcome");
+        QTest::newRow("catastrophic backtracking times out")
+            << "^(a+)+$" << QString(QString(40, u'a') + u'!') << 50 << Regex::Outcome::TimedOut;
+        // Four groups in a loop need more stack per unit than a text earns.
+        QTest::newRow("backtracking stack exhausted")
+            << "^(?:(a)|(b)|(c)|(d))*e" << QString(150000, u'a') << 0 << Regex::Outcome::Failed;
+        QTest::newRow("stack exhausted after an earlier match")
+            << "x|(?:(a)|(b)|(c)|(d))*e" << QString(QStringLiteral("x") + QString(150000, u'a')) << 0
+            << Regex::Outcome::Failed;
+    }
+    void unfinishedSearchesAreNotNoMatch()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(int, timeLimit);
+        QFETCH(Regex::Outcome, outcome);
+        auto re = Regex::cached(pattern);
+        QVERIFY(re);
+        Regex::Outcome got = Regex::Outcome::Matched;
+        if (!pattern.startsWith(u'x')) {
+            QVERIFY(!re->firstMatch(text, 0, timeLimit, &got));
+            QCOMPARE(got, outcome);
+            QVERIFY(!re->matchesEntirely(text, timeLimit, &got));
+            QCOMPARE(got, outcome);
+        }
+        QVERIFY(re->allMatches(text, timeLimit, &got).isEmpty());
+        QCOMPARE(got, outcome);
+        QCOMPARE(re->replaceAll(text, QStringLiteral("y"), timeLimit, &got), text);
+        QCOMPARE(got, outcome);
+        QVERIFY(Regex::isUnfinished(outcome));
+        QVERIFY(!Regex::isUnfinished(Regex::Outcome::Matched) && !Regex::isUnfinished(Regex::Outcome::NoMatch));
+    }
+
+    // A counted loop followed by more pattern pushes a backtracking state per
+    // character: over a long word the stack must last to its end, so that a
+    // match on the next line is found.
+    void longTextsBacktrackToTheEnd_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("300,000") << 300000;
+        QTest::newRow("400,000") << 400000;
+        QTest::newRow("500,000") << 500000;
+    }
+    void longTextsBacktrackToTheEnd()
+    {
+        QFETCH(int, length);
+        auto re = Regex::cached(QStringLiteral("\\bab[a-z]{10,}\\.[a-z]+\\.[a-z]+"));
+        const QString text = QStringLiteral("ab") + QString(length, u'c') + QStringLiteral("\nabcdefghijklm.n.o");
+        Regex::Outcome outcome = Regex::Outcome::NoMatch;
+        const auto m = re->firstMatch(text, 0, 2000, &outcome);
+        QCOMPARE(outcome, Regex::Outcome::Matched);
+        QCOMPARE(m->range(), Utf16Range({length + 3, 17}));
     }
 
     void threadsShareTheCache()

@@ -310,17 +310,41 @@ private Q_SLOTS:
         QCOMPARE(in.date, noon);
     }
 
-    void runawayPatternCountsAsNoMatch()
+    // A condition whose search cannot finish (time-out, or the engine's
+    // backtracking stack spent) is undecided: it holds for neither operator.
+    void unfinishedConditionHoldsForNeitherOperator_data()
     {
+        QTest::addColumn<RuleCondition>("condition");
+        QTest::addColumn<RuleCondition>("negated");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("description");
+        using F = ConditionField;
+        using Op = ConditionOp;
+        const QString tooLong = QStringLiteral("Pattern took too long on this text");
         // Runaway backtracking over a clip of the largest text size.
-        const RuleInput in = textInput(QString(500000, u'a') + u'!');
-        const RuleCondition matches = cond(ConditionField::text, ConditionOp::matches, "a.*a.*a.*a.*b");
-        const ConditionResult r = RuleMatcher::evaluate(matches, in);
-        QVERIFY(!r.matched);
-        QCOMPARE(r.description, QStringLiteral("Pattern took too long on this text"));
-        RuleCondition negated = matches;
-        negated.op = ConditionOp::notMatches;
-        QVERIFY(RuleMatcher::evaluate(negated, in).matched);
+        const QString runaway = QStringLiteral("a.*a.*a.*a.*b");
+        QTest::newRow("pattern out of time") << cond(F::text, Op::matches, runaway) << cond(F::text, Op::notMatches, runaway)
+                                             << QString(QString(500000, u'a') + u'!') << tooLong;
+        const QString deep = QStringLiteral("^(?:(a)|(b)|(c)|(d))*e");
+        QTest::newRow("pattern out of stack") << cond(F::text, Op::matches, deep) << cond(F::text, Op::notMatches, deep)
+                                              << QString(150000, u'a') << tooLong;
+        QString crafted;
+        for (int i = 0; i < 25000; ++i)
+            crafted += QStringLiteral("-eyJ");
+        QTest::newRow("detector out of time") << detector(DetectorKind::jwt) << detector(DetectorKind::jwt, Op::isNot)
+                                              << crafted << "Detection took too long on this text";
+    }
+    void unfinishedConditionHoldsForNeitherOperator()
+    {
+        QFETCH(RuleCondition, condition);
+        QFETCH(RuleCondition, negated);
+        QFETCH(QString, text);
+        QFETCH(QString, description);
+        for (const RuleCondition &c : {condition, negated}) {
+            const ConditionResult r = RuleMatcher::evaluate(c, textInput(text));
+            QVERIFY(!r.matched);
+            QCOMPARE(r.description, description);
+        }
     }
 
     void regexCache()

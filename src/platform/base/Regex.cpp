@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 #include <unicode/utypes.h>
@@ -58,7 +60,15 @@ Cache &cache()
     return c;
 }
 
-// A matcher over `text`, with the time limit set; nothing when ICU refuses.
+// The backtracking stack a search may use: ICU's default of 8 MB is spent
+// after about 350,000 steps of a counted loop such as "[A-Za-z0-9_-]{10,}", so
+// it grows with the text (a clip holds up to 500,000 units), to a bound.
+constexpr qint64 kStackBytesPerUnit = 64;
+constexpr qint64 kMinStackBytes = 8 * 1000 * 1000;
+constexpr qint64 kMaxStackBytes = 64 * 1000 * 1000;
+
+// A matcher over `text`, with the time and stack limits set; nothing when ICU
+// refuses.
 std::unique_ptr<icu::RegexMatcher> makeMatcher(icu::RegexPattern *pattern, const icu::UnicodeString &text,
                                                int timeLimit)
 {
@@ -66,11 +76,19 @@ std::unique_ptr<icu::RegexMatcher> makeMatcher(icu::RegexPattern *pattern, const
     std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(text, status));
     if (U_FAILURE(status))
         return nullptr;
-    if (timeLimit > 0) {
+    const qint64 stack = std::clamp(qint64(text.length()) * kStackBytesPerUnit, kMinStackBytes, kMaxStackBytes);
+    m->setStackLimit(int32_t(stack), status);
+    if (timeLimit > 0)
         m->setTimeLimit(timeLimit, status);
-        status = U_ZERO_ERROR;
-    }
+    if (U_FAILURE(status))
+        return nullptr;
     return m;
+}
+
+// What a failed status means for the caller.
+Regex::Outcome failure(UErrorCode status)
+{
+    return status == U_REGEX_TIME_OUT ? Regex::Outcome::TimedOut : Regex::Outcome::Failed;
 }
 
 Regex::Match currentMatch(icu::RegexMatcher &m)
@@ -177,15 +195,17 @@ std::optional<Regex::Match> Regex::firstMatch(QStringView text, qsizetype from, 
         return std::nullopt;
     const icu::UnicodeString input = alias(text);
     auto m = makeMatcher(m_compiled, input, timeLimit);
-    if (!m)
-        return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    const bool found = m->find(int64_t(from), status);
-    if (status == U_REGEX_TIME_OUT) {
-        setOutcome(outcome, Outcome::TimedOut);
+    if (!m) {
+        setOutcome(outcome, Outcome::Failed);
         return std::nullopt;
     }
-    if (U_FAILURE(status) || !found)
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = m->find(int64_t(from), status);
+    if (U_FAILURE(status)) {
+        setOutcome(outcome, failure(status));
+        return std::nullopt;
+    }
+    if (!found)
         return std::nullopt;
     setOutcome(outcome, Outcome::Matched);
     return currentMatch(*m);
@@ -201,15 +221,17 @@ bool Regex::matchesEntirely(QStringView text, int timeLimit, Outcome *outcome) c
     setOutcome(outcome, Outcome::NoMatch);
     const icu::UnicodeString input = alias(text);
     auto m = makeMatcher(m_compiled, input, timeLimit);
-    if (!m)
-        return false;
-    UErrorCode status = U_ZERO_ERROR;
-    const bool found = m->matches(status);
-    if (status == U_REGEX_TIME_OUT) {
-        setOutcome(outcome, Outcome::TimedOut);
+    if (!m) {
+        setOutcome(outcome, Outcome::Failed);
         return false;
     }
-    if (U_FAILURE(status) || !found)
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = m->matches(status);
+    if (U_FAILURE(status)) {
+        setOutcome(outcome, failure(status));
+        return false;
+    }
+    if (!found)
         return false;
     setOutcome(outcome, Outcome::Matched);
     return true;
@@ -221,16 +243,16 @@ QList<Regex::Match> Regex::allMatches(QStringView text, int timeLimit, Outcome *
     QList<Match> out;
     const icu::UnicodeString input = alias(text);
     auto m = makeMatcher(m_compiled, input, timeLimit);
-    if (!m)
+    if (!m) {
+        setOutcome(outcome, Outcome::Failed);
         return out;
-    UErrorCode status = U_ZERO_ERROR;
-    while (m->find(status)) {
-        out.append(currentMatch(*m));
-        if (U_FAILURE(status))
-            break;
     }
-    if (status == U_REGEX_TIME_OUT) {
-        setOutcome(outcome, Outcome::TimedOut);
+    UErrorCode status = U_ZERO_ERROR;
+    while (m->find(status) && U_SUCCESS(status))
+        out.append(currentMatch(*m));
+    if (U_FAILURE(status)) {
+        // A partial list would read as "no more matches".
+        setOutcome(outcome, failure(status));
         return {};
     }
     if (!out.isEmpty())
@@ -243,8 +265,10 @@ QString Regex::replaceAll(QStringView text, const QString &replacement, int time
     setOutcome(outcome, Outcome::NoMatch);
     const icu::UnicodeString input = alias(text);
     auto m = makeMatcher(m_compiled, input, timeLimit);
-    if (!m)
+    if (!m) {
+        setOutcome(outcome, Outcome::Failed);
         return text.toString();
+    }
     const icu::UnicodeString replacementText = alias(replacement);
     icu::UnicodeString result;
     UErrorCode status = U_ZERO_ERROR;
@@ -252,15 +276,11 @@ QString Regex::replaceAll(QStringView text, const QString &replacement, int time
     while (m->find(status) && U_SUCCESS(status)) {
         any = true;
         m->appendReplacement(result, replacementText, status);
-        if (U_FAILURE(status))
-            return text.toString();
     }
-    if (status == U_REGEX_TIME_OUT) {
-        setOutcome(outcome, Outcome::TimedOut);
+    if (U_FAILURE(status)) {
+        setOutcome(outcome, failure(status));
         return text.toString();
     }
-    if (U_FAILURE(status))
-        return text.toString();
     m->appendTail(result);
     if (any)
         setOutcome(outcome, Outcome::Matched);

@@ -42,7 +42,11 @@ public:
         QString captured(QStringView text, int group = 0) const;
     };
 
-    enum class Outcome { Matched, NoMatch, TimedOut };
+    // TimedOut and Failed (the engine gave up, say on a backtracking stack
+    // that outgrew its limit) leave open whether the text matches: a caller
+    // must not read them as no match.
+    enum class Outcome { Matched, NoMatch, TimedOut, Failed };
+    static bool isUnfinished(Outcome o) { return o == Outcome::TimedOut || o == Outcome::Failed; }
 
     // Compiles through the process-wide cache (guarded by a lock): the same
     // pattern and options compile once. Nothing when the pattern is invalid.
@@ -58,17 +62,19 @@ public:
     int groupCount() const;
 
     // The first match at or after `from`. `timeLimit` bounds the work (in the
-    // engine's steps, about a millisecond each; 0 = no limit).
+    // engine's steps, about a millisecond each; 0 = no limit). The engine's
+    // backtracking stack grows with the text: 64 bytes per UTF-16 unit, from
+    // 8 MB to 64 MB.
     std::optional<Match> firstMatch(QStringView text, qsizetype from = 0, int timeLimit = 0,
                                     Outcome *outcome = nullptr) const;
     bool hasMatch(QStringView text, int timeLimit = 0, Outcome *outcome = nullptr) const;
     // Whether the whole text matches.
     bool matchesEntirely(QStringView text, int timeLimit = 0, Outcome *outcome = nullptr) const;
-    // All non-overlapping matches, in order.
+    // All non-overlapping matches, in order; none when the search could not
+    // finish.
     QList<Match> allMatches(QStringView text, int timeLimit = 0, Outcome *outcome = nullptr) const;
-    qsizetype matchCount(QStringView text) const { return allMatches(text).size(); }
-    // Replaces every match; `replacement` uses ICU's "$1" syntax. On a time-out
-    // the text comes back unchanged.
+    // Replaces every match; `replacement` uses ICU's "$1" syntax. When the
+    // search could not finish the text comes back unchanged.
     QString replaceAll(QStringView text, const QString &replacement, int timeLimit = 0,
                        Outcome *outcome = nullptr) const;
 
