@@ -5,6 +5,7 @@
 #include "Dates.h"
 #include "Formatters.h"
 #include "ItemDisplay.h"
+#include "ItemDisplayFunctions.h"
 
 #include <QDir>
 
@@ -214,6 +215,40 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Clock::setNowFunction([] { return kNow; });
         QCOMPARE(ItemDisplay::relative(kNow.addMSecs(-qint64(secondsAgo * 1000))), shown);
+    }
+
+    void detectorTiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("password") << "password" << "key.horizontal" << true;
+        QTest::newRow("apiKey") << "apiKey" << "key" << true;
+        QTest::newRow("privateKey") << "privateKey" << "lock.doc" << true;
+        QTest::newRow("jwt") << "jwt" << "checkmark.seal" << true;
+        QTest::newRow("creditCard") << "creditCard" << "creditcard" << true;
+        QTest::newRow("oneTimeCode") << "oneTimeCode" << "number" << false;
+        QTest::newRow("email") << "email" << "envelope" << false;
+        QTest::newRow("phone") << "phone" << "phone" << false;
+        QTest::newRow("iban") << "iban" << "building.columns" << true;
+        QTest::newRow("trackingURL") << "trackingURL" << "link" << false;
+        QTest::newRow("privateIP") << "privateIP" << "network" << false;
+    }
+    void detectorTiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, symbol);
+        QFETCH(bool, red);
+        ItemDisplayFunctions functions;
+        QCOMPARE(functions.detectorSymbol(kind), symbol);
+        QCOMPARE(functions.detectorIsRed(kind), red);
+    }
+
+    void countdownFromTheClock()
+    {
+        Clock::setNowFunction([] { return kNow; });
+        QCOMPARE(ItemDisplayFunctions().formatRemaining(kNow.addSecs(1800)), QStringLiteral("30m 0s"));
+        QCOMPARE(ItemDisplayFunctions().formatRemaining(kNow.addMSecs(-1)), QStringLiteral("Expired"));
     }
 
     void formatRemaining_data()
