@@ -46,9 +46,6 @@ std::shared_ptr<const Regex> hexColorRegex()
     return Regex::cached(QStringLiteral("^#?([A-Fa-f0-9]{3}|[A-Fa-f0-9]{6}|[A-Fa-f0-9]{8})$"));
 }
 
-// UTF-8 without loss: a text with an unpaired surrogate gives no bytes.
-QByteArray encodeUtf8(const QString &text) { return QStringView(text).isValidUtf16() ? text.toUtf8() : QByteArray(); }
-
 QString previewOf(QStringView text) { return Text::trimmed(Text::characterPrefix(text, kPreviewLength)); }
 
 // The first local file of a URI list (comments and other schemes skipped).
@@ -186,6 +183,8 @@ ClipboardMonitor::Capture ClipboardMonitor::beginCapture()
     for (const QString &type : m_pasteboard.types()) {
         if (const std::optional<QByteArray> bytes = m_pasteboard.data(type))
             capture.clipboard.append({type, *bytes});
+        if (const std::optional<qint64> fullSize = m_pasteboard.fullSize(type))
+            capture.fullSizes.insert(type, *fullSize);
     }
     extract(capture, Step::file);
     return capture;
@@ -222,14 +221,21 @@ void ClipboardMonitor::extract(Capture &capture, Step from)
         }
     }
 
+    // A long text is read only as far as a clip can keep it; its owner
+    // announced the whole size.
     capture.step = Step::string;
     std::optional<QString> text;
-    if (const auto utf8 = data(PasteboardType::utf8String))
-        text = QString::fromUtf8(*utf8);
-    else if (const auto plain = data(PasteboardType::string))
-        text = Text::decodeUtf8(*plain).value_or(QString::fromLatin1(*plain));
+    std::optional<qint64> fullSize;
+    if (const auto utf8 = data(PasteboardType::utf8String)) {
+        fullSize = capture.fullSizes.value(PasteboardType::utf8String, -1);
+        text = QString::fromUtf8(*fullSize >= 0 ? Text::withoutCutUtf8End(*utf8) : *utf8);
+    } else if (const auto plain = data(PasteboardType::string)) {
+        fullSize = capture.fullSizes.value(PasteboardType::string, -1);
+        text = Text::decodeUtf8(*fullSize >= 0 ? Text::withoutCutUtf8End(*plain) : *plain)
+                   .value_or(QString::fromLatin1(*plain));
+    }
     if (text && !text->isEmpty())
-        capture.clip = extractString(*text, capture.base);
+        capture.clip = extractString(*text, capture.base, fullSize.value_or(-1));
 }
 
 // A file ends the extraction: with a clip, an image to re-encode, or nothing.
@@ -361,9 +367,10 @@ ClipboardItemPtr ClipboardMonitor::extractRichText(const QByteArray &rtf, const 
     return std::make_shared<ClipboardItem>(v);
 }
 
-ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const ClipboardItem::Values &base)
+ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const ClipboardItem::Values &base,
+                                                 qint64 fullSize)
 {
-    const TruncatedText limited = truncateContentIfNeeded(text);
+    const TruncatedText limited = truncateContentIfNeeded(text, fullSize);
     const QString kept = limited.isTruncated ? QString::fromUtf8(limited.data) : text;
     ClipboardItem::Values v = base;
     v.content = limited.data;
@@ -393,20 +400,32 @@ ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const Clip
     return std::make_shared<ClipboardItem>(v);
 }
 
-ClipboardMonitor::TruncatedText ClipboardMonitor::truncateContentIfNeeded(const QString &text)
+ClipboardMonitor::TruncatedText ClipboardMonitor::truncateContentIfNeeded(const QString &text, qint64 fullSize)
 {
-    const QByteArray bytes = encodeUtf8(text);
-    const qint64 n = bytes.size();
+    // UTF-8 without loss: a text with an unpaired surrogate gives no bytes.
+    if (!QStringView(text).isValidUtf16())
+        return {};
+    const qint64 length = Text::utf8Length(text);
+    const qint64 n = qMax(length, fullSize);
     if (n <= maxTextContentSize)
-        return {bytes, false, n};
+        return {text.toUtf8(), false, n};
     Diagnostics::print(QStringLiteral("⚠️ Content size (") + QString::number(n) + QStringLiteral(" bytes) exceeds limit (")
                        + QString::number(maxTextContentSize) + QStringLiteral(" bytes). Truncating..."));
     // The longest run of code points that fits, then back to the start of the
-    // character it may have cut into.
-    const qsizetype end = Text::decodeUtf8Prefix(bytes, maxTextContentSize).value_or(QString()).size();
-    const QList<qsizetype> bounds = Text::characterBoundaries(text);
-    const qsizetype cut = *std::prev(std::upper_bound(bounds.cbegin(), bounds.cend(), end));
-    return {text.left(cut).toUtf8(), true, n};
+    // character it may have cut into; nothing past it is looked at.
+    qsizetype end = 0;
+    qint64 bytes = 0;
+    while (end < text.size()) {
+        const char16_t c = text[end].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && end + 1 < text.size();
+        const int units = pair ? 2 : 1;
+        const int width = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+        if (bytes + width > maxTextContentSize)
+            break;
+        bytes += width;
+        end += units;
+    }
+    return {text.left(Text::characterStartAtOrBefore(text, end)).toUtf8(), true, n};
 }
 
 QString ClipboardMonitor::extractPlainTextFromRTF(const QByteArray &rtf)

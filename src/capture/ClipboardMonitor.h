@@ -100,8 +100,10 @@ public:
         bool isTruncated = false;
         qint64 originalSize = 0;  // UTF-8 bytes of the whole text
     };
-    // Keeps the longest run of whole characters whose UTF-8 form fits the text limit.
-    static TruncatedText truncateContentIfNeeded(const QString &text);
+    // Keeps the longest run of whole characters whose UTF-8 form fits the text
+    // limit. `fullSize`: the size of the whole text when `text` is only its
+    // first part (as read from the clipboard).
+    static TruncatedText truncateContentIfNeeded(const QString &text, qint64 fullSize = -1);
     // The plain text of RTF data, or the empty string.
     static QString extractPlainTextFromRTF(const QByteArray &rtf);
 
@@ -141,6 +143,7 @@ private:
     struct Capture {
         quint64 serial = 0;
         QList<Pasteboard::Entry> clipboard;  // what the clipboard offered
+        QHash<QString, qint64> fullSizes;    // of texts read only in part
         ClipboardItem::Values base;          // the time and the source application
         bool disableImageCopy = false;
         Step step = Step::file;              // the step that found the clip or the image
@@ -183,7 +186,7 @@ private:
     void extractFile(Capture &capture, const QString &path);
     bool extractImage(Capture &capture, const QString &mimeType);
     ClipboardItemPtr extractRichText(const QByteArray &rtf, const ClipboardItem::Values &base);
-    ClipboardItemPtr extractString(const QString &text, const ClipboardItem::Values &base);
+    ClipboardItemPtr extractString(const QString &text, const ClipboardItem::Values &base, qint64 fullSize = -1);
 
     ModelContainer &m_modelContainer;
     Pasteboard &m_pasteboard;

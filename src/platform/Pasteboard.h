@@ -45,6 +45,13 @@ public:
     static QStringList readableTypes();
     // The most bytes read of one type (and of a file the clipboard names).
     static constexpr qint64 maxReadBytes = qint64(64) << 20;
+    // Of text: more than any clip keeps of a text, far less than an owner
+    // may offer.
+    static constexpr qint64 maxTextReadBytes = qint64(1) << 20;
+    // The limit of one type: text types are read only as far as a clip can
+    // use them; a type over its limit is left out, except text, which comes
+    // cut (see fullSize()).
+    static qint64 readLimit(const QString &mimeType);
 
     virtual qint64 changeCount() const = 0;
     // The readable types on offer, in the owner's order. The backend reads them
@@ -52,6 +59,14 @@ public:
     virtual QStringList types() const = 0;
     // The bytes of one type; nothing when it is not on offer or could not be read.
     virtual std::optional<QByteArray> data(const QString &mimeType) const = 0;
+    // For a text whose read stopped at its limit: the size its owner
+    // announced (at least what it sent), more than data() holds. Nothing for
+    // a type read whole.
+    virtual std::optional<qint64> fullSize(const QString &mimeType) const
+    {
+        Q_UNUSED(mimeType);
+        return std::nullopt;
+    }
     // The text bytes on offer: UTF-8 text, else plain text.
     std::optional<QByteArray> textData() const
     {

@@ -77,6 +77,29 @@ private Q_SLOTS:
         QCOMPARE(clips.first()->getContentAsString(), std::optional<QString>("an ordinary copy"));
     }
 
+    void aHundredMegabyteTextIsKeptCutWithoutHoldingAllOfIt()
+    {
+        QByteArray text;
+        text.reserve(100000000);
+        while (text.size() < 100000000)
+            text += "A long line of copied text, over and over again. ";
+        text.truncate(100000000);
+        desktop::Fixture owner({{}, {}, {{QStringLiteral("text/plain"), text}}});
+        text.clear();
+        text.squeeze();
+        qbtest::resetPeakMemory();
+        const qint64 baseline = qbtest::peakMemory();
+        QVERIFY(owner.started());
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }, 30000));
+        const qint64 grown = qbtest::peakMemory() - baseline;
+        QVERIFY2(grown < (qint64(64) << 20), qPrintable(QString::number(grown >> 20) + " MiB"));
+        const ClipboardItemPtr clip = m_store->clips().first();
+        QVERIFY(clip->isTruncated());
+        QCOMPARE(clip->size(), qint64(500000));
+        QCOMPARE(clip->originalSize(), std::optional<qint64>(100000000));
+        QVERIFY(clip->content().startsWith("A long line of copied text"));
+    }
+
     void screenshotIsStoredAsAnImageWithinTheBudget()
     {
         const QByteArray png = encodedImage(screenshot4K(), "PNG");

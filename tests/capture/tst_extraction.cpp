@@ -132,6 +132,36 @@ private Q_SLOTS:
         QCOMPARE(clip->ocrStatus(), QStringLiteral("notProcessed"));
     }
 
+    void textReadOnlyInPart_data()
+    {
+        QTest::addColumn<QString>("mime");
+        QTest::addColumn<QString>("unit");  // repeated to a little over the text read limit
+        QTest::newRow("UTF-8 text cut inside a character") << PasteboardType::utf8String << QStringLiteral("€");
+        QTest::newRow("plain text cut inside a character") << PasteboardType::string << QStringLiteral("é");
+        QTest::newRow("ASCII") << PasteboardType::utf8String << QStringLiteral("a");
+    }
+    void textReadOnlyInPart()
+    {
+        QFETCH(QString, mime);
+        QFETCH(QString, unit);
+        // What the clipboard layer gives of a 100 MB text: its first bytes
+        // (cut wherever the limit fell) and the size its owner announced.
+        QByteArray read = unit.repeated(int(Pasteboard::maxTextReadBytes / unit.toUtf8().size()) + 1).toUtf8();
+        read.truncate(qsizetype(Pasteboard::maxTextReadBytes));
+        CaptureHarness h;
+        h.pasteboard.fullSizes.insert(mime, 100000000);
+        h.pasteboard.setContents({{mime, read}});
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        QVERIFY(clip);
+        QCOMPARE(clip->type(), QStringLiteral("plainText"));
+        QVERIFY(clip->isTruncated());
+        QCOMPARE(clip->originalSize(), std::optional<qint64>(100000000));
+        QVERIFY(clip->size() <= 500000 && clip->size() > 500000 - 4);
+        const std::optional<QString> kept = Text::decodeUtf8(clip->content());
+        QVERIFY(kept);
+        QCOMPARE(*kept, unit.repeated(int(kept->size() / unit.size())));
+    }
+
     void sourceApplication_data()
     {
         QTest::addColumn<bool>("front");

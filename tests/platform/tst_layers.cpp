@@ -23,7 +23,10 @@
 
 #include <xcb/xcb.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -64,6 +67,112 @@ public:
 
 private:
     xcb_connection_t *m_c = nullptr;
+};
+
+// An X client that takes the clipboard and, asked for `target`, answers
+// with an incremental transfer that goes on and on: `total` bytes in chunks
+// of 256 KiB, announced as 100 MB.
+class StreamingOwner
+{
+public:
+    StreamingOwner(const QByteArray &target, qint64 total) : m_total(total)
+    {
+        int screen = 0;
+        m_c = xcb_connect(nullptr, &screen);
+        xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_window = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, s->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          s->root_visual, 0, nullptr);
+        m_clipboard = intern("CLIPBOARD");
+        m_targets = intern("TARGETS");
+        m_incr = intern("INCR");
+        m_target = intern(target);
+        xcb_set_selection_owner(m_c, m_window, m_clipboard, XCB_CURRENT_TIME);
+        xcb_flush(m_c);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~StreamingOwner()
+    {
+        m_stop = true;
+        m_thread.join();
+        xcb_disconnect(m_c);
+    }
+
+private:
+    xcb_atom_t intern(const QByteArray &name)
+    {
+        auto *r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(name.size()), name.constData()), nullptr);
+        const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return atom;
+    }
+
+    void notify(const xcb_selection_request_event_t *r, xcb_atom_t property)
+    {
+        xcb_selection_notify_event_t n{};
+        n.response_type = XCB_SELECTION_NOTIFY;
+        n.time = r->time;
+        n.requestor = r->requestor;
+        n.selection = r->selection;
+        n.target = r->target;
+        n.property = property;
+        xcb_send_event(m_c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&n));
+    }
+
+    void serve()
+    {
+        const QByteArray chunk(256 * 1024, 'x');
+        xcb_window_t requestor = XCB_NONE;
+        xcb_atom_t property = XCB_ATOM_NONE;
+        qint64 sent = 0;
+        while (!m_stop) {
+            xcb_generic_event_t *e = xcb_poll_for_event(m_c);
+            if (!e) {
+                if (xcb_connection_has_error(m_c))
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            const int type = e->response_type & 0x7f;
+            if (type == XCB_SELECTION_REQUEST) {
+                auto *r = reinterpret_cast<xcb_selection_request_event_t *>(e);
+                if (r->target == m_targets) {
+                    const xcb_atom_t offered[] = {m_targets, m_target};
+                    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, r->property, XCB_ATOM_ATOM, 32, 2,
+                                        offered);
+                    notify(r, r->property);
+                } else if (r->target == m_target) {
+                    requestor = r->requestor;
+                    property = r->property;
+                    sent = 0;
+                    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                    xcb_change_window_attributes(m_c, requestor, XCB_CW_EVENT_MASK, &mask);
+                    const uint32_t announced = 100000000;
+                    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, requestor, property, m_incr, 32, 1, &announced);
+                    notify(r, property);
+                } else {
+                    notify(r, XCB_ATOM_NONE);
+                }
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                auto *p = reinterpret_cast<xcb_property_notify_event_t *>(e);
+                if (p->window == requestor && p->atom == property && p->state == XCB_PROPERTY_DELETE) {
+                    const qint64 n = qMin<qint64>(chunk.size(), m_total - sent);
+                    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, requestor, property, m_target, 8, uint32_t(n),
+                                        chunk.constData());
+                    sent += n;
+                }
+            }
+            std::free(e);
+            xcb_flush(m_c);
+        }
+    }
+
+    xcb_connection_t *m_c = nullptr;
+    xcb_window_t m_window = XCB_NONE;
+    xcb_atom_t m_clipboard, m_targets, m_incr, m_target;
+    qint64 m_total;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 } // namespace
@@ -142,6 +251,45 @@ private Q_SLOTS:
         QVERIFY(desktop::xclipSet("after"));
         QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > after; }, 15000));
         QCOMPARE(pb.data(PasteboardType::utf8String), std::optional<QByteArray>("after"));
+    }
+
+    void anOwnerThatStreamsOnIsReadOnlyToTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("mime");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("text") << QByteArray("UTF8_STRING") << PasteboardType::utf8String << Pasteboard::maxTextReadBytes;
+        QTest::newRow("image") << QByteArray("image/png") << PasteboardType::png << Pasteboard::maxReadBytes;
+    }
+    void anOwnerThatStreamsOnIsReadOnlyToTheLimit()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, mime);
+        QFETCH(qint64, limit);
+        Pasteboard &pb = Pasteboard::general();
+        const qint64 before = pb.changeCount();
+        qbtest::DiagnosticsCapture out;
+        qbtest::resetPeakMemory();
+        const qint64 baseline = qbtest::peakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        StreamingOwner owner(target, qint64(512) << 20);
+        QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > before; }, 20000));
+        // Read to the limit and given up there, not to the end (nor for the
+        // ten seconds a read may take).
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        const qint64 grown = qbtest::peakMemory() - baseline;
+        QVERIFY2(grown < limit + (qint64(96) << 20), qPrintable(QString::number(grown >> 20) + " MiB"));
+        if (mime == PasteboardType::utf8String) {
+            // A text comes cut, with the size its owner announced.
+            QCOMPARE(pb.data(mime).value_or(QByteArray()).size(), limit);
+            QCOMPARE(pb.fullSize(mime), std::optional<qint64>(100000000));
+        } else {
+            // Anything else is left out, and a line says why.
+            QVERIFY(!pb.data(mime));
+            QVERIFY2(out.contains(QStringLiteral("⚠️ Not reading image/png from the clipboard: it is larger than 64 MB")),
+                     qPrintable(out.lines().join(u'\n')));
+        }
     }
 
     void ownWriteCountsAtOnceAndIsServed()

@@ -2,6 +2,8 @@
 
 #include "Text.h"
 
+#include <algorithm>
+
 class TestText : public QObject
 {
     Q_OBJECT
@@ -90,6 +92,53 @@ private Q_SLOTS:
         QCOMPARE(Text::decodeUtf8Prefix(bytes, 5), std::optional<QString>(QStringLiteral("aé")));
         QCOMPARE(Text::decodeUtf8Prefix(bytes, 6), std::optional<QString>(QStringLiteral("aé€")));
         QCOMPARE(Text::utf8Length(QStringLiteral("aé€😀")), 1 + 2 + 3 + 4);
+    }
+
+    void cutUtf8End_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray whole = QStringLiteral("aé€😀").toUtf8();  // 1 + 2 + 3 + 4 bytes
+        QTest::newRow("whole") << whole << whole;
+        QTest::newRow("inside the four-byte one") << whole.left(8) << whole.left(6);
+        QTest::newRow("after its lead byte") << whole.left(7) << whole.left(6);
+        QTest::newRow("inside the three-byte one") << whole.left(5) << whole.left(3);
+        QTest::newRow("inside the two-byte one") << whole.left(2) << whole.left(1);
+        QTest::newRow("ASCII") << QByteArray("abc") << QByteArray("abc");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+    void cutUtf8End()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, kept);
+        QCOMPARE(Text::withoutCutUtf8End(bytes), kept);
+    }
+
+    void characterStart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<int>("start");
+        const QString combining = QStringLiteral("ab") + QStringLiteral("e\u0301\u0302") + QStringLiteral("cd");
+        QTest::newRow("ASCII") << QStringLiteral("abcdef") << 3 << 3;
+        QTest::newRow("inside CR LF") << QStringLiteral("ab\r\ncd") << 3 << 2;
+        QTest::newRow("before a combining mark") << combining << 3 << 2;
+        QTest::newRow("between two marks") << combining << 4 << 2;
+        QTest::newRow("after the cluster") << combining << 5 << 5;
+        QTest::newRow("inside a surrogate pair") << QStringLiteral("a😀b") << 2 << 1;
+        QTest::newRow("inside a flag") << QStringLiteral("x🇩🇪y") << 3 << 1;
+        QTest::newRow("start") << QStringLiteral("abc") << 0 << 0;
+        QTest::newRow("end") << QStringLiteral("abc") << 3 << 3;
+    }
+    void characterStart()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pos);
+        QFETCH(int, start);
+        QCOMPARE(Text::characterStartAtOrBefore(text, pos), start);
+        // The same as the full list of boundaries says.
+        const QList<qsizetype> bounds = Text::characterBoundaries(text);
+        QCOMPARE(*std::prev(std::upper_bound(bounds.cbegin(), bounds.cend(), qsizetype(pos))), qsizetype(start));
     }
 };
 

@@ -53,6 +53,11 @@ private:
     bool m_ok = false;
 };
 
+// The peak resident memory of this process in bytes since the last
+// resetPeakMemory() (or since it started).
+qint64 peakMemory();
+void resetPeakMemory();
+
 // The isolated home folder of this test process (HOME and the XDG folders
 // point inside it).
 QString testHome();

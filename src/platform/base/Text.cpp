@@ -136,6 +136,30 @@ QList<qsizetype> Text::characterBoundaries(QStringView s)
     return out;
 }
 
+qsizetype Text::characterStartAtOrBefore(QStringView s, qsizetype pos)
+{
+    if (pos <= 0)
+        return 0;
+    if (pos >= s.size())
+        return s.size();
+    // Between two ASCII characters there is always a break, but in CR LF.
+    const char16_t before = s[pos - 1].unicode();
+    const char16_t at = s[pos].unicode();
+    if (before < 0x80 && at < 0x80 && !(before == u'\r' && at == u'\n'))
+        return pos;
+    // No character starts inside a surrogate pair.
+    if (QChar::isLowSurrogate(at) && QChar::isHighSurrogate(before))
+        --pos;
+    icu::BreakIterator *it = characterIterator();
+    if (!it)
+        return pos;
+    const icu::UnicodeString text(false, reinterpret_cast<const char16_t *>(s.utf16()), int32_t(s.size()));
+    it->setText(text);
+    const int32_t start = it->isBoundary(int32_t(pos)) ? int32_t(pos) : it->preceding(int32_t(pos));
+    it->setText(icu::UnicodeString());
+    return start == icu::BreakIterator::DONE ? 0 : start;
+}
+
 QString Text::characterPrefix(QStringView s, qsizetype n)
 {
     if (n <= 0)
@@ -194,6 +218,19 @@ std::optional<QString> Text::decodeUtf8Prefix(const QByteArray &bytes, qsizetype
     while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80)
         --cut;
     return decodeUtf8(bytes.left(cut));
+}
+
+QByteArray Text::withoutCutUtf8End(const QByteArray &bytes)
+{
+    // The last lead byte among the last four, and how long its sequence is.
+    for (qsizetype i = bytes.size() - 1; i >= 0 && i >= bytes.size() - 4; --i) {
+        const uchar b = uchar(bytes[i]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+        return i + length > bytes.size() ? bytes.left(i) : bytes;
+    }
+    return bytes;
 }
 
 qsizetype Text::utf8Length(QStringView s)

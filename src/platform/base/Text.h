@@ -40,6 +40,9 @@ QStringList splitLines(QStringView s);
 qsizetype characterCount(QStringView s);
 // UTF-16 offsets where each character starts, followed by the text's length.
 QList<qsizetype> characterBoundaries(QStringView s);
+// The start of the character that holds position `pos` (pos itself when a
+// character starts there); only the text around pos is looked at.
+qsizetype characterStartAtOrBefore(QStringView s, qsizetype pos);
 // The first n characters (the whole text when it has fewer).
 QString characterPrefix(QStringView s, qsizetype n);
 // The last n characters.
@@ -52,6 +55,10 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes);
 // The longest prefix of at most maxBytes bytes that ends on a UTF-8 character
 // boundary, decoded; nothing when that prefix is not valid UTF-8.
 std::optional<QString> decodeUtf8Prefix(const QByteArray &bytes, qsizetype maxBytes);
+
+// The bytes without a last UTF-8 sequence that was cut short (as the first
+// part of a longer text may end).
+QByteArray withoutCutUtf8End(const QByteArray &bytes);
 
 // Length of the text in UTF-8 bytes.
 qsizetype utf8Length(QStringView s);

@@ -44,6 +44,12 @@ public:
     qint64 changeCount() const override { return m_changeCount; }
     QStringList types() const override;
     std::optional<QByteArray> data(const QString &mimeType) const override;
+    std::optional<qint64> fullSize(const QString &mimeType) const override
+    {
+        if (const auto it = fullSizes.constFind(mimeType); it != fullSizes.cend())
+            return *it;
+        return std::nullopt;
+    }
     bool write(const QList<Entry> &entries) override;
 
     // What another application would do: replace the contents.
@@ -55,6 +61,7 @@ public:
     int writeCount = 0;
     bool refuseWrites = false;   // write() then changes nothing and fails
     QStringList readTypes;       // every type read through data(), in order
+    QHash<QString, qint64> fullSizes;  // texts whose read stopped at the limit
 
 private:
     QList<Entry> m_entries;

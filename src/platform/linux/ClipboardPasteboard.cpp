@@ -1,9 +1,11 @@
+#include "Diagnostics.h"
 #include "Pasteboard.h"
 #include "XSelectionReader.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMimeData>
 #include <QThreadPool>
 
@@ -67,6 +69,13 @@ public:
         return std::nullopt;
     }
 
+    std::optional<qint64> fullSize(const QString &mimeType) const override
+    {
+        if (const auto it = m_fullSizes.constFind(mimeType); it != m_fullSizes.cend())
+            return *it;
+        return std::nullopt;
+    }
+
     bool write(const QList<Entry> &entries) override
     {
         auto *cb = QGuiApplication::clipboard();
@@ -118,13 +127,15 @@ private:
     {
         const auto current = m_generation;
         m_pool.start([this, current, generation] {
-            XSelectionReader::Entries entries = XSelectionReader::read(
-                readableTypes(), XSelectionReader::Limits{}, [current, generation] { return *current != generation; });
+            XSelectionReader::Limits limits;
+            limits.maxBytes = &Pasteboard::readLimit;
+            XSelectionReader::Entries read = XSelectionReader::read(
+                readableTypes(), limits, [current, generation] { return *current != generation; });
             QMetaObject::invokeMethod(
                 this,
-                [this, generation, entries = std::move(entries)] {
+                [this, generation, read = std::move(read)] {
                     if (*m_generation == generation)
-                        publish(entries);
+                        publishRead(read);
                 },
                 Qt::QueuedConnection);
         });
@@ -143,9 +154,31 @@ private:
         return out;
     }
 
-    void publish(const QList<Entry> &entries)
+    // What another program offers. A text over its limit is kept cut, with
+    // its full size; anything else over it (a cut image or document is no
+    // use) is left out, and a line says so.
+    void publishRead(const XSelectionReader::Entries &read)
+    {
+        QList<Entry> entries;
+        QHash<QString, qint64> fullSizes;
+        for (const XSelectionReader::Entry &e : read) {
+            if (e.isCut() && e.mimeType != PasteboardType::utf8String && e.mimeType != PasteboardType::string) {
+                Diagnostics::print(QStringLiteral("⚠️ Not reading %1 from the clipboard: it is larger than %2 MB")
+                                       .arg(e.mimeType)
+                                       .arg(readLimit(e.mimeType) >> 20));
+                continue;
+            }
+            if (e.isCut())
+                fullSizes.insert(e.mimeType, e.fullSize);
+            entries.append({e.mimeType, e.bytes});
+        }
+        publish(entries, fullSizes);
+    }
+
+    void publish(const QList<Entry> &entries, const QHash<QString, qint64> &fullSizes = {})
     {
         m_entries = entries;
+        m_fullSizes = fullSizes;
         m_changeCount += m_pending;
         m_pending = 0;
         Q_EMIT changed();
@@ -154,6 +187,7 @@ private:
     QThreadPool m_pool;
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
     QList<Entry> m_entries;
+    QHash<QString, qint64> m_fullSizes;  // texts read only in part
     qint64 m_changeCount = 0;
     qint64 m_pending = 0;
     const QMimeData *m_ownData = nullptr;  // what our last write put up (owned by QClipboard)

@@ -67,7 +67,7 @@ public:
     QList<xcb_atom_t> targets()
     {
         QList<xcb_atom_t> out;
-        const std::optional<QByteArray> bytes = convert(m_targets);
+        const std::optional<QByteArray> bytes = convert(m_targets, 1 << 20);
         if (!bytes)
             return out;
         const auto *atoms = reinterpret_cast<const xcb_atom_t *>(bytes->constData());
@@ -90,9 +90,12 @@ public:
         return names;
     }
 
-    // Asks the owner for one target and collects the answer (INCR included).
-    std::optional<QByteArray> convert(xcb_atom_t target)
+    // Asks the owner for one target and collects the answer (INCR included),
+    // at most `maxBytes` of it; `fullSize` tells how much more there was.
+    std::optional<QByteArray> convert(xcb_atom_t target, qint64 maxBytes, qint64 *fullSize = nullptr)
     {
+        if (fullSize)
+            *fullSize = -1;
         if (cancelled())
             return std::nullopt;
         xcb_delete_property(m_c, m_window, m_property);
@@ -110,17 +113,25 @@ public:
         if (notify->property == XCB_ATOM_NONE)
             return std::nullopt;
         xcb_atom_t type = XCB_ATOM_NONE;
-        std::optional<QByteArray> value = readProperty(&type);
+        qint64 size = 0;
+        std::optional<QByteArray> value = readProperty(&type, maxBytes, &size);
         if (!value)
             return std::nullopt;
         if (type != m_incr) {
             xcb_delete_property(m_c, m_window, m_property);
             xcb_flush(m_c);
+            if (fullSize && size > value->size())
+                *fullSize = size;
             return value;
         }
 
         // Incremental transfer: each deletion of the property asks for the next
-        // chunk; an empty chunk ends it.
+        // chunk; an empty chunk ends it. Its first value is a lower bound of
+        // the size. Past the limit the transfer is given up (the owner sees
+        // our window go when the read ends).
+        qint64 announced = 0;
+        if (value->size() >= 4)
+            announced = *reinterpret_cast<const quint32 *>(value->constData());
         QByteArray all;
         xcb_delete_property(m_c, m_window, m_property);
         xcb_flush(m_c);
@@ -133,22 +144,29 @@ public:
             });
             if (!pe)
                 return std::nullopt;
-            std::optional<QByteArray> chunk = readProperty(&type);
+            std::optional<QByteArray> chunk = readProperty(&type, maxBytes - all.size(), &size);
             if (!chunk)
                 return std::nullopt;
+            const qint64 received = all.size() + size;
+            all += *chunk;
+            if (received > maxBytes) {
+                if (fullSize)
+                    *fullSize = qMax(announced, received);
+                return all;
+            }
             xcb_delete_property(m_c, m_window, m_property);
             xcb_flush(m_c);
             if (chunk->isEmpty())
                 return all;
-            all += *chunk;
         }
     }
 
 private:
     bool cancelled() const { return (m_cancelled && m_cancelled()) || m_total.hasExpired(); }
 
-    // Reads the whole property (in pieces of at most 1 MiB), leaving it in place.
-    std::optional<QByteArray> readProperty(xcb_atom_t *type)
+    // Reads the property (in pieces of at most 1 MiB), leaving it in place:
+    // at most `maxBytes` of it; `size` is its whole length.
+    std::optional<QByteArray> readProperty(xcb_atom_t *type, qint64 maxBytes, qint64 *size)
     {
         QByteArray out;
         uint32_t offset = 0;  // in 32-bit units
@@ -160,8 +178,10 @@ private:
                 return std::nullopt;
             *type = r->type;
             const int len = xcb_get_property_value_length(r.get());
-            out.append(static_cast<const char *>(xcb_get_property_value(r.get())), len);
-            if (r->bytes_after == 0)
+            const qint64 room = qMax<qint64>(0, maxBytes - out.size());
+            out.append(static_cast<const char *>(xcb_get_property_value(r.get())), int(qMin<qint64>(len, room)));
+            *size = qint64(offset) * 4 + len + r->bytes_after;
+            if (r->bytes_after == 0 || out.size() >= maxBytes)
                 return out;
             if (len <= 0 || len % 4 != 0)
                 return std::nullopt;
@@ -235,12 +255,13 @@ XSelectionReader::Entries XSelectionReader::read(const QStringList &wanted, cons
         const QString mime = mimeTypeForTarget(names[i]);
         if (chosen.value(mime, -1) != i)
             continue;
-        std::optional<QByteArray> bytes = reader.convert(targets[i]);
+        qint64 fullSize = -1;
+        std::optional<QByteArray> bytes = reader.convert(targets[i], limits.maxBytes(mime), &fullSize);
         if (!bytes)
             continue;
         if (names[i] == u"STRING")
             bytes = QString::fromLatin1(*bytes).toUtf8();
-        out.append({mime, *bytes});
+        out.append({mime, *bytes, fullSize});
     }
     return out;
 }
