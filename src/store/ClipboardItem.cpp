@@ -224,6 +224,17 @@ QByteArray ClipboardItem::content() const
     return m_blobs ? m_blobs->content : QByteArray();
 }
 
+void ClipboardItem::readContents(const QList<std::shared_ptr<ClipboardItem>> &items,
+                                 const std::function<void(qsizetype, QByteArrayView)> &sink)
+{
+    QList<const PersistentModel *> models;
+    models.reserve(items.size());
+    for (const auto &item : items)
+        models.append(item.get());
+    for (qsizetype i : readStoredBytes(models, Content, sink))
+        sink(i, items[i]->content());
+}
+
 void ClipboardItem::setContent(const QByteArray &value)
 {
     blobs().content = value;

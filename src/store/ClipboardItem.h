@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -205,6 +206,15 @@ public:
     std::optional<QString> sourceURL() const;
     void setSourceURL(const std::optional<QString> &value);
 
+    // The content of many clips, read from the store a batch of rows per
+    // query rather than one query per clip, without keeping it in the clips.
+    // `sink` gets each clip's index in `items` and its content (valid during
+    // the call only), in no particular order; a clip whose content is in
+    // memory, or that is not stored, hands over that content; a clip whose row
+    // is gone gets no call. Throws StoreError.
+    static void readContents(const QList<std::shared_ptr<ClipboardItem>> &items,
+                             const std::function<void(qsizetype, QByteArrayView)> &sink);
+
     // ---- typed views and mutators ----
     // `plainText` when the stored type names no kind.
     ClipboardType clipboardType() const;
@@ -221,6 +231,8 @@ public:
     // ---- read-outs ----
     // Nothing for images; rich text through getPlainTextFromRTF(); else UTF-8.
     std::optional<QString> getContentAsString() const;
+    // The same read-out of content bytes of a clip of this type.
+    static std::optional<QString> contentAsString(ClipboardType type, const QByteArray &content);
     // Rich text only: the plain text of the RTF, else the content as UTF-8.
     std::optional<QString> getPlainTextFromRTF() const;
     // Rich text only: the content read as RTF, else as HTML, as Qt rich text

@@ -71,13 +71,22 @@ QString withEllipsis(const QString &text, qsizetype limit)
 
 std::optional<QString> ClipboardItem::getContentAsString() const
 {
-    switch (clipboardType()) {
+    if (clipboardType() == ClipboardType::image)
+        return std::nullopt;
+    return contentAsString(clipboardType(), content());
+}
+
+std::optional<QString> ClipboardItem::contentAsString(ClipboardType type, const QByteArray &content)
+{
+    switch (type) {
     case ClipboardType::image:
         return std::nullopt;
     case ClipboardType::richText:
-        return getPlainTextFromRTF();
+        if (auto doc = RtfReader::read(content))
+            return doc->plainText;
+        return Text::decodeUtf8(content);
     default:
-        return Text::decodeUtf8(content());
+        return Text::decodeUtf8(content);
     }
 }
 
@@ -85,10 +94,7 @@ std::optional<QString> ClipboardItem::getPlainTextFromRTF() const
 {
     if (clipboardType() != ClipboardType::richText)
         return std::nullopt;
-    const QByteArray bytes = content();
-    if (auto doc = RtfReader::read(bytes))
-        return doc->plainText;
-    return Text::decodeUtf8(bytes);
+    return contentAsString(ClipboardType::richText, content());
 }
 
 std::optional<QString> ClipboardItem::getRichTextAttributedString() const

@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -249,6 +251,49 @@ bool StoreConnection::readLazy(const EntitySchema &entity, qint64 rowId, int fie
     }
     st.reset();
     return found;
+}
+
+void StoreConnection::readLazyBatch(const EntitySchema &entity, int field, QList<std::pair<qint64, qsizetype>> rows,
+                                    const std::function<void(qsizetype, QByteArrayView)> &sink)
+{
+    // Rows in order, so that each batch reads neighbouring pages.
+    std::sort(rows.begin(), rows.end());
+    QMutexLocker lock(&mutex);
+    const EntitySql &s = sqlFor(entity);
+    SqlStatement &st = statement(QStringLiteral("SELECT _pk, ") + StoreSql::quoted(entity.columns[field].name)
+                                 + QStringLiteral(" FROM ") + s.lazyTable
+                                 + QStringLiteral(" WHERE _pk IN (SELECT value FROM json_each(?))"));
+    constexpr qsizetype batchSize = 2048;
+    QByteArray ids;
+    for (qsizetype from = 0; from < rows.size(); from += batchSize) {
+        const qsizetype to = std::min(rows.size(), from + batchSize);
+        ids.clear();
+        ids += '[';
+        for (qsizetype i = from; i < to; ++i) {
+            if (i > from)
+                ids += ',';
+            ids += QByteArray::number(rows[i].first);
+        }
+        ids += ']';
+        st.reset();
+        const int rc = sqlite3_bind_text(st.handle(), 1, ids.constData(), int(ids.size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK)
+            throw StoreSql::error(db->getHandle(), rc);
+        const auto first = rows.cbegin() + from;
+        const auto last = rows.cbegin() + to;
+        while (st.step()) {
+            const qint64 row = st.columnInteger(0);
+            const auto at = std::lower_bound(first, last, std::pair<qint64, qsizetype>(row, 0));
+            if (at == last || at->first != row)
+                continue;
+            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(st.handle(), 1));
+            const QByteArrayView view(bytes, sqlite3_column_bytes(st.handle(), 1));
+            // The same row may stand for several records (one per context).
+            for (auto it = at; it != last && it->first == row; ++it)
+                sink(it->second, view);
+        }
+    }
+    st.reset();
 }
 
 namespace {

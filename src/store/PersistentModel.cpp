@@ -61,3 +61,34 @@ void PersistentModel::releaseLoadedData()
         }
     }
 }
+
+QList<qsizetype> PersistentModel::readStoredBytes(const QList<const PersistentModel *> &models, int field,
+                                                  const StoredBytesSink &sink)
+{
+    QList<qsizetype> inMemory;
+    // Rows to read, per connection.
+    QHash<StoreConnection *, std::pair<std::shared_ptr<StoreConnection>, QList<std::pair<qint64, qsizetype>>>> rows;
+    const quint64 bit = quint64(1) << field;
+    for (qsizetype i = 0; i < models.size(); ++i) {
+        const PersistentModel *m = models[i];
+        if (!m)
+            continue;
+        const bool stored = m->m_rowId != 0 && (m->m_state == State::Persisted || m->m_state == State::PendingDelete);
+        std::shared_ptr<StoreConnection> connection = stored ? m->m_connection.lock() : nullptr;
+        if (!connection || (m->m_loaded & bit)) {
+            inMemory.append(i);
+            continue;
+        }
+        auto &entry = rows[connection.get()];
+        if (!entry.first)
+            entry.first = std::move(connection);
+        entry.second.append({m->m_rowId, i});
+    }
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        const auto &[connection, wanted] = it.value();
+        if (!connection->db)
+            throw StoreError(QStringLiteral("The store is closed."));
+        connection->readLazyBatch(models[wanted.front().second]->entitySchema(), field, wanted, sink);
+    }
+    return inMemory;
+}

@@ -5,6 +5,10 @@
 #include <QUuid>
 #include <QtGlobal>
 
+#include <QByteArrayView>
+#include <QList>
+
+#include <functional>
 #include <memory>
 
 class ModelContext;
@@ -49,6 +53,18 @@ public:
     // Drops loaded big byte fields that have no unsaved change; they load
     // again on the next access.
     void releaseLoadedData();
+
+    // Reads lazy field `field` of many records of one model from their store,
+    // one query per batch of rows instead of one per record, and hands each
+    // record's stored bytes to `sink` with its index in `models` (the bytes
+    // are valid during the call only; nothing is kept in the records). Records
+    // that have no stored row, or whose field is in memory (loaded or changed),
+    // are not read: their indexes are returned, for the caller to take the
+    // value in memory. A record whose row is gone gets no call. Throws
+    // StoreError.
+    using StoredBytesSink = std::function<void(qsizetype index, QByteArrayView bytes)>;
+    static QList<qsizetype> readStoredBytes(const QList<const PersistentModel *> &models, int field,
+                                            const StoredBytesSink &sink);
 
 protected:
     PersistentModel();

@@ -78,6 +78,10 @@ struct StoreConnection {
 
     // Reads one lazy field of one row; false when the row is gone.
     bool readLazy(const EntitySchema &entity, qint64 rowId, int field, const std::function<void(const RowReader &)> &read);
+    // Reads one lazy field of many rows, given as (row, index) pairs, a batch
+    // of rows per query; `sink` gets the index and the bytes of each row found.
+    void readLazyBatch(const EntitySchema &entity, int field, QList<std::pair<qint64, qsizetype>> rows,
+                       const std::function<void(qsizetype, QByteArrayView)> &sink);
 };
 
 namespace StoreSql {

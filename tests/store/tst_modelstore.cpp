@@ -154,6 +154,44 @@ private Q_SLOTS:
         QCOMPARE(db.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM").getInt(), 1);
     }
 
+    // Many contents in one go: stored ones from the file (without loading
+    // them into the clips), the others from memory, none for a row that is gone.
+    void contentsAreReadInBatches()
+    {
+        TempStore store;
+        {
+            ModelContext writer(*store.container);
+            for (int i = 0; i < 5000; ++i)
+                writer.insert(textClip(QStringLiteral("clip %1").arg(i)));
+            writer.save();
+        }
+        ModelContext context(*store.container);
+        QList<ClipboardItemPtr> items = context.fetch<ClipboardItem>();
+        QCOMPARE(items.size(), 5000);
+        items[1]->setContent(QByteArrayLiteral("changed, not saved"));
+        const QUuid goneId = items[2]->id();
+        {
+            ModelContext other(*store.container);
+            other.remove(other.find<ClipboardItem>(goneId));
+            other.save();
+        }
+        items.append(textClip(QStringLiteral("new, not inserted")));
+        items.append(items[0]);  // the same clip twice
+
+        QHash<qsizetype, QByteArray> read;
+        ClipboardItem::readContents(items, [&](qsizetype i, QByteArrayView bytes) {
+            QVERIFY(!read.contains(i));
+            read.insert(i, bytes.toByteArray());
+        });
+        QCOMPARE(read.size(), items.size() - 1);
+        QVERIFY(!read.contains(2));
+        QCOMPARE(read.value(0), QByteArray("clip 0"));
+        QCOMPARE(read.value(1), QByteArray("changed, not saved"));
+        QCOMPARE(read.value(4999), QByteArray("clip 4999"));
+        QCOMPARE(read.value(5000), QByteArray("new, not inserted"));
+        QCOMPARE(read.value(5001), QByteArray("clip 0"));
+    }
+
     void contentLoadsOnFirstAccess()
     {
         TempStore store;
