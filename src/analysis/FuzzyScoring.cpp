@@ -75,6 +75,34 @@ FuzzySearch::Query::Query(QString lowered) : m_text(std::move(lowered))
         m_words = words;
         m_firstWordOffset = words.front().data() - m_text.constData();
     }
+
+    // ASCII text has one unit per character but for CR LF, and no unit that
+    // is canonically equivalent to anything else.
+    if (m_ascii && !m_text.contains(u'\n')) {
+        m_asciiTextMatch = AsciiTextMatch::allRules;
+        m_latin1 = m_text.toLatin1();
+        m_asciiUnits = m_latin1;
+        for (QStringView w : std::as_const(m_words))
+            m_latin1Words.append(QByteArrayView(m_latin1).sliced(w.data() - m_text.constData(), w.size()));
+    } else if (m_ascii) {
+        m_asciiTextMatch = AsciiTextMatch::asUtf16;
+    } else {
+        // A query with a unit outside ASCII occurs in no ASCII text, nor does
+        // one of its words: only a short query's characters can be found.
+        m_asciiTextMatch = allowsSubsequence() ? AsciiTextMatch::subsequenceOnly : AsciiTextMatch::none;
+        for (const QString &c : std::as_const(m_characters)) {
+            if (c.contains(u'\r') || c.contains(u'\n')) {
+                m_asciiTextMatch = AsciiTextMatch::asUtf16;
+                break;
+            }
+            if (c.size() != 1 || c[0].unicode() >= 0x80)
+                m_asciiTextMatch = AsciiTextMatch::none;
+            else
+                m_asciiUnits.append(char(c[0].unicode()));
+        }
+        if (m_asciiTextMatch == AsciiTextMatch::none)
+            m_asciiUnits.clear();
+    }
 }
 
 QString FuzzySearch::lowercased(QStringView text)
@@ -321,6 +349,14 @@ std::optional<Utf16Range> FuzzySearch::fuzzyMatch(const Query &query, QStringVie
     return span->range;
 }
 
+namespace {
+qint64 subsequenceScore(const FuzzySearch::Query &query, qsizetype spanCharacters, qint64 weight)
+{
+    const qint64 factor = std::max<qint64>(10 - (spanCharacters - query.characterCount()), 1);
+    return weight * factor / 5;
+}
+} // namespace
+
 std::optional<FuzzySearch::FieldMatch> FuzzySearch::scoreLowered(const Query &query, QStringView t, qint64 weight,
                                                                   bool ascii, bool withRanges)
 {
@@ -330,9 +366,20 @@ std::optional<FuzzySearch::FieldMatch> FuzzySearch::scoreLowered(const Query &qu
 
     if (t.size() >= q.size() && t.startsWith(q)) {
         if (t.size() == q.size())
-            return FieldMatch{weight * 100, {{0, t.size()}}};
-        return FieldMatch{weight * 80, {{0, q.size()}}};
+            return FieldMatch{weight * 100, withRanges ? QList<Utf16Range>{{0, t.size()}} : QList<Utf16Range>()};
+        return FieldMatch{weight * 80, withRanges ? QList<Utf16Range>{{0, q.size()}} : QList<Utf16Range>()};
     }
+
+    auto lastRule = [&]() -> std::optional<FieldMatch> {
+        if (withRanges)
+            return subsequence(query, t, weight, ascii);
+        if (!query.allowsSubsequence())
+            return std::nullopt;
+        const auto span = subsequenceSpan(query, t, ascii);
+        if (!span)
+            return std::nullopt;
+        return FieldMatch{subsequenceScore(query, span->characters, weight), {}};
+    };
 
     // The words are pieces of the query: without the first word neither the
     // query nor all the words can occur, and the query cannot start before
@@ -342,7 +389,7 @@ std::optional<FuzzySearch::FieldMatch> FuzzySearch::scoreLowered(const Query &qu
     if (!words.isEmpty()) {
         const qsizetype firstWord = find(t, words.front());
         if (firstWord < 0)
-            return subsequence(query, t, weight, ascii);
+            return lastRule();
         queryFrom = std::max<qsizetype>(0, firstWord - query.firstWordOffset());
     }
 
@@ -374,7 +421,7 @@ std::optional<FuzzySearch::FieldMatch> FuzzySearch::scoreLowered(const Query &qu
             return match;
         }
     }
-    return subsequence(query, t, weight, ascii);
+    return lastRule();
 }
 
 std::optional<FuzzySearch::FieldMatch> FuzzySearch::subsequence(const Query &query, QStringView t, qint64 weight,
@@ -385,8 +432,7 @@ std::optional<FuzzySearch::FieldMatch> FuzzySearch::subsequence(const Query &que
     const auto span = subsequenceSpan(query, t, ascii);
     if (!span)
         return std::nullopt;
-    const qint64 factor = std::max<qint64>(10 - (span->characters - query.characterCount()), 1);
-    return FieldMatch{weight * factor / 5, {span->range}};
+    return FieldMatch{subsequenceScore(query, span->characters, weight), {span->range}};
 }
 
 std::optional<FuzzySearch::FieldMatch> FuzzySearch::scoreField(QStringView loweredQuery, QStringView text,
@@ -394,4 +440,179 @@ std::optional<FuzzySearch::FieldMatch> FuzzySearch::scoreField(QStringView lower
 {
     const Query query(loweredQuery.toString());
     return scoreLowered(query, lowercased(text), weight);
+}
+
+// ---- ASCII text, one byte per unit ----
+
+namespace {
+
+// The middle of a short needle is compared in place: most candidates differ
+// in its first byte.
+inline bool sameBytes(const char *a, const char *b, size_t n)
+{
+    if (n > 8)
+        return std::memcmp(a, b, n) == 0;
+    for (size_t k = 0; k < n; ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
+qsizetype findBytes(QByteArrayView text, QByteArrayView needle, qsizetype from)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = needle.size();
+    if (m == 0)
+        return from <= n ? from : -1;
+    if (m > n - from)
+        return -1;
+    const char *h = text.data();
+    const char *p = needle.data();
+    if (m == 1) {
+        const void *at = std::memchr(h + from, p[0], size_t(n - from));
+        return at ? static_cast<const char *>(at) - h : -1;
+    }
+    const qsizetype lastStart = n - m;
+    const size_t middle = size_t(m - 2);
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // As find(): candidates are where the first and the last byte fit.
+    const __m128i first = _mm_set1_epi8(p[0]);
+    const __m128i last = _mm_set1_epi8(p[m - 1]);
+    for (; i + 16 <= lastStart + 1; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m - 1));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (mask) {
+            const int bit = std::countr_zero(mask);
+            if (sameBytes(h + i + bit + 1, p + 1, middle))
+                return i + bit;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i)
+        if (h[i] == p[0] && h[i + m - 1] == p[m - 1] && sameBytes(h + i + 1, p + 1, middle))
+            return i;
+    return -1;
+}
+
+// Non-overlapping occurrences of `needle` at or after `from`.
+qsizetype countBytes(QByteArrayView text, QByteArrayView needle, qsizetype from)
+{
+    const qsizetype m = needle.size();
+    if (m == 0)
+        return 0;
+    if (m > 1) {
+        qsizetype count = 0;
+        for (qsizetype i = from; (i = findBytes(text, needle, i)) >= 0; i += m)
+            ++count;
+        return count;
+    }
+    const char c = needle.front();
+    const char *h = text.data();
+    const qsizetype n = text.size();
+    qsizetype i = from;
+    qsizetype count = 0;
+#if defined(__SSE2__)
+    // Each equal byte subtracts -1 from a byte counter; the counters are
+    // summed before any can overflow.
+    const __m128i wanted = _mm_set1_epi8(c);
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        __m128i counters = zero;
+        for (int round = 0; round < 255 && i + 16 <= n; ++round, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(v, wanted));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#endif
+    for (; i < n; ++i)
+        count += h[i] == c;
+    return count;
+}
+
+bool isAsciiLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The subsequence rule over ASCII text, walked as subsequenceSpan() walks it.
+qint64 asciiSubsequence(const FuzzySearch::Query &query, QByteArrayView t, qint64 weight)
+{
+    const QByteArrayView q = query.asciiUnits();
+    const qsizetype n = q.size();
+    if (!query.allowsSubsequence() || n == 0 || t.isEmpty())
+        return -1;
+    const qsizetype maxSpan = 3 * n;
+    const qsizetype first = findBytes(t, q.first(1), 0);
+    if (first < 0)
+        return -1;
+    qsizetype matched = 1;
+    qsizetype pairs = 0;
+    qsizetype i = first;
+    while (matched < n) {
+        ++i;
+        if (i >= t.size())
+            return -1;
+        if (t[i] == '\n' && t[i - 1] == '\r' && i - 1 > first)
+            ++pairs;
+        if (i - first + 1 - pairs > maxSpan)
+            return -1;
+        if (t[i] == q[matched])
+            ++matched;
+    }
+    return subsequenceScore(query, i - first + 1 - pairs, weight);
+}
+
+} // namespace
+
+qint64 FuzzySearch::scoreAscii(const Query &query, QByteArrayView t, qint64 weight)
+{
+    switch (query.asciiTextMatch()) {
+    case Query::AsciiTextMatch::none:
+        return -1;
+    case Query::AsciiTextMatch::subsequenceOnly:
+        return asciiSubsequence(query, t, weight);
+    case Query::AsciiTextMatch::asUtf16: {
+        thread_local QString wide;
+        wide = QString::fromLatin1(t);
+        const auto match = scoreLowered(query, wide, weight, true, false);
+        return match ? match->score : -1;
+    }
+    case Query::AsciiTextMatch::allRules:
+        break;
+    }
+    const QByteArrayView q = query.latin1();
+    if (q.isEmpty() || t.isEmpty())
+        return -1;
+    if (t.size() >= q.size() && std::memcmp(t.data(), q.data(), size_t(q.size())) == 0)
+        return weight * (t.size() == q.size() ? 100 : 80);
+
+    const QList<QByteArrayView> &words = query.latin1Words();
+    qsizetype queryFrom = 0;
+    if (!words.isEmpty()) {
+        const qsizetype firstWord = findBytes(t, words.front(), 0);
+        if (firstWord < 0)
+            return asciiSubsequence(query, t, weight);
+        queryFrom = std::max<qsizetype>(0, firstWord - query.firstWordOffset());
+    }
+    if (t.size() >= q.size()) {
+        const qsizetype first = findBytes(t, q, queryFrom);
+        if (first >= 0) {
+            // The character before is one unit, or the LF of a CR LF: either
+            // way a letter or digit only when that unit is one.
+            const bool wordStart = first == 0 || !isAsciiLetterOrDigit(t[first - 1]);
+            return weight * (wordStart ? 70 : 50) + weight * countBytes(t, q, first);
+        }
+    }
+    if (!words.isEmpty()) {
+        for (qsizetype i = 1; i < words.size(); ++i)
+            if (findBytes(t, words[i], 0) < 0)
+                return asciiSubsequence(query, t, weight);
+        return weight * 30;
+    }
+    return asciiSubsequence(query, t, weight);
 }

@@ -45,6 +45,21 @@ public:
     // ASCII without line breaks: no character can pair with a neighbour.
     bool isAsciiWithoutBreaks() const { return m_asciiWithoutBreaks; }
 
+    // How a text that is all ASCII can match this query.
+    enum class AsciiTextMatch : quint8 {
+        allRules,         // every rule, unit by unit (an ASCII query without line feeds)
+        subsequenceOnly,  // only the subsequence rule, over asciiUnits()
+        none,             // not at all
+        asUtf16,          // only by the general rules over UTF-16 text
+    };
+    AsciiTextMatch asciiTextMatch() const { return m_asciiTextMatch; }
+    // The query as bytes (allRules) and its words as pieces of them.
+    QByteArrayView latin1() const { return m_latin1; }
+    const QList<QByteArrayView> &latin1Words() const { return m_latin1Words; }
+    // One ASCII unit per character, for the subsequence rule over ASCII text
+    // (allRules and subsequenceOnly).
+    QByteArrayView asciiUnits() const { return m_asciiUnits; }
+
 private:
     QString m_text;
     qsizetype m_characterCount = 0;
@@ -53,6 +68,10 @@ private:
     QStringList m_characters;
     bool m_ascii = true;
     bool m_asciiWithoutBreaks = true;
+    AsciiTextMatch m_asciiTextMatch = AsciiTextMatch::allRules;
+    QByteArray m_latin1;
+    QList<QByteArrayView> m_latin1Words;
+    QByteArray m_asciiUnits;
 };
 
 // The full Unicode lower-case mapping, independent of the locale.
@@ -66,10 +85,12 @@ bool lowercaseAscii(QByteArrayView bytes, QString &out);
 
 // Scores one field whose text is lower-cased already; nothing when it does not
 // match. `ascii` tells that the text is known to be all ASCII. Without
-// `withRanges` the score is the same but the ranges of the substring and
-// all-words rules are left out (for callers that show other ranges).
+// `withRanges` the score is the same but no range is gathered.
 std::optional<FieldMatch> scoreLowered(const Query &query, QStringView loweredText, qint64 weight,
                                        bool ascii = false, bool withRanges = true);
+// The score alone of a lower-cased text that is all ASCII, one byte per unit;
+// -1 when it does not match. Agrees with scoreLowered() over the same text.
+qint64 scoreAscii(const Query &query, QByteArrayView loweredAscii, qint64 weight);
 // The subsequence rule alone (no match for queries of more than four characters).
 std::optional<FieldMatch> subsequence(const Query &query, QStringView loweredText, qint64 weight, bool ascii);
 // Scores one field: `loweredQuery` against the field text, lower-cased here.

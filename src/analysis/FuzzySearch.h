@@ -35,12 +35,14 @@ struct FuzzySearchResult {
     QList<MatchRange> matchRanges;
 };
 
-// Weighted fuzzy search of the history. Keeps no index and no state: every
-// call scores each given clip afresh. Main thread only.
+// Weighted fuzzy search of the history. Keeps no state: every call scores
+// each given clip afresh. A caller that searches the same clips again and
+// again (the history window) keeps a SearchCorpus instead. Main thread only.
 namespace FuzzySearch {
 
-// The clips that match `query`, best first; equal scores keep the order of
-// `items`. An empty query finds nothing; the query is not trimmed.
+// The clips that match `query`, best first, each with its highlight ranges;
+// equal scores keep the order of `items`. An empty query finds nothing; the
+// query is not trimmed.
 QList<FuzzySearchResult> search(const QString &query, const QList<ClipboardItemPtr> &items);
 
 } // namespace FuzzySearch

@@ -1,0 +1,83 @@
+#pragma once
+
+// A lower-cased text as the search keeps it: one byte per unit when the text
+// is all ASCII (most clips), else its UTF-16 units.
+
+#include "FuzzyScoring.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace FuzzySearch {
+
+// A part of a folded text, or a whole one.
+class FoldedView
+{
+public:
+    FoldedView() = default;
+    FoldedView(const char *data, qsizetype units, bool ascii) : m_data(data), m_units(units), m_ascii(ascii) {}
+
+    bool isAscii() const { return m_ascii; }
+    bool isEmpty() const { return m_units == 0; }
+    // Length in UTF-16 units.
+    qsizetype size() const { return m_units; }
+    QByteArrayView ascii() const { return QByteArrayView(m_data, m_units); }
+    QStringView utf16() const { return QStringView(reinterpret_cast<const char16_t *>(m_data), m_units); }
+    FoldedView sliced(qsizetype pos, qsizetype units) const
+    {
+        return FoldedView(m_data + pos * (m_ascii ? 1 : 2), units, m_ascii);
+    }
+    // The text as UTF-16.
+    QString toString() const { return m_ascii ? QString::fromLatin1(ascii()) : utf16().toString(); }
+
+    // Where `other` first occurs in this text, in units, or -1.
+    qsizetype indexOf(FoldedView other) const;
+    bool operator==(FoldedView other) const;
+
+    // The field score of this text; -1 when it does not match.
+    qint64 score(const Query &query, qint64 weight) const
+    {
+        if (m_ascii)
+            return scoreAscii(query, ascii(), weight);
+        const auto match = scoreLowered(query, utf16(), weight, false, false);
+        return match ? match->score : -1;
+    }
+    // The same with the matched ranges.
+    std::optional<FieldMatch> match(const Query &query, qint64 weight) const;
+
+private:
+    const char *m_data = nullptr;
+    qsizetype m_units = 0;
+    bool m_ascii = true;
+};
+
+class FoldedText
+{
+public:
+    FoldedText() = default;
+    // Lower-cases a text (the full Unicode mapping, locale-free).
+    static FoldedText fromText(QStringView text);
+    // Lower-cases UTF-8 bytes as the text they decode to; nothing when they
+    // are not valid UTF-8.
+    static std::optional<FoldedText> fromUtf8(QByteArrayView bytes);
+    // The same for bytes that are all ASCII; nothing for any other.
+    static std::optional<FoldedText> fromAscii(QByteArrayView bytes);
+
+    FoldedView view() const
+    {
+        return FoldedView(m_data.constData(), m_ascii ? m_data.size() : m_data.size() / 2, m_ascii);
+    }
+    bool isEmpty() const { return m_data.isEmpty(); }
+    // Bytes held.
+    qsizetype memoryBytes() const { return m_data.capacity(); }
+
+private:
+    QByteArray m_data;  // Latin-1 bytes, or UTF-16 units
+    bool m_ascii = true;
+};
+
+} // namespace FuzzySearch

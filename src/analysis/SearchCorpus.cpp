@@ -1,0 +1,792 @@
+#include "SearchCorpus.h"
+
+#include "Diagnostics.h"
+#include "FoldedText.h"
+#include "FuzzyScoring.h"
+#include "SearchThreads.h"
+#include "StoreError.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <atomic>
+
+using namespace FuzzySearch;
+using MatchField = FuzzySearchResult::MatchRange::MatchField;
+
+namespace {
+
+constexpr qint64 mainWeight = 10;
+
+qint64 weightOf(MatchField field)
+{
+    switch (field) {
+    case MatchField::preview:
+        return 10;
+    case MatchField::sourceAppName:
+        return 5;
+    case MatchField::sourceFileName:
+        return 7;
+    case MatchField::fileExtension:
+        return 3;
+    case MatchField::tags:
+        return 6;
+    case MatchField::imageTextContent:
+        return 8;
+    case MatchField::ocrDetectedColors:
+        return 4;
+    case MatchField::ocrDetectedURLs:
+        return 6;
+    case MatchField::ocrCodeLanguage:
+        return 5;
+    }
+    return 0;
+}
+
+// A field value of a clip: which field, and its text in the value table.
+struct FieldValue {
+    MatchField field;
+    quint32 value;
+};
+
+// What the search keeps of one clip.
+struct Entry {
+    ClipboardItemPtr item;
+    quint64 revision = 0;
+    // The full text, lower-cased; the lower-cased preview when there is none.
+    FoldedText main;
+    // The lower-cased preview, when it is not a part of `main`.
+    FoldedText ownPreview;
+    // Otherwise where in `main` it is.
+    qsizetype previewAt = 0;
+    qsizetype previewUnits = 0;
+    bool hasText = false;
+    // The preview is scored when the full text does not match.
+    bool secondTry = false;
+    // `main` is held (else the search reads the content again).
+    bool kept = false;
+    // Contents still to fold while the entry is made ready.
+    QByteArray pendingContent;
+    bool contentRead = false;
+    std::vector<FieldValue> fields;
+
+    FoldedView preview() const
+    {
+        if (!ownPreview.isEmpty() || previewUnits == 0)
+            return ownPreview.view();
+        return main.view().sliced(previewAt, previewUnits);
+    }
+    qint64 memoryBytes() const { return main.memoryBytes() + ownPreview.memoryBytes(); }
+};
+
+// What a search reads of one entry, laid out one after the other for the
+// searched list so that a search walks memory in order.
+struct Row {
+    enum Flag : quint8 { MainAscii = 1, PreviewAscii = 2, SecondTry = 4, Kept = 8 };
+    const char *main = nullptr;
+    const char *preview = nullptr;
+    const FieldValue *fields = nullptr;
+    qsizetype mainUnits = 0;
+    qsizetype previewUnits = 0;
+    quint32 fieldCount = 0;
+    quint8 flags = 0;
+    bool present = false;
+
+    static Row of(const Entry &e)
+    {
+        Row r;
+        r.present = true;
+        const FoldedView main = e.main.view();
+        const FoldedView preview = e.preview();
+        r.main = main.ascii().data();
+        r.mainUnits = main.size();
+        r.preview = preview.ascii().data();
+        r.previewUnits = preview.size();
+        r.fields = e.fields.data();
+        r.fieldCount = quint32(e.fields.size());
+        r.flags = (main.isAscii() ? MainAscii : 0) | (preview.isAscii() ? PreviewAscii : 0)
+            | (e.secondTry ? SecondTry : 0) | (e.kept ? Kept : 0);
+        return r;
+    }
+    FoldedView mainView() const { return FoldedView(main, mainUnits, flags & MainAscii); }
+    FoldedView previewView() const { return FoldedView(preview, previewUnits, flags & PreviewAscii); }
+};
+
+// Field values shared between clips (application names, tags, extensions and
+// the like repeat): each distinct text is lower-cased once and scored once
+// per search.
+class ValueTable
+{
+public:
+    quint32 acquire(const QString &text)
+    {
+        const auto it = m_index.constFind(text);
+        if (it != m_index.cend()) {
+            ++m_refs[it.value()];
+            return it.value();
+        }
+        quint32 id;
+        if (!m_free.empty()) {
+            id = m_free.back();
+            m_free.pop_back();
+        } else {
+            id = quint32(m_texts.size());
+            m_texts.emplace_back();
+            m_originals.emplace_back();
+            m_refs.push_back(0);
+        }
+        m_texts[id] = FoldedText::fromText(text);
+        m_originals[id] = text;
+        m_refs[id] = 1;
+        m_index.insert(text, id);
+        m_bytes += m_texts[id].memoryBytes();
+        return id;
+    }
+    void release(quint32 id)
+    {
+        if (--m_refs[id] > 0)
+            return;
+        m_index.remove(m_originals[id]);
+        m_bytes -= m_texts[id].memoryBytes();
+        m_texts[id] = FoldedText();
+        m_originals[id] = QString();
+        m_free.push_back(id);
+    }
+    void clear() { *this = ValueTable(); }
+
+    const FoldedText &text(quint32 id) const { return m_texts[id]; }
+    qsizetype size() const { return qsizetype(m_texts.size()); }
+    qint64 memoryBytes() const { return m_bytes; }
+
+    // Each value's score with weight 5, or -1. A field's score with weight w
+    // is then w × that / 5: linear rules give w × factor, and the subsequence
+    // rule gives (w × factor) / 5, which weight 5 gives as the factor itself.
+    std::vector<qint64> scoresForWeight5(const Query &query) const
+    {
+        std::vector<qint64> scores(m_texts.size(), -1);
+        constexpr qsizetype perPiece = 2048;
+        const qsizetype pieces = (size() + perPiece - 1) / perPiece;
+        auto body = [&](qsizetype piece) {
+            const qsizetype end = std::min(size(), (piece + 1) * perPiece);
+            for (qsizetype i = piece * perPiece; i < end; ++i)
+                if (m_refs[size_t(i)] > 0)
+                    scores[size_t(i)] = m_texts[size_t(i)].view().score(query, 5);
+        };
+        if (pieces > 1)
+            SearchThreads::forEachPiece(pieces, body);
+        else if (pieces == 1)
+            body(0);
+        return scores;
+    }
+
+private:
+    std::vector<FoldedText> m_texts;
+    std::vector<QString> m_originals;
+    std::vector<quint32> m_refs;
+    std::vector<quint32> m_free;
+    QHash<QString, quint32> m_index;
+    qint64 m_bytes = 0;
+};
+
+qint64 fieldScore(qint64 weight, qint64 scoreForWeight5) { return weight * scoreForWeight5 / 5; }
+
+// The clip's total (below 1 when it is not a hit).
+qint64 scoreRow(const Row &r, const Query &query, const std::vector<qint64> &valueScores)
+{
+    qint64 total = 0;
+    const qint64 main = r.mainView().score(query, mainWeight);
+    if (main >= 0) {
+        total += main;
+    } else if (r.flags & Row::SecondTry) {
+        const qint64 preview = r.previewView().score(query, mainWeight);
+        if (preview >= 0)
+            total += preview;
+    }
+    for (quint32 i = 0; i < r.fieldCount; ++i) {
+        const FieldValue &f = r.fields[i];
+        const qint64 s = valueScores[f.value];
+        if (s >= 0)
+            total += fieldScore(weightOf(f.field), s);
+    }
+    return total;
+}
+
+using Hit = SearchHits::Hit;
+
+// Hits in list order, sorted by score, highest first, stably: a radix sort
+// on the score when there are many, as after a query of one common letter.
+void sortByScore(std::vector<Hit> &hits)
+{
+    qint64 highest = 0;
+    for (const Hit &h : hits)
+        highest = std::max(highest, h.score);
+    if (hits.size() < 4096 || highest > qint64(0xFFFFFFFF)) {
+        std::stable_sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.score > b.score; });
+        return;
+    }
+    // Keys that sort ascending: the distance below the highest score.
+    std::vector<Hit> buffer(hits.size());
+    std::vector<quint32> counts(65536);
+    for (int shift = 0; shift < 32; shift += 16) {
+        if ((quint64(highest) >> shift) == 0 && shift > 0)
+            break;
+        std::fill(counts.begin(), counts.end(), 0);
+        auto digit = [&](const Hit &h) { return quint32((quint64(highest - h.score) >> shift) & 0xFFFF); };
+        for (const Hit &h : hits)
+            ++counts[digit(h)];
+        quint32 sum = 0;
+        for (quint32 &c : counts)
+            sum += std::exchange(c, sum);
+        for (const Hit &h : hits)
+            buffer[counts[digit(h)]++] = h;
+        hits.swap(buffer);
+    }
+}
+
+// The secondary fields of a clip, in scoring order.
+template <typename F>
+void forEachFieldValue(const ClipboardItem &item, F &&f)
+{
+    auto one = [&](MatchField field, const std::optional<QString> &value) {
+        if (value && !value->isEmpty())
+            f(field, *value);
+    };
+    auto many = [&](MatchField field, const std::optional<QStringList> &values) {
+        if (values)
+            for (const QString &value : *values)
+                if (!value.isEmpty())
+                    f(field, value);
+    };
+    one(MatchField::sourceAppName, item.sourceAppName());
+    one(MatchField::sourceFileName, item.sourceFileName());
+    one(MatchField::fileExtension, item.fileExtension());
+    for (const QString &tag : item.tags())
+        if (!tag.isEmpty())
+            f(MatchField::tags, tag);
+    one(MatchField::imageTextContent, item.imageTextContent());
+    many(MatchField::ocrDetectedColors, item.ocrDetectedColors());
+    many(MatchField::ocrDetectedURLs, item.ocrDetectedURLs());
+    one(MatchField::ocrCodeLanguage, item.ocrCodeLanguage());
+}
+
+// Folds what is still raw in an entry whose content was read: the full text
+// (rich text through its plain text), the preview, and where one lies in the
+// other. Runs on any thread.
+void finishTexts(Entry &e)
+{
+    const ClipboardItem &item = *e.item;
+    const ClipboardType type = item.clipboardType();
+    if (type != ClipboardType::image && !e.hasText) {
+        if (type == ClipboardType::richText) {
+            if (const auto text = ClipboardItem::contentAsString(type, e.pendingContent)) {
+                e.main = FoldedText::fromText(*text);
+                e.hasText = true;
+            }
+        } else if (auto folded = FoldedText::fromUtf8(e.pendingContent)) {
+            e.main = std::move(*folded);
+            e.hasText = true;
+        }
+    }
+    e.pendingContent = QByteArray();
+    FoldedText preview = FoldedText::fromText(item.preview());
+    if (!e.hasText) {
+        // The preview stands in for the full text, and is not tried twice.
+        e.main = std::move(preview);
+        e.previewAt = 0;
+        e.previewUnits = e.main.view().size();
+        e.secondTry = false;
+        return;
+    }
+    const FoldedView mainView = e.main.view();
+    const FoldedView previewView = preview.view();
+    e.secondTry = !(previewView == mainView);
+    // A preview cut from the text needs no copy of its own.
+    const qsizetype at = previewView.isAscii() != mainView.isAscii() ? -1
+        : previewView.isEmpty()                                      ? 0
+                                                                     : mainView.indexOf(previewView);
+    if (at >= 0) {
+        e.previewAt = at;
+        e.previewUnits = previewView.size();
+    } else {
+        e.ownPreview = std::move(preview);
+    }
+}
+
+} // namespace
+
+// ---- SearchHits ----
+
+QList<ClipboardItemPtr> SearchHits::items() const
+{
+    QList<ClipboardItemPtr> out;
+    out.reserve(size());
+    for (const Hit &h : m_hits)
+        out.append(m_items[h.position]);
+    return out;
+}
+
+QList<FuzzySearchResult> SearchHits::results() const
+{
+    QList<FuzzySearchResult> out;
+    out.reserve(size());
+    for (const Hit &h : m_hits)
+        out.append({m_items[h.position], h.score, {}});
+    return out;
+}
+
+// ---- SearchCorpus ----
+
+struct SearchCorpus::Private {
+    explicit Private(qint64 budget) : memoryBudget(budget) {}
+
+    qint64 memoryBudget;
+    QHash<const ClipboardItem *, std::shared_ptr<Entry>> entries;
+    ValueTable values;
+    qint64 textBytes = 0;
+    quint64 generation = 1;
+
+    // The last searches, to narrow from or to repeat.
+    struct PastSearch {
+        QString loweredQuery;
+        QList<ClipboardItemPtr> items;
+        quint64 generation = 0;
+        std::vector<Hit> hits;
+    };
+    std::vector<PastSearch> past;  // newest last
+    // Entries of the last searched list, by position.
+    QList<ClipboardItemPtr> lastItems;
+    quint64 lastItemsGeneration = 0;
+    std::vector<const Entry *> lastEntries;
+    std::vector<Row> lastRows;
+
+    std::shared_ptr<Entry> makeEntry(const ClipboardItemPtr &item)
+    {
+        auto e = std::make_shared<Entry>();
+        e->item = item;
+        e->revision = item->revision();
+        forEachFieldValue(*item, [&](MatchField field, const QString &value) {
+            e->fields.push_back({field, values.acquire(value)});
+        });
+        return e;
+    }
+    void dropEntry(const Entry &e)
+    {
+        for (const FieldValue &f : e.fields)
+            values.release(f.value);
+        textBytes -= e.memoryBytes();
+    }
+    void changed()
+    {
+        ++generation;
+        lastEntries.clear();
+        lastRows.clear();
+        lastItems.clear();
+        past.clear();
+    }
+
+    void prepare(const std::vector<Entry *> &fresh);
+    void readAndFold(const std::vector<Entry *> &batch);
+    void rowsFor(const QList<ClipboardItemPtr> &items);
+    std::vector<Hit> score(const Query &query, const std::vector<qsizetype> *candidates);
+    std::shared_ptr<Entry> entryFor(const ClipboardItemPtr &item);
+};
+
+// Reads the contents of a batch of entries from the store and folds every
+// text of them; the entries' texts are then complete.
+void SearchCorpus::Private::readAndFold(const std::vector<Entry *> &batch)
+{
+    QList<ClipboardItemPtr> toRead;
+    std::vector<Entry *> readFor;
+    for (Entry *e : batch) {
+        e->hasText = false;
+        e->contentRead = false;
+        if (e->item->clipboardType() != ClipboardType::image) {
+            toRead.append(e->item);
+            readFor.push_back(e);
+        }
+    }
+    try {
+        // Plain ASCII, by far the most common, is folded as it is read.
+        ClipboardItem::readContents(toRead, [&](qsizetype i, QByteArrayView bytes) {
+            Entry &e = *readFor[size_t(i)];
+            e.contentRead = true;
+            if (e.item->clipboardType() != ClipboardType::richText) {
+                if (auto folded = FoldedText::fromAscii(bytes)) {
+                    e.main = std::move(*folded);
+                    e.hasText = true;
+                    return;
+                }
+            }
+            e.pendingContent = bytes.toByteArray();
+        });
+    } catch (const StoreError &error) {
+        Diagnostics::print(QStringLiteral("⚠️ Search could not read clip contents: ") + error.description());
+    }
+    // A content that could not be read is empty, as the clip would give it.
+    for (Entry *e : readFor)
+        if (!e->contentRead)
+            e->pendingContent = QByteArray("");
+    SearchThreads::forEachPiece(qsizetype(batch.size() + 255) / 256, [&](qsizetype piece) {
+        const size_t end = std::min(batch.size(), size_t(piece + 1) * 256);
+        for (size_t i = size_t(piece) * 256; i < end; ++i)
+            finishTexts(*batch[i]);
+    });
+}
+
+// Makes new entries ready, a slice at a time so that what is read at once
+// stays bounded; once the budget is spent, the rest keep no text.
+void SearchCorpus::Private::prepare(const std::vector<Entry *> &fresh)
+{
+    constexpr qint64 sliceBytes = qint64(32) << 20;
+    size_t i = 0;
+    while (i < fresh.size() && textBytes < memoryBudget) {
+        std::vector<Entry *> slice;
+        qint64 estimate = 0;
+        for (; i < fresh.size() && estimate < sliceBytes && textBytes + estimate < memoryBudget; ++i) {
+            slice.push_back(fresh[i]);
+            if (fresh[i]->item->clipboardType() != ClipboardType::image)
+                estimate += std::max<qint64>(0, fresh[i]->item->size());
+            estimate += fresh[i]->item->preview().size();
+        }
+        readAndFold(slice);
+        for (Entry *e : slice) {
+            e->kept = true;
+            textBytes += e->memoryBytes();
+        }
+    }
+    for (; i < fresh.size(); ++i)
+        fresh[i]->kept = false;
+}
+
+std::shared_ptr<Entry> SearchCorpus::Private::entryFor(const ClipboardItemPtr &item)
+{
+    auto it = entries.find(item.get());
+    if (it != entries.end() && it.value()->revision == item->revision())
+        return it.value();
+    if (it != entries.end())
+        dropEntry(*it.value());
+    auto e = makeEntry(item);
+    prepare({e.get()});
+    entries.insert(item.get(), e);
+    changed();
+    return e;
+}
+
+// The entry and the row of each clip of `items`, by position (none for null
+// clips), in lastEntries and lastRows.
+void SearchCorpus::Private::rowsFor(const QList<ClipboardItemPtr> &items)
+{
+    const bool same = lastItemsGeneration == generation && lastItems.size() == items.size()
+        && (lastItems.constData() == items.constData() || std::equal(lastItems.cbegin(), lastItems.cend(), items.cbegin()));
+    if (same && qsizetype(lastEntries.size()) == items.size()) {
+        // Clips changed since the last search are made ready again below.
+        std::atomic<bool> stale = false;
+        constexpr qsizetype perPiece = 8192;
+        SearchThreads::forEachPiece((items.size() + perPiece - 1) / perPiece, [&](qsizetype piece) {
+            const qsizetype end = std::min(items.size(), (piece + 1) * perPiece);
+            for (qsizetype i = piece * perPiece; i < end && !stale.load(std::memory_order_relaxed); ++i) {
+                const Entry *e = lastEntries[size_t(i)];
+                if (e && e->revision != e->item->revision())
+                    stale = true;
+            }
+        });
+        if (!stale)
+            return;
+    }
+
+    std::vector<Entry *> fresh;
+    for (const ClipboardItemPtr &item : items) {
+        if (!item)
+            continue;
+        const auto it = entries.constFind(item.get());
+        if (it != entries.cend() && it.value()->revision == item->revision())
+            continue;
+        if (it != entries.cend()) {
+            dropEntry(*it.value());
+            entries.erase(it);
+        }
+        auto e = makeEntry(item);
+        fresh.push_back(e.get());
+        entries.insert(item.get(), std::move(e));
+    }
+    if (!fresh.empty()) {
+        prepare(fresh);
+        changed();
+    }
+    lastEntries.clear();
+    lastEntries.reserve(size_t(items.size()));
+    lastRows.clear();
+    lastRows.reserve(size_t(items.size()));
+    for (const ClipboardItemPtr &item : items) {
+        const Entry *e = item ? entries.value(item.get()).get() : nullptr;
+        lastEntries.push_back(e);
+        lastRows.push_back(e ? Row::of(*e) : Row());
+    }
+    lastItems = items;
+    lastItemsGeneration = generation;
+}
+
+std::vector<Hit> SearchCorpus::Private::score(const Query &query, const std::vector<qsizetype> *candidates)
+{
+    const std::vector<qint64> valueScores = values.scoresForWeight5(query);
+    const qsizetype count = candidates ? qsizetype(candidates->size()) : qsizetype(lastRows.size());
+    auto positionAt = [&](qsizetype i) { return candidates ? (*candidates)[size_t(i)] : i; };
+
+    // Clips whose text is not held are read again, in bounded slices, first.
+    std::vector<Hit> unkeptHits;
+    {
+        std::vector<qsizetype> unkept;
+        for (qsizetype i = 0; i < count; ++i) {
+            const Row &r = lastRows[size_t(positionAt(i))];
+            if (r.present && !(r.flags & Row::Kept))
+                unkept.push_back(positionAt(i));
+        }
+        constexpr qint64 sliceBytes = qint64(32) << 20;
+        for (size_t i = 0; i < unkept.size();) {
+            std::vector<Entry> copies;
+            std::vector<qsizetype> positions;
+            qint64 estimate = 0;
+            for (; i < unkept.size() && (copies.empty() || estimate < sliceBytes); ++i) {
+                const Entry *e = lastEntries[size_t(unkept[i])];
+                Entry copy;
+                copy.item = e->item;
+                copy.fields = e->fields;
+                copies.push_back(std::move(copy));
+                positions.push_back(unkept[i]);
+                estimate += std::max<qint64>(0, e->item->size());
+            }
+            std::vector<Entry *> batch;
+            for (Entry &c : copies)
+                batch.push_back(&c);
+            readAndFold(batch);
+            for (size_t k = 0; k < copies.size(); ++k) {
+                const qint64 total = scoreRow(Row::of(copies[k]), query, valueScores);
+                if (total >= 1)
+                    unkeptHits.push_back({total, positions[k]});
+            }
+        }
+    }
+
+    // Pieces of the list, scored in parallel, each piece's hits in list order.
+    const int threads = SearchThreads::threadCount();
+    const qsizetype perPiece = std::max<qsizetype>(1024, count / (qsizetype(threads) * 6) + 1);
+    const qsizetype pieces = (count + perPiece - 1) / perPiece;
+    std::vector<std::vector<Hit>> found;
+    found.resize(size_t(pieces));
+    SearchThreads::forEachPiece(pieces, [&](qsizetype piece) {
+        std::vector<Hit> &hits = found[size_t(piece)];
+        const qsizetype begin = piece * perPiece;
+        const qsizetype end = std::min(count, begin + perPiece);
+        constexpr qsizetype ahead = 6;
+        for (qsizetype i = begin; i < end; ++i) {
+            // The texts lie apart in memory: ask for the next ones early.
+            if (i + ahead < end) {
+                const Row &next = lastRows[size_t(positionAt(i + ahead))];
+                __builtin_prefetch(next.main);
+                __builtin_prefetch(next.fields);
+            }
+            const qsizetype position = positionAt(i);
+            const Row &r = lastRows[size_t(position)];
+            if (!(r.flags & Row::Kept))
+                continue;
+            const qint64 total = scoreRow(r, query, valueScores);
+            if (total >= 1)
+                hits.push_back({total, position});
+        }
+    });
+
+    std::vector<Hit> hits;
+    size_t total = unkeptHits.size();
+    for (const auto &f : found)
+        total += f.size();
+    hits.reserve(total);
+    if (unkeptHits.empty()) {
+        for (const auto &f : found)
+            hits.insert(hits.end(), f.begin(), f.end());
+    } else {
+        // Back into list order before sorting, so that ties keep it.
+        for (const auto &f : found)
+            hits.insert(hits.end(), f.begin(), f.end());
+        hits.insert(hits.end(), unkeptHits.begin(), unkeptHits.end());
+        std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.position < b.position; });
+    }
+    sortByScore(hits);
+    return hits;
+}
+
+SearchCorpus::SearchCorpus(qint64 memoryBudget) : d(std::make_unique<Private>(memoryBudget)) {}
+
+SearchCorpus::~SearchCorpus() = default;
+
+void SearchCorpus::sync(const QList<ClipboardItemPtr> &items)
+{
+    QHash<const ClipboardItem *, std::shared_ptr<Entry>> next;
+    next.reserve(items.size());
+    std::vector<Entry *> fresh;
+    bool changed = false;
+    for (const ClipboardItemPtr &item : items) {
+        if (!item || next.contains(item.get()))
+            continue;
+        const auto it = d->entries.constFind(item.get());
+        if (it != d->entries.cend() && it.value()->revision == item->revision()) {
+            next.insert(item.get(), it.value());
+            continue;
+        }
+        auto e = d->makeEntry(item);
+        fresh.push_back(e.get());
+        next.insert(item.get(), std::move(e));
+        changed = true;
+    }
+    for (auto it = d->entries.cbegin(); it != d->entries.cend(); ++it) {
+        const auto kept = next.constFind(it.key());
+        if (kept == next.cend() || kept.value() != it.value()) {
+            d->dropEntry(*it.value());
+            changed = true;
+        }
+    }
+    d->entries = std::move(next);
+    d->prepare(fresh);
+    if (changed)
+        d->changed();
+}
+
+void SearchCorpus::update(const ClipboardItemPtr &item)
+{
+    if (!item)
+        return;
+    auto it = d->entries.find(item.get());
+    if (it != d->entries.end()) {
+        if (it.value()->revision == item->revision())
+            return;
+        d->dropEntry(*it.value());
+        d->entries.erase(it);
+    }
+    d->entryFor(item);
+}
+
+void SearchCorpus::remove(const ClipboardItem *item)
+{
+    const auto it = d->entries.constFind(item);
+    if (it == d->entries.cend())
+        return;
+    d->dropEntry(*it.value());
+    d->entries.erase(it);
+    d->changed();
+}
+
+void SearchCorpus::clear()
+{
+    d->entries.clear();
+    d->values.clear();
+    d->textBytes = 0;
+    d->changed();
+}
+
+qsizetype SearchCorpus::size() const { return d->entries.size(); }
+
+bool SearchCorpus::contains(const ClipboardItem *item) const { return d->entries.contains(item); }
+
+qint64 SearchCorpus::memoryBytes() const { return d->textBytes + d->values.memoryBytes(); }
+
+quint64 SearchCorpus::generation() const { return d->generation; }
+
+SearchHits SearchCorpus::search(const QString &query, const QList<ClipboardItemPtr> &items)
+{
+    SearchHits hits;
+    hits.m_query = query;
+    if (query.isEmpty())
+        return hits;
+    d->rowsFor(items);
+    hits.m_items = items;
+    const Query q(lowercased(query));
+
+    // An earlier search over the same clips: the same query gives the same
+    // hits, and a longer one can only keep some of them when it is too long
+    // for the subsequence rule and its shorter form finds whatever it finds
+    // (a piece of it without spaces, or all its words).
+    const Private::PastSearch *repeat = nullptr;
+    const Private::PastSearch *narrower = nullptr;
+    for (const Private::PastSearch &p : d->past) {
+        if (p.generation != d->generation || p.items.size() != items.size()
+            || !(p.items.constData() == items.constData()
+                 || std::equal(p.items.cbegin(), p.items.cend(), items.cbegin())))
+            continue;
+        if (p.loweredQuery == q.text()) {
+            repeat = &p;
+            continue;
+        }
+        if (q.allowsSubsequence() || !q.text().startsWith(p.loweredQuery) || p.loweredQuery.isEmpty())
+            continue;
+        const QStringView shorter = p.loweredQuery;
+        const qsizetype pieces = shorter.split(u' ', Qt::SkipEmptyParts).size();
+        if (!(pieces >= 2 || (pieces == 1 && !shorter.contains(u' '))))
+            continue;
+        if (!narrower || p.loweredQuery.size() > narrower->loweredQuery.size())
+            narrower = &p;
+    }
+    if (repeat) {
+        hits.m_hits = repeat->hits;
+        return hits;
+    }
+    std::vector<qsizetype> candidates;
+    if (narrower) {
+        candidates.reserve(narrower->hits.size());
+        for (const Hit &h : narrower->hits)
+            candidates.push_back(h.position);
+        std::sort(candidates.begin(), candidates.end());
+    }
+    hits.m_hits = d->score(q, narrower ? &candidates : nullptr);
+
+    Private::PastSearch done;
+    done.loweredQuery = q.text().toString();
+    done.items = items;
+    done.generation = d->generation;
+    done.hits = hits.m_hits;
+    if (d->past.size() >= 4)
+        d->past.erase(d->past.begin());
+    d->past.push_back(std::move(done));
+    return hits;
+}
+
+void SearchCorpus::forgetPastSearches() { d->past.clear(); }
+
+QList<FuzzySearchResult::MatchRange> SearchCorpus::matchRanges(const QString &query, const ClipboardItemPtr &item)
+{
+    if (query.isEmpty() || !item)
+        return {};
+    std::shared_ptr<Entry> held = d->entryFor(item);
+    Entry temporary;
+    const Entry *e = held.get();
+    if (!e->kept) {
+        temporary.item = item;
+        temporary.fields = e->fields;
+        d->readAndFold({&temporary});
+        e = &temporary;
+    }
+    const Query q(lowercased(query));
+    QList<FuzzySearchResult::MatchRange> ranges;
+    qint64 total = 0;
+    if (auto main = e->main.view().match(q, mainWeight)) {
+        // Highlights go on the preview: every occurrence of the query there,
+        // else the ranges found in the full text.
+        QList<Utf16Range> occurrences;
+        if (appendOccurrences(e->preview().toString(), q.text(), &occurrences) > 0)
+            main->ranges = std::move(occurrences);
+        total += main->score;
+        ranges.append({MatchField::preview, std::move(main->ranges)});
+    } else if (e->secondTry) {
+        if (auto preview = e->preview().match(q, mainWeight)) {
+            total += preview->score;
+            ranges.append({MatchField::preview, std::move(preview->ranges)});
+        }
+    }
+    for (const FieldValue &f : e->fields) {
+        if (auto match = d->values.text(f.value).view().match(q, weightOf(f.field))) {
+            total += match->score;
+            ranges.append({f.field, std::move(match->ranges)});
+        }
+    }
+    if (total < 1)
+        return {};
+    return ranges;
+}
