@@ -47,13 +47,18 @@ void ExpiryManager::start(ModelContainer &modelContainer)
 
 void ExpiryManager::stop() { m_timer.stop(); }
 
+Predicate ExpiryManager::expiredBy(const QDateTime &now)
+{
+    return ClipboardItem::Fields::expiresAt.isNotNull() && ClipboardItem::Fields::expiresAt < now;
+}
+
 void ExpiryManager::checkExpiredItems()
 {
     if (!m_context)
         return;
     const QDateTime now = Clock::now();
     FetchDescriptor<ClipboardItem> expired;
-    expired.predicate = ClipboardItem::Fields::expiresAt.isNotNull() && ClipboardItem::Fields::expiresAt < now;
+    expired.predicate = expiredBy(now);
     QList<ClipboardItemPtr> items;
     try {
         items = m_context->fetch(expired);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Predicate.h"
+
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -26,6 +29,9 @@ public:
 
     // One sweep (run by the timer).
     void checkExpiredItems();
+    // The clips a sweep at `now` deletes: those whose expiry time lies
+    // strictly before it.
+    static Predicate expiredBy(const QDateTime &now);
 
     explicit ExpiryManager(QObject *parent = nullptr);
     ~ExpiryManager() override;

@@ -91,7 +91,8 @@ const EntitySchema &ClipboardItem::schema()
             {"deleteAfterPaste", ColumnType::Boolean, false, false, "0"},
             {"sourceURL", ColumnType::Text, true},
         },
-        {{Timestamp}, {Type, Timestamp}, {IsPinned, Timestamp}},
+        // The expiry sweep looks clips up by their expiry time.
+        {{Timestamp}, {Type, Timestamp}, {IsPinned, Timestamp}, {ExpiresAt}},
         &ClipboardItem::create,
     };
     static_assert(FieldCount <= 64);

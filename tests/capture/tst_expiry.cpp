@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 class TestExpiryManager : public QObject
 {
@@ -103,6 +105,55 @@ private Q_SLOTS:
         QVERIFY(!filesHold("zebra-umbrella-42"));
         QVERIFY(filesHold("ordinary clip 7"));
         QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);
+    }
+
+    // A store made before the sweep had its index gets it when it opens, and
+    // the sweep looks the clips up through it instead of reading every row.
+    void olderStoreGetsTheExpiryIndex()
+    {
+        CaptureStore store;
+        const QDateTime now = QDateTime::currentDateTime();
+        {
+            ModelContext context(*store.container);
+            for (int i = 0; i < 200; ++i)
+                context.insert(textClip(QStringLiteral("kept %1").arg(i), now.addSecs(-i)));
+            auto expired = textClip(QStringLiteral("expired"), now.addDays(-1));
+            expired->setExpiresAt(now.addSecs(-5));
+            context.insert(expired);
+            context.save();
+        }
+        store.container.reset();
+        {
+            SQLite::Database db(store.path().toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("DROP INDEX ZCLIPBOARDITEM_expiresAt");
+            QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), 10000);
+        }
+        store.reopen();
+        {
+            SQLite::Database db(store.path().toStdString(), SQLite::OPEN_READONLY);
+            QCOMPARE(db.execAndGet("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                                   "'ZCLIPBOARDITEM_expiresAt'")
+                         .getInt(),
+                     1);
+            const Predicate sweep = ExpiryManager::expiredBy(now);
+            const QString sql = QStringLiteral("EXPLAIN QUERY PLAN SELECT _pk FROM ZCLIPBOARDITEM WHERE ") + sweep.sql();
+            SQLite::Statement plan(db, sql.toStdString());
+            for (int p = 1; p <= sweep.bindings().size(); ++p)
+                plan.bind(p, static_cast<int64_t>(0));
+            QStringList steps;
+            while (plan.executeStep())
+                steps.append(QString::fromStdString(plan.getColumn(3).getString()));
+            QVERIFY2(steps.join(u'|').startsWith(QStringLiteral("SEARCH ZCLIPBOARDITEM USING "))
+                         && steps.join(u'|').contains(QStringLiteral("INDEX ZCLIPBOARDITEM_expiresAt (expiresAt")),
+                     qPrintable(steps.join(u'|')));
+        }
+        ExpiryManager manager;
+        manager.start(*store.container);
+        qbtest::DiagnosticsCapture out;
+        manager.checkExpiredItems();
+        QCOMPARE(store.clips().size(), 200);
+        QCOMPARE(out.lines(), QStringList{QStringLiteral("Expired 1 item(s)")});
+        manager.stop();
     }
 
     void sweepsRunEveryMinuteNotAtStart()
