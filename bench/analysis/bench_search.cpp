@@ -1,14 +1,30 @@
 // The history search on every keystroke, and the code language guess, over
-// histories of 10,000 and 100,000 clips of realistic text.
+// histories of 10,000 and 100,000 clips of realistic text, read from a store
+// file as the history window reads them.
 #include <benchmark/benchmark.h>
 
 #include "ClipboardItem.h"
 #include "CodeDetector.h"
 #include "FuzzySearch.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "PersistenceService.h"
 
+#if __has_include("SearchCorpus.h")
+#include "SearchCorpus.h"
+#include "SearchThreads.h"
+#define QB_HAS_SEARCH_CORPUS 1
+#else
+#define QB_HAS_SEARCH_CORPUS 0
+#endif
+
+#include <QDir>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QStringList>
+
+#include <memory>
 
 namespace {
 
@@ -186,6 +202,196 @@ ClipboardItemPtr makeClip(QRandomGenerator &rng)
     return std::make_shared<ClipboardItem>(v);
 }
 
+// The history of `size` clips in a store file of its own, built once per run.
+QString storePath(int size)
+{
+    static QMap<int, QString> built;
+    if (built.contains(size))
+        return built[size];
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/bench");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/search-%1.store").arg(size);
+    auto container = ModelContainer::open(path, ModelContainer::quillboxSchema());
+    ModelContext context(*container);
+    QRandomGenerator rng(20240501);
+    const QDateTime start(QDate(2022, 1, 1), QTime(0, 0));
+    for (int i = 0; i < size; ++i) {
+        ClipboardItemPtr clip = makeClip(rng);
+        clip->setTimestamp(start.addSecs(qint64(i) * 90));
+        context.insert(clip);
+        if (i % 10000 == 9999)
+            context.save();
+    }
+    context.save();
+    built.insert(size, path);
+    return path;
+}
+
+// The whole history loaded newest first, as the history window loads it.
+struct LoadedHistory {
+    std::unique_ptr<ModelContainer> container;
+    std::unique_ptr<ModelContext> context;
+    QList<ClipboardItemPtr> clips;
+
+    explicit LoadedHistory(int size)
+    {
+        container = ModelContainer::open(storePath(size), ModelContainer::quillboxSchema());
+        context = std::make_unique<ModelContext>(*container);
+        clips = PersistenceService(*context).fetchAllItems();
+    }
+};
+
+const QStringList queries{
+    QStringLiteral("k"),             // one character
+    QStringLiteral("log"),           // three characters
+    QStringLiteral("localhost:80"),  // twelve characters
+    QStringLiteral("meeting notes"), // two words
+    QStringLiteral("e"),             // one character found nearly everywhere
+};
+
+#if QB_HAS_SEARCH_CORPUS
+// One keystroke: the prepared history scored against the query, as the
+// history window runs it after each pause in typing.
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    LoadedHistory history(int(state.range(1)));
+    const QString &query = queries[state.range(0)];
+    state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
+    SearchCorpus corpus;
+    corpus.sync(history.clips);
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        corpus.forgetPastSearches();
+        const SearchHits results = corpus.search(query, history.clips);
+        hits = results.size();
+        benchmark::DoNotOptimize(results.isEmpty());
+    }
+    state.counters["results"] = double(hits);
+    state.counters["corpus_MB"] = double(corpus.memoryBytes()) / 1048576.0;
+    state.SetItemsProcessed(state.iterations() * history.clips.size());
+}
+BENCHMARK(BM_SearchKeystroke)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {10000, 100000}})
+    ->ArgNames({"query", "clips"})
+    ->Unit(benchmark::kMillisecond);
+
+// The same on one thread: the whole work of a keystroke.
+void BM_SearchKeystrokeOneThread(benchmark::State &state)
+{
+    SearchThreads::setThreadLimit(1);
+    BM_SearchKeystroke(state);
+    SearchThreads::setThreadLimit(0);
+}
+BENCHMARK(BM_SearchKeystrokeOneThread)
+    ->ArgsProduct({{1, 4}, {100000}})
+    ->ArgNames({"query", "clips"})
+    ->Unit(benchmark::kMillisecond);
+
+// The last keystroke of "meeting notes" typed after a pause at "meeting note":
+// only the earlier hits are scored again.
+void BM_SearchGrownQuery(benchmark::State &state)
+{
+    LoadedHistory history(int(state.range(0)));
+    SearchCorpus corpus;
+    corpus.sync(history.clips);
+    for (auto _ : state) {
+        state.PauseTiming();
+        corpus.forgetPastSearches();
+        corpus.search(QStringLiteral("meeting note"), history.clips);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(corpus.search(QStringLiteral("meeting notes"), history.clips).size());
+    }
+}
+BENCHMARK(BM_SearchGrownQuery)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
+
+// The highlight ranges of the rows on screen (30 of "e").
+void BM_RangesOfShownRows(benchmark::State &state)
+{
+    LoadedHistory history(int(state.range(0)));
+    SearchCorpus corpus;
+    corpus.sync(history.clips);
+    const SearchHits hits = corpus.search(QStringLiteral("e"), history.clips);
+    for (auto _ : state)
+        for (qsizetype i = 0; i < std::min<qsizetype>(30, hits.size()); ++i)
+            benchmark::DoNotOptimize(corpus.matchRanges(QStringLiteral("e"), hits.item(i)).size());
+}
+BENCHMARK(BM_RangesOfShownRows)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
+
+// The contents of every clip but images, read in batches (no copy kept).
+void BM_ReadContents(benchmark::State &state)
+{
+    LoadedHistory history(int(state.range(0)));
+    QList<ClipboardItemPtr> texts;
+    for (const ClipboardItemPtr &clip : history.clips)
+        if (clip->clipboardType() != ClipboardType::image)
+            texts.append(clip);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        ClipboardItem::readContents(texts, [&](qsizetype, QByteArrayView content) { bytes += content.size(); });
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_ReadContents)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
+
+// The first keystroke after the history was loaded: the corpus is made
+// ready (contents read from the store in batches) and searched for "e".
+void BM_FirstKeystrokeAfterLoad(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto history = std::make_unique<LoadedHistory>(size);
+        state.ResumeTiming();
+        SearchCorpus corpus;
+        corpus.sync(history->clips);
+        benchmark::DoNotOptimize(corpus.search(QStringLiteral("e"), history->clips).size());
+        state.PauseTiming();
+        history.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstKeystrokeAfterLoad)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
+
+// FuzzySearch::search() over the loaded history: every clip scored afresh,
+// with the ranges of every hit (the one-off form; its first call reads the
+// contents).
+void BM_SearchFunction(benchmark::State &state)
+{
+    LoadedHistory history(int(state.range(1)));
+    const QString &query = queries[state.range(0)];
+    state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const QList<FuzzySearchResult> results = FuzzySearch::search(query, history.clips);
+        hits = results.size();
+        benchmark::DoNotOptimize(results.constData());
+    }
+    state.counters["results"] = double(hits);
+}
+BENCHMARK(BM_SearchFunction)
+    ->ArgsProduct({{1, 4}, {10000, 100000}})
+    ->ArgNames({"query", "clips"})
+    ->Unit(benchmark::kMillisecond);
+
+// The first FuzzySearch::search() after the history was loaded.
+void BM_FirstSearchFunctionAfterLoad(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto history = std::make_unique<LoadedHistory>(size);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(FuzzySearch::search(QStringLiteral("e"), history->clips).size());
+        state.PauseTiming();
+        history.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSearchFunctionAfterLoad)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The in-memory history of the language benchmarks.
 const QList<ClipboardItemPtr> &history(int size)
 {
     static QMap<int, QList<ClipboardItemPtr>> histories;
@@ -200,37 +406,6 @@ const QList<ClipboardItemPtr> &history(int size)
     }
     return *it;
 }
-
-const QStringList queries{
-    QStringLiteral("e"),             // one character
-    QStringLiteral("log"),           // three characters
-    QStringLiteral("localhost:80"),  // twelve characters
-    QStringLiteral("meeting notes"), // two words
-};
-
-// One keystroke: the whole history scored against the query.
-void BM_Search(benchmark::State &state)
-{
-    const QList<ClipboardItemPtr> &clips = history(int(state.range(1)));
-    const QString &query = queries[state.range(0)];
-    state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
-    qsizetype hits = 0;
-    for (auto _ : state) {
-        const QList<FuzzySearchResult> results = FuzzySearch::search(query, clips);
-        hits = results.size();
-        benchmark::DoNotOptimize(results.constData());
-    }
-    double bytes = 0;
-    for (const ClipboardItemPtr &clip : clips)
-        bytes += double(clip->content().size());
-    state.counters["results"] = double(hits);
-    state.counters["contentMB"] = bytes / 1e6;
-    state.SetItemsProcessed(state.iterations() * clips.size());
-}
-BENCHMARK(BM_Search)
-    ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000}})
-    ->ArgNames({"query", "clips"})
-    ->Unit(benchmark::kMillisecond);
 
 // The first guess for every clip (nothing remembered yet).
 void BM_DetectLanguage(benchmark::State &state)

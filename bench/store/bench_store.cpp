@@ -75,6 +75,8 @@ std::shared_ptr<ClipboardItem> makeClip(int i, QRandomGenerator &rng)
     }
     v.preview = QString::fromUtf8(v.type == ClipboardType::image ? text : v.content.left(200));
     v.size = v.content.size();
+    if (i % 250 == 0)  // a rule's expiry, far ahead
+        v.expiresAt = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
     if (rng.bounded(50) == 0)
         v.isPinned = true;
     if (rng.bounded(5) == 0)
@@ -203,6 +205,35 @@ void BM_DuplicateCandidates(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DuplicateCandidates)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The expiry sweep's query when nothing has expired, as on most minutes;
+// and how much of the store file the first sweep after opening pulls into
+// memory.
+void BM_ExpirySweepQuery(benchmark::State &state)
+{
+    const int clips = int(state.range(0));
+    openStore(clips);
+    const QDateTime now = QDateTime::currentDateTime();
+    FetchDescriptor<ClipboardItem> expired;
+    expired.predicate = ClipboardItem::Fields::expiresAt.isNotNull() && ClipboardItem::Fields::expiresAt < now;
+
+    auto fresh = ModelContainer::open(storePath(clips), ModelContainer::quillboxSchema());
+    resetPeak();
+    const qint64 rssBefore = statusKilobytes("VmRSS:");
+    {
+        ModelContext context(*fresh);
+        benchmark::DoNotOptimize(context.fetch(expired).size());
+    }
+    const double firstSweepKB = double(statusKilobytes("VmRSS:") - rssBefore);
+    fresh.reset();
+
+    auto container = ModelContainer::open(storePath(clips), ModelContainer::quillboxSchema());
+    ModelContext context(*container);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(context.fetch(expired).size());
+    state.counters["first_sweep_rss_MB"] = firstSweepKB / 1024.0;
+}
+BENCHMARK(BM_ExpirySweepQuery)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_InsertAndSaveOneClip(benchmark::State &state)
 {
