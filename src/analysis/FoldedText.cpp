@@ -7,6 +7,7 @@
 #endif
 
 #include <cstring>
+#include <vector>
 
 using namespace FuzzySearch;
 
@@ -76,9 +77,36 @@ bool FoldedView::operator==(FoldedView other) const
 
 std::optional<FieldMatch> FoldedView::match(const Query &query, qint64 weight) const
 {
-    if (m_ascii)
-        return scoreLowered(query, toString(), weight, true);
+    if (m_ascii) {
+        FieldMatch match;
+        match.score = scoreAscii(query, ascii(), weight, &match.ranges);
+        if (match.score < 0)
+            return std::nullopt;
+        return match;
+    }
     return scoreLowered(query, utf16(), weight, false);
+}
+
+qsizetype FoldedView::appendOccurrences(const Query &query, QList<Utf16Range> *out) const
+{
+    if (!m_ascii)
+        return FuzzySearch::appendOccurrences(utf16(), query.text(), out);
+    // A query with a unit outside ASCII occurs in no ASCII text.
+    if (query.asciiTextMatch() != Query::AsciiTextMatch::allRules && !query.isAscii())
+        return 0;
+    thread_local QByteArray needle;
+    needle = query.isAscii() ? query.text().toLatin1() : QByteArray();
+    if (needle.isEmpty())
+        return 0;
+    thread_local std::vector<qsizetype> found;
+    found.clear();
+    const QByteArrayView t = ascii();
+    for (qsizetype i = 0; (i = t.indexOf(needle, i)) >= 0; i += needle.size())
+        found.push_back(i);
+    out->reserve(out->size() + qsizetype(found.size()));
+    for (qsizetype at : found)
+        out->append({at, needle.size()});
+    return qsizetype(found.size());
 }
 
 FoldedText FoldedText::fromText(QStringView text)

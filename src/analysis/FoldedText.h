@@ -48,6 +48,9 @@ public:
     }
     // The same with the matched ranges.
     std::optional<FieldMatch> match(const Query &query, qint64 weight) const;
+    // Every non-overlapping occurrence of the whole query, appended to `out`;
+    // how many.
+    qsizetype appendOccurrences(const Query &query, QList<Utf16Range> *out) const;
 
 private:
     const char *m_data = nullptr;

@@ -540,7 +540,7 @@ bool isAsciiLetterOrDigit(char c)
 }
 
 // The subsequence rule over ASCII text, walked as subsequenceSpan() walks it.
-qint64 asciiSubsequence(const FuzzySearch::Query &query, QByteArrayView t, qint64 weight)
+qint64 asciiSubsequence(const FuzzySearch::Query &query, QByteArrayView t, qint64 weight, Utf16Range *span)
 {
     const QByteArrayView q = query.asciiUnits();
     const qsizetype n = q.size();
@@ -564,23 +564,44 @@ qint64 asciiSubsequence(const FuzzySearch::Query &query, QByteArrayView t, qint6
         if (t[i] == q[matched])
             ++matched;
     }
+    *span = {first, i - first + 1};
     return subsequenceScore(query, i - first + 1 - pairs, weight);
 }
 
 } // namespace
 
-qint64 FuzzySearch::scoreAscii(const Query &query, QByteArrayView t, qint64 weight)
+namespace {
+// Every non-overlapping occurrence from `from` on, as ranges.
+void appendByteOccurrences(QByteArrayView t, QByteArrayView needle, qsizetype from, QList<Utf16Range> *out)
 {
+    for (qsizetype i = from; (i = findBytes(t, needle, i)) >= 0; i += needle.size())
+        out->append({i, needle.size()});
+}
+} // namespace
+
+qint64 FuzzySearch::scoreAscii(const Query &query, QByteArrayView t, qint64 weight, QList<Utf16Range> *ranges)
+{
+    auto lastRule = [&]() -> qint64 {
+        Utf16Range span;
+        const qint64 score = asciiSubsequence(query, t, weight, &span);
+        if (score >= 0 && ranges)
+            ranges->append(span);
+        return score;
+    };
     switch (query.asciiTextMatch()) {
     case Query::AsciiTextMatch::none:
         return -1;
     case Query::AsciiTextMatch::subsequenceOnly:
-        return asciiSubsequence(query, t, weight);
+        return lastRule();
     case Query::AsciiTextMatch::asUtf16: {
         thread_local QString wide;
         wide = QString::fromLatin1(t);
-        const auto match = scoreLowered(query, wide, weight, true, false);
-        return match ? match->score : -1;
+        const auto match = scoreLowered(query, wide, weight, true, ranges != nullptr);
+        if (!match)
+            return -1;
+        if (ranges)
+            ranges->append(match->ranges);
+        return match->score;
     }
     case Query::AsciiTextMatch::allRules:
         break;
@@ -588,15 +609,18 @@ qint64 FuzzySearch::scoreAscii(const Query &query, QByteArrayView t, qint64 weig
     const QByteArrayView q = query.latin1();
     if (q.isEmpty() || t.isEmpty())
         return -1;
-    if (t.size() >= q.size() && std::memcmp(t.data(), q.data(), size_t(q.size())) == 0)
+    if (t.size() >= q.size() && std::memcmp(t.data(), q.data(), size_t(q.size())) == 0) {
+        if (ranges)
+            ranges->append({0, t.size() == q.size() ? t.size() : q.size()});
         return weight * (t.size() == q.size() ? 100 : 80);
+    }
 
     const QList<QByteArrayView> &words = query.latin1Words();
     qsizetype queryFrom = 0;
     if (!words.isEmpty()) {
         const qsizetype firstWord = findBytes(t, words.front(), 0);
         if (firstWord < 0)
-            return asciiSubsequence(query, t, weight);
+            return lastRule();
         queryFrom = std::max<qsizetype>(0, firstWord - query.firstWordOffset());
     }
     if (t.size() >= q.size()) {
@@ -605,14 +629,25 @@ qint64 FuzzySearch::scoreAscii(const Query &query, QByteArrayView t, qint64 weig
             // The character before is one unit, or the LF of a CR LF: either
             // way a letter or digit only when that unit is one.
             const bool wordStart = first == 0 || !isAsciiLetterOrDigit(t[first - 1]);
-            return weight * (wordStart ? 70 : 50) + weight * countBytes(t, q, first);
+            qsizetype count = 0;
+            if (ranges) {
+                const qsizetype before = ranges->size();
+                appendByteOccurrences(t, q, first, ranges);
+                count = ranges->size() - before;
+            } else {
+                count = countBytes(t, q, first);
+            }
+            return weight * (wordStart ? 70 : 50) + weight * count;
         }
     }
     if (!words.isEmpty()) {
         for (qsizetype i = 1; i < words.size(); ++i)
             if (findBytes(t, words[i], 0) < 0)
-                return asciiSubsequence(query, t, weight);
+                return lastRule();
+        if (ranges)
+            for (QByteArrayView w : words)
+                appendByteOccurrences(t, w, 0, ranges);
         return weight * 30;
     }
-    return asciiSubsequence(query, t, weight);
+    return lastRule();
 }

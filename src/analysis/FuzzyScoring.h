@@ -88,9 +88,10 @@ bool lowercaseAscii(QByteArrayView bytes, QString &out);
 // `withRanges` the score is the same but no range is gathered.
 std::optional<FieldMatch> scoreLowered(const Query &query, QStringView loweredText, qint64 weight,
                                        bool ascii = false, bool withRanges = true);
-// The score alone of a lower-cased text that is all ASCII, one byte per unit;
-// -1 when it does not match. Agrees with scoreLowered() over the same text.
-qint64 scoreAscii(const Query &query, QByteArrayView loweredAscii, qint64 weight);
+// The score of a lower-cased text that is all ASCII, one byte per unit; -1
+// when it does not match. Agrees with scoreLowered() over the same text, the
+// ranges included when `ranges` is given (they are appended to it).
+qint64 scoreAscii(const Query &query, QByteArrayView loweredAscii, qint64 weight, QList<Utf16Range> *ranges = nullptr);
 // The subsequence rule alone (no match for queries of more than four characters).
 std::optional<FieldMatch> subsequence(const Query &query, QStringView loweredText, qint64 weight, bool ascii);
 // Scores one field: `loweredQuery` against the field text, lower-cased here.

@@ -389,7 +389,33 @@ struct SearchCorpus::Private {
     void rowsFor(const QList<ClipboardItemPtr> &items);
     std::vector<Hit> score(const Query &query, const std::vector<qsizetype> *candidates);
     std::shared_ptr<Entry> entryFor(const ClipboardItemPtr &item);
+    QList<FuzzySearchResult::MatchRange> matchRanges(const Query &query, const ClipboardItemPtr &item);
+    // Drops, now and then (or now), the entries of clips that nothing else holds.
+    void pruneUnheld(bool now = false);
+    qsizetype pruneAt = 4096;
 };
+
+void SearchCorpus::Private::pruneUnheld(bool now)
+{
+    if (!now && entries.size() <= pruneAt)
+        return;
+    // Earlier searches hold their lists: let go of them first.
+    past.clear();
+    lastItems.clear();
+    bool dropped = false;
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it.value()->item.use_count() == 1) {
+            dropEntry(*it.value());
+            it = entries.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
+    pruneAt = std::max<qsizetype>(4096, entries.size() * 2);
+    if (dropped)
+        changed();
+}
 
 // Reads the contents of a batch of entries from the store and folds every
 // text of them; the entries' texts are then complete.
@@ -494,6 +520,9 @@ void SearchCorpus::Private::rowsFor(const QList<ClipboardItemPtr> &items)
             return;
     }
 
+    // Clips that are gone make room before new ones are made ready.
+    if (entries.size() > items.size())
+        pruneUnheld(true);
     std::vector<Entry *> fresh;
     for (const ClipboardItemPtr &item : items) {
         if (!item)
@@ -745,6 +774,7 @@ SearchHits SearchCorpus::search(const QString &query, const QList<ClipboardItemP
     if (d->past.size() >= 4)
         d->past.erase(d->past.begin());
     d->past.push_back(std::move(done));
+    d->pruneUnheld();
     return hits;
 }
 
@@ -754,26 +784,30 @@ QList<FuzzySearchResult::MatchRange> SearchCorpus::matchRanges(const QString &qu
 {
     if (query.isEmpty() || !item)
         return {};
-    std::shared_ptr<Entry> held = d->entryFor(item);
+    return d->matchRanges(Query(lowercased(query)), item);
+}
+
+QList<FuzzySearchResult::MatchRange> SearchCorpus::Private::matchRanges(const Query &q, const ClipboardItemPtr &item)
+{
+    std::shared_ptr<Entry> held = entryFor(item);
     Entry temporary;
     const Entry *e = held.get();
     if (!e->kept) {
         temporary.item = item;
         temporary.fields = e->fields;
-        d->readAndFold({&temporary});
+        readAndFold({&temporary});
         e = &temporary;
     }
-    const Query q(lowercased(query));
     QList<FuzzySearchResult::MatchRange> ranges;
     qint64 total = 0;
-    if (auto main = e->main.view().match(q, mainWeight)) {
+    if (const qint64 main = e->main.view().score(q, mainWeight); main >= 0) {
         // Highlights go on the preview: every occurrence of the query there,
         // else the ranges found in the full text.
-        QList<Utf16Range> occurrences;
-        if (appendOccurrences(e->preview().toString(), q.text(), &occurrences) > 0)
-            main->ranges = std::move(occurrences);
-        total += main->score;
-        ranges.append({MatchField::preview, std::move(main->ranges)});
+        QList<Utf16Range> found;
+        if (e->preview().appendOccurrences(q, &found) == 0)
+            found = e->main.view().match(q, mainWeight)->ranges;
+        total += main;
+        ranges.append({MatchField::preview, std::move(found)});
     } else if (e->secondTry) {
         if (auto preview = e->preview().match(q, mainWeight)) {
             total += preview->score;
@@ -781,7 +815,7 @@ QList<FuzzySearchResult::MatchRange> SearchCorpus::matchRanges(const QString &qu
         }
     }
     for (const FieldValue &f : e->fields) {
-        if (auto match = d->values.text(f.value).view().match(q, weightOf(f.field))) {
+        if (auto match = values.text(f.value).view().match(q, weightOf(f.field))) {
             total += match->score;
             ranges.append({f.field, std::move(match->ranges)});
         }
@@ -789,4 +823,17 @@ QList<FuzzySearchResult::MatchRange> SearchCorpus::matchRanges(const QString &qu
     if (total < 1)
         return {};
     return ranges;
+}
+
+QList<FuzzySearchResult> SearchCorpus::searchWithRanges(const QString &query, const QList<ClipboardItemPtr> &items)
+{
+    const SearchHits hits = search(query, items);
+    if (hits.isEmpty())
+        return {};
+    const Query q(lowercased(query));
+    QList<FuzzySearchResult> results;
+    results.reserve(hits.size());
+    for (qsizetype i = 0; i < hits.size(); ++i)
+        results.append({hits.item(i), hits.score(i), d->matchRanges(q, hits.item(i))});
+    return results;
 }

@@ -52,6 +52,9 @@ private:
 // grows from an earlier one over the same clips only scores that search's
 // hits again, where that cannot change the result.
 //
+// Clips that only the corpus still holds are dropped now and then, so a
+// corpus that is searched without sync() does not keep deleted clips.
+//
 // Belongs to one thread (normally the main thread): every call, the searches
 // included, comes from it.
 class SearchCorpus
@@ -91,6 +94,10 @@ public:
     // since they were made ready, are added or made ready again first. An
     // empty query finds nothing; the query is not trimmed.
     SearchHits search(const QString &query, const QList<ClipboardItemPtr> &items);
+
+    // search() with the highlight ranges of every hit: what
+    // FuzzySearch::search() gives.
+    QList<FuzzySearchResult> searchWithRanges(const QString &query, const QList<ClipboardItemPtr> &items);
 
     // Forgets the earlier searches that a repeated or growing query would
     // take its hits from (the next search scores every clip).

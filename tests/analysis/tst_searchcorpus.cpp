@@ -200,7 +200,7 @@ class TestSearchCorpus : public QObject
     Q_OBJECT
 private Q_SLOTS:
     // The byte scorer of ASCII text agrees with the UTF-16 scorer on every
-    // rule, across the block sizes of its vector scans.
+    // rule, scores and ranges, across the block sizes of its vector scans.
     void asciiScoringAgreesWithUtf16()
     {
         QRandomGenerator rng(11);
@@ -217,7 +217,10 @@ private Q_SLOTS:
                 for (int i = 0, n = rng.bounded(70); i < n; ++i)
                     text += alphabet[rng.bounded(int(alphabet.size()))];
                 const auto utf16 = FuzzySearch::scoreLowered(query, text, 7, true);
-                const qint64 bytes = FuzzySearch::scoreAscii(query, text.toLatin1(), 7);
+                QList<Utf16Range> ranges;
+                const qint64 bytes = FuzzySearch::scoreAscii(query, text.toLatin1(), 7, &ranges);
+                QCOMPARE(FuzzySearch::scoreAscii(query, text.toLatin1(), 7), bytes);
+                QCOMPARE(ranges, utf16 ? utf16->ranges : QList<Utf16Range>());
                 QVERIFY2(bytes == (utf16 ? utf16->score : -1),
                          qPrintable(QStringLiteral("%1 in %2: %3 vs %4")
                                         .arg(queryText.toUtf8().toPercentEncoding(), text.toUtf8().toPercentEncoding())
