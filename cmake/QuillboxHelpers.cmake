@@ -57,7 +57,7 @@ function(qb_test_suite name)
   if(NOT srcs)
     return()
   endif()
-  set(exe tst_${name})
+  string(REPLACE "." "_" exe "tst_${name}")
   add_executable(${exe} ${srcs})
   qb_automoc_follows_sources(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE qb_testsupport ${ARG_LIBS})
@@ -89,21 +89,30 @@ function(qb_benchmark name)
   set_property(GLOBAL APPEND PROPERTY QB_BENCHMARKS bench_${name})
 endfunction()
 
-# qb_qml_module(<target> URI <uri> QML_DIR <dir>)
+# qb_qml_module(<target> URI <uri> QML_DIR <dir> [DEPENDENCIES <uri>...])
 # Makes the library <target> the backing library of the QML module <uri>
 # (for example Quillbox.Design) with every .qml file of <dir>. The module
 # lives in the resources under :/qt/qml/<uri as path>. An engine finds it
 # after engine.addImportPath("qrc:/qt/qml") and a call of the generated
 # qml_register_types_<uri with _>() (done by the library's own initialise
-# function, or by qb_qml_test).
+# function, or by qb_qml_test). DEPENDENCIES names the modules its QML and
+# its C++ types use (QtQuick and Quillbox.Design are always there), so that
+# qmllint and the QML compiler know them. Every module gets a qmllint entry
+# in ctest (qmllint.<uri>), which fails on any warning (NO_LINT: not yet).
 function(qb_qml_module target)
-  cmake_parse_arguments(ARG "" "URI;QML_DIR" "" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LINT" "URI;QML_DIR" "DEPENDENCIES" ${ARGN})
   file(GLOB qml_files RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_QML_DIR}/*.qml")
   foreach(f ${qml_files})
     get_filename_component(base "${f}" NAME)
     set_source_files_properties("${f}" PROPERTIES QT_RESOURCE_ALIAS "${base}")
   endforeach()
+  set(deps QtQuick)
+  if(NOT ARG_URI STREQUAL "Quillbox.Design")
+    list(APPEND deps Quillbox.Design)
+  endif()
+  list(APPEND deps ${ARG_DEPENDENCIES})
+  list(REMOVE_DUPLICATES deps)
   string(REPLACE "." "/" uri_path "${ARG_URI}")
   qt_add_qml_module(${target}
     URI ${ARG_URI}
@@ -111,7 +120,93 @@ function(qb_qml_module target)
     NO_PLUGIN
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${uri_path}"
+    DEPENDENCIES ${deps}
     QML_FILES ${qml_files})
+  set_target_properties(${target} PROPERTIES QB_QML_URI "${ARG_URI}")
+  if(qml_files AND NOT ARG_NO_LINT)
+    qb_qmllint_test(${target} ${ARG_URI} "${qml_files}")
+  endif()
+endfunction()
+
+# The qmllint entry of one QML module: qmllint over the module's files with
+# the import paths and resource maps Qt's own <target>_qmllint target uses.
+# Any warning makes qmllint, and so the entry, fail.
+function(qb_qmllint_test target uri qml_files)
+  set(files "")
+  foreach(f ${qml_files})
+    list(APPEND files "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+  endforeach()
+  string(REPLACE "." "_" uri_id "${uri}")
+  set(rcc "${CMAKE_CURRENT_BINARY_DIR}/.rcc")
+  add_test(NAME qmllint.${uri}
+    COMMAND Qt6::qmllint --bare
+      -I "${CMAKE_BINARY_DIR}/qml" -I "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML}"
+      --resource "${rcc}/qmake_${uri_id}.qrc" --resource "${rcc}/${target}_raw_qml_0.qrc"
+      ${files}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_tests_properties(qmllint.${uri} PROPERTIES LABELS qmllint TIMEOUT 120)
+endfunction()
+
+# qb_ui_area(<area> URI <uri> [LIBS <libs>...] [PRIVATE_LIBS <libs>...] [QML_DEPENDENCIES <uri>...])
+# A view area of the program: the library qb_ui_<area> from the C++ view
+# models of the calling folder (src/ui/<area>/*.cpp, *.h) and the QML module
+# <uri> from its qml/ folder, which imports QtQuick, Quillbox.Design and the
+# modules of QML_DEPENDENCIES. LIBS are the libraries its C++ links to and
+# passes on, PRIVATE_LIBS those it keeps to itself (the area links qb_design
+# and Qt Quick by itself). To add an area:
+#   1. src/ui/<area>/CMakeLists.txt:  qb_ui_area(<area> URI Quillbox.<Area> LIBS qb_store ...)
+#   2. add_subdirectory(<area>) in src/ui/CMakeLists.txt, before qb_ui_collect();
+#   3. its tests: tests/ui/<area>/CMakeLists.txt with qb_ui_area_tests(<area>),
+#      and add_subdirectory(<area>) in tests/ui/CMakeLists.txt.
+# See src/ui/README.md for the view models and views themselves.
+function(qb_ui_area area)
+  cmake_parse_arguments(ARG "" "URI" "LIBS;PRIVATE_LIBS;QML_DEPENDENCIES" ${ARGN})
+  if(NOT ARG_URI)
+    message(FATAL_ERROR "qb_ui_area(${area}): URI is missing")
+  endif()
+  set(target qb_ui_${area})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(has_cpp ${srcs})
+  list(FILTER has_cpp INCLUDE REGEX "\\.cpp$")
+  if(NOT has_cpp)
+    # An area with QML only so far: the module still needs a library.
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
+    file(GENERATE OUTPUT "${stub}" CONTENT "// ${target}: no C++ yet.\n")
+    list(APPEND srcs "${stub}")
+  endif()
+  add_library(${target} STATIC ${srcs})
+  qb_automoc_follows_sources(${target} ${srcs})
+  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC qb_design Qt6::Quick Qt6::Qml ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  qb_qml_module(${target} URI ${ARG_URI} QML_DIR qml DEPENDENCIES ${ARG_QML_DEPENDENCIES})
+  set_property(GLOBAL APPEND PROPERTY QB_UI_AREAS ${area})
+endfunction()
+
+# qb_ui_collect(<target>)
+# After every area: the library <target> that links them all and defines
+#   void QbUiAreas::registerQmlModules()
+# (header QbUiAreas.h), which registers the QML module of every area. The
+# program and the view runner call it once before their first engine.
+function(qb_ui_collect target)
+  get_property(areas GLOBAL PROPERTY QB_UI_AREAS)
+  set(decls "")
+  set(calls "")
+  set(libs "")
+  foreach(area ${areas})
+    get_target_property(uri qb_ui_${area} QB_QML_URI)
+    string(REPLACE "." "_" id "${uri}")
+    string(APPEND decls "void qml_register_types_${id}();\n")
+    string(APPEND calls "    qml_register_types_${id}();\n")
+    list(APPEND libs qb_ui_${area})
+  endforeach()
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  file(GENERATE OUTPUT "${dir}/QbUiAreas.h" CONTENT
+"#pragma once\n// Generated by qb_ui_collect(): the view areas of the program.\nnamespace QbUiAreas {\n// Registers the QML module of every area (once; later calls do nothing).\nvoid registerQmlModules();\n}\n")
+  file(GENERATE OUTPUT "${dir}/QbUiAreas.cpp" CONTENT
+"#include \"QbUiAreas.h\"\n${decls}void QbUiAreas::registerQmlModules()\n{\n    static const bool done = [] {\n${calls}        return true;\n    }();\n    (void)done;\n}\n")
+  add_library(${target} STATIC "${dir}/QbUiAreas.cpp" "${dir}/QbUiAreas.h")
+  target_include_directories(${target} PUBLIC "${dir}")
+  target_link_libraries(${target} PUBLIC ${libs})
 endfunction()
 
 # qb_qml_test(<name> QML_DIR <dir> MODULES <uri>... [LIBS <libs>...] [SETUP <source.cpp>])
@@ -141,4 +236,25 @@ function(qb_qml_test name)
     $<$<NOT:$<BOOL:${ARG_SETUP}>>:QB_QML_TEST_NO_SETUP>)
   add_test(NAME ${name} COMMAND ${exe})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${QB_TEST_ENV}")
+endfunction()
+
+# qb_ui_area_tests(<area> [LIBS <libs>...] [SETUP <source.cpp>])
+# The tests of a view area, from the calling folder (tests/ui/<area>): the
+# Qt Test suite ui.<area> of its .cpp files (view models, list models through
+# QAbstractItemModelTester) and, when a qml/ folder with tst_*.qml exists, the
+# Qt Quick Test ui.<area>.qml over the area's QML module. Both link the area,
+# the platform fakes, the demo history (qb_demo) and the resources.
+function(qb_ui_area_tests area)
+  cmake_parse_arguments(ARG "" "SETUP" "LIBS" ${ARGN})
+  set(libs qb_ui_${area} qb_platform_fakes $<TARGET_NAME_IF_EXISTS:qb_demo> qb_resources ${ARG_LIBS})
+  qb_test_suite(ui.${area} LIBS ${libs})
+  file(GLOB qml_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/qml/tst_*.qml")
+  if(qml_tests)
+    get_target_property(uri qb_ui_${area} QB_QML_URI)
+    set(setup "")
+    if(ARG_SETUP)
+      set(setup SETUP ${ARG_SETUP})
+    endif()
+    qb_qml_test(ui.${area}.qml QML_DIR qml MODULES Quillbox.Design ${uri} LIBS ${libs} ${setup})
+  endif()
 endfunction()

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "CodeHighlighter.h"
 #include "Diagnostics.h"
+#include "QbUiAreas.h"
 #include "UnixSignals.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
     UnixSignals signals_;
     QObject::connect(&signals_, &UnixSignals::terminationRequested, &app, [](int) { QApplication::quit(); });
 
+    // The views of every area are importable in the windows' engine.
+    QbUiAreas::registerQmlModules();
     AppDelegate delegate;
     AppDelegate::addWarmUp(&CodeHighlighter::warmUp);
     delegate.applicationDidFinishLaunching();
