@@ -17,6 +17,7 @@
 #include "PersistenceService.h"
 #include "QBFonts.h"
 #include "RulesMigration.h"
+#include "SequenceWindow.h"
 #include "SequentialPasteManager.h"
 #include "SoundPlayer.h"
 #include "StoreError.h"
@@ -65,24 +66,30 @@ AppDelegate::~AppDelegate()
 
 AppDelegate *AppDelegate::current() { return running(); }
 
-void AppDelegate::setViewSource(View view, const QUrl &source) { m_viewSources.insert(view, source); }
+void AppDelegate::setView(View view, const ViewSpec &spec) { m_views.insert(view, spec); }
 
-QUrl AppDelegate::viewSource(View view) const
+ViewSpec AppDelegate::view(View view) const
 {
-    if (const auto it = m_viewSources.constFind(view); it != m_viewSources.cend())
+    if (const auto it = m_views.constFind(view); it != m_views.cend())
         return *it;
-    return AppQml::url(QStringLiteral("PlaceholderView.qml"));
+    return {AppQml::url(QStringLiteral("PlaceholderView.qml")), {}};
 }
 
 void AppDelegate::addWarmUp(const std::function<void()> &warmUp) { warmUps().append(warmUp); }
 
 ClipboardMonitor *AppDelegate::clipboardMonitor() const { return m_clipboardMonitor; }
-QObject *AppDelegate::clipboardMonitorObject() const { return m_clipboardMonitor; }
-QObject *AppDelegate::pasteStackObject() const { return m_sequentialPasteManager; }
 
-ViewHost *AppDelegate::makeHost(QObject *window, std::function<void()> close)
+SequenceWindow *AppDelegate::sequenceWindow() const
 {
-    return new ViewHost(std::move(close), m_clipboardMonitor, m_sequentialPasteManager, m_updater, this, window);
+    return m_sequenceWindowController ? m_sequenceWindowController->window() : nullptr;
+}
+void AppDelegate::setViewContent(QmlWindow &window, View view, std::function<void()> close, bool themed,
+                                 bool movableByBackground, qreal cornerRadius)
+{
+    auto *host = new ViewHost(std::move(close), {m_modelContainer, m_clipboardMonitor, m_sequentialPasteManager, m_updater},
+                              &window);
+    const ViewSpec spec = this->view(view);
+    window.setContent(AppQml::engine(), {spec.source, spec.propertiesFor(*host), themed, movableByBackground, cornerRadius});
 }
 
 // ---- launch and quit ----
@@ -120,8 +127,10 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     // 7. Paste stack.
-    if (m_clipboardMonitor)
+    if (m_clipboardMonitor) {
         m_sequentialPasteManager = new SequentialPasteManager(m_clipboardMonitor, this);
+        m_sequenceWindowController = new SequenceWindowController(m_sequentialPasteManager, m_sequentialPasteManager);
+    }
 
     // 8. Hotkeys.
     setupGlobalHotkey();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HotkeyService.h"
+#include "ViewHost.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -21,19 +22,19 @@ class PanelWindow;
 class PopoverPanel;
 class QSystemTrayIcon;
 class QTimer;
+class SequenceWindow;
+class SequenceWindowController;
 class SequentialPasteManager;
+class QmlWindow;
 class Updater;
-class ViewHost;
 
 // The hub of the running program: it starts and stops everything that is not
 // a view (tray icon, store, capture, expiry sweep, paste stack, hotkeys) and
-// owns every window and panel. Views reach it through AppDelegate::current()
-// (in QML: the singleton `AppDelegate` of Quillbox.App). Main thread only.
+// owns every window and panel. Views never reach it: each window's view is
+// handed a ViewHost and the view models its ViewSpec makes. Main thread only.
 class AppDelegate : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *clipboardMonitor READ clipboardMonitorObject CONSTANT)
-    Q_PROPERTY(QObject *pasteStack READ pasteStackObject CONSTANT)
 public:
     // The windows whose views later libraries provide.
     enum class View { History, QuickPaste, Popover, Settings, Welcome };
@@ -50,10 +51,9 @@ public:
     // The running delegate; nullptr when there is none.
     static AppDelegate *current();
 
-    // Where a window's view comes from: a QML file whose root item has a
-    // `host` property (see ViewHost). Until a library sets one, a placeholder.
-    void setViewSource(View view, const QUrl &source);
-    QUrl viewSource(View view) const;
+    // What a window shows (see ViewSpec). Until a view area sets one, a placeholder.
+    void setView(View view, const ViewSpec &spec);
+    ViewSpec view(View view) const;
     // Work queued at launch next to the design system's (the code
     // highlighter's warm-up, for one).
     static void addWarmUp(const std::function<void()> &warmUp);
@@ -70,6 +70,7 @@ public:
     AppWindow *settingsWindow() const { return m_settingsWindow.get(); }
     AppWindow *welcomeWindow() const { return m_welcomeWindow.get(); }
     PopoverPanel *statusPopover() const { return m_statusPopover.get(); }
+    SequenceWindow *sequenceWindow() const;
     // Which hotkeys are registered, by id (tests).
     bool isHotkeyRegistered(int id) const;
 
@@ -110,11 +111,10 @@ private:
     void installObservers();
     HotkeyService::Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers);
     void unregisterHotkey(int id);
-    // The host of a window's view, which goes with the window.
-    ViewHost *makeHost(QObject *window, std::function<void()> close);
+    // Puts a window's view in it, with a host that goes with the window.
+    void setViewContent(QmlWindow &window, View view, std::function<void()> close, bool themed,
+                        bool movableByBackground, qreal cornerRadius);
     void setUpPanel(PanelWindow &panel, View view, void (AppDelegate::*close)(), bool movableByBackground);
-    QObject *clipboardMonitorObject() const;
-    QObject *pasteStackObject() const;
 
     QSystemTrayIcon *m_statusItem = nullptr;
     QPointer<ClipboardMonitor> m_clipboardMonitor;
@@ -129,10 +129,11 @@ private:
     QMetaObject::Connection m_eventHandler;        // the one hotkey handler
     QTimer *m_shortcutReregisterWorkItem = nullptr;
     SequentialPasteManager *m_sequentialPasteManager = nullptr;
+    SequenceWindowController *m_sequenceWindowController = nullptr;
     std::unique_ptr<PopoverPanel> m_statusPopover;
     std::unique_ptr<EventMonitor> m_popoverMonitor;
     QElapsedTimer m_popoverClosedByClick;          // since the last outside click closed it
     Updater *m_updater;
-    QHash<View, QUrl> m_viewSources;
+    QHash<View, ViewSpec> m_views;
     bool m_launched = false;
 };

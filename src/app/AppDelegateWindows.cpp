@@ -30,8 +30,7 @@ void AppDelegate::setUpPanel(PanelWindow &panel, View view, void (AppDelegate::*
         if (self)
             (self.data()->*close)();
     };
-    panel.setContent(AppQml::engine(),
-                     {viewSource(view), makeHost(&panel, closePanel), true, movableByBackground, panel.cornerRadius()});
+    setViewContent(panel, view, closePanel, true, movableByBackground, panel.cornerRadius());
     panel.onResignKey = closePanel;
 }
 
@@ -127,7 +126,7 @@ void AppDelegate::showSettingsWindow()
     if (!m_settingsWindow) {
         auto window = std::make_unique<AppWindow>(kSettingsSize, QStringLiteral("Settings"), true);
         // The settings view keys itself to the theme; it is not wrapped.
-        window->setContent(AppQml::engine(), {viewSource(View::Settings), makeHost(window.get(), {}), false, false, 0});
+        setViewContent(*window, View::Settings, {}, false, false, 0);
         window->center();
         m_settingsWindow = std::move(window);
     }
@@ -140,8 +139,7 @@ void AppDelegate::showWelcomeWindow()
     if (!m_welcomeWindow) {
         auto window = std::make_unique<AppWindow>(kWelcomeSize, QStringLiteral("Quillbox"), false);
         // The completion holds the delegate for as long as the window lives.
-        window->setContent(AppQml::engine(),
-                           {viewSource(View::Welcome), makeHost(window.get(), [this] { completeOnboarding(); }), true, true, 0});
+        setViewContent(*window, View::Welcome, [this] { completeOnboarding(); }, true, true, 0);
         window->center();
         m_welcomeWindow = std::move(window);
     }

@@ -1,6 +1,5 @@
 #include "AppQml.h"
 
-#include "AppDelegate.h"
 #include "QBDesign.h"
 
 #include <QCoreApplication>
@@ -27,14 +26,6 @@ QQmlEngine &AppQml::engine()
     if (!instance()) {
         static const bool registered = [] {
             qml_register_types_Quillbox_App();
-            // Views reach the running delegate as the singleton AppDelegate.
-            qmlRegisterSingletonType<AppDelegate>("Quillbox.App", 1, 0, "AppDelegate",
-                                                  [](QQmlEngine *, QJSEngine *) -> AppDelegate * {
-                                                      AppDelegate *delegate = AppDelegate::current();
-                                                      if (delegate)
-                                                          QQmlEngine::setObjectOwnership(delegate, QQmlEngine::CppOwnership);
-                                                      return delegate;
-                                                  });
             return true;
         }();
         Q_UNUSED(registered);

@@ -30,11 +30,6 @@ QString format(const QDateTime &date, icu::DateFormat::EStyle dateStyle, const Q
 
 } // namespace
 
-CheckForUpdatesViewModel::CheckForUpdatesViewModel(QObject *parent)
-    : CheckForUpdatesViewModel(&Updater::shared(), parent)
-{
-}
-
 CheckForUpdatesViewModel::CheckForUpdatesViewModel(Updater *updater, QObject *parent)
     : QObject(parent), m_updater(updater)
 {

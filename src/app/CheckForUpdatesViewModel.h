@@ -16,6 +16,7 @@ class CheckForUpdatesViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made over the program's updater by the window that shows it.")
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY changed)
     Q_PROPERTY(QDateTime lastCheck READ lastCheck NOTIFY changed)
     Q_PROPERTY(bool upToDate READ upToDate NOTIFY changed)
@@ -23,8 +24,6 @@ class CheckForUpdatesViewModel : public QObject
     Q_PROPERTY(QString lastCheckText READ lastCheckText NOTIFY changed)
     Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
 public:
-    // Over the program's updater (QML), or the one given (tests).
-    explicit CheckForUpdatesViewModel(QObject *parent = nullptr);
     explicit CheckForUpdatesViewModel(Updater *updater, QObject *parent = nullptr);
 
     bool canCheckForUpdates() const { return m_canCheckForUpdates; }

@@ -65,7 +65,7 @@ bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
     QQmlComponent component(&engine, AppQml::url(QStringLiteral("WindowRoot.qml")));
     const QVariantMap properties{
         {QStringLiteral("viewSource"), content.view},
-        {QStringLiteral("host"), QVariant::fromValue(content.host)},
+        {QStringLiteral("viewProperties"), content.properties},
         {QStringLiteral("themed"), content.themed},
         {QStringLiteral("movableByBackground"), content.movableByBackground},
         {QStringLiteral("cornerRadius"), content.cornerRadius},

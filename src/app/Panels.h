@@ -32,7 +32,7 @@ class QmlWindow : public QQuickWindow
 public:
     struct Content {
         QUrl view;                  // the view's QML file
-        QObject *host = nullptr;    // handed to the view as `host`
+        QVariantMap properties;     // handed to the view (its required properties)
         bool themed = true;         // wrapped in QBThemeRoot
         bool movableByBackground = false;
         qreal cornerRadius = 0;

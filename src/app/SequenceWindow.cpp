@@ -1,36 +1,32 @@
 #include "SequenceWindow.h"
 
 #include "AppQml.h"
+#include "AppSettings.h"
+#include "PasteStackViewModel.h"
 #include "QBTokens.h"
 #include "SequentialPasteManager.h"
+#include "WindowPlacement.h"
 
+#include <QCursor>
 #include <QQuickItem>
+#include <QScreen>
 
-SequenceViewHost::SequenceViewHost(SequentialPasteManager *manager) : m_manager(manager) {}
-
-void SequenceViewHost::set(const QVariantList &items, int currentIndex, const QStringList &pasteKeys,
-                           const QStringList &addKeys)
-{
-    m_items = items;
-    m_currentIndex = currentIndex;
-    m_pasteKeys = pasteKeys;
-    m_addKeys = addKeys;
-    Q_EMIT changed();
-}
-
-void SequenceViewHost::close() { m_manager->resetQueue(); }
-void SequenceViewHost::clearAll() { m_manager->clearAll(); }
-
-SequenceWindow::SequenceWindow(SequentialPasteManager *manager) : m_host(manager)
+SequenceWindow::SequenceWindow(SequentialPasteManager *manager)
+    : m_model(std::make_unique<PasteStackViewModel>(manager, AppSettings::shared()))
 {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     resize(windowWidth, initialHeight);
-    setContent(AppQml::engine(), {AppQml::url(QStringLiteral("SequenceQueueView.qml")), &m_host, true, false, 0});
+    setContent(AppQml::engine(), {AppQml::url(QStringLiteral("SequenceQueueView.qml")),
+                                  {{QStringLiteral("model"), QVariant::fromValue(m_model.get())}},
+                                  true, false, 0});
     if (QQuickItem *root = rootItem())
         connect(root, &QQuickItem::implicitHeightChanged, this, &SequenceWindow::fitHeight);
     connect(&QBTokens::shared(), &QBTokens::changed, this, &SequenceWindow::updateShape);
     updateShape();
 }
+
+// The view goes before its model.
+SequenceWindow::~SequenceWindow() { delete rootItem(); }
 
 void SequenceWindow::fitHeight()
 {
@@ -42,3 +38,46 @@ void SequenceWindow::fitHeight()
 }
 
 void SequenceWindow::updateShape() { roundCorners(this, QBTokens::shared().playful() ? 20 : 14); }
+
+SequenceWindowController::SequenceWindowController(SequentialPasteManager *manager, QObject *parent)
+    : QObject(parent), m_manager(manager)
+{
+    connect(manager, &SequentialPasteManager::entryAdded, this, &SequenceWindowController::show);
+    connect(manager, &SequentialPasteManager::stackEnded, this, &SequenceWindowController::drop);
+}
+
+SequenceWindowController::~SequenceWindowController() = default;
+
+void SequenceWindowController::show()
+{
+    if (!m_window)
+        m_window = std::make_unique<SequenceWindow>(m_manager);
+    SequenceWindow &window = *m_window;
+    applyThemeShadow(&window);
+    if (!m_hasPositionedWindow) {
+        const QPoint pointer = QCursor::pos();
+        if (const QScreen *screen = activeScreen(pointer)) {
+            const double flip = WindowPlacement::desktopFlipHeight();
+            const QSizeF size = window.size();
+            const WindowPlacement::Point topLeft = WindowPlacement::sequenceWindowTopLeft(
+                WindowPlacement::flipped(QPointF(pointer), flip),
+                WindowPlacement::flipped(QRectF(screen->availableGeometry()), flip), size);
+            const QRectF frame = WindowPlacement::toQt({topLeft.x, topLeft.y - size.height(), size.width(), size.height()},
+                                                       flip);
+            window.setPosition(frame.topLeft().toPoint());
+            m_hasPositionedWindow = true;
+        }
+    }
+    window.fitHeight();
+    orderFront(&window, false);
+}
+
+void SequenceWindowController::drop()
+{
+    m_hasPositionedWindow = false;
+    if (!m_window)
+        return;
+    m_window->hide();
+    // Its own buttons end the stack: let the click return first.
+    m_window.release()->deleteLater();
+}

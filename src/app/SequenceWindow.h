@@ -3,46 +3,16 @@
 #include "Panels.h"
 
 #include <QObject>
-#include <QStringList>
-#include <QVariantList>
+#include <QPointer>
 
+#include <memory>
+
+class PasteStackViewModel;
 class SequentialPasteManager;
 
-// What the paste-stack view reads and calls: the entries, the position of the
-// next one, the key labels of both hotkeys, and the two buttons.
-class SequenceViewHost : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
-    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
-    Q_PROPERTY(QStringList pasteKeys READ pasteKeys NOTIFY changed)
-    Q_PROPERTY(QStringList addKeys READ addKeys NOTIFY changed)
-public:
-    explicit SequenceViewHost(SequentialPasteManager *manager);
-
-    QVariantList items() const { return m_items; }
-    int currentIndex() const { return m_currentIndex; }
-    QStringList pasteKeys() const { return m_pasteKeys; }
-    QStringList addKeys() const { return m_addKeys; }
-    void set(const QVariantList &items, int currentIndex, const QStringList &pasteKeys, const QStringList &addKeys);
-
-    // "Esc" and "Clear stack".
-    Q_INVOKABLE void close();
-    Q_INVOKABLE void clearAll();
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    SequentialPasteManager *m_manager;
-    QVariantList m_items;
-    int m_currentIndex = 0;
-    QStringList m_pasteKeys;
-    QStringList m_addKeys;
-};
-
 // The floating window of the paste stack: 340 points wide, as high as its
-// content, never focused, dragged by its header only.
+// content, never focused, dragged by its header only. Its view is
+// SequenceQueueView over a PasteStackViewModel.
 class SequenceWindow : public QmlWindow
 {
     Q_OBJECT
@@ -51,7 +21,8 @@ public:
     static constexpr int initialHeight = 240;
 
     explicit SequenceWindow(SequentialPasteManager *manager);
-    SequenceViewHost &host() { return m_host; }
+    ~SequenceWindow() override;
+    PasteStackViewModel &model() { return *m_model; }
 
     // Fits the height to the content, keeping the top edge.
     void fitHeight();
@@ -59,5 +30,26 @@ public:
     void updateShape();
 
 private:
-    SequenceViewHost m_host;
+    std::unique_ptr<PasteStackViewModel> m_model;
+};
+
+// Shows the paste stack's window while a stack exists: made and placed beside
+// the pointer at the first add of a stack (placed again only when no screen
+// was found), brought to the front at each add, dropped when the stack ends.
+class SequenceWindowController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SequenceWindowController(SequentialPasteManager *manager, QObject *parent = nullptr);
+    ~SequenceWindowController() override;
+
+    SequenceWindow *window() const { return m_window.get(); }
+
+private:
+    void show();
+    void drop();
+
+    QPointer<SequentialPasteManager> m_manager;
+    std::unique_ptr<SequenceWindow> m_window;
+    bool m_hasPositionedWindow = false;
 };

@@ -1,17 +1,12 @@
 #include "SequentialPasteManager.h"
 
-#include "AppSettings.h"
 #include "ClipboardMonitor.h"
 #include "KeySynthesizer.h"
 #include "PasteCapability.h"
 #include "PasteHelper.h"
 #include "Pasteboard.h"
-#include "SequenceWindow.h"
 #include "SoundPlayer.h"
-#include "WindowPlacement.h"
 
-#include <QCursor>
-#include <QScreen>
 #include <QTimer>
 
 SequentialPasteManager::SequentialPasteManager(ClipboardMonitor *clipboardMonitor, QObject *parent)
@@ -25,16 +20,6 @@ void SequentialPasteManager::setQueue(const QList<SequenceItem> &queue)
 {
     m_queue = queue;
     Q_EMIT queueChanged();
-}
-
-QVariantList SequentialPasteManager::queueForViews() const
-{
-    QVariantList out;
-    for (const SequenceItem &item : m_queue)
-        out.append(QVariantMap{{QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces)},
-                               {QStringLiteral("preview"), item.preview()},
-                               {QStringLiteral("typeIcon"), item.typeIcon()}});
-    return out;
 }
 
 void SequentialPasteManager::handleSequentialCopy()
@@ -83,7 +68,7 @@ void SequentialPasteManager::finishCapture(const SequenceItem &item)
 {
     m_queue.append(item);
     Q_EMIT queueChanged();
-    showSequenceWindow();
+    Q_EMIT entryAdded();
     SoundPlayer::shared().play(QStringLiteral("Tink"));
     m_busy = false;
 }
@@ -112,8 +97,7 @@ void SequentialPasteManager::handleSequentialPaste()
     if (m_clipboardMonitor)
         m_clipboardMonitor->syncChangeCount();
     PasteHelper::simulatePasteImmediate();
-    ++m_currentIndex;
-    updateSequenceWindow();
+    setCurrentIndex(m_currentIndex + 1);
     QTimer::singleShot(pasteCooldownMs, this, [this] { m_busy = false; });
     if (m_currentIndex >= m_queue.size()) {
         QTimer::singleShot(endOfStackResetMs, this, [this] {
@@ -128,14 +112,9 @@ void SequentialPasteManager::resetQueue()
 {
     m_queue.clear();
     Q_EMIT queueChanged();
-    m_currentIndex = 0;
+    setCurrentIndex(0);
     m_busy = false;
-    m_hasPositionedWindow = false;
-    if (m_sequenceWindow) {
-        m_sequenceWindow->hide();
-        // Its own buttons end the stack: let the click return first.
-        m_sequenceWindow.release()->deleteLater();
-    }
+    Q_EMIT stackEnded();
 }
 
 void SequentialPasteManager::clearAll()
@@ -144,68 +123,10 @@ void SequentialPasteManager::clearAll()
     resetQueue();
 }
 
-void SequentialPasteManager::showSequenceWindow()
+void SequentialPasteManager::setCurrentIndex(int index)
 {
-    if (!m_sequenceWindow)
-        m_sequenceWindow = std::make_unique<SequenceWindow>(this);
-    SequenceWindow &window = *m_sequenceWindow;
-    applyThemeShadow(&window);
-    if (!m_hasPositionedWindow) {
-        const QPoint pointer = QCursor::pos();
-        if (const QScreen *screen = activeScreen(pointer)) {
-            const double flip = WindowPlacement::desktopFlipHeight();
-            const QSizeF size = window.size();
-            const WindowPlacement::Point topLeft = WindowPlacement::sequenceWindowTopLeft(
-                WindowPlacement::flipped(QPointF(pointer), flip),
-                WindowPlacement::flipped(QRectF(screen->availableGeometry()), flip), size);
-            const QRectF frame = WindowPlacement::toQt({topLeft.x, topLeft.y - size.height(), size.width(), size.height()},
-                                                       flip);
-            window.setPosition(frame.topLeft().toPoint());
-            m_hasPositionedWindow = true;
-        }
-    }
-    updateSequenceWindow();
-    orderFront(&window, false);
-}
-
-void SequentialPasteManager::updateSequenceWindow()
-{
-    if (!m_sequenceWindow)
+    if (m_currentIndex == index)
         return;
-    const AppSettings &settings = AppSettings::shared();
-    m_sequenceWindow->host().set(queueForViews(), m_currentIndex,
-                                 SequenceQueueView::keys(settings.sequentialPasteDisplayString()),
-                                 SequenceQueueView::keys(settings.sequentialCopyDisplayString()));
-    m_sequenceWindow->fitHeight();
-}
-
-QStringList SequenceQueueView::keys(const QString &displayString)
-{
-    static const QStringList modifiers{QStringLiteral("Super"), QStringLiteral("Alt"), QStringLiteral("Shift"),
-                                       QStringLiteral("Ctrl")};
-    static const QString glyphs = QStringLiteral("⌃⌥⇧⌘");
-    QStringList labels;
-    qsizetype pos = 0;
-    while (pos < displayString.size()) {
-        const QStringView rest = QStringView(displayString).mid(pos);
-        if (glyphs.contains(rest.front())) {
-            labels.append(rest.first(1).toString());
-            pos += 1;
-            continue;
-        }
-        bool matched = false;
-        for (const QString &m : modifiers) {
-            if (rest.startsWith(m) && rest.size() > m.size() && rest.at(m.size()) == u'+') {
-                labels.append(m);
-                pos += m.size() + 1;
-                matched = true;
-                break;
-            }
-        }
-        if (!matched)
-            break;
-    }
-    if (pos < displayString.size())
-        labels.append(displayString.mid(pos));
-    return labels;
+    m_currentIndex = index;
+    Q_EMIT currentIndexChanged();
 }

@@ -5,25 +5,18 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
-#include <QVariantList>
-
-#include <memory>
 
 class ClipboardMonitor;
-class SequenceWindow;
 
 // The paste stack: one hotkey copies the selection of the application in
 // front onto the stack, another pastes the entries back one by one in the
 // order they were added. Entries live in memory only. Pasting from the stack
 // is hidden from the capture monitor; the copy an add makes is not. Main
-// thread only.
+// thread only. Views show it through PasteStackViewModel; its floating
+// window (SequenceWindowController) follows entryAdded() and stackEnded().
 class SequentialPasteManager : public QObject
 {
     Q_OBJECT
-    // The entries for views: maps with "id", "preview" and "typeIcon".
-    Q_PROPERTY(QVariantList queue READ queueForViews NOTIFY queueChanged)
-    Q_PROPERTY(int count READ count NOTIFY queueChanged)
 public:
     static constexpr int pollIntervalMs = 50;
     static constexpr int pollAttempts = 30;
@@ -47,30 +40,23 @@ public:
     int count() const { return int(m_queue.size()); }
     int currentIndex() const { return m_currentIndex; }
     bool isBusy() const { return m_busy; }
-    SequenceWindow *sequenceWindow() const { return m_sequenceWindow.get(); }
 
 Q_SIGNALS:
     void queueChanged();
+    void currentIndexChanged();
+    // After an add: the stack's window shows (placed once per stack).
+    void entryAdded();
+    // The stack ended: its window goes.
+    void stackEnded();
 
 private:
     void pollForChange(qint64 beforeCount, int attempts);
     void captureClipboard();
     void finishCapture(const SequenceItem &item);
-    void showSequenceWindow();
-    void updateSequenceWindow();
-    QVariantList queueForViews() const;
+    void setCurrentIndex(int index);
 
     QPointer<ClipboardMonitor> m_clipboardMonitor;
     QList<SequenceItem> m_queue;
     int m_currentIndex = 0;
     bool m_busy = false;
-    std::unique_ptr<SequenceWindow> m_sequenceWindow;
-    bool m_hasPositionedWindow = false;
 };
-
-// The key labels of a hotkey's display text ("Super+Ctrl+V" gives "Super",
-// "Ctrl" and "V"): each leading modifier is a label of its own, the rest of
-// the text is the last one.
-namespace SequenceQueueView {
-QStringList keys(const QString &displayString);
-}

@@ -2,42 +2,65 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
-// What a window hands the view at its root (the view's `host` property):
-// close() is the view's way to close its window (onClose, onDismiss, or
-// onComplete for onboarding); the objects are those the view works with.
+class ClipboardMonitor;
+class ModelContainer;
+class SequentialPasteManager;
+class Updater;
+
+// What a window hands the view at its root (the view's `required property
+// ViewHost host`): close() is the view's way to close its window (onClose,
+// onDismiss, or onComplete for onboarding). The services are for the C++ that
+// makes the window's view models (ViewSpec); QML sees only close().
 class ViewHost : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *clipboardMonitor READ clipboardMonitor CONSTANT)
-    Q_PROPERTY(QObject *pasteStack READ pasteStack CONSTANT)
-    Q_PROPERTY(QObject *updater READ updater CONSTANT)
-    Q_PROPERTY(QObject *appDelegate READ appDelegate CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("Handed to a window's view by the shell.")
 public:
-    ViewHost(std::function<void()> close, QObject *clipboardMonitor, QObject *pasteStack, QObject *updater,
-             QObject *appDelegate, QObject *parent = nullptr)
-        : QObject(parent), m_close(std::move(close)), m_clipboardMonitor(clipboardMonitor), m_pasteStack(pasteStack),
-          m_updater(updater), m_appDelegate(appDelegate)
-    {
-    }
+    struct Services {
+        ModelContainer *modelContainer = nullptr;        // may be null
+        ClipboardMonitor *clipboardMonitor = nullptr;    // may be null
+        SequentialPasteManager *pasteStack = nullptr;    // may be null
+        Updater *updater = nullptr;
+    };
 
-    QObject *clipboardMonitor() const { return m_clipboardMonitor; }  // may be null
-    QObject *pasteStack() const { return m_pasteStack; }              // may be null
-    QObject *updater() const { return m_updater; }
-    QObject *appDelegate() const { return m_appDelegate; }
+    ViewHost(std::function<void()> close, const Services &services, QObject *parent = nullptr);
+    ~ViewHost() override;
 
-    Q_INVOKABLE void close()
-    {
-        if (m_close)
-            m_close();
-    }
+    ModelContainer *modelContainer() const { return m_services.modelContainer; }
+    ClipboardMonitor *clipboardMonitor() const;
+    SequentialPasteManager *pasteStack() const;
+    Updater *updater() const;
+
+    Q_INVOKABLE void close();
 
 private:
     std::function<void()> m_close;
-    QPointer<QObject> m_clipboardMonitor;
-    QPointer<QObject> m_pasteStack;
-    QPointer<QObject> m_updater;
-    QPointer<QObject> m_appDelegate;
+    Services m_services;
+    QPointer<ClipboardMonitor> m_clipboardMonitor;
+    QPointer<SequentialPasteManager> m_pasteStack;
+    QPointer<Updater> m_updater;
+};
+
+// What a window shows: a view and how to make what it is handed. The view's
+// root has `required property ViewHost host` and one required property per
+// entry that `properties` returns (view models, made with the host as their
+// parent so that they go with the window).
+struct ViewSpec {
+    QUrl source;
+    std::function<QVariantMap(ViewHost &host)> properties;
+
+    // The view's required properties: `host` and those of `properties`.
+    QVariantMap propertiesFor(ViewHost &host) const
+    {
+        QVariantMap out = properties ? properties(host) : QVariantMap();
+        out.insert(QStringLiteral("host"), QVariant::fromValue(&host));
+        return out;
+    }
 };

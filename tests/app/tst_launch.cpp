@@ -10,8 +10,10 @@
 #include "NotificationCenter.h"
 #include "Panels.h"
 #include "SequentialPasteManager.h"
+#include "ViewHost.h"
 
 #include <QCursor>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QMetaObject>
 #include <QSystemTrayIcon>
@@ -70,9 +72,9 @@ class TestAppDelegate : public QObject
     static void closeFromView(QmlWindow *window)
     {
         QVERIFY(window && window->view());
-        QObject *host = window->view()->property("host").value<QObject *>();
+        auto *host = window->view()->property("host").value<ViewHost *>();
         QVERIFY(host);
-        QMetaObject::invokeMethod(host, "close");
+        host->close();
     }
     QMap<QString, QString> lastSignal(const QString &name) const
     {
@@ -474,21 +476,34 @@ private Q_SLOTS:
         QVERIFY(settings->isVisible());
     }
 
-    void viewsReachTheDelegateFromQml()
+    void aWindowsViewIsHandedItsHostAndViewModels()
     {
-        launch();
-        QQmlComponent component(&AppQml::engine());
-        component.setData("import QtQml\nimport Quillbox.App\nQtObject {\n"
-                          "    property bool monitor: AppDelegate.clipboardMonitor !== null\n"
-                          "    property bool stack: AppDelegate.pasteStack !== null\n"
-                          "    Component.onCompleted: AppDelegate.showSettingsWindow()\n}",
-                          QUrl());
-        std::unique_ptr<QObject> view(component.create());
-        QVERIFY2(view, qPrintable(component.errorString()));
-        QVERIFY(view->property("monitor").toBool());
-        QVERIFY(view->property("stack").toBool());
-        QVERIFY(delegate->settingsWindow() && delegate->settingsWindow()->isVisible());
-        QCOMPARE(AppDelegate::current(), delegate.get());
+        delegate = std::make_unique<AppDelegate>();
+        ViewHost *madeFor = nullptr;
+        QPointer<QObject> model;
+        delegate->setView(AppDelegate::View::History,
+                          {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/HostedView.qml")), [&](ViewHost &host) {
+                               madeFor = &host;
+                               model = new QObject(&host);
+                               return QVariantMap{{"model", QVariant::fromValue(model.data())}};
+                           }});
+        delegate->applicationDidFinishLaunching();
+        delegate->showModalWindow();
+        FloatingPanel *window = delegate->modalWindow();
+        QVERIFY(window && window->view());
+        auto *host = window->view()->property("host").value<ViewHost *>();
+        QVERIFY(host && host == madeFor);
+        QCOMPARE(window->view()->property("model").value<QObject *>(), model.data());
+        QCOMPARE(host->clipboardMonitor(), delegate->clipboardMonitor());
+        QCOMPARE(host->pasteStack(), delegate->sequentialPasteManager());
+        QCOMPARE(host->modelContainer(), delegate->modelContainer());
+        QCOMPARE(host->updater(), &delegate->updater());
+        QVERIFY(window->isVisible());
+        host->close();
+        QVERIFY(!window->isVisible());
+        // The view models go with their window.
+        delegate.reset();
+        QVERIFY(!model);
     }
 
     void quitStopsEverything()

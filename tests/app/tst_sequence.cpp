@@ -2,9 +2,12 @@
 #include "TestSupport.h"
 
 #include "SequenceItem.h"
+#include "AppSettings.h"
+#include "PasteStackViewModel.h"
 #include "SequenceWindow.h"
 #include "SequentialPasteManager.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 namespace {
@@ -126,7 +129,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, display);
         QFETCH(QStringList, labels);
-        QCOMPARE(SequenceQueueView::keys(display), labels);
+        QCOMPARE(PasteStackViewModel::keys(display), labels);
     }
 };
 
@@ -137,6 +140,7 @@ class TestSequentialPasteManager : public QObject
 
     std::unique_ptr<ShellHarness> h;
     std::unique_ptr<SequentialPasteManager> manager;
+    std::unique_ptr<SequenceWindowController> windows;
     QStringList pasted;  // the clipboard's text at each synthetic paste
 
     // The application in front copies `text` when asked.
@@ -158,7 +162,7 @@ class TestSequentialPasteManager : public QObject
     }
     QString counterText() const
     {
-        SequenceWindow *window = manager->sequenceWindow();
+        SequenceWindow *window = windows->window();
         QQuickItem *counter = window ? findItem(window->rootItem(), "counter") : nullptr;
         return counter ? counter->property("text").toString() : QString();
     }
@@ -168,11 +172,13 @@ private Q_SLOTS:
     {
         h = std::make_unique<ShellHarness>();
         manager = std::make_unique<SequentialPasteManager>(h->monitor.get());
+        windows = std::make_unique<SequenceWindowController>(manager.get());
         pasted.clear();
         h->keys.onPaste = [this] { pasted.append(h->clipboardText()); };
     }
     void cleanup()
     {
+        windows.reset();
         manager.reset();
         h.reset();
     }
@@ -186,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(manager->queue().first().preview(), QStringLiteral("first selection"));
         QCOMPARE(h->sound.played, QStringList{"Tink"});
         QVERIFY(changed.size() >= 1);
-        QVERIFY(manager->sequenceWindow() && manager->sequenceWindow()->isVisible());
+        QVERIFY(windows->window() && windows->window()->isVisible());
         QCOMPARE(counterText(), QStringLiteral("0 of 1 pasted"));
         // The copy the add made reaches the capture like any other copy.
         h->monitor->checkClipboard();
@@ -261,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(counterText(), QStringLiteral("3 of 3 pasted"));
         // The window stays 2 s with everything pasted, then the stack is gone.
         QTRY_COMPARE_WITH_TIMEOUT(manager->count(), 0, 3000);
-        QVERIFY(!manager->sequenceWindow());
+        QVERIFY(!windows->window());
         QCOMPARE(manager->currentIndex(), 0);
         QCOMPARE(h->beeps(), 0);
     }
@@ -303,7 +309,7 @@ private Q_SLOTS:
         manager->handleSequentialPaste();  // past the end, before the reset
         QCOMPARE(h->beeps(), 2);
         QCOMPARE(manager->count(), 0);
-        QVERIFY(!manager->sequenceWindow());
+        QVERIFY(!windows->window());
         QCOMPARE(h->keys.pasteCount, 1);
     }
 
@@ -343,17 +349,128 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QVERIFY(add("x"));
         QVERIFY(add("y"));
-        QQuickItem *b = findItem(manager->sequenceWindow()->rootItem(), button);
+        QQuickItem *b = findItem(windows->window()->rootItem(), button);
         QVERIFY(b);
         QMetaObject::invokeMethod(b, "clicked");
         QCOMPARE(manager->count(), 0);
-        QVERIFY(!manager->sequenceWindow());
+        QVERIFY(!windows->window());
         QTest::qWait(50);  // the window goes after the click has returned
         QVERIFY(add("fresh"));
         QCOMPARE(counterText(), QStringLiteral("0 of 1 pasted"));
     }
 };
 
+// The paste stack as views see it: rows that follow the stack, their states as
+// pasting goes on, and the hotkeys as the settings hold them.
+class TestPasteStackViewModel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ShellHarness> h;
+    std::unique_ptr<SequentialPasteManager> manager;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<PasteStackViewModel> model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+
+    void add(const QString &text)
+    {
+        const int before = manager->count();
+        h->keys.onCopy = [this, text] { h->pasteboard.setContents({{PasteboardType::utf8String, text.toUtf8()}}); };
+        manager->handleSequentialCopy();
+        QVERIFY(QTest::qWaitFor([&] { return manager->count() == before + 1 && !manager->isBusy(); }, 3000));
+    }
+    QVariant at(int row, PasteStackViewModel::Role role) const { return model->data(model->index(row), role); }
+
+private Q_SLOTS:
+    void init()
+    {
+        h = std::make_unique<ShellHarness>();
+        manager = std::make_unique<SequentialPasteManager>(h->monitor.get());
+        settings = std::make_unique<AppSettings>();
+        model = std::make_unique<PasteStackViewModel>(manager.get(), *settings);
+        tester = std::make_unique<QAbstractItemModelTester>(model.get(),
+                                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+    void cleanup()
+    {
+        tester.reset();
+        model.reset();
+        manager.reset();
+        settings.reset();
+        h.reset();
+    }
+
+    void rowsFollowTheStack()
+    {
+        QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+        QCOMPARE(model->count(), 0);
+        QCOMPARE(model->progress(), 0.0);
+        add("first");
+        add("second\nline");
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(at(1, PasteStackViewModel::PreviewRole).toString(), QStringLiteral("second\nline"));
+        QCOMPARE(at(1, PasteStackViewModel::PreviewLineRole).toString(), QStringLiteral("second line"));
+        QCOMPARE(at(1, PasteStackViewModel::TypeIconRole).toString(), QStringLiteral("doc.text"));
+        QCOMPARE(at(1, PasteStackViewModel::PositionRole).toInt(), 2);
+        QCOMPARE(at(0, PasteStackViewModel::IdRole).toString(), manager->queue().first().id.toString(QUuid::WithoutBraces));
+        QCOMPARE(model->counterText(), QStringLiteral("0 of 2 pasted"));
+    }
+
+    void pastingMovesTheCurrentRow()
+    {
+        add("a");
+        add("b");
+        add("c");
+        QVERIFY(at(0, PasteStackViewModel::CurrentRole).toBool());
+        QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+        manager->handleSequentialPaste();
+        QCOMPARE(model->currentIndex(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
+        QVERIFY(at(0, PasteStackViewModel::PastedRole).toBool());
+        QVERIFY(!at(0, PasteStackViewModel::CurrentRole).toBool());
+        QVERIFY(at(1, PasteStackViewModel::CurrentRole).toBool());
+        QVERIFY(!at(2, PasteStackViewModel::PastedRole).toBool());
+        QCOMPARE(model->counterText(), QStringLiteral("1 of 3 pasted"));
+        QCOMPARE(model->progress(), 1.0 / 3);
+    }
+
+    void endingTheStackEmptiesTheList_data()
+    {
+        QTest::addColumn<bool>("clearAll");
+        QTest::newRow("Clear stack") << true;
+        QTest::newRow("Esc") << false;
+    }
+    void endingTheStackEmptiesTheList()
+    {
+        QFETCH(bool, clearAll);
+        add("a");
+        add("b");
+        manager->handleSequentialPaste();
+        QSignalSpy count(model.get(), &PasteStackViewModel::countChanged);
+        clearAll ? model->clearAll() : model->close();
+        QCOMPARE(manager->count(), 0);
+        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(model->currentIndex(), 0);
+        QVERIFY(count.size() >= 1);
+        QCOMPARE(model->counterText(), QStringLiteral("0 of 0 pasted"));
+    }
+
+    void theKeysFollowTheSettings()
+    {
+        QCOMPARE(model->addKeys(), PasteStackViewModel::keys(settings->sequentialCopyDisplayString()));
+        QSignalSpy changed(model.get(), &PasteStackViewModel::shortcutsChanged);
+        settings->setSequentialPasteModifiers(0x0200 | 0x0100);  // Shift, Command
+        QVERIFY(changed.size() >= 1);
+        QCOMPARE(model->pasteShortcut(), settings->sequentialPasteDisplayString());
+        QCOMPARE(model->pasteKeys(), PasteStackViewModel::keys(settings->sequentialPasteDisplayString()));
+        QVERIFY(model->pasteKeys().contains(QStringLiteral("Shift")));
+    }
+};
+
 QB_TEST(TestSequenceItem)
 QB_TEST(TestSequentialPasteManager)
+QB_TEST(TestPasteStackViewModel)
 #include "tst_sequence.moc"

@@ -46,8 +46,8 @@ private Q_SLOTS:
     {
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
-        delegate->setViewSource(AppDelegate::View::History,
-                                QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/GuardedView.qml")));
+        delegate->setView(AppDelegate::View::History,
+                          {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/GuardedView.qml")), {}});
         delegate->applicationDidFinishLaunching();
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::sequentialCopyHotkeyId));
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::sequentialPasteHotkeyId));
@@ -96,7 +96,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!stack->isBusy());
         }
         QCOMPARE(stack->queue().at(1).preview(), QStringLiteral("second line"));
-        SequenceWindow *window = stack->sequenceWindow();
+        SequenceWindow *window = delegate->sequenceWindow();
         QVERIFY(window && window->isVisible());
         QVERIFY(!window->isActive());  // never takes the focus
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(counter->property("text").toString(), QStringLiteral("3 of 3 pasted"));
         // Two seconds later the stack is gone.
         QTRY_COMPARE_WITH_TIMEOUT(stack->count(), 0, 4000);
-        QVERIFY(!stack->sequenceWindow());
+        QVERIFY(!delegate->sequenceWindow());
     }
 };
 

@@ -107,8 +107,9 @@ private Q_SLOTS:
     {
         FakeUpdater updater;
         ScopedService<Updater> scope(&updater);
+        CheckForUpdatesViewModel model(&updater);
         QQmlComponent component(&AppQml::engine(), AppQml::url("SoftwareUpdateStatusRow.qml"));
-        std::unique_ptr<QObject> row(component.create());
+        std::unique_ptr<QObject> row(component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
         QVERIFY2(row, qPrintable(component.errorString()));
         auto text = [&](const char *name) {
             auto *item = row->findChild<QQuickItem *>(name);

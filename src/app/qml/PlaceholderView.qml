@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Quillbox.App
 import Quillbox.Design
 
 // Stands in for a window's view until the view itself is built: the window's
@@ -7,7 +8,7 @@ import Quillbox.Design
 Rectangle {
     id: root
 
-    property QtObject host
+    required property ViewHost host
 
     color: QB.win
 
@@ -28,7 +29,7 @@ Rectangle {
         QBButton {
             Layout.alignment: Qt.AlignHCenter
             text: "Close"
-            onClicked: if (root.host) root.host.close()
+            onClicked: root.host.close()
         }
     }
 }

@@ -9,13 +9,12 @@ T.AbstractButton {
     property color color
     property string toolTip
 
-    implicitWidth: label.implicitWidth
-    implicitHeight: label.implicitHeight
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
     opacity: pressed ? 0.6 : 1.0
     hoverEnabled: true
 
     contentItem: Text {
-        id: label
         text: control.text
         font: control.font
         color: control.color

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -5,17 +7,13 @@ import Quillbox.App
 import Quillbox.Design
 
 // The paste stack's window: its entries in order, which are pasted, which
-// comes next, and the two hotkeys. Everything comes from `host`
-// (SequenceViewHost): items, currentIndex, pasteKeys, addKeys, close(),
-// clearAll().
+// comes next, and the two hotkeys, over the stack's PasteStackViewModel.
 Rectangle {
     id: root
 
-    property QtObject host
-    readonly property var items: host ? host.items : []
-    readonly property int currentIndex: host ? host.currentIndex : 0
-    readonly property int count: items.length
-    readonly property real progress: count === 0 ? 0 : Math.min(currentIndex, count) / count
+    required property PasteStackViewModel model
+    readonly property int currentIndex: model.currentIndex
+    readonly property int count: model.count
     readonly property bool scrolls: count >= 11
     readonly property real rowHeight: 34
     readonly property real rowSpacing: 2
@@ -36,9 +34,16 @@ Rectangle {
         const target = rowCentre - flick.height / 2
         flick.contentY = Math.max(0, Math.min(target, flick.contentHeight - flick.height))
     }
-    onCurrentIndexChanged: Qt.callLater(centerCurrent)
-    onCountChanged: Qt.callLater(centerCurrent)
-    Component.onCompleted: Qt.callLater(centerCurrent)
+    onCurrentIndexChanged: centering.restart()
+    onCountChanged: centering.restart()
+    Component.onCompleted: centering.restart()
+
+    // After the list has laid out its rows.
+    Timer {
+        id: centering
+        interval: 0
+        onTriggered: root.centerCurrent()
+    }
 
     ColumnLayout {
         id: column
@@ -80,7 +85,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "counter"
-                    text: "%1 of %2 pasted".arg(Math.min(root.count, root.currentIndex)).arg(root.count)
+                    text: root.model.counterText
                     font: QB.systemFont(11)
                     color: QB.text3
                 }
@@ -102,7 +107,7 @@ Rectangle {
             }
             Rectangle {
                 objectName: "progressFill"
-                width: parent.width * root.progress
+                width: parent.width * root.model.progress
                 height: parent.height
                 radius: 2
                 color: QB.accent
@@ -128,13 +133,14 @@ Rectangle {
                 spacing: root.rowSpacing
 
                 Repeater {
-                    model: root.items
+                    model: root.model
                     delegate: Rectangle {
                         id: row
-                        required property var modelData
                         required property int index
-                        readonly property bool pasted: index < root.currentIndex
-                        readonly property bool current: index === root.currentIndex
+                        required property string previewLine
+                        required property int position
+                        required property bool pasted
+                        required property bool current
 
                         objectName: "row" + index
                         width: rows.width
@@ -166,14 +172,14 @@ Rectangle {
                                 Text {
                                     anchors.centerIn: parent
                                     visible: !row.pasted
-                                    text: row.index + 1
+                                    text: row.position
                                     font: QB.uiFont(11, Font.DemiBold)
                                     color: row.current ? QB.onAccent : QB.text2
                                 }
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: String(row.modelData.preview).replace(/\r\n|\r|\n/g, " ")
+                                text: row.previewLine
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -182,7 +188,7 @@ Rectangle {
                             }
                             QBKeys {
                                 visible: row.current
-                                keys: root.host ? root.host.pasteKeys : []
+                                keys: root.model.pasteKeys
                                 spacing: 3
                             }
                         }
@@ -213,7 +219,7 @@ Rectangle {
                     spacing: 4
                     QBKeys {
                         anchors.verticalCenter: parent.verticalCenter
-                        keys: root.host ? root.host.addKeys : []
+                        keys: root.model.addKeys
                         spacing: 3
                     }
                     Text {
@@ -231,7 +237,7 @@ Rectangle {
                     text: "Clear stack"
                     font: QB.uiFont(11, Font.Medium)
                     color: QB.text2
-                    onClicked: if (root.host) root.host.clearAll()
+                    onClicked: root.model.clearAll()
                 }
                 PlainTextButton {
                     objectName: "escButton"
@@ -239,7 +245,7 @@ Rectangle {
                     font: QB.systemFont(11)
                     color: QB.text3
                     toolTip: "Close"
-                    onClicked: if (root.host) root.host.close()
+                    onClicked: root.model.close()
                 }
             }
         }

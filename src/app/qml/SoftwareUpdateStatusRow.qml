@@ -8,7 +8,7 @@ import Quillbox.Design
 Item {
     id: root
 
-    readonly property CheckForUpdatesViewModel model: CheckForUpdatesViewModel {}
+    required property CheckForUpdatesViewModel model
 
     implicitWidth: layout.implicitWidth + 28
     implicitHeight: layout.implicitHeight + 24

@@ -2,14 +2,15 @@ import QtQuick
 import Quillbox.Design
 
 // The root of every window of the shell: the view (loaded from `viewSource`
-// and handed `host`), wrapped in QBThemeRoot unless the view keys itself to
-// the theme. In a window that moves by its background, a press that no
-// control takes starts a window drag.
+// and handed `viewProperties`, its required properties), wrapped in
+// QBThemeRoot unless the view keys itself to the theme. In a window that
+// moves by its background, a press that no control takes starts a window
+// drag.
 Item {
     id: root
 
-    property url viewSource
-    property QtObject host
+    required property url viewSource
+    required property var viewProperties
     property bool themed: true
     property bool movableByBackground: false
     property real cornerRadius: 0
@@ -31,11 +32,16 @@ Item {
         onPressed: root.Window.window.startSystemMove()
     }
 
+    function loadView(loader: Loader) {
+        if (loader)
+            loader.setSource(root.viewSource, root.viewProperties)
+    }
+
+    // Made anew by QBThemeRoot at each theme change; the view is loaded into it.
     Component {
         id: viewComponent
         Loader {
             objectName: "viewLoader"
-            Component.onCompleted: setSource(root.viewSource, { host: root.host })
         }
     }
 
@@ -44,6 +50,7 @@ Item {
         anchors.fill: parent
         visible: root.themed
         content: root.themed ? viewComponent : null
+        onItemChanged: root.loadView(item as Loader)
     }
 
     Loader {
@@ -51,5 +58,6 @@ Item {
         anchors.fill: parent
         active: !root.themed
         sourceComponent: viewComponent
+        onLoaded: root.loadView(item as Loader)
     }
 }

@@ -35,10 +35,10 @@ T.AbstractButton {
     opacity: pressed ? 0.8 : 1.0
 
     contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
+        // The label's size (an id here would make the deferred item immediate).
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
         QBButtonLabel {
-            id: label
             anchors.centerIn: parent
             symbol: control.symbol
             text: control.text

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quillbox.Design
 
@@ -12,6 +14,7 @@ Row {
     Repeater {
         model: root.keys
         QBKeycap {
+            required property string modelData
             anchors.verticalCenter: parent.verticalCenter
             label: modelData
             size: 11

@@ -18,7 +18,7 @@ T.AbstractButton {
 
     readonly property color tint: selected ? QB.accentText : QB.text2
 
-    implicitWidth: row.implicitWidth + 2 * horizontalPadding
+    implicitWidth: contentItem.implicitWidth + 2 * horizontalPadding
     implicitHeight: QB.playful ? 30 : 28
     horizontalPadding: QB.playful ? 12 : 10
     hoverEnabled: true
@@ -27,7 +27,6 @@ T.AbstractButton {
     Layout.fillWidth: true
 
     contentItem: RowLayout {
-        id: row
         spacing: 8
         Item {
             implicitWidth: 16

@@ -9,7 +9,7 @@ Item {
     id: root
 
     default property Component content
-    readonly property Item item: loader.item
+    readonly property Item item: loader.item as Item
     readonly property string key: QB.themeKey
 
     implicitWidth: loader.implicitWidth

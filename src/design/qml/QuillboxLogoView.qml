@@ -14,7 +14,8 @@ Item {
     Image {
         anchors.fill: parent
         source: "qrc:/quillbox/images/AppLogoMark.svg"
-        sourceSize: Qt.size(root.size * 2, root.size * 2)
+        sourceSize.width: root.size * 2
+        sourceSize.height: root.size * 2
         fillMode: Image.PreserveAspectFit
         smooth: true
     }

@@ -4,7 +4,7 @@ import Quillbox.App
 // A view whose left half is guarded against window drags; the right half is
 // bare background.
 Item {
-    property QtObject host
+    required property ViewHost host
 
     Rectangle {
         objectName: "guarded"

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -121,7 +123,7 @@ Rectangle {
                         spacing: 6
                         Repeater {
                             model: ["text", "link", "image", "code", "file", "color"]
-                            QBTypeBadge { objectName: "badge_" + modelData; kind: modelData }
+                            QBTypeBadge { required property string modelData; objectName: "badge_" + modelData; kind: modelData }
                         }
                         QBTypeBadge { objectName: "badgeJson"; kind: "code"; label: "JSON" }
                     }
@@ -129,7 +131,7 @@ Rectangle {
                         spacing: 6
                         Repeater {
                             model: ["text", "link", "image", "code", "file", "color"]
-                            QBTypeTile { kind: modelData; size: 28; iconSize: 13 }
+                            QBTypeTile { required property string modelData; kind: modelData; size: 28; iconSize: 13 }
                         }
                         QBTypeTile { objectName: "tileSmall"; anchors.verticalCenter: parent.verticalCenter; kind: "link"; size: 24; iconSize: 11 }
                         QBTypeTile { objectName: "tileLarge"; kind: "image"; size: 44; iconSize: 20 }
@@ -181,7 +183,7 @@ Rectangle {
                         spacing: 6
                         Repeater {
                             model: ["Surfaces", "Lines", "Text", "Accent", "Content types", "Window", "Sidebar", "Raised", "Field"]
-                            QBTagPill { tag: modelData }
+                            QBTagPill { required property string modelData; tag: modelData }
                         }
                     }
                     HighlightedText {
