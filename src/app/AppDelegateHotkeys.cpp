@@ -151,11 +151,7 @@ void AppDelegate::pasteAsPlainText()
     const std::optional<QByteArray> text = pasteboard.textData();
     if (!text)
         return;
-    if (m_clipboardMonitor)
-        m_clipboardMonitor->setInternalCopy(true);
-    pasteboard.write({{PasteboardType::string, *text}});
-    if (m_clipboardMonitor)
-        m_clipboardMonitor->syncChangeCount();
+    PasteHelper::writeOwn(m_clipboardMonitor, {{PasteboardType::string, *text}});
     PasteHelper::simulatePasteImmediate();
     AnalyticsService::shared().signal(QStringLiteral("hotkeyTriggered"), {{QStringLiteral("type"), QStringLiteral("plainPaste")}});
 }

@@ -64,6 +64,11 @@ bool copyToClipboard(const ClipboardItem &item)
 
 } // namespace
 
+bool PasteHelper::writeOwn(ClipboardMonitor *clipboardMonitor, const QList<Pasteboard::Entry> &entries)
+{
+    return clipboardMonitor ? clipboardMonitor->writeInternalCopy(entries) : Pasteboard::general().write(entries);
+}
+
 void PasteHelper::simulatePaste()
 {
     QTimer::singleShot(pasteDelayMs, QCoreApplication::instance(), &postPasteKeystroke);
@@ -96,12 +101,7 @@ void ClipboardItemActions::copyUnformattedAndPaste(const ClipboardItemPtr &item,
     if (!clipboardMonitor && AppDelegate::current())
         clipboardMonitor = AppDelegate::current()->clipboardMonitor();
     if (const auto text = item->getContentAsString()) {
-        if (clipboardMonitor)
-            clipboardMonitor->setInternalCopy(true);
-        const bool written = Pasteboard::general().write({{PasteboardType::string, text->toUtf8()}});
-        if (clipboardMonitor)
-            clipboardMonitor->syncChangeCount();  // the mark is cleared 0.6 s later
-        if (written)
+        if (PasteHelper::writeOwn(clipboardMonitor, {{PasteboardType::string, text->toUtf8()}}))
             RuleEffects::itemWasUsed(*item);
     }
     QTimer::singleShot(50, QCoreApplication::instance(), &PasteHelper::simulatePaste);

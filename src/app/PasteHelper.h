@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClipboardItem.h"
+#include "Pasteboard.h"
 
 class ClipboardMonitor;
 
@@ -11,6 +12,11 @@ namespace PasteHelper {
 // Delay between the request and the keystroke, so that a closing picker has
 // given the focus back.
 inline constexpr int pasteDelayMs = 150;
+
+// The program's own write of the clipboard: through the capture monitor's
+// writeInternalCopy() (so the write is not captured), or straight to the
+// clipboard when no monitor runs. False when the clipboard did not take it.
+bool writeOwn(ClipboardMonitor *clipboardMonitor, const QList<Pasteboard::Entry> &entries);
 
 // Posts the keystroke 0.15 s from now.
 void simulatePaste();

@@ -76,7 +76,7 @@ std::optional<SequenceItem> SequenceItem::read(const Pasteboard &pb)
     return item;
 }
 
-bool SequenceItem::write(Pasteboard &pb) const
+QList<Pasteboard::Entry> SequenceItem::entries() const
 {
     using namespace PasteboardType;
     QList<Pasteboard::Entry> entries;
@@ -94,7 +94,7 @@ bool SequenceItem::write(Pasteboard &pb) const
         if (fileURL->isLocalFile())
             entries.append({gnomeCopiedFiles, "copy\n" + url});
     }
-    return pb.write(entries);
+    return entries;
 }
 
 bool SequenceItem::sameContentAs(const SequenceItem &other) const

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -29,9 +31,8 @@ struct SequenceItem {
     // Reads the clipboard: plain string, RTF, image (TIFF, else PNG) and the
     // first URL of the file list. Nothing when none of them is there.
     static std::optional<SequenceItem> read(const Pasteboard &pasteboard);
-    // Writes every representation the entry has; false when the clipboard did
-    // not take them.
-    bool write(Pasteboard &pasteboard) const;
+    // Every representation the entry has, as clipboard entries.
+    QList<QPair<QString, QByteArray>> entries() const;
     // The same selection as `other`: equal text, RTF and image (the URL does
     // not count).
     bool sameContentAs(const SequenceItem &other) const;

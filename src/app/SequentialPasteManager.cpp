@@ -88,14 +88,12 @@ void SequentialPasteManager::handleSequentialPaste()
     }
     m_busy = true;
     const SequenceItem &item = m_queue.at(m_currentIndex);
-    if (!item.write(Pasteboard::general())) {
+    if (!PasteHelper::writeOwn(m_clipboardMonitor, item.entries())) {
         // Pasting now would paste whatever the clipboard still holds.
         SoundPlayer::shared().beep();
         m_busy = false;
         return;
     }
-    if (m_clipboardMonitor)
-        m_clipboardMonitor->syncChangeCount();
     PasteHelper::simulatePasteImmediate();
     setCurrentIndex(m_currentIndex + 1);
     QTimer::singleShot(pasteCooldownMs, this, [this] { m_busy = false; });

@@ -421,13 +421,10 @@ bool ClipboardMonitor::copyToClipboard(const ClipboardItemPtr &item)
         Diagnostics::print(QStringLiteral("❌ Failed to copy item: it holds nothing that can be put on the clipboard"));
         return false;
     }
-    m_isInternalCopy = true;
-    if (!m_pasteboard.write(entries)) {
+    if (!writeInternalCopy(entries)) {
         Diagnostics::print(QStringLiteral("❌ Failed to copy item: the clipboard did not take it"));
-        scheduleInternalCopyReset();
         return false;
     }
-    m_changeCount = m_pasteboard.changeCount();  // the write's own change is seen
     RuleEffects::itemWasUsed(*item);
     item->recordCopy();
     try {
@@ -435,8 +432,19 @@ bool ClipboardMonitor::copyToClipboard(const ClipboardItemPtr &item)
     } catch (const StoreError &e) {
         Diagnostics::print(QStringLiteral("Failed to record copy: ") + e.description());
     }
-    scheduleInternalCopyReset();
     return true;
+}
+
+bool ClipboardMonitor::writeInternalCopy(const QList<Pasteboard::Entry> &entries)
+{
+    // Marked before the write: a write that waits for the clipboard lets
+    // timers run meanwhile.
+    m_isInternalCopy = true;
+    const bool written = m_pasteboard.write(entries);
+    if (written)
+        m_changeCount = m_pasteboard.changeCount();  // the write's own change is seen
+    scheduleInternalCopyReset();
+    return written;
 }
 
 void ClipboardMonitor::syncChangeCount()

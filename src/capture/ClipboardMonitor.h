@@ -56,11 +56,15 @@ public:
 
     // The own-write mark: while it is set, a poll tick does nothing.
     bool isInternalCopy() const { return m_isInternalCopy; }
-    void setInternalCopy(bool value) { m_isInternalCopy = value; }
 
-    // For writers of the clipboard other than copyToClipboard(): adopts the
-    // clipboard's change count right after their last write and sets the
-    // own-write mark for 0.6 s, so that their write is not captured.
+    // The program's own clipboard writes go through here (or through
+    // copyToClipboard()): the mark is set, the entries written, the change
+    // count adopted and the mark cleared 0.6 s later, so that the write is not
+    // captured and later copies of other programs are. False when the
+    // clipboard did not take the entries.
+    bool writeInternalCopy(const QList<Pasteboard::Entry> &entries);
+    // Adopts the clipboard's current change count and sets the own-write mark
+    // for 0.6 s (after a write made without writeInternalCopy()).
     void syncChangeCount();
 
     // Writes a stored clip back to the clipboard as a use of it (copy count,

@@ -4,6 +4,8 @@
 #include "Dates.h"
 #include "ModelContainerProvider.h"
 #include "PasteHelper.h"
+#include "SequenceItem.h"
+#include "SequentialPasteManager.h"
 
 namespace {
 
@@ -58,6 +60,45 @@ private Q_SLOTS:
     {
         monitor.reset();
         h.reset();
+    }
+
+    // Every own write of the program is marked while it writes, so that a poll
+    // tick that runs meanwhile takes nothing, and none comes back as a clip.
+    void ownWritesAreMarkedWhileTheyWrite_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("paste of a clip") << "paste";
+        QTest::newRow("plain text of a clip") << "plain";
+        QTest::newRow("paste stack") << "stack";
+    }
+    void ownWritesAreMarkedWhileTheyWrite()
+    {
+        QFETCH(QString, writer);
+        const auto clip = storedClip(ClipboardType::richText, kRtf);
+        SequentialPasteManager stack(monitor.get());
+        FakePasteboard source;
+        source.setContents({{PasteboardType::rtf, kRtf}, {PasteboardType::string, "Bold words"}});
+        stack.setQueue({*SequenceItem::read(source)});
+        ModelContext context(ModelContainerProvider::shared().container());
+        const qint64 before = context.fetchCount<ClipboardItem>();
+        monitor->checkClipboard();  // nothing new so far
+        std::optional<bool> markedWhileWriting;
+        h->pasteboard.duringWrite = [&] {
+            markedWhileWriting = monitor->isInternalCopy();
+            monitor->checkClipboard();
+        };
+        if (writer == u"paste")
+            PasteHelper::paste(clip, monitor.get());
+        else if (writer == u"plain")
+            ClipboardItemActions::copyUnformattedAndPaste(clip, monitor.get());
+        else
+            stack.handleSequentialPaste();
+        h->pasteboard.duringWrite = {};
+        QCOMPARE(markedWhileWriting, std::optional<bool>(true));
+        QCOMPARE(monitor->changeCount(), h->pasteboard.changeCount());
+        QTRY_VERIFY(!monitor->isInternalCopy());
+        monitor->checkClipboard();
+        QCOMPARE(context.fetchCount<ClipboardItem>(), before);
     }
 
     void pasteWritesThenPostsTheKeystrokeLater_data()

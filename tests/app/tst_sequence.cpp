@@ -90,7 +90,7 @@ private Q_SLOTS:
         const auto item = SequenceItem::read(pb);
         QVERIFY(item);
         pb.setText(QStringLiteral("something else"));
-        QVERIFY(item->write(pb));
+        QVERIFY(pb.write(item->entries()));
         QCOMPARE(pb.types(), written);
         for (const auto &[type, bytes] : clipboard)
             if (written.contains(type))

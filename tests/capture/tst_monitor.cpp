@@ -258,10 +258,10 @@ private Q_SLOTS:
     void ownWriteMarkHoldsOffOneTick()
     {
         CaptureHarness h;
-        h.monitor->setInternalCopy(true);
+        h.monitor->syncChangeCount();
         h.copyText(QStringLiteral("while marked"));
         QVERIFY(h.store.clips().isEmpty());
-        h.monitor->setInternalCopy(false);
+        QTRY_VERIFY(!h.monitor->isInternalCopy());
         h.monitor->checkClipboard();
         QCOMPARE(previews(h.store.clips()), QStringList{"while marked"});
     }

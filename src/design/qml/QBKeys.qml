@@ -15,7 +15,7 @@ Row {
         model: root.keys
         QBKeycap {
             required property string modelData
-            anchors.verticalCenter: parent.verticalCenter
+            y: (root.height - height) / 2
             label: modelData
             size: 11
             keyHeight: 18

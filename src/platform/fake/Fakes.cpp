@@ -24,6 +24,8 @@ std::optional<QByteArray> FakePasteboard::data(const QString &mimeType) const
 bool FakePasteboard::write(const QList<Entry> &entries)
 {
     ++writeCount;
+    if (duringWrite)
+        duringWrite();
     if (refuseWrites)
         return false;
     setContents(entries);

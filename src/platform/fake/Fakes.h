@@ -60,6 +60,9 @@ public:
     QList<Entry> contents() const { return m_entries; }
     int writeCount = 0;
     bool refuseWrites = false;   // write() then changes nothing and fails
+    // Runs inside write(), before the contents change (as timers do while a
+    // real clipboard waits for the X server).
+    std::function<void()> duringWrite;
     QStringList readTypes;       // every type read through data(), in order
     QHash<QString, qint64> fullSizes;  // texts whose read stopped at the limit
 
