@@ -60,6 +60,8 @@ void roundCorners(QWindow *window, qreal radius)
 
 QmlWindow::QmlWindow(QWindow *parent) : QQuickWindow(parent) {}
 
+QmlWindow::~QmlWindow() { delete m_root; }
+
 bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
 {
     QQmlComponent component(&engine, AppQml::url(QStringLiteral("WindowRoot.qml")));

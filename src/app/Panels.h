@@ -38,6 +38,8 @@ public:
         qreal cornerRadius = 0;
     };
     explicit QmlWindow(QWindow *parent = nullptr);
+    // The view goes first, before the view models it binds to.
+    ~QmlWindow() override;
 
     // Creates the root item in `engine`; false (with the errors printed) when
     // the QML cannot be loaded.

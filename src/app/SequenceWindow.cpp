@@ -11,22 +11,27 @@
 #include <QQuickItem>
 #include <QScreen>
 
-SequenceWindow::SequenceWindow(SequentialPasteManager *manager)
-    : m_model(std::make_unique<PasteStackViewModel>(manager, AppSettings::shared()))
+ViewSpec SequenceWindow::viewSpec()
 {
+    return {AppQml::url(QStringLiteral("SequenceQueueView.qml")), [](ViewHost &host) {
+                auto *model = new PasteStackViewModel(host.pasteStack(), AppSettings::shared(), &host);
+                return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};
+            }};
+}
+
+SequenceWindow::SequenceWindow(SequentialPasteManager *manager)
+{
+    QPointer<SequentialPasteManager> stack(manager);
+    m_host = new ViewHost([stack] { if (stack) stack->resetQueue(); }, {.pasteStack = manager}, this);
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     resize(windowWidth, initialHeight);
-    setContent(AppQml::engine(), {AppQml::url(QStringLiteral("SequenceQueueView.qml")),
-                                  {{QStringLiteral("model"), QVariant::fromValue(m_model.get())}},
-                                  true, false, 0});
+    const ViewSpec spec = viewSpec();
+    setContent(AppQml::engine(), {spec.source, spec.propertiesFor(*m_host), true, false, 0});
     if (QQuickItem *root = rootItem())
         connect(root, &QQuickItem::implicitHeightChanged, this, &SequenceWindow::fitHeight);
     connect(&QBTokens::shared(), &QBTokens::changed, this, &SequenceWindow::updateShape);
     updateShape();
 }
-
-// The view goes before its model.
-SequenceWindow::~SequenceWindow() { delete rootItem(); }
 
 void SequenceWindow::fitHeight()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Panels.h"
+#include "ViewHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,9 +21,11 @@ public:
     static constexpr int windowWidth = 340;
     static constexpr int initialHeight = 240;
 
+    // The window's view: SequenceQueueView over a PasteStackViewModel of the
+    // host's paste stack.
+    static ViewSpec viewSpec();
+
     explicit SequenceWindow(SequentialPasteManager *manager);
-    ~SequenceWindow() override;
-    PasteStackViewModel &model() { return *m_model; }
 
     // Fits the height to the content, keeping the top edge.
     void fitHeight();
@@ -30,7 +33,7 @@ public:
     void updateShape();
 
 private:
-    std::unique_ptr<PasteStackViewModel> m_model;
+    ViewHost *m_host;
 };
 
 // Shows the paste stack's window while a stack exists: made and placed beside

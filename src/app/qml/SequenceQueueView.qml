@@ -11,6 +11,7 @@ import Quillbox.Design
 Rectangle {
     id: root
 
+    required property ViewHost host
     required property PasteStackViewModel model
     readonly property int currentIndex: model.currentIndex
     readonly property int count: model.count

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+class ModelContainer;
+
+// A demo history of realistic clips of every kind, made in code: text, rich
+// text, code in several languages, links with stored previews (never
+// fetched), images, files, colours, masked secrets; pinned, tagged, expiring
+// and from several applications. For the view runner, tests and benchmarks.
+namespace DemoHistory {
+
+inline constexpr int defaultCount = 300;
+
+// Adds `count` clips to `container` (one save), the newest at `now`, the
+// others spread over the 60 days before it. The same count and time give
+// the same history.
+void fill(ModelContainer &container, int count = defaultCount, const QDateTime &now = QDateTime::currentDateTime());
+
+// A picture drawn in code for image clips and link previews (`seed` picks
+// its colours and shapes).
+QImage picture(int seed, QSize size);
+
+// A few texts of the kind users collect on a paste stack.
+QStringList stackTexts();
+
+} // namespace DemoHistory

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Fakes.h"
+#include "ViewHost.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ClipboardMonitor;
+class SequentialPasteManager;
+
+// What the runner's views work on: a fresh home folder with the demo history
+// in the program's store, a capture monitor that never runs, a paste stack
+// with a few entries (two of them pasted), and fakes in place of the
+// clipboard, the keys and the sounds, so that nothing reaches the desktop.
+class DemoSession
+{
+public:
+    DemoSession();
+    ~DemoSession();
+    bool isValid() const { return m_valid; }
+
+    // A host for one view; closing it does nothing here.
+    ViewHost *makeHost(QObject *parent);
+
+private:
+    bool m_valid = false;
+    FakePasteboard m_pasteboard;
+    FakeKeySynthesizer m_keys;
+    FakePasteCapability m_trust;
+    FakeSoundPlayer m_sound;
+    FakeNotifier m_notifier;
+    std::unique_ptr<ClipboardMonitor> m_monitor;
+    std::unique_ptr<SequentialPasteManager> m_stack;
+};

@@ -1,0 +1,178 @@
+// quillbox-views [--view NAME] [--playful] [--dark] [--screenshot FILE] [--list] [--check]
+// Shows one view of the program over the demo history. With --screenshot it
+// saves one frame and quits; --check draws every view in the four looks and
+// fails on any QML warning.
+#include "AppQml.h"
+#include "DemoSession.h"
+#include "Diagnostics.h"
+#include "GalleryController.h"
+#include "Panels.h"
+#include "QBFonts.h"
+#include "QbUiAreas.h"
+#include "RunnerViews.h"
+#include "ThemeStore.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QStringList &qmlWarnings()
+{
+    static QStringList list;
+    return list;
+}
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        qmlWarnings().append(message);
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+const RunnerView *findView(const QString &name)
+{
+    for (const RunnerView &view : runnerViews())
+        if (view.name == name)
+            return &view;
+    return nullptr;
+}
+
+void setLook(bool playful, bool dark)
+{
+    GalleryController::shared().setThemeId(playful ? QStringLiteral("playful") : QStringLiteral("classic"));
+    GalleryController::shared().setDark(dark);
+}
+
+// A window with the view in it, sized as the view asks.
+std::unique_ptr<QmlWindow> makeWindow(const RunnerView &view, DemoSession &demo)
+{
+    auto window = std::make_unique<QmlWindow>();
+    window->setTitle(QStringLiteral("Quillbox view: ") + view.name);
+    window->setColor(Qt::transparent);
+    window->resize(view.size.width(), view.size.height() > 0 ? view.size.height() : 240);
+    ViewHost *host = demo.makeHost(window.get());
+    if (!window->setContent(AppQml::engine(), {view.spec.source, view.spec.propertiesFor(*host), true, false, 0}))
+        return nullptr;
+    if (view.size.height() <= 0) {
+        QQuickItem *root = window->rootItem();
+        auto fit = [w = window.get(), root, width = view.size.width()] {
+            w->resize(width, qMax(1, qRound(root->implicitHeight())));
+        };
+        QObject::connect(root, &QQuickItem::implicitHeightChanged, window.get(), fit);
+        fit();
+    }
+    return window;
+}
+
+// One frame of the window, once it has been drawn.
+QImage frame(QmlWindow &window)
+{
+    window.show();
+    QImage image;
+    QEventLoop loop;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        QTimer::singleShot(150, &loop, [&] {
+            image = window.grabWindow();
+            loop.quit();
+        });
+    }, Qt::SingleShotConnection);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return image;
+}
+
+int check(DemoSession &demo)
+{
+    int failures = 0;
+    for (const RunnerView &view : runnerViews()) {
+        for (const bool playful : {false, true}) {
+            for (const bool dark : {false, true}) {
+                const QString look = QStringLiteral("%1 %2 %3").arg(view.name, playful ? "playful" : "classic",
+                                                                    dark ? "dark" : "light");
+                setLook(playful, dark);
+                qmlWarnings().clear();
+                std::unique_ptr<QmlWindow> window = makeWindow(view, demo);
+                const QImage image = window ? frame(*window) : QImage();
+                const bool made = window != nullptr;
+                window.reset();
+                const bool ok = made && !image.isNull() && qmlWarnings().isEmpty();
+                std::printf("%s %s\n", ok ? "PASS" : "FAIL", qPrintable(look));
+                if (!ok)
+                    ++failures;
+            }
+        }
+    }
+    std::printf("%lld passed, %d failed\n", qlonglong(runnerViews().size() * 4 - failures), failures);
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication::setOrganizationName(QStringLiteral("Quillbox"));
+    QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows one view of Quillbox over a demo history."));
+    parser.addHelpOption();
+    const QCommandLineOption viewOption(QStringLiteral("view"), QStringLiteral("The view to show."), QStringLiteral("name"));
+    const QCommandLineOption playful(QStringLiteral("playful"), QStringLiteral("The playful theme."));
+    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("The dark appearance."));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Save one frame and quit."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the views."));
+    const QCommandLineOption checkOption(QStringLiteral("check"),
+                                         QStringLiteral("Draw every view in the four looks; fail on QML warnings."));
+    parser.addOptions({viewOption, playful, dark, screenshot, list, checkOption});
+    parser.process(app);
+
+    if (parser.isSet(list)) {
+        for (const RunnerView &view : runnerViews())
+            std::printf("%s\n", qPrintable(view.name));
+        return 0;
+    }
+
+    DemoSession demo;
+    if (!demo.isValid()) {
+        std::fprintf(stderr, "❌ Could not make the demo history\n");
+        return 2;
+    }
+    QBFonts::fredokaAvailable();
+    GalleryController::install();
+    ThemeStore::shared().bootstrap();
+    QbUiAreas::registerQmlModules();
+
+    if (parser.isSet(checkOption)) {
+        qInstallMessageHandler(collectWarnings);
+        return check(demo);
+    }
+
+    const QString name = parser.isSet(viewOption) ? parser.value(viewOption) : runnerViews().constFirst().name;
+    const RunnerView *view = findView(name);
+    if (!view) {
+        std::fprintf(stderr, "❌ No view named \"%s\" (see --list)\n", qPrintable(name));
+        return 2;
+    }
+    setLook(parser.isSet(playful), parser.isSet(dark));
+    std::unique_ptr<QmlWindow> window = makeWindow(*view, demo);
+    if (!window)
+        return 1;
+    if (parser.isSet(screenshot)) {
+        const QString file = parser.value(screenshot);
+        const QImage image = frame(*window);
+        const bool ok = !image.isNull() && image.save(file);
+        Diagnostics::print((ok ? QStringLiteral("📸 Saved ") : QStringLiteral("❌ Could not save ")) + file);
+        return ok ? 0 : 1;
+    }
+    window->show();
+    return app.exec();
+}
