@@ -3,7 +3,8 @@
 // thread (library call, markup parse and the hand-over).
 #include <benchmark/benchmark.h>
 
-#include "CodeHTMLParser.h"
+#include "CodeBlockViewModel.h"
+#include "CodeColorCache.h"
 #include "CodeHighlighter.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 
 #include <cstdio>
 #include <limits>
@@ -131,5 +134,28 @@ BENCHMARK(BM_HighlightCpp)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_HighlightJavaScriptWhole)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightCppWhole)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightAutoDetect)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The code view's side: a new text prepared, put into the document with its
+// line numbers and laid out, before any colour (the "plain text set" step).
+void BM_ShowPlainText(benchmark::State &state)
+{
+    const bool worstCase = state.range(0) == 0;
+    // 400 lines of real code, or the most the view shows: 400 lines of 1,000 characters.
+    const QString code = worstCase ? QStringList(400, QString(1000, u'x')).join(u'\n') : firstLines(cpp(), 400);
+    HighlightEngine::Options options;
+    options.scriptPath = QStringLiteral(":/none");   // no colours: only the view's work counts
+    HighlightEngine engine(options);
+    QTextDocument document, gutter;
+    CodeBlockViewModel model(&engine);
+    model.setTextDocument(&document);
+    model.setGutterTextDocument(&gutter);
+    int i = 0;
+    for (auto _ : state) {
+        model.setCode(QString::number(i++) + code);   // a new text every time
+        document.documentLayout()->documentSize();
+    }
+    state.counters["units"] = double(code.size());
+}
+BENCHMARK(BM_ShowPlainText)->Arg(400)->Arg(0)->ArgNames({"lines"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
