@@ -1,10 +1,12 @@
 #include "Desktop.h"
-#include "DetailQml.h"
+#include "QBDesign.h"
 #include "TestSupport.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+
+void qml_register_types_Quillbox_Detail();
 
 // The code view in a real window: text selected with the mouse and keys is
 // copied to the X clipboard.
@@ -17,7 +19,8 @@ private Q_SLOTS:
     {
         const QString code = QStringLiteral("func greet() {\n    print(\"hello\")\n}");
         QQuickView view;
-        DetailQml::registerQmlModule(*view.engine());
+        qml_register_types_Quillbox_Detail();
+        QBDesign::registerQmlModule(*view.engine());
         view.setTitle(QStringLiteral("code view test"));
         view.setInitialProperties({{QStringLiteral("code"), code}, {QStringLiteral("language"), QStringLiteral("Swift")}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);

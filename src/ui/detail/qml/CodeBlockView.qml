@@ -64,7 +64,8 @@ Item {
         id: scroller
         x: model.gutterWidth
         y: root.padding
-        width: Math.max(0, root.width - model.gutterWidth)
+        // Inside the box's border, so that long lines stop short of it.
+        width: Math.max(0, root.width - model.gutterWidth - 1)
         height: root.codeHeight
         allowsHorizontal: !root.wrap
         contentWidth: codeText.width
