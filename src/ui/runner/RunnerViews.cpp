@@ -1,6 +1,61 @@
 #include "RunnerViews.h"
 
+#include "ClipboardItem.h"
+#include "CodeColorCache.h"
+#include "CodeDetector.h"
+#include "CodeHighlighter.h"
+#include "CodeText.h"
+#include "ModelContext.h"
 #include "SequenceWindow.h"
+
+#include <QEventLoop>
+
+namespace {
+
+// Colours a text as the code view would and keeps the runs in the colour
+// cache, so that the view is drawn coloured at once, as a clip shown a moment
+// ago is.
+void colourAhead(const QString &code, std::optional<CodeLanguage> language)
+{
+    const QString shown = CodeText::prepare(code, 400, 1000);
+    QEventLoop loop;
+    std::optional<CodeColorRuns> runs;
+    CodeHighlighter::highlight(shown, language ? language->hljsName() : QString(),
+                               std::make_shared<CodeHighlightRequest>(), [&](std::optional<CodeColorRuns> result) {
+                                   runs = std::move(result);
+                                   loop.quit();
+                               });
+    loop.exec();
+    if (runs)
+        CodeColorCache::store(*runs, CodeColorCache::Key::forText(shown, language));
+}
+
+// The code view over the newest demo clip in `languageName`.
+ViewSpec codeView(const QString &languageName, bool wrap)
+{
+    return {QUrl(QStringLiteral("qrc:/runner/CodeSampleView.qml")), [languageName, wrap](ViewHost &host) {
+                QString code;
+                std::optional<CodeLanguage> language;
+                if (host.modelContainer()) {
+                    ModelContext context(*host.modelContainer());
+                    FetchDescriptor<ClipboardItem> newestFirst;
+                    newestFirst.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
+                    for (const auto &item : context.fetch(newestFirst)) {
+                        language = CodeDetector::cachedLanguage(*item);
+                        if (language && language->rawValue() == languageName) {
+                            code = item->getContentAsString().value_or(QString());
+                            break;
+                        }
+                    }
+                }
+                colourAhead(code, language);
+                return QVariantMap{{QStringLiteral("code"), code},
+                                   {QStringLiteral("language"), language ? language->rawValue() : QString()},
+                                   {QStringLiteral("wrap"), wrap}};
+            }};
+}
+
+} // namespace
 
 // Each view area adds its views here: one line per view, with the ViewSpec its
 // window uses (so the runner shows exactly what the program shows).
@@ -8,6 +63,8 @@ const QList<RunnerView> &runnerViews()
 {
     static const QList<RunnerView> views{
         {QStringLiteral("paste-stack"), SequenceWindow::viewSpec(), {SequenceWindow::windowWidth, 0}},
+        {QStringLiteral("code"), codeView(QStringLiteral("Swift"), false), {560, 0}},
+        {QStringLiteral("code-wrapped"), codeView(QStringLiteral("Swift"), true), {340, 0}},
     };
     return views;
 }
