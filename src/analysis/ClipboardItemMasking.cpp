@@ -1,9 +1,9 @@
-// The masked read-out of a clip, which needs the content detector.
+// The masked read-out of a clip.
 #include "ClipboardItem.h"
 #include "ContentDetector.h"
 
-QString ClipboardItem::maskedText() const
+QString ContentDetector::maskedText(const ClipboardItem &item)
 {
-    const std::optional<QString> text = getContentAsString();
-    return ContentDetector::maskedPreview(text ? *text : preview());
+    const std::optional<QString> text = item.getContentAsString();
+    return maskedPreview(text ? *text : item.preview());
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class ClipboardItem;
 class Regex;
 
 // A compiled pattern with a short label naming what it finds.
@@ -47,6 +48,8 @@ double shannonEntropy(QStringView text);
 // Bullet rendering of a secret: the last four digits of a card number, a known
 // vendor prefix, or twelve bullets.
 QString maskedPreview(QStringView text);
+// The masked rendering of a clip's text, else of its `preview`.
+QString maskedText(const ClipboardItem &item);
 
 // Luhn check over a text of digits; any character without a digit value fails.
 bool luhn(QStringView digits);

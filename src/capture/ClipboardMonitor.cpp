@@ -404,9 +404,9 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
 void ClipboardMonitor::showCopyNotification(const ClipboardItemPtr &item)
 {
     QTimer::singleShot(0, QCoreApplication::instance(), [item] {
-        const QString body = item->maskMode() ? item->maskedText() : item->shortPreview();
+        const QString body = item->maskMode() ? ContentDetector::maskedText(*item) : item->shortPreview();
         Notifier &notifier = Notifier::shared();
-        const quint32 id = notifier.deliver(QStringLiteral("Clipboard Captured"), body, item->getSourceIcon());
+        const quint32 id = notifier.deliver(QStringLiteral("Clipboard Captured"), body, SourceTracker::sourceIcon(*item));
         if (id == 0)
             return;
         QTimer::singleShot(kNotificationLifetimeMs, QCoreApplication::instance(),

@@ -6,6 +6,8 @@
 
 #include "SourceApp.h"
 
+class ClipboardItem;
+
 #include <optional>
 
 // Reports the source application of new clips. Each tracker keeps its own
@@ -25,6 +27,9 @@ public:
     // id is the name in lower case, or whose desktop entry has this Name.
     // A null image when nothing is found. Main thread only.
     QImage iconForAppName(const QString &appName);
+    // A clip's source application icon: its stored icon, else the icon of the
+    // application of that name; a null image when there is none.
+    static QImage sourceIcon(const ClipboardItem &item);
 
 private:
     QHash<QString, QImage> m_iconCache;

@@ -245,9 +245,6 @@ public:
     // The longest UTF-8 text of at most maxBytes bytes from the start of the
     // content, for plain-text, link and colour clips only.
     std::optional<QString> utf8StringPrefix(qint64 maxBytes) const;
-    // The content detector's masked rendering of the text, else of `preview`.
-    // Defined by the analysis library (it needs the content detector).
-    QString maskedText() const;
     bool masksPreviews() const;
     QString displayPreview() const;
     // The preview a text gets when captured: its first 200 characters, trimmed.
@@ -255,9 +252,6 @@ public:
     QString shortPreview() const;
     QString formattedDate() const;
     QString formattedSize() const;
-    // The source application's icon; a null image when there is none.
-    // Defined by the capture library (it needs SourceTracker).
-    QImage getSourceIcon() const;
     QString searchableContent() const;
     bool hasOCRResults() const;
     // The history export record of this clip.

@@ -530,7 +530,7 @@ private Q_SLOTS:
         values.preview = preview;
         values.size = content.size();
         const ClipboardItem item(values);
-        QCOMPARE(item.maskedText(), masked);
+        QCOMPARE(ContentDetector::maskedText(item), masked);
     }
 };
 

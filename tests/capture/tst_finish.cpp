@@ -1,3 +1,4 @@
+#include "ContentDetector.h"
 #include "CaptureTestSupport.h"
 #include "TestSupport.h"
 
@@ -139,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(shown.title, QStringLiteral("Clipboard Captured"));
         if (text.startsWith(u"password")) {
             // The masked reading of the clip, never the secret.
-            QCOMPARE(shown.body, h.store.clips().first()->maskedText());
+            QCOMPARE(shown.body, ContentDetector::maskedText(*h.store.clips().first()));
             QVERIFY2(!shown.body.contains(u"hunter2"), qPrintable(shown.body));
         } else {
             QCOMPARE(shown.body, body);

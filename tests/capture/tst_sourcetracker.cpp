@@ -69,9 +69,9 @@ private Q_SLOTS:
 
         ClipboardItem clip;
         clip.setSourceAppName(QStringLiteral("Firefox"));
-        QCOMPARE(centre(clip.getSourceIcon()), QColor(Qt::red));
+        QCOMPARE(centre(SourceTracker::sourceIcon(clip)), QColor(Qt::red));
         ws.icons.insert(QStringLiteral("firefox"), solid(Qt::blue));
-        QCOMPARE(centre(clip.getSourceIcon()), QColor(Qt::blue));
+        QCOMPARE(centre(SourceTracker::sourceIcon(clip)), QColor(Qt::blue));
     }
 
     void clipIconBytesComeFirst()
@@ -80,12 +80,12 @@ private Q_SLOTS:
         ScopedService<Workspace> installed(&ws);
         ws.icons.insert(QStringLiteral("firefox"), solid(Qt::green));
         ClipboardItem clip;
-        QVERIFY(clip.getSourceIcon().isNull());
+        QVERIFY(SourceTracker::sourceIcon(clip).isNull());
         clip.setSourceAppName(QStringLiteral("Firefox"));
         clip.setSourceAppIcon(png(Qt::magenta));
-        QCOMPARE(centre(clip.getSourceIcon()), QColor(Qt::magenta));
+        QCOMPARE(centre(SourceTracker::sourceIcon(clip)), QColor(Qt::magenta));
         clip.setSourceAppIcon(QByteArray("not an image"));
-        QCOMPARE(centre(clip.getSourceIcon()), QColor(Qt::green));
+        QCOMPARE(centre(SourceTracker::sourceIcon(clip)), QColor(Qt::green));
     }
 };
 

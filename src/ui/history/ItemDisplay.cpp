@@ -145,7 +145,7 @@ QString ItemDisplay::title(const ClipboardItem &item, bool unmasked)
 {
     if (item.maskMode() && !unmasked) {
         // Large clips are masked on their preview, like every other read here.
-        return item.size() > maxDecodedSize ? ContentDetector::maskedPreview(item.preview()) : item.maskedText();
+        return item.size() > maxDecodedSize ? ContentDetector::maskedPreview(item.preview()) : ContentDetector::maskedText(item);
     }
     switch (ContentKindCache::shared().kind(item)) {
     case QBContentKind::text: {
