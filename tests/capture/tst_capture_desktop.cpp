@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 // The whole road of a copy on a private X display: other X clients copy, the
 // running monitor stores, and a write-back is served to them.
@@ -111,6 +112,25 @@ private Q_SLOTS:
         QCOMPARE(clip->preview(), QStringLiteral("Image (3840×2160)"));
         QVERIFY(clip->size() <= 1000000);
         QCOMPARE(clip->getContentAsImage().size(), QSize(3840, 2160));
+    }
+
+    void fiftyCopiesATenthOfASecondApartAreAllKept()
+    {
+        // Another program copies on its own clock while this one runs as usual.
+        QProcess copier;
+        copier.start(QStringLiteral("bash"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("for i in $(seq -w 1 50); do printf 'copy %s' $i | xclip -selection clipboard -i;"
+                                     " sleep 0.1; done")});
+        QVERIFY(copier.waitForStarted());
+        QVERIFY(desktop::waitUntil([&] { return copier.state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(copier.exitCode(), 0);
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() >= 50; }, 5000));
+        desktop::waitUntil([] { return false; }, 700);  // nothing more comes
+        QStringList expected;
+        for (int i = 50; i >= 1; --i)
+            expected << QStringLiteral("copy %1").arg(i, 2, 10, QChar(u'0'));
+        QCOMPARE(previews(m_store->clips()), expected);
     }
 
     void writeBackIsServedAndNotCapturedAgain()
