@@ -1,8 +1,15 @@
-// From a change of the clipboard to the stored clip: one poll tick that finds
-// a new change count (the poll's own wait left out), for a small text, a
-// 500,000-byte text and a 4K screen shot, over histories of 10,000 and
-// 100,000 clips.
+// From a change of the clipboard to the stored clip, over histories of 10,000
+// and 100,000 clips:
+// - BM_CopyToStored: the check that finds a new change count, until the clip
+//   is stored, for a small text, a 500,000-byte text and a 4K screen shot;
+// - BM_ScreenshotMainThread: the time a 4K screen shot keeps the main thread
+//   busy on its way to the store (the thread's processor time);
+// - BM_CopyToStoredOverX: a 20-byte text copied in another X client until it
+//   is stored, on a real X display (run under tests/support/with-xvfb), with
+//   the median and the 95th percentile.
 #include <benchmark/benchmark.h>
+
+#include "SelectionOwner.h"
 
 #include "ClipboardMonitor.h"
 #include "Fakes.h"
@@ -11,10 +18,18 @@
 #include "UserDefaults.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <map>
+
+#include <time.h>
 
 namespace {
 
@@ -98,33 +113,77 @@ QImage screenshot()
 
 enum Kind { SmallText, LargeText, Screenshot };
 
-void BM_CopyToStored(benchmark::State &state)
-{
-    const Kind kind = Kind(state.range(0));
-    ModelContainer &container = history(state.range(1));
-    UserDefaults::standard().clear();
+// The platform services a capture calls, faked but for what is given.
+struct Services {
     FakePasteboard pasteboard;
     FakeWorkspace workspace;
     FakeAnalyticsClient analytics;
     FakeNotifier notifier;
     FakeSoundPlayer sound;
-    ScopedService<Pasteboard> pb(&pasteboard);
-    ScopedService<Workspace> ws(&workspace);
-    ScopedService<AnalyticsClient> an(&analytics);
-    ScopedService<Notifier> nt(&notifier);
-    ScopedService<SoundPlayer> sp(&sound);
-    QImage icon(64, 64, QImage::Format_ARGB32);
-    icon.fill(Qt::darkCyan);
-    workspace.icons.insert(QStringLiteral("org.example.Editor"), icon);
-    workspace.setFront(RunningApp{QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), 1, 1, true});
+    std::optional<ScopedService<Pasteboard>> pb;
+    ScopedService<Workspace> ws{&workspace};
+    ScopedService<AnalyticsClient> an{&analytics};
+    ScopedService<Notifier> nt{&notifier};
+    ScopedService<SoundPlayer> sp{&sound};
 
-    ClipboardMonitor monitor(container);
-    // Recognition would run in the background and compete for the processor.
+    explicit Services(bool fakePasteboard = true)
+    {
+        UserDefaults::standard().clear();
+        if (fakePasteboard)
+            pb.emplace(&pasteboard);
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(Qt::darkCyan);
+        workspace.icons.insert(QStringLiteral("org.example.Editor"), icon);
+        workspace.setFront(RunningApp{QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), 1, 1, true});
+    }
+};
+
+// Recognition and link previews would run in the background and compete for the processor.
+void withoutBackgroundTasks(ClipboardMonitor &monitor)
+{
     monitor.taskServices.recognize = [](const QImage &, OCRService::RecognitionLevel, QObject *, OCRService::Completion) {};
     monitor.taskServices.fetchPreview = [](const QString &, QObject *, LinkPreviewFetcher::Completion) {};
+}
+
+// Runs the event loop until the monitor stores or counts up a clip.
+bool waitForCapture(ClipboardMonitor &monitor, int timeoutMs = 20000)
+{
+    QEventLoop loop;
+    bool captured = false;
+    const auto connection = QObject::connect(&monitor, &ClipboardMonitor::latestItemChanged, &loop, [&] {
+        captured = true;
+        loop.quit();  // one turn later: the clip is saved by then
+    }, Qt::QueuedConnection);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return captured;
+}
+
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+QByteArray screenshotPng(qint64 serial)
+{
+    static QImage shot = screenshot();
+    shot.setPixel(int(serial % 3840), 0, 0xff000000u | quint32(serial));  // a new picture each time
+    return pngOf(shot);
+}
+
+void BM_CopyToStored(benchmark::State &state)
+{
+    const Kind kind = Kind(state.range(0));
+    ModelContainer &container = history(state.range(1));
+    Services services;
+    FakePasteboard &pasteboard = services.pasteboard;
+    ClipboardMonitor monitor(container);
+    withoutBackgroundTasks(monitor);
 
     const QByteArray large = QByteArray(500000 - 16, 'x');
-    QImage shot = kind == Screenshot ? screenshot() : QImage();
     qint64 serial = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -135,12 +194,13 @@ void BM_CopyToStored(benchmark::State &state)
         } else if (kind == LargeText) {
             entries = {{PasteboardType::utf8String, QByteArray::number(serial).rightJustified(16, '0') + large}};
         } else {
-            shot.setPixel(int(serial % 3840), 0, 0xff000000u | quint32(serial));  // a new picture each time
-            entries = {{PasteboardType::png, pngOf(shot)}};
+            entries = {{PasteboardType::png, screenshotPng(serial)}};
         }
         pasteboard.setContents(entries);
         state.ResumeTiming();
         monitor.checkClipboard();
+        if (monitor.isCapturing() && !waitForCapture(monitor))
+            state.SkipWithError("the image was not stored");
     }
     if (monitor.latestItem() == nullptr)
         state.SkipWithError("nothing was stored");
@@ -153,6 +213,80 @@ BENCHMARK(BM_CopyToStored)
     ->Args({LargeText, 100000})
     ->Args({Screenshot, 10000})
     ->Args({Screenshot, 100000})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ScreenshotMainThread(benchmark::State &state)
+{
+    ModelContainer &container = history(state.range(0));
+    Services services;
+    ClipboardMonitor monitor(container);
+    withoutBackgroundTasks(monitor);
+    qint64 serial = 0;
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        services.pasteboard.setContents({{PasteboardType::png, screenshotPng(++serial)}});
+        QElapsedTimer wall;
+        wall.start();
+        const double before = threadSeconds();
+        monitor.checkClipboard();
+        if (!waitForCapture(monitor))
+            state.SkipWithError("the image was not stored");
+        state.SetIterationTime(threadSeconds() - before);
+        wallSeconds += wall.nsecsElapsed() / 1e9;
+    }
+    state.counters["to_stored_ms"] = benchmark::Counter(wallSeconds * 1000 / double(state.iterations()));
+}
+BENCHMARK(BM_ScreenshotMainThread)
+    ->ArgNames({"history"})
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CopyToStoredOverX(benchmark::State &state)
+{
+    if (QGuiApplication::platformName() != u"xcb") {
+        state.SkipWithError("needs an X display: run it under tests/support/with-xvfb");
+        return;
+    }
+    ModelContainer &container = history(state.range(0));
+    Services services(false);  // the real clipboard
+    SelectionOwner owner;
+    if (!owner.ok()) {
+        state.SkipWithError("no X connection for the copying client");
+        return;
+    }
+    ClipboardMonitor monitor(container);
+    withoutBackgroundTasks(monitor);
+    monitor.startMonitoring();
+    std::vector<double> latencies;
+    qint64 serial = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        owner.copy(QByteArray("Copied words ") + QByteArray::number(1000000 + ++serial));  // 20 bytes
+        if (!waitForCapture(monitor, 5000)) {
+            state.SkipWithError("a copy was not stored");
+            break;
+        }
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        latencies.push_back(seconds * 1000);
+        QTest::qWait(20);  // copies a moment apart
+    }
+    if (latencies.empty())
+        return;
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2];
+    state.counters["p95_ms"] = latencies[std::min(latencies.size() - 1, latencies.size() * 95 / 100)];
+}
+BENCHMARK(BM_CopyToStoredOverX)
+    ->ArgNames({"history"})
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
