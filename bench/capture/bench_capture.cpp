@@ -9,6 +9,7 @@
 //   the median and the 95th percentile.
 #include <benchmark/benchmark.h>
 
+#include "BenchHistory.h"
 #include "SelectionOwner.h"
 
 #include "ClipboardMonitor.h"
@@ -22,6 +23,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,14 +35,7 @@
 
 namespace {
 
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using benchhistory::pngOf;
 
 // A store holding `size` clips of mixed kinds, made once per size.
 ModelContainer &history(qint64 size)
@@ -56,39 +51,7 @@ ModelContainer &history(qint64 size)
     slot = std::make_unique<Store>();
     slot->container = ModelContainer::open(slot->dir.path() + QStringLiteral("/Quillbox.store"),
                                            ModelContainer::quillboxSchema());
-    QImage small(64, 48, QImage::Format_RGB32);
-    small.fill(Qt::darkGreen);
-    const QByteArray smallPng = pngOf(small);
-    ModelContext context(*slot->container);
-    const QDateTime start = QDateTime::currentDateTime().addDays(-30);
-    for (qint64 i = 0; i < size; ++i) {
-        ClipboardItem::Values v;
-        v.timestamp = start.addSecs(i * 20);
-        switch (i % 20) {
-        case 0:
-            v.type = ClipboardType::image;
-            v.content = smallPng;
-            v.preview = QStringLiteral("Image (64×48)");
-            break;
-        case 1:
-        case 2:
-            v.type = ClipboardType::link;
-            v.content = QStringLiteral("https://example.org/page/%1").arg(i).toUtf8();
-            break;
-        case 3:
-            v.type = ClipboardType::color;
-            v.content = QStringLiteral("#%1").arg(i % 0xffffff, 6, 16, QChar(u'0')).toUtf8();
-            break;
-        default:
-            v.type = ClipboardType::plainText;
-            v.content = QStringLiteral("Note %1: ").arg(i).toUtf8() + QByteArray((i * 37) % 1500, 'w');
-        }
-        if (v.preview.isEmpty())
-            v.preview = QString::fromUtf8(v.content.left(200));
-        v.size = v.content.size();
-        context.insert(std::make_shared<ClipboardItem>(v));
-    }
-    context.save();
+    benchhistory::fill(*slot->container, size);
     return *slot->container;
 }
 
@@ -262,6 +225,7 @@ void BM_CopyToStoredOverX(benchmark::State &state)
     monitor.startMonitoring();
     std::vector<double> latencies;
     qint64 serial = 0;
+    QRandomGenerator pause(21);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -273,7 +237,8 @@ void BM_CopyToStoredOverX(benchmark::State &state)
         const double seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         latencies.push_back(seconds * 1000);
-        QTest::qWait(20);  // copies a moment apart
+        // The next copy comes at any moment of the poll's half second.
+        QTest::qWait(20 + int(pause.bounded(ClipboardMonitor::pollingIntervalMs)));
     }
     if (latencies.empty())
         return;

@@ -123,6 +123,7 @@ void AppDelegate::applicationDidFinishLaunching()
         RulesMigration::run(*m_modelContainer);
         m_clipboardMonitor = new ClipboardMonitor(*m_modelContainer, this);
         m_clipboardMonitor->startMonitoring();
+        Diagnostics::print(QStringLiteral("✅ Capture started"));
         ExpiryManager::shared().start(*m_modelContainer);
     }
 
