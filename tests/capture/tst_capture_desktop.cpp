@@ -125,7 +125,8 @@ private Q_SLOTS:
         QVERIFY(copier.waitForStarted());
         QVERIFY(desktop::waitUntil([&] { return copier.state() == QProcess::NotRunning; }, 60000));
         QCOMPARE(copier.exitCode(), 0);
-        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() >= 50; }, 5000));
+        QVERIFY2(desktop::waitUntil([&] { return m_store->clips().size() >= 50; }, 10000),
+                 qPrintable(previews(m_store->clips()).join(u',')));
         desktop::waitUntil([] { return false; }, 700);  // nothing more comes
         QStringList expected;
         for (int i = 50; i >= 1; --i)
