@@ -64,18 +64,6 @@ QString findNearestColorName(int r, int g, int b)
     return best;
 }
 
-int hexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // An unsigned hexadecimal number as a text scanner reads it: leading white
 // space skipped, an optional "0x", digits up to the first other character;
 // 0 when nothing reads.
@@ -84,11 +72,11 @@ quint64 scanHex(QStringView s)
     qsizetype i = 0;
     while (i < s.size() && Text::isWhitespaceOrNewline(s[i].unicode()))
         ++i;
-    if (i + 2 < s.size() && s.mid(i, 2).compare(u"0x", Qt::CaseInsensitive) == 0 && hexDigitValue(s[i + 2]) >= 0)
+    if (i + 2 < s.size() && s.mid(i, 2).compare(u"0x", Qt::CaseInsensitive) == 0 && Text::hexDigitValue(s[i + 2].unicode()) >= 0)
         i += 2;
     quint64 v = 0;
     for (; i < s.size(); ++i) {
-        const int d = hexDigitValue(s[i]);
+        const int d = Text::hexDigitValue(s[i].unicode());
         if (d < 0)
             break;
         if (v > (std::numeric_limits<quint64>::max() >> 4))

@@ -303,17 +303,6 @@ QString urlEncode(const QString &text)
     return out;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Nothing when a "%" is not followed by two hex digits or the bytes are not UTF-8.
 std::optional<QString> percentDecoded(const QString &text)
 {
@@ -327,8 +316,8 @@ std::optional<QString> percentDecoded(const QString &text)
             bytes.append(in[i]);
             continue;
         }
-        const int hi = i + 2 < in.size() ? hexValue(in[i + 1]) : -1;
-        const int lo = i + 2 < in.size() ? hexValue(in[i + 2]) : -1;
+        const int hi = i + 2 < in.size() ? Text::hexDigitValue(uchar(in[i + 1])) : -1;
+        const int lo = i + 2 < in.size() ? Text::hexDigitValue(uchar(in[i + 2])) : -1;
         if (hi < 0 || lo < 0)
             return std::nullopt;
         bytes.append(char(hi * 16 + lo));

@@ -8,16 +8,6 @@ QColor DynamicColor::resolve(bool isDark) const
     return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, qRound(alpha(isDark) * 255));
 }
 
-int hexDigitValue(char32_t c)
-{
-    if (c >= '0' && c <= '9')
-        return int(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return int(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return int(c - 'A' + 10);
-    return -1;
-}
 
 QColor colorFromHex(const QString &text)
 {
@@ -34,11 +24,11 @@ QColor colorFromHex(const QString &text)
     // first non-digit, saturates on overflow.
     qsizetype i = 0;
     if (trimmed.size() > 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X')
-        && hexDigitValue(trimmed[2]) >= 0)
+        && Text::hexDigitValue(trimmed[2]) >= 0)
         i = 2;
     quint64 v = 0;
     for (; i < trimmed.size(); ++i) {
-        const int d = hexDigitValue(trimmed[i]);
+        const int d = Text::hexDigitValue(trimmed[i]);
         if (d < 0)
             break;
         v = (v > (~quint64(0) >> 4)) ? ~quint64(0) : (v << 4) | quint64(d);

@@ -27,9 +27,6 @@ struct DynamicColor {
     QColor resolve(bool dark) const;
 };
 
-// The value of a hexadecimal digit (0-9, a-f, A-F), else -1.
-int hexDigitValue(char32_t c);
-
 // A colour from hex text: 3 digits (#RGB), 6 (#RRGGBB) or 8 (#AARRGGBB),
 // leading and trailing non-alphanumerics ignored; anything else is opaque black.
 QColor colorFromHex(const QString &text);

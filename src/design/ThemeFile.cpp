@@ -156,7 +156,7 @@ std::optional<quint32> CustomTheme::parseHex(const QString &text)
         return std::nullopt;
     quint32 value = 0;
     for (qsizetype i = 1; i < 7; ++i) {
-        const int d = hexDigitValue(s[i].unicode());
+        const int d = Text::hexDigitValue(s[i].unicode());
         if (d < 0)
             return std::nullopt;
         value = (value << 4) | quint32(d);

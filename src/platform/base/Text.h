@@ -60,6 +60,9 @@ std::optional<QString> decodeUtf8Prefix(const QByteArray &bytes, qsizetype maxBy
 // part of a longer text may end).
 QByteArray withoutCutUtf8End(const QByteArray &bytes);
 
+// The value of a hexadecimal digit (0-9, a-f, A-F), else -1.
+int hexDigitValue(char32_t c);
+
 // Length of the text in UTF-8 bytes.
 qsizetype utf8Length(QStringView s);
 
