@@ -4,9 +4,6 @@
 #include "JsonWriter.h"
 #include "Text.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 #include <QTextDocument>
 #include <QUrl>
@@ -397,48 +394,40 @@ QString decodeHTMLEntities(QString text)
 
 // --- JSON ---
 
-// The top-level object or array of the text; nothing for fragments and errors.
-std::optional<QJsonValue> parseJSONContainer(const QString &text)
+bool containsLoneSurrogate(const JsonTree &value)
+{
+    if (hasLoneSurrogate(value.text))
+        return true;
+    return std::any_of(value.elements.cbegin(), value.elements.cend(),
+                       [](const JsonTree &v) { return containsLoneSurrogate(v); })
+           || std::any_of(value.members.cbegin(), value.members.cend(), [](const auto &m) {
+                  return hasLoneSurrogate(m.first) || containsLoneSurrogate(m.second);
+              });
+}
+
+// The top-level object or array of the text, every number as written;
+// nothing for fragments, errors and strings that have no UTF-8 form (the
+// parser accepts escaped lone surrogates).
+std::optional<JsonTree> parseJSONContainer(QStringView text)
 {
     if (hasLoneSurrogate(text))
         return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || doc.isNull())
+    auto tree = JsonTree::parseContainer(text);
+    if (!tree || containsLoneSurrogate(*tree))
         return std::nullopt;
-    if (doc.isObject())
-        return QJsonValue(doc.object());
-    return QJsonValue(doc.array());
-}
-
-// The parser accepts escaped lone surrogates, which have no UTF-8 form.
-bool containsLoneSurrogate(const QJsonValue &value)
-{
-    if (value.isString())
-        return hasLoneSurrogate(value.toString());
-    if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        return std::any_of(array.begin(), array.end(), [](const QJsonValue &v) { return containsLoneSurrogate(v); });
-    }
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            if (hasLoneSurrogate(it.key()) || containsLoneSurrogate(it.value()))
-                return true;
-    }
-    return false;
+    return tree;
 }
 
 QString rewriteJSON(const QString &text, bool pretty)
 {
-    const auto value = parseJSONContainer(text);
-    if (!value || containsLoneSurrogate(*value))
+    const auto tree = parseJSONContainer(text);
+    if (!tree)
         return text;
     JsonWriter::Options options;
     options.pretty = pretty;
     options.sortedKeys = true;
     options.escapeSlashes = true;
-    return QString::fromUtf8(JsonWriter::write(*value, options));
+    return QString::fromUtf8(JsonWriter::write(*tree, options));
 }
 
 QString formatJSON(const QString &text) { return rewriteJSON(text, true); }

@@ -114,6 +114,19 @@ private Q_SLOTS:
         row("json minify", "jsonMinify", "{\n  \"a\" : [\n    1,\n    2\n  ],\n  \"u\" : \"a/b\"\n}",
             "{\"a\":[1,2],\"u\":\"a\\/b\"}");
         row("json minify fragment", "jsonMinify", " 7 ", " 7 ");
+        // Every number keeps the digits it was written with.
+        row("json format beyond 64 bits", "jsonFormat", "[12345678901234567890]", "[\n  12345678901234567890\n]");
+        row("json minify beyond 64 bits", "jsonMinify", "{\"n\": -123456789012345678901234567890}",
+            "{\"n\":-123456789012345678901234567890}");
+        row("json numbers as written", "jsonMinify", "[1.50, 1E5, -0, 2.5e-3, 0.1000000000000000055511151231257827, 1e400]",
+            "[1.50,1E5,-0,2.5e-3,0.1000000000000000055511151231257827,1e400]");
+        row("json repeated key keeps the last value", "jsonMinify", "{\"a\":1,\"b\":0,\"a\":2}", "{\"a\":2,\"b\":0}");
+        row("json control character in a string", "jsonMinify", "[\"a\tb\"]", "[\"a\\tb\"]");
+        row("json point without digits", "jsonMinify", "[1.]", "[1.]");
+        row("json fraction without integer", "jsonMinify", "[.5]", "[.5]");
+        row("json leading zero", "jsonMinify", "[01]", "[01]");
+        row("json unknown escape", "jsonMinify", "[\"\\x\"]", "[\"\\x\"]");
+        row("json trailing comma", "jsonMinify", "[1,]", "[1,]");
         // Escapes
         row("escape", "escapeString", "\t\"\u001B", "\\t\\\"\\u001B");
         row("escape controls", "escapeString", QStringLiteral("a\\b\n\r\b\f\u0001\u001F"),
@@ -223,6 +236,8 @@ private Q_SLOTS:
         QTest::newRow("missing value") << "{\"a\":}" << false;
         QTest::newRow("trailing text") << "[1] x" << false;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("1,024 levels") << QString(QString(1024, u'[') + QString(1024, u']')) << true;
+        QTest::newRow("1,025 levels") << QString(QString(1025, u'[') + QString(1025, u']')) << false;
     }
     void isValidJSON()
     {
