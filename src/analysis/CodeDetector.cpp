@@ -162,6 +162,8 @@ std::optional<CodeLanguage> CodeDetector::detectFromFilename(QStringView name)
 
 std::optional<CodeLanguage> CodeDetector::detectFromContent(QStringView text)
 {
+    // A byte-order mark copied with a file's text is no part of its code.
+    text = Text::withoutByteOrderMark(text);
     QString cut;
     if (text.size() > maxCharacters) {
         cut = Text::characterPrefix(text, maxCharacters);

@@ -88,8 +88,11 @@ quint64 scanHex(QStringView s)
 
 } // namespace
 
-ColorFormats::ColorFormats(const QString &hexString)
+ColorFormats::ColorFormats(const QString &text)
 {
+    // A colour clip keeps the byte-order mark it was copied with; the code is
+    // read past it.
+    const QString hexString = Text::withoutByteOrderMark(text).toString();
     hex = hexString.startsWith(u'#') ? hexString : u'#' + hexString;
     const QString digits = hexString.startsWith(u'#') ? hexString.mid(1) : hexString;
     const quint64 v = scanHex(digits);

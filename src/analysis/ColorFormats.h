@@ -6,8 +6,9 @@
 // components, HSL, and the nearest of 99 named colours.
 struct ColorFormats {
     // Any text; a code of 3, 6 or 8 hex digits (8 = AARRGGBB, alpha ignored),
-    // with or without "#". Anything else reads as black.
-    explicit ColorFormats(const QString &hexString);
+    // with or without "#", after an optional byte-order mark. Anything else
+    // reads as black.
+    explicit ColorFormats(const QString &text);
 
     QString hex;  // the input with "#" in front when it had none
     QString rgb;  // "R, G, B"

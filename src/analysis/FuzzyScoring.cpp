@@ -364,10 +364,14 @@ std::optional<FuzzySearch::FieldMatch> FuzzySearch::scoreLowered(const Query &qu
     if (q.isEmpty() || t.isEmpty())
         return std::nullopt;
 
-    if (t.size() >= q.size() && t.startsWith(q)) {
-        if (t.size() == q.size())
-            return FieldMatch{weight * 100, withRanges ? QList<Utf16Range>{{0, t.size()}} : QList<Utf16Range>()};
-        return FieldMatch{weight * 80, withRanges ? QList<Utf16Range>{{0, q.size()}} : QList<Utf16Range>()};
+    // A byte-order mark at the start is not seen: the field is equal to or
+    // begins with the query past it.
+    const QStringView shown = Text::withoutByteOrderMark(t);
+    const qsizetype mark = t.size() - shown.size();
+    if (shown.size() >= q.size() && shown.startsWith(q)) {
+        const bool equal = shown.size() == q.size();
+        return FieldMatch{weight * (equal ? 100 : 80),
+                          withRanges ? QList<Utf16Range>{{mark, q.size()}} : QList<Utf16Range>()};
     }
 
     auto lastRule = [&]() -> std::optional<FieldMatch> {

@@ -407,9 +407,11 @@ bool containsLoneSurrogate(const JsonTree &value)
 
 // The top-level object or array of the text, every number as written;
 // nothing for fragments, errors and strings that have no UTF-8 form (the
-// parser accepts escaped lone surrogates).
+// parser accepts escaped lone surrogates). A leading byte-order mark is no
+// part of the document.
 std::optional<JsonTree> parseJSONContainer(QStringView text)
 {
+    text = Text::withoutByteOrderMark(text);
     if (hasLoneSurrogate(text))
         return std::nullopt;
     auto tree = JsonTree::parseContainer(text);
@@ -551,7 +553,7 @@ bool TextTransformer::isApplicable(TextTransform transform, const QString &text)
 
 bool TextTransformer::isValidJSON(const QString &text)
 {
-    const QString trimmed = Text::trimmed(text);
+    const QString trimmed = Text::trimmed(Text::withoutByteOrderMark(text));
     if (!trimmed.startsWith(u'{') && !trimmed.startsWith(u'['))
         return false;
     return parseJSONContainer(trimmed).has_value();

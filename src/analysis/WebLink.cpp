@@ -54,7 +54,8 @@ bool isBareAddress(QStringView t)
 
 std::optional<QUrl> WebLink::url(QStringView text)
 {
-    const QString t = Text::trimmed(text);
+    // A byte-order mark copied before an address is no part of it.
+    const QString t = Text::trimmed(Text::withoutByteOrderMark(text));
     if (t.isEmpty() || DetectorSupport::containsWhitespace(t))
         return std::nullopt;
     if (DetectorSupport::characterCountUpTo(t, 1999) > 1999)

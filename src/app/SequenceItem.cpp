@@ -64,7 +64,7 @@ std::optional<SequenceItem> SequenceItem::read(const Pasteboard &pb)
     using namespace PasteboardType;
     SequenceItem item;
     if (auto text = firstOf(pb, {utf8String, string}))
-        item.stringContent = QString::fromUtf8(*text);
+        item.stringContent = Text::fromUtf8(*text);
     item.rtfData = firstOf(pb, {rtf, applicationRtf});
     item.imageData = firstOf(pb, {tiff, png}, &item.imageType);
     if (auto list = pb.data(PasteboardType::fileURL))

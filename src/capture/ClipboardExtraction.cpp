@@ -228,7 +228,7 @@ void ClipboardMonitor::extract(Capture &capture, Step from)
     std::optional<qint64> fullSize;
     if (const auto utf8 = data(PasteboardType::utf8String)) {
         fullSize = capture.fullSizes.value(PasteboardType::utf8String, -1);
-        text = QString::fromUtf8(*fullSize >= 0 ? Text::withoutCutUtf8End(*utf8) : *utf8);
+        text = Text::fromUtf8(*fullSize >= 0 ? Text::withoutCutUtf8End(*utf8) : *utf8);
     } else if (const auto plain = data(PasteboardType::string)) {
         fullSize = capture.fullSizes.value(PasteboardType::string, -1);
         text = Text::decodeUtf8(*fullSize >= 0 ? Text::withoutCutUtf8End(*plain) : *plain)
@@ -371,7 +371,7 @@ ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const Clip
                                                  qint64 fullSize)
 {
     const TruncatedText limited = truncateContentIfNeeded(text, fullSize);
-    const QString kept = limited.isTruncated ? QString::fromUtf8(limited.data) : text;
+    const QString kept = limited.isTruncated ? Text::fromUtf8(limited.data) : text;
     ClipboardItem::Values v = base;
     v.content = limited.data;
     v.size = limited.data.size();
@@ -389,7 +389,7 @@ ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const Clip
         m_pendingTasks.insert(clip.get(), {{}, address});
         return clip;
     }
-    const QString candidate = Text::trimmed(v.preview);
+    const QString candidate = Text::trimmed(Text::withoutByteOrderMark(v.preview));
     const auto regex = hexColorRegex();
     if (Text::characterCount(candidate) <= kColorCandidateLength && regex && regex->hasMatch(candidate)) {
         v.type = ClipboardType::color;

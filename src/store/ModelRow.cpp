@@ -1,4 +1,5 @@
 #include "ModelRow.h"
+#include "Text.h"
 
 #include "StoreError.h"
 
@@ -56,7 +57,7 @@ QString RowReader::text(int field) const
     if (isNull(field))
         return QString();
     const QByteArrayView b = columnBytes(m_stmt, column(field));
-    return QString::fromUtf8(b.data(), b.size());
+    return Text::fromUtf8(b);
 }
 
 std::optional<QString> RowReader::optText(int field) const
@@ -77,7 +78,7 @@ QString RowReader::sharedText(int field) const
     const auto it = m_pool->constFind(key);
     if (it != m_pool->cend())
         return it.value();
-    const QString value = QString::fromUtf8(b.data(), b.size());
+    const QString value = Text::fromUtf8(b);
     if (m_pool->size() < 4096)
         m_pool->insert(QByteArray(b.data(), b.size()), value);
     return value;

@@ -143,6 +143,10 @@ private Q_SLOTS:
         QTest::newRow("prose") << "Thanks for the update, I will look at it tomorrow morning." << "none";
         QTest::newRow("PHP keywords without a dollar")
             << "function greet() {\n  echo 'hello';\n  return 1;\n}" << "JavaScript";
+        // A byte-order mark before a file's text is no part of its code.
+        QTest::newRow("JSON after a byte-order mark") << QStringLiteral("\uFEFF{\"a\": [1, 2]}") << "JSON";
+        QTest::newRow("shebang after a byte-order mark") << QStringLiteral("\uFEFF#!/bin/sh\necho hi") << "Shell";
+        QTest::newRow("YAML after a byte-order mark") << QStringLiteral("\uFEFF---\ntitle: Hello\n") << "YAML";
         QTest::newRow("PHP keywords with a dollar")
             << "function greet($name) {\n  echo $name;\n  return $this->x;\n}" << "PHP";
     }

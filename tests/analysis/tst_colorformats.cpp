@@ -16,6 +16,8 @@ private Q_SLOTS:
         const QString black = QStringLiteral("0\u00B0, 0%, 0%");
         QTest::newRow("red") << "#FF0000" << "#FF0000" << "255, 0, 0" << "0\u00B0, 100%, 50%" << "Red";
         QTest::newRow("without hash") << "ff0000" << "#ff0000" << "255, 0, 0" << "0\u00B0, 100%, 50%" << "Red";
+        QTest::newRow("after a byte-order mark") << QStringLiteral("\uFEFF#ff0000") << "#ff0000" << "255, 0, 0"
+                                                 << "0\u00B0, 100%, 50%" << "Red";
         QTest::newRow("white") << "#fff" << "#fff" << "255, 255, 255" << "0\u00B0, 0%, 100%" << "White";
         QTest::newRow("three digits doubled") << "#a5c" << "#a5c" << "170, 85, 204" << "282\u00B0, 53%, 56%"
                                               << "Medium Orchid";

@@ -27,6 +27,10 @@ private Q_SLOTS:
         QTest::newRow("equal") << "logs" << "logs" << 6 << qint64(600) << Ranges{{0, 4}};
         QTest::newRow("equal after lower-casing") << "logs" << "LoGs" << 6 << qint64(600) << Ranges{{0, 4}};
         QTest::newRow("prefix") << "log" << "logs" << 6 << qint64(480) << Ranges{{0, 3}};
+        QTest::newRow("equal past a byte-order mark")
+            << "logs" << QStringLiteral("\uFEFFlogs") << 6 << qint64(600) << Ranges{{1, 4}};
+        QTest::newRow("prefix past a byte-order mark")
+            << "log" << QStringLiteral("\uFEFFLogs") << 6 << qint64(480) << Ranges{{1, 3}};
         QTest::newRow("prefix of a long text")
             << "log" << "Login failed: log file missing" << 10 << qint64(800) << Ranges{{0, 3}};
         QTest::newRow("no subsequence after the first letter") << "log" << "Console" << 5 << qint64(-1) << Ranges{};
@@ -229,6 +233,13 @@ private Q_SLOTS:
             << "M\u00DCNCHEN" << textClip("Gr\u00FC\u00DFe aus M\u00FCnchen") << qint64(710) << "preview 10+7";
         QTest::newRow("full text ranges when the preview lacks the query")
             << "needle" << textClip("first line\nsecond needle", "first line") << qint64(710) << "preview 18+6";
+        // Ranges count the byte-order mark the clip's text begins with.
+        QTest::newRow("full text ranges past a byte-order mark")
+            << "needle"
+            << textClip(QStringLiteral("\uFEFFfirst line\nsecond needle"), QStringLiteral("\uFEFFfirst line"))
+            << qint64(710) << "preview 19+6";
+        QTest::newRow("equal past a byte-order mark")
+            << "logs" << textClip(QStringLiteral("\uFEFFlogs")) << qint64(1000) << "preview 1+4";
         QTest::newRow("empty text, then the preview with its own ranges")
             << "tag" << textClip("", "tag and tag") << qint64(800) << "preview 0+3";
         QTest::newRow("preview when the full text does not match")

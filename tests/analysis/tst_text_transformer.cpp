@@ -93,6 +93,11 @@ private Q_SLOTS:
         row("base64 decode too much padding", "base64Decode", "Y===", "Y===");
         row("base64 decode padding inside", "base64Decode", "YQ==YWJj", "YQ==YWJj");
         row("base64 decode not utf8", "base64Decode", "/w==", "/w==");
+        // A byte-order mark is text like any other.
+        row("url decode byte-order mark", "urlDecode", "%EF%BB%BFabc", QStringLiteral("\uFEFFabc"));
+        row("url decode keeps a leading mark", "urlDecode", QStringLiteral("\uFEFF%41"), QStringLiteral("\uFEFFA"));
+        row("base64 decode byte-order mark", "base64Decode", "77u/YWJj", QStringLiteral("\uFEFFabc"));
+        row("base64 encode byte-order mark", "base64Encode", QStringLiteral("\uFEFFabc"), "77u/YWJj");
         // HTML entities
         row("entities encode", "htmlEntitiesEncode", "<a href=\"x\">&</a>", "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;");
         row("entities encode apostrophe", "htmlEntitiesEncode", "it's &amp;", "it&#39;s &amp;amp;");
@@ -127,6 +132,7 @@ private Q_SLOTS:
         row("json leading zero", "jsonMinify", "[01]", "[01]");
         row("json unknown escape", "jsonMinify", "[\"\\x\"]", "[\"\\x\"]");
         row("json trailing comma", "jsonMinify", "[1,]", "[1,]");
+        row("json after a byte-order mark", "jsonFormat", QStringLiteral("\uFEFF{\"a\":1}"), "{\n  \"a\" : 1\n}");
         // Escapes
         row("escape", "escapeString", "\t\"\u001B", "\\t\\\"\\u001B");
         row("escape controls", "escapeString", QStringLiteral("a\\b\n\r\b\f\u0001\u001F"),
@@ -203,6 +209,8 @@ private Q_SLOTS:
         row("json array padded", "jsonMinify", "\n [1] \n", true);
         row("json fragment", "jsonFormat", "42", false);
         row("json broken", "jsonMinify", "{", false);
+        row("json after a byte-order mark", "jsonFormat", QStringLiteral("\uFEFF[1]"), true);
+        row("url decode to a byte-order mark", "urlDecode", "%EF%BB%BF", true);
         row("case always", "uppercase", "x", true);
         row("lines always", "sortLines", "\n", true);
     }
@@ -237,6 +245,8 @@ private Q_SLOTS:
         QTest::newRow("trailing text") << "[1] x" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("1,024 levels") << QString(QString(1024, u'[') + QString(1024, u']')) << true;
+        QTest::newRow("byte-order mark first") << QStringLiteral("\uFEFF {\"a\":1}") << true;
+        QTest::newRow("byte-order mark alone") << QStringLiteral("\uFEFF") << false;
         QTest::newRow("1,025 levels") << QString(QString(1025, u'[') + QString(1025, u']')) << false;
     }
     void isValidJSON()

@@ -71,6 +71,8 @@ private Q_SLOTS:
         QTest::addColumn<Entries>("clipboard");
         QTest::addColumn<QStringList>("written");
         QTest::newRow("text") << Entries{{PasteboardType::utf8String, "plain"}} << QStringList{PasteboardType::string};
+        QTest::newRow("text with a byte-order mark") << Entries{{PasteboardType::string, "\xEF\xBB\xBF" "plain"}}
+                                                     << QStringList{PasteboardType::string};
         QTest::newRow("rich text and text")
             << Entries{{PasteboardType::applicationRtf, "{\\rtf1 b}"}, {PasteboardType::string, "b"}}
             << QStringList{PasteboardType::rtf, PasteboardType::applicationRtf, PasteboardType::string};

@@ -101,6 +101,16 @@ private Q_SLOTS:
                                        << qint64(500000) << qint64(500001);
         QTest::newRow("three-byte characters") << QString(200000, QChar(0x20AC)) << "plainText"
                                                << QString(200, QChar(0x20AC)) << qint64(499998) << qint64(600000);
+        // A byte-order mark stays in the clip; a link or a colour is read past it.
+        const QString mark = QStringLiteral("\uFEFF");
+        QTest::newRow("byte-order mark kept") << mark + u"Hello" << "plainText" << mark + u"Hello" << qint64(8)
+                                              << qint64(-1);
+        QTest::newRow("byte-order mark kept when cut") << mark + QString(500000, u'a') << "plainText"
+                                                       << mark + QString(199, u'a') << qint64(500000) << qint64(500003);
+        QTest::newRow("link after a byte-order mark") << mark + u"https://example.com/a" << "link"
+                                                      << mark + u"https://example.com/a" << qint64(24) << qint64(-1);
+        QTest::newRow("colour after a byte-order mark") << mark + u"#abc" << "color" << "#abc" << qint64(7)
+                                                        << qint64(-1);
         // Family emoji of 25 bytes: a character is never cut in half.
         const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
         QString families;

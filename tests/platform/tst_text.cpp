@@ -79,18 +79,44 @@ private Q_SLOTS:
         QCOMPARE(Text::splitLines(text), lines);
     }
 
+    void utf8Decoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two-byte character") << QByteArray("h\xC3\xA9") << true << QStringLiteral("hé");
+        QTest::newRow("broken sequence") << QByteArray("\xC3\x28") << false << QString();
+        QTest::newRow("not UTF-8") << QByteArray("\xFF") << false << QString();
+        QTest::newRow("empty") << QByteArray() << true << QString();
+        // The text stays as it was copied, byte-order mark and all.
+        QTest::newRow("leading byte-order mark")
+            << QByteArray("\xEF\xBB\xBF" "abc") << true << QStringLiteral("\uFEFFabc");
+        QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << true << QStringLiteral("\uFEFF");
+        QTest::newRow("two marks")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a") << true << QStringLiteral("\uFEFF\uFEFFa");
+        QTest::newRow("inner mark") << QByteArray("a\xEF\xBB\xBF" "b") << true << QStringLiteral("a\uFEFFb");
+    }
     void utf8Decoding()
     {
-        QCOMPARE(Text::decodeUtf8(QByteArray("h\xC3\xA9")), std::optional<QString>(QStringLiteral("hé")));
-        QVERIFY(!Text::decodeUtf8(QByteArray("\xC3\x28")).has_value());
-        QVERIFY(!Text::decodeUtf8(QByteArray("\xFF")).has_value());
-        QCOMPARE(Text::decodeUtf8(QByteArray()), std::optional<QString>(QString()));
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        QFETCH(QString, text);
+        const std::optional<QString> decoded = Text::decodeUtf8(bytes);
+        QCOMPARE(decoded.has_value(), valid);
+        if (valid)
+            QCOMPARE(*decoded, text);
+    }
+
+    void utf8Prefixes()
+    {
         // A cut inside a multi-byte character steps back to the boundary.
         const QByteArray bytes = QStringLiteral("aé€").toUtf8();  // 1 + 2 + 3 bytes
         QCOMPARE(Text::decodeUtf8Prefix(bytes, 2), std::optional<QString>(QStringLiteral("a")));
         QCOMPARE(Text::decodeUtf8Prefix(bytes, 3), std::optional<QString>(QStringLiteral("aé")));
         QCOMPARE(Text::decodeUtf8Prefix(bytes, 5), std::optional<QString>(QStringLiteral("aé")));
         QCOMPARE(Text::decodeUtf8Prefix(bytes, 6), std::optional<QString>(QStringLiteral("aé€")));
+        QCOMPARE(Text::decodeUtf8Prefix(QByteArray("\xEF\xBB\xBF" "ab"), 4),
+                 std::optional<QString>(QStringLiteral("\uFEFFa")));
         QCOMPARE(Text::utf8Length(QStringLiteral("aé€😀")), 1 + 2 + 3 + 4);
     }
 

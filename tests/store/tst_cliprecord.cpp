@@ -178,6 +178,8 @@ private Q_SLOTS:
         QTest::newRow("file path") << ClipboardType::file << QByteArray("/home/u/a b.txt")
                                    << OptString(QStringLiteral("/home/u/a b.txt"));
         QTest::newRow("empty text") << ClipboardType::plainText << QByteArray() << OptString(QString());
+        QTest::newRow("byte-order mark kept") << ClipboardType::plainText << QByteArray("\xEF\xBB\xBF" "abc")
+                                              << OptString(QStringLiteral("\uFEFFabc"));
     }
     void contentAsString()
     {

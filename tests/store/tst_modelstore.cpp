@@ -28,8 +28,9 @@ private Q_SLOTS:
         v.timestamp = base;
         v.type = ClipboardType::image;
         v.content = QByteArray("\x89PNG\x00\x01", 6);
-        v.preview = QStringLiteral("Bild “1” – ünïcødé");
-        v.sourceAppName = QStringLiteral("Files");
+        // Texts come back as written, a leading byte-order mark included.
+        v.preview = QStringLiteral("\uFEFFBild “1” – ünïcødé");
+        v.sourceAppName = QStringLiteral("\uFEFFFiles");
         v.sourceAppBundleID = QString();  // present but empty
         v.sourceAppIcon = QByteArray("icon");
         v.sourceFileName = QStringLiteral("a.png");

@@ -198,13 +198,30 @@ QStringList Text::characters(QStringView s)
     return out;
 }
 
+namespace {
+
+// Stateless; a leading byte-order mark stays in the text.
+QStringDecoder utf8Decoder()
+{
+    return QStringDecoder(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+}
+
+} // namespace
+
 std::optional<QString> Text::decodeUtf8(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder = utf8Decoder();
     QString out = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
     return out;
+}
+
+QString Text::fromUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder = utf8Decoder();
+    return decoder.decode(bytes);
 }
 
 std::optional<QString> Text::decodeUtf8Prefix(const QByteArray &bytes, qsizetype maxBytes)
@@ -231,6 +248,11 @@ QByteArray Text::withoutCutUtf8End(const QByteArray &bytes)
         return i + length > bytes.size() ? bytes.left(i) : bytes;
     }
     return bytes;
+}
+
+QStringView Text::withoutByteOrderMark(QStringView s)
+{
+    return s.startsWith(QChar(0xFEFF)) ? s.mid(1) : s;
 }
 
 int Text::hexDigitValue(char32_t c)

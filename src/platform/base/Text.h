@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,8 +51,12 @@ QString characterSuffix(QStringView s, qsizetype n);
 // The characters of a text, each as its own string.
 QStringList characters(QStringView s);
 
-// UTF-8 decoding that fails on invalid input instead of substituting.
+// UTF-8 decoding that fails on invalid input instead of substituting. A
+// leading byte-order mark is kept: the text stays as it was copied.
 std::optional<QString> decodeUtf8(const QByteArray &bytes);
+// UTF-8 decoding as QString::fromUtf8 does it (invalid sequences become
+// U+FFFD), except that a leading byte-order mark is kept.
+QString fromUtf8(QByteArrayView bytes);
 // The longest prefix of at most maxBytes bytes that ends on a UTF-8 character
 // boundary, decoded; nothing when that prefix is not valid UTF-8.
 std::optional<QString> decodeUtf8Prefix(const QByteArray &bytes, qsizetype maxBytes);
@@ -59,6 +64,10 @@ std::optional<QString> decodeUtf8Prefix(const QByteArray &bytes, qsizetype maxBy
 // The bytes without a last UTF-8 sequence that was cut short (as the first
 // part of a longer text may end).
 QByteArray withoutCutUtf8End(const QByteArray &bytes);
+
+// The text without a leading byte-order mark (U+FEFF), for readers that must
+// look past it; its UTF-16 ranges are one unit behind the text's.
+QStringView withoutByteOrderMark(QStringView s);
 
 // The value of a hexadecimal digit (0-9, a-f, A-F), else -1.
 int hexDigitValue(char32_t c);
