@@ -1,5 +1,6 @@
 // The sensitive scan, every content detector, link cleaning and web-link
-// recognition over one 500,000-byte text and over 10,000 typical clips.
+// recognition over one 500,000-byte text and over 10,000 typical clips; the
+// token scan also over a long blob that makes it backtrack.
 #include <benchmark/benchmark.h>
 
 #include "ContentDetector.h"
@@ -86,6 +87,18 @@ const QString &largeText()
     return text;
 }
 
+// A token on the line after a 500,000-character blob that also begins "eyJ":
+// the token pattern backtracks over the whole blob before it reaches the token.
+const QString &tokenAfterBlob()
+{
+    static const QString text = []() -> QString {
+        const QString chunk = QStringLiteral("eyJkYXRhIjoiQUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVoiLCJu");
+        return chunk.repeated(500000 / chunk.size() + 1).left(500000)
+               + QStringLiteral("\neyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0");
+    }();
+    return text;
+}
+
 qsizetype totalBytes(const QStringList &clips)
 {
     qsizetype n = 0;
@@ -120,6 +133,18 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SensitiveScan/clips10k", [=](benchmark::State &s) { overClips(s, sensitive); })
         ->Unit(benchmark::kMillisecond);
+
+    auto overTokenAfterBlob = [](auto f) {
+        return [=](benchmark::State &state) {
+            for (auto _ : state)
+                f(tokenAfterBlob());
+        };
+    };
+    benchmark::RegisterBenchmark("SensitiveScan/tokenAfterBlob500K", overTokenAfterBlob(sensitive))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Detect/jwt/tokenAfterBlob500K", overTokenAfterBlob([](const QString &t) {
+        benchmark::DoNotOptimize(ContentDetector::detect(DetectorKind::jwt, t));
+    }))->Unit(benchmark::kMillisecond);
 
     for (const DetectorKind kind : DetectorKind::allCases()) {
         auto detect = [kind](const QString &t) { benchmark::DoNotOptimize(ContentDetector::detect(kind, t)); };
