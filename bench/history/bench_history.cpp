@@ -1,7 +1,7 @@
 // The history view model at 10,000 and 100,000 stored clips: loading the
-// whole history (first time and again), and one search keystroke through the
-// model (filter, search, sort, list model and the rows on screen), the
-// search pause excluded.
+// whole history (first time, after a capture, and all of it again), one
+// search keystroke through the model (filter, search, sort, list model and
+// the rows on screen; the search pause excluded), and the counts by kind.
 #include <benchmark/benchmark.h>
 
 #include "ClipboardItem.h"
@@ -149,16 +149,49 @@ void BM_HistoryLoadFirst(benchmark::State &state)
 }
 BENCHMARK(BM_HistoryLoadFirst)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A reload of the same context (a new capture, the 30 s timer).
-void BM_HistoryReload(benchmark::State &state)
+// A reload after one new capture (saved by another context, as capture does).
+void BM_ReloadAfterCapture(benchmark::State &state)
 {
     LoadedHistory history(int(state.range(0)));
+    ModelContext capture(storeOf(int(state.range(0))));
+    QRandomGenerator rng(7);
+    qint64 next = state.range(0);
     for (auto _ : state) {
+        state.PauseTiming();
+        capture.insert(makeClip(next++, rng));
+        capture.save();
+        state.ResumeTiming();
+        history.vm.loadAllItems();
+        readVisibleRows(*history.vm.items());
+    }
+    // The new clips go again, so that every run finds the same store.
+    FetchDescriptor<ClipboardItem> added;
+    added.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
+    added.fetchLimit = next - state.range(0);
+    for (const ClipboardItemPtr &clip : capture.fetch(added))
+        capture.remove(clip);
+    capture.save();
+}
+BENCHMARK(BM_ReloadAfterCapture)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
+
+// The whole history read again in the same context (the first reload, or one
+// after more changes than a reload reads one by one).
+void BM_FullReload(benchmark::State &state)
+{
+    LoadedHistory history(int(state.range(0)));
+    ModelContext other(storeOf(int(state.range(0))));
+    const auto clips = other.fetch<ClipboardItem>(FetchDescriptor<ClipboardItem>{});
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 501; ++i)  // over the limit of a reload that reads changes only
+            clips[i]->setCopyCount(clips[i]->copyCount() + 1);
+        other.save();
+        state.ResumeTiming();
         history.vm.loadAllItems();
         readVisibleRows(*history.vm.items());
     }
 }
-BENCHMARK(BM_HistoryReload)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullReload)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
 
 const QStringList kQueries{QStringLiteral("e"), QStringLiteral("log"), QStringLiteral("meeting notes"),
                            QStringLiteral("invoice total")};

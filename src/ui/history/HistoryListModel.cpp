@@ -50,7 +50,17 @@ ClipboardItemPtr HistoryListModel::itemAt(int row) const
     return row >= 0 && row < m_items.size() ? m_items[row] : nullptr;
 }
 
-int HistoryListModel::rowOf(const QUuid &id) const { return m_rows.value(id, -1); }
+int HistoryListModel::rowOf(const QUuid &id) const
+{
+    if (id.isNull())
+        return -1;
+    // A scan: cheaper than keeping an index of a long list up to date on
+    // every keystroke, and the rows asked for are mostly near the top.
+    for (qsizetype row = 0; row < m_items.size(); ++row)
+        if (m_items[row]->id() == id)
+            return int(row);
+    return -1;
+}
 
 QString HistoryListModel::thumbnailSource(const ClipboardItem &item)
 {
@@ -75,7 +85,7 @@ QVariant HistoryListModel::data(const QModelIndex &index, int role) const
     case TitleHighlightsRole: {
         QVariantList out;
         if (m_context.titleHighlights)
-            for (const Utf16Range &r : m_context.titleHighlights(item, ItemDisplay::title(item)))
+            for (const Utf16Range &r : m_context.titleHighlights(m_items[index.row()], ItemDisplay::title(item)))
                 out.append(QVariant(QVariantList{r.location, r.length}));
         return out;
     }
@@ -155,14 +165,6 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
     };
 }
 
-void HistoryListModel::rebuildRows()
-{
-    m_rows.clear();
-    m_rows.reserve(m_items.size());
-    for (int i = 0; i < m_items.size(); ++i)
-        m_rows.insert(m_items[i]->id(), i);
-}
-
 void HistoryListModel::setItems(const QList<ClipboardItemPtr> &items)
 {
     const int oldCount = count();
@@ -183,21 +185,16 @@ void HistoryListModel::setItems(const QList<ClipboardItemPtr> &items)
     } else if (removed == 0) {
         beginInsertRows({}, int(head), int(head + added - 1));
         m_items = items;
-        rebuildRows();
         endInsertRows();
     } else if (added == 0) {
         beginRemoveRows({}, int(head), int(head + removed - 1));
         m_items = items;
-        rebuildRows();
         endRemoveRows();
     } else {
         beginResetModel();
         m_items = items;
-        rebuildRows();
         endResetModel();
     }
-    if (m_rows.size() != m_items.size())
-        rebuildRows();
     refreshAll();
     if (oldCount != count())
         Q_EMIT countChanged();

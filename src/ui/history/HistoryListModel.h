@@ -52,7 +52,7 @@ public:
     // How the model learns a row's section and title highlights.
     struct Context {
         std::function<QString(const ClipboardItem &)> section;
-        std::function<QList<Utf16Range>(const ClipboardItem &, const QString &title)> titleHighlights;
+        std::function<QList<Utf16Range>(const ClipboardItemPtr &, const QString &title)> titleHighlights;
     };
 
     explicit HistoryListModel(QObject *parent = nullptr);
@@ -84,10 +84,7 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    void rebuildRows();
-
     QList<ClipboardItemPtr> m_items;
-    QHash<QUuid, int> m_rows;
     QUuid m_selectedID;
     Context m_context;
 };

@@ -24,6 +24,8 @@ const QString kMergedSourceApp = QStringLiteral("Quillbox (Merged)");
 
 // Longest stretch of counting kinds before the event loop gets a turn.
 constexpr qint64 kCountStepMs = 8;
+// More saved clips than this since the last load: read the whole history.
+constexpr qsizetype kIncrementalLoadLimit = 500;
 
 QString typeLabel(const ClipboardItem &item) { return ClipboardTypes::displayName(item.clipboardType()); }
 
@@ -78,7 +80,7 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     : QObject(parent), m_context(context), m_monitor(monitor)
 {
     m_listModel.setContext({[this](const ClipboardItem &item) { return sectionOf(item); },
-                            [this](const ClipboardItem &item, const QString &title) {
+                            [this](const ClipboardItemPtr &item, const QString &title) {
                                 return titleHighlights(item, title);
                             }});
     m_searchDebounce.setSingleShot(true);
@@ -114,18 +116,62 @@ void MainWindowViewModel::setup()
         // Saved clips are read by the next reload; a changed collection
         // changes what its sidebar row lists at once.
         if (ModelContainer *container = m_context->container()) {
-            connect(container, &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
-                bool collectionChanged = false;
-                for (const ModelChange &change : changes.changes) {
-                    m_storeChanged |= change.entity == ClipboardItem::schema().name;
-                    collectionChanged |= change.entity == SmartCollection::schema().name;
-                }
-                if (collectionChanged && m_sidebarSelection.selectionCase == SidebarSelection::Case::collection)
-                    showList();
-            });
+            connect(container, &ModelContainer::didSave, this, &MainWindowViewModel::noteSavedClips);
         }
     }
     loadAllItems();
+}
+
+void MainWindowViewModel::noteSavedClips(const ModelChanges &changes)
+{
+    bool collectionChanged = false;
+    for (const ModelChange &change : changes.changes) {
+        if (change.entity == ClipboardItem::schema().name) {
+            if (change.kind == ModelChange::Deleted) {
+                m_savedIDs.remove(change.id);
+                m_deletedIDs.insert(change.id);
+            } else {
+                m_savedIDs.insert(change.id);
+            }
+        }
+        collectionChanged |= change.entity == SmartCollection::schema().name;
+    }
+    if (m_savedIDs.size() + m_deletedIDs.size() > kIncrementalLoadLimit)
+        m_fullLoadNeeded = true;
+    if (collectionChanged && m_sidebarSelection.selectionCase == SidebarSelection::Case::collection)
+        showList();
+}
+
+// The loaded history with the clips saved since the last load read again,
+// newest first; throws StoreError.
+QList<ClipboardItemPtr> MainWindowViewModel::fetchChanges()
+{
+    QList<ClipboardItemPtr> saved;
+    if (!m_savedIDs.isEmpty()) {
+        FetchDescriptor<ClipboardItem> d;
+        d.predicate = ClipboardItem::Fields::id.in(QList<QUuid>(m_savedIDs.cbegin(), m_savedIDs.cend()));
+        d.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
+        saved = m_context->fetch(d);
+    }
+    // One pass over the loaded clips: the changed ones leave, the saved ones
+    // go in where their time puts them.
+    QList<ClipboardItemPtr> merged;
+    merged.reserve(m_allItems.size() + saved.size());
+    qsizetype next = 0;
+    for (const ClipboardItemPtr &item : std::as_const(m_allItems)) {
+        const QUuid id = item->id();
+        if (m_deletedIDs.contains(id) || m_savedIDs.contains(id))
+            continue;
+        if (next < saved.size()) {
+            const qint64 time = item->timestamp().toMSecsSinceEpoch();
+            while (next < saved.size() && saved[next]->timestamp().toMSecsSinceEpoch() > time)
+                merged.append(saved[next++]);
+        }
+        merged.append(item);
+    }
+    while (next < saved.size())
+        merged.append(saved[next++]);
+    return merged;
 }
 
 void MainWindowViewModel::loadAllItems()
@@ -133,39 +179,45 @@ void MainWindowViewModel::loadAllItems()
     if (!m_isSetUp || !m_context)
         return;
     setLoading(true);
-    m_storeChanged = false;
     QList<ClipboardItemPtr> loaded;
     try {
-        loaded = PersistenceService(*m_context).fetchAllItems();
+        loaded = m_fullLoadNeeded ? PersistenceService(*m_context).fetchAllItems() : fetchChanges();
     } catch (const StoreError &e) {
         setErrorMessage(QStringLiteral("Failed to load items: ") + e.description());
-        m_storeChanged = true;
+        m_fullLoadNeeded = true;
         setLoading(false);
         return;
     }
+    m_fullLoadNeeded = false;
+    m_savedIDs.clear();
+    m_deletedIDs.clear();
     m_allItems = std::move(loaded);
-    m_itemsByID.clear();
-    m_itemsByID.reserve(m_allItems.size());
-    m_pinnedCount = 0;
-    for (const ClipboardItemPtr &item : std::as_const(m_allItems)) {
-        m_itemsByID.insert(item->id(), item);
-        m_pinnedCount += item->isPinned() ? 1 : 0;
-    }
+    m_corpusStale = true;
+    m_pinnedCount = int(std::count_if(m_allItems.cbegin(), m_allItems.cend(),
+                                      [](const ClipboardItemPtr &item) { return item->isPinned(); }));
     filterItems();
+    // The kinds follow in steps.
     m_countingKinds.clear();
     m_countPosition = 0;
-    countKinds();
-    if (m_countPosition >= 0)
-        Q_EMIT countsChanged();  // the kinds follow
+    m_countStep.start(0);
+    Q_EMIT countsChanged();
     setLoading(false);
 }
 
 void MainWindowViewModel::reloadIfStoreChanged()
 {
-    if (m_storeChanged)
+    if (storeChanged())
         loadAllItems();
     else
         m_listModel.refreshAll();  // times and day sections move on
+}
+
+ClipboardItemPtr MainWindowViewModel::item(const QUuid &id) const
+{
+    for (const ClipboardItemPtr &item : m_allItems)
+        if (item->id() == id)
+            return item;
+    return nullptr;
 }
 
 // Counts the kinds of the loaded clips a step at a time.
@@ -195,21 +247,20 @@ void MainWindowViewModel::filterItems()
     m_searchDebounce.stop();
     QList<ClipboardItemPtr> list = HistoryFiltering::filter(m_allItems, m_filters);
     m_appliedQuery = m_searchQuery;
-    m_searchResultIndex.clear();
     if (!m_appliedQuery.isEmpty()) {
-        m_searchResults = FuzzySearch::search(m_appliedQuery, list);
-        m_filteredItems.clear();
-        m_filteredItems.reserve(m_searchResults.size());
-        m_searchResultIndex.reserve(m_searchResults.size());
-        for (qsizetype i = 0; i < m_searchResults.size(); ++i) {
-            m_filteredItems.append(m_searchResults[i].item);
-            m_searchResultIndex.insert(m_searchResults[i].item->id(), i);
+        // The corpus keeps each clip's searched texts from keystroke to keystroke.
+        if (m_corpusStale) {
+            m_corpus.sync(m_allItems);
+            m_corpusStale = false;
         }
+        m_searchHits = m_corpus.search(m_appliedQuery, list);
+        m_filteredItems = m_searchHits.items();
         AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),
                                           {{QStringLiteral("resultCount"), QString::number(m_filteredItems.size())}});
     } else {
         m_filteredItems = std::move(list);
-        m_searchResults.clear();
+        m_filteredInStoreOrder = true;
+        m_searchHits = SearchHits();
         if (m_filters.isActive())
             AnalyticsService::shared().signal(QStringLiteral("filterApplied"));
     }
@@ -218,7 +269,10 @@ void MainWindowViewModel::filterItems()
 
 void MainWindowViewModel::sortItems()
 {
-    HistoryFiltering::sort(m_filteredItems, m_sortOption, m_sortAscending);
+    // The loaded history is newest first already.
+    const bool inStoreOrder = std::exchange(m_filteredInStoreOrder, false);
+    if (!(inStoreOrder && m_sortOption == SortOption::copyTime && !m_sortAscending))
+        HistoryFiltering::sort(m_filteredItems, m_sortOption, m_sortAscending);
     const bool wasGrouped = isGrouped();
     m_groupedItems = HistoryFiltering::sections(m_filteredItems, m_sortOption);
     if (wasGrouped != isGrouped())
@@ -282,25 +336,21 @@ QString MainWindowViewModel::sectionOf(const ClipboardItem &item) const
     return ItemDisplay::sectionTitle(item.timestamp());
 }
 
-const FuzzySearchResult *MainWindowViewModel::searchResult(const QUuid &id) const
+QList<FuzzySearchResult::MatchRange> MainWindowViewModel::matchRanges(const ClipboardItemPtr &item)
 {
-    const auto it = m_searchResultIndex.constFind(id);
-    return it == m_searchResultIndex.cend() ? nullptr : &m_searchResults[*it];
+    if (m_appliedQuery.isEmpty() || !item)
+        return {};
+    return m_corpus.matchRanges(m_appliedQuery, item);
 }
 
 // The preview ranges of the clip's search hit, when its title is its preview.
-QList<Utf16Range> MainWindowViewModel::titleHighlights(const ClipboardItem &item, const QString &title) const
+QList<Utf16Range> MainWindowViewModel::titleHighlights(const ClipboardItemPtr &item, const QString &title)
 {
-    const FuzzySearchResult *hit = searchResult(item.id());
-    if (!hit)
+    if (m_appliedQuery.isEmpty() || title != item->displayPreview())
         return {};
-    for (const FuzzySearchResult::MatchRange &match : hit->matchRanges) {
-        if (match.field != FuzzySearchResult::MatchRange::MatchField::preview)
-            continue;
-        if (match.ranges.isEmpty() || title != item.displayPreview())
-            return {};
-        return match.ranges;
-    }
+    for (const FuzzySearchResult::MatchRange &match : matchRanges(item))
+        if (match.field == FuzzySearchResult::MatchRange::MatchField::preview)
+            return match.ranges;
     return {};
 }
 
@@ -661,7 +711,7 @@ void MainWindowViewModel::mergeItems(const QList<QUuid> &ids)
         return;
     QList<ClipboardItemPtr> clips;
     for (const QUuid &id : ids)
-        if (const ClipboardItemPtr clip = m_itemsByID.value(id))
+        if (const ClipboardItemPtr clip = item(id))
             clips.append(clip);
     if (clips.size() < 2)
         return;

@@ -3,13 +3,14 @@
 #include "ClipboardItem.h"
 #include "ClipboardMonitor.h"
 #include "ModelContext.h"
-#include "FuzzySearch.h"
+#include "SearchCorpus.h"
 #include "HistoryFiltering.h"
 #include "HistoryListModel.h"
 #include "HistoryTypes.h"
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -27,7 +28,9 @@
 // "expiredItemsDeleted" and "linkPreviewUpdated", and every 30 s (5 s without
 // a capture monitor) when a clip was saved meanwhile (else the rows are only
 // redrawn, for their times); the list follows the search field 0.3 s after
-// the last keystroke. Filters, sort and sidebar writes apply at once. Failures of the
+// the last keystroke. A reload reads only the clips saved since the last one
+// (the store container reports every save), the whole history the first time
+// and after many changes. Filters, sort and sidebar writes apply at once. Failures of the
 // actions never throw: they roll the store context back and leave their text
 // in `errorMessage`, which only the next failure replaces.
 //
@@ -150,14 +153,17 @@ public:
     const QList<ClipboardItemPtr> &displayItems() const { return m_listModel.items(); }
     // The type or application sections of `filteredItems`; empty for other orders.
     const QList<ItemSection> &groupedItems() const { return m_groupedItems; }
-    // The search hits, best first; empty without a query.
-    const QList<FuzzySearchResult> &searchResults() const { return m_searchResults; }
-    // The hit of a listed clip, or null.
-    const FuzzySearchResult *searchResult(const QUuid &id) const;
+    // The search hits, best first with their scores; empty without a query.
+    const SearchHits &searchHits() const { return m_searchHits; }
+    // The same as results, without highlight ranges (see matchRanges()).
+    QList<FuzzySearchResult> searchResults() const { return m_searchHits.results(); }
+    // The highlight ranges of a clip for the applied query; empty when it is
+    // no hit. Worked out per call: for the rows on screen.
+    QList<FuzzySearchResult::MatchRange> matchRanges(const ClipboardItemPtr &item);
     ClipboardItemPtr selectedItem() const { return m_selectedItem; }
     void setSelectedItem(const ClipboardItemPtr &item);
     // A loaded clip by id, or null.
-    ClipboardItemPtr item(const QUuid &id) const { return m_itemsByID.value(id); }
+    ClipboardItemPtr item(const QUuid &id) const;
     ClipboardMonitor *clipboardMonitor() const { return m_monitor; }
     ModelContext *modelContext() const { return m_context; }
 
@@ -225,6 +231,9 @@ private:
     void showList();
     void countKinds();
     void reloadIfStoreChanged();
+    bool storeChanged() const { return m_fullLoadNeeded || !m_savedIDs.isEmpty() || !m_deletedIDs.isEmpty(); }
+    void noteSavedClips(const ModelChanges &changes);
+    QList<ClipboardItemPtr> fetchChanges();
     void keepSelectionListed();
     void setErrorMessage(const QString &message);
     void setLoading(bool loading);
@@ -233,7 +242,7 @@ private:
     ClipboardItemPtr itemForId(const QString &clipId) const;
     void storeNewItem(const ClipboardItemPtr &item, const QString &failure);
     QString sectionOf(const ClipboardItem &item) const;
-    QList<Utf16Range> titleHighlights(const ClipboardItem &item, const QString &title) const;
+    QList<Utf16Range> titleHighlights(const ClipboardItemPtr &item, const QString &title);
 
     QPointer<ModelContext> m_context;
     QPointer<ClipboardMonitor> m_monitor;
@@ -241,11 +250,12 @@ private:
     bool m_isSetUp = false;
 
     QList<ClipboardItemPtr> m_allItems;
-    QHash<QUuid, ClipboardItemPtr> m_itemsByID;
     QList<ClipboardItemPtr> m_filteredItems;
+    bool m_filteredInStoreOrder = false;  // filtered clips still newest first, as loaded
     QList<ItemSection> m_groupedItems;
-    QList<FuzzySearchResult> m_searchResults;
-    QHash<QUuid, qsizetype> m_searchResultIndex;
+    SearchCorpus m_corpus;
+    bool m_corpusStale = true;  // not synced since the last load
+    SearchHits m_searchHits;
     ClipboardItemPtr m_selectedItem;
     HistoryListModel m_listModel;
 
@@ -260,7 +270,11 @@ private:
     QHash<QBContentKind::Value, int> m_kindCounts;     // of the last finished count
     QHash<QBContentKind::Value, int> m_countingKinds;  // of the count under way
     qsizetype m_countPosition = -1;                    // next clip to count, -1 when done
-    bool m_storeChanged = true;                        // a clip was saved since the last load
+    // Clips saved since the last load, read by the next one; after too many
+    // (or a failed load) the next load reads the whole history.
+    QSet<QUuid> m_savedIDs;
+    QSet<QUuid> m_deletedIDs;
+    bool m_fullLoadNeeded = true;
 
     bool m_isLoading = false;
     QString m_errorMessage;

@@ -60,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(h.selectedText(), QStringLiteral("new"));
         QCOMPARE(h.vm->allCount(), 3);
         QCOMPARE(h.vm->pinnedCount(), 1);
-        QCOMPARE(h.vm->kindCount(QStringLiteral("text")), 3);
+        QTRY_COMPARE(h.vm->kindCount(QStringLiteral("text")), 3);
         QCOMPARE(column(*h.vm->items(), HistoryListModel::IsSelectedRole), (QVariantList{true, false, false}));
 
         // A kept selection survives a reload.
@@ -196,6 +196,35 @@ private Q_SLOTS:
         QCOMPARE(column(*h.vm->items(), HistoryListModel::TitleHighlightsRole).first(), QVariant(QVariantList{}));
     }
 
+    // The list holds exactly the weighted search's hits, each with its ranges.
+    void searchMatchesTheWeightedSearch_data()
+    {
+        QTest::addColumn<QString>("query");
+        for (const char *q : {"e", "rep", "report draft", "mail", "work", "pdf", "xyz", "É"})
+            QTest::newRow(q) << QString::fromUtf8(q);
+    }
+    void searchMatchesTheWeightedSearch()
+    {
+        QFETCH(QString, query);
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("the quarterly report draft")).at(march(1)).from(QStringLiteral("Mail")));
+        h.add(Clip(QStringLiteral("Émile wrote")).at(march(2)).tagged({QStringLiteral("work")}));
+        h.add(Clip(QStringLiteral("/home/ada/report.pdf")).of(ClipboardType::file).at(march(3)));
+        h.add(Clip(QStringLiteral("reply to everyone")).at(march(4)).from(QStringLiteral("Mailspring")));
+        h.vm->setup();
+        h.vm->setSearchQuery(query);
+        h.vm->filterItems();
+        const QList<FuzzySearchResult> expected = FuzzySearch::search(query, h.vm->allItems());
+        const QList<FuzzySearchResult> got = h.vm->searchResults();
+        QCOMPARE(got.size(), expected.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].item, expected[i].item);
+            QCOMPARE(got[i].score, expected[i].score);
+            QCOMPARE(h.vm->matchRanges(got[i].item), expected[i].matchRanges);
+        }
+        QCOMPARE(h.vm->displayItems().size(), expected.size());
+    }
+
     void sortWritesAlwaysSortAndSignal()
     {
         HistoryHarness h;
@@ -258,7 +287,7 @@ private Q_SLOTS:
         h.context.insert(collection);
         h.context.save();
 
-        QCOMPARE(h.vm->kindCount(QStringLiteral("code")), 1);
+        QTRY_COMPARE(h.vm->kindCount(QStringLiteral("code")), 1);
         QCOMPARE(h.vm->kindCount(QStringLiteral("link")), 1);
         QCOMPARE(h.vm->kindCount(QStringLiteral("text")), 2);
 
@@ -360,6 +389,46 @@ private Q_SLOTS:
         QCOMPARE(h.vm->allCount(), 3000);
     }
 
+    // A reload reads the clips saved since the last one; it ends where a
+    // reload of the whole history would.
+    void reloadsReadOnlyWhatChanged()
+    {
+        HistoryHarness h;
+        QList<ClipboardItemPtr> clips;
+        for (int i = 0; i < 20; ++i)
+            clips.append(h.add(Clip(QStringLiteral("clip %1").arg(i)).at(march(1).addSecs(i * 60))));
+        h.vm->setup();
+        {
+            ModelContext other(*h.store.container);
+            other.remove(other.find<ClipboardItem>(clips[3]->id()));
+            other.find<ClipboardItem>(clips[5]->id())->setTimestamp(march(2));   // moves to the top
+            other.find<ClipboardItem>(clips[17]->id())->setTimestamp(march(1, 0)); // to the bottom
+            other.find<ClipboardItem>(clips[9]->id())->setPreview(QStringLiteral("renamed"));
+            other.insert(makeClip(Clip(QStringLiteral("new in the middle")).at(march(1).addSecs(10 * 60 + 30))));
+            other.save();
+        }
+        h.vm->togglePin(h.mine(clips[12]));
+        h.vm->loadAllItems();
+        const QStringList incremental = h.listed();
+        QCOMPARE(incremental.size(), 20);
+        QCOMPARE(incremental.first(), QStringLiteral("clip 5"));
+        QCOMPARE(incremental.last(), QStringLiteral("clip 17"));
+        QVERIFY(incremental.contains(QStringLiteral("renamed")));
+        QCOMPARE(h.vm->pinnedCount(), 1);
+        MainWindowViewModel full(&h.context);
+        full.setup();
+        QCOMPARE(texts(full.allItems()), incremental);
+
+        // More changes than a reload reads one by one: the whole history.
+        QList<ClipboardItemPtr> many;
+        for (int i = 0; i < 600; ++i)
+            many.append(makeClip(Clip(QStringLiteral("bulk %1").arg(i)).at(march(3).addSecs(i))));
+        h.store_(many);
+        h.vm->loadAllItems();
+        QCOMPARE(h.vm->allCount(), 620);
+        QCOMPARE(h.listed().first(), QStringLiteral("bulk 599"));
+    }
+
     void newClipsAreInsertedRows()
     {
         HistoryHarness h;
@@ -379,6 +448,7 @@ private Q_SLOTS:
         HistoryHarness h;
         h.add(Clip(QStringLiteral("kept")));
         h.vm->setup();
+        h.add(Clip(QStringLiteral("not seen")));
         h.store.container->connection()->exec("ALTER TABLE ZCLIPBOARDITEM RENAME TO ZMOVED");
         h.vm->loadAllItems();
         QVERIFY(h.vm->errorMessage().startsWith(QStringLiteral("Failed to load items: ")));
@@ -387,6 +457,7 @@ private Q_SLOTS:
         h.store.container->connection()->exec("ALTER TABLE ZMOVED RENAME TO ZCLIPBOARDITEM");
         const QString message = h.vm->errorMessage();
         h.vm->loadAllItems();
+        QCOMPARE(h.listed(), (QStringList{"not seen", "kept"}));
         QCOMPARE(h.vm->errorMessage(), message);  // a later success leaves it
     }
 
