@@ -7,6 +7,7 @@
 #include "ClipboardRule.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
+#include "RuleBehaviour.h"
 #include "RuleMatcher.h"
 #include "RulePreset.h"
 #include "RulesEngine.h"
@@ -113,8 +114,8 @@ public:
             v.name = QStringLiteral("Rule %1").arg(priority);
             v.priority = priority++;
             auto rule = std::make_shared<ClipboardRule>(v);
-            rule->setConditions(spec.conditions);
-            rule->setActions(spec.actions);
+            RuleBehaviour::setConditions(*rule, spec.conditions);
+            RuleBehaviour::setActions(*rule, spec.actions);
             rule->setMatchAll(spec.matchAll);
             context.insert(rule);
         }

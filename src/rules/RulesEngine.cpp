@@ -5,6 +5,7 @@
 #include "Dates.h"
 #include "ModelContext.h"
 #include "RuleActionRunner.h"
+#include "RuleBehaviour.h"
 #include "RuleMatcher.h"
 #include "SmartCollection.h"
 #include "StoreError.h"
@@ -58,17 +59,17 @@ RulesOutcome RulesEngine::evaluate(ClipboardItem &item, ModelContext &context)
     for (const ClipboardRulePtr &rule : std::as_const(rules)) {
         if (!input)
             input = RuleInput::fromItem(item);
-        const QList<RuleCondition> conditions = rule->conditions();
+        const QList<RuleCondition> conditions = RuleBehaviour::conditions(*rule);
         const RuleMatchResult match = RuleMatcher::evaluate(conditions, rule->matchAll(), *input);
         if (!match.matched)
             continue;
-        rule->recordMatch(Clock::now());
+        RuleBehaviour::recordMatch(*rule, Clock::now());
         ++outcome.matchedRuleCount;
         for (qsizetype i = 0; i < std::min(conditions.size(), match.results.size()); ++i) {
             if (handlesSecret(conditions[i], match.results[i]))
                 outcome.handledSensitive = true;
         }
-        if (RuleActionRunner::apply(rule->actions(), item, collections, Clock::now())
+        if (RuleActionRunner::apply(RuleBehaviour::actions(*rule), item, collections, Clock::now())
             == RuleActionRunner::Result::discard) {
             for (const SmartCollectionPtr &c : std::as_const(collections))
                 c->removeItem(item);

@@ -2,6 +2,7 @@
 
 #include "ClipboardRule.h"
 #include "ModelContext.h"
+#include "RuleBehaviour.h"
 #include "StoreError.h"
 
 void RulesMigration::run(ModelContainer &container)
@@ -13,7 +14,7 @@ void RulesMigration::run(ModelContainer &container)
         const QList<ClipboardRulePtr> rules = context.fetch(descriptor);
         bool changed = false;
         for (qsizetype i = 0; i < rules.size(); ++i) {
-            if (rules[i]->migrateLegacyIfNeeded())
+            if (RuleBehaviour::migrateLegacyIfNeeded(*rules[i]))
                 changed = true;
             if (rules[i]->priority() != i) {
                 rules[i]->setPriority(i);

@@ -12,13 +12,10 @@
 #include <memory>
 #include <optional>
 
-struct RuleCondition;
-struct RuleAction;
-
 // One stored user rule: an ordered list of conditions and one of actions (as
 // JSON), all/any, its place in the run order, its switch and its match
 // statistics. Rules of the older single-field form keep their legacy fields;
-// while either list is absent the lists are derived from those fields.
+// while either list is absent the rules library derives the lists from those fields.
 class ClipboardRule final : public PersistentModel
 {
 public:
@@ -101,20 +98,6 @@ public:
     // True while either list is absent: the rule is read through its legacy fields.
     bool isLegacy() const { return !m_conditionsData || !m_actionsData; }
 
-    // ---- behaviour, defined by the rules library ----
-    // The decoded lists, else the ones derived from the legacy fields; a
-    // write stores the list as JSON.
-    QList<RuleCondition> conditions() const;
-    void setConditions(const QList<RuleCondition> &conditions);
-    QList<RuleAction> actions() const;
-    void setActions(const QList<RuleAction> &actions);
-    // Stores the derived lists of a legacy rule; true when it was legacy.
-    bool migrateLegacyIfNeeded();
-    // Counts one match at that time and keeps the last 7 days of them.
-    void recordMatch(const QDateTime &date);
-    // Matches later than now minus 7 days.
-    qint64 matchesLast7Days() const;
-
 protected:
     void readRow(const RowReader &row) override;
     void readLazy(const RowReader &, int) override {}
@@ -125,10 +108,6 @@ private:
     struct Empty {};
     explicit ClipboardRule(Empty) {}
     static std::shared_ptr<PersistentModel> create();
-
-    // Defined by the rules library.
-    QList<RuleCondition> legacyConditions() const;
-    QList<RuleAction> legacyActions() const;
 
     QUuid m_id;
     QString m_name;

@@ -4,6 +4,7 @@
 #include "ClipboardRule.h"
 #include "Dates.h"
 #include "NotificationCenter.h"
+#include "RuleBehaviour.h"
 #include "RuleModel.h"
 
 namespace {
@@ -44,8 +45,8 @@ void addRule(ModelContainer &container, const RuleCondition &condition, const Ru
     ModelContext context(container);
     auto rule = std::make_shared<ClipboardRule>(ClipboardRule::Values{});
     rule->setName(QStringLiteral("test rule"));
-    rule->setConditions({condition});
-    rule->setActions({action});
+    RuleBehaviour::setConditions(*rule, {condition});
+    RuleBehaviour::setActions(*rule, {action});
     context.insert(rule);
     context.save();
 }

@@ -3,8 +3,9 @@
 #include "ClipboardRule.h"
 #include "Dates.h"
 #include "Fakes.h"
-#include "RuleSummary.h"
+#include "RuleBehaviour.h"
 #include "RulesTestSupport.h"
+#include "RuleSummary.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,7 +31,7 @@ ClipboardRulePtr legacyRule(const std::optional<QString> &app, const std::option
 
 QString summaryOf(const ClipboardRule &rule)
 {
-    return RuleSummary::text(rule.conditions(), rule.matchAll(), rule.actions());
+    return RuleSummary::text(RuleBehaviour::conditions(rule), rule.matchAll(), RuleBehaviour::actions(rule));
 }
 
 const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), QTimeZone::utc());
@@ -109,7 +110,7 @@ private Q_SLOTS:
         const auto rule = legacyRule(app, type, pattern, actionType, actionValue);
         QVERIFY(rule->isLegacy());
         QCOMPARE(summaryOf(*rule), summary);
-        for (const RuleAction &a : rule->actions()) {
+        for (const RuleAction &a : RuleBehaviour::actions(*rule)) {
             QVERIFY(!a.id.isNull());
             QCOMPARE(a.unit, ExpiryUnit::minutes);
         }
@@ -121,11 +122,11 @@ private Q_SLOTS:
         ScopedService<Workspace> workspace(&m_workspace);
         auto rule = legacyRule(QStringLiteral("org.gnome.TextEditor"), {}, {}, QStringLiteral("autoTransform"),
                                QStringLiteral("titleCase"));
-        const QList<RuleCondition> conditions = rule->conditions();
+        const QList<RuleCondition> conditions = RuleBehaviour::conditions(*rule);
         QCOMPARE(conditions.size(), 1);
         QCOMPARE(conditions[0].apps, (QList<RuleAppRef>{{"org.gnome.TextEditor", "Text Editor"}}));
-        QVERIFY(conditions[0].id != rule->conditions()[0].id);  // fresh ids on every read
-        const QList<RuleAction> actions = rule->actions();
+        QVERIFY(conditions[0].id != RuleBehaviour::conditions(*rule)[0].id);  // fresh ids on every read
+        const QList<RuleAction> actions = RuleBehaviour::actions(*rule);
         QCOMPARE(actions[0].kind, RuleActionKind::changeCase);
         QCOMPARE(actions[0].transform, std::optional<QString>("titleCase"));
     }
@@ -136,23 +137,23 @@ private Q_SLOTS:
         auto rule = legacyRule(QStringLiteral("com.example.a"), QStringLiteral("link"), QStringLiteral("x+"),
                                QStringLiteral("autoPin"), {});
         const QList<RuleAction> actions{RuleAction::blank(RuleActionKind::mask)};
-        rule->setActions(actions);
+        RuleBehaviour::setActions(*rule, actions);
         rule->setMatchAll(false);
         QVERIFY(rule->isLegacy());
-        QCOMPARE(rule->actions(), actions);
-        QCOMPARE(rule->conditions().size(), 3);
+        QCOMPARE(RuleBehaviour::actions(*rule), actions);
+        QCOMPARE(RuleBehaviour::conditions(*rule).size(), 3);
 
-        QVERIFY(rule->migrateLegacyIfNeeded());
+        QVERIFY(RuleBehaviour::migrateLegacyIfNeeded(*rule));
         QVERIFY(!rule->isLegacy());
         QVERIFY(rule->matchAll());
-        QCOMPARE(rule->actions(), actions);
-        const QList<RuleCondition> stored = rule->conditions();
-        QCOMPARE(stored, rule->conditions());  // now decoded, same ids each read
+        QCOMPARE(RuleBehaviour::actions(*rule), actions);
+        const QList<RuleCondition> stored = RuleBehaviour::conditions(*rule);
+        QCOMPARE(stored, RuleBehaviour::conditions(*rule));  // now decoded, same ids each read
         QCOMPARE(stored[0].field, ConditionField::sourceApp);
         QCOMPARE(stored[1].field, ConditionField::contentType);
         QCOMPARE(stored[2].field, ConditionField::text);
         QCOMPARE(stored[2].op, ConditionOp::matches);
-        QVERIFY(!rule->migrateLegacyIfNeeded());
+        QVERIFY(!RuleBehaviour::migrateLegacyIfNeeded(*rule));
         // The legacy fields stay as they were.
         QCOMPARE(rule->sourceAppBundleID(), std::optional<QString>("com.example.a"));
     }
@@ -164,7 +165,7 @@ private Q_SLOTS:
         rule->setActionsData(QByteArray("[1]"));
         QVERIFY(!rule->isLegacy());
         QCOMPARE(summaryOf(*rule), QStringLiteral("When text matches ^a → Pin"));
-        QVERIFY(!rule->migrateLegacyIfNeeded());
+        QVERIFY(!RuleBehaviour::migrateLegacyIfNeeded(*rule));
         QCOMPARE(rule->conditionsData(), std::optional<QByteArray>("{not json"));
 
         rule->setConditionsData(QByteArray("[]"));  // an empty list is a list
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(rule.isEnabled());
         QCOMPARE(rule.matchCount(), 0);
         QVERIFY(!rule.lastMatchedAt() && !rule.recentMatchesData() && !rule.presetID());
-        QCOMPARE(rule.matchesLast7Days(), 0);
+        QCOMPARE(RuleBehaviour::matchesLast7Days(rule), 0);
         QVERIFY(rule.isLegacy());
         QCOMPARE(rule.actionType(), QStringLiteral("autoTag"));
     }
@@ -187,7 +188,7 @@ private Q_SLOTS:
     {
         ClipboardRule rule;
         const QDateTime at = QDateTime(QDate(2001, 1, 1), QTime(0, 1, 30), QTimeZone::utc()).addMSecs(250);
-        rule.recordMatch(at);
+        RuleBehaviour::recordMatch(rule, at);
         QCOMPARE(QJsonDocument::fromJson(*rule.recentMatchesData()).array(), (QJsonArray{90.25}));
         QCOMPARE(rule.lastMatchedAt(), std::optional<QDateTime>(at));
         QCOMPARE(rule.matchCount(), 1);
@@ -197,14 +198,14 @@ private Q_SLOTS:
     {
         ClipboardRule rule;
         for (int i = 0; i <= 2000; ++i)
-            rule.recordMatch(t0.addMSecs(i * 20));  // 2001 matches within one minute
+            RuleBehaviour::recordMatch(rule, t0.addMSecs(i * 20));  // 2001 matches within one minute
         QCOMPARE(rule.matchCount(), 2001);
         const QJsonArray recent = QJsonDocument::fromJson(*rule.recentMatchesData()).array();
         QCOMPARE(recent.size(), 2000);
         QCOMPARE(recent.first().toDouble(), Dates::toReferenceSeconds(t0.addMSecs(20)));
         QCOMPARE(recent.last().toDouble(), Dates::toReferenceSeconds(t0.addMSecs(40000)));
 
-        rule.recordMatch(t0.addDays(8));
+        RuleBehaviour::recordMatch(rule, t0.addDays(8));
         QCOMPARE(QJsonDocument::fromJson(*rule.recentMatchesData()).array(),
                  (QJsonArray{Dates::toReferenceSeconds(t0.addDays(8))}));
         QCOMPARE(rule.matchCount(), 2002);
@@ -235,7 +236,7 @@ private Q_SLOTS:
         ClipboardRule rule;
         if (!data.isNull())
             rule.setRecentMatchesData(data);
-        QCOMPARE(rule.matchesLast7Days(), count);
+        QCOMPARE(RuleBehaviour::matchesLast7Days(rule), count);
         Clock::setNowFunction({});
     }
 
@@ -244,7 +245,7 @@ private Q_SLOTS:
         ClipboardRule rule;
         rule.setRecentMatchesData(QByteArray("garbage"));
         rule.setMatchCount(5);
-        rule.recordMatch(t0);
+        RuleBehaviour::recordMatch(rule, t0);
         QCOMPARE(QJsonDocument::fromJson(*rule.recentMatchesData()).array().size(), 1);
         QCOMPARE(rule.matchCount(), 6);
     }
@@ -257,11 +258,11 @@ private Q_SLOTS:
             QStringLiteral("autoTag"), {}});
         RuleCondition c = RuleCondition::blank(ConditionField::website);
         c.text = QStringLiteral("example.com");
-        rule->setConditions({c});
-        rule->setActions({RuleAction::blank(RuleActionKind::expire)});
+        RuleBehaviour::setConditions(*rule, {c});
+        RuleBehaviour::setActions(*rule, {RuleAction::blank(RuleActionKind::expire)});
         rule->setPresetID(QStringLiteral("password"));
         rule->setMatchAll(false);
-        rule->recordMatch(t0);
+        RuleBehaviour::recordMatch(*rule, t0);
         context.insert(rule);
         context.save();
 
@@ -272,8 +273,8 @@ private Q_SLOTS:
         QVERIFY(!back->isEnabled());
         QCOMPARE(back->priority(), 7);
         QCOMPARE(back->createdAt(), t0);
-        QCOMPARE(back->conditions(), QList<RuleCondition>{c});
-        QCOMPARE(back->actions(), rule->actions());
+        QCOMPARE(RuleBehaviour::conditions(*back), QList<RuleCondition>{c});
+        QCOMPARE(RuleBehaviour::actions(*back), RuleBehaviour::actions(*rule));
         QVERIFY(!back->matchAll());
         QCOMPARE(back->presetID(), std::optional<QString>("password"));
         QCOMPARE(back->matchCount(), 1);

@@ -2,6 +2,7 @@
 
 #include "ClipboardRule.h"
 #include "Dates.h"
+#include "RuleBehaviour.h"
 #include "RuleModel.h"
 #include "RulesEngine.h"
 #include "RulesTestSupport.h"
@@ -69,8 +70,8 @@ public:
         v.isEnabled = enabled;
         v.createdAt = t0.addSecs(created++);
         auto r = std::make_shared<ClipboardRule>(v);
-        r->setConditions(conditions);
-        r->setActions(actions);
+        RuleBehaviour::setConditions(*r, conditions);
+        RuleBehaviour::setActions(*r, actions);
         r->setMatchAll(matchAll);
         setup.insert(r);
         setup.save();

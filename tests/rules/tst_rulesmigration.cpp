@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "ClipboardRule.h"
+#include "RuleBehaviour.h"
 #include "RuleModel.h"
 #include "RulesMigration.h"
 #include "RulesTestSupport.h"
@@ -27,8 +28,8 @@ ClipboardRulePtr addRule(ModelContext &context, const QString &name, qint64 prio
     v.contentPattern = QStringLiteral("^x");
     auto rule = std::make_shared<ClipboardRule>(v);
     if (!legacy) {
-        rule->setConditions({});
-        rule->setActions({});
+        RuleBehaviour::setConditions(*rule, {});
+        RuleBehaviour::setActions(*rule, {});
     }
     rule->setMatchAll(false);
     context.insert(rule);
@@ -89,10 +90,10 @@ private Q_SLOTS:
         QVERIFY(!rule->isLegacy());
         QVERIFY(rule->matchAll());
         QVERIFY(!rule->isEnabled());
-        QCOMPARE(rule->conditions().size(), 1);
-        QCOMPARE(rule->conditions()[0].text, QStringLiteral("^x"));
-        QCOMPARE(rule->actions().size(), 1);
-        QCOMPARE(rule->actions()[0].kind, RuleActionKind::pin);
+        QCOMPARE(RuleBehaviour::conditions(*rule).size(), 1);
+        QCOMPARE(RuleBehaviour::conditions(*rule)[0].text, QStringLiteral("^x"));
+        QCOMPARE(RuleBehaviour::actions(*rule).size(), 1);
+        QCOMPARE(RuleBehaviour::actions(*rule)[0].kind, RuleActionKind::pin);
         QCOMPARE(rule->priority(), 1);
     }
 

@@ -1,5 +1,4 @@
-// What a stored rule does with its fields: the condition and action lists,
-// the lists derived from the older single-field form, and match statistics.
+#include "RuleBehaviour.h"
 
 #include "ClipboardRule.h"
 
@@ -98,68 +97,73 @@ RuleCondition legacyCondition(ConditionField field, ConditionOp op)
 
 } // namespace
 
-QList<RuleCondition> ClipboardRule::conditions() const
+namespace RuleBehaviour {
+
+QList<RuleCondition> conditions(const ClipboardRule &rule)
 {
-    if (m_conditionsData) {
-        if (auto decoded = RuleCondition::decodeList(*m_conditionsData))
+    if (const auto data = rule.conditionsData()) {
+        if (auto decoded = RuleCondition::decodeList(*data))
             return *decoded;
     }
-    return legacyConditions();
+    return legacyConditions(rule);
 }
 
-void ClipboardRule::setConditions(const QList<RuleCondition> &conditions)
+void setConditions(ClipboardRule &rule, const QList<RuleCondition> &conditions)
 {
-    setConditionsData(RuleCondition::encodeList(conditions));
+    rule.setConditionsData(RuleCondition::encodeList(conditions));
 }
 
-QList<RuleAction> ClipboardRule::actions() const
+QList<RuleAction> actions(const ClipboardRule &rule)
 {
-    if (m_actionsData) {
-        if (auto decoded = RuleAction::decodeList(*m_actionsData))
+    if (const auto data = rule.actionsData()) {
+        if (auto decoded = RuleAction::decodeList(*data))
             return *decoded;
     }
-    return legacyActions();
+    return legacyActions(rule);
 }
 
-void ClipboardRule::setActions(const QList<RuleAction> &actions) { setActionsData(RuleAction::encodeList(actions)); }
+void setActions(ClipboardRule &rule, const QList<RuleAction> &actions)
+{
+    rule.setActionsData(RuleAction::encodeList(actions));
+}
 
-QList<RuleCondition> ClipboardRule::legacyConditions() const
+QList<RuleCondition> legacyConditions(const ClipboardRule &rule)
 {
     QList<RuleCondition> out;
-    if (m_sourceAppBundleID && !m_sourceAppBundleID->isEmpty()) {
+    if (const auto app = rule.sourceAppBundleID(); app && !app->isEmpty()) {
         RuleCondition c = legacyCondition(ConditionField::sourceApp, ConditionOp::is);
-        QString name = *m_sourceAppBundleID;
-        if (const auto installed = Workspace::shared().applicationName(*m_sourceAppBundleID))
+        QString name = *app;
+        if (const auto installed = Workspace::shared().applicationName(*app))
             name = QString(*installed).remove(QStringLiteral(".app"));
-        c.apps = {RuleAppRef{*m_sourceAppBundleID, name}};
+        c.apps = {RuleAppRef{*app, name}};
         out.append(c);
     }
-    if (m_contentTypeRaw && !m_contentTypeRaw->isEmpty()) {
+    if (const auto type = rule.contentTypeRaw(); type && !type->isEmpty()) {
         RuleCondition c = legacyCondition(ConditionField::contentType, ConditionOp::is);
-        c.contentType = *m_contentTypeRaw;
+        c.contentType = *type;
         out.append(c);
     }
-    if (m_contentPattern && !m_contentPattern->isEmpty()) {
+    if (const auto pattern = rule.contentPattern(); pattern && !pattern->isEmpty()) {
         RuleCondition c = legacyCondition(ConditionField::text, ConditionOp::matches);
-        c.text = *m_contentPattern;
+        c.text = *pattern;
         out.append(c);
     }
     return out;
 }
 
-QList<RuleAction> ClipboardRule::legacyActions() const
+QList<RuleAction> legacyActions(const ClipboardRule &rule)
 {
-    const QString v = m_actionValue.value_or(QString());
-    if (m_actionType == QLatin1StringView("autoTag")) {
+    const QString v = rule.actionValue().value_or(QString());
+    if (rule.actionType() == QLatin1StringView("autoTag")) {
         if (v.isEmpty())
             return {};
         RuleAction a = legacyAction(RuleActionKind::addTag);
         a.tags = {v};
         return {a};
     }
-    if (m_actionType == QLatin1StringView("autoPin"))
+    if (rule.actionType() == QLatin1StringView("autoPin"))
         return {legacyAction(RuleActionKind::pin)};
-    if (m_actionType == QLatin1StringView("autoExpire")) {
+    if (rule.actionType() == QLatin1StringView("autoExpire")) {
         const qint64 minutes = wholeMinutes(strictNumber(v).value_or(0));
         if (minutes <= 0)
             return {};
@@ -168,7 +172,7 @@ QList<RuleAction> ClipboardRule::legacyActions() const
         a.unit = ExpiryUnit::minutes;
         return {a};
     }
-    if (m_actionType == QLatin1StringView("autoTransform")) {
+    if (rule.actionType() == QLatin1StringView("autoTransform")) {
         const auto t = TextTransform::fromRawValue(v);
         if (!t)
             return {};
@@ -181,42 +185,44 @@ QList<RuleAction> ClipboardRule::legacyActions() const
         a.transform = t->rawValue();
         return {a};
     }
-    if (m_actionType == QLatin1StringView("ignore"))
+    if (rule.actionType() == QLatin1StringView("ignore"))
         return {legacyAction(RuleActionKind::dontSave)};
     return {};
 }
 
-bool ClipboardRule::migrateLegacyIfNeeded()
+bool migrateLegacyIfNeeded(ClipboardRule &rule)
 {
-    if (!isLegacy())
+    if (!rule.isLegacy())
         return false;
-    if (!m_conditionsData)
-        setConditions(legacyConditions());
-    if (!m_actionsData)
-        setActions(legacyActions());
-    setMatchAll(true);
+    if (!rule.conditionsData())
+        setConditions(rule, legacyConditions(rule));
+    if (!rule.actionsData())
+        setActions(rule, legacyActions(rule));
+    rule.setMatchAll(true);
     return true;
 }
 
-void ClipboardRule::recordMatch(const QDateTime &date)
+void recordMatch(ClipboardRule &rule, const QDateTime &date)
 {
-    setMatchCount(m_matchCount + 1);
-    setLastMatchedAt(date);
+    rule.setMatchCount(rule.matchCount() + 1);
+    rule.setLastMatchedAt(date);
     const double at = Dates::toReferenceSeconds(date);
     QList<double> kept;
-    for (double d : recentMatchSeconds(m_recentMatchesData)) {
+    for (double d : recentMatchSeconds(rule.recentMatchesData())) {
         if (d > at - recentWindowSeconds)
             kept.append(d);
     }
     kept.append(at);
     if (kept.size() > maxRecentMatches)
         kept.remove(0, kept.size() - maxRecentMatches);
-    setRecentMatchesData(encodeSeconds(kept));
+    rule.setRecentMatchesData(encodeSeconds(kept));
 }
 
-qint64 ClipboardRule::matchesLast7Days() const
+qint64 matchesLast7Days(const ClipboardRule &rule)
 {
     const double cutoff = Dates::toReferenceSeconds(Clock::now()) - recentWindowSeconds;
-    const QList<double> recent = recentMatchSeconds(m_recentMatchesData);
+    const QList<double> recent = recentMatchSeconds(rule.recentMatchesData());
     return std::count_if(recent.cbegin(), recent.cend(), [cutoff](double d) { return d > cutoff; });
 }
+
+} // namespace RuleBehaviour
