@@ -86,7 +86,17 @@ SequenceWindow *AppDelegate::sequenceWindow() const
 void AppDelegate::setViewContent(QmlWindow &window, View view, std::function<void()> close, bool themed,
                                  bool movableByBackground, qreal cornerRadius)
 {
-    auto *host = new ViewHost(std::move(close), {m_modelContainer, m_clipboardMonitor, m_sequentialPasteManager, m_updater},
+    QPointer<AppDelegate> self(this);
+    // On the next turn: the settings window is not made inside a view's click.
+    const auto openSettings = [self] {
+        if (self)
+            QTimer::singleShot(0, self.data(), [self] {
+                if (self)
+                    self->showSettingsWindow();
+            });
+    };
+    auto *host = new ViewHost(std::move(close),
+                              {m_modelContainer, m_clipboardMonitor, m_sequentialPasteManager, m_updater, openSettings},
                               &window);
     const ViewSpec spec = this->view(view);
     window.setContent(AppQml::engine(), {spec.source, spec.propertiesFor(*host), themed, movableByBackground, cornerRadius});

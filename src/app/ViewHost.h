@@ -28,6 +28,7 @@ public:
         ClipboardMonitor *clipboardMonitor = nullptr;    // may be null
         SequentialPasteManager *pasteStack = nullptr;    // may be null
         Updater *updater = nullptr;
+        std::function<void()> openSettings = {};         // may be empty
     };
 
     ViewHost(std::function<void()> close, const Services &services, QObject *parent = nullptr);
@@ -37,6 +38,8 @@ public:
     ClipboardMonitor *clipboardMonitor() const;
     SequentialPasteManager *pasteStack() const;
     Updater *updater() const;
+    // Opens the program's settings window (nothing where there is none).
+    void openSettings() const;
 
     Q_INVOKABLE void close();
 

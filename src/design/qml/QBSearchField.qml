@@ -12,7 +12,12 @@ FocusScope {
     // Corner radius under the classic family (playful draws a capsule).
     property real radius: 8
     property string shortcut
+    // Text is selected in the field.
+    readonly property bool hasSelectedText: input.selectedText !== ""
     signal submitted()
+    // Every key press, before the field acts on it: a handler that accepts
+    // the event keeps it from the field.
+    signal keyPressed(var event)
 
     implicitWidth: 240
     implicitHeight: 30
@@ -51,6 +56,7 @@ FocusScope {
             selectionColor: QB.accentSoft
             selectedTextColor: QB.text
             selectByMouse: true
+            Keys.onPressed: (event) => root.keyPressed(event)
             Keys.onReturnPressed: root.submitted()
             Keys.onEnterPressed: root.submitted()
             Text {
