@@ -238,14 +238,15 @@ function(qb_qml_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${QB_TEST_ENV}")
 endfunction()
 
-# qb_ui_area_tests(<area> [LIBS <libs>...] [SETUP <source.cpp>])
+# qb_ui_area_tests(<area> [LIBS <libs>...] [SETUP <source.cpp>] [QML_MODULES <uri>...])
 # The tests of a view area, from the calling folder (tests/ui/<area>): the
 # Qt Test suite ui.<area> of its .cpp files (view models, list models through
 # QAbstractItemModelTester) and, when a qml/ folder with tst_*.qml exists, the
-# Qt Quick Test ui.<area>.qml over the area's QML module. Both link the area,
-# the platform fakes, the demo history (qb_demo) and the resources.
+# Qt Quick Test ui.<area>.qml over the area's QML module (and QML_MODULES, the
+# other modules its views import). Both link the area, the platform fakes,
+# the demo history (qb_demo) and the resources.
 function(qb_ui_area_tests area)
-  cmake_parse_arguments(ARG "" "SETUP" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SETUP" "LIBS;QML_MODULES" ${ARGN})
   set(libs qb_ui_${area} qb_platform_fakes $<TARGET_NAME_IF_EXISTS:qb_demo> qb_resources ${ARG_LIBS})
   qb_test_suite(ui.${area} LIBS ${libs})
   file(GLOB qml_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/qml/tst_*.qml")
@@ -255,6 +256,6 @@ function(qb_ui_area_tests area)
     if(ARG_SETUP)
       set(setup SETUP ${ARG_SETUP})
     endif()
-    qb_qml_test(ui.${area}.qml QML_DIR qml MODULES Quillbox.Design ${uri} LIBS ${libs} ${setup})
+    qb_qml_test(ui.${area}.qml QML_DIR qml MODULES Quillbox.Design ${ARG_QML_MODULES} ${uri} LIBS ${libs} ${setup})
   endif()
 endfunction()

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "CodeHighlighter.h"
 #include "Diagnostics.h"
+#include "HistoryWindow.h"
 #include "QbUiAreas.h"
 #include "UnixSignals.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     // The views of every area are importable in the windows' engine.
     QbUiAreas::registerQmlModules();
     AppDelegate delegate;
+    delegate.setView(AppDelegate::View::History, HistoryWindow::viewSpec());
     AppDelegate::addWarmUp(&CodeHighlighter::warmUp);
     delegate.applicationDidFinishLaunching();
 

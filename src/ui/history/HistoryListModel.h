@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -19,6 +20,8 @@
 class HistoryListModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the history view model.")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -43,6 +44,8 @@
 class MainWindowViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the history window.")
     // The listed clips, one row each (see HistoryListModel for the roles).
     Q_PROPERTY(HistoryListModel *items READ items CONSTANT)
     // The search field's text; the list follows it 0.3 s after the last write.

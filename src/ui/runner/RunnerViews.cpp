@@ -5,10 +5,15 @@
 #include "CodeDetector.h"
 #include "CodeHighlighter.h"
 #include "CodeText.h"
+#include "HistoryWindow.h"
+#include "ModelContainer.h"
 #include "ModelContext.h"
 #include "SequenceWindow.h"
 
+#include <QDir>
 #include <QEventLoop>
+
+#include <memory>
 
 namespace {
 
@@ -55,6 +60,22 @@ ViewSpec codeView(const QString &languageName, bool wrap)
             }};
 }
 
+// The history window over a store of its own that holds nothing.
+ViewSpec emptyHistory()
+{
+    return {HistoryWindow::viewSpec().source, [](ViewHost &host) {
+                static std::unique_ptr<ModelContainer> empty;
+                if (!empty) {
+                    const QString dir = QDir::homePath() + QStringLiteral("/Empty history");
+                    QDir().mkpath(dir);
+                    empty = ModelContainer::open(dir + QStringLiteral("/Quillbox.store"), ModelContainer::quillboxSchema());
+                }
+                auto *over = new ViewHost({}, {empty.get(), host.clipboardMonitor(), host.pasteStack(), host.updater()},
+                                          &host);
+                return HistoryWindow::viewSpec().properties(*over);
+            }};
+}
+
 } // namespace
 
 // Each view area adds its views here: one line per view, with the ViewSpec its
@@ -65,6 +86,9 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("paste-stack"), SequenceWindow::viewSpec(), {SequenceWindow::windowWidth, 0}},
         {QStringLiteral("code"), codeView(QStringLiteral("Swift"), false), {560, 0}},
         {QStringLiteral("code-wrapped"), codeView(QStringLiteral("Swift"), true), {340, 0}},
+        {QStringLiteral("history"), HistoryWindow::viewSpec(), HistoryWindow::size},
+        {QStringLiteral("history-empty"), emptyHistory(), HistoryWindow::size},
+        {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(QStringLiteral("pasteStack")), HistoryWindow::size},
     };
     return views;
 }

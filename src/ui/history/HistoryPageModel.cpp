@@ -1,0 +1,125 @@
+#include "HistoryPageModel.h"
+
+HistoryPageModel::HistoryPageModel(QAbstractItemModel *source, int limit, QObject *parent)
+    : QAbstractListModel(parent), m_source(source), m_limit(qMax(0, limit))
+{
+    m_count = qMin(m_limit, sourceCount());
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_resetting = true;
+        beginResetModel();
+    });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] {
+        m_resetting = false;
+        const int before = m_count;
+        m_count = qMin(m_limit, sourceCount());
+        endResetModel();
+        if (before != m_count)
+            Q_EMIT countChanged();
+    });
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first, int last) {
+        m_pendingInsert = 0;
+        if (first >= m_limit)
+            return;
+        if (last < m_limit) {
+            m_pendingInsert = last - first + 1;
+            beginInsertRows({}, first, last);
+            return;
+        }
+        // Across the page's end: the rows from `first` on leave the page
+        // before the new ones come in (fit(), once they are there).
+        if (first < m_count) {
+            beginRemoveRows({}, first, m_count - 1);
+            m_count = first;
+            endRemoveRows();
+            Q_EMIT countChanged();
+        }
+    });
+    connect(source, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_pendingInsert > 0) {
+            m_count += std::exchange(m_pendingInsert, 0);
+            endInsertRows();
+            Q_EMIT countChanged();
+        }
+        fit();  // rows pushed past the limit leave, new ones in reach enter
+    });
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
+        m_pendingRemove = 0;
+        if (first >= m_count)
+            return;
+        const int end = qMin(last, m_count - 1);
+        m_pendingRemove = end - first + 1;
+        beginRemoveRows({}, first, end);
+    });
+    connect(source, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (m_pendingRemove > 0) {
+            m_count -= std::exchange(m_pendingRemove, 0);
+            endRemoveRows();
+            Q_EMIT countChanged();
+        }
+        fit();
+    });
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                if (m_resetting || topLeft.row() >= m_count)
+                    return;
+                Q_EMIT dataChanged(index(topLeft.row()), index(qMin(bottomRight.row(), m_count - 1)), roles);
+            });
+    // Moves and layout changes: the page is read again as a whole.
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginResetModel(); });
+    connect(source, &QAbstractItemModel::layoutChanged, this, [this] {
+        const int before = m_count;
+        m_count = qMin(m_limit, sourceCount());
+        endResetModel();
+        if (before != m_count)
+            Q_EMIT countChanged();
+    });
+    connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, [this] { beginResetModel(); });
+    connect(source, &QAbstractItemModel::rowsMoved, this, [this] {
+        m_count = qMin(m_limit, sourceCount());
+        endResetModel();
+        Q_EMIT countChanged();
+    });
+}
+
+int HistoryPageModel::sourceCount() const { return m_source ? m_source->rowCount() : 0; }
+
+int HistoryPageModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_count; }
+
+QVariant HistoryPageModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_source || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    return m_source->data(m_source->index(index.row(), 0), role);
+}
+
+QHash<int, QByteArray> HistoryPageModel::roleNames() const
+{
+    return m_source ? m_source->roleNames() : QAbstractListModel::roleNames();
+}
+
+void HistoryPageModel::setLimit(int limit)
+{
+    limit = qMax(0, limit);
+    if (limit == m_limit)
+        return;
+    m_limit = limit;
+    fit();
+}
+
+void HistoryPageModel::fit() { setCount(qMin(m_limit, sourceCount())); }
+
+void HistoryPageModel::setCount(int count)
+{
+    if (count == m_count)
+        return;
+    if (count > m_count) {
+        beginInsertRows({}, m_count, count - 1);
+        m_count = count;
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, count, m_count - 1);
+        m_count = count;
+        endRemoveRows();
+    }
+    Q_EMIT countChanged();
+}

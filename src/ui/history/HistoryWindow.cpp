@@ -1,0 +1,34 @@
+#include "HistoryWindow.h"
+
+#include "AppSettings.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "ModelContext.h"
+#include "PasteStackViewModel.h"
+
+#include <QPointer>
+
+ViewSpec HistoryWindow::viewSpec(const QString &sidebar)
+{
+    return {QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/History/ModalWindowView.qml")), [sidebar](ViewHost &host) {
+                ModelContext *context = host.modelContainer() ? new ModelContext(*host.modelContainer(), &host) : nullptr;
+                auto *history = new MainWindowViewModel(context, host.clipboardMonitor(), &host);
+                history->selectSidebar(sidebar);
+                auto *stack = host.pasteStack() ? new PasteStackViewModel(host.pasteStack(), AppSettings::shared(), &host)
+                                                : nullptr;
+                QPointer<ViewHost> h(&host);
+                ModalWindowViewModel::Services services;
+                services.history = history;
+                services.pasteStack = stack;
+                services.close = [h] {
+                    if (h)
+                        h->close();
+                };
+                services.openSettings = [h] {
+                    if (h)
+                        h->openSettings();
+                };
+                auto *model = new ModalWindowViewModel(services, &host);
+                return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};
+            }};
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ViewHost.h"
+
+#include <QSize>
+
+// The history window's view: ModalWindowView over a ModalWindowViewModel,
+// which holds a MainWindowViewModel on a store context of its own and the
+// paste stack's PasteStackViewModel, all made for the window's host.
+namespace HistoryWindow {
+
+inline constexpr QSize size{1280, 800};
+
+// `sidebar` ("all", "pasteStack", …) is the row the window starts on.
+ViewSpec viewSpec(const QString &sidebar = QStringLiteral("all"));
+
+} // namespace HistoryWindow

@@ -1,0 +1,665 @@
+#include "ModalWindowViewModel.h"
+
+#include "AppSettings.h"
+#include "Diagnostics.h"
+#include "MainWindowViewModel.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "PasteHelper.h"
+#include "PasteStackViewModel.h"
+#include "Pasteboard.h"
+#include "RuleEffects.h"
+#include "ShortcutKeys.h"
+#include "SmartCollection.h"
+#include "Snippet.h"
+#include "SoundPlayer.h"
+#include "StoreError.h"
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kCommandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+QString kindTitle(QBContentKind kind)
+{
+    switch (QBContentKind::Value(kind)) {
+    case QBContentKind::text: return QStringLiteral("Text");
+    case QBContentKind::link: return QStringLiteral("Links");
+    case QBContentKind::image: return QStringLiteral("Images");
+    case QBContentKind::code: return QStringLiteral("Code");
+    case QBContentKind::file: return QStringLiteral("Files");
+    case QBContentKind::color: return QStringLiteral("Colors");
+    }
+    return QStringLiteral("Text");
+}
+
+// Stores a new value and reports the change.
+template <typename T>
+void assignAndNotify(ModalWindowViewModel *model, T &slot, const T &value, void (ModalWindowViewModel::*changed)())
+{
+    if (slot == value)
+        return;
+    slot = value;
+    Q_EMIT(model->*changed)();
+}
+
+bool isEditable(ClipboardType type)
+{
+    return type == ClipboardType::plainText || type == ClipboardType::richText || type == ClipboardType::color
+           || type == ClipboardType::link;
+}
+
+} // namespace
+
+ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *parent)
+    : QObject(parent),
+      m_history(services.history),
+      m_pasteStack(services.pasteStack),
+      m_settings(services.settings ? *services.settings : AppSettings::shared()),
+      m_close(services.close),
+      m_openSettings(services.openSettings),
+      m_page(services.history->items(), loadBatchSize)
+{
+    Q_ASSERT(services.history);
+    MainWindowViewModel *h = m_history;
+    connect(h, &MainWindowViewModel::listChanged, this, &ModalWindowViewModel::listChanged);
+    connect(h, &MainWindowViewModel::sidebarSelectionChanged, this, &ModalWindowViewModel::sidebarChanged);
+    connect(h, &MainWindowViewModel::selectedItemChanged, this, &ModalWindowViewModel::selectionChanged);
+    for (auto signal : {&MainWindowViewModel::countsChanged, &MainWindowViewModel::isLoadingChanged,
+                        &MainWindowViewModel::dateRangeChanged, &MainWindowViewModel::searchQueryChanged})
+        connect(h, signal, this, &ModalWindowViewModel::derivedChanged);
+    for (auto signal : {&AppSettings::shortcutDisplayStringChanged, &AppSettings::sequentialCopyDisplayStringChanged,
+                        &AppSettings::sequentialPasteDisplayStringChanged})
+        connect(&m_settings, signal, this, &ModalWindowViewModel::shortcutKeysChanged);
+    if (ModelContext *context = h->modelContext(); context && context->container()) {
+        // Snippets counted anew, and a renamed or deleted collection retitled.
+        connect(context->container(), &ModelContainer::didSave, this, [this] {
+            updateSnippetCount();
+            updateListTitle();
+        });
+    }
+    m_lastMainPane = mainPane();
+    m_lastRightPane = rightPane();
+    m_lastItemShortcutsEnabled = itemShortcutsEnabled();
+    updateListTitle();
+}
+
+ModalWindowViewModel::~ModalWindowViewModel() = default;
+
+void ModalWindowViewModel::appeared()
+{
+    m_appeared = true;
+    if (m_history)
+        m_history->setup();
+    updateSnippetCount();
+    updateListTitle();
+    derivedChanged();
+    // Typing goes straight into the search field, also when it had the focus
+    // before the window was hidden.
+    m_searchFocused = true;
+    Q_EMIT searchFocusedChanged();
+}
+
+// ---- keys ----
+
+bool ModalWindowViewModel::handleKey(int key, int modifiers)
+{
+    if (sheetOpen() || !m_history)
+        return false;
+    const auto mods = Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
+    const bool command = mods == Qt::ControlModifier;
+    const bool shiftCommand = mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    const ClipboardItemPtr selected = m_history->selectedItem();
+    switch (key) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (mods & kCommandKeys)
+            return false;
+        moveSelection(key == Qt::Key_Down ? 1 : -1);
+        return true;
+    case Qt::Key_Return:
+        if (isSnippets()) {
+            if (!m_selectedSnippetId.isEmpty())
+                pasteSnippet(m_selectedSnippetId);
+        } else if (!m_multiSelectMode && selected) {
+            if (mods & Qt::ShiftModifier)
+                pastePlain(selected);
+            else
+                paste(selected);
+        }
+        return true;
+    case Qt::Key_Space:
+        if ((mods & kCommandKeys) || m_searchFocused || !selected || isSnippets())
+            return false;
+        setShowQuickLook(!m_showQuickLook);
+        return true;
+    case Qt::Key_Escape:
+        if (m_showQuickLook)
+            setShowQuickLook(false);
+        else if (m_multiSelectMode)
+            exitMultiSelect();
+        else
+            close();
+        return true;
+    case Qt::Key_F:
+        if (!command)
+            return false;
+        m_searchFocused = true;
+        Q_EMIT searchFocusedChanged();
+        return true;
+    default:
+        break;
+    }
+    // The item shortcuts exist only while they apply.
+    if (!itemShortcutsEnabled())
+        return false;
+    if (key == Qt::Key_C && command)
+        copySelectedItem();
+    else if (key == Qt::Key_C && shiftCommand)
+        copySelectedItemAsPlainText();
+    else if (key == Qt::Key_E && command)
+        editSelectedItem();
+    else if (key == Qt::Key_P && command)
+        togglePinOfSelectedItem();
+    else if (key == Qt::Key_Backspace && command)
+        deleteSelectedItem();
+    else
+        return false;
+    return true;
+}
+
+bool ModalWindowViewModel::takesKeyFromSearchField(int key, int modifiers, bool hasSelectedText, bool isEmpty) const
+{
+    if (sheetOpen())
+        return false;
+    const auto mods = Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
+    // The field has one line: the arrows move the list's selection.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && !(mods & kCommandKeys))
+        return true;
+    if (mods == Qt::ControlModifier && key == Qt::Key_F)
+        return true;
+    if (!itemShortcutsEnabled())
+        return false;
+    if (mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_C: return !hasSelectedText;   // else the field copies its selection
+        case Qt::Key_Backspace: return isEmpty;    // else the field deletes a word
+        case Qt::Key_E:
+        case Qt::Key_P: return true;
+        default: return false;
+        }
+    }
+    return mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_C;
+}
+
+void ModalWindowViewModel::pasteSelectedFromSearch()
+{
+    if (!m_history)
+        return;
+    if (isSnippets()) {
+        if (!m_selectedSnippetId.isEmpty())
+            pasteSnippet(m_selectedSnippetId);
+        return;
+    }
+    if (m_multiSelectMode)
+        return;
+    if (const ClipboardItemPtr selected = m_history->selectedItem())
+        paste(selected);
+}
+
+// ---- navigation and paging ----
+
+QList<ClipboardItemPtr> ModalWindowViewModel::visibleClips() const
+{
+    if (!m_history)
+        return {};
+    return m_history->displayItems().mid(0, displayedCount());
+}
+
+void ModalWindowViewModel::moveSelection(int direction)
+{
+    if (!m_history || isSnippets())
+        return;
+    QList<ClipboardItemPtr> visible = visibleClips();
+    if (visible.isEmpty())
+        return;
+    const ClipboardItemPtr selected = m_history->selectedItem();
+    qsizetype at = -1;
+    if (selected) {
+        for (qsizetype i = 0; i < visible.size() && at < 0; ++i)
+            if (visible[i]->id() == selected->id())
+                at = i;
+    }
+    if (at < 0) {
+        m_history->setSelectedItem(direction >= 1 ? visible.first() : visible.last());
+        return;
+    }
+    qsizetype next = at + direction;
+    if (next >= visible.size() - 3) {
+        loadMore();
+        visible = visibleClips();
+    }
+    next = std::clamp<qsizetype>(next, 0, visible.size() - 1);
+    m_history->setSelectedItem(visible[next]);
+}
+
+void ModalWindowViewModel::loadMore()
+{
+    if (!m_history)
+        return;
+    const int total = int(m_history->displayItems().size());
+    if (displayedCount() < total)
+        setDisplayedCount(qMin(total, displayedCount() + loadBatchSize));
+}
+
+bool ModalWindowViewModel::canLoadMore() const
+{
+    return m_history && displayedCount() < m_history->displayItems().size();
+}
+
+void ModalWindowViewModel::setDisplayedCount(int count)
+{
+    if (count == m_page.limit())
+        return;
+    m_page.setLimit(count);
+    Q_EMIT displayedCountChanged();
+    Q_EMIT canLoadMoreChanged();
+}
+
+void ModalWindowViewModel::selectSidebar(const QString &caseName, const QString &payload)
+{
+    if (m_history)
+        m_history->selectSidebar(caseName, payload);
+}
+
+// ---- reactions to the history ----
+
+void ModalWindowViewModel::listChanged()
+{
+    // A new count of filtered clips (a search, a filter, a reload that adds
+    // or removes clips) starts the paging again.
+    const qsizetype filtered = m_history->filteredItems().size();
+    if (filtered != m_filteredCount) {
+        m_filteredCount = filtered;
+        setDisplayedCount(loadBatchSize);
+    }
+    Q_EMIT canLoadMoreChanged();
+    derivedChanged();
+}
+
+void ModalWindowViewModel::sidebarChanged()
+{
+    setDisplayedCount(loadBatchSize);
+    updateListTitle();
+    derivedChanged();
+}
+
+void ModalWindowViewModel::selectionChanged()
+{
+    const ClipboardItemPtr selected = m_history->selectedItem();
+    const QUuid id = selected ? selected->id() : QUuid();
+    if (id != m_selectedID) {
+        m_selectedID = id;
+        setShowQuickLook(false);
+    }
+    derivedChanged();
+}
+
+void ModalWindowViewModel::derivedChanged()
+{
+    if (const QString pane = mainPane(); pane != m_lastMainPane) {
+        m_lastMainPane = pane;
+        Q_EMIT mainPaneChanged();
+    }
+    if (const QString pane = rightPane(); pane != m_lastRightPane) {
+        m_lastRightPane = pane;
+        Q_EMIT rightPaneChanged();
+    }
+    if (const bool enabled = itemShortcutsEnabled(); enabled != m_lastItemShortcutsEnabled) {
+        m_lastItemShortcutsEnabled = enabled;
+        Q_EMIT itemShortcutsEnabledChanged();
+    }
+}
+
+void ModalWindowViewModel::updateListTitle()
+{
+    QString title;
+    const SidebarSelection selection = m_history ? m_history->sidebarSelection() : SidebarSelection::all();
+    switch (selection.selectionCase) {
+    case SidebarSelection::Case::all: title = QStringLiteral("All history"); break;
+    case SidebarSelection::Case::pinned: title = QStringLiteral("Pinned"); break;
+    case SidebarSelection::Case::snippets: title = QStringLiteral("Snippets"); break;
+    case SidebarSelection::Case::pasteStack: title = QStringLiteral("Paste stack"); break;
+    case SidebarSelection::Case::type: title = kindTitle(selection.kind); break;
+    case SidebarSelection::Case::collection: {
+        title = QStringLiteral("Collection");
+        if (ModelContext *context = m_history->modelContext()) {
+            try {
+                if (const SmartCollectionPtr collection = context->find<SmartCollection>(selection.collectionID))
+                    title = collection->name();
+            } catch (const StoreError &) {
+                // Titled like a collection that no longer exists.
+            }
+        }
+        break;
+    }
+    }
+    if (title != m_listTitle) {
+        m_listTitle = title;
+        Q_EMIT listTitleChanged();
+    }
+}
+
+void ModalWindowViewModel::updateSnippetCount()
+{
+    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
+    if (!context)
+        return;
+    int count = m_snippetCount;
+    try {
+        count = int(context->fetchCount<Snippet>());
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("❌ Failed to count snippets: ") + e.description());
+    }
+    if (count != m_snippetCount) {
+        m_snippetCount = count;
+        Q_EMIT snippetCountChanged();
+    }
+}
+
+// ---- paste ----
+
+void ModalWindowViewModel::paste(const QString &clipId)
+{
+    if (m_history)
+        paste(m_history->item(QUuid::fromString(clipId)));
+}
+
+void ModalWindowViewModel::pastePlain(const QString &clipId)
+{
+    if (m_history)
+        pastePlain(m_history->item(QUuid::fromString(clipId)));
+}
+
+void ModalWindowViewModel::paste(const ClipboardItemPtr &item)
+{
+    if (!item || !m_history)
+        return;
+    // Out of the way first: the shell gives the focus back to the paste target.
+    close();
+    PasteHelper::paste(item, m_history->clipboardMonitor());
+}
+
+void ModalWindowViewModel::pastePlain(const ClipboardItemPtr &item)
+{
+    if (!item || !m_history)
+        return;
+    close();
+    if (ClipboardItemActions::canCopyUnformatted(*item))
+        ClipboardItemActions::copyUnformattedAndPaste(item, m_history->clipboardMonitor());
+    else
+        PasteHelper::paste(item, m_history->clipboardMonitor());
+}
+
+void ModalWindowViewModel::pasteSnippet(const QString &snippetId) { writeSnippet(snippetId, true); }
+
+void ModalWindowViewModel::copySnippet(const QString &snippetId) { writeSnippet(snippetId, false); }
+
+void ModalWindowViewModel::writeSnippet(const QString &snippetId, bool paste)
+{
+    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
+    const QUuid id = QUuid::fromString(snippetId);
+    if (!context || id.isNull())
+        return;
+    SnippetPtr snippet;
+    try {
+        snippet = context->find<Snippet>(id);
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("❌ Failed to read snippet: ") + e.description());
+    }
+    if (!snippet)
+        return;
+    // Filled in before the write, so "{{clipboard}}" is what was there before.
+    const QString text = snippet->processedContent();
+    const bool written =
+        PasteHelper::writeOwn(m_history->clipboardMonitor(), {{PasteboardType::string, text.toUtf8()}});
+    if (!paste)
+        return;
+    close();
+    // A keystroke after a failed write would paste whatever was there.
+    if (written)
+        PasteHelper::simulatePaste();
+    else
+        SoundPlayer::shared().beep();
+}
+
+// ---- item shortcuts ----
+
+void ModalWindowViewModel::copySelectedItem()
+{
+    if (const ClipboardItemPtr item = m_history ? m_history->selectedItem() : nullptr)
+        m_history->copyToClipboard(item);
+}
+
+void ModalWindowViewModel::copySelectedItemAsPlainText()
+{
+    const ClipboardItemPtr item = m_history ? m_history->selectedItem() : nullptr;
+    if (!item)
+        return;
+    const std::optional<QString> text = item->getContentAsString();
+    if (!text)
+        return;
+    // Not marked as the program's own: the capture takes it like any copy.
+    Pasteboard::general().write({{PasteboardType::string, text->toUtf8()}});
+    RuleEffects::itemWasUsed(*item);
+}
+
+void ModalWindowViewModel::editSelectedItem()
+{
+    const ClipboardItemPtr item = m_history ? m_history->selectedItem() : nullptr;
+    if (item && isEditable(item->clipboardType()))
+        setEditingItemId(item->id().toString(QUuid::WithoutBraces));
+}
+
+void ModalWindowViewModel::togglePinOfSelectedItem()
+{
+    if (const ClipboardItemPtr item = m_history ? m_history->selectedItem() : nullptr)
+        m_history->togglePin(item);
+}
+
+void ModalWindowViewModel::deleteSelectedItem()
+{
+    const ClipboardItemPtr item = m_history ? m_history->selectedItem() : nullptr;
+    // A pinned clip is left alone, without a word.
+    if (item && !item->isPinned())
+        m_history->deleteItem(item);
+}
+
+// ---- multi-selection, sheets, collections ----
+
+void ModalWindowViewModel::exitMultiSelect()
+{
+    setMultiSelectMode(false);
+    setSelectedForMerge({});
+}
+
+void ModalWindowViewModel::saveEdit(const QString &text)
+{
+    if (m_history && !m_editingItemId.isEmpty())
+        if (const ClipboardItemPtr item = m_history->item(QUuid::fromString(m_editingItemId)))
+            m_history->editItem(item, text);
+    setEditingItemId({});
+}
+
+void ModalWindowViewModel::newCollection()
+{
+    m_editingCollectionId.clear();
+    setShowCollectionEditor(true);
+    Q_EMIT collectionEditorChanged();
+}
+
+void ModalWindowViewModel::editCollection(const QString &collectionId)
+{
+    m_editingCollectionId = collectionId;
+    setShowCollectionEditor(true);
+    Q_EMIT collectionEditorChanged();
+}
+
+void ModalWindowViewModel::deleteCollection(const QString &collectionId)
+{
+    const QUuid id = QUuid::fromString(collectionId);
+    if (!m_history || id.isNull())
+        return;
+    const SidebarSelection selection = m_history->sidebarSelection();
+    if (selection.selectionCase == SidebarSelection::Case::collection && selection.collectionID == id)
+        m_history->setSidebarSelection(SidebarSelection::all());
+    ModelContext *context = m_history->modelContext();
+    if (!context)
+        return;
+    try {
+        if (const SmartCollectionPtr collection = context->find<SmartCollection>(id)) {
+            context->remove(collection);
+            context->save();
+        }
+    } catch (const StoreError &e) {
+        // Nothing is left half deleted for a later save to finish.
+        context->rollback();
+        Diagnostics::print(QStringLiteral("❌ Failed to delete collection: ") + e.description());
+    }
+}
+
+void ModalWindowViewModel::collectionEditorDeleted()
+{
+    if (!m_history || m_editingCollectionId.isEmpty())
+        return;
+    const SidebarSelection selection = m_history->sidebarSelection();
+    if (selection.selectionCase == SidebarSelection::Case::collection
+        && selection.collectionID == QUuid::fromString(m_editingCollectionId))
+        m_history->setSidebarSelection(SidebarSelection::all());
+}
+
+void ModalWindowViewModel::close()
+{
+    if (m_close)
+        m_close();
+}
+
+void ModalWindowViewModel::openSettings()
+{
+    if (m_openSettings)
+        m_openSettings();
+}
+
+// ---- state ----
+
+bool ModalWindowViewModel::isSnippets() const
+{
+    return m_history && m_history->sidebarSelection().selectionCase == SidebarSelection::Case::snippets;
+}
+
+QString ModalWindowViewModel::mainPane() const
+{
+    if (!m_history)
+        return QStringLiteral("columns");
+    const SidebarSelection::Case c = m_history->sidebarSelection().selectionCase;
+    if (c == SidebarSelection::Case::pasteStack)
+        return QStringLiteral("pasteStack");
+    if (c == SidebarSelection::Case::snippets)
+        return QStringLiteral("snippets");
+    // Nothing stored at all (as far as a finished load knows), and nothing
+    // that could narrow the list to nothing.
+    if (m_appeared && m_history->allCount() == 0 && !m_history->isLoading() && c == SidebarSelection::Case::all
+        && !m_history->hasDateRange() && m_history->searchQuery().isEmpty())
+        return QStringLiteral("placeholder");
+    return QStringLiteral("columns");
+}
+
+QString ModalWindowViewModel::rightPane() const
+{
+    if (m_multiSelectMode)
+        return QStringLiteral("merge");
+    if (m_history && m_history->selectedItem())
+        return QStringLiteral("detail");
+    return QStringLiteral("empty");
+}
+
+bool ModalWindowViewModel::itemShortcutsEnabled() const { return !isSnippets() && !m_multiSelectMode; }
+
+QStringList ModalWindowViewModel::historyKeys() const { return ShortcutKeys::split(m_settings.shortcutDisplayString()); }
+
+QStringList ModalWindowViewModel::stackAddKeys() const
+{
+    return ShortcutKeys::split(m_settings.sequentialCopyDisplayString());
+}
+
+QStringList ModalWindowViewModel::stackPasteKeys() const
+{
+    return ShortcutKeys::split(m_settings.sequentialPasteDisplayString());
+}
+
+void ModalWindowViewModel::setShowSidebar(bool show)
+{
+    assignAndNotify(this, m_showSidebar, show, &ModalWindowViewModel::showSidebarChanged);
+}
+
+void ModalWindowViewModel::setSearchFocused(bool focused)
+{
+    assignAndNotify(this, m_searchFocused, focused, &ModalWindowViewModel::searchFocusedChanged);
+}
+
+void ModalWindowViewModel::setShowQuickLook(bool show)
+{
+    assignAndNotify(this, m_showQuickLook, show, &ModalWindowViewModel::showQuickLookChanged);
+}
+
+void ModalWindowViewModel::setShowDatePicker(bool show)
+{
+    assignAndNotify(this, m_showDatePicker, show, &ModalWindowViewModel::showDatePickerChanged);
+}
+
+void ModalWindowViewModel::setMultiSelectMode(bool on)
+{
+    if (on == m_multiSelectMode)
+        return;
+    m_multiSelectMode = on;
+    Q_EMIT multiSelectModeChanged();
+    derivedChanged();
+}
+
+void ModalWindowViewModel::setSelectedForMerge(const QStringList &ids)
+{
+    assignAndNotify(this, m_selectedForMerge, ids, &ModalWindowViewModel::selectedForMergeChanged);
+}
+
+void ModalWindowViewModel::setEditingItemId(const QString &id)
+{
+    if (id == m_editingItemId)
+        return;
+    const bool wasOpen = sheetOpen();
+    m_editingItemId = id;
+    Q_EMIT editingItemIdChanged();
+    if (wasOpen != sheetOpen())
+        Q_EMIT sheetOpenChanged();
+}
+
+QString ModalWindowViewModel::editingText() const
+{
+    const ClipboardItemPtr item =
+        m_history && !m_editingItemId.isEmpty() ? m_history->item(QUuid::fromString(m_editingItemId)) : nullptr;
+    return item ? item->getContentAsString().value_or(QString()) : QString();
+}
+
+void ModalWindowViewModel::setShowCollectionEditor(bool show)
+{
+    if (show == m_showCollectionEditor)
+        return;
+    const bool wasOpen = sheetOpen();
+    m_showCollectionEditor = show;
+    Q_EMIT collectionEditorChanged();
+    if (wasOpen != sheetOpen())
+        Q_EMIT sheetOpenChanged();
+}
+
+void ModalWindowViewModel::setSelectedSnippetId(const QString &id)
+{
+    assignAndNotify(this, m_selectedSnippetId, id, &ModalWindowViewModel::selectedSnippetIdChanged);
+}

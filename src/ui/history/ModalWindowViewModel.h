@@ -1,0 +1,248 @@
+#pragma once
+
+#include "ClipboardItem.h"
+#include "HistoryPageModel.h"
+#include "HistoryTypes.h"
+#include "MainWindowViewModel.h"
+#include "PasteStackViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class AppSettings;
+
+// The history window as a whole: which pane the main area shows, the page of
+// the list that is shown, merge multi-selection, Quick Look, the sheets, the
+// sidebar's visibility and the search field's focus, and the window's keys
+// and paste operations. The clips themselves, the filters and the item
+// actions are the MainWindowViewModel's (`history`). Everything here lives as
+// long as the window's view models: hiding the window keeps it.
+//
+// Pasting closes the window first (the shell then hands the keyboard focus
+// back to the paste target), then writes the clipboard and asks for the
+// keystroke. Main thread only.
+class ModalWindowViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the history window's view spec.")
+    Q_PROPERTY(MainWindowViewModel *history READ history CONSTANT)
+    // The paste stack's entries and hotkeys; null when the window has no stack.
+    Q_PROPERTY(PasteStackViewModel *pasteStack READ pasteStack CONSTANT)
+    // The listed clips that are shown: the first `displayedCount` rows of history.items.
+    Q_PROPERTY(HistoryPageModel *visibleItems READ visibleItems CONSTANT)
+    Q_PROPERTY(int displayedCount READ displayedCount NOTIFY displayedCountChanged)
+    // Listed clips beyond the page are left to show.
+    Q_PROPERTY(bool canLoadMore READ canLoadMore NOTIFY canLoadMoreChanged)
+    // The main area: "pasteStack", "snippets", "placeholder" (nothing at all
+    // stored yet) or "columns" (list and detail).
+    Q_PROPERTY(QString mainPane READ mainPane NOTIFY mainPaneChanged)
+    // The right column beside the list: "merge", "detail" or "empty".
+    Q_PROPERTY(QString rightPane READ rightPane NOTIFY rightPaneChanged)
+    // The list header's title for the sidebar row ("All history", "Links", …).
+    Q_PROPERTY(QString listTitle READ listTitle NOTIFY listTitleChanged)
+    Q_PROPERTY(bool showSidebar READ showSidebar WRITE setShowSidebar NOTIFY showSidebarChanged)
+    // The toolbar's search field has the keyboard focus (the view keeps the
+    // two in step both ways).
+    Q_PROPERTY(bool searchFocused READ searchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged)
+    Q_PROPERTY(bool showQuickLook READ showQuickLook WRITE setShowQuickLook NOTIFY showQuickLookChanged)
+    Q_PROPERTY(bool showDatePicker READ showDatePicker WRITE setShowDatePicker NOTIFY showDatePickerChanged)
+    // Merge multi-selection and the ticked clip ids (in the order they were ticked).
+    Q_PROPERTY(bool multiSelectMode READ multiSelectMode WRITE setMultiSelectMode NOTIFY multiSelectModeChanged)
+    Q_PROPERTY(QStringList selectedForMerge READ selectedForMerge WRITE setSelectedForMerge NOTIFY
+                   selectedForMergeChanged)
+    // The clip whose edit sheet is open, or empty.
+    Q_PROPERTY(QString editingItemId READ editingItemId WRITE setEditingItemId NOTIFY editingItemIdChanged)
+    // Its text as the sheet opens with it.
+    Q_PROPERTY(QString editingText READ editingText NOTIFY editingItemIdChanged)
+    // The collection editor, and the collection it edits (empty: a new one).
+    Q_PROPERTY(bool showCollectionEditor READ showCollectionEditor WRITE setShowCollectionEditor NOTIFY
+                   collectionEditorChanged)
+    Q_PROPERTY(QString editingCollectionId READ editingCollectionId NOTIFY collectionEditorChanged)
+    // A sheet stands over the window: the window's keys leave it alone.
+    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged)
+    // The snippet selected in the snippets pane, or empty.
+    Q_PROPERTY(QString selectedSnippetId READ selectedSnippetId WRITE setSelectedSnippetId NOTIFY
+                   selectedSnippetIdChanged)
+    Q_PROPERTY(int snippetCount READ snippetCount NOTIFY snippetCountChanged)
+    // The item shortcuts (copy, plain copy, edit, pin, delete) are on.
+    Q_PROPERTY(bool itemShortcutsEnabled READ itemShortcutsEnabled NOTIFY itemShortcutsEnabledChanged)
+    // Keycaps of the main hotkey and of the paste stack's two hotkeys, in the
+    // order they are drawn (ShortcutKeys), following the settings.
+    Q_PROPERTY(QStringList historyKeys READ historyKeys NOTIFY shortcutKeysChanged)
+    Q_PROPERTY(QStringList stackAddKeys READ stackAddKeys NOTIFY shortcutKeysChanged)
+    Q_PROPERTY(QStringList stackPasteKeys READ stackPasteKeys NOTIFY shortcutKeysChanged)
+
+public:
+    static constexpr int loadBatchSize = 30;
+
+    struct Services {
+        MainWindowViewModel *history = nullptr;        // required
+        PasteStackViewModel *pasteStack = nullptr;     // may be null
+        AppSettings *settings = nullptr;               // null: AppSettings::shared()
+        std::function<void()> close;                   // closes the window
+        std::function<void()> openSettings;            // opens the settings window
+    };
+
+    explicit ModalWindowViewModel(const Services &services, QObject *parent = nullptr);
+    ~ModalWindowViewModel() override;
+
+    MainWindowViewModel *history() const { return m_history; }
+    PasteStackViewModel *pasteStack() const { return m_pasteStack; }
+    HistoryPageModel *visibleItems() { return &m_page; }
+
+    // The view appeared (the window was shown): the history is set up or
+    // read again and the search field takes the focus.
+    Q_INVOKABLE void appeared();
+
+    // ---- keys ----
+    // A key press that reached the window (Qt key and modifiers); true when
+    // it was handled. Down, Up, Return (Shift: as plain text), Space, Escape,
+    // Ctrl+F and the item shortcuts.
+    Q_INVOKABLE bool handleKey(int key, int modifiers);
+    // Whether a key press in the search field is the window's rather than the
+    // field's: Up, Down and Ctrl+F; of the item shortcuts (while they are on)
+    // Ctrl+C while no text is selected there, Ctrl+Backspace while the field
+    // is empty, and the others always.
+    Q_INVOKABLE bool takesKeyFromSearchField(int key, int modifiers, bool hasSelectedText, bool isEmpty) const;
+    // Return in the search field.
+    Q_INVOKABLE void pasteSelectedFromSearch();
+
+    // ---- navigation and paging ----
+    // +1 down, -1 up, among the shown clips; near the end the page grows.
+    Q_INVOKABLE void moveSelection(int direction);
+    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE void selectSidebar(const QString &caseName, const QString &payload = {});
+
+    // ---- paste ----
+    Q_INVOKABLE void paste(const QString &clipId);
+    Q_INVOKABLE void pastePlain(const QString &clipId);
+    void paste(const ClipboardItemPtr &item);
+    void pastePlain(const ClipboardItemPtr &item);
+    // The snippet's text with its placeholders filled in, written as the
+    // program's own copy; the paste also closes the window and sends the keystroke.
+    Q_INVOKABLE void pasteSnippet(const QString &snippetId);
+    Q_INVOKABLE void copySnippet(const QString &snippetId);
+
+    // ---- item shortcuts, on the selected clip ----
+    Q_INVOKABLE void copySelectedItem();
+    // The clip's text alone, written like a copy from another application.
+    Q_INVOKABLE void copySelectedItemAsPlainText();
+    Q_INVOKABLE void editSelectedItem();
+    Q_INVOKABLE void togglePinOfSelectedItem();
+    Q_INVOKABLE void deleteSelectedItem();
+
+    // ---- multi-selection, sheets, collections ----
+    Q_INVOKABLE void exitMultiSelect();
+    Q_INVOKABLE void saveEdit(const QString &text);
+    Q_INVOKABLE void newCollection();
+    Q_INVOKABLE void editCollection(const QString &collectionId);
+    // Deletes a collection from the store; showing it, the sidebar goes back to All history.
+    Q_INVOKABLE void deleteCollection(const QString &collectionId);
+    // The collection editor deleted the collection it edits.
+    Q_INVOKABLE void collectionEditorDeleted();
+
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void openSettings();
+
+    // ---- state ----
+    int displayedCount() const { return m_page.limit(); }
+    bool canLoadMore() const;
+    QString mainPane() const;
+    QString rightPane() const;
+    QString listTitle() const { return m_listTitle; }
+    bool showSidebar() const { return m_showSidebar; }
+    void setShowSidebar(bool show);
+    bool searchFocused() const { return m_searchFocused; }
+    void setSearchFocused(bool focused);
+    bool showQuickLook() const { return m_showQuickLook; }
+    void setShowQuickLook(bool show);
+    bool showDatePicker() const { return m_showDatePicker; }
+    void setShowDatePicker(bool show);
+    bool multiSelectMode() const { return m_multiSelectMode; }
+    void setMultiSelectMode(bool on);
+    QStringList selectedForMerge() const { return m_selectedForMerge; }
+    void setSelectedForMerge(const QStringList &ids);
+    QString editingItemId() const { return m_editingItemId; }
+    void setEditingItemId(const QString &id);
+    QString editingText() const;
+    bool showCollectionEditor() const { return m_showCollectionEditor; }
+    void setShowCollectionEditor(bool show);
+    QString editingCollectionId() const { return m_editingCollectionId; }
+    bool sheetOpen() const { return !m_editingItemId.isEmpty() || m_showCollectionEditor; }
+    QString selectedSnippetId() const { return m_selectedSnippetId; }
+    void setSelectedSnippetId(const QString &id);
+    int snippetCount() const { return m_snippetCount; }
+    bool itemShortcutsEnabled() const;
+    QStringList historyKeys() const;
+    QStringList stackAddKeys() const;
+    QStringList stackPasteKeys() const;
+
+    // The clips shown on the current page, in order (C++).
+    QList<ClipboardItemPtr> visibleClips() const;
+
+Q_SIGNALS:
+    void displayedCountChanged();
+    void canLoadMoreChanged();
+    void mainPaneChanged();
+    void rightPaneChanged();
+    void listTitleChanged();
+    void showSidebarChanged();
+    void searchFocusedChanged();
+    void showQuickLookChanged();
+    void showDatePickerChanged();
+    void multiSelectModeChanged();
+    void selectedForMergeChanged();
+    void editingItemIdChanged();
+    void collectionEditorChanged();
+    void sheetOpenChanged();
+    void selectedSnippetIdChanged();
+    void snippetCountChanged();
+    void itemShortcutsEnabledChanged();
+    void shortcutKeysChanged();
+
+private:
+    bool isSnippets() const;
+    void setDisplayedCount(int count);
+    void listChanged();
+    void sidebarChanged();
+    void selectionChanged();
+    void updateListTitle();
+    void updateSnippetCount();
+    void writeSnippet(const QString &snippetId, bool paste);
+    // Emits the changes of the derived states since the last call.
+    void derivedChanged();
+
+    QPointer<MainWindowViewModel> m_history;
+    QPointer<PasteStackViewModel> m_pasteStack;
+    AppSettings &m_settings;
+    std::function<void()> m_close;
+    std::function<void()> m_openSettings;
+    HistoryPageModel m_page;
+
+    bool m_appeared = false;
+    qsizetype m_filteredCount = -1;
+    QUuid m_selectedID;
+    QString m_listTitle;
+    bool m_showSidebar = true;
+    bool m_searchFocused = false;
+    bool m_showQuickLook = false;
+    bool m_showDatePicker = false;
+    bool m_multiSelectMode = false;
+    QStringList m_selectedForMerge;
+    QString m_editingItemId;
+    bool m_showCollectionEditor = false;
+    QString m_editingCollectionId;
+    QString m_selectedSnippetId;
+    int m_snippetCount = 0;
+
+    // The derived states as last reported.
+    QString m_lastMainPane;
+    QString m_lastRightPane;
+    bool m_lastItemShortcutsEnabled = true;
+};

@@ -1,0 +1,81 @@
+#include "ShortcutKeys.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct Modifier {
+    QChar glyph;
+    const char16_t *word;
+    int rank;
+};
+
+// Control is Super here and Command is Ctrl; drawn Super, Ctrl, Alt, Shift.
+constexpr std::array<Modifier, 4> kModifiers{{
+    {QChar(0x2303), u"Super", 0},
+    {QChar(0x2318), u"Ctrl", 1},
+    {QChar(0x2325), u"Alt", 2},
+    {QChar(0x21E7), u"Shift", 3},
+}};
+constexpr int kKeyRank = 4;
+
+// The modifier word that starts at `at` as a whole word, or null.
+const Modifier *wordAt(QStringView text, qsizetype at)
+{
+    if (at > 0 && text[at - 1] != u'+' && text[at - 1] != u' ')
+        return nullptr;
+    for (const Modifier &m : kModifiers) {
+        const QStringView word(m.word);
+        const qsizetype end = at + word.size();
+        if (text.mid(at).startsWith(word) && (end == text.size() || text[end] == u'+' || text[end] == u' '))
+            return &m;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QStringList ShortcutKeys::split(const QString &displayString)
+{
+    struct Key {
+        QString label;
+        int rank;
+    };
+    QList<Key> keys;
+    QString rest;
+    const QStringView text(displayString);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, displayString);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (const Modifier *m = wordAt(text, at)) {
+            keys.append({QString::fromUtf16(m->word), m->rank});
+            at += QStringView(m->word).size();
+            if (at < text.size() && text[at] == u'+')
+                ++at;  // the joint belongs to the modifier
+            continue;
+        }
+        graphemes.setPosition(int(at));
+        qsizetype next = graphemes.toNextBoundary();
+        if (next <= at)
+            next = text.size();
+        const QStringView character = text.mid(at, next - at);
+        const auto glyph = std::find_if(kModifiers.cbegin(), kModifiers.cend(),
+                                        [&](const Modifier &m) { return character == QStringView(&m.glyph, 1); });
+        if (glyph != kModifiers.cend())
+            keys.append({QString::fromUtf16(glyph->word), glyph->rank});
+        else
+            rest += character;
+        at = next;
+    }
+    if (!rest.isEmpty())
+        keys.append({rest, kKeyRank});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.rank < b.rank; });
+    QStringList out;
+    out.reserve(keys.size());
+    for (const Key &k : keys)
+        out.append(k.label);
+    return out;
+}

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Layouts
+import Quillbox.App
+import Quillbox.Design
+import Quillbox.History
+
+// The list column (372 wide: header, hairline, list) beside the right
+// column: the merge panel in multi-selection, else the detail pane of the
+// selected clip, else "Select a clip".
+RowLayout {
+    id: root
+
+    required property ModalWindowViewModel model
+
+    spacing: 0
+
+    Rectangle {
+        Layout.preferredWidth: 372
+        Layout.fillHeight: true
+        color: QB.content
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            ListHeader {
+                objectName: "listHeader"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 44
+                model: root.model
+            }
+            QBHairline {}
+            // A drag in the list does not move the window.
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                PreventWindowDrag {}
+                HistoryList {
+                    objectName: "historyList"
+                    anchors.fill: parent
+                    model: root.model
+                }
+            }
+        }
+    }
+    QBHairline {
+        vertical: true
+    }
+
+    Item {
+        objectName: "rightColumn"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+
+        // Nothing selected.
+        Rectangle {
+            objectName: "selectClip"
+            anchors.fill: parent
+            visible: root.model.rightPane === "empty"
+            color: QB.raised
+
+            Column {
+                anchors.centerIn: parent
+                spacing: 8
+
+                QBSymbol {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    symbol: "tray"
+                    size: 22
+                    color: QB.text3
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Select a clip"
+                    font: QB.systemFont(13, Font.DemiBold)
+                    color: QB.text
+                }
+            }
+        }
+        DetailPane {
+            objectName: "detailPane"
+            anchors.fill: parent
+            visible: root.model.rightPane === "detail"
+            clip: true
+            model: root.model
+            clipId: root.model.history.selectedItemId
+        }
+        MergePanel {
+            objectName: "mergePanel"
+            anchors.fill: parent
+            visible: root.model.rightPane === "merge"
+            model: root.model
+        }
+    }
+}

@@ -1,0 +1,102 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillbox.Design
+import Quillbox.History
+
+// The history list: the shown page of clips (`model.visibleItems`), the
+// selected one marked and kept in view, the next page asked for at the end.
+// Stand-in until the list and its rows are built: one line per clip.
+Item {
+    id: root
+
+    required property ModalWindowViewModel model
+    readonly property int selectedRow: root.model.history.selectedIndex
+
+    ListView {
+        id: list
+        objectName: "list"
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        visible: count > 0
+        clip: true
+        spacing: 2
+        boundsBehavior: Flickable.StopAtBounds
+        model: root.model.visibleItems
+        ScrollBar.vertical: ScrollBar {}
+
+        topMargin: 8
+        bottomMargin: 8
+        onAtYEndChanged: if (atYEnd && root.model.canLoadMore) root.model.loadMore()
+
+        delegate: Rectangle {
+            id: row
+
+            required property int index
+            required property string title
+            required property bool isSelected
+
+            objectName: "row" + index
+            width: list.width
+            height: 36
+            radius: QB.playful ? 10 : 7
+            color: isSelected ? QB.accentSoft : "transparent"
+
+            Text {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                verticalAlignment: Text.AlignVCenter
+                text: row.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font: QB.systemFont(13, row.isSelected ? Font.DemiBold : Font.Normal)
+                color: QB.text
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
+                    root.model.history.selectedIndex = row.index
+                    // The keys go to the window now, not to the search field.
+                    root.forceActiveFocus()
+                }
+            }
+        }
+    }
+
+    // The selected row stays in view.
+    onSelectedRowChanged: if (selectedRow >= 0 && selectedRow < list.count) list.positionViewAtIndex(selectedRow, ListView.Contain)
+
+    Column {
+        objectName: "emptyList"
+        anchors.centerIn: parent
+        width: parent.width - 32
+        visible: list.count === 0
+        spacing: 8
+
+        QBSymbol {
+            anchors.horizontalCenter: parent.horizontalCenter
+            symbol: "magnifyingglass"
+            size: 22
+            color: QB.text3
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "No matching clips"
+            font: QB.uiFont(13, Font.DemiBold)
+            color: QB.text
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: "Try another search, type or date range."
+            font: QB.systemFont(12)
+            color: QB.text2
+        }
+    }
+}

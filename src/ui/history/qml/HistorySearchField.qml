@@ -1,0 +1,38 @@
+import QtQuick
+import Quillbox.Design
+import Quillbox.History
+
+// The window's search field: its text is the history's search query, it
+// takes the focus whenever the window asks for it, Return pastes the
+// selected clip, and the arrows and item shortcuts reach the window.
+QBSearchField {
+    id: field
+
+    required property ModalWindowViewModel model
+
+    implicitWidth: 420
+    implicitHeight: 30
+    placeholder: "Search text, OCR, apps, tags"
+    radius: 8
+    shortcut: "Ctrl+F"
+    text: field.model.history.searchQuery
+
+    onTextChanged: if (text !== field.model.history.searchQuery) field.model.history.searchQuery = text
+    onSubmitted: field.model.pasteSelectedFromSearch()
+    onKeyPressed: (event) => {
+        if (field.model.takesKeyFromSearchField(event.key, event.modifiers, field.hasSelectedText, field.text === ""))
+            event.accepted = field.model.handleKey(event.key, event.modifiers)
+    }
+    onActiveFocusChanged: field.model.searchFocused = activeFocus
+
+    function takeFocusWhenAsked() {
+        if (field.model.searchFocused && !field.activeFocus)
+            field.forceActiveFocus()
+    }
+    Component.onCompleted: takeFocusWhenAsked()
+
+    Connections {
+        target: field.model
+        function onSearchFocusedChanged() { field.takeFocusWhenAsked() }
+    }
+}

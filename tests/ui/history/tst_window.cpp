@@ -1,0 +1,672 @@
+#include "WindowTestSupport.h"
+
+#include "HistoryPageModel.h"
+#include "ModelContainerProvider.h"
+#include "ShortcutKeys.h"
+#include "TestSupport.h"
+
+#include <QStandardItemModel>
+
+using namespace historytest;
+
+// The keycaps of a hotkey's display text.
+class TestShortcutKeys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void split_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("no modifier") << "Space" << QStringList{"Space"};
+        QTest::newRow("multi-character key stays one") << "F12" << QStringList{"F12"};
+        QTest::newRow("default hotkey") << "Shift+Ctrl+Space" << QStringList{"Ctrl", "Shift", "Space"};
+        QTest::newRow("all four, drawn Super Ctrl Alt Shift")
+            << "Super+Alt+Shift+Ctrl+V" << QStringList{"Super", "Ctrl", "Alt", "Shift", "V"};
+        QTest::newRow("glyphs are written as words") << "⌥⇧⌘V" << QStringList{"Ctrl", "Alt", "Shift", "V"};
+        QTest::newRow("a modifier inside the key's label is taken apart")
+            << "Alt+Left Ctrl" << QStringList{"Ctrl", "Alt", "Left "};
+        QTest::newRow("glyph inside the label") << "⌥Left ⌘" << QStringList{"Ctrl", "Alt", "Left "};
+        QTest::newRow("repeated modifiers repeat, in order") << "⌘⌘A" << QStringList{"Ctrl", "Ctrl", "A"};
+        QTest::newRow("text around a glyph joins into one key") << "A⌘B" << QStringList{"Ctrl", "AB"};
+        QTest::newRow("unknown key") << "Shift+Ctrl+?" << QStringList{"Ctrl", "Shift", "?"};
+        QTest::newRow("a word that only starts like a modifier") << "Altgr" << QStringList{"Altgr"};
+        QTest::newRow("combining mark stays with its letter") << "Ctrl+e\u0301" << QStringList{"Ctrl", "e\u0301"};
+    }
+    void split()
+    {
+        QFETCH(QString, display);
+        QFETCH(QStringList, keys);
+        QCOMPARE(ShortcutKeys::split(display), keys);
+    }
+};
+
+// The page of a list model that is shown.
+class TestHistoryPageModel : public QObject
+{
+    Q_OBJECT
+
+    static QStringList rows(const QAbstractItemModel &model)
+    {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out.append(model.data(model.index(r, 0), Qt::DisplayRole).toString());
+        return out;
+    }
+    static QStandardItemModel *source(int n)
+    {
+        auto *model = new QStandardItemModel;
+        for (int i = 0; i < n; ++i)
+            model->appendRow(new QStandardItem(QString::number(i)));
+        return model;
+    }
+
+private Q_SLOTS:
+    void followsItsSourceWithinTheLimit()
+    {
+        std::unique_ptr<QStandardItemModel> src(source(5));
+        HistoryPageModel page(src.get(), 3);
+        QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(rows(page), (QStringList{"0", "1", "2"}));
+
+        // An insertion inside the page pushes its last row out.
+        src->insertRow(1, new QStandardItem("a"));
+        QCOMPARE(rows(page), (QStringList{"0", "a", "1"}));
+        // Beyond the page: nothing to see.
+        src->appendRow(new QStandardItem("z"));
+        QCOMPARE(page.rowCount(), 3);
+        // A removal inside the page pulls the next row in.
+        src->removeRows(0, 2);
+        QCOMPARE(rows(page), (QStringList{"1", "2", "3"}));
+        // A removal across the page's end.
+        src->removeRows(2, 2);
+        QCOMPARE(rows(page), (QStringList{"1", "2", "z"}));
+        src->removeRows(1, 2);
+        QCOMPARE(rows(page), (QStringList{"1"}));
+        // Growing from below the limit, and an insertion across the page's end.
+        src->insertRows(0, 4);
+        QCOMPARE(page.rowCount(), 3);
+        src->setData(src->index(0, 0), "first");
+        src->insertRows(1, 5);
+        QCOMPARE(page.rowCount(), 3);
+        QCOMPARE(rows(page).at(0), QStringLiteral("first"));
+        src->removeRows(1, 5);
+        // A changed row inside the page is reported; one outside is not.
+        QSignalSpy changed(&page, &QAbstractItemModel::dataChanged);
+        src->setData(src->index(4, 0), "outside");
+        QCOMPARE(changed.count(), 0);
+        src->setData(src->index(1, 0), "inside");
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(rows(page).at(1), QStringLiteral("inside"));
+    }
+
+    void limitGrowsAndShrinks()
+    {
+        std::unique_ptr<QStandardItemModel> src(source(75));
+        HistoryPageModel page(src.get(), 30);
+        QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy count(&page, &HistoryPageModel::countChanged);
+        page.setLimit(60);
+        QCOMPARE(page.rowCount(), 60);
+        page.setLimit(90);
+        QCOMPARE(page.rowCount(), 75);
+        page.setLimit(30);
+        QCOMPARE(page.rowCount(), 30);
+        QCOMPARE(count.count(), 3);
+        src->clear();
+        QCOMPARE(page.rowCount(), 0);
+        QCOMPARE(page.count(), 0);
+    }
+};
+
+// The history window: paging, keys, paste, panes and the item shortcuts.
+class TestModalWindowViewModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+
+    void pagesThirtyAtATime()
+    {
+        WindowHarness h;
+        h.show(75);
+        QCOMPARE(h.window->displayedCount(), 30);
+        QCOMPARE(h.window->visibleItems()->rowCount(), 30);
+        QVERIFY(h.window->canLoadMore());
+        h.window->loadMore();
+        QCOMPARE(h.window->visibleItems()->rowCount(), 60);
+        h.window->loadMore();
+        QCOMPARE(h.window->visibleItems()->rowCount(), 75);
+        QVERIFY(!h.window->canLoadMore());
+        h.window->loadMore();
+        QCOMPARE(h.window->displayedCount(), 75);
+
+        // A search that changes the count of listed clips starts again at 30.
+        h.vm->setSearchQuery(QStringLiteral("clip 1"));
+        h.vm->filterItems();
+        QCOMPARE(h.window->displayedCount(), 30);
+        h.vm->setSearchQuery({});
+        h.vm->filterItems();
+        h.window->loadMore();
+        QCOMPARE(h.window->displayedCount(), 60);
+        // So does another sidebar row, even one that lists the same clips.
+        h.window->selectSidebar(QStringLiteral("pasteStack"));
+        QCOMPARE(h.window->displayedCount(), 30);
+        h.window->loadMore();
+        // A reload that keeps the count keeps the page.
+        h.vm->loadAllItems();
+        QCOMPARE(h.window->displayedCount(), 60);
+    }
+
+    void arrowsMoveTheSelection_data()
+    {
+        QTest::addColumn<int>("clips");
+        QTest::addColumn<int>("selected");  // -1: none
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("last of ten, down: stays") << 10 << 9 << int(Qt::Key_Down) << 9 << 10;
+        QTest::newRow("first, up: stays") << 10 << 0 << int(Qt::Key_Up) << 0 << 10;
+        QTest::newRow("28th of 40, down: the rest loads") << 40 << 27 << int(Qt::Key_Down) << 28 << 40;
+        QTest::newRow("26th of 40, down: no loading yet") << 40 << 25 << int(Qt::Key_Down) << 26 << 30;
+        QTest::newRow("nothing selected, down: first") << 10 << -1 << int(Qt::Key_Down) << 0 << 10;
+        QTest::newRow("nothing selected, up: last shown") << 40 << -1 << int(Qt::Key_Up) << 29 << 30;
+    }
+    void arrowsMoveTheSelection()
+    {
+        QFETCH(int, clips);
+        QFETCH(int, selected);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        QFETCH(int, shown);
+        WindowHarness h;
+        h.show(clips);
+        h.select(selected);
+        QCOMPARE(h.selectedRow(), selected);
+        QVERIFY(h.key(key));
+        QCOMPARE(h.selectedRow(), expected);
+        QCOMPARE(h.window->visibleItems()->rowCount(), shown);
+    }
+
+    void snippetsPaneKeepsItsOwnKeys()
+    {
+        WindowHarness h;
+        h.show(5);
+        h.select(2);
+        h.window->selectSidebar(QStringLiteral("snippets"));
+        QCOMPARE(h.window->mainPane(), QStringLiteral("snippets"));
+        QCOMPARE(h.selectedRow(), 2);  // the selection stays
+        QVERIFY(h.key(Qt::Key_Down));  // consumed, nothing moves
+        QCOMPARE(h.selectedRow(), 2);
+        QVERIFY(!h.key(Qt::Key_Space));  // passed on
+        QVERIFY(!h.window->showQuickLook());
+        QVERIFY(!h.window->itemShortcutsEnabled());
+        QVERIFY(!h.key(Qt::Key_C, Qt::ControlModifier));
+        // Return without a selected snippet does nothing.
+        QVERIFY(h.key(Qt::Key_Return));
+        QCOMPARE(h.closes, 0);
+    }
+
+    void spaceTogglesQuickLookAndEscapeStepsBack()
+    {
+        WindowHarness h;
+        h.show(5);
+        QVERIFY(h.window->searchFocused());  // the window appeared
+        QVERIFY(!h.key(Qt::Key_Space));      // typed into the search field
+        h.window->setSearchFocused(false);
+        QVERIFY(h.key(Qt::Key_Space));
+        QVERIFY(h.window->showQuickLook());
+        // Moving the selection closes Quick Look.
+        QVERIFY(h.key(Qt::Key_Down));
+        QVERIFY(!h.window->showQuickLook());
+        QCOMPARE(h.selectedRow(), 1);
+        // A reload that keeps the selected clip keeps Quick Look open.
+        QVERIFY(h.key(Qt::Key_Space));
+        h.vm->loadAllItems();
+        QVERIFY(h.window->showQuickLook());
+
+        h.window->setMultiSelectMode(true);
+        h.window->setSelectedForMerge({h.vm->selectedItemId()});
+        QVERIFY(h.key(Qt::Key_Escape));  // Quick Look only
+        QVERIFY(!h.window->showQuickLook());
+        QVERIFY(h.window->multiSelectMode());
+        QCOMPARE(h.closes, 0);
+        QVERIFY(h.key(Qt::Key_Escape));  // multi-selection and its ticks
+        QVERIFY(!h.window->multiSelectMode());
+        QVERIFY(h.window->selectedForMerge().isEmpty());
+        QCOMPARE(h.closes, 0);
+        QVERIFY(h.key(Qt::Key_Escape));  // the window
+        QCOMPARE(h.closes, 1);
+    }
+
+    void spaceNeedsASelectedClip()
+    {
+        WindowHarness h;
+        h.show(0);
+        h.window->setSearchFocused(false);
+        QVERIFY(!h.key(Qt::Key_Space));
+        QVERIFY(!h.window->showQuickLook());
+        // Return without a selected clip is consumed and does nothing.
+        QVERIFY(h.key(Qt::Key_Return));
+        QCOMPARE(h.closes, 0);
+    }
+
+    void returnPastesTheSelectedClip()
+    {
+        WindowHarness h;
+        h.show(3);
+        h.select(1);
+        // The window closes before anything is written.
+        int writesAtClose = -1;
+        h.window.reset();
+        ModalWindowViewModel::Services services;
+        services.history = h.vm.get();
+        services.close = [&] { writesAtClose = h.pasteboard.writeCount; };
+        ModalWindowViewModel window(services);
+        QVERIFY(window.handleKey(Qt::Key_Return, 0));
+        QCOMPARE(writesAtClose, 0);
+        QCOMPARE(h.clipboardText(), QStringLiteral("clip 1"));
+        QCOMPARE(h.signalsNamed(QStringLiteral("itemPasted")).size(), 1);
+        QCOMPARE(h.keys.pasteCount, 0);  // the keystroke follows 0.15 s later
+        QTRY_COMPARE(h.keys.pasteCount, 1);
+        // The program's own write is no new clip.
+        h.monitor->checkClipboard();
+        h.settle();
+        QCOMPARE(h.store.clips().size(), 3);
+    }
+
+    void returnInMultiSelectionDoesNothing()
+    {
+        WindowHarness h;
+        h.show(3);
+        h.window->setMultiSelectMode(true);
+        QVERIFY(h.key(Qt::Key_Return));
+        QCOMPARE(h.closes, 0);
+        QCOMPARE(h.pasteboard.writeCount, 0);
+        h.window->pasteSelectedFromSearch();
+        QCOMPARE(h.pasteboard.writeCount, 0);
+    }
+
+    void shiftReturnPastesPlainText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("itemPasted");
+        QTest::newRow("plain text: as Return") << int(ClipboardType::plainText) << QByteArray("words") << "words" << 1;
+        QTest::newRow("rich text: its plain string, no signal")
+            << int(ClipboardType::richText) << QByteArray("{\\rtf1\\ansi {\\b bold} words}") << "bold words" << 0;
+        QTest::newRow("link: the address, no signal")
+            << int(ClipboardType::link) << QByteArray("https://example.com/a") << "https://example.com/a" << 0;
+    }
+    void shiftReturnPastesPlainText()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, pasted);
+        QFETCH(int, itemPasted);
+        WindowHarness h;
+        auto clip = makeClip(Clip(QString::fromUtf8(content)).of(ClipboardType(type)));
+        h.store_({clip});
+        h.window->appeared();
+        QVERIFY(h.key(Qt::Key_Return, Qt::ShiftModifier));
+        QCOMPARE(h.closes, 1);
+        QCOMPARE(h.clipboardText(), pasted);
+        QVERIFY(!h.clipboardTypes().contains(PasteboardType::rtf));
+        QCOMPARE(h.signalsNamed(QStringLiteral("itemPasted")).size(), itemPasted);
+        QTRY_COMPARE(h.keys.pasteCount, 1);
+    }
+
+    void withoutTrustThePasteStillWrites()
+    {
+        WindowHarness h;
+        h.trust.trusted = false;
+        h.show(2);
+        h.window->pasteSelectedFromSearch();
+        QCOMPARE(h.closes, 1);
+        QCOMPARE(h.clipboardText(), QStringLiteral("clip 0"));
+        QTest::qWait(300);
+        QCOMPARE(h.keys.pasteCount, 0);
+    }
+
+    void aRefusedWriteSendsNoKeystroke()
+    {
+        WindowHarness h;
+        h.show(2);
+        h.pasteboard.refuseWrites = true;
+        const QString snippet = h.storeSnippet(QStringLiteral("hello"));
+        h.window->selectSidebar(QStringLiteral("snippets"));
+        h.window->setSelectedSnippetId(snippet);
+        QVERIFY(h.key(Qt::Key_Return));
+        QCOMPARE(h.closes, 1);
+        QTest::qWait(300);
+        QCOMPARE(h.keys.pasteCount, 0);
+        QCOMPARE(h.sound.played.count(QStringLiteral("beep")), 1);
+    }
+
+    void snippetPasteFillsInTheClipboard()
+    {
+        WindowHarness h;
+        h.show(1);
+        const int stored = int(h.store.clips().size());
+        h.pasteboard.setText(QStringLiteral("before"));
+        h.monitor->checkClipboard();
+        h.settle();
+        const QString id = h.storeSnippet(QStringLiteral("Hi {{clipboard}}!"));
+        QCOMPARE(h.window->snippetCount(), 1);
+        h.window->selectSidebar(QStringLiteral("snippets"));
+        h.window->setSelectedSnippetId(id);
+        h.window->pasteSelectedFromSearch();
+        QCOMPARE(h.clipboardText(), QStringLiteral("Hi before!"));
+        QCOMPARE(h.closes, 1);
+        QTRY_COMPARE(h.keys.pasteCount, 1);
+        QVERIFY(h.signalsNamed(QStringLiteral("itemPasted")).isEmpty());
+        // Not captured; the next copy elsewhere is, once the mark is gone.
+        h.monitor->checkClipboard();
+        h.settle();
+        QCOMPARE(int(h.store.clips().size()), stored + 1);  // "before" only
+        QTest::qWait(700);
+        h.copyText(QStringLiteral("after"));
+        QCOMPARE(int(h.store.clips().size()), stored + 2);
+
+        // Copy: the same write, the window stays open, no keystroke.
+        h.window->copySnippet(id);
+        QCOMPARE(h.clipboardText(), QStringLiteral("Hi after!"));
+        QCOMPARE(h.closes, 1);
+        QTest::qWait(300);
+        QCOMPARE(h.keys.pasteCount, 1);
+    }
+
+    void itemShortcuts()
+    {
+        WindowHarness h;
+        auto image = makeClip(Clip(QStringLiteral("[Image]")).of(ClipboardType::image));
+        image->setContent(QByteArray("\x89PNG\r\n\x1a\n", 8));
+        auto rich = makeClip(Clip(QStringLiteral("{\\rtf1\\ansi {\\b rich} text}")).of(ClipboardType::richText));
+        auto file = makeClip(Clip(QStringLiteral("/home/u/a b.txt")).of(ClipboardType::file));
+        auto pinned = makeClip(Clip(QStringLiteral("keep me")).pin());
+        const QDateTime now = QDateTime::currentDateTime();
+        image->setTimestamp(now);
+        rich->setTimestamp(now.addSecs(-1));
+        file->setTimestamp(now.addSecs(-2));
+        pinned->setTimestamp(now.addSecs(-3));
+        h.store_({image, rich, file, pinned});
+        h.window->appeared();
+        const int ctrl = int(Qt::ControlModifier);
+        const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+
+        // Image: no plain text, nothing to edit.
+        h.select(0);
+        const int writes = h.pasteboard.writeCount;
+        QVERIFY(h.window->handleKey(Qt::Key_C, ctrlShift));
+        QCOMPARE(h.pasteboard.writeCount, writes);
+        QVERIFY(h.window->handleKey(Qt::Key_E, ctrl));
+        QVERIFY(h.window->editingItemId().isEmpty());
+
+        // Rich text: only its plain text, written like another program's copy.
+        h.select(1);
+        QVERIFY(h.window->handleKey(Qt::Key_C, ctrlShift));
+        QCOMPARE(h.clipboardTypes(), QStringList{PasteboardType::string});
+        QCOMPARE(h.clipboardText(), QStringLiteral("rich text"));
+        h.monitor->checkClipboard();
+        h.settle();
+        QCOMPARE(h.store.clips().size(), 5);
+        QVERIFY(h.window->handleKey(Qt::Key_E, ctrl));
+        QCOMPARE(h.window->editingItemId(), rich->id().toString(QUuid::WithoutBraces));
+        QVERIFY(h.window->sheetOpen());
+        QVERIFY(!h.window->handleKey(Qt::Key_Escape, 0));  // the sheet's, not the window's
+        QCOMPARE(h.closes, 0);
+        h.window->setEditingItemId({});
+
+        // File: its path.
+        const int fileRow = h.vm->items()->rowOf(file->id());
+        h.select(fileRow);
+        QVERIFY(h.window->handleKey(Qt::Key_C, ctrlShift));
+        QCOMPARE(h.clipboardText(), QStringLiteral("/home/u/a b.txt"));
+
+        // Pin twice: back where it was.
+        QVERIFY(h.window->handleKey(Qt::Key_P, ctrl));
+        QVERIFY(h.mine(file)->isPinned());
+        QVERIFY(h.window->handleKey(Qt::Key_P, ctrl));
+        QVERIFY(!h.mine(file)->isPinned());
+
+        // A pinned clip is not deleted, and nothing is said.
+        h.select(h.vm->items()->rowOf(pinned->id()));
+        QVERIFY(h.window->handleKey(Qt::Key_Backspace, ctrl));
+        QVERIFY(h.vm->item(pinned->id()));
+        QVERIFY(h.vm->errorMessage().isEmpty());
+        // An unpinned one is.
+        h.select(h.vm->items()->rowOf(file->id()));
+        QVERIFY(h.window->handleKey(Qt::Key_Backspace, ctrl));
+        QVERIFY(!h.vm->item(file->id()));
+        QCOMPARE(h.signalsNamed(QStringLiteral("itemDeleted")), QStringList{"File"});
+
+        // Copy: counted and marked as the program's own.
+        h.select(h.vm->items()->rowOf(pinned->id()));
+        QVERIFY(h.window->handleKey(Qt::Key_C, ctrl));
+        QCOMPARE(h.clipboardText(), QStringLiteral("keep me"));
+        QCOMPARE(h.signalsNamed(QStringLiteral("itemCopied")), QStringList{"Text"});
+        QCOMPARE(h.mine(pinned)->copyCount(), 1);
+
+        // In multi-selection none of them exists.
+        h.window->setMultiSelectMode(true);
+        for (const int key : {int(Qt::Key_C), int(Qt::Key_E), int(Qt::Key_P), int(Qt::Key_Backspace)})
+            QVERIFY(!h.window->handleKey(key, ctrl));
+        QVERIFY(!h.window->handleKey(Qt::Key_C, ctrlShift));
+        h.window->exitMultiSelect();
+        // On the paste-stack pane they act on the selected clip.
+        h.window->selectSidebar(QStringLiteral("pasteStack"));
+        QVERIFY(h.window->itemShortcutsEnabled());
+        QVERIFY(h.window->handleKey(Qt::Key_P, ctrl));
+        QVERIFY(!h.mine(pinned)->isPinned());
+    }
+
+    void plainCopyOfADeleteAfterPasteClipRemovesIt()
+    {
+        WindowHarness h;
+        auto clip = makeClip(Clip(QStringLiteral("one time")));
+        clip->setDeleteAfterPaste(true);
+        h.store_({clip});
+        // The delayed delete works on the program's store: the clip is there too.
+        ModelContext shared(ModelContainerProvider::shared().container());
+        auto copy = makeClip(Clip(QStringLiteral("one time")));
+        copy->setId(clip->id());
+        shared.insert(copy);
+        shared.save();
+        h.window->appeared();
+        QVERIFY(h.window->handleKey(Qt::Key_C, int(Qt::ControlModifier | Qt::ShiftModifier)));
+        QCOMPARE(h.clipboardText(), QStringLiteral("one time"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ModelContext(ModelContainerProvider::shared().container()).find<ClipboardItem>(clip->id()),
+                                 3000);
+    }
+
+    void searchFieldGivesUpTheWindowsKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("selectedText");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<bool>("taken");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("down") << int(Qt::Key_Down) << 0 << false << false << true;
+        QTest::newRow("up") << int(Qt::Key_Up) << 0 << false << false << true;
+        QTest::newRow("ctrl+f") << int(Qt::Key_F) << ctrl << false << false << true;
+        QTest::newRow("ctrl+c, nothing selected") << int(Qt::Key_C) << ctrl << false << false << true;
+        QTest::newRow("ctrl+c copies the field's selection") << int(Qt::Key_C) << ctrl << true << false << false;
+        QTest::newRow("ctrl+backspace, empty field") << int(Qt::Key_Backspace) << ctrl << false << true << true;
+        QTest::newRow("ctrl+backspace deletes a word") << int(Qt::Key_Backspace) << ctrl << false << false << false;
+        QTest::newRow("ctrl+e") << int(Qt::Key_E) << ctrl << false << false << true;
+        QTest::newRow("ctrl+shift+c") << int(Qt::Key_C) << int(Qt::ControlModifier | Qt::ShiftModifier) << false
+                                      << false << true;
+        QTest::newRow("a letter") << int(Qt::Key_A) << 0 << false << false << false;
+        QTest::newRow("space") << int(Qt::Key_Space) << 0 << false << false << false;
+        QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << false << false << false;
+    }
+    void searchFieldGivesUpTheWindowsKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, selectedText);
+        QFETCH(bool, empty);
+        QFETCH(bool, taken);
+        WindowHarness h;
+        h.show(1);
+        QCOMPARE(h.window->takesKeyFromSearchField(key, modifiers, selectedText, empty), taken);
+    }
+
+    void listTitles_data()
+    {
+        QTest::addColumn<QString>("sidebar");
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("all") << "all" << "" << "All history";
+        QTest::newRow("pinned") << "pinned" << "" << "Pinned";
+        QTest::newRow("snippets") << "snippets" << "" << "Snippets";
+        QTest::newRow("paste stack") << "pasteStack" << "" << "Paste stack";
+        QTest::newRow("text") << "type" << "text" << "Text";
+        QTest::newRow("link") << "type" << "link" << "Links";
+        QTest::newRow("image") << "type" << "image" << "Images";
+        QTest::newRow("code") << "type" << "code" << "Code";
+        QTest::newRow("file") << "type" << "file" << "Files";
+        QTest::newRow("color") << "type" << "color" << "Colors";
+        QTest::newRow("collection gone") << "collection" << QUuid::createUuid().toString() << "Collection";
+    }
+    void listTitles()
+    {
+        QFETCH(QString, sidebar);
+        QFETCH(QString, payload);
+        QFETCH(QString, title);
+        WindowHarness h;
+        h.show(1);
+        h.window->selectSidebar(sidebar, payload);
+        QCOMPARE(h.window->listTitle(), title);
+    }
+
+    void collectionsTitleTheListAndFallBackWhenDeleted()
+    {
+        WindowHarness h;
+        h.show(3);
+        const QString work = h.storeCollection(QStringLiteral("Work"));
+        const QString other = h.storeCollection(QStringLiteral("Other"));
+        h.window->selectSidebar(QStringLiteral("collection"), work);
+        QCOMPARE(h.window->listTitle(), QStringLiteral("Work"));
+
+        // Deleting another collection leaves the selection alone.
+        h.window->deleteCollection(other);
+        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("collection"));
+        // Deleting the one shown returns to All history.
+        h.window->deleteCollection(work);
+        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("all"));
+        ModelContext check(*h.store.container);
+        QVERIFY(check.fetch<SmartCollection>().isEmpty());
+
+        // The editor deleting the collection it edits does the same.
+        const QString third = h.storeCollection(QStringLiteral("Third"));
+        h.window->selectSidebar(QStringLiteral("collection"), third);
+        h.window->editCollection(third);
+        QVERIFY(h.window->showCollectionEditor());
+        QVERIFY(h.window->sheetOpen());
+        h.window->collectionEditorDeleted();
+        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("all"));
+        h.window->newCollection();
+        QVERIFY(h.window->editingCollectionId().isEmpty());
+    }
+
+    void aFailedCollectionDeleteLeavesNothingPending()
+    {
+        WindowHarness h;
+        h.show(1);
+        const QString id = h.storeCollection(QStringLiteral("Work"));
+        h.store.container->connection()->exec(
+            "CREATE TEMP TRIGGER refuse BEFORE DELETE ON ZSMARTCOLLECTION BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        qbtest::DiagnosticsCapture out;
+        h.window->deleteCollection(id);
+        QVERIFY(out.lines().join(u'\n').contains(QStringLiteral("❌ Failed to delete collection")));
+        QVERIFY(!h.vm->modelContext()->hasChanges());
+        h.store.container->connection()->exec("DROP TRIGGER refuse");
+        ModelContext check(*h.store.container);
+        QCOMPARE(check.fetch<SmartCollection>().size(), 1);
+    }
+
+    void mainPaneFollowsTheSidebarAndTheHistory()
+    {
+        WindowHarness h;
+        QCOMPARE(h.window->mainPane(), QStringLiteral("columns"));  // not loaded yet
+        h.show(0);
+        QCOMPARE(h.window->mainPane(), QStringLiteral("placeholder"));
+        // A search, a date range or another row show the (empty) list instead.
+        h.vm->setSearchQuery(QStringLiteral("x"));
+        QCOMPARE(h.window->mainPane(), QStringLiteral("columns"));
+        h.vm->setSearchQuery({});
+        QCOMPARE(h.window->mainPane(), QStringLiteral("placeholder"));
+        h.vm->setDateRangeStart(QDate::currentDate());
+        QCOMPARE(h.window->mainPane(), QStringLiteral("columns"));
+        h.vm->setDateRangeStart({});
+        h.window->selectSidebar(QStringLiteral("pinned"));
+        QCOMPARE(h.window->mainPane(), QStringLiteral("columns"));
+        h.window->selectSidebar(QStringLiteral("snippets"));
+        QCOMPARE(h.window->mainPane(), QStringLiteral("snippets"));
+        h.window->selectSidebar(QStringLiteral("pasteStack"));
+        QCOMPARE(h.window->mainPane(), QStringLiteral("pasteStack"));
+        h.window->selectSidebar(QStringLiteral("all"));
+        QSignalSpy pane(h.window.get(), &ModalWindowViewModel::mainPaneChanged);
+        // The first clip replaces the placeholder.
+        h.copyText(QStringLiteral("first"));
+        h.vm->loadAllItems();
+        QCOMPARE(h.window->mainPane(), QStringLiteral("columns"));
+        QCOMPARE(pane.count(), 1);
+
+        // The right column.
+        QCOMPARE(h.window->rightPane(), QStringLiteral("detail"));
+        h.window->setMultiSelectMode(true);
+        QCOMPARE(h.window->rightPane(), QStringLiteral("merge"));
+        h.window->exitMultiSelect();
+        h.vm->setSearchQuery(QStringLiteral("nothing like it"));
+        h.vm->filterItems();
+        QCOMPARE(h.window->rightPane(), QStringLiteral("empty"));
+    }
+
+    void keycapsFollowTheSettings()
+    {
+        WindowHarness h;
+        QCOMPARE(h.window->historyKeys(), (QStringList{"Ctrl", "Shift", "Space"}));
+        QCOMPARE(h.window->stackAddKeys(), (QStringList{"Super", "Ctrl", "C"}));
+        QSignalSpy changed(h.window.get(), &ModalWindowViewModel::shortcutKeysChanged);
+        h.settings.setSequentialPasteModifiers(2048 | 512);  // option, shift
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(h.window->stackPasteKeys(), (QStringList{"Alt", "Shift", "V"}));
+    }
+
+    void editSheetSavesTheText()
+    {
+        WindowHarness h;
+        h.show(2);
+        h.select(1);
+        QVERIFY(h.key(Qt::Key_E, Qt::ControlModifier));
+        QCOMPARE(h.window->editingText(), QStringLiteral("clip 1"));
+        h.window->saveEdit(QStringLiteral("edited"));
+        QVERIFY(h.window->editingItemId().isEmpty());
+        QVERIFY(!h.window->sheetOpen());
+        QVERIFY(texts(h.vm->allItems()).contains(QStringLiteral("edited")));
+    }
+
+    void settingsAndFocus()
+    {
+        WindowHarness h;
+        h.show(1);
+        h.window->openSettings();
+        QCOMPARE(h.settingsOpened, 1);
+        QSignalSpy focus(h.window.get(), &ModalWindowViewModel::searchFocusedChanged);
+        // Ctrl+F asks for the field again even when it thinks it has it.
+        QVERIFY(h.key(Qt::Key_F, Qt::ControlModifier));
+        QCOMPARE(focus.count(), 1);
+        QVERIFY(h.window->searchFocused());
+        h.window->appeared();
+        QCOMPARE(focus.count(), 2);
+    }
+};
+
+QB_TEST(TestShortcutKeys)
+QB_TEST(TestHistoryPageModel)
+QB_TEST(TestModalWindowViewModel)
+#include "tst_window.moc"
