@@ -164,6 +164,57 @@ void AppSettings::setHotkeyValue(quint32 &slot, quint32 value, const QString &ke
     post(notification);
 }
 
+void AppSettings::setHotkeyPair(const HotkeySlots &slots, quint32 keyCode, quint32 modifiers)
+{
+    const bool keyChanged = *slots.keyCode != keyCode;
+    const bool modifiersChanged = *slots.modifiers != modifiers;
+    *slots.keyCode = keyCode;
+    *slots.modifiers = modifiers;
+    UserDefaults::standard().set(slots.keyCodeKey, qint64(keyCode));
+    UserDefaults::standard().set(slots.modifiersKey, qint64(modifiers));
+    if (keyChanged)
+        Q_EMIT(this->*slots.keyCodeChanged)();
+    if (modifiersChanged)
+        Q_EMIT(this->*slots.modifiersChanged)();
+    if ((keyChanged || modifiersChanged) && slots.displayChanged)
+        Q_EMIT(this->*slots.displayChanged)();
+    post(slots.notification);
+}
+
+void AppSettings::setShortcut(quint32 keyCode, quint32 modifiers)
+{
+    setHotkeyPair({&m_shortcutKeyCode, &m_shortcutModifiers, Key::shortcutKeyCode, Key::shortcutModifiers,
+                   &AppSettings::shortcutKeyCodeChanged, &AppSettings::shortcutModifiersChanged,
+                   &AppSettings::shortcutDisplayStringChanged, NotificationName::shortcutChanged},
+                  keyCode, modifiers);
+}
+
+void AppSettings::setPlainPasteShortcut(quint32 keyCode, quint32 modifiers)
+{
+    setHotkeyPair({&m_plainPasteKeyCode, &m_plainPasteModifiers, Key::plainPasteKeyCode, Key::plainPasteModifiers,
+                   &AppSettings::plainPasteKeyCodeChanged, &AppSettings::plainPasteModifiersChanged, nullptr,
+                   NotificationName::plainPasteShortcutChanged},
+                  keyCode, modifiers);
+}
+
+void AppSettings::setSequentialCopyShortcut(quint32 keyCode, quint32 modifiers)
+{
+    setHotkeyPair({&m_sequentialCopyKeyCode, &m_sequentialCopyModifiers, Key::sequentialCopyKeyCode,
+                   Key::sequentialCopyModifiers, &AppSettings::sequentialCopyKeyCodeChanged,
+                   &AppSettings::sequentialCopyModifiersChanged, &AppSettings::sequentialCopyDisplayStringChanged,
+                   NotificationName::sequentialShortcutChanged},
+                  keyCode, modifiers);
+}
+
+void AppSettings::setSequentialPasteShortcut(quint32 keyCode, quint32 modifiers)
+{
+    setHotkeyPair({&m_sequentialPasteKeyCode, &m_sequentialPasteModifiers, Key::sequentialPasteKeyCode,
+                   Key::sequentialPasteModifiers, &AppSettings::sequentialPasteKeyCodeChanged,
+                   &AppSettings::sequentialPasteModifiersChanged, &AppSettings::sequentialPasteDisplayStringChanged,
+                   NotificationName::sequentialShortcutChanged},
+                  keyCode, modifiers);
+}
+
 template <typename T>
 void AppSettings::setStoredValue(T &slot, const T &value, const QString &key, void (AppSettings::*changed)())
 {
@@ -353,8 +404,7 @@ void AppSettings::setMaxItems(int v) { setStoredValue(m_maxItems, v, Key::maxIte
 
 void AppSettings::reset()
 {
-    setShortcutKeyCode(49);
-    setShortcutModifiers(768);
+    setShortcut(49, 768);
     setAccentTheme(AccentTheme::quill);
     setAppThemeID(QStringLiteral("classic"));
     setMonitoringPaused(false);
@@ -370,10 +420,7 @@ void AppSettings::reset()
     setRetentionDays(30);
     setMaxItems(0);
     setUseHUDMode(false);
-    setPlainPasteKeyCode(9);
-    setPlainPasteModifiers(768);
-    setSequentialCopyKeyCode(8);
-    setSequentialCopyModifiers(4352);
-    setSequentialPasteKeyCode(9);
-    setSequentialPasteModifiers(4352);
+    setPlainPasteShortcut(9, 768);
+    setSequentialCopyShortcut(8, 4352);
+    setSequentialPasteShortcut(9, 4352);
 }

@@ -81,6 +81,13 @@ public:
     void setSequentialPasteKeyCode(quint32 value);
     quint32 sequentialPasteModifiers() const { return m_sequentialPasteModifiers; }
     void setSequentialPasteModifiers(quint32 value);
+    // A hotkey's key code and modifiers together: both are stored before its
+    // change notification is posted (once, also when nothing changed), so no
+    // observer ever sees the new key with the old modifiers.
+    void setShortcut(quint32 keyCode, quint32 modifiers);
+    void setPlainPasteShortcut(quint32 keyCode, quint32 modifiers);
+    void setSequentialCopyShortcut(quint32 keyCode, quint32 modifiers);
+    void setSequentialPasteShortcut(quint32 keyCode, quint32 modifiers);
     QString sequentialCopyDisplayString() const
     {
         return hotkeyDisplayString(m_sequentialCopyModifiers, m_sequentialCopyKeyCode);
@@ -168,6 +175,17 @@ Q_SIGNALS:
 private:
     void setHotkeyValue(quint32 &slot, quint32 value, const QString &key, void (AppSettings::*changed)(),
                         void (AppSettings::*displayChanged)(), const QString &notification);
+    struct HotkeySlots {
+        quint32 *keyCode;
+        quint32 *modifiers;
+        const QString &keyCodeKey;
+        const QString &modifiersKey;
+        void (AppSettings::*keyCodeChanged)();
+        void (AppSettings::*modifiersChanged)();
+        void (AppSettings::*displayChanged)();
+        const QString &notification;
+    };
+    void setHotkeyPair(const HotkeySlots &slots, quint32 keyCode, quint32 modifiers);
     // Stores the value, tells observers when it changed and writes the key.
     template <typename T>
     void setStoredValue(T &slot, const T &value, const QString &key, void (AppSettings::*changed)());

@@ -250,6 +250,36 @@ private Q_SLOTS:
         QCOMPARE(s.ignoredAppBundleIDs(), QStringLiteral("com.b,org.x"));
     }
 
+    void aHotkeyPairChangesTogether()
+    {
+        AppSettings s;
+        // Whoever hears the notification reads both new values.
+        QList<QPair<quint32, quint32>> seen;
+        QObject observer;
+        NotificationCenter::defaultCenter().addObserver(NotificationName::plainPasteShortcutChanged, &observer,
+                                                        [&](const Notification &) {
+                                                            seen.append({s.plainPasteKeyCode(), s.plainPasteModifiers()});
+                                                        });
+        QSignalSpy keyChanged(&s, &AppSettings::plainPasteKeyCodeChanged);
+        QSignalSpy modifiersChanged(&s, &AppSettings::plainPasteModifiersChanged);
+        s.setPlainPasteShortcut(0x0F, 0x800);
+        QCOMPARE(seen, (QList<QPair<quint32, quint32>>{{0x0F, 0x800}}));
+        QCOMPARE(keyChanged.size(), 1);
+        QCOMPARE(modifiersChanged.size(), 1);
+        QCOMPARE(UserDefaults::standard().integer(QStringLiteral("plainPasteKeyCode")), std::optional<qint64>(0x0F));
+        QCOMPARE(UserDefaults::standard().integer(QStringLiteral("plainPasteModifiers")), std::optional<qint64>(0x800));
+        // The same pair again: stored and posted again, observers not told.
+        s.setPlainPasteShortcut(0x0F, 0x800);
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(keyChanged.size(), 1);
+        // A new key with the same modifiers tells only about the key.
+        QSignalSpy display(&s, &AppSettings::shortcutDisplayStringChanged);
+        s.setShortcut(0x0C, s.shortcutModifiers());
+        QCOMPARE(display.size(), 1);
+        QCOMPARE(s.shortcutDisplayString(), QStringLiteral("Shift+Ctrl+Q"));
+        s.reset();
+    }
+
     void resetRestoresEverything()
     {
         UserDefaults::standard().set(QStringLiteral("appTheme"), QStringLiteral("playful"));
@@ -259,11 +289,12 @@ private Q_SLOTS:
         s.setThemeRevision(2);
         PostCounter posts;
         s.reset();
-        QCOMPARE(posts.counts.value(NotificationName::shortcutChanged), 2);
+        // Each hotkey's pair is posted once.
+        QCOMPARE(posts.counts.value(NotificationName::shortcutChanged), 1);
         QCOMPARE(posts.counts.value(NotificationName::accentThemeChanged), 1);
         QCOMPARE(posts.counts.value(NotificationName::appThemeChanged), 1);
-        QCOMPARE(posts.counts.value(NotificationName::plainPasteShortcutChanged), 2);
-        QCOMPARE(posts.counts.value(NotificationName::sequentialShortcutChanged), 4);
+        QCOMPARE(posts.counts.value(NotificationName::plainPasteShortcutChanged), 1);
+        QCOMPARE(posts.counts.value(NotificationName::sequentialShortcutChanged), 2);
         QCOMPARE(s.maxItems(), 0);
         QCOMPARE(s.shortcutKeyCode(), 49u);
         QCOMPARE(s.appThemeID(), QStringLiteral("classic"));
