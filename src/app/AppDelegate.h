@@ -73,6 +73,7 @@ public:
     SequenceWindow *sequenceWindow() const;
     // Which hotkeys are registered, by id (tests).
     bool isHotkeyRegistered(int id) const;
+    bool hotkeysSuspended() const { return m_hotkeysSuspended; }
 
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
 
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<EventMonitor> m_hudEventMonitor;
     std::unique_ptr<EventMonitor> m_modalEventMonitor;
     QHash<int, bool> m_hotkeyRefs;                 // registered hotkeys by id
+    bool m_hotkeysSuspended = false;               // a shortcut is being recorded
     QMetaObject::Connection m_eventHandler;        // the one hotkey handler
     QTimer *m_shortcutReregisterWorkItem = nullptr;
     SequentialPasteManager *m_sequentialPasteManager = nullptr;

@@ -56,6 +56,10 @@ void AppDelegate::unregisterHotkey(int id)
 
 void AppDelegate::setupGlobalHotkey()
 {
+    // While a shortcut is recorded nothing is registered; the end of the
+    // recording registers every hotkey from the settings of that moment.
+    if (m_hotkeysSuspended)
+        return;
     const quint32 keyCode = readMainSetting(QStringLiteral("shortcutKeyCode"), 49);
     const quint32 modifiers = readMainSetting(QStringLiteral("shortcutModifiers"), 768);
     Diagnostics::print(QStringLiteral("🔧 Setting up global hotkey using Carbon Event Manager..."));
@@ -71,6 +75,8 @@ void AppDelegate::setupGlobalHotkey()
 
 void AppDelegate::reregisterHotkey()
 {
+    if (m_hotkeysSuspended)
+        return;
     unregisterHotkey(mainHotkeyId);
     setupGlobalHotkey();
 }
@@ -89,6 +95,8 @@ void AppDelegate::scheduleGlobalHotkeyReregister()
 
 void AppDelegate::setupSequentialHotkeys()
 {
+    if (m_hotkeysSuspended)
+        return;
     unregisterHotkey(sequentialCopyHotkeyId);
     unregisterHotkey(sequentialPasteHotkeyId);
     registerHotkey(sequentialCopyHotkeyId, kStackSignature, readSetting(QStringLiteral("sequentialCopyKeyCode"), 8),
@@ -99,6 +107,8 @@ void AppDelegate::setupSequentialHotkeys()
 
 void AppDelegate::setupPlainPasteHotkey()
 {
+    if (m_hotkeysSuspended)
+        return;
     unregisterHotkey(plainPasteHotkeyId);
     registerHotkey(plainPasteHotkeyId, kPlainPasteSignature, readSetting(QStringLiteral("plainPasteKeyCode"), 9),
                    readSetting(QStringLiteral("plainPasteModifiers"), 768));
@@ -106,12 +116,14 @@ void AppDelegate::setupPlainPasteHotkey()
 
 void AppDelegate::pauseHotkeys()
 {
+    m_hotkeysSuspended = true;
     for (int id : {mainHotkeyId, sequentialCopyHotkeyId, sequentialPasteHotkeyId, plainPasteHotkeyId})
         unregisterHotkey(id);
 }
 
 void AppDelegate::resumeHotkeys()
 {
+    m_hotkeysSuspended = false;
     setupGlobalHotkey();
     setupSequentialHotkeys();
     setupPlainPasteHotkey();

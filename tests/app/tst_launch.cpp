@@ -238,10 +238,21 @@ private Q_SLOTS:
         QVERIFY(h->hotkeys.registrations.isEmpty());
         for (int id : {1, 3, 4, 5})
             QVERIFY(!delegate->isHotkeyRegistered(id));
-        UserDefaults::standard().set("sequentialCopyKeyCode", 7);  // recorded meanwhile
+        QVERIFY(delegate->hotkeysSuspended());
+        // Recorded meanwhile: nothing is registered until the recording ends.
+        AppSettings &settings = AppSettings::shared();
+        settings.setSequentialCopyShortcut(7, 4352);
+        settings.setPlainPasteShortcut(0x0F, 2304);
+        settings.setShortcut(0x0C, 768);
+        QTest::qWait(100);  // past the main hotkey's delay
+        QVERIFY(h->hotkeys.registrations.isEmpty());
         NotificationCenter::defaultCenter().post(NotificationName::shortcutRecordingEnded);
+        QVERIFY(!delegate->hotkeysSuspended());
         QCOMPARE(h->hotkeys.registrations.keys(), (QList<int>{1, 3, 4, 5}));
         QCOMPARE(h->hotkeys.registrations.value(4).keyCode, 7u);
+        QCOMPARE(h->hotkeys.registrations.value(5).keyCode, 0x0Fu);
+        QCOMPARE(h->hotkeys.registrations.value(1).keyCode, 0x0Cu);
+        settings.reset();
     }
 
     void aCombinationTakenTwiceWorksOnce()
