@@ -59,7 +59,7 @@ QBTokens *QBTokens::create(QQmlEngine *, QJSEngine *)
     return tokens;
 }
 
-bool QBTokens::dark() const { return Appearance::shared().isDark(); }
+bool QBTokens::dark() const { return Appearance::drawsDark(); }
 bool QBTokens::playful() const { return AppTheme::current() == AppTheme::playful; }
 QString QBTokens::themeKey() const { return AppSettings::shared().themeKey(); }
 

@@ -18,7 +18,17 @@ public:
 
     virtual bool isDark() const = 0;
 
+    // The program's own appearance, set from its settings and never stored:
+    // it follows the desktop (system) or is held light or dark.
+    enum class Choice { system, light, dark };
+    static Choice applicationAppearance();
+    // Sets it for the whole program; `changed` follows when it differs.
+    static void setApplicationAppearance(Choice choice);
+    // Whether the program draws dark: its own choice, else the desktop's.
+    static bool drawsDark();
+
 Q_SIGNALS:
-    // The preference switched between light and dark.
+    // The preference switched between light and dark, or the program's own
+    // appearance changed.
     void changed();
 };

@@ -3,6 +3,7 @@
 #include "Appearance.h"
 #include "BusService.h"
 #include "Desktop.h"
+#include "Fakes.h"
 #include "FileManager.h"
 
 #include <QDBusVariant>
@@ -100,6 +101,38 @@ private Q_SLOTS:
     }
 };
 
+// The program's own light or dark choice over the desktop's.
+class TestApplicationAppearance : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void theChoiceHoldsOverTheDesktop()
+    {
+        FakeAppearance desktop;
+        PlatformService<Appearance>::install(&desktop);
+        QSignalSpy changed(&desktop, &Appearance::changed);
+        QCOMPARE(Appearance::applicationAppearance(), Appearance::Choice::system);
+        QVERIFY(!Appearance::drawsDark());
+        desktop.setDark(true);
+        QVERIFY(Appearance::drawsDark());
+
+        Appearance::setApplicationAppearance(Appearance::Choice::light);
+        QVERIFY(!Appearance::drawsDark());
+        desktop.setDark(false);
+        desktop.setDark(true);
+        QVERIFY(!Appearance::drawsDark());  // held light
+        Appearance::setApplicationAppearance(Appearance::Choice::dark);
+        QVERIFY(Appearance::drawsDark());
+        changed.clear();
+        Appearance::setApplicationAppearance(Appearance::Choice::dark);
+        QCOMPARE(changed.count(), 0);  // no change, no signal
+        Appearance::setApplicationAppearance(Appearance::Choice::system);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(Appearance::drawsDark());  // the desktop's again
+        PlatformService<Appearance>::install(nullptr);
+    }
+};
+
 class TestFileManagerBackend : public QObject
 {
     Q_OBJECT
@@ -132,4 +165,5 @@ private Q_SLOTS:
 
 QB_DESKTOP_TEST(TestAppearanceBackend)
 QB_DESKTOP_TEST(TestFileManagerBackend)
+QB_TEST(TestApplicationAppearance)
 #include "tst_appearance.moc"
