@@ -2,6 +2,7 @@
 
 #include <Qt>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -67,7 +68,26 @@ constexpr Key kTable[] = {
     {0x51, 0xffbd, Qt::Key_Equal},
     {0x4C, 0xff8d, Qt::Key_Enter},
     {0x47, 0xff7f, Qt::Key_NumLock},  // keypad Clear sits where PC keyboards have Num Lock
+    // Modifier keys: Command is Control here, Control is Super and Option is
+    // Alt. Qt does not tell the right-hand keys apart (no Qt key of their own).
+    {0x37, 0xffe3, Qt::Key_Control}, {0x36, 0xffe4, 0},
+    {0x38, 0xffe1, Qt::Key_Shift}, {0x3C, 0xffe2, 0},
+    {0x3A, 0xffe9, Qt::Key_Alt}, {0x3D, 0xffea, 0},
+    {0x3B, 0xffeb, Qt::Key_Super_L}, {0x3E, 0xffec, Qt::Key_Super_R},
+    {0x39, 0xffe5, Qt::Key_CapsLock},
 };
+
+// Keysyms that some layouts put on a modifier key in place of the usual one.
+constexpr struct {
+    quint32 keysym;
+    quint32 virtualKey;
+} kKeysymAliases[] = {
+    {0xfe03, 0x3D},  // ISO_Level3_Shift (AltGr) on the right Alt key
+    {0xffe7, 0x3A},  // Meta_L
+    {0xffe8, 0x3D},  // Meta_R
+};
+
+constexpr quint32 kModifierKeys[] = {0x36, 0x37, 0x38, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E};
 
 } // namespace
 
@@ -79,8 +99,45 @@ std::optional<Key> MacKeyCodes::byVirtualKey(quint32 virtualKey)
     return std::nullopt;
 }
 
+std::optional<Key> MacKeyCodes::byKeysym(quint32 keysym)
+{
+    // Upper-case Latin letters are the same keys as their lower-case keysyms.
+    if (keysym >= 'A' && keysym <= 'Z')
+        keysym += 'a' - 'A';
+    for (const Key &k : kTable)
+        if (k.keysym == keysym)
+            return k;
+    for (const auto &alias : kKeysymAliases)
+        if (alias.keysym == keysym)
+            return byVirtualKey(alias.virtualKey);
+    return std::nullopt;
+}
+
+bool MacKeyCodes::isModifierKey(quint32 virtualKey)
+{
+    return std::find(std::begin(kModifierKeys), std::end(kModifierKeys), virtualKey) != std::end(kModifierKeys);
+}
+
+bool MacKeyCodes::isFunctionKey(quint32 virtualKey)
+{
+    const auto key = byVirtualKey(virtualKey);
+    return key && key->keysym >= 0xffbe && key->keysym <= 0xffe0;  // F1 to F35
+}
+
+bool MacKeyCodes::typesText(quint32 virtualKey)
+{
+    const auto key = byVirtualKey(virtualKey);
+    if (!key)
+        return false;
+    // Latin-1 keysyms (letters, digits, symbols, space) and the keypad's
+    // digits and operators.
+    return key->keysym < 0x100 || (key->keysym >= 0xffaa && key->keysym <= 0xffb9) || key->keysym == 0xffbd;
+}
+
 std::optional<Key> MacKeyCodes::byQtKey(int qtKey)
 {
+    if (qtKey == 0)
+        return std::nullopt;
     // Qt reports letters upper-case; a lower-case Latin letter means the same key.
     if (qtKey >= 'a' && qtKey <= 'z')
         qtKey -= 'a' - 'A';

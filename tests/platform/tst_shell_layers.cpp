@@ -32,6 +32,10 @@ private Q_SLOTS:
         QTest::newRow("left arrow") << 0x7Bu << 0xff51u << int(Qt::Key_Left);
         QTest::newRow("grave") << 0x32u << 0x60u << int(Qt::Key_QuoteLeft);
         QTest::newRow("keypad 5") << 0x57u << 0xffb5u << int(Qt::Key_5);
+        QTest::newRow("left Command") << 0x37u << 0xffe3u << int(Qt::Key_Control);
+        QTest::newRow("right Command") << 0x36u << 0xffe4u << 0;
+        QTest::newRow("left Control") << 0x3Bu << 0xffebu << int(Qt::Key_Super_L);
+        QTest::newRow("right Option") << 0x3Du << 0xffeau << 0;
     }
     void virtualKeys()
     {
@@ -51,16 +55,73 @@ private Q_SLOTS:
         QVERIFY(!MacKeyCodes::byQtKey(Qt::Key_Launch0));
     }
 
+    void keysymsFindTheirKey_data()
+    {
+        QTest::addColumn<quint32>("keysym");
+        QTest::addColumn<quint32>("virtualKey");
+        QTest::newRow("a") << 0x61u << 0u;
+        QTest::newRow("A (caps)") << 0x41u << 0u;
+        QTest::newRow("1") << 0x31u << 0x12u;
+        QTest::newRow("space") << 0x20u << 0x31u;
+        QTest::newRow("F5") << 0xffc2u << 0x60u;
+        QTest::newRow("Control_R") << 0xffe4u << 0x36u;
+        QTest::newRow("Super_L") << 0xffebu << 0x3Bu;
+        QTest::newRow("AltGr") << 0xfe03u << 0x3Du;
+        QTest::newRow("keypad 1") << 0xffb1u << 0x53u;
+    }
+    void keysymsFindTheirKey()
+    {
+        QFETCH(quint32, keysym);
+        QFETCH(quint32, virtualKey);
+        const auto key = MacKeyCodes::byKeysym(keysym);
+        QVERIFY(key);
+        QCOMPARE(key->virtualKey, virtualKey);
+        QVERIFY(!MacKeyCodes::byKeysym(0x1008ff13));  // a media key
+    }
+
+    void kindsOfKeys_data()
+    {
+        QTest::addColumn<quint32>("virtualKey");
+        QTest::addColumn<bool>("modifier");
+        QTest::addColumn<bool>("function");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("V") << 9u << false << false << true;
+        QTest::newRow("7") << 0x1Au << false << false << true;
+        QTest::newRow("grave") << 0x32u << false << false << true;
+        QTest::newRow("space") << 0x31u << false << false << true;
+        QTest::newRow("keypad 5") << 0x57u << false << false << true;
+        QTest::newRow("return") << 0x24u << false << false << false;
+        QTest::newRow("left arrow") << 0x7Bu << false << false << false;
+        QTest::newRow("F1") << 0x7Au << false << true << false;
+        QTest::newRow("F20") << 0x5Au << false << true << false;
+        QTest::newRow("right Command") << 0x36u << true << false << false;
+        QTest::newRow("Shift") << 0x38u << true << false << false;
+        QTest::newRow("right Control") << 0x3Eu << true << false << false;
+        QTest::newRow("Caps Lock") << 0x39u << false << false << false;
+        QTest::newRow("unknown") << 0x34u << false << false << false;
+    }
+    void kindsOfKeys()
+    {
+        QFETCH(quint32, virtualKey);
+        QFETCH(bool, modifier);
+        QFETCH(bool, function);
+        QFETCH(bool, text);
+        QCOMPARE(MacKeyCodes::isModifierKey(virtualKey), modifier);
+        QCOMPARE(MacKeyCodes::isFunctionKey(virtualKey), function);
+        QCOMPARE(MacKeyCodes::typesText(virtualKey), text);
+    }
+
     void qtKeysFindTheMainRow()
     {
         // A digit or a letter of either case is the main-row key, not the keypad's.
         QCOMPARE(MacKeyCodes::byQtKey(Qt::Key_5)->virtualKey, 0x17u);
         QCOMPARE(MacKeyCodes::byQtKey('v')->virtualKey, 9u);
         QCOMPARE(MacKeyCodes::byQtKey(Qt::Key_Minus)->virtualKey, 0x1Bu);
-        // Every key code maps back to itself through its Qt key, keypad aside.
+        // Every key code maps back to itself through its Qt key, keypad and
+        // right-hand modifiers (which Qt does not tell apart) aside.
         for (quint32 vk = 0; vk < 0x80; ++vk) {
             const auto key = MacKeyCodes::byVirtualKey(vk);
-            if (!key || (key->keysym >= 0xff80 && key->keysym <= 0xffbd))
+            if (!key || key->qtKey == 0 || (key->keysym >= 0xff80 && key->keysym <= 0xffbd))
                 continue;
             QCOMPARE(MacKeyCodes::byQtKey(key->qtKey)->virtualKey, vk);
         }

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
+#include <xcb/xinput.h>
 
 #include <cstdlib>
 
@@ -39,6 +40,16 @@ XConnection::XConnection(xcb_connection_t *conn, int screen) : m_conn(conn)
     m_root = it.data ? it.data->root : 0;
     m_keysyms = xcb_key_symbols_alloc(conn);
     readModifierMapping();
+
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(conn, &xcb_input_id);
+    if (ext && ext->present) {
+        xcb_input_xi_query_version_reply_t *version =
+            xcb_input_xi_query_version_reply(conn, xcb_input_xi_query_version(conn, 2, 2), nullptr);
+        m_xinputAvailable = version && (version->major_version > 2
+                                        || (version->major_version == 2 && version->minor_version >= 1));
+        std::free(version);
+        m_xinputOpcode = ext->major_opcode;
+    }
 
     auto *notifier = new QSocketNotifier(xcb_get_file_descriptor(conn), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &XConnection::readEvents);
@@ -110,6 +121,31 @@ QList<xcb_keycode_t> XConnection::keycodesForKeysym(quint32 keysym) const
             out.append(*c);
     std::free(codes);
     return out;
+}
+
+quint32 XConnection::keysymForKeycode(xcb_keycode_t keycode) const
+{
+    return xcb_key_symbols_get_keysym(m_keysyms, keycode, 0);
+}
+
+bool XConnection::selectRawEvents(const void *user, quint32 mask)
+{
+    if (!m_xinputAvailable)
+        return false;
+    if (mask)
+        m_rawMasks.insert(user, mask);
+    else
+        m_rawMasks.remove(user);
+    quint32 all = 0;
+    for (quint32 m : std::as_const(m_rawMasks))
+        all |= m;
+    struct {
+        xcb_input_event_mask_t head;
+        quint32 mask;
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, all};
+    xcb_input_xi_select_events(m_conn, m_root, 1, &selection.head);
+    flush();
+    return true;
 }
 
 QList<xcb_keycode_t> XConnection::keysDown() const

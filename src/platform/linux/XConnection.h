@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -28,6 +29,15 @@ public:
 
     // The key codes that produce `keysym` on the current keyboard.
     QList<xcb_keycode_t> keycodesForKeysym(quint32 keysym) const;
+    // The keysym of a key code's first level (no Shift); 0 when it has none.
+    quint32 keysymForKeycode(xcb_keycode_t keycode) const;
+
+    // XInput 2 raw events on the root window. One selection serves the whole
+    // connection, so each user names the raw event masks it wants (0: none)
+    // and the connection selects them all. False without XInput 2.1.
+    bool selectRawEvents(const void *user, quint32 mask);
+    // The major opcode of XInput (0 without it).
+    quint8 xinputOpcode() const { return m_xinputOpcode; }
     // Modifier masks of the current keyboard (0 when the keyboard has none).
     quint16 numLockMask() const { return m_numLockMask; }
     quint16 altMask() const { return m_altMask; }
@@ -57,6 +67,9 @@ private:
     quint16 m_superMask = 0;
     QList<xcb_keycode_t> m_modifierKeycodes;
     QList<QPair<int, EventHandler>> m_handlers;
+    QHash<const void *, quint32> m_rawMasks;
+    quint8 m_xinputOpcode = 0;
+    bool m_xinputAvailable = false;
     int m_nextHandle = 1;
     bool m_drainQueued = false;
 };

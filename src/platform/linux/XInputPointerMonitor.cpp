@@ -4,7 +4,6 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -18,25 +17,19 @@ public:
         m_x = XConnection::shared();
         if (!m_x)
             return;
-        xcb_connection_t *c = m_x->connection();
-        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_input_id);
-        if (!ext || !ext->present)
-            return;
-        xcb_input_xi_query_version_reply_t *version =
-            xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
-        m_available = version && (version->major_version > 2
-                                  || (version->major_version == 2 && version->minor_version >= 1));
-        std::free(version);
-        m_opcode = ext->major_opcode;
-        m_x->flush();
+        // Selecting nothing tells whether XInput 2.1 is there.
+        m_available = m_x->selectRawEvents(this, 0);
+        m_opcode = m_x->xinputOpcode();
         if (m_available)
             m_handler = m_x->addEventHandler([this](const xcb_generic_event_t *e) { handleEvent(e); });
     }
 
     ~XInputPointerMonitor() override
     {
-        if (m_x && m_handler)
+        if (m_x && m_handler) {
             m_x->removeEventHandler(m_handler);
+            m_x->selectRawEvents(this, 0);
+        }
     }
 
     void addUser() override
@@ -56,14 +49,8 @@ public:
 private:
     void select(bool on)
     {
-        if (!m_available)
-            return;
-        struct {
-            xcb_input_event_mask_t head;
-            quint32 mask;
-        } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, on ? quint32(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS) : 0u};
-        xcb_input_xi_select_events(m_x->connection(), m_x->root(), 1, &mask.head);
-        m_x->flush();
+        if (m_available)
+            m_x->selectRawEvents(this, on ? quint32(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS) : 0u);
     }
 
     void handleEvent(const xcb_generic_event_t *event)
