@@ -6,6 +6,7 @@
 #include "MacKeyCodes.h"
 #include "PasteCapability.h"
 #include "PointerMonitor.h"
+#include "linux/XConnection.h"
 
 #include <QSignalSpy>
 
@@ -133,6 +134,46 @@ private Q_SLOTS:
         xcb_disconnect(other);
         // Once the other program is gone, the combination is free again.
         QTRY_COMPARE(hk.registerHotkey(1, "ZNQY", 0x07, kCmdShift), HotkeyService::Status::Ok);
+    }
+
+    void aModifierAloneFiresWhenTappedAndIsNotTaken()
+    {
+        HotkeyService &hk = HotkeyService::shared();
+        PointerMonitor &pm = PointerMonitor::shared();
+        QSignalSpy spy(&hk, &HotkeyService::activated);
+        QSignalSpy clicks(&pm, &PointerMonitor::mouseDown);
+        QCOMPARE(hk.registerHotkey(2, "ZNQY", 54, 0), HotkeyService::Status::Ok);  // right Ctrl
+        QCOMPARE(hk.registerHotkey(1, "ZNQY", 49, kCmdShift), HotkeyService::Status::Ok);
+        pm.addUser();
+
+        // By its key code: xdotool presses a modifier's keysym together with
+        // the first key of that modifier (Control_L).
+        const QList<xcb_keycode_t> rightCtrl = XConnection::shared()->keycodesForKeysym(0xffe4);
+        QVERIFY(!rightCtrl.isEmpty());
+        const QString code = QString::number(rightCtrl.first());
+        desktop::xdotool({"keydown", code});
+        desktop::xdotool({"keyup", code});
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.takeFirst().first().toInt(), 2);
+
+        // Used as a modifier it stays one: with a key, with a click, and as
+        // part of another hotkey (which still fires), it fires nothing.
+        desktop::xdotool({"keydown", "Control_R", "key", "v", "keyup", "Control_R"});
+        desktop::xdotool({"keydown", "Control_R", "click", "1", "keyup", "Control_R"});
+        QVERIFY(staysQuiet(spy));
+        QTRY_COMPARE(clicks.size(), 1);  // the pointer monitor's selection survives
+        desktop::xdotool({"keydown", "Control_R", "key", "shift+space", "keyup", "Control_R"});
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.takeFirst().first().toInt(), 1);
+        // The left Control key is another key.
+        desktop::xdotool({"key", "Control_L"});
+        QVERIFY(staysQuiet(spy));
+
+        hk.unregisterHotkey(2);
+        desktop::xdotool({"keydown", code});
+        desktop::xdotool({"keyup", code});
+        QVERIFY(staysQuiet(spy));
+        pm.removeUser();
     }
 
     void pasteReachesTheFocusedWindowPastHeldKeys_data()

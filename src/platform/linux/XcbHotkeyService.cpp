@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <cstdlib>
 
@@ -14,6 +15,11 @@ namespace {
 // Hotkeys as passive key grabs on the root window of the program's own X
 // connection. Each combination is grabbed four times, with and without Caps
 // Lock and Num Lock, so that the locks do not disable it.
+//
+// A modifier key on its own (key code of the modifier, no modifiers) is not
+// grabbed: a grab would take that modifier from every application. It fires
+// when the key is tapped: pressed and released with no other key or button
+// pressed meanwhile, as XInput 2 raw events report it to any client.
 class XcbHotkeyService final : public HotkeyService
 {
 public:
@@ -45,8 +51,8 @@ public:
         for (auto it = m_hotkeys.cbegin(); it != m_hotkeys.cend(); ++it)
             if (it->keyCode == keyCode && it->modifiers == modifiers)
                 return Status::AlreadyGrabbed;
-        Hotkey hotkey{keyCode, modifiers, {}, 0};
-        const Status status = grab(hotkey);
+        Hotkey hotkey{keyCode, modifiers, {}, 0, MacKeyCodes::isModifierKey(keyCode) && modifiers == 0};
+        const Status status = hotkey.tap ? watchTap(hotkey) : grab(hotkey);
         if (status == Status::Ok)
             m_hotkeys.insert(id, hotkey);
         return status;
@@ -59,6 +65,7 @@ public:
             return;
         ungrab(*it);
         m_hotkeys.erase(it);
+        updateRawSelection();
         m_x->flush();
     }
 
@@ -68,6 +75,7 @@ private:
         quint32 modifiers;
         QList<xcb_keycode_t> keycodes;  // grabbed X key codes
         quint16 mask;                   // X modifier mask without the locks
+        bool tap;                       // a modifier key alone: watched, not grabbed
     };
 
     quint16 xMask(quint32 carbon) const
@@ -122,8 +130,33 @@ private:
         return status;
     }
 
+    Status watchTap(Hotkey &hotkey)
+    {
+        const auto key = MacKeyCodes::byVirtualKey(hotkey.keyCode);
+        if (!key)
+            return Status::InvalidKey;
+        hotkey.keycodes = m_x->keycodesForKeysym(key->keysym);
+        if (hotkey.keycodes.isEmpty())
+            return Status::InvalidKey;
+        hotkey.mask = 0;
+        constexpr quint32 mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE
+                                 | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
+        return m_x->selectRawEvents(this, mask) ? Status::Ok : Status::Unavailable;
+    }
+
+    void updateRawSelection()
+    {
+        for (const Hotkey &hotkey : std::as_const(m_hotkeys))
+            if (hotkey.tap)
+                return;
+        m_x->selectRawEvents(this, 0);
+        m_tapKey = 0;
+    }
+
     void ungrab(const Hotkey &hotkey)
     {
+        if (hotkey.tap)
+            return;
         for (xcb_keycode_t code : hotkey.keycodes)
             for (quint16 lock : lockVariants())
                 xcb_ungrab_key(m_x->connection(), code, m_x->root(), quint16(hotkey.mask | lock));
@@ -134,17 +167,58 @@ private:
         // The old key codes and masks no longer hold; grab the keys anew.
         for (auto it = m_hotkeys.begin(); it != m_hotkeys.end();) {
             ungrab(*it);
-            if (grab(*it) == Status::Ok)
+            if ((it->tap ? watchTap(*it) : grab(*it)) == Status::Ok)
                 ++it;
             else
                 it = m_hotkeys.erase(it);
         }
+        updateRawSelection();
         m_x->flush();
+    }
+
+    // A raw key press of a watched modifier starts a tap; any other press
+    // (a key, or a button: Ctrl+click) spoils it; its release ends it. A
+    // release of another key changes nothing, so a release the server never
+    // reported (a key held across a grab) cannot block later taps.
+    void handleRawEvent(const xcb_ge_generic_event_t *event)
+    {
+        if (event->extension != m_x->xinputOpcode())
+            return;
+        if (event->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+            m_tapKey = 0;
+            return;
+        }
+        if (event->event_type != XCB_INPUT_RAW_KEY_PRESS && event->event_type != XCB_INPUT_RAW_KEY_RELEASE)
+            return;
+        const auto code = xcb_keycode_t(reinterpret_cast<const xcb_input_raw_key_press_event_t *>(event)->detail);
+        if (event->event_type == XCB_INPUT_RAW_KEY_PRESS) {
+            // The held key's auto-repeat keeps the tap.
+            if (code != m_tapKey)
+                m_tapKey = tapHotkeyFor(code) != 0 ? code : 0;
+            return;
+        }
+        if (code != m_tapKey)
+            return;
+        m_tapKey = 0;
+        if (const int id = tapHotkeyFor(code))
+            Q_EMIT activated(id);
+    }
+
+    int tapHotkeyFor(xcb_keycode_t code) const
+    {
+        for (auto it = m_hotkeys.cbegin(); it != m_hotkeys.cend(); ++it)
+            if (it->tap && it->keycodes.contains(code))
+                return it.key();
+        return 0;
     }
 
     void handleEvent(const xcb_generic_event_t *event)
     {
         const quint8 type = event->response_type & 0x7f;
+        if (type == XCB_GE_GENERIC) {
+            handleRawEvent(reinterpret_cast<const xcb_ge_generic_event_t *>(event));
+            return;
+        }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return;
         const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
@@ -159,7 +233,7 @@ private:
         const quint16 locks = quint16(XCB_MOD_MASK_LOCK | m_x->numLockMask());
         const quint16 state = quint16(key->state & ~locks & 0xff);
         for (auto it = m_hotkeys.cbegin(); it != m_hotkeys.cend(); ++it) {
-            if (it->mask == state && it->keycodes.contains(key->detail)) {
+            if (!it->tap && it->mask == state && it->keycodes.contains(key->detail)) {
                 Q_EMIT activated(it.key());
                 return;
             }
@@ -171,6 +245,7 @@ private:
     QHash<int, Hotkey> m_hotkeys;
     xcb_keycode_t m_lastReleaseCode = 0;
     xcb_timestamp_t m_lastReleaseTime = 0;
+    xcb_keycode_t m_tapKey = 0;  // the watched modifier pressed alone, until spoilt or released
 };
 
 } // namespace
