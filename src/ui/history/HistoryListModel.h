@@ -1,12 +1,9 @@
 #pragma once
 
-#include "ClipboardItem.h"
+#include "ClipListModel.h"
 #include "HistoryTypes.h"
 #include "Text.h"
 
-#include <QAbstractListModel>
-#include <QHash>
-#include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -14,15 +11,12 @@
 // The clips the history list shows, one row each, with what a row draws as
 // roles (texts from ItemDisplay, kinds and tiles from the per-clip caches).
 // Row values are worked out when a view asks for them, so only the rows on
-// screen cost anything. Filled by MainWindowViewModel; a new list that only
-// adds or removes a run of clips is reported as that insertion or removal,
-// so views keep their place. Main thread only.
-class HistoryListModel : public QAbstractListModel
+// screen cost anything. Filled by MainWindowViewModel. Main thread only.
+class HistoryListModel : public ClipListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history view model.")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         ClipIdRole = Qt::UserRole + 1,
@@ -60,34 +54,11 @@ public:
 
     explicit HistoryListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_items.size()); }
-    const QList<ClipboardItemPtr> &items() const { return m_items; }
-    ClipboardItemPtr itemAt(int row) const;
-    // The row of a clip, or -1.
-    int rowOf(const QUuid &id) const;
-
     void setContext(Context context) { m_context = std::move(context); }
-    // Replaces the rows; rows of clips in both lists are reported changed.
-    void setItems(const QList<ClipboardItemPtr> &items);
-    // The selected clip's row draws as selected.
-    void setSelectedID(const QUuid &id);
-    // Every row may read differently (sections, highlights, the clock).
-    void refreshAll();
-    // One clip's row may read differently.
-    void refresh(const QUuid &id);
-
-    // The image source of a clip's thumbnail for QML.
-    static QString thumbnailSource(const ClipboardItem &item);
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
-    QList<ClipboardItemPtr> m_items;
-    QUuid m_selectedID;
     Context m_context;
 };

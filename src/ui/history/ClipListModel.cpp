@@ -1,0 +1,125 @@
+#include "ClipListModel.h"
+
+#include "ThumbnailCache.h"
+#include "ThumbnailImageProvider.h"
+
+ClipListModel::ClipListModel(SharedRoles roles, QObject *parent) : QAbstractListModel(parent), m_roles(roles)
+{
+    // A thumbnail made meanwhile changes its row's tile.
+    connect(&ThumbnailCache::shared(), &ThumbnailCache::thumbnailReady, this, &ClipListModel::refresh);
+}
+
+int ClipListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
+
+ClipboardItemPtr ClipListModel::itemAt(int row) const
+{
+    return row >= 0 && row < m_items.size() ? m_items[row] : nullptr;
+}
+
+int ClipListModel::rowOf(const QUuid &id) const
+{
+    if (id.isNull())
+        return -1;
+    // A scan: cheaper than keeping an index of a long list up to date on
+    // every keystroke, and the rows asked for are mostly near the top.
+    for (qsizetype row = 0; row < m_items.size(); ++row)
+        if (m_items[row]->id() == id)
+            return int(row);
+    return -1;
+}
+
+QString ClipListModel::thumbnailSource(const ClipboardItem &item) { return ThumbnailImageProvider::source(item); }
+
+QString ClipListModel::tileStyleName(ItemDisplay::Tile::Style style)
+{
+    switch (style) {
+    case ItemDisplay::Tile::Style::swatch:
+        return QStringLiteral("swatch");
+    case ItemDisplay::Tile::Style::thumbnail:
+        return QStringLiteral("thumbnail");
+    case ItemDisplay::Tile::Style::detector:
+        return QStringLiteral("detector");
+    case ItemDisplay::Tile::Style::type:
+        break;
+    }
+    return QStringLiteral("type");
+}
+
+ItemDisplay::Tile ClipListModel::tileOf(const ClipboardItem &item) const { return ItemDisplay::tile(item); }
+
+std::optional<QVariant> ClipListModel::sharedData(const ClipboardItem &item, int role) const
+{
+    if (role == m_roles.selected)
+        return isSelected(item);
+    if (role == m_roles.tileStyle)
+        return tileStyleName(tileOf(item).style);
+    if (role == m_roles.tileColor)
+        return tileOf(item).color;
+    if (role == m_roles.tileDetector) {
+        const ItemDisplay::Tile tile = tileOf(item);
+        return tile.detector ? tile.detector->rawValue() : QString();
+    }
+    if (role == m_roles.tileThumbnail)
+        return tileOf(item).style == ItemDisplay::Tile::Style::thumbnail ? thumbnailSource(item) : QString();
+    return std::nullopt;
+}
+
+void ClipListModel::setItems(const QList<ClipboardItemPtr> &items)
+{
+    const int oldCount = count();
+    const qsizetype newCount = items.size();
+    // The common head and tail; a single differing run between them is an
+    // insertion or a removal, anything else a reset.
+    qsizetype head = 0;
+    while (head < oldCount && head < newCount && m_items[head] == items[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < oldCount - head && tail < newCount - head
+           && m_items[oldCount - 1 - tail] == items[newCount - 1 - tail])
+        ++tail;
+    const qsizetype removed = oldCount - head - tail;
+    const qsizetype added = newCount - head - tail;
+    if (removed == 0 && added == 0) {
+        m_items = items;
+    } else if (removed == 0) {
+        beginInsertRows({}, int(head), int(head + added - 1));
+        m_items = items;
+        endInsertRows();
+    } else if (added == 0) {
+        beginRemoveRows({}, int(head), int(head + removed - 1));
+        m_items = items;
+        endRemoveRows();
+    } else {
+        beginResetModel();
+        m_items = items;
+        endResetModel();
+    }
+    refreshAll();
+    if (oldCount != count())
+        Q_EMIT countChanged();
+}
+
+void ClipListModel::setSelectedID(const QUuid &id)
+{
+    if (id == m_selectedID)
+        return;
+    const QUuid old = std::exchange(m_selectedID, id);
+    for (const QUuid &changed : {old, id}) {
+        const int row = rowOf(changed);
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row), index(row), {m_roles.selected});
+    }
+}
+
+void ClipListModel::refreshAll()
+{
+    if (!m_items.isEmpty())
+        Q_EMIT dataChanged(index(0), index(count() - 1));
+}
+
+void ClipListModel::refresh(const QUuid &id)
+{
+    const int row = rowOf(id);
+    if (row >= 0)
+        Q_EMIT dataChanged(index(row), index(row));
+}

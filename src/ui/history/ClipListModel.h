@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ClipboardItem.h"
+#include "ItemDisplay.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QUuid>
+
+#include <optional>
+
+// A list model of clips, one row each, under every list of clips the views
+// show. A new list that only adds or removes one run of clips is reported as
+// that insertion or removal, so views keep their place; anything else is a
+// reset. A row redraws when its clip's thumbnail is ready. Subclasses give
+// the roles; the selection and the leading tile are answered here for the
+// role numbers a subclass names. Main thread only.
+class ClipListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    int rowCount(const QModelIndex &parent = {}) const override;
+
+    int count() const { return int(m_items.size()); }
+    const QList<ClipboardItemPtr> &items() const { return m_items; }
+    ClipboardItemPtr itemAt(int row) const;
+    // The row of a clip, or -1.
+    int rowOf(const QUuid &id) const;
+
+    // Replaces the rows; rows of clips in both lists are reported changed.
+    void setItems(const QList<ClipboardItemPtr> &items);
+    // The selected clip's row reads as selected (the role named at construction).
+    void setSelectedID(const QUuid &id);
+    QUuid selectedID() const { return m_selectedID; }
+    // Every row may read differently (highlights, the clock).
+    void refreshAll();
+    // One clip's row may read differently.
+    void refresh(const QUuid &id);
+
+    // The image source of a clip's thumbnail for QML.
+    static QString thumbnailSource(const ClipboardItem &item);
+    // A tile's style as QML names it: "swatch", "thumbnail", "detector" or "type".
+    static QString tileStyleName(ItemDisplay::Tile::Style style);
+
+Q_SIGNALS:
+    void countChanged();
+
+protected:
+    // The roles this class answers for a subclass.
+    struct SharedRoles {
+        int selected;
+        int tileStyle;      // "swatch", "thumbnail", "detector" or "type"
+        int tileColor;      // the swatch colour
+        int tileDetector;   // the detector kind's raw value
+        int tileThumbnail;  // image source of the thumbnail
+    };
+    ClipListModel(SharedRoles roles, QObject *parent);
+    // The value of a shared role, or nothing for any other role.
+    std::optional<QVariant> sharedData(const ClipboardItem &item, int role) const;
+    // The tile a row shows (ItemDisplay::tile unless a list words it otherwise).
+    virtual ItemDisplay::Tile tileOf(const ClipboardItem &item) const;
+    // The clip of a valid index.
+    const ClipboardItem &itemOf(const QModelIndex &index) const { return *m_items[index.row()]; }
+    bool isSelected(const ClipboardItem &item) const { return !m_selectedID.isNull() && item.id() == m_selectedID; }
+
+private:
+    QList<ClipboardItemPtr> m_items;
+    QUuid m_selectedID;
+    SharedRoles m_roles;
+};
