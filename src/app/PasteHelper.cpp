@@ -3,12 +3,15 @@
 #include "AnalyticsService.h"
 #include "AppDelegate.h"
 #include "ClipboardMonitor.h"
+#include "Diagnostics.h"
 #include "FileManager.h"
 #include "KeySynthesizer.h"
+#include "ModelContext.h"
 #include "PasteCapability.h"
 #include "Pasteboard.h"
 #include "RuleEffects.h"
 #include "SoundPlayer.h"
+#include "StoreError.h"
 #include "TargetAppTracker.h"
 
 #include <QCoreApplication>
@@ -54,12 +57,20 @@ void postPasteKeystroke()
 
 // The writer used when no capture monitor runs: the clip by type, reported as
 // used, neither counted nor marked as the program's own write.
-bool copyToClipboard(const ClipboardItem &item)
+// A clip that was not written was not used (delete after paste keeps it).
+bool writeWithoutMonitor(const ClipboardItem &item)
 {
     const QList<Pasteboard::Entry> entries = ClipboardMonitor::clipboardEntries(item);
-    const bool written = !entries.isEmpty() && Pasteboard::general().write(entries);
+    if (entries.isEmpty()) {
+        Diagnostics::print(QStringLiteral("❌ Failed to copy item: it holds nothing that can be put on the clipboard"));
+        return false;
+    }
+    if (!Pasteboard::general().write(entries)) {
+        Diagnostics::print(QStringLiteral("❌ Failed to copy item: the clipboard did not take it"));
+        return false;
+    }
     RuleEffects::itemWasUsed(item);
-    return written;
+    return true;
 }
 
 } // namespace
@@ -79,11 +90,29 @@ void PasteHelper::simulatePasteImmediate()
     QTimer::singleShot(0, QCoreApplication::instance(), &postPasteKeystroke);
 }
 
+bool PasteHelper::copyToClipboard(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor)
+{
+    if (!item)
+        return false;
+    if (!clipboardMonitor)
+        return writeWithoutMonitor(*item);
+    if (!clipboardMonitor->copyToClipboard(item))
+        return false;
+    // The monitor saves its own context; a clip of another keeps the count there.
+    if (ModelContext *context = item->modelContext(); context && context->hasChanges()) {
+        try {
+            context->save();
+        } catch (const StoreError &e) {
+            Diagnostics::print(QStringLiteral("Failed to record copy: ") + e.description());
+        }
+    }
+    return true;
+}
+
 void PasteHelper::paste(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor)
 {
     AnalyticsService::shared().signal(QStringLiteral("itemPasted"));
-    const bool written = clipboardMonitor ? clipboardMonitor->copyToClipboard(item) : copyToClipboard(*item);
-    if (!written) {
+    if (!copyToClipboard(item, clipboardMonitor)) {
         SoundPlayer::shared().beep();
         return;
     }
@@ -100,10 +129,15 @@ void ClipboardItemActions::copyUnformattedAndPaste(const ClipboardItemPtr &item,
 {
     if (!clipboardMonitor && AppDelegate::current())
         clipboardMonitor = AppDelegate::current()->clipboardMonitor();
-    if (const auto text = item->getContentAsString()) {
-        if (PasteHelper::writeOwn(clipboardMonitor, {{PasteboardType::string, text->toUtf8()}}))
-            RuleEffects::itemWasUsed(*item);
+    const std::optional<QString> text = item->getContentAsString();
+    const bool written = text && PasteHelper::writeOwn(clipboardMonitor, {{PasteboardType::string, text->toUtf8()}});
+    if (!written) {
+        Diagnostics::print(text ? QStringLiteral("❌ Failed to paste plain text: the clipboard did not take it")
+                                : QStringLiteral("❌ Failed to paste plain text: the clip has no text"));
+        SoundPlayer::shared().beep();
+        return;
     }
+    RuleEffects::itemWasUsed(*item);
     QTimer::singleShot(50, QCoreApplication::instance(), &PasteHelper::simulatePaste);
 }
 

@@ -18,6 +18,13 @@ inline constexpr int pasteDelayMs = 150;
 // clipboard when no monitor runs. False when the clipboard did not take it.
 bool writeOwn(ClipboardMonitor *clipboardMonitor, const QList<Pasteboard::Entry> &entries);
 
+// A stored clip written to the clipboard as a use of it: through the capture
+// monitor (marked as the program's own write, the use counted), or by the
+// helper's own writer without one (the use reported to the rules only). A
+// use counted on a clip of another model context is saved there. False, with
+// a line printed, when nothing was written.
+bool copyToClipboard(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor);
+
 // Posts the keystroke 0.15 s from now.
 void simulatePaste();
 // Posts the keystroke on the next turn of the event loop.
@@ -38,7 +45,9 @@ namespace ClipboardItemActions {
 bool canCopyUnformatted(const ClipboardItem &item);
 // Puts only the clip's plain text on the clipboard (as the program's own
 // write, so the capture does not take it in again) and pastes it 0.2 s later.
-// Without `clipboardMonitor` the running program's monitor is used.
+// Without `clipboardMonitor` the running program's monitor is used. A clip
+// without text, or a write the clipboard refused, is not pasted (a beep
+// instead): the keystroke would paste what the clipboard still holds.
 void copyUnformattedAndPaste(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor = nullptr);
 // Shows a file clip's file in the file manager.
 void viewInFinder(const ClipboardItem &item);
