@@ -3,6 +3,7 @@
 #include "AnalyticsService.h"
 #include "AppQml.h"
 #include "AppSettings.h"
+#include "CheckForUpdatesViewModel.h"
 #include "ClipboardItem.h"
 #include "ClipboardMonitor.h"
 #include "Diagnostics.h"
@@ -48,12 +49,33 @@ QList<std::function<void()>> &warmUps()
 
 constexpr int kFirstWindowDelayMs = 200;
 
+// The shell's commands for views: the delegate's windows, the updater, quit.
+// Each runs on the next turn, so that no window is made (and the program
+// does not quit) inside a view's click or key press.
+class DelegateShell final : public ShellCommands
+{
+public:
+    explicit DelegateShell(AppDelegate &delegate) : m_delegate(delegate) {}
+    void showHistoryWindow() override { later(&AppDelegate::showModalWindow); }
+    void showSettingsWindow() override { later(&AppDelegate::showSettingsWindow); }
+    void checkForUpdates() override { later(&AppDelegate::checkForUpdates); }
+    void quit() override { QTimer::singleShot(0, &m_delegate, [] { QCoreApplication::quit(); }); }
+
+private:
+    void later(void (AppDelegate::*command)())
+    {
+        QTimer::singleShot(0, &m_delegate, [delegate = &m_delegate, command] { (delegate->*command)(); });
+    }
+    AppDelegate &m_delegate;
+};
+
 } // namespace
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
 {
     // The updater starts with the delegate and is never replaced.
     m_updater = &Updater::shared();
+    m_shellCommands = std::make_unique<DelegateShell>(*this);
     running() = this;
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
 }
@@ -96,7 +118,8 @@ void AppDelegate::setViewContent(QmlWindow &window, View view, std::function<voi
             });
     };
     auto *host = new ViewHost(std::move(close),
-                              {m_modelContainer, m_clipboardMonitor, m_sequentialPasteManager, m_updater, openSettings},
+                              {m_modelContainer, m_clipboardMonitor, m_sequentialPasteManager, m_updater, openSettings,
+                               m_shellCommands.get()},
                               &window);
     const ViewSpec spec = this->view(view);
     window.setContent(AppQml::engine(), {spec.source, spec.propertiesFor(*host), themed, movableByBackground, cornerRadius});
@@ -218,9 +241,22 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::toggleMonitoring()
 {
-    UserDefaults &defaults = UserDefaults::standard();
-    const QString key = QStringLiteral("monitoringPaused");
-    defaults.set(key, !defaults.boolValue(key));
+    // Through the shared settings, so that every view bound to them follows.
+    AppSettings::shared().setMonitoringPaused(!UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused")));
+}
+
+void AppDelegate::checkForUpdates()
+{
+    Updater *updater = m_updater;
+    const auto tell = [updater] {
+        Notifier::shared().deliver(QStringLiteral("Software Update"), CheckForUpdatesViewModel(updater).title());
+    };
+    if (!updater->canCheckForUpdates()) {
+        tell();
+        return;
+    }
+    connect(updater, &Updater::statusChanged, this, tell, Qt::SingleShotConnection);
+    updater->checkForUpdates();
 }
 
 // ---- history clearing and retention ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HotkeyService.h"
+#include "ShellCommands.h"
 #include "ViewHost.h"
 
 #include <QElapsedTimer>
@@ -62,6 +63,8 @@ public:
     SequentialPasteManager *sequentialPasteManager() const { return m_sequentialPasteManager; }
     ModelContainer *modelContainer() const { return m_modelContainer; }
     Updater &updater() const { return *m_updater; }
+    // What views may ask of the shell (handed to every window's host).
+    ShellCommands &shellCommands() const { return *m_shellCommands; }
 
     // The windows, once made (tests).
     QSystemTrayIcon *statusItem() const { return m_statusItem; }
@@ -104,6 +107,8 @@ public Q_SLOTS:
     void startPopoverOutsideClickMonitor();
     void closePopover();
     void toggleMonitoring();
+    // A check for updates the user asked for; a notification tells the outcome.
+    void checkForUpdates();
 
 private:
     void hotkeyPressed(int id);
@@ -136,6 +141,7 @@ private:
     std::unique_ptr<EventMonitor> m_popoverMonitor;
     QElapsedTimer m_popoverClosedByClick;          // since the last outside click closed it
     Updater *m_updater;
+    std::unique_ptr<ShellCommands> m_shellCommands;
     QHash<View, ViewSpec> m_views;
     bool m_launched = false;
 };

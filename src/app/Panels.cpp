@@ -207,16 +207,30 @@ PopoverPanel::PopoverPanel() : PanelWindow(panelSize, 12) {}
 
 void PopoverPanel::showBeside(const QRect &anchor)
 {
-    const QRect target = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(0, 0)) : anchor;
-    if (QScreen *screen = activeScreen(target.center())) {
-        const double flip = WindowPlacement::desktopFlipHeight();
-        const WindowPlacement::Point origin = WindowPlacement::popoverOrigin(
-            WindowPlacement::flipped(QRectF(target), flip),
-            WindowPlacement::flipped(QRectF(screen->availableGeometry()), flip), QSizeF(panelSize));
-        setGeometry(WindowPlacement::toQt({origin.x, origin.y, double(panelSize.width()), double(panelSize.height())}, flip)
-                        .toRect());
-    }
+    m_anchor = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(0, 0)) : anchor;
+    if (!m_fit && rootItem())
+        m_fit = connect(rootItem(), &QQuickItem::implicitHeightChanged, this, [this] {
+            if (isVisible())
+                place();
+        });
+    place();
     orderFrontAndFocus();
+}
+
+void PopoverPanel::place()
+{
+    const int contentHeight = rootItem() ? qRound(rootItem()->implicitHeight()) : 0;
+    const QSize size(panelSize.width(), contentHeight > 0 ? contentHeight : panelSize.height());
+    QScreen *screen = activeScreen(m_anchor.center());
+    if (!screen) {
+        resize(size);
+        return;
+    }
+    const double flip = WindowPlacement::desktopFlipHeight();
+    const WindowPlacement::Point origin = WindowPlacement::popoverOrigin(
+        WindowPlacement::flipped(QRectF(m_anchor), flip),
+        WindowPlacement::flipped(QRectF(screen->availableGeometry()), flip), QSizeF(size));
+    setGeometry(WindowPlacement::toQt({origin.x, origin.y, double(size.width()), double(size.height())}, flip).toRect());
 }
 
 // ---- AppWindow ----

@@ -111,7 +111,8 @@ public:
     void showNearMouse();
 };
 
-// The status popover: 380 x 532 beside the tray icon (or the pointer).
+// The status popover: 380 wide, as high as its view (532 while the view
+// gives no height), beside the tray icon (or the pointer).
 class PopoverPanel : public PanelWindow
 {
     Q_OBJECT
@@ -119,8 +120,14 @@ public:
     static constexpr QSize panelSize{380, 532};
     PopoverPanel();
     // `anchor`: the tray icon's geometry in screen coordinates, or an empty
-    // rectangle when the tray gives none (the pointer is taken then).
+    // rectangle when the tray gives none (the pointer is taken then). While
+    // it is shown, it follows its view's height, still beside the anchor.
     void showBeside(const QRect &anchor);
+
+private:
+    void place();
+    QRect m_anchor;
+    QMetaObject::Connection m_fit;
 };
 
 // A normal titled window (settings, onboarding) of a fixed size, centred.

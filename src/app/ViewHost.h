@@ -11,6 +11,7 @@
 class ClipboardMonitor;
 class ModelContainer;
 class SequentialPasteManager;
+class ShellCommands;
 class Updater;
 
 // What a window hands the view at its root (the view's `required property
@@ -29,6 +30,7 @@ public:
         SequentialPasteManager *pasteStack = nullptr;    // may be null
         Updater *updater = nullptr;
         std::function<void()> openSettings = {};         // may be empty
+        ShellCommands *shell = nullptr;                  // may be null
     };
 
     ViewHost(std::function<void()> close, const Services &services, QObject *parent = nullptr);
@@ -40,6 +42,7 @@ public:
     Updater *updater() const;
     // Opens the program's settings window (nothing where there is none).
     void openSettings() const;
+    ShellCommands *shell() const { return m_services.shell; }
 
     Q_INVOKABLE void close();
 
