@@ -2,6 +2,7 @@
 #include "CodeHighlighter.h"
 #include "Diagnostics.h"
 #include "HistoryWindow.h"
+#include "PickerViews.h"
 #include "QbUiAreas.h"
 #include "UnixSignals.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
     QbUiAreas::registerQmlModules();
     AppDelegate delegate;
     delegate.setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+    delegate.setView(AppDelegate::View::Popover, PickerViews::popover());
+    delegate.setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());
     AppDelegate::addWarmUp(&CodeHighlighter::warmUp);
     delegate.applicationDidFinishLaunching();
 

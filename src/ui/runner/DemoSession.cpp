@@ -101,6 +101,8 @@ DemoSession::~DemoSession()
 
 ViewHost *DemoSession::makeHost(QObject *parent)
 {
-    return new ViewHost({}, {&ModelContainerProvider::shared().container(), m_monitor.get(), m_stack.get(), &Updater::shared()},
+    return new ViewHost({},
+                        {&ModelContainerProvider::shared().container(), m_monitor.get(), m_stack.get(),
+                         &Updater::shared(), {}, &m_shell},
                         parent);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fakes.h"
+#include "ShellCommands.h"
 #include "ViewHost.h"
 
 #include <QTemporaryDir>
@@ -33,4 +34,11 @@ private:
     FakeNotifier m_notifier;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     std::unique_ptr<SequentialPasteManager> m_stack;
+    // The shell's commands do nothing here.
+    struct Shell final : ShellCommands {
+        void showHistoryWindow() override {}
+        void showSettingsWindow() override {}
+        void checkForUpdates() override {}
+        void quit() override {}
+    } m_shell;
 };

@@ -8,6 +8,7 @@
 #include "HistoryWindow.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
+#include "PickerViews.h"
 #include "SequenceWindow.h"
 
 #include <QDir>
@@ -89,6 +90,8 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("history"), HistoryWindow::viewSpec(), HistoryWindow::size},
         {QStringLiteral("history-empty"), emptyHistory(), HistoryWindow::size},
         {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(QStringLiteral("pasteStack")), HistoryWindow::size},
+        {QStringLiteral("popover"), PickerViews::popover(), {380, 0}},
+        {QStringLiteral("quick-paste"), PickerViews::quickPaste(), {300, 600}},
     };
     return views;
 }

@@ -1,0 +1,51 @@
+#include "PickerKeyMonitor.h"
+
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+PickerKeyMonitor::PickerKeyMonitor(QObject *parent) : QObject(parent) {}
+
+PickerKeyMonitor::~PickerKeyMonitor() { watch(nullptr); }
+
+void PickerKeyMonitor::setItem(QQuickItem *item)
+{
+    if (item == m_item)
+        return;
+    disconnect(m_windowChange);
+    m_item = item;
+    if (item)
+        m_windowChange = connect(item, &QQuickItem::windowChanged, this, &PickerKeyMonitor::watch);
+    watch(item ? item->window() : nullptr);
+    Q_EMIT itemChanged();
+}
+
+void PickerKeyMonitor::setHandler(QObject *handler)
+{
+    if (handler == m_handler)
+        return;
+    m_handler = handler;
+    Q_EMIT handlerChanged();
+}
+
+void PickerKeyMonitor::watch(QQuickWindow *window)
+{
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+    Q_EMIT installedChanged();
+}
+
+bool PickerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window || event->type() != QEvent::KeyPress)
+        return false;
+    auto *keys = qobject_cast<PickerKeys *>(m_handler.data());
+    if (!keys)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    return keys->handleKey(key->key(), key->modifiers());
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import Quillbox.Design
+import Quillbox.History
+import Quillbox.Pickers
+
+// The leading tile of a picker row, from the row's tile roles: a colour
+// swatch, an image's thumbnail, a sensitive-data tile or the kind's tile.
+Item {
+    id: root
+
+    property string tileStyle: "type"
+    property string kind: "text"
+    property color swatch: "black"
+    property string detector
+    property string thumbnail
+    property real size: 28
+    property real iconSize: 14
+    // Corner radius of the thumbnail, and whether it has a hairline border.
+    property real thumbnailRadius: 5
+    property bool thumbnailBorder: true
+
+    readonly property real radius: QB.playful ? 10 : 6
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Rectangle {
+        objectName: "swatch"
+        anchors.fill: parent
+        visible: root.tileStyle === "swatch"
+        radius: root.radius
+        color: root.swatch
+        border.width: 1
+        border.color: Qt.rgba(0, 0, 0, 0.1)
+    }
+
+    RoundedThumbnail {
+        objectName: "thumbnail"
+        anchors.fill: parent
+        visible: root.tileStyle === "thumbnail"
+        source: root.tileStyle === "thumbnail" ? root.thumbnail : ""
+        radius: root.thumbnailRadius
+
+        Rectangle {
+            anchors.fill: parent
+            visible: root.thumbnailBorder
+            radius: root.thumbnailRadius
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(0, 0, 0, 0.1)
+        }
+    }
+
+    QBDetectorTile {
+        anchors.fill: parent
+        visible: root.tileStyle === "detector"
+        kind: root.detector !== "" ? root.detector : "password"
+        size: root.size
+        iconSize: root.iconSize
+    }
+
+    QBTypeTile {
+        anchors.fill: parent
+        visible: root.tileStyle === "type"
+        kind: root.kind
+        size: root.size
+        iconSize: root.iconSize
+    }
+}

@@ -1,0 +1,230 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillbox.App
+import Quillbox.Design
+import Quillbox.Pickers
+
+// The tray popover: product name, search and menu; the newest clips (or the
+// search's results) with their shortcuts; the recording switch and key hints.
+// It is exactly as high as what it lists needs.
+Rectangle {
+    id: root
+
+    required property ViewHost host
+    required property MenuBarPopoverViewModel model
+    readonly property bool onScreen: Window.visibility !== Window.Hidden
+
+    implicitWidth: 380
+    implicitHeight: model.preferredHeight
+    color: QB.win
+
+    function appear() {
+        if (onScreen)
+            model.appeared()
+    }
+    onOnScreenChanged: appear()
+    Component.onCompleted: appear()
+
+    PickerKeyMonitor {
+        item: root
+        handler: root.model
+    }
+    Connections {
+        target: root.model
+        function onFocusSearchRequested() {
+            search.input.forceActiveFocus()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Header: the name, then the search with the menu.
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 10
+            spacing: 10
+
+            RowLayout {
+                Layout.preferredHeight: 23
+                spacing: 8
+
+                QuillboxLogoView {
+                    size: 22
+                    cornerRadius: 6
+                }
+                Text {
+                    text: "Quillbox"
+                    font: QB.uiFont(14, Font.DemiBold)
+                    color: QB.text
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 30
+
+                PickerSearchField {
+                    id: search
+                    objectName: "search"
+                    anchors.fill: parent
+                    text: root.model.searchText
+                    placeholder: "Search recent clips"
+                    shortcut: "Ctrl F"
+                    trailingSpace: menuButton.width + 8
+                    onEdited: root.model.searchText = search.text
+                    onSubmitted: root.model.submitSearch()
+                    onCleared: root.model.clearSearch()
+                }
+                PopoverMenu {
+                    id: menuButton
+                    objectName: "menuButton"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    model: root.model
+                }
+            }
+        }
+
+        QBHairline {}
+
+        // The clips.
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 6
+            Layout.rightMargin: 6
+            Layout.bottomMargin: 6
+            spacing: 0
+
+            RowLayout {
+                objectName: "sectionHeader"
+                visible: root.model.showsSectionHeader
+                Layout.fillWidth: true
+                Layout.preferredHeight: 28
+                Layout.leftMargin: 10
+                Layout.rightMargin: 10
+                spacing: 0
+
+                Text {
+                    Layout.topMargin: 6
+                    text: root.model.sectionTitle
+                    font: QB.uiFont(11, Font.DemiBold)
+                    color: QB.text3
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                Text {
+                    objectName: "sectionCount"
+                    Layout.topMargin: 6
+                    text: root.model.sectionCount
+                    font: QB.systemFont(11)
+                    color: QB.text3
+                }
+            }
+            Text {
+                objectName: "emptyText"
+                visible: root.model.rows.count === 0
+                Layout.fillWidth: true
+                Layout.preferredHeight: 64
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: root.model.emptyText
+                font: QB.systemFont(12)
+                color: QB.text3
+            }
+            Repeater {
+                model: root.model.rows
+                delegate: PopoverRow {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 48
+                    onPointerMoved: position => root.model.pointerMoved(index, position)
+                    onClicked: root.model.pasteRow(index)
+                }
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+        }
+
+        QBHairline {}
+
+        // Footer: the recording switch and the keys.
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 40
+            color: Qt.rgba(QB.side.r, QB.side.g, QB.side.b, 0.6)
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 8
+
+                Item {
+                    id: recording
+                    objectName: "recordingSwitch"
+                    implicitWidth: recordingRow.implicitWidth
+                    implicitHeight: recordingRow.implicitHeight
+                    ToolTip.visible: recordingArea.containsMouse
+                    ToolTip.text: root.model.monitoringPaused ? "Resume recording" : "Pause recording"
+                    ToolTip.delay: 600
+                    Accessible.role: Accessible.Button
+                    Accessible.name: ToolTip.text
+
+                    Row {
+                        id: recordingRow
+                        spacing: 6
+
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 7
+                            height: 7
+                            radius: 3.5
+                            color: root.model.monitoringPaused ? QB.text3 : QB.green
+                        }
+                        Text {
+                            objectName: "recordingText"
+                            text: root.model.monitoringPaused ? "Paused" : "Recording"
+                            font: QB.systemFont(11, Font.Medium)
+                            color: QB.text2
+                        }
+                    }
+                    MouseArea {
+                        id: recordingArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.model.toggleRecording()
+                    }
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                QBKeyHint {
+                    keys: ["↑", "↓"]
+                    label: "Move"
+                    spacing: 4
+                }
+                QBKeyHint {
+                    keys: ["Enter"]
+                    label: "Paste"
+                    spacing: 4
+                }
+                QBKeyHint {
+                    keys: ["Shift", "Enter"]
+                    label: "Plain"
+                    spacing: 4
+                }
+            }
+        }
+    }
+}
