@@ -103,9 +103,12 @@ void MenuBarPopoverViewModel::setMonitoringPaused(bool paused)
 {
     if (paused == monitoringPaused())
         return;
+    // The shared settings tell only a change of the value they hold, which
+    // can lag behind a value written to the defaults directly.
+    const bool told = AppSettings::shared().monitoringPaused() != paused;
     AppSettings::shared().setMonitoringPaused(paused);
-    // The shared settings tell only a change of the value they hold.
-    Q_EMIT monitoringPausedChanged();
+    if (!told)
+        Q_EMIT monitoringPausedChanged();
 }
 
 QString MenuBarPopoverViewModel::errorMessage() const { return m_query->errorMessage(); }

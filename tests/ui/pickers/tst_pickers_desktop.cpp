@@ -1,0 +1,92 @@
+#include "Desktop.h"
+#include "TestSupport.h"
+
+#include "AppDelegate.h"
+#include "ClipboardItem.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "Panels.h"
+#include "PickerViews.h"
+#include "QbUiAreas.h"
+#include "UserDefaults.h"
+
+#include <QSystemTrayIcon>
+
+// The running shell on a real desktop: the quick-paste panel by the main
+// hotkey and the tray popover, each pasting into the window in front.
+class TestPickersDesktop : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppDelegate> delegate;
+
+    // Newest first: "alpha one", "bravo two", "charlie three".
+    void storeClips()
+    {
+        ModelContext context(*delegate->modelContainer());
+        const QDateTime now = QDateTime::currentDateTime();
+        const QStringList texts{"charlie three", "bravo two", "alpha one"};
+        for (int i = 0; i < texts.size(); ++i) {
+            ClipboardItem::Values v;
+            v.timestamp = now.addSecs(-60 * (texts.size() - i));
+            v.content = texts[i].toUtf8();
+            v.preview = texts[i];
+            v.size = v.content.size();
+            context.insert(std::make_shared<ClipboardItem>(v));
+        }
+        context.save();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        UserDefaults::standard().set("useHUDMode", true);
+        QbUiAreas::registerQmlModules();
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::Popover, PickerViews::popover());
+        delegate->setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
+        QVERIFY(delegate->modelContainer());
+        storeClips();
+    }
+    void cleanupTestCase()
+    {
+        delegate->applicationWillTerminate();
+        delegate.reset();
+    }
+
+    void hotkeyPanelThenTrayPopoverPasteIntoTheWindowInFront()
+    {
+        // The history window shows first at launch; the user then goes elsewhere.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isExposed(), 5000);
+        desktop::Fixture target({"Picker Target", "qbpickertarget", {}});
+        QVERIFY(target.started());
+        // Asked again while the history window is still taking the focus.
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 20000));
+        QTRY_VERIFY(!delegate->modalWindow()->isVisible());
+        desktop::xdotool({"type", ">"});
+        QVERIFY(target.waitForText(">"));
+
+        // The main hotkey shows the quick-paste panel with the keyboard focus.
+        QCOMPARE(desktop::xdotool({"key", "ctrl+shift+space"}).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->hudWindow() && delegate->hudWindow()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->hudWindow()->isActive(), 5000);
+        desktop::xdotool({"key", "Down", "Return"});
+        QVERIFY2(target.waitForText(QStringLiteral(">bravo two"), 5000), qPrintable(target.text()));
+        QTRY_VERIFY(!delegate->hudWindow()->isVisible());
+
+        // The tray icon's click (its action, where the display has no tray).
+        QVERIFY(delegate->statusItem());
+        Q_EMIT delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover() && delegate->statusPopover()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover()->isActive(), 5000);
+        desktop::xdotool({"key", "ctrl+3"});
+        QVERIFY2(target.waitForText(QStringLiteral(">bravo twocharlie three"), 5000), qPrintable(target.text()));
+        QTRY_VERIFY(!delegate->statusPopover()->isVisible());
+    }
+};
+
+QB_DESKTOP_TEST(TestPickersDesktop)
+#include "tst_pickers_desktop.moc"
