@@ -33,6 +33,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 AppDelegate *&running()
@@ -99,6 +101,14 @@ ViewSpec AppDelegate::view(View view) const
 
 void AppDelegate::addWarmUp(const std::function<void()> &warmUp) { warmUps().append(warmUp); }
 
+void AppDelegate::runWarmUps()
+{
+    // Each runs once: the list is emptied as it goes.
+    const QList<std::function<void()>> pending = std::exchange(warmUps(), {});
+    for (const auto &warmUp : pending)
+        warmUp();
+}
+
 ClipboardMonitor *AppDelegate::clipboardMonitor() const { return m_clipboardMonitor; }
 
 SequenceWindow *AppDelegate::sequenceWindow() const
@@ -136,11 +146,10 @@ void AppDelegate::applicationDidFinishLaunching()
     // 1. Usage signals.
     AnalyticsService::shared().configure();
 
-    // 2. Design system: the UI font, the themes, and queued warm-ups.
+    // 2. Design system: the UI font and the themes. The queued warm-ups run
+    // when the history window first shows (runWarmUps), not before capture.
     QBFonts::fredokaAvailable();
     ThemeStore::shared().bootstrap();
-    for (const auto &warmUp : std::as_const(warmUps()))
-        warmUp();
 
     // 3. Store (the provider stops the program when it cannot open one).
     m_modelContainer = &ModelContainerProvider::shared().container();

@@ -58,7 +58,19 @@ void roundCorners(QWindow *window, qreal radius)
 
 // ---- QmlWindow ----
 
-QmlWindow::QmlWindow(QWindow *parent) : QQuickWindow(parent) {}
+QmlWindow::QmlWindow(QWindow *parent) : QQuickWindow(parent)
+{
+    // A hidden window gives back its scene graph and graphics resources; the
+    // view and its state stay for the next show.
+    setPersistentGraphics(false);
+    setPersistentSceneGraph(false);
+}
+
+void QmlWindow::hideEvent(QHideEvent *event)
+{
+    QQuickWindow::hideEvent(event);
+    releaseResources();
+}
 
 QmlWindow::~QmlWindow() { delete m_root; }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 int main(int argc, char *argv[])
 {
@@ -15,6 +16,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLBOX_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillbox"));
+    // Windows are drawn by Qt Quick's software renderer unless the
+    // environment asks for another: a tray program that sits idle most of the
+    // day should not hold a GPU driver (Mesa's alone is some 70 MB).
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
