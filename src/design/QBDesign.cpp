@@ -1,6 +1,7 @@
 #include "QBDesign.h"
 
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 void qml_register_types_Quillbox_Design();
 
@@ -13,4 +14,10 @@ void QBDesign::registerQmlModule(QQmlEngine &engine)
     Q_UNUSED(registered);
     if (!engine.importPathList().contains(QStringLiteral("qrc:/qt/qml")))
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+void QBDesign::useSoftwareRendererByDefault()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }

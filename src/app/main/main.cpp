@@ -3,12 +3,12 @@
 #include "Diagnostics.h"
 #include "HistoryWindow.h"
 #include "PickerViews.h"
+#include "QBDesign.h"
 #include "QbUiAreas.h"
 #include "UnixSignals.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QQuickWindow>
 
 int main(int argc, char *argv[])
 {
@@ -16,11 +16,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLBOX_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillbox"));
-    // Windows are drawn by Qt Quick's software renderer unless the
-    // environment asks for another: a tray program that sits idle most of the
-    // day should not hold a GPU driver (Mesa's alone is some 70 MB).
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QBDesign::useSoftwareRendererByDefault();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 

@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
+    QBDesign::useSoftwareRendererByDefault();  // draw as the program does
     QGuiApplication app(argc, argv);
 
     // The gallery switches themes through the settings: keep them in a

@@ -7,6 +7,7 @@
 #include "Diagnostics.h"
 #include "GalleryController.h"
 #include "Panels.h"
+#include "QBDesign.h"
 #include "QBFonts.h"
 #include "QbUiAreas.h"
 #include "RunnerViews.h"
@@ -119,6 +120,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
+    QBDesign::useSoftwareRendererByDefault();  // draw as the program does
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
