@@ -1,6 +1,9 @@
 // The program as a user starts it, over a store of 10,000 and 100,000 clips,
 // on a real X display (run it under tests/support/with-xvfb):
-// - BM_LaunchToReady: from starting the process until capture runs;
+// - BM_LaunchToReady: from starting the process until capture runs, with the
+//   processor time its threads and its main thread used until then and the
+//   time the main thread waited for a processor (on a busy machine the wall
+//   time is mostly that);
 // - BM_IdleMemory: what the process holds once its first window was shown and
 //   closed again and it sat idle: resident and private memory (from
 //   /proc/PID/status and /proc/PID/smaps_rollup) and threads.
@@ -119,6 +122,20 @@ std::map<QByteArray, qint64> procFields(const QString &path)
     return fields;
 }
 
+// Nanoseconds a thread ran and waited to run (/proc/.../schedstat).
+struct Schedstat {
+    double runNs = 0;
+    double waitNs = 0;
+};
+Schedstat schedstat(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    return {fields.value(0).toDouble(), fields.value(1).toDouble()};
+}
+
 bool onX(benchmark::State &state)
 {
     if (QGuiApplication::platformName() == u"xcb")
@@ -132,6 +149,7 @@ void BM_LaunchToReady(benchmark::State &state)
     if (!onX(state))
         return;
     Home &h = home(state.range(0));
+    double cpuNs = 0, mainRunNs = 0, mainWaitNs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -141,7 +159,17 @@ void BM_LaunchToReady(benchmark::State &state)
             break;
         }
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        const QString proc = QStringLiteral("/proc/%1/").arg(program.process.processId());
+        const Schedstat main = schedstat(proc + QStringLiteral("schedstat"));
+        mainRunNs += main.runNs;
+        mainWaitNs += main.waitNs;
+        const QDir tasks(proc + QStringLiteral("task"));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            cpuNs += schedstat(tasks.filePath(task) + QStringLiteral("/schedstat")).runNs;
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuNs / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["main_cpu_ms"] = benchmark::Counter(mainRunNs / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["main_wait_ms"] = benchmark::Counter(mainWaitNs / 1e6, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LaunchToReady)
     ->ArgNames({"history"})
