@@ -1,0 +1,138 @@
+#include "Desktop.h"
+#include "TestSupport.h"
+
+#include "AppDelegate.h"
+#include "ClipboardMonitor.h"
+#include "HistoryWindow.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "Panels.h"
+#include "UserDefaults.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+void qml_register_types_Quillbox_History();
+
+namespace {
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The running program on a real desktop: the main hotkey opens the history
+// window, the keys drive it and Return pastes into the window that had the
+// focus before.
+class TestHistoryWindowDesktop : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppDelegate> delegate;
+
+    FloatingPanel *panel() const { return delegate->modalWindow(); }
+    QQuickItem *root() const { return panel() ? panel()->view() : nullptr; }
+    ModalWindowViewModel *window() const
+    {
+        return root() ? root()->property("model").value<ModalWindowViewModel *>() : nullptr;
+    }
+    bool shows(const QString &name) const
+    {
+        QQuickItem *item = findItem(root(), name);
+        return item && item->isVisible();
+    }
+    static bool pressHotkey() { return desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"}).exitCode == 0; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qml_register_types_Quillbox_History();
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
+    }
+    void cleanupTestCase()
+    {
+        delegate->applicationWillTerminate();
+        delegate.reset();
+    }
+
+    // The window opens by itself at launch, over a store that holds nothing.
+    void anEmptyHistoryShowsThePlaceholder()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        QTRY_VERIFY(window());
+        QTRY_VERIFY(shows(QStringLiteral("placeholder")));
+        QVERIFY(!shows(QStringLiteral("columns")));
+        QTRY_VERIFY(panel()->isActive());
+        QCOMPARE(panel()->size(), HistoryWindow::size);
+    }
+
+    void hotkeyTypingArrowsAndReturnPasteIntoTheTarget()
+    {
+        // Three copies made in another X client are captured.
+        MainWindowViewModel *history = window()->history();
+        for (const char *text : {"beta two", "alpha one", "beta four"}) {
+            const int before = history->allCount();
+            QVERIFY(desktop::xclipSet(text));
+            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        }
+        // The list replaces the placeholder as soon as something is stored.
+        QTRY_VERIFY(shows(QStringLiteral("columns")));
+
+        desktop::Fixture target({"Paste Target", "qbtarget", {}});
+        QVERIFY(target.started());
+        // The window manager can refuse while the new window is still being mapped.
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 10000));
+        // The window gives way to the application the user went to.
+        QTRY_VERIFY(!panel()->isVisible());
+        desktop::xdotool({"type", ">"});
+        QVERIFY(target.waitForText(">"));
+
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY(window()->searchFocused());
+        QCOMPARE(history->items()->count(), 3);
+
+        // Typing goes into the search field and narrows the list.
+        desktop::xdotool({"type", "--delay", "20", "beta"});
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("beta"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->items()->count(), 2, 5000);
+        QTRY_VERIFY(history->selectedIndex() >= 0);
+
+        // The arrows move the selection, also while the field has the focus.
+        desktop::xdotool({"key", "Up"});
+        QTRY_COMPARE(history->selectedIndex(), 0);
+        desktop::xdotool({"key", "Down"});
+        QTRY_COMPARE(history->selectedIndex(), 1);
+        const QString chosen = history->selectedItem()->getContentAsString().value_or(QString());
+        QVERIFY(chosen.startsWith(QStringLiteral("beta")));
+
+        desktop::xdotool({"key", "Return"});
+        QTRY_VERIFY(!panel()->isVisible());
+        QVERIFY2(target.waitForText(QStringLiteral(">") + chosen, 10000), qPrintable(target.text()));
+    }
+
+    void escapeClosesTheWindow()
+    {
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+};
+
+QB_DESKTOP_TEST(TestHistoryWindowDesktop)
+#include "tst_window_desktop.moc"
