@@ -13,6 +13,8 @@ Item {
 
     required property ModalWindowViewModel model
     readonly property int selectedRow: root.model.history.selectedIndex
+    // From the model: a hidden ListView does not report its count changes.
+    readonly property bool empty: root.model.visibleItems.count === 0
 
     ListView {
         id: list
@@ -20,7 +22,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 8
-        visible: count > 0
+        visible: !root.empty
         clip: true
         spacing: 2
         boundsBehavior: Flickable.StopAtBounds
@@ -68,13 +70,13 @@ Item {
     }
 
     // The selected row stays in view.
-    onSelectedRowChanged: if (selectedRow >= 0 && selectedRow < list.count) list.positionViewAtIndex(selectedRow, ListView.Contain)
+    onSelectedRowChanged: if (selectedRow >= 0 && selectedRow < root.model.visibleItems.count) list.positionViewAtIndex(selectedRow, ListView.Contain)
 
     Column {
         objectName: "emptyList"
         anchors.centerIn: parent
         width: parent.width - 32
-        visible: list.count === 0
+        visible: root.empty
         spacing: 8
 
         QBSymbol {

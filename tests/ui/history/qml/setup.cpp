@@ -1,0 +1,129 @@
+// What the history window's Qt Quick tests are handed: window view models
+// over fresh stores, paste stacks, and the platform faked for the process.
+#include "AppSettings.h"
+#include "ClipboardItem.h"
+#include "Fakes.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "PasteStackViewModel.h"
+#include "SequentialPasteManager.h"
+#include "ViewHost.h"
+
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace {
+
+class HistoryViewFixture : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int closes MEMBER m_closes NOTIFY changed)
+    Q_PROPERTY(int settingsOpened MEMBER m_settingsOpened NOTIFY changed)
+    Q_PROPERTY(ViewHost *host READ host CONSTANT)
+public:
+    HistoryViewFixture() : m_host(new ViewHost({}, {}, this)) {}
+
+    ViewHost *host() const { return m_host; }
+
+    // A window over a fresh store of `count` plain-text clips, "clip 0"
+    // (newest) to "clip count-1", with a paste stack of `stackTexts`.
+    Q_INVOKABLE ModalWindowViewModel *window(int count, const QStringList &stackTexts = {})
+    {
+        auto *owner = new QObject(this);
+        const QString path = QDir::homePath() + QStringLiteral("/store-%1/Quillbox.store").arg(++m_stores);
+        QDir().mkpath(QFileInfo(path).path());
+        m_containers.push_back(ModelContainer::open(path, ModelContainer::quillboxSchema()));
+        ModelContainer &container = *m_containers.back();
+        {
+            ModelContext writer(container);
+            const QDateTime now = QDateTime::currentDateTime();
+            for (int i = 0; i < count; ++i) {
+                const QString text = QStringLiteral("clip %1").arg(i);
+                ClipboardItem::Values v;
+                v.timestamp = now.addSecs(-i);
+                v.type = ClipboardType::plainText;
+                v.content = text.toUtf8();
+                v.preview = ClipboardItem::previewOf(text);
+                v.size = v.content.size();
+                writer.insert(std::make_shared<ClipboardItem>(v));
+            }
+            writer.save();
+        }
+        auto *context = new ModelContext(container, owner);
+        auto *history = new MainWindowViewModel(context, nullptr, owner);
+        ModalWindowViewModel::Services services;
+        services.history = history;
+        services.pasteStack = stack(stackTexts, owner);
+        services.close = [this] {
+            ++m_closes;
+            Q_EMIT changed();
+        };
+        services.openSettings = [this] {
+            ++m_settingsOpened;
+            Q_EMIT changed();
+        };
+        return new ModalWindowViewModel(services, owner);
+    }
+
+    // A paste stack holding these texts.
+    Q_INVOKABLE PasteStackViewModel *stack(const QStringList &texts, QObject *owner = nullptr)
+    {
+        auto *manager = new SequentialPasteManager(nullptr, owner ? owner : this);
+        QList<SequenceItem> queue;
+        for (const QString &text : texts) {
+            SequenceItem item;
+            item.id = QUuid::createUuid();
+            item.addedAt = QDateTime::currentDateTime();
+            item.stringContent = text;
+            queue.append(item);
+        }
+        manager->setQueue(queue);
+        return new PasteStackViewModel(manager, AppSettings::shared(), manager);
+    }
+
+    // The main hotkey becomes Super+Alt and the key V.
+    Q_INVOKABLE void changeHistoryHotkey()
+    {
+        AppSettings::shared().setShortcutModifiers(4096 | 2048);  // the stored control and option masks
+        AppSettings::shared().setShortcutKeyCode(9);
+    }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    ViewHost *m_host;
+    std::vector<std::unique_ptr<ModelContainer>> m_containers;
+    int m_stores = 0;
+    int m_closes = 0;
+    int m_settingsOpened = 0;
+};
+
+// Nothing reaches the desktop.
+struct Platform {
+    FakePasteboard pasteboard;
+    FakeKeySynthesizer keys;
+    FakePasteCapability trust;
+    FakeSoundPlayer sound;
+    FakeAnalyticsClient analytics;
+    ScopedService<Pasteboard> pb{&pasteboard};
+    ScopedService<KeySynthesizer> ks{&keys};
+    ScopedService<PasteCapability> pc{&trust};
+    ScopedService<SoundPlayer> sp{&sound};
+    ScopedService<AnalyticsClient> an{&analytics};
+};
+
+} // namespace
+
+void qbQmlTestSetup(QQmlEngine *engine)
+{
+    static Platform platform;
+    auto *fixture = new HistoryViewFixture;
+    fixture->setParent(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("fixture"), fixture);
+}
+
+#include "setup.moc"

@@ -1,0 +1,140 @@
+import QtQuick
+import QtTest
+import Quillbox.Design
+import Quillbox.History
+
+Item {
+    id: top
+    width: 1280
+    height: 800
+
+    Component {
+        id: windowComponent
+        ModalWindowView {
+            host: fixture.host
+        }
+    }
+
+    TestCase {
+        name: "ModalWindowView"
+        when: windowShown
+
+        function find(item, name) {
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = find(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function open(clips, stack) {
+            const model = fixture.window(clips, stack || [])
+            const view = createTemporaryObject(windowComponent, top, { model: model })
+            tryCompare(model.history, "isLoading", false)
+            return view
+        }
+
+        function test_anEmptyHistoryShowsThePlaceholder() {
+            const view = open(0)
+            tryCompare(find(view, "placeholder"), "visible", true)
+            verify(!find(view, "columns").visible)
+            // A search text shows the empty list instead.
+            view.model.history.searchQuery = "x"
+            tryCompare(find(view, "columns"), "visible", true)
+            verify(!find(view, "placeholder").visible)
+            tryCompare(find(view, "emptyList"), "visible", true)
+        }
+
+        function test_placeholderLinksOpenTheSettings() {
+            const view = open(0)
+            const before = fixture.settingsOpened
+            tryCompare(find(view, "placeholder"), "visible", true)
+            mouseClick(find(view, "ignoreAppsLink"))
+            compare(fixture.settingsOpened, before + 1)
+        }
+
+        function test_placeholderShowsTheHotkeyAsSet() {
+            const view = open(0)
+            fixture.changeHistoryHotkey()
+            compare(view.model.historyKeys, ["Super", "Alt", "V"])
+            compare(find(view, "placeholder").historyKeys, ["Super", "Alt", "V"])
+        }
+
+        function test_listShowsAPageOfThirty() {
+            const view = open(75)
+            const list = find(view, "list")
+            tryCompare(list, "count", 30)
+            compare(find(view, "listTitle").text, "All history")
+            compare(find(view, "listCount").text, "75")
+            view.model.loadMore()
+            compare(list.count, 60)
+        }
+
+        function test_searchTakesTheTypingAndArrowsMoveTheList() {
+            const view = open(12)
+            tryCompare(view.model, "searchFocused", true)
+            const field = find(view, "searchField")
+            tryCompare(field, "activeFocus", true)
+            keyClick(Qt.Key_1)
+            tryCompare(view.model.history, "searchQuery", "1")
+            // "clip 1", "clip 10", "clip 11"
+            tryCompare(view.model.history.items, "count", 3)
+            tryCompare(view.model.history, "selectedIndex", 0)
+            keyClick(Qt.Key_Down)
+            compare(view.model.history.selectedIndex, 1)
+            // Space types into the field while it has the focus.
+            keyClick(Qt.Key_Space)
+            tryCompare(view.model.history, "searchQuery", "1 ")
+            verify(!view.model.showQuickLook)
+        }
+
+        function test_spaceAndEscapeStepBack() {
+            const view = open(5)
+            tryCompare(view.model.history, "selectedIndex", 0)
+            // A click in the list gives the keys to the window.
+            const list = find(view, "list")
+            tryVerify(() => list.itemAtIndex(1) !== null)
+            mouseClick(list.itemAtIndex(1))
+            compare(view.model.history.selectedIndex, 1)
+            verify(!view.model.searchFocused)
+            keyClick(Qt.Key_Space)
+            verify(view.model.showQuickLook)
+            tryCompare(find(view, "quickLook"), "visible", true)
+            keyClick(Qt.Key_Down)
+            verify(!view.model.showQuickLook)
+            compare(view.model.history.selectedIndex, 2)
+            keyClick(Qt.Key_Space)
+            verify(view.model.showQuickLook)
+            const closes = fixture.closes
+            keyClick(Qt.Key_Escape)
+            verify(!view.model.showQuickLook)
+            compare(fixture.closes, closes)
+            keyClick(Qt.Key_Escape)
+            compare(fixture.closes, closes + 1)
+        }
+
+        function test_sidebarSwitchesTheMainArea() {
+            const view = open(3, ["one", "two"])
+            tryCompare(find(view, "columns"), "visible", true)
+            mouseClick(find(view, "sidebarPasteStack"))
+            tryCompare(find(view, "pasteStackPane"), "visible", true)
+            verify(!find(view, "columns").visible)
+            compare(find(find(view, "pasteStackPane"), "title").text, "2 items queued")
+            mouseClick(find(view, "sidebarSnippets"))
+            tryCompare(find(view, "snippets"), "visible", true)
+            mouseClick(find(view, "sidebarPinned"))
+            tryCompare(find(view, "columns"), "visible", true)
+            compare(find(view, "listTitle").text, "Pinned")
+            tryCompare(find(view, "emptyList"), "visible", true)
+        }
+
+        function test_windowChromeFollowsTheFamily() {
+            const view = open(1)
+            compare(view.width, 1280)
+            compare(view.height, 800)
+        }
+    }
+}
