@@ -118,17 +118,8 @@ SequenceWindow *AppDelegate::sequenceWindow() const
 void AppDelegate::setViewContent(QmlWindow &window, View view, std::function<void()> close, bool themed,
                                  bool movableByBackground, qreal cornerRadius)
 {
-    QPointer<AppDelegate> self(this);
-    // On the next turn: the settings window is not made inside a view's click.
-    const auto openSettings = [self] {
-        if (self)
-            QTimer::singleShot(0, self.data(), [self] {
-                if (self)
-                    self->showSettingsWindow();
-            });
-    };
     auto *host = new ViewHost(std::move(close),
-                              {m_modelContainer, m_clipboardMonitor, m_sequentialPasteManager, m_updater, openSettings,
+                              {m_modelContainer, m_clipboardMonitor, m_sequentialPasteManager, m_updater,
                                m_shellCommands.get()},
                               &window);
     const ViewSpec spec = this->view(view);

@@ -16,12 +16,6 @@ ClipboardMonitor *ViewHost::clipboardMonitor() const { return m_clipboardMonitor
 SequentialPasteManager *ViewHost::pasteStack() const { return m_pasteStack; }
 Updater *ViewHost::updater() const { return m_updater; }
 
-void ViewHost::openSettings() const
-{
-    if (m_services.openSettings)
-        m_services.openSettings();
-}
-
 void ViewHost::close()
 {
     if (m_close)

@@ -29,7 +29,6 @@ public:
         ClipboardMonitor *clipboardMonitor = nullptr;    // may be null
         SequentialPasteManager *pasteStack = nullptr;    // may be null
         Updater *updater = nullptr;
-        std::function<void()> openSettings = {};         // may be empty
         ShellCommands *shell = nullptr;                  // may be null
     };
 
@@ -40,8 +39,6 @@ public:
     ClipboardMonitor *clipboardMonitor() const;
     SequentialPasteManager *pasteStack() const;
     Updater *updater() const;
-    // Opens the program's settings window (nothing where there is none).
-    void openSettings() const;
     ShellCommands *shell() const { return m_services.shell; }
 
     Q_INVOKABLE void close();

@@ -5,6 +5,7 @@
 #include "ModalWindowViewModel.h"
 #include "ModelContext.h"
 #include "PasteStackViewModel.h"
+#include "ShellCommands.h"
 
 #include <QPointer>
 
@@ -25,8 +26,8 @@ ViewSpec HistoryWindow::viewSpec(const QString &sidebar)
                         h->close();
                 };
                 services.openSettings = [h] {
-                    if (h)
-                        h->openSettings();
+                    if (h && h->shell())
+                        h->shell()->showSettingsWindow();
                 };
                 auto *model = new ModalWindowViewModel(services, &host);
                 return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};

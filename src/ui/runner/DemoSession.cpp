@@ -103,6 +103,6 @@ ViewHost *DemoSession::makeHost(QObject *parent)
 {
     return new ViewHost({},
                         {&ModelContainerProvider::shared().container(), m_monitor.get(), m_stack.get(),
-                         &Updater::shared(), {}, &m_shell},
+                         &Updater::shared(), &m_shell},
                         parent);
 }

@@ -71,7 +71,7 @@ ViewSpec emptyHistory()
                     QDir().mkpath(dir);
                     empty = ModelContainer::open(dir + QStringLiteral("/Quillbox.store"), ModelContainer::quillboxSchema());
                 }
-                auto *over = new ViewHost({}, {empty.get(), host.clipboardMonitor(), host.pasteStack(), host.updater()},
+                auto *over = new ViewHost({}, {empty.get(), host.clipboardMonitor(), host.pasteStack(), host.updater(), host.shell()},
                                           &host);
                 return HistoryWindow::viewSpec().properties(*over);
             }};
