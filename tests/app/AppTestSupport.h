@@ -5,7 +5,7 @@
 #include "AppQml.h"
 #include "Fakes.h"
 
-#include <QQuickItem>
+#include "QuickItems.h"
 
 // The capture harness plus the layers the shell uses: keys, trust, hotkeys,
 // pointer presses, the updater.
@@ -29,17 +29,3 @@ struct ShellHarness : CaptureHarness {
     }
 };
 
-// The first item below `root` (in the item tree, so also delegates of
-// repeaters) with this object name.
-inline QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}

@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "QuickItems.h"
 #include "TestSupport.h"
 
 #include "AppDelegate.h"
@@ -13,23 +14,6 @@
 #include <QQuickWindow>
 
 void qml_register_types_Quillbox_History();
-
-namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 // The running program on a real desktop: the main hotkey opens the history
 // window, the keys drive it and Return pastes into the window that had the

@@ -7,7 +7,8 @@ import Quillbox.History
 
 // The history list: the shown page of clips (`model.visibleItems`), the
 // selected one marked and kept in view, the next page asked for at the end.
-// Stand-in until the list and its rows are built: one line per clip.
+// Stand-in until the list and its rows are built: per clip its title, and
+// under it where and when it was copied.
 Item {
     id: root
 
@@ -38,25 +39,42 @@ Item {
 
             required property int index
             required property string title
+            required property string sourceAppName
+            required property string shortTime
             required property bool isSelected
 
             objectName: "row" + index
             width: list.width
-            height: 36
+            height: 46
             radius: QB.playful ? 10 : 7
             color: isSelected ? QB.accentSoft : "transparent"
 
-            Text {
-                anchors.fill: parent
+            Column {
+                anchors.left: parent.left
+                anchors.right: parent.right
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
-                verticalAlignment: Text.AlignVCenter
-                text: row.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font: QB.systemFont(13, row.isSelected ? Font.DemiBold : Font.Normal)
-                color: QB.text
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+
+                Text {
+                    width: parent.width
+                    text: row.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: QB.systemFont(13, row.isSelected ? Font.DemiBold : Font.Normal)
+                    color: QB.text
+                }
+                Text {
+                    width: parent.width
+                    text: row.sourceAppName === "" ? row.shortTime : row.sourceAppName + " · " + row.shortTime
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: QB.systemFont(11)
+                    color: QB.text3
+                }
             }
             MouseArea {
                 anchors.fill: parent
