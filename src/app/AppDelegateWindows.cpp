@@ -126,8 +126,9 @@ void AppDelegate::showSettingsWindow()
         return;
     if (!m_settingsWindow) {
         auto window = std::make_unique<AppWindow>(kSettingsSize, QStringLiteral("Settings"), true);
-        // The settings view keys itself to the theme; it is not wrapped.
-        setViewContent(*window, View::Settings, {}, false, false, 0);
+        // Kept above other windows; raised only here, when it is shown.
+        window->setFlag(Qt::WindowStaysOnTopHint);
+        setViewContent(*window, View::Settings, {}, true, false, 0);
         window->center();
         m_settingsWindow = std::move(window);
     }

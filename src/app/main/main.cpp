@@ -5,6 +5,7 @@
 #include "PickerViews.h"
 #include "QBDesign.h"
 #include "QbUiAreas.h"
+#include "SettingsWindow.h"
 #include "UnixSignals.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     delegate.setView(AppDelegate::View::History, HistoryWindow::viewSpec());
     delegate.setView(AppDelegate::View::Popover, PickerViews::popover());
     delegate.setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());
+    delegate.setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
     AppDelegate::addWarmUp(&CodeHighlighter::warmUp);
     delegate.applicationDidFinishLaunching();
 

@@ -73,6 +73,7 @@ DemoSession::DemoSession()
     PlatformService<PasteCapability>::install(&m_trust);
     PlatformService<SoundPlayer>::install(&m_sound);
     PlatformService<Notifier>::install(&m_notifier);
+    PlatformService<LoginItem>::install(&m_loginItem);
     m_trust.trusted = false;
 
     ModelContainer &container = ModelContainerProvider::shared().container();
@@ -92,6 +93,7 @@ DemoSession::~DemoSession()
 {
     m_stack.reset();
     m_monitor.reset();
+    PlatformService<LoginItem>::install(nullptr);
     PlatformService<Notifier>::install(nullptr);
     PlatformService<SoundPlayer>::install(nullptr);
     PlatformService<PasteCapability>::install(nullptr);

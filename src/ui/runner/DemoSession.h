@@ -32,6 +32,7 @@ private:
     FakePasteCapability m_trust;
     FakeSoundPlayer m_sound;
     FakeNotifier m_notifier;
+    FakeLoginItem m_loginItem;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     std::unique_ptr<SequentialPasteManager> m_stack;
     // The shell's commands do nothing here.

@@ -10,6 +10,7 @@
 #include "ModelContext.h"
 #include "PickerViews.h"
 #include "SequenceWindow.h"
+#include "SettingsWindow.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -17,6 +18,8 @@
 #include <memory>
 
 namespace {
+
+constexpr QSize kSettingsSize{820, 740};
 
 // Colours a text as the code view would and keeps the runs in the colour
 // cache, so that the view is drawn coloured at once, as a clip shown a moment
@@ -92,6 +95,8 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(QStringLiteral("pasteStack")), HistoryWindow::size},
         {QStringLiteral("popover"), PickerViews::popover(), {380, 0}},
         {QStringLiteral("quick-paste"), PickerViews::quickPaste(), {300, 600}},
+        {QStringLiteral("settings"), SettingsWindow::viewSpec(), kSettingsSize},
+        {QStringLiteral("settings-shortcuts"), SettingsWindow::viewSpec(SettingsTab::shortcuts), kSettingsSize},
     };
     return views;
 }

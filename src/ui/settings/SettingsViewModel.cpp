@@ -1,0 +1,210 @@
+#include "SettingsViewModel.h"
+
+#include "AccentSwatchModel.h"
+#include "AnalyticsService.h"
+#include "AppSettings.h"
+#include "Appearance.h"
+#include "CheckForUpdatesViewModel.h"
+#include "LoginItem.h"
+#include "SettingsTabListModel.h"
+#include "ThemeStore.h"
+
+namespace {
+
+void reportSetting(const QString &setting, const QString &value)
+{
+    AnalyticsService::shared().signal(QStringLiteral("settingChanged"),
+                                      {{QStringLiteral("setting"), setting}, {QStringLiteral("value"), value}});
+}
+
+QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+} // namespace
+
+SettingsViewModel::SettingsViewModel(AppSettings &settings, LoginItem &loginItem, Updater *updater, QObject *parent)
+    : QObject(parent),
+      m_settings(&settings),
+      m_loginItem(loginItem),
+      m_updates(new CheckForUpdatesViewModel(updater, this)),
+      m_mainTabs(new SettingsTabListModel(SettingsTabListModel::Group::main, this)),
+      m_footerTabs(new SettingsTabListModel(SettingsTabListModel::Group::footer, this)),
+      m_shortcuts{new ShortcutSetting(SettingsShortcutField::global, settings, m_recordingGroup, this),
+                  new ShortcutSetting(SettingsShortcutField::plainPaste, settings, m_recordingGroup, this),
+                  new ShortcutSetting(SettingsShortcutField::sequenceCopy, settings, m_recordingGroup, this),
+                  new ShortcutSetting(SettingsShortcutField::sequencePaste, settings, m_recordingGroup, this)},
+      m_accents(new AccentSwatchModel(settings, this)),
+      m_launchAtLogin(loginItem.isEnabled())
+{
+    connect(&m_recordingGroup, &ShortcutRecordingGroup::fieldChanged, this, &SettingsViewModel::recordingFieldChanged);
+    connect(&settings, &AppSettings::appThemeIDChanged, this, &SettingsViewModel::accentStateChanged);
+    connect(&ThemeStore::shared(), &ThemeStore::themesChanged, this, &SettingsViewModel::accentStateChanged);
+    connect(&Appearance::shared(), &Appearance::changed, this, &SettingsViewModel::appearanceChoiceChanged);
+}
+
+SettingsViewModel::~SettingsViewModel() = default;
+
+// ---- tabs and search ----
+
+void SettingsViewModel::setSelectedTab(const QString &tab)
+{
+    if (const auto t = SettingsTabs::fromRawValue(tab))
+        selectTab(*t);
+}
+
+void SettingsViewModel::selectTab(SettingsTab tab)
+{
+    if (tab == m_selectedTab)
+        return;
+    m_recordingGroup.setField(std::nullopt);
+    m_selectedTab = tab;
+    Q_EMIT selectedTabChanged();
+}
+
+void SettingsViewModel::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    m_mainTabs->setQuery(text);
+    m_footerTabs->setQuery(text);
+    Q_EMIT searchTextChanged();
+    Q_EMIT searchResultsChanged();
+}
+
+bool SettingsViewModel::showsGroupGap() const { return m_mainTabs->count() > 0 && m_footerTabs->count() > 0; }
+
+bool SettingsViewModel::noMatches() const { return m_mainTabs->count() == 0 && m_footerTabs->count() == 0; }
+
+// ---- shared state ----
+
+QString SettingsViewModel::recordingField() const
+{
+    const auto field = m_recordingGroup.field();
+    return field ? SettingsShortcutFields::rawValue(*field) : QString();
+}
+
+void SettingsViewModel::setRecordingField(const QString &field)
+{
+    m_recordingGroup.setField(SettingsShortcutFields::fromRawValue(field));
+}
+
+void SettingsViewModel::setLaunchAtLogin(bool on)
+{
+    if (on == m_launchAtLogin)
+        return;
+    m_launchAtLogin = on;
+    Q_EMIT launchAtLoginChanged();
+    if (m_loginItem.setEnabled(on)) {
+        reportSetting(QStringLiteral("launchAtLogin"), boolText(on));
+        return;
+    }
+    // Refused: show what is really in place, without trying again.
+    const bool real = m_loginItem.isEnabled();
+    if (real != m_launchAtLogin) {
+        m_launchAtLogin = real;
+        Q_EMIT launchAtLoginChanged();
+    }
+}
+
+QString SettingsViewModel::appearanceChoice() const
+{
+    switch (Appearance::applicationAppearance()) {
+    case Appearance::Choice::light:
+        return QStringLiteral("light");
+    case Appearance::Choice::dark:
+        return QStringLiteral("dark");
+    case Appearance::Choice::system:
+        break;
+    }
+    return QStringLiteral("system");
+}
+
+void SettingsViewModel::applyAppearance(const QString &choice)
+{
+    Appearance::Choice c = Appearance::Choice::system;
+    if (choice == QLatin1String("light"))
+        c = Appearance::Choice::light;
+    else if (choice == QLatin1String("dark"))
+        c = Appearance::Choice::dark;
+    else if (choice != QLatin1String("system"))
+        return;
+    const QString before = appearanceChoice();
+    Appearance::setApplicationAppearance(c);
+    if (appearanceChoice() != before)
+        Q_EMIT appearanceChoiceChanged();
+}
+
+void SettingsViewModel::setShowResetAlert(bool show)
+{
+    if (show == m_showResetAlert)
+        return;
+    m_showResetAlert = show;
+    Q_EMIT showResetAlertChanged();
+}
+
+void SettingsViewModel::confirmReset()
+{
+    if (m_settings)
+        m_settings->reset();
+    applyAppearance(QStringLiteral("system"));
+    setShowResetAlert(false);
+}
+
+void SettingsViewModel::setThemeSheet(QObject *sheet)
+{
+    if (sheet == m_themeSheet)
+        return;
+    m_themeSheet = sheet;
+    Q_EMIT themeSheetChanged();
+}
+
+void SettingsViewModel::setRequestingBrowserAccess(bool requesting)
+{
+    if (requesting == m_requestingBrowserAccess)
+        return;
+    m_requestingBrowserAccess = requesting;
+    Q_EMIT browserAccessChanged();
+}
+
+void SettingsViewModel::setBrowserAccessGranted(const QStringList &browsers)
+{
+    m_browserAccessGranted = browsers;
+    m_browserAccessAnswered = true;
+    Q_EMIT browserAccessChanged();
+}
+
+// ---- General tab ----
+
+QString SettingsViewModel::accentSubtitle() const
+{
+    const QString id = m_settings ? m_settings->appThemeID() : QStringLiteral("classic");
+    if (id == QLatin1String("classic"))
+        return QStringLiteral("Used for selection and the primary action.");
+    if (id == QLatin1String("playful"))
+        return QStringLiteral("Set by the Playful theme.");
+    const auto theme = ThemeStore::shared().theme(id);
+    return QStringLiteral("Set by the ") + (theme ? theme->name : QStringLiteral("Classic"))
+           + QStringLiteral(" theme. Edit the theme to change it.");
+}
+
+bool SettingsViewModel::accentsEnabled() const
+{
+    return m_settings && m_settings->appThemeID() == QLatin1String("classic");
+}
+
+void SettingsViewModel::chooseAccent(const QString &raw)
+{
+    const auto accent = AccentThemes::fromRawValue(raw);
+    if (!accent || !m_settings || !accentsEnabled())
+        return;
+    m_settings->setAccentTheme(*accent);
+    reportSetting(QStringLiteral("accentTheme"), raw);
+}
+
+void SettingsViewModel::chooseWindowMode(bool compact)
+{
+    if (!m_settings)
+        return;
+    m_settings->setUseHUDMode(compact);
+    reportSetting(QStringLiteral("useHUDMode"), boolText(compact));
+}

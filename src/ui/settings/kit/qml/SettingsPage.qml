@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillbox.Design
+
+// One settings page on the window colour: the title, then the page's blocks
+// (the children) stacked 22 apart, 28 from the sides and the bottom, the
+// first 18 below the title. With `scrolls` the blocks scroll under the title.
+Rectangle {
+    id: root
+
+    property string title
+    property bool scrolls: true
+    default property alias content: stack.data
+
+    color: QB.win
+
+    Text {
+        id: header
+        objectName: "header"
+        x: 28
+        y: 56
+        width: root.width - 56
+        text: root.title
+        font: QB.uiFont(15, Font.Bold)
+        color: QB.text
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    Flickable {
+        id: body
+        objectName: "body"
+        anchors.fill: parent
+        anchors.topMargin: header.y + header.height + 14
+        interactive: root.scrolls && contentHeight > height
+        clip: true
+        contentWidth: width
+        contentHeight: stack.y + stack.height + 28
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {
+            policy: root.scrolls && body.contentHeight > body.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        }
+
+        Column {
+            id: stack
+            objectName: "stack"
+            x: 28
+            y: 4
+            width: body.width - 56
+            spacing: 22
+        }
+    }
+}

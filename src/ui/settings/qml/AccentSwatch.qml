@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillbox.Design
+
+// One accent choice: a dot of the accent's colour, smaller and ringed in the
+// accent when it is the one in force.
+Item {
+    id: root
+
+    required property string displayName
+    required property color swatchColor
+    required property bool selected
+    signal chosen()
+
+    implicitWidth: 22
+    implicitHeight: 22
+
+    ToolTip.visible: hover.hovered && root.enabled
+    ToolTip.text: displayName
+    ToolTip.delay: 600
+
+    Rectangle {
+        objectName: "ring"
+        anchors.fill: parent
+        visible: root.selected
+        radius: width / 2
+        color: "transparent"
+        border.color: QB.accent
+        border.width: 2
+    }
+    Rectangle {
+        objectName: "dot"
+        anchors.centerIn: parent
+        width: root.selected ? 14 : 18
+        height: width
+        radius: width / 2
+        color: root.swatchColor
+
+        TapHandler {
+            onTapped: root.chosen()
+        }
+    }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import Quillbox.Design
+import Quillbox.Settings
+
+// The control that shows a hotkey as key caps and records a new one: a
+// click starts (or stops) recording, the next combination, or a modifier
+// key pressed and released alone, becomes the hotkey. Escape alone cancels.
+// A combination no hotkey may take is refused with a hint, and recording
+// goes on.
+Item {
+    id: root
+
+    required property ShortcutSetting shortcut
+    // The control's width; 0: as wide as its content.
+    property real fixedWidth: 0
+    property color idleStroke: QB.line2
+
+    readonly property bool recording: shortcut.recording
+    property bool refusedShown: false
+
+    implicitWidth: fixedWidth > 0 ? fixedWidth : Math.max(content.implicitWidth, prompt.implicitWidth) + 16
+    implicitHeight: 28
+
+    ShortcutRecorderHelper {
+        id: helper
+        objectName: "helper"
+        anchors.fill: parent
+        recording: root.shortcut.recording
+        onRecorded: (keyCode, modifiers) => root.shortcut.record(keyCode, modifiers)
+        onCancelled: root.shortcut.recording = false
+        onLeftScreen: root.shortcut.recording = false
+        onRefused: {
+            root.refusedShown = true
+            refusedTimer.restart()
+        }
+        onRecordingChanged: root.refusedShown = false
+    }
+
+    Timer {
+        id: refusedTimer
+        interval: 2000
+        onTriggered: root.refusedShown = false
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: QB.playful ? 10 : 6
+        color: root.recording ? QB.accentSoft : QB.raised
+        border.color: root.recording ? QB.accent : root.idleStroke
+        border.width: 1
+    }
+
+    QBKeys {
+        id: content
+        objectName: "keys"
+        anchors.centerIn: parent
+        visible: !root.recording
+        keys: root.shortcut.keyParts
+        spacing: 4
+    }
+
+    Text {
+        id: prompt
+        objectName: "prompt"
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        visible: root.recording
+        text: root.refusedShown ? "Add Ctrl, Alt or Super" : "Press new shortcut…"
+        font: QB.systemFont(12, Font.Medium)
+        color: root.refusedShown ? QB.red : QB.accentText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        textFormat: Text.PlainText
+    }
+
+    MouseArea {
+        objectName: "clickArea"
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.shortcut.recording = !root.shortcut.recording
+    }
+}

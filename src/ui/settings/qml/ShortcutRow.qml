@@ -1,0 +1,30 @@
+import QtQuick
+import Quillbox.Design
+import Quillbox.Settings
+
+// A row of the Shortcuts page: what the hotkey does, its recorder, and a
+// button that puts its default back.
+QBRow {
+    id: root
+
+    required property ShortcutSetting shortcut
+
+    Row {
+        spacing: 8
+        ShortcutRecorder {
+            anchors.verticalCenter: parent.verticalCenter
+            shortcut: root.shortcut
+            fixedWidth: 150
+            idleStroke: QB.line2
+        }
+        QBIconButton {
+            objectName: "resetButton"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "arrow.counterclockwise"
+            size: 24
+            iconSize: 13
+            help: "Reset to default"
+            onClicked: root.shortcut.resetToDefault()
+        }
+    }
+}
