@@ -12,6 +12,7 @@ QBRow {
     Row {
         spacing: 8
         ShortcutRecorder {
+            objectName: "recorder_" + root.shortcut.field
             anchors.verticalCenter: parent.verticalCenter
             shortcut: root.shortcut
             fixedWidth: 150
