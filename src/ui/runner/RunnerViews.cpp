@@ -80,6 +80,17 @@ ViewSpec emptyHistory()
             }};
 }
 
+// A picker's view with a search already typed.
+ViewSpec searched(const ViewSpec &spec, const QString &query)
+{
+    return {spec.source, [spec, query](ViewHost &host) {
+                QVariantMap properties = spec.properties(host);
+                if (auto *model = properties.value(QStringLiteral("model")).value<QObject *>())
+                    model->setProperty("searchText", query);
+                return properties;
+            }};
+}
+
 } // namespace
 
 // Each view area adds its views here: one line per view, with the ViewSpec its
@@ -97,6 +108,8 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("quick-paste"), PickerViews::quickPaste(), {300, 600}},
         {QStringLiteral("settings"), SettingsWindow::viewSpec(), kSettingsSize},
         {QStringLiteral("settings-shortcuts"), SettingsWindow::viewSpec(SettingsTab::shortcuts), kSettingsSize},
+        {QStringLiteral("popover-search"), searched(PickerViews::popover(), QStringLiteral("meeting")), {380, 0}},
+        {QStringLiteral("quick-paste-search"), searched(PickerViews::quickPaste(), QStringLiteral("com")), {300, 600}},
     };
     return views;
 }

@@ -76,7 +76,7 @@ Rectangle {
                     anchors.fill: parent
                     text: root.model.searchText
                     placeholder: "Search recent clips"
-                    shortcut: "Ctrl F"
+                    shortcut: "Ctrl+F"
                     trailingSpace: menuButton.width + 8
                     onEdited: root.model.searchText = search.text
                     onSubmitted: root.model.submitSearch()
