@@ -5,6 +5,11 @@
 #include "ModelContext.h"
 #include "StoreError.h"
 
+namespace {
+// More saved clips than this since the last read: read them all.
+constexpr qsizetype kIncrementalLimit = 500;
+} // namespace
+
 PickerClipQuery::PickerClipQuery(ModelContainer *container, std::optional<int> limit, QObject *parent)
     : QObject(parent), m_limit(limit)
 {
@@ -14,20 +19,30 @@ PickerClipQuery::PickerClipQuery(ModelContainer *container, std::optional<int> l
     if (!container)
         return;
     m_context = std::make_unique<ModelContext>(*container);
-    connect(container, &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
-        for (const ModelChange &change : changes.changes)
-            if (change.entity == ClipboardItem::schema().name) {
-                storeChanged();
-                return;
-            }
-    });
+    connect(container, &ModelContainer::didSave, this, &PickerClipQuery::storeChanged);
     reload();
 }
 
 PickerClipQuery::~PickerClipQuery() = default;
 
-void PickerClipQuery::storeChanged()
+void PickerClipQuery::storeChanged(const ModelChanges &changes)
 {
+    bool clips = false;
+    for (const ModelChange &change : changes.changes) {
+        if (change.entity != ClipboardItem::schema().name)
+            continue;
+        clips = true;
+        if (change.kind == ModelChange::Deleted) {
+            m_savedIDs.remove(change.id);
+            m_deletedIDs.insert(change.id);
+        } else {
+            m_savedIDs.insert(change.id);
+        }
+    }
+    if (!clips)
+        return;
+    if (m_limit || m_savedIDs.size() + m_deletedIDs.size() > kIncrementalLimit)
+        m_fullLoadNeeded = true;
     if (m_live)
         m_reload.start();
     else
@@ -52,12 +67,42 @@ void PickerClipQuery::reload()
     if (m_limit)
         newestFirst.fetchLimit = *m_limit;
     try {
-        m_items = m_context->fetch(newestFirst);
+        m_items = m_fullLoadNeeded ? m_context->fetch(newestFirst) : fetchChanges();
+        m_fullLoadNeeded = false;
+        m_savedIDs.clear();
+        m_deletedIDs.clear();
         m_errorMessage.clear();
     } catch (const StoreError &e) {
-        // The clips read before stay listed.
+        // The clips read before stay listed; the next read reads them all.
+        m_fullLoadNeeded = true;
         m_errorMessage = QStringLiteral("Failed to load items: ") + e.description();
         Diagnostics::print(QStringLiteral("❌ ") + m_errorMessage);
     }
     Q_EMIT changed();
+}
+
+QList<ClipboardItemPtr> PickerClipQuery::fetchChanges()
+{
+    QList<ClipboardItemPtr> saved;
+    if (!m_savedIDs.isEmpty()) {
+        FetchDescriptor<ClipboardItem> d;
+        d.predicate = ClipboardItem::Fields::id.in(QList<QUuid>(m_savedIDs.cbegin(), m_savedIDs.cend()));
+        d.sortBy = {SortDescriptor(ClipboardItem::Fields::timestamp, SortDescriptor::Reverse)};
+        saved = m_context->fetch(d);
+    }
+    // One pass: changed clips leave, saved ones go in where their time puts them.
+    QList<ClipboardItemPtr> merged;
+    merged.reserve(m_items.size() + saved.size());
+    qsizetype next = 0;
+    for (const ClipboardItemPtr &item : std::as_const(m_items)) {
+        if (m_deletedIDs.contains(item->id()) || m_savedIDs.contains(item->id()))
+            continue;
+        const QDateTime time = item->timestamp();
+        while (next < saved.size() && saved[next]->timestamp() > time)
+            merged.append(saved[next++]);
+        merged.append(item);
+    }
+    while (next < saved.size())
+        merged.append(saved[next++]);
+    return merged;
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -11,12 +12,15 @@
 
 class ModelContainer;
 class ModelContext;
+struct ModelChanges;
 
 // The newest clips of the store, newest first (optionally only the first
 // `limit`), kept up to date: every save of clips in the store reloads them
-// on the next turn of the event loop. While the query is not live, a save
-// only marks it stale and it reloads once it is live again. The clips
-// belong to a context of the query's own. Main thread only.
+// on the next turn of the event loop. Without a limit, a reload reads only
+// the clips saved since the last one (all of them after many changes).
+// While the query is not live, a save only marks it stale and it reloads
+// once it is live again. The clips belong to a context of the query's own.
+// Main thread only.
 class PickerClipQuery : public QObject
 {
     Q_OBJECT
@@ -38,7 +42,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void storeChanged();
+    void storeChanged(const ModelChanges &changes);
+    // The loaded clips with those saved since read again; throws StoreError.
+    QList<ClipboardItemPtr> fetchChanges();
 
     std::unique_ptr<ModelContext> m_context;
     std::optional<int> m_limit;
@@ -46,5 +52,8 @@ private:
     QTimer m_reload;
     bool m_live = true;
     bool m_stale = false;
+    bool m_fullLoadNeeded = true;
+    QSet<QUuid> m_savedIDs;
+    QSet<QUuid> m_deletedIDs;
     QString m_errorMessage;
 };

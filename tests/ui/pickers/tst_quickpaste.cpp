@@ -157,6 +157,33 @@ private Q_SLOTS:
         QCOMPARE(q.vm->selectedIndex(), 0);
     }
 
+    // Only the clips saved meanwhile are read again, each where its time puts it.
+    void clipsSavedElsewhereAreReadAgain()
+    {
+        QuickPaste q;
+        q.addNumbered(4);
+        q.settleList();
+        {
+            ModelContext other(*q.store.container);
+            for (const ClipboardItemPtr &item : other.fetch(FetchDescriptor<ClipboardItem>{})) {
+                if (item->preview() == QStringLiteral("c2"))
+                    item->setPreview(QStringLiteral("c2 edited"));
+                if (item->preview() == QStringLiteral("c3"))
+                    item->setTimestamp(item->timestamp().addSecs(-3600));
+            }
+            other.save();
+        }
+        q.settleList();
+        QCOMPARE(q.listed(), (QStringList{"c4", "c2 edited", "c1", "c3"}));
+        // Hidden, it only notes the changes; shown again, it reads them.
+        q.vm->setShown(false);
+        q.add(Clip(QStringLiteral("while hidden")).at(QDateTime::currentDateTime().addSecs(60)));
+        q.settleList();
+        QCOMPARE(q.listed().size(), 4);
+        q.vm->becameKey();
+        QCOMPARE(q.listed().first(), QStringLiteral("while hidden"));
+    }
+
     void searchLastsButSelectionStartsAgainWhenShown()
     {
         QuickPaste q;
