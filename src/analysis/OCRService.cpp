@@ -24,11 +24,9 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
-#include <omp.h>
+#include "textengine/TextEngine.h"
 
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
+#include <QLibrary>
 
 #include <atomic>
 #include <charconv>
@@ -54,57 +52,61 @@ QImage greyscale(const QImage &image)
 
 // ---- text recognition ----------------------------------------------------
 
-// One Tesseract engine for the process, reused by every recognition; the
-// mutex makes recognitions take turns.
+// The engine module, loaded at the first recognition and kept to the end.
+struct EngineModule {
+    TextEngine::Start start = nullptr;
+    TextEngine::Recognize recognize = nullptr;
+    TextEngine::End end = nullptr;
+    QString failure;  // why it could not be loaded
+};
+
+EngineModule loadEngineModule()
+{
+    EngineModule module;
+    QLibrary library(QStringLiteral(QB_TEXT_ENGINE_PATH));
+    if (library.load()) {
+        module.start = reinterpret_cast<TextEngine::Start>(library.resolve(TextEngine::startName));
+        module.recognize = reinterpret_cast<TextEngine::Recognize>(library.resolve(TextEngine::recognizeName));
+        module.end = reinterpret_cast<TextEngine::End>(library.resolve(TextEngine::endName));
+    }
+    if (!module.start || !module.recognize || !module.end) {
+        module = {};
+        module.failure = QStringLiteral("The text recognition engine could not be loaded: ") + library.errorString();
+    }
+    return module;
+}
+
+// One engine for the process, reused by every recognition; the mutex makes
+// recognitions take turns.
 struct Recogniser {
     QMutex mutex;
-    std::unique_ptr<tesseract::TessBaseAPI> api;
+    EngineModule module;
+    void *engine = nullptr;
+    bool tried = false;
     QString failure;  // why the engine could not start, once it failed
+    ~Recogniser()
+    {
+        if (engine)
+            module.end(engine);
+    }
+    // The engine, started at the first call; nullptr (and `failure`) when it cannot be.
+    void *started()
+    {
+        if (!tried) {
+            tried = true;
+            module = loadEngineModule();
+            failure = module.failure;
+            if (module.start)
+                engine = module.start(&failure);
+        }
+        return engine;
+    }
 };
 
 Recogniser &recogniser()
 {
     static Recogniser r;
     return r;
-}
-
-// English plus the user's interface languages that have recognition data.
-std::string recognitionLanguages(const tesseract::TessBaseAPI &probe)
-{
-    std::vector<std::string> available;
-    probe.GetAvailableLanguagesAsVector(&available);
-    QStringList languages{QStringLiteral("eng")};
-    for (const QString &name : QLocale::system().uiLanguages()) {
-        const QLocale::Language language = QLocale(name).language();
-        if (language == QLocale::C || language == QLocale::AnyLanguage)
-            continue;
-        const QString code = QLocale::languageToCode(language, QLocale::ISO639Part2T);
-        if (!code.isEmpty() && !languages.contains(code)
-            && std::find(available.begin(), available.end(), code.toStdString()) != available.end())
-            languages << code;
-    }
-    return languages.join(u'+').toStdString();
-}
-
-std::unique_ptr<tesseract::TessBaseAPI> startEngine(QString *failure)
-{
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
-    api->SetVariable("debug_file", "/dev/null");
-    if (api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-        *failure = QStringLiteral("The English text recognition data is not installed.");
-        return nullptr;
-    }
-    const std::string languages = recognitionLanguages(*api);
-    if (languages != "eng") {
-        api->End();
-        if (api->Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0
-            && api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-            *failure = QStringLiteral("The text recognition data could not be loaded.");
-            return nullptr;
-        }
-    }
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    return api;
 }
 
 // ---- barcodes ------------------------------------------------------------
@@ -363,53 +365,34 @@ OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
 
     Recogniser &r = recogniser();
     QMutexLocker lock(&r.mutex);
-    if (!r.api && r.failure.isEmpty())
-        r.api = startEngine(&r.failure);
-    if (!r.api)
+    void *engine = r.started();
+    if (!engine)
         return OCRError{OCRError::Kind::recognitionFailed, r.failure};
 
-    // Tesseract runs its networks on OpenMP threads, which spin while they
-    // wait: on a busy machine a recognition then takes minutes instead of
-    // seconds, and the threads stay after it. A background task keeps to its
-    // own thread.
-    omp_set_max_active_levels(0);
-    tesseract::TessBaseAPI &api = *r.api;
-    api.SetVariable("tessedit_do_invert", level == RecognitionLevel::accurate ? "1" : "0");
-    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    api.SetSourceResolution(96 * scale);
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = [](void *, int) { return stopping().load(); };
-    if (api.Recognize(&monitor) != 0) {
-        api.Clear();
+    TextEngine::Image page{grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()), 96 * scale,
+                           level == RecognitionLevel::accurate};
+    QList<TextEngine::Line> found;
+    if (!r.module.recognize(engine, page, [] { return stopping().load(); }, &found))
         return OCRError{OCRError::Kind::recognitionFailed, QStringLiteral("The image could not be analysed.")};
-    }
 
     const double width = grey.width();
     const double height = grey.height();
     QList<OCRLine> lines;
     QString fullText;
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it) {
-        do {
-            std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            const QString text = utf8 ? Text::trimmed(QString::fromUtf8(utf8.get())) : QString();
-            if (text.isEmpty())
-                continue;
-            int left = 0, top = 0, right = 0, bottom = 0;
-            it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
-            OCRLine line;
-            line.text = text;
-            line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
-            line.x = left / width;
-            line.y = (height - bottom) / height;
-            line.width = (right - left) / width;
-            line.height = (bottom - top) / height;
-            lines << line;
-            fullText += text + u'\n';
-        } while (it->Next(tesseract::RIL_TEXTLINE));
+    for (const TextEngine::Line &engineLine : std::as_const(found)) {
+        const QString text = Text::trimmed(engineLine.text);
+        if (text.isEmpty())
+            continue;
+        OCRLine line;
+        line.text = text;
+        line.confidence = engineLine.confidence;
+        line.x = engineLine.left / width;
+        line.y = (height - engineLine.bottom) / height;
+        line.width = (engineLine.right - engineLine.left) / width;
+        line.height = (engineLine.bottom - engineLine.top) / height;
+        lines << line;
+        fullText += text + u'\n';
     }
-    it.reset();
-    api.Clear();
 
     OCRResult result;
     result.text = Text::trimmed(fullText);
