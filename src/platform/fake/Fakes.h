@@ -17,6 +17,7 @@
 #include "PointerMonitor.h"
 #include "SoundPlayer.h"
 #include "Updater.h"
+#include "UrlOpener.h"
 #include "Workspace.h"
 
 #include <QHash>
@@ -272,6 +273,17 @@ public:
         Q_EMIT changed();
     }
     bool dark = false;
+};
+
+class FakeUrlOpener final : public UrlOpener
+{
+public:
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
 };
 
 class FakeFileManager final : public FileManager

@@ -74,6 +74,8 @@ DemoSession::DemoSession()
     PlatformService<SoundPlayer>::install(&m_sound);
     PlatformService<Notifier>::install(&m_notifier);
     PlatformService<LoginItem>::install(&m_loginItem);
+    PlatformService<UrlOpener>::install(&m_urls);
+    PlatformService<FileManager>::install(&m_files);
     m_trust.trusted = false;
 
     ModelContainer &container = ModelContainerProvider::shared().container();
@@ -94,6 +96,8 @@ DemoSession::~DemoSession()
     m_stack.reset();
     m_monitor.reset();
     PlatformService<LoginItem>::install(nullptr);
+    PlatformService<FileManager>::install(nullptr);
+    PlatformService<UrlOpener>::install(nullptr);
     PlatformService<Notifier>::install(nullptr);
     PlatformService<SoundPlayer>::install(nullptr);
     PlatformService<PasteCapability>::install(nullptr);

@@ -14,7 +14,8 @@ class SequentialPasteManager;
 // What the runner's views work on: a fresh home folder with the demo history
 // in the program's store, a capture monitor that never runs, a paste stack
 // with a few entries (two of them pasted), and fakes in place of the
-// clipboard, the keys and the sounds, so that nothing reaches the desktop.
+// clipboard, the keys, the sounds, the browser and the file manager, so
+// that nothing reaches the desktop or the network.
 class DemoSession
 {
 public:
@@ -33,6 +34,8 @@ private:
     FakeSoundPlayer m_sound;
     FakeNotifier m_notifier;
     FakeLoginItem m_loginItem;
+    FakeUrlOpener m_urls;
+    FakeFileManager m_files;
     std::unique_ptr<ClipboardMonitor> m_monitor;
     std::unique_ptr<SequentialPasteManager> m_stack;
     // The shell's commands do nothing here.
