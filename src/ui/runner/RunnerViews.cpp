@@ -5,6 +5,7 @@
 #include "CodeDetector.h"
 #include "CodeHighlighter.h"
 #include "CodeText.h"
+#include "DetailSamples.h"
 #include "HistoryWindow.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
@@ -110,6 +111,14 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("settings-shortcuts"), SettingsWindow::viewSpec(SettingsTab::shortcuts), kSettingsSize},
         {QStringLiteral("popover-search"), searched(PickerViews::popover(), QStringLiteral("meeting")), {380, 0}},
         {QStringLiteral("quick-paste-search"), searched(PickerViews::quickPaste(), QStringLiteral("com")), {300, 600}},
+        {QStringLiteral("detail-text"), detailSample(QStringLiteral("text")), {560, 0}},
+        {QStringLiteral("detail-rich"), detailSample(QStringLiteral("rich")), {560, 0}},
+        {QStringLiteral("detail-code"), detailSample(QStringLiteral("code")), {560, 0}},
+        {QStringLiteral("detail-link"), detailSample(QStringLiteral("link")), {560, 0}},
+        {QStringLiteral("detail-file"), detailSample(QStringLiteral("file")), {560, 0}},
+        {QStringLiteral("detail-color"), detailSample(QStringLiteral("color")), {560, 0}},
+        {QStringLiteral("detail-secret"), detailSample(QStringLiteral("secret")), {560, 0}},
+        {QStringLiteral("detail-secret-revealed"), detailSample(QStringLiteral("secret"), true), {560, 0}},
     };
     return views;
 }

@@ -1,0 +1,98 @@
+#include "DetailDisplay.h"
+
+#include "ItemDisplay.h"
+#include "Text.h"
+#include "WebLink.h"
+
+#include <QRegularExpression>
+
+QString DetailDisplay::copiedFromText(const ClipboardItem &item)
+{
+    const QString when = ItemDisplay::longTime(item.timestamp());
+    if (const auto app = item.sourceAppName())
+        return QStringLiteral("Copied from %1 · %2").arg(*app, when);
+    return QStringLiteral("Copied ") + when;
+}
+
+QString DetailDisplay::codeTitle(const QString &title, bool isCode)
+{
+    if (!isCode)
+        return title;
+    static const QRegularExpression declaration(
+        QStringLiteral(R"((?:func|function|def|fn|class|struct|enum|interface)\s+([A-Za-z_][A-Za-z0-9_]*))"));
+    const QRegularExpressionMatch match = declaration.match(title);
+    if (!match.hasMatch())
+        return title;
+    return match.captured(1) + (title.contains(u'(') ? QStringLiteral("()") : QString());
+}
+
+std::optional<QColor> DetailDisplay::languageColor(CodeLanguage language)
+{
+    switch (language) {
+    case CodeLanguage::javascript: return QColor(0xF1E05A);
+    case CodeLanguage::typescript: return QColor(0x3178C6);
+    case CodeLanguage::python: return QColor(0x3572A5);
+    case CodeLanguage::html: return QColor(0xE34C26);
+    case CodeLanguage::css:
+    case CodeLanguage::scss: return QColor(0x663399);
+    case CodeLanguage::json:
+    case CodeLanguage::yaml: return QColor(0x8C8C94);
+    case CodeLanguage::swift: return QColor(0xF05138);
+    case CodeLanguage::go: return QColor(0x00ADD8);
+    case CodeLanguage::rust: return QColor(0xDEA584);
+    case CodeLanguage::ruby: return QColor(0xCC342D);
+    default: return std::nullopt;
+    }
+}
+
+QString DetailDisplay::linkHost(const std::optional<QString> &text)
+{
+    const QString fallback = QStringLiteral("Link");
+    if (!text)
+        return fallback;
+    const auto url = WebLink::url(*text);
+    if (!url)
+        return fallback;
+    const QString host = url->host();
+    if (host.isEmpty())
+        return fallback;
+    return host.startsWith(QLatin1String("www.")) ? host.mid(4) : host;
+}
+
+bool DetailDisplay::isOpenable(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("mailto"))
+        return !url.path().trimmed().isEmpty();
+    return false;
+}
+
+bool DetailDisplay::hasMoreCharactersThan(const QString &text, qsizetype limit)
+{
+    // A character takes at least one UTF-16 unit.
+    if (text.size() <= limit)
+        return false;
+    return Text::characterPrefix(text, limit).size() < text.size();
+}
+
+DetailDisplay::LinkCard DetailDisplay::linkCard(const ClipboardItem &item)
+{
+    LinkCard card;
+    const auto title = item.linkTitle();
+    const auto description = item.linkDescription();
+    const auto image = item.linkImageData();
+    card.hasImageData = image.has_value();
+    card.shown = (title && !title->isEmpty()) || card.hasImageData || (description && !description->isEmpty());
+    if (!card.shown)
+        return card;
+    card.host = linkHost(item.getContentAsString());
+    // The host stands in only where no title was stored at all; an empty
+    // title stays empty.
+    card.title = title ? *title : card.host;
+    card.description = description.value_or(QString());
+    return card;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ClipboardItem.h"
+#include "CodeLanguage.h"
+
+#include <QColor>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// The texts and choices of the detail pane that depend on the clip alone:
+// its header line, title, link host and link card, and which addresses may be
+// opened. Main thread (they read the clip).
+namespace DetailDisplay {
+
+// "Copied from Firefox · Today at 14:05", or "Copied Today at 14:05".
+QString copiedFromText(const ClipboardItem &item);
+
+// The title of a code clip: the name declared in its title line ("compute()"
+// for "def compute(x):"), else the title unchanged; other kinds keep it.
+QString codeTitle(const QString &title, bool isCode);
+
+// The colour of a language's badge dot; nothing for the languages drawn in
+// the palette's green.
+std::optional<QColor> languageColor(CodeLanguage language);
+
+// The site of a link clip: the host of its web address without a leading
+// "www.", or "Link".
+QString linkHost(const std::optional<QString> &text);
+
+// Addresses the pane opens: http and https with a host, mailto with an
+// address. Any other scheme (file, javascript, data, custom handlers) is only
+// shown.
+bool isOpenable(const QUrl &url);
+
+// More than `limit` characters (grapheme clusters), counted no further than needed.
+bool hasMoreCharactersThan(const QString &text, qsizetype limit);
+
+// What the link card of a clip shows.
+struct LinkCard {
+    bool shown = false;       // a title, a description or image bytes are stored
+    QString host;             // linkHost()
+    QString title;            // the big placeholder title and the site line
+    QString description;      // empty: no description line
+    bool hasImageData = false;
+};
+LinkCard linkCard(const ClipboardItem &item);
+
+} // namespace DetailDisplay

@@ -1,0 +1,588 @@
+#include "DetailViewModel.h"
+
+#include "AnalyticsService.h"
+#include "CodeDetector.h"
+#include "CollectionMembershipMenu.h"
+#include "ColorFormats.h"
+#include "ContentDetector.h"
+#include "ContentKindCache.h"
+#include "DynamicColor.h"
+#include "FileTypeIcon.h"
+#include "ItemDisplay.h"
+#include "MainWindowViewModel.h"
+#include "ModelContext.h"
+#include "PasteHelper.h"
+#include "Pasteboard.h"
+#include "PreviewImageCache.h"
+#include "RuleEffects.h"
+#include "SmartCollection.h"
+#include "Snippet.h"
+#include "StoreError.h"
+#include "Text.h"
+#include "UrlOpener.h"
+#include "WebLink.h"
+
+#include <QCryptographicHash>
+#include <QQmlEngine>
+
+namespace {
+
+// Plain text longer than this is shown in the scrolling text view.
+constexpr qsizetype kLongTextCharacters = 10000;
+
+const QStringList &videoExtensions()
+{
+    static const QStringList list{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
+                                  QStringLiteral("avi"), QStringLiteral("mkv"), QStringLiteral("webm")};
+    return list;
+}
+
+} // namespace
+
+DetailViewModel::DetailViewModel(QObject *parent) : DetailViewModel(nullptr, parent) {}
+
+DetailViewModel::DetailViewModel(MainWindowViewModel *history, QObject *parent) : QObject(parent)
+{
+    connect(&PreviewImageCache::shared(), &PreviewImageCache::finished, this, &DetailViewModel::linkImageFinished);
+    setHistory(history);
+}
+
+DetailViewModel::~DetailViewModel() = default;
+
+void DetailViewModel::classBegin()
+{
+    if (QQmlEngine *engine = qmlEngine(this)) {
+        PreviewImageCache::install(*engine);
+        FileTypeIcon::install(*engine);
+    }
+}
+
+void DetailViewModel::setHistory(MainWindowViewModel *history)
+{
+    if (m_history == history)
+        return;
+    if (m_history)
+        disconnect(m_history, nullptr, this, nullptr);
+    disconnect(m_contextConnection);
+    m_history = history;
+    if (m_history) {
+        // The list reloads or drops clips: find the clip's object again.
+        connect(m_history, &MainWindowViewModel::listChanged, this, &DetailViewModel::lookUpClip);
+        if (ModelContext *context = m_history->modelContext())
+            m_contextConnection =
+                connect(context, &ModelContext::objectChanged, this, &DetailViewModel::objectChanged);
+    }
+    Q_EMIT historyChanged();
+    resetViewState();
+    lookUpClip();
+}
+
+void DetailViewModel::setClipId(const QString &clipId)
+{
+    if (m_clipId == clipId)
+        return;
+    m_clipId = clipId;
+    Q_EMIT clipIdChanged();
+    // Another clip: a new pane, every view state at its start.
+    resetViewState();
+    lookUpClip();
+}
+
+void DetailViewModel::resetViewState()
+{
+    m_revealedItemID.reset();
+    setWrapCode(false);
+    setShowDeleteConfirmation(false);
+    setShowEditSheet(false);
+    setShowOCRSheet(false);
+    setShowSnippetEditor(false);
+    setShowAccessibilityAlert(false);
+}
+
+void DetailViewModel::lookUpClip()
+{
+    ClipboardItemPtr clip;
+    if (m_history && !m_clipId.isEmpty())
+        clip = m_history->item(QUuid::fromString(m_clipId));
+    if (clip && clip->isDeleted())
+        clip.reset();
+    // The same object, unchanged since the last look: nothing to redraw.
+    if (clip && clip == m_clip && clip->revision() == m_clipRevision)
+        return;
+    m_clip = clip;
+    refresh();
+}
+
+void DetailViewModel::objectChanged(PersistentModel *model, int field)
+{
+    Q_UNUSED(field);
+    if (m_clip && model == m_clip.get())
+        refresh();
+}
+
+void DetailViewModel::refresh()
+{
+    m_kind = QStringLiteral("text");
+    m_copiedFromText.clear();
+    m_title.clear();
+    m_maskedTitle.clear();
+    m_linkAddress.clear();
+    m_linkURL.reset();
+    m_imageFacts.clear();
+    m_languageName.clear();
+    m_languageColor = QColor();
+    m_cardNumber.clear();
+    m_textPreviewKind = QStringLiteral("text");
+    m_text.clear();
+    m_richText.clear();
+    m_filePath.clear();
+    m_fileExtension.clear();
+    m_hasColorValue = false;
+    m_colorSwatch = QColor();
+    m_colorName.clear();
+    m_colorHex.clear();
+    m_colorRgb.clear();
+    m_colorHsl.clear();
+    m_linkCard = {};
+    m_linkImageKey.clear();
+    m_linkImageState = QStringLiteral("none");
+    if (m_collectionMenu) {
+        m_collectionMenu->deleteLater();
+        m_collectionMenu = nullptr;
+    }
+
+    m_clipRevision = m_clip ? m_clip->revision() : 0;
+    if (m_clip) {
+        const ClipboardItem &item = *m_clip;
+        const QBContentKind kind = ContentKindCache::shared().kind(item);
+        m_kind = kind.rawValue();
+        m_copiedFromText = DetailDisplay::copiedFromText(item);
+        m_title = DetailDisplay::codeTitle(ItemDisplay::title(item, true), kind == QBContentKind::code);
+        if (item.maskMode())
+            m_maskedTitle = ContentDetector::maskedText(item);
+        const std::optional<QString> content = item.getContentAsString();
+
+        if (DetectorKindCache::shared().kind(item) == DetectorKind::creditCard && content)
+            m_cardNumber = Text::trimmed(*content);
+
+        switch (kind) {
+        case QBContentKind::text:
+            if (const auto rich = item.getRichTextAttributedString()) {
+                m_textPreviewKind = QStringLiteral("richText");
+                m_richText = *rich;
+            } else if (content && DetailDisplay::hasMoreCharactersThan(*content, kLongTextCharacters)) {
+                m_textPreviewKind = QStringLiteral("longText");
+            }
+            m_text = content.value_or(item.preview());
+            break;
+        case QBContentKind::code:
+            m_text = content.value_or(item.preview());
+            if (const auto language = CodeDetector::cachedLanguage(item)) {
+                m_languageName = language->rawValue();
+                m_languageColor = DetailDisplay::languageColor(*language).value_or(QColor());
+            }
+            break;
+        case QBContentKind::link:
+            if (content) {
+                if (const auto url = WebLink::url(*content)) {
+                    m_linkAddress = ItemDisplay::linkDisplay(*content);
+                    if (DetailDisplay::isOpenable(*url))
+                        m_linkURL = url;
+                }
+            }
+            m_linkCard = DetailDisplay::linkCard(item);
+            if (m_linkCard.hasImageData)
+                requestLinkImage();
+            break;
+        case QBContentKind::image: {
+            QStringList facts;
+            if (const auto dimensions = ItemDisplay::imageDimensions(item))
+                facts.append(*dimensions);
+            facts.append(item.formattedSize());
+            m_imageFacts = facts.join(QStringLiteral(" · "));
+            break;
+        }
+        case QBContentKind::file:
+            m_filePath = item.sourceFilePath().value_or(QString());
+            m_fileExtension = item.fileExtension().value_or(QString());
+            break;
+        case QBContentKind::color:
+            if (const auto value = item.getColorValue()) {
+                const ColorFormats formats(*value);
+                m_hasColorValue = true;
+                m_colorSwatch = colorFromHex(*value);
+                m_colorName = formats.name;
+                m_colorHex = formats.hex;
+                m_colorRgb = formats.rgb;
+                m_colorHsl = formats.hsl;
+            }
+            break;
+        }
+
+        if (ModelContext *context = m_history ? m_history->modelContext() : nullptr) {
+            try {
+                FetchDescriptor<SmartCollection> oldestFirst;
+                oldestFirst.sortBy = {{SmartCollection::Fields::createdAt, SortDescriptor::Forward}};
+                const auto collections = context->fetch(oldestFirst);
+                if (!collections.isEmpty()) {
+                    m_collectionMenu = new CollectionMembershipMenu(m_clip, collections, this);
+                    connect(m_collectionMenu, &CollectionMembershipMenu::changed, this, &DetailViewModel::changed);
+                }
+            } catch (const StoreError &) {
+                // No collection submenu while the store cannot be read.
+            }
+        }
+    }
+    Q_EMIT changed();
+}
+
+void DetailViewModel::requestLinkImage()
+{
+    const auto bytes = m_clip->linkImageData();
+    // Keyed by the bytes, not the revision: pinning or tagging the clip
+    // does not decode its picture again.
+    m_linkImageKey = QStringLiteral("%1-link-%2")
+                         .arg(m_clip->id().toString(QUuid::WithoutBraces),
+                              QString::fromLatin1(QCryptographicHash::hash(bytes.value_or(QByteArray()),
+                                                                           QCryptographicHash::Md5)
+                                                      .toHex()));
+    switch (PreviewImageCache::shared().request(m_linkImageKey, bytes.value_or(QByteArray()), linkImageBox,
+                                                PreviewImageCache::Fit::cover)) {
+    case PreviewImageCache::State::loading: m_linkImageState = QStringLiteral("loading"); break;
+    case PreviewImageCache::State::ready: m_linkImageState = QStringLiteral("ready"); break;
+    case PreviewImageCache::State::undecodable: m_linkImageState = QStringLiteral("undecodable"); break;
+    }
+}
+
+void DetailViewModel::linkImageFinished(const QString &key)
+{
+    if (key.isEmpty() || key != m_linkImageKey)
+        return;
+    m_linkImageState = PreviewImageCache::shared().peek(key).isNull() ? QStringLiteral("undecodable")
+                                                                      : QStringLiteral("ready");
+    Q_EMIT changed();
+}
+
+QString DetailViewModel::linkImageSource() const
+{
+    return m_linkImageState == QLatin1String("ready") ? PreviewImageCache::source(m_linkImageKey) : QString();
+}
+
+// ---- derived values ----
+
+QString DetailViewModel::clipType() const { return m_clip ? ClipboardTypes::rawValue(m_clip->clipboardType()) : QString(); }
+
+bool DetailViewModel::isTextType() const
+{
+    if (!m_clip)
+        return false;
+    switch (m_clip->clipboardType()) {
+    case ClipboardType::plainText:
+    case ClipboardType::richText:
+    case ClipboardType::color:
+    case ClipboardType::link: return true;
+    default: return false;
+    }
+}
+
+bool DetailViewModel::canEdit() const { return isTextType() && !concealed(); }
+bool DetailViewModel::canSaveAsSnippet() const { return isTextType() && !concealed(); }
+bool DetailViewModel::canCopyAsPlainText() const
+{
+    return m_clip && ClipboardItemActions::canCopyUnformatted(*m_clip);
+}
+bool DetailViewModel::canOpenInBrowser() const
+{
+    return m_clip && m_clip->clipboardType() == ClipboardType::link && m_linkURL.has_value();
+}
+bool DetailViewModel::canViewInFiles() const
+{
+    return m_clip && !m_clip->sourceFilePath().value_or(QString()).isEmpty();
+}
+bool DetailViewModel::canExtractText() const { return m_clip && m_clip->clipboardType() == ClipboardType::image; }
+
+bool DetailViewModel::concealed() const
+{
+    return m_clip && m_clip->masksPreviews() && m_revealedItemID != m_clip->id();
+}
+
+bool DetailViewModel::showBanner() const { return m_clip && !concealed() && m_clip->maskMode().has_value(); }
+
+QString DetailViewModel::bannerText() const
+{
+    if (!showBanner())
+        return {};
+    return m_clip->masksPreviews() ? QStringLiteral("Revealed. Masked again when you leave this item.")
+                                   : QStringLiteral("Masked in the list by a rule.");
+}
+
+bool DetailViewModel::bannerCanHide() const { return showBanner() && m_clip->masksPreviews(); }
+
+QString DetailViewModel::previewKind() const
+{
+    if (!m_clip || concealed())
+        return QStringLiteral("none");
+    if (!m_cardNumber.isEmpty())
+        return QStringLiteral("card");
+    if (m_kind == QLatin1String("text"))
+        return m_textPreviewKind;
+    if (m_kind == QLatin1String("file")) {
+        if (m_filePath.isEmpty())
+            return QStringLiteral("fileIcon");
+        return videoExtensions().contains(m_fileExtension.toLower()) ? QStringLiteral("video")
+                                                                     : QStringLiteral("file");
+    }
+    if (m_kind == QLatin1String("color"))
+        return m_hasColorValue ? QStringLiteral("color") : QStringLiteral("none");
+    if (m_kind == QLatin1String("link"))
+        return m_linkCard.shown ? QStringLiteral("link") : QStringLiteral("none");
+    return m_kind;  // "code", "image"
+}
+
+QString DetailViewModel::collectionAddTitle() const
+{
+    return m_collectionMenu ? m_collectionMenu->addTitle() : QString();
+}
+QVariantList DetailViewModel::collectionAddEntries() const
+{
+    return m_collectionMenu ? m_collectionMenu->addEntries() : QVariantList();
+}
+QString DetailViewModel::collectionRemoveStyle() const
+{
+    return m_collectionMenu ? m_collectionMenu->removeStyle() : QStringLiteral("none");
+}
+QString DetailViewModel::collectionRemoveTitle() const
+{
+    return m_collectionMenu ? m_collectionMenu->removeTitle() : QString();
+}
+QStringList DetailViewModel::collectionRemoveEntries() const
+{
+    return m_collectionMenu ? m_collectionMenu->removeEntries() : QStringList();
+}
+
+void DetailViewModel::addToCollection(int index)
+{
+    if (m_collectionMenu)
+        m_collectionMenu->add(index);
+}
+
+void DetailViewModel::removeFromCollection(int index)
+{
+    if (m_collectionMenu)
+        m_collectionMenu->remove(index);
+}
+
+QString DetailViewModel::fileIconSource() const
+{
+    if (m_kind != QLatin1String("file") || FileTypeIcon::icon(m_fileExtension, 64).isNull())
+        return {};
+    return FileTypeIcon::source(m_fileExtension);
+}
+
+// ---- view state ----
+
+void DetailViewModel::setWrapCode(bool wrap)
+{
+    if (m_wrapCode == wrap)
+        return;
+    m_wrapCode = wrap;
+    Q_EMIT wrapCodeChanged();
+}
+
+#define QB_FLAG_SETTER(Name, name, member)                                                                         \
+    void DetailViewModel::set##Name(bool show)                                                                     \
+    {                                                                                                              \
+        if (member == show)                                                                                        \
+            return;                                                                                                \
+        member = show;                                                                                             \
+        Q_EMIT name##Changed();                                                                                    \
+    }
+QB_FLAG_SETTER(ShowDeleteConfirmation, showDeleteConfirmation, m_showDeleteConfirmation)
+QB_FLAG_SETTER(ShowEditSheet, showEditSheet, m_showEditSheet)
+QB_FLAG_SETTER(ShowOCRSheet, showOCRSheet, m_showOCRSheet)
+QB_FLAG_SETTER(ShowSnippetEditor, showSnippetEditor, m_showSnippetEditor)
+QB_FLAG_SETTER(ShowAccessibilityAlert, showAccessibilityAlert, m_showAccessibilityAlert)
+#undef QB_FLAG_SETTER
+
+void DetailViewModel::setErrorMessage(const QString &message)
+{
+    m_errorMessage = message;
+    Q_EMIT errorMessageChanged();
+}
+
+bool DetailViewModel::saveContext(const QString &failure)
+{
+    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
+    if (!context)
+        return false;
+    try {
+        context->save();
+        return true;
+    } catch (const StoreError &e) {
+        context->rollback();
+        setErrorMessage(failure + e.description());
+        return false;
+    }
+}
+
+// ---- actions ----
+
+void DetailViewModel::togglePin()
+{
+    if (m_clip && m_history)
+        m_history->togglePin(m_clip);
+}
+
+void DetailViewModel::requestDelete()
+{
+    if (m_clip && !m_clip->isPinned())
+        setShowDeleteConfirmation(true);
+}
+
+void DetailViewModel::confirmDelete()
+{
+    setShowDeleteConfirmation(false);
+    if (m_clip && m_history && !m_clip->isPinned())
+        m_history->deleteItem(m_clip);
+}
+
+void DetailViewModel::requestEdit()
+{
+    if (canEdit())
+        setShowEditSheet(true);
+}
+
+void DetailViewModel::saveEdit(const QString &text)
+{
+    setShowEditSheet(false);
+    if (m_clip && m_history)
+        m_history->editItem(m_clip, text);
+}
+
+void DetailViewModel::setExpiry(double seconds, const QString &label)
+{
+    if (!m_clip)
+        return;
+    m_clip->setExpiresAt(QDateTime::currentDateTimeUtc().addMSecs(qint64(seconds * 1000)));
+    // Saved at once: the expiry sweep reads the store, and an unsaved expiry
+    // would be lost with the next rollback of the window's context.
+    saveContext(QStringLiteral("Failed to set expiry: "));
+    AnalyticsService::shared().signal(QStringLiteral("expirySet"), {{QStringLiteral("duration"), label}});
+}
+
+void DetailViewModel::removeExpiry()
+{
+    if (!m_clip)
+        return;
+    m_clip->setExpiresAt(std::nullopt);
+    saveContext(QStringLiteral("Failed to remove expiry: "));
+}
+
+void DetailViewModel::copy()
+{
+    if (!m_clip || !m_history)
+        return;
+    m_history->copyToClipboard(m_clip);
+    Q_EMIT copied();
+}
+
+void DetailViewModel::copyAsPlainText()
+{
+    if (!m_clip)
+        return;
+    const auto text = m_clip->getContentAsString();
+    if (!text)
+        return;
+    // Not the program's own write: the capture takes the plain text in.
+    if (Pasteboard::general().write({{PasteboardType::string, text->toUtf8()}}))
+        RuleEffects::itemWasUsed(*m_clip);
+}
+
+void DetailViewModel::openInBrowser()
+{
+    if (canOpenInBrowser())
+        UrlOpener::shared().open(*m_linkURL);
+}
+
+void DetailViewModel::openLinkAddress()
+{
+    if (m_linkURL)
+        UrlOpener::shared().open(*m_linkURL);
+}
+
+bool DetailViewModel::openLink(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!DetailDisplay::isOpenable(parsed))
+        return false;
+    return UrlOpener::shared().open(parsed);
+}
+
+void DetailViewModel::viewInFiles()
+{
+    if (canViewInFiles())
+        ClipboardItemActions::viewInFinder(*m_clip);
+}
+
+void DetailViewModel::extractText()
+{
+    if (canExtractText())
+        setShowOCRSheet(true);
+}
+
+void DetailViewModel::saveAsSnippet()
+{
+    if (canSaveAsSnippet())
+        setShowSnippetEditor(true);
+}
+
+void DetailViewModel::saveSnippet(const QString &title, const QString &content, const QString &collectionName,
+                                  int shortcutIndex)
+{
+    setShowSnippetEditor(false);
+    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
+    if (!context)
+        return;
+    auto snippet = std::make_shared<Snippet>(title, content, collectionName,
+                                             shortcutIndex >= 0 ? std::optional<qint64>(shortcutIndex) : std::nullopt);
+    context->insert(snippet);
+    saveContext(QStringLiteral("Failed to save snippet: "));
+}
+
+void DetailViewModel::copyRecognisedText(const QString &text)
+{
+    // A copy like any other: the capture records it.
+    Pasteboard::general().write({{PasteboardType::string, text.toUtf8()}});
+}
+
+void DetailViewModel::saveRecognisedText(const QString &text)
+{
+    setShowOCRSheet(false);
+    if (m_clip && m_history)
+        m_history->saveOCRTextAsNewItem(text, m_clip);
+}
+
+void DetailViewModel::reveal()
+{
+    if (!m_clip)
+        return;
+    m_revealedItemID = m_clip->id();
+    Q_EMIT changed();
+}
+
+void DetailViewModel::hide()
+{
+    if (!m_revealedItemID)
+        return;
+    m_revealedItemID.reset();
+    // Nothing of the clear text stays open.
+    setShowEditSheet(false);
+    setShowSnippetEditor(false);
+    Q_EMIT changed();
+}
+
+void DetailViewModel::copySilently(const QString &text)
+{
+    PasteHelper::writeOwn(m_history ? m_history->clipboardMonitor() : nullptr,
+                          {{PasteboardType::string, text.toUtf8()}});
+}

@@ -1,0 +1,320 @@
+#pragma once
+
+#include "ClipboardItem.h"
+#include "CollectionMembershipMenu.h"
+#include "DetailDisplay.h"
+#include "MainWindowViewModel.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+class PersistentModel;
+
+// The state behind the detail pane of the selected clip (`clipId` of the
+// history view model `history`): what its header, title block, masked
+// state and preview show, the pane's own view state (reveal, code wrapping,
+// which sheet or alert is open) and its actions.
+//
+// Every piece of view state starts afresh when `clipId` names another clip,
+// so a revealed clip is concealed again once the selection moves on. The
+// values follow every change of the clip in the history's store context
+// (pin, expiry, mask, link preview, recognised text) at once.
+//
+// While a clip masked in the list and in previews is concealed, nothing of
+// its clear text is offered: no title, preview, edit or snippet sheet.
+//
+// Actions that belong to the history window (copy and close, paste, plain
+// paste) are signals for the window to act on; the others go to `history`.
+// Main thread only.
+class DetailViewModel : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    // ---- inputs ----
+    Q_PROPERTY(MainWindowViewModel *history READ history WRITE setHistory NOTIFY historyChanged)
+    Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY clipIdChanged)
+
+    // ---- the clip ----
+    Q_PROPERTY(bool hasClip READ hasClip NOTIFY changed)
+    // Display kind: "text", "link", "image", "code", "file" or "color".
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    // Stored type: "plainText", "richText", "image", "file", "color" or "link".
+    Q_PROPERTY(QString clipType READ clipType NOTIFY changed)
+
+    // ---- header ----
+    Q_PROPERTY(QString copiedFromText READ copiedFromText NOTIFY changed)
+    Q_PROPERTY(bool isPinned READ isPinned NOTIFY changed)
+    Q_PROPERTY(bool hasExpiry READ hasExpiry NOTIFY changed)
+    Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed)
+    // Entries of the more menu.
+    Q_PROPERTY(bool canCopyAsPlainText READ canCopyAsPlainText NOTIFY changed)
+    Q_PROPERTY(bool canOpenInBrowser READ canOpenInBrowser NOTIFY changed)
+    Q_PROPERTY(bool canViewInFiles READ canViewInFiles NOTIFY changed)
+    Q_PROPERTY(bool canExtractText READ canExtractText NOTIFY changed)
+    Q_PROPERTY(bool canSaveAsSnippet READ canSaveAsSnippet NOTIFY changed)
+    // The collection entries: shown when smart collections exist; "Add to
+    // collection" with one map per collection (name, symbol, enabled); the
+    // way out of the collections the clip was added to by hand: "none",
+    // "button" or "submenu", with its title and the collections' names.
+    Q_PROPERTY(bool hasCollections READ hasCollections NOTIFY changed)
+    Q_PROPERTY(QString collectionAddTitle READ collectionAddTitle NOTIFY changed)
+    Q_PROPERTY(QVariantList collectionAddEntries READ collectionAddEntries NOTIFY changed)
+    Q_PROPERTY(QString collectionRemoveStyle READ collectionRemoveStyle NOTIFY changed)
+    Q_PROPERTY(QString collectionRemoveTitle READ collectionRemoveTitle NOTIFY changed)
+    Q_PROPERTY(QStringList collectionRemoveEntries READ collectionRemoveEntries NOTIFY changed)
+
+    // ---- title block ----
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // The shortened web address under a link's title; empty: no address row.
+    Q_PROPERTY(QString linkAddress READ linkAddress NOTIFY changed)
+    // The address row opens its address (http, https or mailto only).
+    Q_PROPERTY(bool linkAddressOpens READ linkAddressOpens NOTIFY changed)
+    // "1920 × 1080 · 2.1 MB" beside an image's title.
+    Q_PROPERTY(QString imageFacts READ imageFacts NOTIFY changed)
+    // Display name of a code clip's detected language; empty for none.
+    Q_PROPERTY(QString languageName READ languageName NOTIFY changed)
+    // The badge dot's colour; invalid: the palette's green.
+    Q_PROPERTY(QColor languageColor READ languageColor NOTIFY changed)
+    Q_PROPERTY(bool wrapCode READ wrapCode WRITE setWrapCode NOTIFY wrapCodeChanged)
+
+    // ---- masked and revealed ----
+    Q_PROPERTY(bool concealed READ concealed NOTIFY changed)
+    Q_PROPERTY(QString maskedTitle READ maskedTitle NOTIFY changed)
+    Q_PROPERTY(bool showBanner READ showBanner NOTIFY changed)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
+    Q_PROPERTY(bool bannerCanHide READ bannerCanHide NOTIFY changed)
+    // The trimmed text of a payment-card clip; empty for any other clip.
+    Q_PROPERTY(QString cardNumber READ cardNumber NOTIFY changed)
+
+    // ---- preview ----
+    // "text", "richText", "longText", "code", "link", "image", "file",
+    // "video", "fileIcon", "color" or "none" (also while concealed).
+    Q_PROPERTY(QString previewKind READ previewKind NOTIFY changed)
+    // The clip's text (its preview when the content is no text).
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    // Rich text as Qt rich text (HTML).
+    Q_PROPERTY(QString richText READ richText NOTIFY changed)
+    Q_PROPERTY(QString filePath READ filePath NOTIFY changed)
+    Q_PROPERTY(QString fileExtension READ fileExtension NOTIFY changed)
+    Q_PROPERTY(QString fileIconSource READ fileIconSource NOTIFY changed)
+    Q_PROPERTY(QColor colorSwatch READ colorSwatch NOTIFY changed)
+    Q_PROPERTY(QString colorName READ colorName NOTIFY changed)
+    Q_PROPERTY(QString colorHex READ colorHex NOTIFY changed)
+    Q_PROPERTY(QString colorRgb READ colorRgb NOTIFY changed)
+    Q_PROPERTY(QString colorHsl READ colorHsl NOTIFY changed)
+
+    // ---- link card ----
+    Q_PROPERTY(bool showLinkCard READ showLinkCard NOTIFY changed)
+    Q_PROPERTY(QString linkHost READ linkHost NOTIFY changed)
+    // Title of the placeholder and of the site line (may be empty).
+    Q_PROPERTY(QString linkTitle READ linkTitle NOTIFY changed)
+    Q_PROPERTY(QString linkDescription READ linkDescription NOTIFY changed)
+    // "none" (no image data), "loading", "ready" or "undecodable".
+    Q_PROPERTY(QString linkImageState READ linkImageState NOTIFY changed)
+    Q_PROPERTY(QString linkImageSource READ linkImageSource NOTIFY changed)
+
+    // ---- sheets and alerts ----
+    Q_PROPERTY(bool showDeleteConfirmation READ showDeleteConfirmation WRITE setShowDeleteConfirmation NOTIFY
+                   showDeleteConfirmationChanged)
+    Q_PROPERTY(bool showEditSheet READ showEditSheet WRITE setShowEditSheet NOTIFY showEditSheetChanged)
+    Q_PROPERTY(bool showOCRSheet READ showOCRSheet WRITE setShowOCRSheet NOTIFY showOCRSheetChanged)
+    Q_PROPERTY(bool showSnippetEditor READ showSnippetEditor WRITE setShowSnippetEditor NOTIFY
+                   showSnippetEditorChanged)
+    Q_PROPERTY(bool showAccessibilityAlert READ showAccessibilityAlert WRITE setShowAccessibilityAlert NOTIFY
+                   showAccessibilityAlertChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+
+public:
+    // Size in pixels the link picture is decoded to cover.
+    static constexpr QSize linkImageBox{1200, 360};
+
+    explicit DetailViewModel(QObject *parent = nullptr);
+    DetailViewModel(MainWindowViewModel *history, QObject *parent = nullptr);
+    ~DetailViewModel() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
+
+    MainWindowViewModel *history() const { return m_history; }
+    void setHistory(MainWindowViewModel *history);
+    QString clipId() const { return m_clipId; }
+    void setClipId(const QString &clipId);
+    ClipboardItemPtr clip() const { return m_clip; }
+
+    // ---- actions ----
+    Q_INVOKABLE void togglePin();
+    // Opens the delete alert for an unpinned clip; nothing for a pinned one.
+    Q_INVOKABLE void requestDelete();
+    // The alert's "Delete".
+    Q_INVOKABLE void confirmDelete();
+    Q_INVOKABLE void requestEdit();
+    // The edit sheet's save.
+    Q_INVOKABLE void saveEdit(const QString &text);
+    // Expires the clip `seconds` from now (saved at once); sends "expirySet".
+    Q_INVOKABLE void setExpiry(double seconds, const QString &label);
+    Q_INVOKABLE void removeExpiry();
+    // The more menu: copy (the window copies and closes).
+    Q_INVOKABLE void copy();
+    Q_INVOKABLE void copyAsPlainText();
+    Q_INVOKABLE void openInBrowser();
+    Q_INVOKABLE void viewInFiles();
+    Q_INVOKABLE void extractText();
+    Q_INVOKABLE void saveAsSnippet();
+    // Adds the clip to the collection at this place of collectionAddEntries,
+    // or takes it out of the one at this place of collectionRemoveEntries.
+    Q_INVOKABLE void addToCollection(int index);
+    Q_INVOKABLE void removeFromCollection(int index);
+    // The snippet editor's save: a new snippet in the history's store.
+    Q_INVOKABLE void saveSnippet(const QString &title, const QString &content, const QString &collectionName,
+                                 int shortcutIndex = -1);
+    // The image-text sheet: the text onto the clipboard as a copy the capture
+    // takes in, or stored as a new clip.
+    Q_INVOKABLE void copyRecognisedText(const QString &text);
+    Q_INVOKABLE void saveRecognisedText(const QString &text);
+    // Opens a link of the preview (address row, rich text) when its scheme
+    // is http, https or mailto; false (and nothing opened) otherwise.
+    Q_INVOKABLE bool openLink(const QString &url);
+    Q_INVOKABLE void openLinkAddress();
+    Q_INVOKABLE void reveal();
+    Q_INVOKABLE void hide();
+    // Puts `text` on the clipboard without the capture recording it.
+    Q_INVOKABLE void copySilently(const QString &text);
+
+    bool hasClip() const { return m_clip != nullptr; }
+    QString kind() const { return m_kind; }
+    QString clipType() const;
+    QString copiedFromText() const { return m_copiedFromText; }
+    bool isPinned() const { return m_clip && m_clip->isPinned(); }
+    bool hasExpiry() const { return m_clip && m_clip->expiresAt().has_value(); }
+    bool canEdit() const;
+    bool canCopyAsPlainText() const;
+    bool canOpenInBrowser() const;
+    bool canViewInFiles() const;
+    bool canExtractText() const;
+    bool canSaveAsSnippet() const;
+    CollectionMembershipMenu *collectionMenu() const { return m_collectionMenu; }
+    bool hasCollections() const { return m_collectionMenu != nullptr; }
+    QString collectionAddTitle() const;
+    QVariantList collectionAddEntries() const;
+    QString collectionRemoveStyle() const;
+    QString collectionRemoveTitle() const;
+    QStringList collectionRemoveEntries() const;
+    QString title() const { return m_title; }
+    QString linkAddress() const { return m_linkAddress; }
+    bool linkAddressOpens() const { return m_linkURL.has_value(); }
+    QString imageFacts() const { return m_imageFacts; }
+    QString languageName() const { return m_languageName; }
+    QColor languageColor() const { return m_languageColor; }
+    bool wrapCode() const { return m_wrapCode; }
+    void setWrapCode(bool wrap);
+    bool concealed() const;
+    QString maskedTitle() const { return m_maskedTitle; }
+    bool showBanner() const;
+    QString bannerText() const;
+    bool bannerCanHide() const;
+    QString cardNumber() const { return m_cardNumber; }
+    QString previewKind() const;
+    QString text() const { return m_text; }
+    QString richText() const { return m_richText; }
+    QString filePath() const { return m_filePath; }
+    QString fileExtension() const { return m_fileExtension; }
+    QString fileIconSource() const;
+    QColor colorSwatch() const { return m_colorSwatch; }
+    QString colorName() const { return m_colorName; }
+    QString colorHex() const { return m_colorHex; }
+    QString colorRgb() const { return m_colorRgb; }
+    QString colorHsl() const { return m_colorHsl; }
+    bool showLinkCard() const { return m_linkCard.shown; }
+    QString linkHost() const { return m_linkCard.host; }
+    QString linkTitle() const { return m_linkCard.title; }
+    QString linkDescription() const { return m_linkCard.description; }
+    QString linkImageState() const { return m_linkImageState; }
+    QString linkImageSource() const;
+
+    bool showDeleteConfirmation() const { return m_showDeleteConfirmation; }
+    void setShowDeleteConfirmation(bool show);
+    bool showEditSheet() const { return m_showEditSheet; }
+    void setShowEditSheet(bool show);
+    bool showOCRSheet() const { return m_showOCRSheet; }
+    void setShowOCRSheet(bool show);
+    bool showSnippetEditor() const { return m_showSnippetEditor; }
+    void setShowSnippetEditor(bool show);
+    bool showAccessibilityAlert() const { return m_showAccessibilityAlert; }
+    void setShowAccessibilityAlert(bool show);
+    QString errorMessage() const { return m_errorMessage; }
+
+Q_SIGNALS:
+    void historyChanged();
+    void clipIdChanged();
+    // Any value derived from the clip or the reveal state changed.
+    void changed();
+    void wrapCodeChanged();
+    void showDeleteConfirmationChanged();
+    void showEditSheetChanged();
+    void showOCRSheetChanged();
+    void showSnippetEditorChanged();
+    void showAccessibilityAlertChanged();
+    void errorMessageChanged();
+    // For the history window: the clip was copied (the window closes), and
+    // the two pastes it performs.
+    void copied();
+    void pasteRequested();
+    void pastePlainRequested();
+
+private:
+    void resetViewState();
+    void lookUpClip();
+    void refresh();
+    void objectChanged(PersistentModel *model, int field);
+    void requestLinkImage();
+    void linkImageFinished(const QString &key);
+    void setErrorMessage(const QString &message);
+    bool saveContext(const QString &failure);
+    bool isTextType() const;
+
+    QPointer<MainWindowViewModel> m_history;
+    QString m_clipId;
+    ClipboardItemPtr m_clip;
+    quint64 m_clipRevision = 0;
+    QMetaObject::Connection m_contextConnection;
+
+    // view state
+    std::optional<QUuid> m_revealedItemID;
+    bool m_wrapCode = false;
+    bool m_showDeleteConfirmation = false;
+    bool m_showEditSheet = false;
+    bool m_showOCRSheet = false;
+    bool m_showSnippetEditor = false;
+    bool m_showAccessibilityAlert = false;
+    QString m_errorMessage;
+
+    // derived from the clip
+    QString m_kind = QStringLiteral("text");
+    QString m_copiedFromText;
+    QString m_title;
+    QString m_maskedTitle;
+    QString m_linkAddress;
+    std::optional<QUrl> m_linkURL;
+    QString m_imageFacts;
+    QString m_languageName;
+    QColor m_languageColor;
+    QString m_cardNumber;
+    QString m_textPreviewKind;  // "text", "richText" or "longText" for text clips
+    QString m_text;
+    QString m_richText;
+    QString m_filePath;
+    QString m_fileExtension;
+    bool m_hasColorValue = false;
+    QColor m_colorSwatch;
+    QString m_colorName, m_colorHex, m_colorRgb, m_colorHsl;
+    DetailDisplay::LinkCard m_linkCard;
+    QString m_linkImageKey;
+    QString m_linkImageState = QStringLiteral("none");
+    CollectionMembershipMenu *m_collectionMenu = nullptr;
+};

@@ -1,0 +1,138 @@
+#include "PreviewImageCache.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QMutexLocker>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kDefaultBudget = 32 * 1024 * 1024;
+
+class PreviewImageProvider final : public QQuickImageProvider
+{
+public:
+    PreviewImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override
+    {
+        Q_UNUSED(requestedSize);
+        const QImage image = PreviewImageCache::shared().peek(id);
+        if (size)
+            *size = image.size();
+        return image;
+    }
+};
+
+} // namespace
+
+PreviewImageCache::PreviewImageCache(QObject *parent) : QObject(parent) { m_cache.setMaxCost(kDefaultBudget); }
+
+PreviewImageCache &PreviewImageCache::shared()
+{
+    static PreviewImageCache *cache = new PreviewImageCache;  // lives until the program quits
+    return *cache;
+}
+
+void PreviewImageCache::setMaxCost(qint64 bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_cache.setMaxCost(bytes);
+}
+
+void PreviewImageCache::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_cache.clear();
+    m_undecodable.clear();
+}
+
+QImage PreviewImageCache::peek(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const QImage *image = m_cache.object(key);
+    return image ? *image : QImage();
+}
+
+QString PreviewImageCache::source(const QString &key)
+{
+    return QStringLiteral("image://%1/%2").arg(QLatin1String(providerName), key);
+}
+
+void PreviewImageCache::install(QQmlEngine &engine)
+{
+    if (!engine.imageProvider(QLatin1String(providerName)))
+        engine.addImageProvider(QLatin1String(providerName), new PreviewImageProvider);
+}
+
+PreviewImageCache::State PreviewImageCache::request(const QString &key, const QByteArray &encoded, QSize box,
+                                                    Fit fit)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_cache.contains(key))
+            return State::ready;
+    }
+    if (m_undecodable.contains(key))
+        return State::undecodable;
+    if (m_pending.contains(key))
+        return State::loading;
+    m_pending.insert(key, true);
+    ++m_decodes;
+    QThreadPool::globalInstance()->start([this, key, encoded, box, fit] {
+        const QImage image = decode(encoded, box, fit);
+        QMetaObject::invokeMethod(this, [this, key, image] { finish(key, image); }, Qt::QueuedConnection);
+    });
+    return State::loading;
+}
+
+void PreviewImageCache::finish(const QString &key, const QImage &image)
+{
+    m_pending.remove(key);
+    if (image.isNull()) {
+        m_undecodable.insert(key, true);
+    } else {
+        QMutexLocker lock(&m_mutex);
+        m_cache.insert(key, new QImage(image), std::max<qint64>(1, image.sizeInBytes()));
+    }
+    Q_EMIT finished(key);
+}
+
+QImage PreviewImageCache::decode(const QByteArray &encoded, QSize box, Fit fit)
+{
+    if (encoded.isEmpty())
+        return {};
+    QByteArray bytes = encoded;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(int(maxSourcePixels * 4 / (1024 * 1024)));
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > maxSourcePixels)
+        return {};
+    QSize target;
+    if (size.isValid() && !size.isEmpty() && box.isValid() && !box.isEmpty()) {
+        const double sx = double(box.width()) / size.width();
+        const double sy = double(box.height()) / size.height();
+        const double scale = fit == Fit::cover ? std::max(sx, sy) : std::min(sx, sy);
+        if (scale < 1.0) {
+            target = QSize(std::max(1, int(std::lround(size.width() * scale))),
+                           std::max(1, int(std::lround(size.height() * scale))));
+            reader.setScaledSize(target);
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // Formats that cannot decode scaled come whole.
+    if (target.isValid() && image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+class QQmlEngine;
+
+// The pictures of the detail pane (link-preview images, image clips), decoded
+// off the main thread once per clip revision and no larger than their box:
+// `cover` decodes at the smallest size that still fills the box, `fit` at
+// the largest that fits inside it; smaller pictures are never enlarged.
+// Results stay in a cache bounded by bytes; undecodable bytes are remembered
+// and not tried again. QML reads them through the image provider
+// "image://quillbox-preview/<key>". Main thread, except `peek` and `decode`.
+class PreviewImageCache : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Fit { cover, fit };
+    enum class State { loading, ready, undecodable };
+
+    // Pictures with more pixels than this are not decoded.
+    static constexpr qint64 maxSourcePixels = 64'000'000;
+    static constexpr const char *providerName = "quillbox-preview";
+
+    static PreviewImageCache &shared();
+
+    // The state of the picture under `key` (unique per clip, revision and
+    // purpose); an unknown key starts its decode from `encoded` and answers
+    // `loading`; `ready` or the undecodable state follow by `finished`.
+    State request(const QString &key, const QByteArray &encoded, QSize box, Fit fit);
+    // The decoded picture, or a null image; any thread.
+    QImage peek(const QString &key) const;
+    // The image source of a key for QML.
+    static QString source(const QString &key);
+
+    // Decodes `encoded` for a box; a null image when it does not decode. Any thread.
+    static QImage decode(const QByteArray &encoded, QSize box, Fit fit);
+
+    // Adds the image provider to an engine (once per engine).
+    static void install(QQmlEngine &engine);
+
+    void setMaxCost(qint64 bytes);
+    void clear();
+    // Decodes started so far (for tests).
+    int decodeCount() const { return m_decodes; }
+
+Q_SIGNALS:
+    void finished(const QString &key);
+
+private:
+    explicit PreviewImageCache(QObject *parent = nullptr);
+    void finish(const QString &key, const QImage &image);
+
+    mutable QMutex m_mutex;           // guards m_cache for peek()
+    QCache<QString, QImage> m_cache;  // cost: bytes of the image
+    QHash<QString, bool> m_pending;
+    QHash<QString, bool> m_undecodable;
+    int m_decodes = 0;
+};

@@ -1,0 +1,57 @@
+import QtQuick
+import Quillbox.Design
+import Quillbox.Detail
+
+// A colour clip: its swatch and the colour's name, hex, RGB and HSL forms,
+// each selectable.
+Row {
+    id: root
+
+    required property DetailViewModel model
+
+    spacing: 20
+
+    Rectangle {
+        objectName: "swatch"
+        width: 120
+        height: 120
+        radius: QB.playful ? 16 : 10
+        color: root.model.colorSwatch
+        border.color: Qt.rgba(0, 0, 0, 0.1)
+        border.width: 1
+    }
+    Column {
+        Repeater {
+            model: [
+                { label: "Name", value: root.model.colorName, mono: false },
+                { label: "HEX", value: root.model.colorHex, mono: true },
+                { label: "RGB", value: root.model.colorRgb, mono: true },
+                { label: "HSL", value: root.model.colorHsl, mono: true }
+            ]
+            delegate: Row {
+                id: row
+                required property var modelData
+                height: 30
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 60
+                    text: row.modelData.label
+                    font: QB.systemFont(12)
+                    color: QB.text2
+                    textFormat: Text.PlainText
+                }
+                TextEdit {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.modelData.value
+                    font: row.modelData.mono ? QB.monoFont(12) : QB.systemFont(12, Font.Medium)
+                    color: QB.text
+                    selectedTextColor: QB.onAccent
+                    selectionColor: QB.accent
+                    readOnly: true
+                    selectByMouse: true
+                    textFormat: TextEdit.PlainText
+                }
+            }
+        }
+    }
+}

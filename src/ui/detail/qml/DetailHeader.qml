@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillbox.Design
+import Quillbox.Detail
+
+// The top row of the detail pane: the clip's kind, where and when it was
+// copied, and pin, edit, expiry, delete and the more menu.
+Item {
+    id: root
+
+    required property DetailViewModel model
+
+    implicitHeight: 44
+
+    Row {
+        id: leading
+        anchors.left: parent.left
+        anchors.leftMargin: 24
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.max(0, buttons.x - 8 - anchors.leftMargin)
+        spacing: 8
+        clip: true
+
+        QBTypeBadge {
+            id: badge
+            anchors.verticalCenter: parent.verticalCenter
+            kind: root.model.kind
+        }
+        Text {
+            objectName: "copiedFrom"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, leading.width - badge.width - leading.spacing)
+            text: root.model.copiedFromText
+            font: QB.systemFont(12)
+            color: QB.text2
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            textFormat: Text.PlainText
+        }
+    }
+
+    Row {
+        id: buttons
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+
+        QBIconButton {
+            objectName: "pinButton"
+            symbol: root.model.isPinned ? "pin.fill" : "pin"
+            tint: root.model.isPinned ? QB.accentText : undefined
+            help: root.model.isPinned ? "Unpin (Ctrl+P)" : "Pin (Ctrl+P)"
+            onClicked: root.model.togglePin()
+        }
+        QBIconButton {
+            objectName: "editButton"
+            visible: root.model.canEdit
+            symbol: "pencil"
+            help: "Edit (Ctrl+E)"
+            onClicked: root.model.requestEdit()
+        }
+        QBIconButton {
+            id: expiryButton
+            objectName: "expiryButton"
+            symbol: "timer"
+            tint: root.model.hasExpiry ? QB.accentText : QB.text2
+            help: "Set expiry"
+            onClicked: expiryMenu.popup(expiryButton, 0, expiryButton.height + 4)
+
+            DetailMenu {
+                id: expiryMenu
+                DetailMenuItem { text: "30 seconds"; onTriggered: root.model.setExpiry(30, "30s") }
+                DetailMenuItem { text: "1 minute"; onTriggered: root.model.setExpiry(60, "1m") }
+                DetailMenuItem { text: "5 minutes"; onTriggered: root.model.setExpiry(300, "5m") }
+                DetailMenuItem { text: "30 minutes"; onTriggered: root.model.setExpiry(1800, "30m") }
+                MenuSeparator {}
+                DetailMenuItem { text: "Remove Expiry"; onTriggered: root.model.removeExpiry() }
+            }
+        }
+        QBIconButton {
+            objectName: "deleteButton"
+            symbol: "trash"
+            opacity: root.model.isPinned ? 0.4 : 1.0
+            help: root.model.isPinned ? "Unpin to delete" : "Delete (Ctrl+⌫)"
+            onClicked: root.model.requestDelete()
+        }
+        QBIconButton {
+            id: moreButton
+            objectName: "moreButton"
+            symbol: "ellipsis"
+            help: "More actions"
+            onClicked: moreMenu.popup(moreButton, moreButton.width - moreMenu.width, moreButton.height + 4)
+
+            DetailMoreMenu {
+                id: moreMenu
+                model: root.model
+            }
+        }
+    }
+}

@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillbox.Design
+
+// A pop-up menu of the detail pane in the design system's colours.
+Menu {
+    id: menu
+
+    padding: 4
+    font: QB.systemFont(13)
+    palette.window: QB.raised
+    palette.base: QB.raised
+    palette.windowText: QB.text
+    palette.text: QB.text
+    palette.light: QB.accentSoft
+    palette.midlight: QB.accentSoft
+    delegate: DetailMenuItem {}
+    background: Rectangle {
+        implicitWidth: 200
+        radius: QB.playful ? 10 : 6
+        color: QB.raised
+        border.color: QB.line2
+        border.width: QB.playful ? 1.5 : 1
+    }
+}

@@ -1,0 +1,155 @@
+import QtQuick
+import Quillbox.App
+import Quillbox.Design
+import Quillbox.Detail
+
+// The clip's title in large type with what its kind adds: a link's address
+// row, an image's size, a code clip's language badge and the Wrap toggle.
+Column {
+    id: root
+
+    required property DetailViewModel model
+
+    spacing: 6
+
+    Item {
+        width: root.width
+        height: Math.max(titleText.height, trailing.height)
+
+        TextEdit {
+            id: titleText
+            objectName: "title"
+            width: parent.width - (trailing.width > 0 ? trailing.width + 10 : 0)
+            height: Math.min(implicitHeight, 2 * fontInfo.lineSpacing + topPadding + bottomPadding)
+            text: root.model.title
+            font: QB.playful ? QB.fredoka(20, Font.DemiBold) : QB.systemFont(20, Font.DemiBold)
+            color: QB.text
+            selectedTextColor: QB.onAccent
+            selectionColor: QB.accent
+            wrapMode: TextEdit.Wrap
+            readOnly: true
+            selectByMouse: true
+            textFormat: TextEdit.PlainText
+            // At most two lines.
+            clip: true
+            FontMetrics {
+                id: fontInfo
+                font: QB.playful ? QB.fredoka(20, Font.DemiBold) : QB.systemFont(20, Font.DemiBold)
+            }
+        }
+        Row {
+            id: trailing
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
+
+            Text {
+                objectName: "imageFacts"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.model.kind === "image" && text !== ""
+                text: root.model.imageFacts
+                font: QB.systemFont(12)
+                color: QB.text3
+                textFormat: Text.PlainText
+            }
+            Rectangle {
+                objectName: "languageBadge"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.model.kind === "code" && root.model.languageName !== ""
+                implicitWidth: badgeRow.implicitWidth + 16
+                implicitHeight: 26
+                radius: QB.playful ? 10 : 6
+                color: "transparent"
+                border.color: QB.line2
+                border.width: 1
+                Row {
+                    id: badgeRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: root.model.languageColor.valid ? root.model.languageColor : QB.green
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.model.languageName
+                        font: QB.systemFont(12, Font.Medium)
+                        color: QB.text
+                        textFormat: Text.PlainText
+                    }
+                }
+            }
+            Rectangle {
+                id: wrapToggle
+                objectName: "wrapToggle"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.model.kind === "code"
+                implicitWidth: wrapRow.implicitWidth + 16
+                implicitHeight: 26
+                radius: QB.playful ? 10 : 6
+                color: root.model.wrapCode ? QB.accentSoft : "transparent"
+                border.color: root.model.wrapCode ? QB.accentLine : QB.line2
+                border.width: 1
+                Row {
+                    id: wrapRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    QBSymbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: "text.alignleft"
+                        size: 11
+                        color: root.model.wrapCode ? QB.accentText : QB.text2
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Wrap"
+                        font: QB.systemFont(12, Font.Medium)
+                        color: root.model.wrapCode ? QB.accentText : QB.text2
+                        textFormat: Text.PlainText
+                    }
+                }
+                TapHandler {
+                    onTapped: root.model.wrapCode = !root.model.wrapCode
+                }
+                PointingHandCursor {}
+            }
+        }
+    }
+
+    // A link's address, opened in the browser when it is a web or mail address.
+    Row {
+        id: addressRow
+        objectName: "linkAddress"
+        visible: root.model.kind === "link" && root.model.linkAddress !== ""
+        width: root.width
+        spacing: 5
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, addressRow.width - 16)
+            text: root.model.linkAddress
+            font: QB.systemFont(12)
+            color: QB.teal
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            textFormat: Text.PlainText
+        }
+        QBSymbol {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.model.linkAddressOpens
+            symbol: "arrow.up.right.square"
+            size: 11
+            color: QB.teal
+        }
+        TapHandler {
+            enabled: root.model.linkAddressOpens
+            onTapped: root.model.openLinkAddress()
+        }
+        HoverHandler {
+            enabled: root.model.linkAddressOpens
+            cursorShape: Qt.PointingHandCursor
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillbox.Design
+import Quillbox.Detail
+
+// A text clip's content, selectable: a short text takes its own height (at
+// most 260) and scrolls beyond it; rich text and texts of more than 10,000
+// characters scroll in a box 260 high. Links in rich text open only for web
+// and mail addresses.
+PreviewBox {
+    id: root
+
+    required property DetailViewModel model
+    readonly property bool fixedHeight: root.model.previewKind === "richText" || root.model.previewKind === "longText"
+
+    implicitHeight: fixedHeight ? 260 : Math.min(260, textView.implicitHeight + 28 + 2)
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: textView.implicitHeight + 28
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        // Shown whenever there is more to scroll to.
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AlwaysOn
+            visible: flick.contentHeight > flick.height + 0.5
+        }
+
+        TextEdit {
+            id: textView
+            objectName: "previewText"
+            x: 16
+            y: 14
+            width: flick.width - 32
+            text: root.model.previewKind === "richText" ? root.model.richText : root.model.text
+            textFormat: root.model.previewKind === "richText" ? TextEdit.RichText : TextEdit.PlainText
+            font: root.model.previewKind === "longText" ? QB.monoFont(13) : QB.systemFont(13)
+            color: QB.text
+            selectedTextColor: QB.onAccent
+            selectionColor: QB.accent
+            wrapMode: TextEdit.Wrap
+            readOnly: true
+            selectByMouse: true
+            onLinkActivated: link => root.model.openLink(link)
+        }
+    }
+}

@@ -1,0 +1,66 @@
+// The Qt Quick tests of the detail pane: a history over a fresh store with
+// a masked secret, a plain text and a link, as the singleton DetailFixture
+// of the module DetailTest.
+
+#include "../../../store/StoreTestSupport.h"
+
+#include "Fakes.h"
+#include "MainWindowViewModel.h"
+#include "ModelContext.h"
+
+#include <QQmlEngine>
+
+namespace {
+
+class DetailFixture : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(MainWindowViewModel *history READ history CONSTANT)
+    Q_PROPERTY(QString secretId MEMBER secretId CONSTANT)
+    Q_PROPERTY(QString textId MEMBER textId CONSTANT)
+    Q_PROPERTY(QString linkId MEMBER linkId CONSTANT)
+public:
+    DetailFixture()
+    {
+        PlatformService<Pasteboard>::install(&pasteboard);
+        PlatformService<UrlOpener>::install(&urls);
+        auto secret = textClip(QStringLiteral("ghp_R2x9QwErTy7UiOpAsDfGhJkLzXcVbNm12345"));
+        secret->setMaskMode(QStringLiteral("listAndPreviews"));
+        auto text = textClip(QStringLiteral("Meeting moved to Thursday"));
+        auto link = textClip(QStringLiteral("https://example.org/page"), QDateTime::currentDateTime(),
+                             ClipboardType::link);
+        link->setLinkTitle(QStringLiteral("Example page"));
+        for (const auto &clip : {secret, text, link})
+            context.insert(clip);
+        context.save();
+        secretId = secret->id().toString(QUuid::WithoutBraces);
+        textId = text->id().toString(QUuid::WithoutBraces);
+        linkId = link->id().toString(QUuid::WithoutBraces);
+        m_history.setup();
+    }
+
+    MainWindowViewModel *history() { return &m_history; }
+
+    FakePasteboard pasteboard;
+    FakeUrlOpener urls;
+    TempStore store;
+    ModelContext context{*store.container};
+    QString secretId, textId, linkId;
+
+private:
+    MainWindowViewModel m_history{&context};
+};
+
+} // namespace
+
+void qbQmlTestSetup(QQmlEngine *engine)
+{
+    static DetailFixture *fixture = new DetailFixture;
+    QQmlEngine::setObjectOwnership(fixture, QQmlEngine::CppOwnership);
+    static const int registered =
+        qmlRegisterSingletonInstance("DetailTest", 1, 0, "DetailFixture", fixture);
+    Q_UNUSED(registered);
+    Q_UNUSED(engine);
+}
+
+#include "setup.moc"
