@@ -352,6 +352,25 @@ void BM_FirstKeystrokeAfterLoad(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FirstKeystrokeAfterLoad)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What starting a background sync after a load costs the calling thread (the
+// clips' fields taken); the texts are made on a worker meanwhile.
+void BM_BackgroundSyncStart(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto history = std::make_unique<LoadedHistory>(size);
+        auto corpus = std::make_unique<SearchCorpus>();
+        state.ResumeTiming();
+        corpus->syncInBackground(history->clips);
+        state.PauseTiming();
+        corpus.reset();
+        history.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BackgroundSyncStart)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
 
 // FuzzySearch::search() over the loaded history: every clip scored afresh,

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimeZone>
 
 #include <map>
@@ -196,20 +197,29 @@ BENCHMARK(BM_FullReload)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchm
 const QStringList kQueries{QStringLiteral("e"), QStringLiteral("log"), QStringLiteral("meeting notes"),
                            QStringLiteral("invoice total")};
 
+// Searches the view model for `query` at once (no search pause).
+void searchFor(MainWindowViewModel &vm, const QString &query)
+{
+    vm.setSearchQuery(query);
+    vm.filterItems();
+}
+
 // One keystroke: the query goes from one character less to the full query.
+// Other queries come in between, so that the search cannot repeat a hit
+// list it kept from an earlier iteration.
 void BM_SearchKeystroke(benchmark::State &state)
 {
     LoadedHistory history(int(state.range(1)));
     MainWindowViewModel &vm = history.vm;
     const QString query = kQueries[state.range(0)];
     state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
-    // Contents are read once, as after the first search.
-    vm.setSearchQuery(query);
-    vm.filterItems();
+    // The texts are ready, as after the first search.
+    searchFor(vm, query);
     for (auto _ : state) {
         state.PauseTiming();
-        vm.setSearchQuery(query.chopped(1));
-        vm.filterItems();
+        for (const char *other : {"qz1", "qz2", "qz3", "qz4"})
+            searchFor(vm, QString::fromLatin1(other));
+        searchFor(vm, query.chopped(1));
         vm.setSearchQuery(query);
         state.ResumeTiming();
         vm.filterItems();
@@ -221,6 +231,35 @@ BENCHMARK(BM_SearchKeystroke)
     ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000}})
     ->ArgNames({"query", "clips"})
     ->Unit(benchmark::kMillisecond);
+
+// The first keystroke ("e") after the history was loaded, at once or some
+// time later (the search's texts are made ready in the background meanwhile;
+// the main thread is idle).
+void BM_FirstKeystrokeAfterLoad(benchmark::State &state)
+{
+    ModelContainer &store = storeOf(int(state.range(0)));
+    const int waitMs = int(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto context = std::make_unique<ModelContext>(store);
+        auto vm = std::make_unique<MainWindowViewModel>(context.get());
+        vm->setup();
+        if (waitMs > 0)
+            QThread::msleep(waitMs);
+        state.ResumeTiming();
+        searchFor(*vm, QStringLiteral("e"));
+        readVisibleRows(*vm->items());
+        state.PauseTiming();
+        vm.reset();
+        context.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstKeystrokeAfterLoad)
+    ->ArgsProduct({{10000, 100000}, {0, 300}})
+    ->ArgNames({"clips", "ms_after_load"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The sidebar's counts by kind the first time (the language guess of every
 // clip), all of it: the load counts them in steps between turns of the event

@@ -5,11 +5,14 @@
 #include "FuzzyScoring.h"
 #include "SearchThreads.h"
 #include "StoreError.h"
+#include "StoreReader.h"
 
 #include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 using namespace FuzzySearch;
 using MatchField = FuzzySearchResult::MatchRange::MatchField;
@@ -53,6 +56,17 @@ struct FieldValue {
 struct Entry {
     ClipboardItemPtr item;
     quint64 revision = 0;
+    // What the texts are made from, taken from the clip when the entry is
+    // made, so that a worker never touches the clip: its type, its preview
+    // (until folded), the bytes its content is estimated at, and where the
+    // content is read (the stored row, else the bytes in memory).
+    ClipboardType type = ClipboardType::plainText;
+    QString pendingPreview;
+    qint64 sizeEstimate = 0;
+    PersistentModel::StoredLocation location;
+    QByteArray contentInMemory;
+    // The texts are made (or none are kept).
+    bool ready = false;
     // The full text, lower-cased; the lower-cased preview when there is none.
     FoldedText main;
     // The lower-cased preview, when it is not a part of `main`.
@@ -269,13 +283,46 @@ void forEachFieldValue(const ClipboardItem &item, F &&f)
     one(MatchField::ocrCodeLanguage, item.ocrCodeLanguage());
 }
 
+// Takes from the clip what the entry's texts are made from (main thread).
+void takeSources(Entry &e)
+{
+    const ClipboardItem &item = *e.item;
+    e.type = item.clipboardType();
+    e.pendingPreview = item.preview();
+    e.sizeEstimate = (e.type == ClipboardType::image ? 0 : std::max<qint64>(0, item.size())) + e.pendingPreview.size();
+}
+
+// The same, with where a worker reads the content.
+void takeContentSource(Entry &e)
+{
+    if (e.type == ClipboardType::image)
+        return;
+    e.location = e.item->storedLocation(ClipboardItem::Content);
+    if (e.location.isNull())
+        e.contentInMemory = e.item->content();
+}
+
+// Takes the content read for an entry: plain ASCII, by far the most common,
+// is folded at once; other bytes wait for finishTexts().
+void takeContent(Entry &e, QByteArrayView bytes)
+{
+    e.contentRead = true;
+    if (e.type != ClipboardType::richText) {
+        if (auto folded = FoldedText::fromAscii(bytes)) {
+            e.main = std::move(*folded);
+            e.hasText = true;
+            return;
+        }
+    }
+    e.pendingContent = bytes.toByteArray();
+}
+
 // Folds what is still raw in an entry whose content was read: the full text
 // (rich text through its plain text), the preview, and where one lies in the
 // other. Runs on any thread.
 void finishTexts(Entry &e)
 {
-    const ClipboardItem &item = *e.item;
-    const ClipboardType type = item.clipboardType();
+    const ClipboardType type = e.type;
     if (type != ClipboardType::image && !e.hasText) {
         if (type == ClipboardType::richText) {
             if (const auto text = ClipboardItem::contentAsString(type, e.pendingContent)) {
@@ -288,7 +335,9 @@ void finishTexts(Entry &e)
         }
     }
     e.pendingContent = QByteArray();
-    FoldedText preview = FoldedText::fromText(item.preview());
+    e.contentInMemory = QByteArray();
+    FoldedText preview = FoldedText::fromText(e.pendingPreview);
+    e.pendingPreview = QString();
     if (!e.hasText) {
         // The preview stands in for the full text, and is not tried twice.
         e.main = std::move(preview);
@@ -310,6 +359,129 @@ void finishTexts(Entry &e)
     } else {
         e.ownPreview = std::move(preview);
     }
+}
+
+// Store connections for the pieces of one preparation, one per thread at a
+// time, opened as needed.
+class ReaderPool
+{
+public:
+    // Throws StoreError.
+    std::unique_ptr<StoreReader> take(const QString &path)
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            for (auto it = m_free.begin(); it != m_free.end(); ++it) {
+                if (it->first == path) {
+                    std::unique_ptr<StoreReader> reader = std::move(it->second);
+                    m_free.erase(it);
+                    return reader;
+                }
+            }
+        }
+        return std::make_unique<StoreReader>(path);
+    }
+    void give(const QString &path, std::unique_ptr<StoreReader> reader)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_free.emplace_back(path, std::move(reader));
+    }
+
+private:
+    QMutex m_mutex;
+    std::vector<std::pair<QString, std::unique_ptr<StoreReader>>> m_free;
+};
+
+// Reads the contents of fresh[from, to) through the pool's connections and
+// makes their texts; the error when the store could not be read (the texts
+// are then not made).
+QString readAndFoldOffThread(const std::vector<Entry *> &fresh, size_t from, size_t to, ReaderPool &readers)
+{
+    QHash<QString, QList<std::pair<qint64, qsizetype>>> rows;
+    for (size_t i = from; i < to; ++i) {
+        Entry &e = *fresh[i];
+        e.hasText = false;
+        e.contentRead = false;
+        if (e.type == ClipboardType::image)
+            continue;
+        if (e.location.isNull())
+            takeContent(e, e.contentInMemory);
+        else
+            rows[e.location.path].append({e.location.row, qsizetype(i)});
+    }
+    try {
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            std::unique_ptr<StoreReader> reader = readers.take(it.key());
+            reader->readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, std::move(it.value()),
+                                  [&](qsizetype i, QByteArrayView bytes) { takeContent(*fresh[size_t(i)], bytes); });
+            readers.give(it.key(), std::move(reader));
+        }
+    } catch (const StoreError &error) {
+        return error.description();
+    }
+    for (size_t i = from; i < to; ++i) {
+        Entry &e = *fresh[i];
+        // A row that is gone is an empty content, as the clip would give it.
+        if (e.type != ClipboardType::image && !e.contentRead)
+            e.pendingContent = QByteArray("");
+        finishTexts(e);
+    }
+    return {};
+}
+
+struct Preparation {
+    qint64 bytes = 0;  // of the texts made
+    QString error;     // why texts were not made
+};
+
+// Makes the texts of `fresh` (their sources taken) a slice at a time, so that
+// what is read at once stays bounded, each slice in pieces over the search
+// threads, each piece read through a store connection of its own; once
+// `budget` bytes are spent, the rest keep no text. Touches nothing but the
+// entries: runs on any thread. Entries stay unready when `cancelled` is set
+// or their store cannot be read.
+Preparation prepareOffThread(const std::vector<Entry *> &fresh, qint64 budget, const std::atomic<bool> &cancelled)
+{
+    constexpr qint64 sliceBytes = qint64(32) << 20;
+    constexpr size_t perPiece = 2048;
+    Preparation result;
+    ReaderPool readers;
+    QMutex errorMutex;
+    size_t i = 0;
+    while (i < fresh.size() && result.bytes < budget && !cancelled) {
+        const size_t begin = i;
+        qint64 estimate = 0;
+        for (; i < fresh.size() && estimate < sliceBytes && result.bytes + estimate < budget; ++i)
+            estimate += fresh[i]->sizeEstimate;
+        const size_t end = i;
+        std::atomic<qint64> made = 0;
+        SearchThreads::forEachPiece(qsizetype((end - begin + perPiece - 1) / perPiece), [&](qsizetype piece) {
+            if (cancelled.load(std::memory_order_relaxed))
+                return;
+            const size_t from = begin + size_t(piece) * perPiece;
+            const size_t to = std::min(end, from + perPiece);
+            if (const QString error = readAndFoldOffThread(fresh, from, to, readers); !error.isEmpty()) {
+                QMutexLocker lock(&errorMutex);
+                result.error = error;
+                return;
+            }
+            qint64 bytes = 0;
+            for (size_t k = from; k < to; ++k) {
+                fresh[k]->kept = true;
+                fresh[k]->ready = true;
+                bytes += fresh[k]->memoryBytes();
+            }
+            made += bytes;
+        });
+        result.bytes += made;
+    }
+    if (!cancelled) {
+        for (; i < fresh.size(); ++i) {
+            fresh[i]->kept = false;
+            fresh[i]->ready = true;
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -364,6 +536,7 @@ struct SearchCorpus::Private {
         auto e = std::make_shared<Entry>();
         e->item = item;
         e->revision = item->revision();
+        takeSources(*e);
         forEachFieldValue(*item, [&](MatchField field, const QString &value) {
             e->fields.push_back({field, values.acquire(value)});
         });
@@ -373,7 +546,8 @@ struct SearchCorpus::Private {
     {
         for (const FieldValue &f : e.fields)
             values.release(f.value);
-        textBytes -= e.memoryBytes();
+        if (e.ready)
+            textBytes -= e.memoryBytes();
     }
     void changed()
     {
@@ -384,7 +558,26 @@ struct SearchCorpus::Private {
         past.clear();
     }
 
+    // A sync: the corpus it leads to, and the entries it makes.
+    struct Sync {
+        QHash<const ClipboardItem *, std::shared_ptr<Entry>> entries;
+        std::vector<Entry *> fresh;
+        bool changed = false;
+        // Made ready on a worker thread.
+        Preparation prepared;
+        std::atomic<bool> cancelled{false};
+        std::thread thread;
+    };
+    std::unique_ptr<Sync> background;
+    std::unique_ptr<Sync> beginSync(const QList<ClipboardItemPtr> &items);
+    // Takes the corpus of a sync; entries it did not make ready are made ready
+    // here, or dropped when `complete` is false.
+    void endSync(Sync &sync, bool complete);
+    // Waits for the background sync (after cancelling it) and takes its corpus.
+    void finishBackground(bool cancel);
+
     void prepare(const std::vector<Entry *> &fresh);
+    void prepareHere(const std::vector<Entry *> &fresh);
     void readAndFold(const std::vector<Entry *> &batch);
     void rowsFor(const QList<ClipboardItemPtr> &items);
     std::vector<Hit> score(const Query &query, const std::vector<qsizetype> *candidates);
@@ -426,25 +619,13 @@ void SearchCorpus::Private::readAndFold(const std::vector<Entry *> &batch)
     for (Entry *e : batch) {
         e->hasText = false;
         e->contentRead = false;
-        if (e->item->clipboardType() != ClipboardType::image) {
+        if (e->type != ClipboardType::image) {
             toRead.append(e->item);
             readFor.push_back(e);
         }
     }
     try {
-        // Plain ASCII, by far the most common, is folded as it is read.
-        ClipboardItem::readContents(toRead, [&](qsizetype i, QByteArrayView bytes) {
-            Entry &e = *readFor[size_t(i)];
-            e.contentRead = true;
-            if (e.item->clipboardType() != ClipboardType::richText) {
-                if (auto folded = FoldedText::fromAscii(bytes)) {
-                    e.main = std::move(*folded);
-                    e.hasText = true;
-                    return;
-                }
-            }
-            e.pendingContent = bytes.toByteArray();
-        });
+        ClipboardItem::readContents(toRead, [&](qsizetype i, QByteArrayView bytes) { takeContent(*readFor[size_t(i)], bytes); });
     } catch (const StoreError &error) {
         Diagnostics::print(QStringLiteral("⚠️ Search could not read clip contents: ") + error.description());
     }
@@ -459,9 +640,34 @@ void SearchCorpus::Private::readAndFold(const std::vector<Entry *> &batch)
     });
 }
 
-// Makes new entries ready, a slice at a time so that what is read at once
-// stays bounded; once the budget is spent, the rest keep no text.
+// Makes new entries ready: many through store connections of their own,
+// read in parallel; few (and any those could not read) through the clips'
+// own connection.
 void SearchCorpus::Private::prepare(const std::vector<Entry *> &fresh)
+{
+    constexpr size_t parallelFrom = 512;
+    if (fresh.size() < parallelFrom) {
+        prepareHere(fresh);
+        return;
+    }
+    for (Entry *e : fresh)
+        takeContentSource(*e);
+    const std::atomic<bool> never = false;
+    const Preparation prepared = prepareOffThread(fresh, memoryBudget - textBytes, never);
+    textBytes += prepared.bytes;
+    if (prepared.error.isEmpty())
+        return;
+    Diagnostics::print(QStringLiteral("⚠️ Search could not read clip contents: ") + prepared.error);
+    std::vector<Entry *> left;
+    for (Entry *e : fresh)
+        if (!e->ready)
+            left.push_back(e);
+    prepareHere(left);
+}
+
+// The same on the calling thread, a slice at a time so that what is read at
+// once stays bounded; once the budget is spent, the rest keep no text.
+void SearchCorpus::Private::prepareHere(const std::vector<Entry *> &fresh)
 {
     constexpr qint64 sliceBytes = qint64(32) << 20;
     size_t i = 0;
@@ -470,18 +676,83 @@ void SearchCorpus::Private::prepare(const std::vector<Entry *> &fresh)
         qint64 estimate = 0;
         for (; i < fresh.size() && estimate < sliceBytes && textBytes + estimate < memoryBudget; ++i) {
             slice.push_back(fresh[i]);
-            if (fresh[i]->item->clipboardType() != ClipboardType::image)
-                estimate += std::max<qint64>(0, fresh[i]->item->size());
-            estimate += fresh[i]->item->preview().size();
+            estimate += fresh[i]->sizeEstimate;
         }
         readAndFold(slice);
         for (Entry *e : slice) {
             e->kept = true;
+            e->ready = true;
             textBytes += e->memoryBytes();
         }
     }
-    for (; i < fresh.size(); ++i)
+    for (; i < fresh.size(); ++i) {
         fresh[i]->kept = false;
+        fresh[i]->ready = true;
+    }
+}
+
+// The entries that `items` need, those held already kept (the entries of
+// other clips are let go).
+std::unique_ptr<SearchCorpus::Private::Sync> SearchCorpus::Private::beginSync(const QList<ClipboardItemPtr> &items)
+{
+    auto sync = std::make_unique<Sync>();
+    sync->entries.reserve(items.size());
+    for (const ClipboardItemPtr &item : items) {
+        if (!item || sync->entries.contains(item.get()))
+            continue;
+        const auto it = entries.constFind(item.get());
+        if (it != entries.cend() && it.value()->revision == item->revision()) {
+            sync->entries.insert(item.get(), it.value());
+            continue;
+        }
+        auto e = makeEntry(item);
+        sync->fresh.push_back(e.get());
+        sync->entries.insert(item.get(), std::move(e));
+        sync->changed = true;
+    }
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        const auto kept = sync->entries.constFind(it.key());
+        if (kept == sync->entries.cend() || kept.value() != it.value()) {
+            dropEntry(*it.value());
+            sync->changed = true;
+        }
+    }
+    entries.clear();
+    return sync;
+}
+
+void SearchCorpus::Private::endSync(Sync &sync, bool complete)
+{
+    textBytes += sync.prepared.bytes;
+    if (!sync.prepared.error.isEmpty())
+        Diagnostics::print(QStringLiteral("⚠️ Search could not read clip contents: ") + sync.prepared.error);
+    std::vector<Entry *> left;
+    for (Entry *e : sync.fresh)
+        if (!e->ready)
+            left.push_back(e);
+    if (complete) {
+        prepareHere(left);
+    } else {
+        // Made ready when a search needs them.
+        for (Entry *e : left) {
+            dropEntry(*e);
+            sync.entries.remove(e->item.get());
+        }
+    }
+    entries = std::move(sync.entries);
+    if (sync.changed)
+        changed();
+}
+
+void SearchCorpus::Private::finishBackground(bool cancel)
+{
+    if (!background)
+        return;
+    if (cancel)
+        background->cancelled = true;
+    background->thread.join();
+    std::unique_ptr<Sync> done = std::move(background);
+    endSync(*done, !cancel);
 }
 
 std::shared_ptr<Entry> SearchCorpus::Private::entryFor(const ClipboardItemPtr &item)
@@ -580,9 +851,10 @@ std::vector<Hit> SearchCorpus::Private::score(const Query &query, const std::vec
                 Entry copy;
                 copy.item = e->item;
                 copy.fields = e->fields;
+                takeSources(copy);
+                estimate += copy.sizeEstimate;
                 copies.push_back(std::move(copy));
                 positions.push_back(unkept[i]);
-                estimate += std::max<qint64>(0, e->item->size());
             }
             std::vector<Entry *> batch;
             for (Entry &c : copies)
@@ -645,42 +917,37 @@ std::vector<Hit> SearchCorpus::Private::score(const Query &query, const std::vec
 
 SearchCorpus::SearchCorpus(qint64 memoryBudget) : d(std::make_unique<Private>(memoryBudget)) {}
 
-SearchCorpus::~SearchCorpus() = default;
+SearchCorpus::~SearchCorpus() { d->finishBackground(true); }
 
 void SearchCorpus::sync(const QList<ClipboardItemPtr> &items)
 {
-    QHash<const ClipboardItem *, std::shared_ptr<Entry>> next;
-    next.reserve(items.size());
-    std::vector<Entry *> fresh;
-    bool changed = false;
-    for (const ClipboardItemPtr &item : items) {
-        if (!item || next.contains(item.get()))
-            continue;
-        const auto it = d->entries.constFind(item.get());
-        if (it != d->entries.cend() && it.value()->revision == item->revision()) {
-            next.insert(item.get(), it.value());
-            continue;
-        }
-        auto e = d->makeEntry(item);
-        fresh.push_back(e.get());
-        next.insert(item.get(), std::move(e));
-        changed = true;
-    }
-    for (auto it = d->entries.cbegin(); it != d->entries.cend(); ++it) {
-        const auto kept = next.constFind(it.key());
-        if (kept == next.cend() || kept.value() != it.value()) {
-            d->dropEntry(*it.value());
-            changed = true;
-        }
-    }
-    d->entries = std::move(next);
-    d->prepare(fresh);
-    if (changed)
-        d->changed();
+    d->finishBackground(true);
+    std::unique_ptr<Private::Sync> sync = d->beginSync(items);
+    d->prepare(sync->fresh);
+    d->endSync(*sync, true);
 }
+
+void SearchCorpus::syncInBackground(const QList<ClipboardItemPtr> &items)
+{
+    d->finishBackground(true);
+    std::unique_ptr<Private::Sync> sync = d->beginSync(items);
+    if (sync->fresh.empty()) {
+        d->endSync(*sync, true);
+        return;
+    }
+    for (Entry *e : sync->fresh)
+        takeContentSource(*e);
+    Private::Sync *job = sync.get();
+    const qint64 budget = d->memoryBudget - d->textBytes;
+    job->thread = std::thread([job, budget] { job->prepared = prepareOffThread(job->fresh, budget, job->cancelled); });
+    d->background = std::move(sync);
+}
+
+bool SearchCorpus::isSyncing() const { return d->background != nullptr; }
 
 void SearchCorpus::update(const ClipboardItemPtr &item)
 {
+    d->finishBackground(false);
     if (!item)
         return;
     auto it = d->entries.find(item.get());
@@ -695,6 +962,7 @@ void SearchCorpus::update(const ClipboardItemPtr &item)
 
 void SearchCorpus::remove(const ClipboardItem *item)
 {
+    d->finishBackground(false);
     const auto it = d->entries.constFind(item);
     if (it == d->entries.cend())
         return;
@@ -705,19 +973,36 @@ void SearchCorpus::remove(const ClipboardItem *item)
 
 void SearchCorpus::clear()
 {
+    d->finishBackground(true);
     d->entries.clear();
     d->values.clear();
     d->textBytes = 0;
     d->changed();
 }
 
-qsizetype SearchCorpus::size() const { return d->entries.size(); }
+qsizetype SearchCorpus::size() const
+{
+    d->finishBackground(false);
+    return d->entries.size();
+}
 
-bool SearchCorpus::contains(const ClipboardItem *item) const { return d->entries.contains(item); }
+bool SearchCorpus::contains(const ClipboardItem *item) const
+{
+    d->finishBackground(false);
+    return d->entries.contains(item);
+}
 
-qint64 SearchCorpus::memoryBytes() const { return d->textBytes + d->values.memoryBytes(); }
+qint64 SearchCorpus::memoryBytes() const
+{
+    d->finishBackground(false);
+    return d->textBytes + d->values.memoryBytes();
+}
 
-quint64 SearchCorpus::generation() const { return d->generation; }
+quint64 SearchCorpus::generation() const
+{
+    d->finishBackground(false);
+    return d->generation;
+}
 
 SearchHits SearchCorpus::search(const QString &query, const QList<ClipboardItemPtr> &items)
 {
@@ -725,6 +1010,7 @@ SearchHits SearchCorpus::search(const QString &query, const QList<ClipboardItemP
     hits.m_query = query;
     if (query.isEmpty())
         return hits;
+    d->finishBackground(false);
     d->rowsFor(items);
     hits.m_items = items;
     const Query q(lowercased(query));
@@ -778,12 +1064,17 @@ SearchHits SearchCorpus::search(const QString &query, const QList<ClipboardItemP
     return hits;
 }
 
-void SearchCorpus::forgetPastSearches() { d->past.clear(); }
+void SearchCorpus::forgetPastSearches()
+{
+    d->finishBackground(false);
+    d->past.clear();
+}
 
 QList<FuzzySearchResult::MatchRange> SearchCorpus::matchRanges(const QString &query, const ClipboardItemPtr &item)
 {
     if (query.isEmpty() || !item)
         return {};
+    d->finishBackground(false);
     return d->matchRanges(Query(lowercased(query)), item);
 }
 
@@ -795,6 +1086,7 @@ QList<FuzzySearchResult::MatchRange> SearchCorpus::Private::matchRanges(const Qu
     if (!e->kept) {
         temporary.item = item;
         temporary.fields = e->fields;
+        takeSources(temporary);
         readAndFold({&temporary});
         e = &temporary;
     }

@@ -45,8 +45,9 @@ private:
 // a keystroke neither reads the store nor lower-cases anything again. Results
 // and their order are exactly those of FuzzySearch::search().
 //
-// Use: sync() after each load of the history (cheap for clips that did not
-// change), update() or remove() for single clips in between, search() on
+// Use: sync() or syncInBackground() after each load of the history (cheap
+// for clips that did not change), update() or remove() for single clips in
+// between, search() on
 // each keystroke, matchRanges() for the rows on screen. A search spreads its
 // work over the machine's cores and returns when it is done; a query that
 // grows from an earlier one over the same clips only scores that search's
@@ -76,6 +77,15 @@ public:
     // rows at a time. A content that cannot be read counts as empty, as the
     // clip itself would give it.
     void sync(const QList<ClipboardItemPtr> &items);
+    // The same, with the texts made ready on a worker thread: the clips are
+    // taken now (the worker never touches them), their contents read through
+    // store connections of its own. Every other call first waits for it to
+    // end, so a search that comes early finds what it finds after sync();
+    // sync(), syncInBackground(), clear() and the destructor cancel it
+    // instead, keeping what it made ready.
+    void syncInBackground(const QList<ClipboardItemPtr> &items);
+    // A background sync was started and not yet waited for.
+    bool isSyncing() const;
     // Adds one clip, or makes it ready again when it changed.
     void update(const ClipboardItemPtr &item);
     void remove(const ClipboardItem *item);

@@ -1,5 +1,6 @@
 #include "PersistentModel.h"
 
+#include "ModelContainer.h"
 #include "ModelContext.h"
 #include "ModelRow.h"
 #include "StoreConnection.h"
@@ -60,6 +61,16 @@ void PersistentModel::releaseLoadedData()
             m_loaded &= ~bit;
         }
     }
+}
+
+PersistentModel::StoredLocation PersistentModel::storedLocation(int field) const
+{
+    if (m_rowId == 0 || !(m_state == State::Persisted || m_state == State::PendingDelete) || ((m_loaded >> field) & 1u))
+        return {};
+    const std::shared_ptr<StoreConnection> connection = m_connection.lock();
+    if (!connection || !connection->container)
+        return {};
+    return {connection->container->path(), m_rowId};
 }
 
 QList<qsizetype> PersistentModel::readStoredBytes(const QList<const PersistentModel *> &models, int field,

@@ -7,6 +7,7 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -65,6 +66,17 @@ public:
     using StoredBytesSink = std::function<void(qsizetype index, QByteArrayView bytes)>;
     static QList<qsizetype> readStoredBytes(const QList<const PersistentModel *> &models, int field,
                                             const StoredBytesSink &sink);
+
+    // Where a StoreReader finds the stored value of lazy field `field` (for a
+    // read on another thread): the store file and the row. Null (empty path)
+    // when the value is in memory (loaded or changed), or the record has no
+    // stored row or store.
+    struct StoredLocation {
+        QString path;
+        qint64 row = 0;
+        bool isNull() const { return path.isEmpty(); }
+    };
+    StoredLocation storedLocation(int field) const;
 
 protected:
     PersistentModel();

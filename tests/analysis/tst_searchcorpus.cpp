@@ -6,7 +6,9 @@
 #include "FuzzySearch.h"
 #include "SearchCorpus.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 
 using MatchRange = FuzzySearchResult::MatchRange;
 using MatchField = MatchRange::MatchField;
@@ -396,6 +398,105 @@ private Q_SLOTS:
         }
         SearchCorpus fresh;
         QCOMPARE(hitList(fresh.search(QStringLiteral("e"), items)), expectedHits(QStringLiteral("e"), items));
+    }
+
+    // Many stored clips are made ready through connections of their own, in
+    // parallel, now or in the background: whenever the search comes, and
+    // whatever cancels the preparation, it finds what the definition finds.
+    void preparationInParallelAndInBackground_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<qint64>("budget");
+        for (const char *how : {"sync", "search at once", "search later", "cancelled by a sync",
+                                "cancelled by another background sync", "store file unreachable"}) {
+            QTest::newRow(how) << QString::fromUtf8(how) << SearchCorpus::defaultMemoryBudget;
+            QTest::addRow("%s, small budget", how) << QString::fromUtf8(how) << qint64(20000);
+        }
+    }
+    void preparationInParallelAndInBackground()
+    {
+        QFETCH(QString, how);
+        QFETCH(qint64, budget);
+        TempStore store;
+        ClipMaker maker(11);
+        {
+            ModelContext writer(*store.container);
+            for (int i = 0; i < 3000; ++i)
+                writer.insert(maker.make());
+            writer.save();
+        }
+        ModelContext context(*store.container);
+        QList<ClipboardItemPtr> items = context.fetch<ClipboardItem>();
+        QCOMPARE(items.size(), 3000);
+        // Changed in memory, loaded, and never saved: read from the clips.
+        items[5]->setContent(QByteArrayLiteral("changed in memory: zebra"));
+        (void)items[6]->content();
+        items.insert(9, maker.make());
+        items[9]->setContent(QByteArrayLiteral("unsaved zebra"));
+
+        // A store file that cannot be opened again: the clips' own connection reads.
+        const QString moved = store.path() + QStringLiteral(".moved");
+        if (how == QStringLiteral("store file unreachable"))
+            QVERIFY(QFile::rename(store.path(), moved));
+
+        SearchCorpus corpus(budget);
+        if (how == QStringLiteral("sync") || how == QStringLiteral("store file unreachable")) {
+            corpus.sync(items);
+        } else if (how.startsWith(QStringLiteral("search"))) {
+            corpus.syncInBackground(items);
+            QVERIFY(corpus.isSyncing());
+            if (how == QStringLiteral("search later"))
+                QThread::msleep(300);
+        } else if (how == QStringLiteral("cancelled by a sync")) {
+            corpus.syncInBackground(items);
+            corpus.sync(items.mid(0, 2000));
+        } else {
+            corpus.syncInBackground(items.mid(1000));
+            corpus.syncInBackground(items);
+        }
+        const QStringList zebra = hitList(corpus.search(QStringLiteral("zebra"), items));
+        QVERIFY(!corpus.isSyncing());
+        QCOMPARE(zebra.size(), 2);
+        QCOMPARE(zebra, expectedHits(QStringLiteral("zebra"), items));
+        for (const QString &query : {QStringLiteral("log"), QStringLiteral("tag"), QStringLiteral("e")})
+            QCOMPARE(hitList(corpus.search(query, items)), expectedHits(query, items));
+        const QList<FuzzySearchResult> ranged = corpus.searchWithRanges(QStringLiteral("cafe"), items);
+        QVERIFY(!ranged.isEmpty());
+        for (const FuzzySearchResult &r : ranged)
+            QCOMPARE(r.matchRanges, expectedScore(QStringLiteral("cafe"), *r.item).ranges);
+        QVERIFY(corpus.memoryBytes() <= budget + 70000);
+        if (how == QStringLiteral("store file unreachable"))
+            QVERIFY(QFile::rename(moved, store.path()));
+    }
+
+    // A corpus let go while its background preparation runs: nothing of it
+    // is touched afterwards, and the clips and the store go on as before.
+    void destroyedWhilePreparing()
+    {
+        TempStore store;
+        ClipMaker maker(12);
+        {
+            ModelContext writer(*store.container);
+            for (int i = 0; i < 4000; ++i)
+                writer.insert(maker.make());
+            writer.save();
+        }
+        auto context = std::make_unique<ModelContext>(*store.container);
+        const QList<ClipboardItemPtr> items = context->fetch<ClipboardItem>();
+        // Read in a context of its own, so that `items` keep no content.
+        ModelContext reference(*store.container);
+        const QStringList expected = expectedHits(QStringLiteral("tag"), reference.fetch<ClipboardItem>());
+        for (int delayMs : {0, 1, 5, 20}) {
+            auto corpus = std::make_unique<SearchCorpus>();
+            corpus->syncInBackground(items);
+            QThread::msleep(delayMs);
+            corpus.reset();
+        }
+        // The clips outlive their store context: the worker never needed it.
+        auto corpus = std::make_unique<SearchCorpus>();
+        corpus->syncInBackground(items);
+        context.reset();
+        QCOMPARE(hitList(corpus->search(QStringLiteral("tag"), items)), expected);
     }
 };
 

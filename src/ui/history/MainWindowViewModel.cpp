@@ -180,8 +180,9 @@ void MainWindowViewModel::loadAllItems()
         return;
     setLoading(true);
     QList<ClipboardItemPtr> loaded;
+    const bool fullLoad = m_fullLoadNeeded;
     try {
-        loaded = m_fullLoadNeeded ? PersistenceService(*m_context).fetchAllItems() : fetchChanges();
+        loaded = fullLoad ? PersistenceService(*m_context).fetchAllItems() : fetchChanges();
     } catch (const StoreError &e) {
         setErrorMessage(QStringLiteral("Failed to load items: ") + e.description());
         m_fullLoadNeeded = true;
@@ -192,7 +193,11 @@ void MainWindowViewModel::loadAllItems()
     m_savedIDs.clear();
     m_deletedIDs.clear();
     m_allItems = std::move(loaded);
-    m_corpusStale = true;
+    // The search's texts are made ready meanwhile (the first keystroke
+    // would otherwise read every content); after a partial load the next
+    // search makes the few new and changed clips ready itself.
+    if (fullLoad)
+        m_corpus.syncInBackground(m_allItems);
     m_pinnedCount = int(std::count_if(m_allItems.cbegin(), m_allItems.cend(),
                                       [](const ClipboardItemPtr &item) { return item->isPinned(); }));
     filterItems();
@@ -249,10 +254,6 @@ void MainWindowViewModel::filterItems()
     m_appliedQuery = m_searchQuery;
     if (!m_appliedQuery.isEmpty()) {
         // The corpus keeps each clip's searched texts from keystroke to keystroke.
-        if (m_corpusStale) {
-            m_corpus.sync(m_allItems);
-            m_corpusStale = false;
-        }
         m_searchHits = m_corpus.search(m_appliedQuery, list);
         m_filteredItems = m_searchHits.items();
         AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),

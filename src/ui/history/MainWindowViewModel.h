@@ -257,7 +257,6 @@ private:
     bool m_filteredInStoreOrder = false;  // filtered clips still newest first, as loaded
     QList<ItemSection> m_groupedItems;
     SearchCorpus m_corpus;
-    bool m_corpusStale = true;  // not synced since the last load
     SearchHits m_searchHits;
     ClipboardItemPtr m_selectedItem;
     HistoryListModel m_listModel;

@@ -5,6 +5,7 @@
 #include "NotificationCenter.h"
 #include "SmartCollection.h"
 
+#include <QThread>
 #include <QElapsedTimer>
 
 using namespace historytest;
@@ -223,6 +224,40 @@ private Q_SLOTS:
             QCOMPARE(h.vm->matchRanges(got[i].item), expected[i].matchRanges);
         }
         QCOMPARE(h.vm->displayItems().size(), expected.size());
+    }
+
+    // After a load the search's texts are made ready in the background: a
+    // search at once or later lists what the weighted search finds, and a
+    // view model let go meanwhile stops the work cleanly.
+    void searchWhileTheHistoryIsMadeReady()
+    {
+        HistoryHarness h;
+        QList<ClipboardItemPtr> many;
+        for (int i = 0; i < 1500; ++i)
+            many.append(makeClip(Clip(QStringLiteral("note %1 from the %2 meeting").arg(i).arg(i % 7 ? "team" : "budget"))
+                                     .at(march(1).addSecs(i))));
+        h.store_(many);
+        {
+            MainWindowViewModel early(&h.context);
+            early.setup();
+        }
+        for (int waitMs : {0, 300}) {
+            MainWindowViewModel vm(&h.context);
+            vm.setup();
+            QThread::msleep(waitMs);
+            for (const QString &query : {QStringLiteral("budget"), QStringLiteral("note 14")}) {
+                vm.setSearchQuery(query);
+                vm.filterItems();
+                const QList<FuzzySearchResult> expected = FuzzySearch::search(query, vm.allItems());
+                QVERIFY(!expected.isEmpty());
+                const QList<FuzzySearchResult> got = vm.searchResults();
+                QCOMPARE(got.size(), expected.size());
+                for (qsizetype i = 0; i < got.size(); ++i) {
+                    QCOMPARE(got[i].item, expected[i].item);
+                    QCOMPARE(got[i].score, expected[i].score);
+                }
+            }
+        }
     }
 
     void sortWritesAlwaysSortAndSignal()
