@@ -302,6 +302,47 @@ void takeContentSource(Entry &e)
         e.contentInMemory = e.item->content();
 }
 
+// A field value as taken from a clip.
+struct FieldText {
+    MatchField field;
+    QString text;
+};
+
+// What an entry is made of, taken from its clip on the main thread so that a
+// worker can make the entry without touching the clip.
+struct Source {
+    ClipboardItemPtr item;
+    quint64 revision = 0;
+    ClipboardType type = ClipboardType::plainText;
+    QString preview;
+    qint64 sizeEstimate = 0;
+    PersistentModel::StoredLocation location;
+    QByteArray contentInMemory;
+    // The clip's field values in a list of them all.
+    quint32 firstField = 0;
+    quint32 fieldCount = 0;
+};
+
+// Takes the source of an entry from its clip, the field values appended to
+// `fields`; with where the content is read when `withContent`.
+void takeSource(Source &s, const ClipboardItemPtr &item, std::vector<FieldText> &fields, bool withContent)
+{
+    const ClipboardItem &clip = *item;
+    s.item = item;
+    s.revision = clip.revision();
+    s.type = clip.clipboardType();
+    s.preview = clip.preview();
+    s.sizeEstimate = (s.type == ClipboardType::image ? 0 : std::max<qint64>(0, clip.size())) + s.preview.size();
+    if (withContent && s.type != ClipboardType::image) {
+        s.location = clip.storedLocation(ClipboardItem::Content);
+        if (s.location.isNull())
+            s.contentInMemory = clip.content();
+    }
+    s.firstField = quint32(fields.size());
+    forEachFieldValue(clip, [&](MatchField field, const QString &value) { fields.push_back({field, value}); });
+    s.fieldCount = quint32(fields.size()) - s.firstField;
+}
+
 // Takes the content read for an entry: plain ASCII, by far the most common,
 // is folded at once; other bytes wait for finishTexts().
 void takeContent(Entry &e, QByteArrayView bytes)
@@ -430,8 +471,9 @@ QString readAndFoldOffThread(const std::vector<Entry *> &fresh, size_t from, siz
 }
 
 struct Preparation {
-    qint64 bytes = 0;  // of the texts made
-    QString error;     // why texts were not made
+    qint64 bytes = 0;       // of the texts made
+    QString error;          // why texts were not made
+    bool complete = false;  // every entry is ready
 };
 
 // Makes the texts of `fresh` (their sources taken) a slice at a time, so that
@@ -481,6 +523,7 @@ Preparation prepareOffThread(const std::vector<Entry *> &fresh, qint64 budget, c
             fresh[i]->ready = true;
         }
     }
+    result.complete = !cancelled && result.error.isEmpty();
     return result;
 }
 
@@ -531,16 +574,29 @@ struct SearchCorpus::Private {
     std::vector<const Entry *> lastEntries;
     std::vector<Row> lastRows;
 
-    std::shared_ptr<Entry> makeEntry(const ClipboardItemPtr &item)
+    // Makes an entry of its source (on any thread while the corpus is the
+    // sync's).
+    std::shared_ptr<Entry> entryOf(Source &&s, const std::vector<FieldText> &fields)
     {
         auto e = std::make_shared<Entry>();
-        e->item = item;
-        e->revision = item->revision();
-        takeSources(*e);
-        forEachFieldValue(*item, [&](MatchField field, const QString &value) {
-            e->fields.push_back({field, values.acquire(value)});
-        });
+        e->item = std::move(s.item);
+        e->revision = s.revision;
+        e->type = s.type;
+        e->pendingPreview = std::move(s.preview);
+        e->sizeEstimate = s.sizeEstimate;
+        e->location = std::move(s.location);
+        e->contentInMemory = std::move(s.contentInMemory);
+        e->fields.reserve(s.fieldCount);
+        for (quint32 k = s.firstField; k < s.firstField + s.fieldCount; ++k)
+            e->fields.push_back({fields[k].field, values.acquire(fields[k].text)});
         return e;
+    }
+    std::shared_ptr<Entry> makeEntry(const ClipboardItemPtr &item)
+    {
+        Source source;
+        std::vector<FieldText> fields;
+        takeSource(source, item, fields, false);
+        return entryOf(std::move(source), fields);
     }
     void dropEntry(const Entry &e)
     {
@@ -558,18 +614,33 @@ struct SearchCorpus::Private {
         past.clear();
     }
 
-    // A sync: the corpus it leads to, and the entries it makes.
+    // A sync. The calling thread takes the clips: which ones the corpus holds
+    // already, unchanged, and the sources of the others. The sync's thread
+    // makes the corpus of them (while it runs, the corpus is the sync's: every
+    // call waits for it first) and the texts of the new entries.
     struct Sync {
+        QList<ClipboardItemPtr> items;
+        std::vector<bool> held;  // by position in `items`
+        std::vector<Source> sources;
+        std::vector<FieldText> fieldTexts;
+        // Made by build(): the entries the corpus will hold, the new ones,
+        // and those let go (to be destroyed on the calling thread, since they
+        // may hold the last reference to a clip).
+        bool built = false;
         QHash<const ClipboardItem *, std::shared_ptr<Entry>> entries;
         std::vector<Entry *> fresh;
+        std::vector<std::shared_ptr<Entry>> dropped;
         bool changed = false;
-        // Made ready on a worker thread.
         Preparation prepared;
+        // The rows of `items` for the first search, once every entry is ready.
+        std::vector<const Entry *> rowEntries;
+        std::vector<Row> rows;
         std::atomic<bool> cancelled{false};
         std::thread thread;
     };
     std::unique_ptr<Sync> background;
-    std::unique_ptr<Sync> beginSync(const QList<ClipboardItemPtr> &items);
+    std::unique_ptr<Sync> beginSync(const QList<ClipboardItemPtr> &items, bool withContent);
+    void build(Sync &sync);
     // Takes the corpus of a sync; entries it did not make ready are made ready
     // here, or dropped when `complete` is false.
     void endSync(Sync &sync, bool complete);
@@ -691,45 +762,81 @@ void SearchCorpus::Private::prepareHere(const std::vector<Entry *> &fresh)
     }
 }
 
-// The entries that `items` need, those held already kept (the entries of
-// other clips are let go).
-std::unique_ptr<SearchCorpus::Private::Sync> SearchCorpus::Private::beginSync(const QList<ClipboardItemPtr> &items)
+// Takes the clips of a sync to `items` (calling thread).
+std::unique_ptr<SearchCorpus::Private::Sync> SearchCorpus::Private::beginSync(const QList<ClipboardItemPtr> &items,
+                                                                              bool withContent)
 {
     auto sync = std::make_unique<Sync>();
-    sync->entries.reserve(items.size());
-    for (const ClipboardItemPtr &item : items) {
-        if (!item || sync->entries.contains(item.get()))
+    sync->items = items;
+    sync->held.resize(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ClipboardItemPtr &item = items[i];
+        if (!item)
             continue;
         const auto it = entries.constFind(item.get());
         if (it != entries.cend() && it.value()->revision == item->revision()) {
-            sync->entries.insert(item.get(), it.value());
+            sync->held[size_t(i)] = true;
             continue;
         }
-        auto e = makeEntry(item);
-        sync->fresh.push_back(e.get());
-        sync->entries.insert(item.get(), std::move(e));
-        sync->changed = true;
+        sync->sources.emplace_back();
+        takeSource(sync->sources.back(), item, sync->fieldTexts, withContent);
+    }
+    return sync;
+}
+
+// Makes the corpus of a sync: the entries held already kept, new ones made
+// of the sources, the others let go. Touches no clip: runs on the sync's
+// thread.
+void SearchCorpus::Private::build(Sync &sync)
+{
+    QHash<const ClipboardItem *, std::shared_ptr<Entry>> &next = sync.entries;
+    next.reserve(sync.items.size());
+    size_t source = 0;
+    for (qsizetype i = 0; i < sync.items.size(); ++i) {
+        const ClipboardItem *item = sync.items[i].get();
+        if (!item)
+            continue;
+        if (sync.held[size_t(i)]) {
+            if (!next.contains(item))
+                next.insert(item, entries.value(item));
+            continue;
+        }
+        Source &s = sync.sources[source++];
+        if (next.contains(item))
+            continue;  // listed twice
+        auto e = entryOf(std::move(s), sync.fieldTexts);
+        sync.fresh.push_back(e.get());
+        next.insert(item, std::move(e));
+        sync.changed = true;
     }
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        const auto kept = sync->entries.constFind(it.key());
-        if (kept == sync->entries.cend() || kept.value() != it.value()) {
+        const auto kept = next.constFind(it.key());
+        if (kept == next.cend() || kept.value() != it.value()) {
             dropEntry(*it.value());
-            sync->changed = true;
+            sync.dropped.push_back(it.value());
+            sync.changed = true;
         }
     }
     entries.clear();
-    return sync;
+    // What the sources held is in the entries now; the clips stay held by
+    // `items`, so nothing of them is destroyed here.
+    sync.sources = {};
+    sync.fieldTexts = {};
+    sync.built = true;
 }
 
 void SearchCorpus::Private::endSync(Sync &sync, bool complete)
 {
+    if (!sync.built)
+        return;  // cancelled before it began: the corpus is as it was
     textBytes += sync.prepared.bytes;
     if (!sync.prepared.error.isEmpty())
         Diagnostics::print(QStringLiteral("⚠️ Search could not read clip contents: ") + sync.prepared.error);
     std::vector<Entry *> left;
-    for (Entry *e : sync.fresh)
-        if (!e->ready)
-            left.push_back(e);
+    if (!sync.prepared.complete)
+        for (Entry *e : sync.fresh)
+            if (!e->ready)
+                left.push_back(e);
     if (complete) {
         prepareHere(left);
     } else {
@@ -740,8 +847,16 @@ void SearchCorpus::Private::endSync(Sync &sync, bool complete)
         }
     }
     entries = std::move(sync.entries);
+    // The corpus holds just the listed clips: nothing to prune for a while.
+    pruneAt = std::max<qsizetype>(4096, entries.size() * 2);
     if (sync.changed)
         changed();
+    if (!sync.rows.empty() && left.empty()) {
+        lastItems = sync.items;
+        lastItemsGeneration = generation;
+        lastEntries = std::move(sync.rowEntries);
+        lastRows = std::move(sync.rows);
+    }
 }
 
 void SearchCorpus::Private::finishBackground(bool cancel)
@@ -922,7 +1037,8 @@ SearchCorpus::~SearchCorpus() { d->finishBackground(true); }
 void SearchCorpus::sync(const QList<ClipboardItemPtr> &items)
 {
     d->finishBackground(true);
-    std::unique_ptr<Private::Sync> sync = d->beginSync(items);
+    std::unique_ptr<Private::Sync> sync = d->beginSync(items, false);
+    d->build(*sync);
     d->prepare(sync->fresh);
     d->endSync(*sync, true);
 }
@@ -930,16 +1046,25 @@ void SearchCorpus::sync(const QList<ClipboardItemPtr> &items)
 void SearchCorpus::syncInBackground(const QList<ClipboardItemPtr> &items)
 {
     d->finishBackground(true);
-    std::unique_ptr<Private::Sync> sync = d->beginSync(items);
-    if (sync->fresh.empty()) {
-        d->endSync(*sync, true);
-        return;
-    }
-    for (Entry *e : sync->fresh)
-        takeContentSource(*e);
+    std::unique_ptr<Private::Sync> sync = d->beginSync(items, true);
     Private::Sync *job = sync.get();
-    const qint64 budget = d->memoryBudget - d->textBytes;
-    job->thread = std::thread([job, budget] { job->prepared = prepareOffThread(job->fresh, budget, job->cancelled); });
+    Private *corpus = d.get();
+    job->thread = std::thread([job, corpus] {
+        if (job->cancelled)
+            return;
+        corpus->build(*job);
+        job->prepared = prepareOffThread(job->fresh, corpus->memoryBudget - corpus->textBytes, job->cancelled);
+        if (!job->prepared.complete)
+            return;
+        // The rows of the whole list, which the first search mostly searches.
+        job->rowEntries.reserve(size_t(job->items.size()));
+        job->rows.reserve(size_t(job->items.size()));
+        for (const ClipboardItemPtr &item : std::as_const(job->items)) {
+            const Entry *e = item ? job->entries.value(item.get()).get() : nullptr;
+            job->rowEntries.push_back(e);
+            job->rows.push_back(e ? Row::of(*e) : Row());
+        }
+    });
     d->background = std::move(sync);
 }
 

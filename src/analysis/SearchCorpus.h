@@ -25,6 +25,8 @@ public:
     qsizetype position(qsizetype i) const { return m_hits[size_t(i)].position; }
     // The clips, best first.
     QList<ClipboardItemPtr> items() const;
+    // The searched list.
+    const QList<ClipboardItemPtr> &searchedItems() const { return m_items; }
     // The hits as FuzzySearch::search() gives them, but without ranges.
     QList<FuzzySearchResult> results() const;
 

@@ -109,6 +109,42 @@ void HistoryFiltering::sort(QList<ClipboardItemPtr> &items, SortOption option, b
     }
 }
 
+std::optional<QList<ClipboardItemPtr>> HistoryFiltering::hitsNewestFirst(const SearchHits &hits)
+{
+    const QList<ClipboardItemPtr> &list = hits.searchedItems();
+    // Each listed clip's place among the hits, -1 for clips that are none.
+    std::vector<qint32> rank(size_t(list.size()), -1);
+    for (qsizetype i = 0; i < hits.size(); ++i)
+        rank[size_t(hits.position(i))] = qint32(i);
+    std::vector<std::pair<qint32, qsizetype>> ordered;  // (rank, position), list order
+    ordered.reserve(size_t(hits.size()));
+    qint64 previous = std::numeric_limits<qint64>::max();
+    size_t runStart = 0;
+    auto endRun = [&] {
+        if (ordered.size() - runStart > 1)
+            std::sort(ordered.begin() + qptrdiff(runStart), ordered.end());
+        runStart = ordered.size();
+    };
+    for (qsizetype position = 0; position < list.size(); ++position) {
+        const qint32 r = rank[size_t(position)];
+        if (r < 0)
+            continue;
+        const qint64 time = list[position]->timestamp().toMSecsSinceEpoch();
+        if (time > previous)
+            return std::nullopt;
+        if (time != previous)
+            endRun();
+        ordered.emplace_back(r, position);
+        previous = time;
+    }
+    endRun();
+    QList<ClipboardItemPtr> out;
+    out.reserve(qsizetype(ordered.size()));
+    for (const auto &[r, position] : ordered)
+        out.append(list[position]);
+    return out;
+}
+
 QString HistoryFiltering::sectionName(const ClipboardItem &item, SortOption option)
 {
     if (option == SortOption::type)

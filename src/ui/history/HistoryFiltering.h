@@ -2,6 +2,7 @@
 
 #include "ClipboardItem.h"
 #include "HistoryTypes.h"
+#include "SearchCorpus.h"
 
 #include <QDate>
 #include <QList>
@@ -31,6 +32,12 @@ QList<ClipboardItemPtr> filter(const QList<ClipboardItemPtr> &items, const Filte
 
 // Stable sort by the option; equal keys keep their order.
 void sort(QList<ClipboardItemPtr> &items, SortOption option, bool ascending);
+
+// The hits of a search, sorted by copy time, newest first, as sort() sorts
+// them; taken in the order of the searched list when that list is newest
+// first (clips of the same time then go in the order of the hits), without
+// a sort. Nothing when the searched list is not newest first.
+std::optional<QList<ClipboardItemPtr>> hitsNewestFirst(const SearchHits &hits);
 
 // The runs of equal type labels or application names of a list sorted by
 // type or by application; no sections for the other orders.

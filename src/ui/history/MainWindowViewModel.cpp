@@ -255,7 +255,12 @@ void MainWindowViewModel::filterItems()
     if (!m_appliedQuery.isEmpty()) {
         // The corpus keeps each clip's searched texts from keystroke to keystroke.
         m_searchHits = m_corpus.search(m_appliedQuery, list);
-        m_filteredItems = m_searchHits.items();
+        // Newest first (the usual order) comes from the list's own order.
+        std::optional<QList<ClipboardItemPtr>> newestFirst;
+        if (m_sortOption == SortOption::copyTime && !m_sortAscending)
+            newestFirst = HistoryFiltering::hitsNewestFirst(m_searchHits);
+        m_filteredInStoreOrder = newestFirst.has_value();
+        m_filteredItems = newestFirst ? std::move(*newestFirst) : m_searchHits.items();
         AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),
                                           {{QStringLiteral("resultCount"), QString::number(m_filteredItems.size())}});
     } else {

@@ -128,6 +128,43 @@ private Q_SLOTS:
         QCOMPARE(texts(clips), order);
     }
 
+    // Search hits newest first from the searched list's own order: the same
+    // as sorting them, ties in time included; nothing when the list is not
+    // newest first.
+    void hitsNewestFirst_data()
+    {
+        QTest::addColumn<QList<int>>("minutes");  // of each listed clip, in list order
+        QTest::addColumn<bool>("inOrder");
+        QTest::newRow("distinct times") << QList<int>{50, 40, 30, 20, 10} << true;
+        QTest::newRow("runs of one time") << QList<int>{50, 50, 50, 30, 30, 10, 10, 10, 10} << true;
+        QTest::newRow("all at one time") << QList<int>{7, 7, 7, 7, 7, 7} << true;
+        QTest::newRow("not newest first") << QList<int>{50, 40, 45, 20} << false;
+        QTest::newRow("nothing listed") << QList<int>{} << true;
+    }
+    void hitsNewestFirst()
+    {
+        QFETCH(QList<int>, minutes);
+        QFETCH(bool, inOrder);
+        // Texts that score differently, so that the hits' order is not the list's.
+        static const QStringList words{QStringLiteral("note"), QStringLiteral("a note"), QStringLiteral("note note"),
+                                       QStringLiteral("the notebook"), QStringLiteral("n o t e"),
+                                       QStringLiteral("notes")};
+        QList<ClipboardItemPtr> list;
+        for (qsizetype i = 0; i < minutes.size(); ++i)
+            list.append(makeClip(Clip(words[i % words.size()] + QStringLiteral(" %1").arg(i))
+                                     .at(march(1).addSecs(minutes[i] * 60))));
+        SearchCorpus corpus;
+        const SearchHits hits = corpus.search(QStringLiteral("note"), list);
+        QCOMPARE(hits.size(), list.size());
+        const auto fast = HistoryFiltering::hitsNewestFirst(hits);
+        QCOMPARE(fast.has_value(), inOrder);
+        if (!fast)
+            return;
+        QList<ClipboardItemPtr> sorted = hits.items();
+        HistoryFiltering::sort(sorted, SortOption::copyTime, false);
+        QCOMPARE(texts(*fast), texts(sorted));
+    }
+
     void sections_data()
     {
         QTest::addColumn<int>("option");
