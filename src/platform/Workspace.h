@@ -21,6 +21,13 @@ struct RunningApp {
     bool operator==(const RunningApp &) const = default;
 };
 
+// An installed application as its desktop entry names it.
+struct InstalledApp {
+    QString identifier;  // desktop-file id without ".desktop"
+    QString name;        // the entry's Name
+    bool operator==(const InstalledApp &) const = default;
+};
+
 // Running applications, the application in front and application icons.
 class Workspace : public QObject
 {
@@ -49,6 +56,9 @@ public:
         Q_UNUSED(identifier);
         return std::nullopt;
     }
+    // The installed applications a user can start (desktop entries that are
+    // not hidden from menus), ordered by name.
+    virtual QList<InstalledApp> installedApplications() const { return {}; }
     // Asks the window manager to bring a window to the front and focus it.
     virtual bool activateWindow(quint32 window) = 0;
 

@@ -398,6 +398,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(apps + QStringLiteral("/org.example.Alpha.desktop"),
                           "[Desktop Entry]\nType=Application\nName=Alpha Editor\nStartupWMClass=qbalpha\nIcon="
                               + iconPath.toUtf8() + "\n"));
+        QVERIFY(writeFile(apps + QStringLiteral("/org.example.Helper.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=Alpha Helper\nNoDisplay=true\n"));
     }
 
     void frontApplicationFollowsTheActiveWindow()
@@ -439,6 +441,11 @@ private Q_SLOTS:
         Workspace &ws = Workspace::shared();
         QCOMPARE(ws.applicationName(QStringLiteral("org.example.Alpha")), std::optional<QString>("Alpha Editor"));
         QVERIFY(!ws.applicationName(QStringLiteral("org.example.Missing")));
+        // The ones a user can start; entries hidden from menus are not.
+        const QList<InstalledApp> installed = ws.installedApplications();
+        QVERIFY(installed.contains(InstalledApp{QStringLiteral("org.example.Alpha"), QStringLiteral("Alpha Editor")}));
+        QVERIFY(std::none_of(installed.cbegin(), installed.cend(),
+                             [](const InstalledApp &a) { return a.identifier == u"org.example.Helper"; }));
     }
 };
 

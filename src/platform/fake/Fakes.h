@@ -86,6 +86,7 @@ public:
             return *it;
         return std::nullopt;
     }
+    QList<InstalledApp> installedApplications() const override { return installed; }
     bool activateWindow(quint32 window) override;
 
     // Brings `app` to the front (and into the running list) and says so.
@@ -97,6 +98,7 @@ public:
     QHash<quint32, QImage> windowIcons;  // by window
     QHash<QString, QImage> namedIcons;   // installed applications by desktop-entry Name
     QHash<QString, QString> appNames;    // installed applications' names by identifier
+    QList<InstalledApp> installed;       // what installedApplications() lists
     QList<quint32> activated;            // windows asked to come to the front
 };
 

@@ -238,6 +238,12 @@ std::optional<DesktopEntry> DesktopEntryIndex::byName(const QString &name)
     return std::nullopt;
 }
 
+QList<DesktopEntry> DesktopEntryIndex::all()
+{
+    refreshIfChanged();
+    return m_entries;
+}
+
 QImage DesktopEntryIndex::iconImage(const QString &icon, int size)
 {
     if (icon.isEmpty())

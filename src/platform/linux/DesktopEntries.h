@@ -32,6 +32,8 @@ public:
     std::optional<DesktopEntry> forWindowClass(const QString &instance, const QString &className);
     // The entry whose (localised or untranslated) Name is exactly `name`.
     std::optional<DesktopEntry> byName(const QString &name);
+    // Every entry, in the order of the search folders.
+    QList<DesktopEntry> all();
 
     // The icon named by an entry: a theme icon looked up by name, an absolute
     // path, or a file in the pixmaps folder; a null image when none is found.

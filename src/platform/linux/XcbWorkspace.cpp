@@ -1,6 +1,7 @@
 #include "DesktopEntries.h"
 #include "Workspace.h"
 
+#include <QCollator>
 #include <QSet>
 #include <QSocketNotifier>
 
@@ -110,6 +111,21 @@ public:
         if (!entry)
             return std::nullopt;
         return entry->name;
+    }
+
+    QList<InstalledApp> installedApplications() const override
+    {
+        QList<InstalledApp> out;
+        for (const DesktopEntry &entry : DesktopEntryIndex::shared().all()) {
+            if (!entry.noDisplay)
+                out.append({entry.id, entry.name});
+        }
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(out.begin(), out.end(), [&collator](const InstalledApp &a, const InstalledApp &b) {
+            return collator.compare(a.name, b.name) < 0;
+        });
+        return out;
     }
 
     QImage iconForApplicationName(const QString &name, int size) const override
