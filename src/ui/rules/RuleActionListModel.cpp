@@ -1,0 +1,232 @@
+#include "RuleActionListModel.h"
+
+#include "RuleWidgets.h"
+
+namespace {
+
+QString editorOf(RuleActionKind kind)
+{
+    switch (kind) {
+    case RuleActionKind::addTag: return QStringLiteral("tags");
+    case RuleActionKind::addToCollection: return QStringLiteral("collection");
+    case RuleActionKind::expire: return QStringLiteral("expire");
+    case RuleActionKind::mask: return QStringLiteral("mask");
+    case RuleActionKind::changeCase: return QStringLiteral("changeCase");
+    case RuleActionKind::transform: return QStringLiteral("transform");
+    default: return QStringLiteral("hint");
+    }
+}
+
+QString maskTitle(MaskMode mode)
+{
+    return mode == MaskMode::listOnly ? QStringLiteral("In the list only") : QStringLiteral("In list and previews");
+}
+
+} // namespace
+
+QList<TextTransform> RuleActionListModel::transformChoices(RuleActionKind kind)
+{
+    if (kind == RuleActionKind::changeCase)
+        return RuleActionKind::caseTransforms();
+    if (kind == RuleActionKind::transform)
+        return RuleActionKind::otherTransforms();
+    return {};
+}
+
+int RuleActionListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_actions.size());
+}
+
+QVariant RuleActionListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const RuleAction &a = m_actions.at(index.row());
+    switch (role) {
+    case ActionIdRole: return a.id.toString(QUuid::WithoutBraces);
+    case KindRole: return a.kind.rawValue();
+    case Qt::DisplayRole:
+    case TitleRole: return a.kind.title();
+    case SymbolRole: return RuleDisplay::symbol(a.kind);
+    case TintRole: return RuleDisplay::tint(a.kind).rawValue();
+    case HintRole: return RuleDisplay::hint(a.kind);
+    case EditorRole: return editorOf(a.kind);
+    case TagsRole: return a.tags;
+    case AmountRole: return a.amount;
+    case UnitTitleRole: return RuleDisplay::unitLabel(a.unit, a.amount);
+    case UnitTitlesRole: {
+        QStringList titles;
+        for (ExpiryUnit unit : ExpiryUnit::allCases())
+            titles.append(RuleDisplay::unitLabel(unit, a.amount));
+        return titles;
+    }
+    case CollectionTitleRole: return a.collectionName.value_or(QStringLiteral("Choose collection\u2026"));
+    case MaskTitleRole: return maskTitle(a.maskMode);
+    case TransformTitleRole: return RuleDisplay::transformTitle(a.transform);
+    case TransformTitlesRole: {
+        QStringList titles;
+        for (const TextTransform &t : transformChoices(a.kind))
+            titles.append(t.displayName());
+        return titles;
+    }
+    case FirstRole: return index.row() == 0;
+    case LastRole: return index.row() == m_actions.size() - 1;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> RuleActionListModel::roleNames() const
+{
+    return {
+        {ActionIdRole, "actionId"},
+        {KindRole, "kind"},
+        {TitleRole, "title"},
+        {SymbolRole, "symbol"},
+        {TintRole, "tint"},
+        {HintRole, "hint"},
+        {EditorRole, "valueEditor"},
+        {TagsRole, "tags"},
+        {AmountRole, "amount"},
+        {UnitTitleRole, "unitTitle"},
+        {UnitTitlesRole, "unitTitles"},
+        {CollectionTitleRole, "collectionTitle"},
+        {MaskTitleRole, "maskTitle"},
+        {TransformTitleRole, "transformTitle"},
+        {TransformTitlesRole, "transformTitles"},
+        {FirstRole, "first"},
+        {LastRole, "last"},
+    };
+}
+
+void RuleActionListModel::setActions(const QList<RuleAction> &actions)
+{
+    const int before = count();
+    beginResetModel();
+    m_actions = actions;
+    endResetModel();
+    if (count() != before)
+        Q_EMIT countChanged();
+    Q_EMIT edited();
+}
+
+void RuleActionListModel::append(const RuleAction &action)
+{
+    const int row = count();
+    beginInsertRows({}, row, row);
+    m_actions.append(action);
+    endInsertRows();
+    // The row before is no longer the last one.
+    if (row > 0)
+        Q_EMIT dataChanged(index(row - 1), index(row - 1), {LastRole});
+    Q_EMIT countChanged();
+    Q_EMIT edited();
+}
+
+bool RuleActionListModel::contains(RuleActionKind kind) const
+{
+    return std::any_of(m_actions.cbegin(), m_actions.cend(), [kind](const RuleAction &a) { return a.kind == kind; });
+}
+
+template <typename Edit>
+void RuleActionListModel::change(int row, Edit edit)
+{
+    if (row < 0 || row >= m_actions.size())
+        return;
+    RuleAction changed = m_actions.at(row);
+    edit(changed);
+    if (changed == m_actions.at(row))
+        return;
+    m_actions[row] = changed;
+    Q_EMIT dataChanged(index(row), index(row));
+    Q_EMIT edited();
+}
+
+void RuleActionListModel::commitTags(int row, const QString &input)
+{
+    change(row, [&](RuleAction &a) { a.tags = RuleDisplay::committedTags(a.tags, input); });
+}
+
+void RuleActionListModel::removeTag(int row, const QString &tag)
+{
+    change(row, [&](RuleAction &a) { a.tags.removeAll(tag); });
+}
+
+void RuleActionListModel::setAmount(int row, qint64 amount)
+{
+    change(row, [&](RuleAction &a) { a.amount = amount; });
+}
+
+void RuleActionListModel::setUnit(int row, int unitIndex)
+{
+    const QList<ExpiryUnit> units = ExpiryUnit::allCases();
+    if (unitIndex < 0 || unitIndex >= units.size())
+        return;
+    change(row, [&](RuleAction &a) { a.unit = units.at(unitIndex); });
+}
+
+void RuleActionListModel::setMaskMode(int row, int modeIndex)
+{
+    const QList<MaskMode> modes = MaskMode::allCases();
+    if (modeIndex < 0 || modeIndex >= modes.size())
+        return;
+    change(row, [&](RuleAction &a) { a.maskMode = modes.at(modeIndex); });
+}
+
+void RuleActionListModel::setTransform(int row, int transformIndex)
+{
+    change(row, [&](RuleAction &a) {
+        const QList<TextTransform> choices = transformChoices(a.kind);
+        if (transformIndex >= 0 && transformIndex < choices.size())
+            a.transform = choices.at(transformIndex).rawValue();
+    });
+}
+
+void RuleActionListModel::setCollection(int row, const QString &collectionId, const QString &name)
+{
+    const QUuid id = QUuid::fromString(collectionId);
+    if (id.isNull())
+        return;
+    change(row, [&](RuleAction &a) {
+        a.collectionID = id;
+        a.collectionName = name;
+    });
+}
+
+void RuleActionListModel::remove(int row)
+{
+    if (row < 0 || row >= m_actions.size())
+        return;
+    const QUuid id = m_actions.at(row).id;
+    for (int i = int(m_actions.size()) - 1; i >= 0; --i) {
+        if (m_actions.at(i).id != id)
+            continue;
+        beginRemoveRows({}, i, i);
+        m_actions.removeAt(i);
+        endRemoveRows();
+    }
+    // The first and last rows may be others now.
+    if (!m_actions.isEmpty())
+        Q_EMIT dataChanged(index(0), index(count() - 1), {FirstRole, LastRole});
+    Q_EMIT countChanged();
+    Q_EMIT edited();
+}
+
+bool RuleActionListModel::move(const QString &actionId, int target)
+{
+    const QUuid id = QUuid::fromString(actionId);
+    const auto it = std::find_if(m_actions.cbegin(), m_actions.cend(), [&id](const RuleAction &a) { return a.id == id; });
+    if (id.isNull() || it == m_actions.cend())
+        return false;
+    const int from = int(it - m_actions.cbegin());
+    const int gap = qBound(0, target, count());
+    if (gap == from || gap == from + 1)
+        return true;
+    // Qt's move takes the gap in the list before the row is taken out.
+    beginMoveRows({}, from, from, {}, gap);
+    m_actions.move(from, from < gap ? gap - 1 : gap);
+    endMoveRows();
+    Q_EMIT dataChanged(index(0), index(count() - 1), {FirstRole, LastRole});
+    Q_EMIT edited();
+    return true;
+}

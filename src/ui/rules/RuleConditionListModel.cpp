@@ -1,0 +1,238 @@
+#include "RuleConditionListModel.h"
+
+#include "ClipboardType.h"
+#include "RuleMatcher.h"
+#include "RuleWidgets.h"
+
+namespace {
+
+QString editorOf(ConditionField field)
+{
+    switch (field) {
+    case ConditionField::content: return QStringLiteral("detector");
+    case ConditionField::text: return QStringLiteral("text");
+    case ConditionField::sourceApp: return QStringLiteral("app");
+    case ConditionField::website: return QStringLiteral("website");
+    case ConditionField::contentType: return QStringLiteral("contentType");
+    case ConditionField::length:
+    case ConditionField::size:
+    case ConditionField::time: return QStringLiteral("range");
+    }
+    return {};
+}
+
+bool takesPattern(ConditionOp op) { return op == ConditionOp::matches || op == ConditionOp::notMatches; }
+
+} // namespace
+
+QString RuleConditionListModel::appsTitle(const QList<RuleAppRef> &apps)
+{
+    if (apps.isEmpty())
+        return QStringLiteral("Choose app\u2026");
+    if (apps.size() == 1)
+        return apps.first().name;
+    return apps.first().name + QStringLiteral(" +") + QString::number(apps.size() - 1);
+}
+
+bool RuleConditionListModel::hasInvalidPattern(const RuleCondition &condition)
+{
+    return takesPattern(condition.op) && !condition.text.isEmpty() && !RuleMatcher::regex(condition.text);
+}
+
+int RuleConditionListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_conditions.size());
+}
+
+QVariant RuleConditionListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const RuleCondition &c = m_conditions.at(index.row());
+    switch (role) {
+    case ConditionIdRole: return c.id.toString(QUuid::WithoutBraces);
+    case Qt::DisplayRole:
+    case FieldTitleRole: return RuleDisplay::fieldTitle(c.field);
+    case OperatorTitleRole: return RuleDisplay::operatorTitle(c.op);
+    case OperatorTitlesRole: {
+        QStringList titles;
+        for (ConditionOp op : c.field.operators())
+            titles.append(RuleDisplay::operatorTitle(op));
+        return titles;
+    }
+    case EditorRole: return editorOf(c.field);
+    case DetectorTitleRole: return c.detector ? c.detector->title() : QStringLiteral("Choose\u2026");
+    case DetectorGlyphRole: return c.detector ? RuleDisplay::glyphName(glyph(*c.detector)) : QString();
+    case DetectorTintRole: return c.detector ? RuleDisplay::tint(*c.detector).rawValue() : QString();
+    case TextRole: return c.text;
+    case PlaceholderRole:
+        if (c.field == ConditionField::website)
+            return QStringLiteral("example.com");
+        return takesPattern(c.op) ? QStringLiteral("Regular expression") : QStringLiteral("Text");
+    case MonoRole: return c.field == ConditionField::text && takesPattern(c.op);
+    case InvalidRole: return c.field == ConditionField::text && hasInvalidPattern(c);
+    case MinimumRole: return c.min;
+    case MaximumRole: return c.max;
+    case UnitRole: return RuleDisplay::rangeUnit(c.field);
+    case LowestRole: return RuleDisplay::rangeLowest(c.field);
+    case HighestRole: return RuleDisplay::rangeHighest(c.field);
+    case AppsTitleRole: return appsTitle(c.apps);
+    case FirstAppRole: return c.apps.isEmpty() ? QString() : c.apps.first().bundleID;
+    case ContentTypeTitleRole: return RuleDisplay::contentTypeTitle(c.contentType);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> RuleConditionListModel::roleNames() const
+{
+    return {
+        {ConditionIdRole, "conditionId"},
+        {FieldTitleRole, "fieldTitle"},
+        {OperatorTitleRole, "operatorTitle"},
+        {OperatorTitlesRole, "operatorTitles"},
+        {EditorRole, "valueEditor"},
+        {DetectorTitleRole, "detectorTitle"},
+        {DetectorGlyphRole, "detectorGlyph"},
+        {DetectorTintRole, "detectorTint"},
+        {TextRole, "text"},
+        {PlaceholderRole, "placeholder"},
+        {MonoRole, "mono"},
+        {InvalidRole, "invalid"},
+        {MinimumRole, "minimum"},
+        {MaximumRole, "maximum"},
+        {UnitRole, "unit"},
+        {LowestRole, "lowest"},
+        {HighestRole, "highest"},
+        {AppsTitleRole, "appsTitle"},
+        {FirstAppRole, "firstApp"},
+        {ContentTypeTitleRole, "contentTypeTitle"},
+    };
+}
+
+void RuleConditionListModel::setConditions(const QList<RuleCondition> &conditions)
+{
+    const int before = count();
+    beginResetModel();
+    m_conditions = conditions;
+    endResetModel();
+    if (count() != before)
+        Q_EMIT countChanged();
+    Q_EMIT edited();
+}
+
+void RuleConditionListModel::append(const RuleCondition &condition)
+{
+    beginInsertRows({}, count(), count());
+    m_conditions.append(condition);
+    endInsertRows();
+    Q_EMIT countChanged();
+    Q_EMIT edited();
+}
+
+template <typename Edit>
+void RuleConditionListModel::change(int row, Edit edit)
+{
+    if (row < 0 || row >= m_conditions.size())
+        return;
+    RuleCondition changed = m_conditions.at(row);
+    edit(changed);
+    if (changed == m_conditions.at(row))
+        return;
+    m_conditions[row] = changed;
+    Q_EMIT dataChanged(index(row), index(row));
+    Q_EMIT edited();
+}
+
+void RuleConditionListModel::setField(int row, int fieldIndex)
+{
+    const QList<ConditionField> fields = ConditionField::allCases();
+    if (fieldIndex < 0 || fieldIndex >= fields.size())
+        return;
+    change(row, [&](RuleCondition &c) {
+        if (c.field == fields.at(fieldIndex))
+            return;
+        const QUuid id = c.id;
+        c = RuleCondition::blank(fields.at(fieldIndex));
+        c.id = id;
+    });
+}
+
+void RuleConditionListModel::setOperator(int row, int operatorIndex)
+{
+    change(row, [&](RuleCondition &c) {
+        const QList<ConditionOp> ops = c.field.operators();
+        if (operatorIndex >= 0 && operatorIndex < ops.size())
+            c.op = ops.at(operatorIndex);
+    });
+}
+
+void RuleConditionListModel::setDetector(int row, int detectorIndex)
+{
+    const QList<DetectorKind> &kinds = DetectorKind::allCases();
+    if (detectorIndex < 0 || detectorIndex >= kinds.size())
+        return;
+    change(row, [&](RuleCondition &c) { c.detector = kinds.at(detectorIndex); });
+}
+
+void RuleConditionListModel::setText(int row, const QString &text)
+{
+    change(row, [&](RuleCondition &c) { c.text = text; });
+}
+
+void RuleConditionListModel::setMinimum(int row, qint64 value)
+{
+    change(row, [&](RuleCondition &c) { c.min = value; });
+}
+
+void RuleConditionListModel::setMaximum(int row, qint64 value)
+{
+    change(row, [&](RuleCondition &c) { c.max = value; });
+}
+
+void RuleConditionListModel::setContentType(int row, int typeIndex)
+{
+    const QList<ClipboardType> &types = ClipboardTypes::allCases();
+    if (typeIndex < 0 || typeIndex >= types.size())
+        return;
+    change(row, [&](RuleCondition &c) { c.contentType = ClipboardTypes::rawValue(types.at(typeIndex)); });
+}
+
+void RuleConditionListModel::toggleApp(int row, const QString &bundleID, const QString &name)
+{
+    change(row, [&](RuleCondition &c) {
+        const auto sameApp = [&bundleID](const RuleAppRef &app) { return app.bundleID == bundleID; };
+        if (std::any_of(c.apps.cbegin(), c.apps.cend(), sameApp))
+            c.apps.removeIf(sameApp);
+        else
+            c.apps.append({bundleID, name});
+    });
+}
+
+void RuleConditionListModel::addApp(int row, const QString &bundleID, const QString &name)
+{
+    if (bundleID.isEmpty())
+        return;
+    change(row, [&](RuleCondition &c) {
+        const bool present = std::any_of(c.apps.cbegin(), c.apps.cend(),
+                                         [&bundleID](const RuleAppRef &app) { return app.bundleID == bundleID; });
+        if (!present)
+            c.apps.append({bundleID, name});
+    });
+}
+
+void RuleConditionListModel::remove(int row)
+{
+    if (row < 0 || row >= m_conditions.size())
+        return;
+    // Every condition with this row's id goes (ids are unique, so this one).
+    const QUuid id = m_conditions.at(row).id;
+    for (int i = int(m_conditions.size()) - 1; i >= 0; --i) {
+        if (m_conditions.at(i).id != id)
+            continue;
+        beginRemoveRows({}, i, i);
+        m_conditions.removeAt(i);
+        endRemoveRows();
+    }
+    Q_EMIT countChanged();
+    Q_EMIT edited();
+}

@@ -1,0 +1,30 @@
+#include "RuleDraft.h"
+
+#include "ClipboardRule.h"
+#include "RuleBehaviour.h"
+#include "Text.h"
+
+RuleDraft RuleDraft::blank() { return RuleDraft{}; }
+
+RuleDraft RuleDraft::fromRule(const ClipboardRule &rule)
+{
+    RuleDraft draft;
+    draft.name = rule.name();
+    draft.isEnabled = rule.isEnabled();
+    draft.matchAll = rule.matchAll();
+    draft.conditions = RuleBehaviour::conditions(rule);
+    draft.actions = RuleBehaviour::actions(rule);
+    draft.presetID = rule.presetID();
+    return draft;
+}
+
+void RuleDraft::writeTo(ClipboardRule &rule) const
+{
+    const QString trimmed = Text::trimmed(name);
+    rule.setName(trimmed.isEmpty() ? QStringLiteral("Untitled rule") : trimmed);
+    rule.setIsEnabled(isEnabled);
+    rule.setMatchAll(matchAll);
+    RuleBehaviour::setConditions(rule, conditions);
+    RuleBehaviour::setActions(rule, actions);
+    rule.setPresetID(presetID);
+}

@@ -1,0 +1,527 @@
+#include "RuleEditorViewModel.h"
+
+#include "ClipboardItem.h"
+#include "ClipboardType.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "RulePreset.h"
+#include "RuleWidgets.h"
+#include "SmartCollection.h"
+#include "StoreError.h"
+
+#include <QSet>
+
+namespace {
+
+const QString invalidPatternText = QStringLiteral("Fix the regular expression first");
+
+} // namespace
+
+// --- RuleCollectionsModel ---
+
+int RuleCollectionsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant RuleCollectionsModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Entry &e = m_entries.at(index.row());
+    switch (role) {
+    case CollectionIdRole: return e.id.toString(QUuid::WithoutBraces);
+    case Qt::DisplayRole:
+    case NameRole: return e.name;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> RuleCollectionsModel::roleNames() const
+{
+    return {{CollectionIdRole, "collectionId"}, {NameRole, "name"}};
+}
+
+void RuleCollectionsModel::setEntries(const QList<Entry> &entries)
+{
+    const int before = count();
+    beginResetModel();
+    m_entries = entries;
+    endResetModel();
+    if (count() != before)
+        Q_EMIT countChanged();
+}
+
+// --- RuleEditorViewModel ---
+
+RuleEditorViewModel::RuleEditorViewModel(RuleEditorTarget target, int position, int total, ModelContainer *container,
+                                         SaveHandler onSave, QObject *parent, int actionRowHeight)
+    : QObject(parent),
+      m_target(std::move(target)),
+      m_position(position),
+      m_total(total),
+      m_container(container),
+      m_onSave(std::move(onSave)),
+      m_actionRowHeight(actionRowHeight),
+      m_name(m_target.draft.name),
+      m_enabled(m_target.draft.isEnabled),
+      m_matchAll(m_target.draft.matchAll),
+      m_conditions(new RuleConditionListModel(this)),
+      m_actions(new RuleActionListModel(this)),
+      m_knownApps(new KnownAppsModel(this)),
+      m_appChoices(new KnownAppsModel(this)),
+      m_installedApps(new ApplicationChooserModel(this)),
+      m_collections(new RuleCollectionsModel(this))
+{
+    m_conditions->setConditions(m_target.draft.conditions);
+    m_actions->setActions(m_target.draft.actions);
+    m_hasInvalidPattern = std::any_of(m_target.draft.conditions.cbegin(), m_target.draft.conditions.cend(),
+                                      &RuleConditionListModel::hasInvalidPattern);
+    connect(m_conditions, &RuleConditionListModel::edited, this, &RuleEditorViewModel::onConditionsEdited);
+    connect(m_actions, &RuleActionListModel::edited, this, &RuleEditorViewModel::refreshMenu);
+    load();
+    if (m_container) {
+        connect(m_container, &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
+            for (const ModelChange &c : changes.changes) {
+                if (c.entity == SmartCollection::schema().name) {
+                    loadCollections();
+                    return;
+                }
+            }
+        });
+    }
+}
+
+RuleEditorViewModel::~RuleEditorViewModel() = default;
+
+QString RuleEditorViewModel::titleFor(const RuleEditorTarget &target)
+{
+    return target.rule ? QStringLiteral("Edit rule") : QStringLiteral("New rule");
+}
+
+QString RuleEditorViewModel::subtitleFor(const RuleEditorTarget &target, int position, int total)
+{
+    const QString base = QStringLiteral("runs ") + ordinal(position) + QStringLiteral(" of ")
+                         + QString::number(qMax(position, total));
+    const std::optional<RulePreset> preset = RulePreset::preset(target.draft.presetID);
+    if (!preset)
+        return base.at(0).toUpper() + base.mid(1);
+    QString name = preset->title;
+    const QList<RuleCondition> conditions = preset->conditions();
+    if (!conditions.isEmpty() && conditions.first().detector)
+        name = conditions.first().detector->summaryName();
+    const QString middle = QStringLiteral(" preset \u00B7 ");
+    return target.rule ? QString(name + middle + base) : QString(QStringLiteral("From the ") + name + middle + base);
+}
+
+QString RuleEditorViewModel::title() const { return titleFor(m_target); }
+QString RuleEditorViewModel::subtitle() const { return subtitleFor(m_target, m_position, m_total); }
+
+QString RuleEditorViewModel::headerGlyph() const
+{
+    if (const auto preset = RulePreset::preset(m_target.draft.presetID))
+        return RuleDisplay::glyphName(preset->symbol);
+    return QStringLiteral("point.bottomleft.forward.to.point.topright.scurvepath");
+}
+
+QString RuleEditorViewModel::headerTint() const
+{
+    if (const auto preset = RulePreset::preset(m_target.draft.presetID))
+        return preset->tint.rawValue();
+    return RuleTint(RuleTint::accent).rawValue();
+}
+
+int RuleEditorViewModel::headerIconSize() const { return RulePreset::preset(m_target.draft.presetID) ? 18 : 16; }
+
+void RuleEditorViewModel::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    Q_EMIT nameChanged();
+}
+
+void RuleEditorViewModel::setRuleEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    Q_EMIT ruleEnabledChanged();
+}
+
+void RuleEditorViewModel::setMatchAll(bool matchAll)
+{
+    if (matchAll == m_matchAll)
+        return;
+    m_matchAll = matchAll;
+    Q_EMIT matchAllChanged();
+    Q_EMIT matchingChanged();
+}
+
+QStringList RuleEditorViewModel::fieldTitles() const
+{
+    QStringList out;
+    for (ConditionField f : ConditionField::allCases())
+        out.append(RuleDisplay::fieldTitle(f));
+    return out;
+}
+
+QStringList RuleEditorViewModel::detectorTitles() const
+{
+    QStringList out;
+    for (DetectorKind k : DetectorKind::allCases())
+        out.append(k.menuTitle());
+    return out;
+}
+
+QStringList RuleEditorViewModel::contentTypeTitles() const
+{
+    QStringList out;
+    for (ClipboardType t : ClipboardTypes::allCases())
+        out.append(ClipboardTypes::displayName(t));
+    return out;
+}
+
+QStringList RuleEditorViewModel::maskTitles() const
+{
+    return {QStringLiteral("In list and previews"), QStringLiteral("In the list only")};
+}
+
+QString RuleEditorViewModel::saveHelp() const
+{
+    return m_hasInvalidPattern ? invalidPatternText : QStringLiteral("Save rule (Ctrl+Enter)");
+}
+
+QString RuleEditorViewModel::openMenu() const
+{
+    switch (m_openMenu) {
+    case Menu::condition: return QStringLiteral("condition");
+    case Menu::action: return QStringLiteral("action");
+    case Menu::none: break;
+    }
+    return {};
+}
+
+void RuleEditorViewModel::setDraggingActionId(const QString &id)
+{
+    if (id == m_draggingActionId)
+        return;
+    m_draggingActionId = id;
+    Q_EMIT dragChanged();
+}
+
+void RuleEditorViewModel::setActionDropIndex(int gap)
+{
+    gap = qMax(gap, -1);
+    if (gap == m_actionDropIndex)
+        return;
+    m_actionDropIndex = gap;
+    Q_EMIT dragChanged();
+}
+
+int RuleEditorViewModel::effectiveActionDrop() const
+{
+    if (m_draggingActionId.isEmpty() || m_actionDropIndex < 0)
+        return -1;
+    const QUuid id = QUuid::fromString(m_draggingActionId);
+    const QList<RuleAction> &actions = m_actions->actions();
+    const auto it = std::find_if(actions.cbegin(), actions.cend(), [&id](const RuleAction &a) { return a.id == id; });
+    if (it == actions.cend())
+        return -1;
+    const int i = int(it - actions.cbegin());
+    return m_actionDropIndex == i || m_actionDropIndex == i + 1 ? -1 : m_actionDropIndex;
+}
+
+RuleDraft RuleEditorViewModel::draft() const
+{
+    RuleDraft d;
+    d.name = m_name;
+    d.isEnabled = m_enabled;
+    d.matchAll = m_matchAll;
+    d.conditions = m_conditions->conditions();
+    d.actions = m_actions->actions();
+    d.presetID = m_target.draft.presetID;
+    return d;
+}
+
+void RuleEditorViewModel::load()
+{
+    if (!m_container)
+        return;
+    try {
+        ModelContext context(*m_container);
+        FetchDescriptor<ClipboardItem> newest;
+        newest.sortBy = {SortDescriptor(ClipboardItem::Fields::timestamp, SortDescriptor::Reverse)};
+        newest.fetchLimit = newestClipCount;
+        m_recentItems = context.fetch(newest);
+    } catch (const StoreError &) {
+        m_recentItems.clear();  // a history that cannot be read offers no applications
+    }
+    m_knownApps->setApps(KnownApps::from(m_recentItems, knownAppLimit));
+    loadCollections();
+}
+
+void RuleEditorViewModel::loadCollections()
+{
+    QList<RuleCollectionsModel::Entry> entries;
+    if (m_container) {
+        try {
+            ModelContext context(*m_container);
+            FetchDescriptor<SmartCollection> byName;
+            byName.sortBy = {SortDescriptor(SmartCollection::Fields::name)};
+            for (const auto &c : context.fetch(byName))
+                entries.append({c->id(), c->name()});
+        } catch (const StoreError &) {
+            entries.clear();
+        }
+    }
+    m_collections->setEntries(entries);
+}
+
+void RuleEditorViewModel::onConditionsEdited()
+{
+    const QList<RuleCondition> &conditions = m_conditions->conditions();
+    const bool invalid = std::any_of(conditions.cbegin(), conditions.cend(), &RuleConditionListModel::hasInvalidPattern);
+    if (invalid != m_hasInvalidPattern) {
+        m_hasInvalidPattern = invalid;
+        Q_EMIT hasInvalidPatternChanged();
+    }
+    if (!invalid && m_errorMessage == invalidPatternText)
+        setErrorMessage({});
+    refreshMenu();
+    Q_EMIT matchingChanged();
+}
+
+// --- add menus ---
+
+void RuleEditorViewModel::toggleMenu(const QString &menu)
+{
+    const Menu m = menu == u"condition" ? Menu::condition : menu == u"action" ? Menu::action : Menu::none;
+    setOpenMenu(m == m_openMenu ? Menu::none : m);
+}
+
+void RuleEditorViewModel::closeMenu() { setOpenMenu(Menu::none); }
+
+void RuleEditorViewModel::setOpenMenu(Menu menu)
+{
+    if (menu == m_openMenu)
+        return;
+    m_openMenu = menu;
+    // The old panel may be running the entry that closed it.
+    if (m_menuPanel)
+        m_menuPanel->deleteLater();
+    m_menuPanel = nullptr;
+    if (menu == Menu::condition)
+        m_menuPanel = new RuleMenuPanelModel(QStringLiteral("Filter conditions"), 500, RuleMenu::Opening::below,
+                                             conditionMenuColumns(), this);
+    else if (menu == Menu::action)
+        m_menuPanel = new RuleMenuPanelModel(QStringLiteral("Filter actions"), 300, RuleMenu::Opening::above,
+                                             actionMenuColumns(), this);
+    if (m_menuPanel) {
+        if (const auto it = m_anchors.constFind(openMenu()); it != m_anchors.cend())
+            m_menuPanel->setAnchor(*it);
+    }
+    Q_EMIT openMenuChanged();
+}
+
+void RuleEditorViewModel::setMenuAnchor(const QString &menu, const QRectF &frame)
+{
+    m_anchors.insert(menu, frame);
+    if (m_menuPanel && menu == openMenu())
+        m_menuPanel->setAnchor(frame);
+}
+
+void RuleEditorViewModel::refreshMenu()
+{
+    if (m_openMenu == Menu::condition)
+        m_menuPanel->setColumns(conditionMenuColumns());
+    else if (m_openMenu == Menu::action)
+        m_menuPanel->setColumns(actionMenuColumns());
+}
+
+QList<RuleMenuColumn> RuleEditorViewModel::conditionMenuColumns()
+{
+    const QList<RuleCondition> &conditions = m_conditions->conditions();
+    const auto hasField = [&conditions](ConditionField field) {
+        return std::any_of(conditions.cbegin(), conditions.cend(),
+                           [field](const RuleCondition &c) { return c.field == field; });
+    };
+
+    RuleMenuSection detected{QStringLiteral("detected"), QStringLiteral("Detected content"), {}};
+    for (DetectorKind kind : DetectorKind::allCases()) {
+        const bool added = std::any_of(conditions.cbegin(), conditions.cend(), [kind](const RuleCondition &c) {
+            return c.field == ConditionField::content && c.detector == kind;
+        });
+        const RuleTint tint = RuleDisplay::tint(kind);
+        detected.items.append({kind.rawValue(), kind.menuTitle(), RuleDisplay::glyphName(glyph(kind)),
+                               tint == RuleTint::gray ? QStringLiteral("text2") : tint.rawValue(), QString(), added,
+                               [this, kind] {
+                                   RuleCondition c = RuleCondition::blank(ConditionField::content);
+                                   c.detector = kind;
+                                   addCondition(c);
+                               }});
+    }
+
+    // One entry of the second column: `unique` marks it added while the
+    // draft has a condition on that field.
+    const auto item = [&](const char *id, const char *title, const char *symbol, const char *detail,
+                          std::optional<ConditionField> unique, ConditionField field, ConditionOp op) {
+        RuleMenuItem entry{QString::fromLatin1(id), QString::fromUtf8(title), QString::fromLatin1(symbol),
+                           QStringLiteral("text2"), QString::fromUtf8(detail), unique && hasField(*unique), {}};
+        entry.action = [this, field, op] {
+            RuleCondition c = RuleCondition::blank(field);
+            c.op = op;
+            addCondition(c);
+        };
+        return entry;
+    };
+    using F = ConditionField;
+    using O = ConditionOp;
+    const RuleMenuSection text{QStringLiteral("text"), QStringLiteral("Text"),
+                               {item("contains", "Contains…", "textformat", "", {}, F::text, O::contains),
+                                item("regex", "Matches regex…", "chevron.left.forwardslash.chevron.right",
+                                     "Advanced", {}, F::text, O::matches),
+                                item("length", "Length is…", "ruler", "", F::length, F::length, O::between)}};
+    const RuleMenuSection source{QStringLiteral("source"), QStringLiteral("Source"),
+                                 {item("app", "Source app…", "macwindow", "", F::sourceApp, F::sourceApp, O::is),
+                                  item("website", "Copied from website…", "globe", "", F::website, F::website,
+                                       O::is)}};
+    const RuleMenuSection clip{QStringLiteral("item"), QStringLiteral("Item"),
+                               {item("type", "Content type…", "square.on.circle", "Text, link…",
+                                     F::contentType, F::contentType, O::is),
+                                item("size", "Size is…", "internaldrive", "", F::size, F::size, O::between),
+                                item("time", "Copied between…", "clock", "Time", F::time, F::time, O::between)}};
+    return {{detected}, {text, source, clip}};
+}
+
+QList<RuleMenuColumn> RuleEditorViewModel::actionMenuColumns()
+{
+    struct Entry {
+        RuleActionKind kind;
+        const char *title;
+        const char *tint;
+        const char *detail;
+        bool unique;
+    };
+    using K = RuleActionKind;
+    const QList<std::pair<const char *, QList<Entry>>> groups{
+        {"Organize",
+         {{K::addTag, "Add tag", "text2", "", true},
+          {K::pin, "Pin to top", "text2", "", true},
+          {K::addToCollection, "Add to collection…", "text2", "", true}}},
+        {"Lifetime",
+         {{K::expire, "Expire after…", "text2", "", true},
+          {K::deleteAfterPaste, "Delete after first paste", "text2", "", true},
+          {K::dontSave, "Don't save to history", "red", "Stops other actions", true}}},
+        {"Privacy",
+         {{K::mask, "Mask content", "text2", "", true},
+          {K::excludeFromSync, "Exclude from sync", "text2", "", true},
+          {K::hideFromPopover, "Hide from menu bar popover", "text2", "", true}}},
+        {"Transform",
+         {{K::stripFormatting, "Strip formatting", "text2", "", true},
+          {K::trimWhitespace, "Trim whitespace", "text2", "", true},
+          {K::stripTracking, "Strip tracking parameters", "text2", "", true},
+          {K::changeCase, "Change case…", "text2", "8 styles", false},
+          {K::transform, "Other transform…", "text2", "Base64, JSON…", false}}},
+    };
+    RuleMenuColumn column;
+    for (const auto &[group, entries] : groups) {
+        RuleMenuSection section{QString::fromLatin1(group), QString::fromLatin1(group), {}};
+        for (const Entry &e : entries) {
+            const RuleActionKind kind = e.kind;
+            section.items.append({kind.rawValue(), QString::fromUtf8(e.title), RuleDisplay::symbol(kind),
+                                  QString::fromLatin1(e.tint), QString::fromUtf8(e.detail),
+                                  e.unique && m_actions->contains(kind), [this, kind] { addAction(kind); }});
+        }
+        column.append(section);
+    }
+    return {column};
+}
+
+void RuleEditorViewModel::addCondition(const RuleCondition &condition)
+{
+    m_conditions->append(condition);
+    closeMenu();
+}
+
+void RuleEditorViewModel::addAction(RuleActionKind kind)
+{
+    m_actions->append(RuleAction::blank(kind));
+    closeMenu();
+}
+
+void RuleEditorViewModel::prepareAppMenu(int row)
+{
+    const QList<RuleCondition> &conditions = m_conditions->conditions();
+    if (row < 0 || row >= conditions.size()) {
+        m_appChoices->setApps({});
+        return;
+    }
+    QList<KnownApp> choices;
+    QSet<QString> ids;
+    for (const RuleAppRef &app : conditions.at(row).apps) {
+        choices.append({app.bundleID, app.name});
+        ids.insert(app.bundleID);
+    }
+    const QSet<QString> selected = ids;
+    for (const KnownApp &app : m_knownApps->apps()) {
+        if (!ids.contains(app.bundleID)) {
+            choices.append(app);
+            ids.insert(app.bundleID);
+        }
+    }
+    m_appChoices->setApps(choices, selected);
+}
+
+void RuleEditorViewModel::moveAction(const QString &actionId, int target)
+{
+    m_actions->move(actionId, target);
+    setDraggingActionId({});
+    setActionDropIndex(-1);
+}
+
+// --- save and cancel ---
+
+bool RuleEditorViewModel::save()
+{
+    if (m_closed)
+        return false;
+    if (m_hasInvalidPattern) {
+        setErrorMessage(invalidPatternText);
+        return false;
+    }
+    QString failure;
+    if (m_onSave) {
+        try {
+            failure = m_onSave(m_target.rule, draft());
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+            if (failure.isEmpty())
+                failure = QStringLiteral("unknown error");
+        }
+    }
+    if (!failure.isEmpty()) {
+        setErrorMessage(QStringLiteral("Failed to save rule: ") + failure);
+        return false;
+    }
+    setErrorMessage({});
+    m_closed = true;
+    closeMenu();
+    Q_EMIT dismissRequested();
+    return true;
+}
+
+void RuleEditorViewModel::cancel()
+{
+    m_closed = true;
+    closeMenu();
+    Q_EMIT dismissRequested();
+}
+
+void RuleEditorViewModel::setErrorMessage(const QString &message)
+{
+    if (message == m_errorMessage)
+        return;
+    m_errorMessage = message;
+    Q_EMIT errorMessageChanged();
+}
