@@ -1,6 +1,7 @@
 #include "RunnerViews.h"
 
 #include "ClipboardItem.h"
+#include "ClipboardRule.h"
 #include "CodeColorCache.h"
 #include "CodeDetector.h"
 #include "CodeHighlighter.h"
@@ -10,6 +11,8 @@
 #include "ModelContainer.h"
 #include "ModelContext.h"
 #include "PickerViews.h"
+#include "RuleBuilderSheet.h"
+#include "RulePreset.h"
 #include "SequenceWindow.h"
 #include "SettingsWindow.h"
 
@@ -92,6 +95,72 @@ ViewSpec searched(const ViewSpec &spec, const QString &query)
             }};
 }
 
+// The rule editor over a target; `menu` opens one of its add menus.
+ViewSpec ruleEditor(const RuleEditorTarget &target, int position, int total, const QString &menu = {})
+{
+    const ViewSpec sheet = RuleBuilderSheet::viewSpec(target, position, total, {});
+    return {sheet.source, [sheet, menu](ViewHost &host) {
+                QVariantMap properties = sheet.properties(host);
+                if (!menu.isEmpty())
+                    properties.value(QStringLiteral("model")).value<RuleEditorViewModel *>()->toggleMenu(menu);
+                return properties;
+            }};
+}
+
+// A new rule from the password preset.
+RuleEditorTarget presetTarget()
+{
+    const RulePreset preset = *RulePreset::preset(QStringLiteral("password"));
+    RuleEditorTarget target;
+    target.draft.name = preset.ruleName;
+    target.draft.matchAll = preset.matchAll;
+    target.draft.conditions = preset.conditions();
+    target.draft.actions = preset.actions();
+    target.draft.presetID = preset.id;
+    return target;
+}
+
+// A stored rule with a condition of every field (a bad pattern among them),
+// or with an action of every kind that has an editor and a few without.
+RuleEditorTarget everyEditorTarget(bool actions)
+{
+    RuleEditorTarget target;
+    target.rule = std::make_shared<ClipboardRule>();
+    target.draft.name = QStringLiteral("Work links from the browser, tagged and kept for a week");
+    target.draft.matchAll = false;
+    for (ConditionField field : actions ? QList<ConditionField>{} : ConditionField::allCases()) {
+        RuleCondition c = RuleCondition::blank(field);
+        if (field == ConditionField::text) {
+            c.op = ConditionOp::matches;
+            c.text = QStringLiteral("(invoice");
+        } else if (field == ConditionField::sourceApp) {
+            c.apps = {{QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox")},
+                      {QStringLiteral("com.slack.Slack"), QStringLiteral("Slack")}};
+        } else if (field == ConditionField::website) {
+            c.text = QStringLiteral("github.com");
+        }
+        target.draft.conditions.append(c);
+    }
+    if (!actions)
+        return target;
+    RuleAction tags = RuleAction::blank(RuleActionKind::addTag);
+    tags.tags = {QStringLiteral("work"), QStringLiteral("links"), QStringLiteral("review"), QStringLiteral("later")};
+    RuleAction expire = RuleAction::blank(RuleActionKind::expire);
+    expire.amount = 7;
+    RuleAction mask = RuleAction::blank(RuleActionKind::mask);
+    mask.maskMode = MaskMode::listOnly;
+    target.draft.actions = {tags,
+                            RuleAction::blank(RuleActionKind::addToCollection),
+                            expire,
+                            mask,
+                            RuleAction::blank(RuleActionKind::changeCase),
+                            RuleAction::blank(RuleActionKind::transform),
+                            RuleAction::blank(RuleActionKind::pin),
+                            RuleAction::blank(RuleActionKind::excludeFromSync),
+                            RuleAction::blank(RuleActionKind::stripTracking)};
+    return target;
+}
+
 } // namespace
 
 // Each view area adds its views here: one line per view, with the ViewSpec its
@@ -119,6 +188,16 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("detail-color"), detailSample(QStringLiteral("color")), {560, 0}},
         {QStringLiteral("detail-secret"), detailSample(QStringLiteral("secret")), {560, 0}},
         {QStringLiteral("detail-secret-revealed"), detailSample(QStringLiteral("secret"), true), {560, 0}},
+        {QStringLiteral("rule-editor"), ruleEditor(presetTarget(), 4, 4), {RuleBuilderSheet::width, RuleBuilderSheet::height}},
+        {QStringLiteral("rule-editor-blank"), ruleEditor(RuleEditorTarget{}, 1, 1), {RuleBuilderSheet::width, RuleBuilderSheet::height}},
+        {QStringLiteral("rule-editor-conditions"), ruleEditor(everyEditorTarget(false), 2, 5),
+         {RuleBuilderSheet::width, RuleBuilderSheet::height}},
+        {QStringLiteral("rule-editor-actions"), ruleEditor(everyEditorTarget(true), 2, 5),
+         {RuleBuilderSheet::width, RuleBuilderSheet::height}},
+        {QStringLiteral("rule-editor-condition-menu"), ruleEditor(presetTarget(), 4, 4, QStringLiteral("condition")),
+         {RuleBuilderSheet::width, RuleBuilderSheet::height}},
+        {QStringLiteral("rule-editor-action-menu"), ruleEditor(presetTarget(), 4, 4, QStringLiteral("action")),
+         {RuleBuilderSheet::width, RuleBuilderSheet::height}},
     };
     return views;
 }

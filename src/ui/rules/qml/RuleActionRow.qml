@@ -1,0 +1,251 @@
+pragma ComponentBehavior: Bound
+
+import QtQml
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quillbox.Design
+import Quillbox.Rules
+
+// One action: grip, tile, title, the editor its kind takes (or its hint) and
+// the remove button; a rule above every row but the first. Its context menu
+// moves it up or down or removes it.
+Item {
+    id: row
+
+    required property RuleEditorViewModel editor
+    required property int index
+    required property string actionId
+    required property string title
+    required property string symbol
+    required property string tint
+    required property string hint
+    required property string valueEditor
+    required property list<string> tags
+    required property double amount
+    required property string unitTitle
+    required property list<string> unitTitles
+    required property string collectionTitle
+    required property string maskTitle
+    required property string transformTitle
+    required property list<string> transformTitles
+    required property bool first
+    required property bool last
+
+    readonly property RuleActionListModel actions: editor.actions
+    readonly property bool dragging: editor.draggingActionId === actionId
+    readonly property bool hasEditor: hint === ""
+    // The grip, where a drag of the row starts.
+    readonly property Item handle: handle
+
+    objectName: "action" + index
+    implicitHeight: (index > 0 ? 1 : 0) + (hasEditor ? editor.actionRowHeight : Math.max(40, content.implicitHeight + 16))
+    height: implicitHeight
+
+    Rectangle {
+        visible: row.index > 0
+        width: row.width
+        height: 1
+        color: QB.line
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.topMargin: row.index > 0 ? 1 : 0
+        color: row.dragging ? QB.accentSoft : "transparent"
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: rowMenu.popup()
+    }
+
+    Menu {
+        id: rowMenu
+        padding: 4
+        background: Rectangle {
+            implicitWidth: 160
+            radius: QB.playful ? 10 : 6
+            color: QB.raised
+            border.color: QB.line2
+            border.width: 1
+        }
+        RuleChoiceItem {
+            text: "Move up"
+            enabled: !row.first
+            onTriggered: row.editor.moveAction(row.actionId, row.index - 1)
+        }
+        RuleChoiceItem {
+            text: "Move down"
+            enabled: !row.last
+            onTriggered: row.editor.moveAction(row.actionId, row.index + 2)
+        }
+        MenuSeparator {}
+        RuleChoiceItem {
+            text: "Remove"
+            onTriggered: row.actions.remove(row.index)
+        }
+    }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.topMargin: (row.index > 0 ? 1 : 0) + 8
+        anchors.leftMargin: 6
+        anchors.bottomMargin: 8
+        anchors.rightMargin: 8
+        spacing: 8
+
+        RuleDragHandle {
+            id: handle
+            size: 14
+            color: row.dragging ? QB.accentText : QB.text3
+            ToolTip.visible: gripHover.hovered
+            ToolTip.text: "Drag to reorder"
+            ToolTip.delay: 600
+            HoverHandler {
+                id: gripHover
+            }
+        }
+        RuleIconTile {
+            glyph: row.symbol
+            tint: row.tint
+            size: 24
+            iconSize: 13
+        }
+        Text {
+            Layout.preferredWidth: 118
+            text: row.title
+            textFormat: Text.PlainText
+            font: QB.systemFont(13, Font.Medium)
+            color: QB.text
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+
+        // The editor of the kind, or its hint.
+        Item {
+            Layout.preferredWidth: 222
+            Layout.fillHeight: true
+
+            RuleTagField {
+                objectName: "tags"
+                visible: row.valueEditor === "tags"
+                anchors.verticalCenter: parent.verticalCenter
+                tags: row.tags
+                onCommit: input => row.actions.commitTags(row.index, input)
+                onRemoveTag: tag => row.actions.removeTag(row.index, tag)
+            }
+
+            RuleSelect {
+                objectName: "collection"
+                visible: row.valueEditor === "collection"
+                anchors.fill: parent
+                title: row.collectionTitle
+                help: "The item is added to the collection, whatever its filters"
+                menu: Menu {
+                    id: collectionMenu
+                    padding: 4
+                    background: Rectangle {
+                        implicitWidth: 222
+                        radius: QB.playful ? 10 : 6
+                        color: QB.raised
+                        border.color: QB.line2
+                        border.width: 1
+                    }
+                    RuleChoiceItem {
+                        visible: row.editor.collections.count === 0
+                        height: visible ? implicitHeight : 0
+                        enabled: false
+                        text: "No collections yet"
+                    }
+                    Instantiator {
+                        model: row.editor.collections
+                        delegate: RuleChoiceItem {
+                            required property string collectionId
+                            required property string name
+                            text: name
+                            marked: name === row.collectionTitle
+                            onTriggered: row.actions.setCollection(row.index, collectionId, name)
+                        }
+                        onObjectAdded: (index, object) => collectionMenu.insertItem(index + 1, object as MenuItem)
+                        onObjectRemoved: (index, object) => collectionMenu.removeItem(object as MenuItem)
+                    }
+                }
+            }
+
+            RowLayout {
+                visible: row.valueEditor === "expire"
+                anchors.fill: parent
+                spacing: 8
+                RuleNumberField {
+                    objectName: "amount"
+                    implicitWidth: 52
+                    value: row.amount
+                    from: 1
+                    to: 999
+                    onEdited: value => row.actions.setAmount(row.index, value)
+                }
+                RuleSelect {
+                    objectName: "unit"
+                    fixedWidth: 110
+                    title: row.unitTitle
+                    menu: RuleChoiceMenu {
+                        choices: row.unitTitles
+                        checkedTitle: row.unitTitle
+                        onChosen: i => row.actions.setUnit(row.index, i)
+                    }
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+            }
+
+            RuleSelect {
+                objectName: "mask"
+                visible: row.valueEditor === "mask"
+                anchors.fill: parent
+                title: row.maskTitle
+                menu: RuleChoiceMenu {
+                    choices: row.editor.maskTitles
+                    checkedTitle: row.maskTitle
+                    onChosen: i => row.actions.setMaskMode(row.index, i)
+                }
+            }
+
+            RuleSelect {
+                objectName: "transform"
+                visible: row.valueEditor === "changeCase" || row.valueEditor === "transform"
+                anchors.fill: parent
+                title: row.transformTitle
+                menu: RuleChoiceMenu {
+                    choices: row.transformTitles
+                    checkedTitle: row.transformTitle
+                    onChosen: i => row.actions.setTransform(row.index, i)
+                }
+            }
+
+            Text {
+                objectName: "hint"
+                visible: row.valueEditor === "hint"
+                anchors.fill: parent
+                verticalAlignment: Text.AlignVCenter
+                text: row.hint
+                textFormat: Text.PlainText
+                font: QB.systemFont(12)
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
+                color: QB.text3
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+
+        RuleRemoveButton {
+            objectName: "remove"
+            help: "Remove action"
+            onClicked: row.actions.remove(row.index)
+        }
+    }
+}

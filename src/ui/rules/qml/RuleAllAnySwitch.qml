@@ -1,0 +1,54 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quillbox.Design
+
+// "All" or "Any" of the conditions, as two segments; a click emits
+// picked(value) with true for "All".
+Rectangle {
+    id: root
+
+    property bool matchAll: true
+    signal picked(bool value)
+
+    implicitWidth: row.implicitWidth + 4
+    implicitHeight: 24
+    radius: QB.playful ? 10 : 6
+    color: QB.field
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 2
+
+        Repeater {
+            model: [true, false]
+            delegate: Rectangle {
+                id: segment
+                required property bool modelData
+                readonly property bool selected: modelData === root.matchAll
+
+                objectName: modelData ? "all" : "any"
+                implicitWidth: label.implicitWidth + 20
+                implicitHeight: 20
+                width: implicitWidth
+                height: implicitHeight
+                radius: 5
+                color: selected ? QB.raised : "transparent"
+
+                Text {
+                    id: label
+                    anchors.centerIn: parent
+                    text: segment.modelData ? "All" : "Any"
+                    textFormat: Text.PlainText
+                    font: QB.uiFont(12, segment.selected ? Font.DemiBold : Font.Medium)
+                    color: segment.selected ? QB.text : QB.text2
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.picked(segment.modelData)
+                }
+            }
+        }
+    }
+}

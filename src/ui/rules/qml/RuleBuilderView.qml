@@ -1,0 +1,292 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quillbox.App
+import Quillbox.Design
+import Quillbox.Rules
+
+// The rule editor sheet: header with the rule's place and switch, the
+// builder column (name, "When", "Then"), the test column and the footer
+// with Cancel and "Save rule". The add menus open over the whole sheet.
+// Ctrl+Enter saves; Escape closes an open menu, else cancels.
+Rectangle {
+    id: root
+
+    required property ViewHost host
+    required property RuleEditorViewModel model
+
+    readonly property RuleEditorViewModel editor: model
+    // The column the live test fills.
+    readonly property Item liveTestColumn: liveTest
+    // The menu last opened, while it is open or its focus is handed back.
+    property string openedMenu
+
+    implicitWidth: 744
+    implicitHeight: 646
+    width: 744
+    height: 646
+    color: QB.win
+
+    // The frames of the two add buttons, in the sheet.
+    function updateAnchors() {
+        const c = conditions.addButton
+        root.editor.setMenuAnchor("condition", c.mapToItem(root, 0, 0, c.width, c.height))
+        const a = actions.addButton
+        root.editor.setMenuAnchor("action", a.mapToItem(root, 0, 0, a.width, a.height))
+    }
+
+    Connections {
+        target: root.editor
+        function onDismissRequested() {
+            root.host.close()
+        }
+        function onOpenMenuChanged() {
+            root.updateAnchors()
+            // A menu that closes gives the focus back to the button that opened it.
+            if (root.editor.openMenu !== "")
+                root.openedMenu = root.editor.openMenu
+            else if (root.openedMenu !== "") {
+                const button = root.openedMenu === "condition" ? conditions.addButton : actions.addButton
+                root.openedMenu = ""
+                button.forceActiveFocus()
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        onActivated: root.editor.save()
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: !chooser.visible
+        onActivated: {
+            if (root.editor.openMenu !== "")
+                root.editor.closeMenu()
+            else
+                root.editor.cancel()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Header.
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 66
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                spacing: 12
+
+                RuleIconTile {
+                    objectName: "headerTile"
+                    glyph: root.editor.headerGlyph
+                    tint: root.editor.headerTint
+                    size: 32
+                    iconSize: root.editor.headerIconSize
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Text {
+                        objectName: "title"
+                        text: root.editor.title
+                        textFormat: Text.PlainText
+                        font: QB.uiFont(15, Font.Bold)
+                        color: QB.text
+                    }
+                    Text {
+                        objectName: "subtitle"
+                        Layout.fillWidth: true
+                        text: root.editor.subtitle
+                        textFormat: Text.PlainText
+                        font: QB.systemFont(12)
+                        color: QB.text2
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                    }
+                }
+                Text {
+                    text: "Enabled"
+                    textFormat: Text.PlainText
+                    font: QB.systemFont(12)
+                    color: QB.text2
+                }
+                QBToggle {
+                    objectName: "enabled"
+                    checked: root.editor.ruleEnabled
+                    onToggled: value => root.editor.ruleEnabled = value
+                }
+            }
+            QBHairline {
+                anchors.bottom: parent.bottom
+            }
+        }
+
+        // Body.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 532
+            spacing: 0
+
+            Flickable {
+                id: builder
+                objectName: "builder"
+                Layout.preferredWidth: 488
+                Layout.fillHeight: true
+                clip: true
+                contentWidth: width
+                contentHeight: column.implicitHeight + 34
+                boundsBehavior: Flickable.StopAtBounds
+                onContentYChanged: root.updateAnchors()
+                onContentHeightChanged: root.updateAnchors()
+                ScrollBar.vertical: ScrollBar {
+                    policy: builder.contentHeight > builder.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
+
+                ColumnLayout {
+                    id: column
+                    x: 20
+                    y: 16
+                    width: builder.width - 40
+                    spacing: 14
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        Text {
+                            text: "Name"
+                            textFormat: Text.PlainText
+                            font: QB.uiFont(13, Font.Bold)
+                            color: QB.text
+                        }
+                        RuleField {
+                            objectName: "name"
+                            placeholderText: "Rule name"
+                            text: root.editor.name
+                            onTextEdited: root.editor.name = text
+                        }
+                    }
+
+                    RuleConditionsSection {
+                        id: conditions
+                        Layout.fillWidth: true
+                        editor: root.editor
+                        onChooseApplication: row => {
+                            chooser.conditionRow = row
+                            chooser.open()
+                        }
+                    }
+
+                    RuleActionsSection {
+                        id: actions
+                        Layout.fillWidth: true
+                        editor: root.editor
+                    }
+                }
+            }
+
+            // The live test column.
+            Rectangle {
+                id: liveTest
+                objectName: "liveTest"
+                Layout.preferredWidth: 256
+                Layout.fillHeight: true
+                color: QB.content
+
+                QBHairline {
+                    vertical: true
+                    anchors.left: parent.left
+                }
+            }
+        }
+
+        // Footer.
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+
+            QBHairline {
+                anchors.top: parent.top
+            }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                spacing: 8
+
+                QBSymbol {
+                    symbol: root.editor.errorMessage !== "" ? "exclamationmark.triangle" : "info.circle"
+                    size: 12
+                    color: root.editor.errorMessage !== "" ? QB.red : QB.text3
+                }
+                Text {
+                    objectName: "footerNote"
+                    Layout.fillWidth: true
+                    text: root.editor.errorMessage !== "" ? root.editor.errorMessage
+                                                          : "Detection runs on this computer only."
+                    textFormat: Text.PlainText
+                    font: QB.systemFont(11)
+                    color: root.editor.errorMessage !== "" ? QB.red : QB.text3
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                }
+                RuleSmallButton {
+                    objectName: "cancel"
+                    text: "Cancel"
+                    onClicked: root.editor.cancel()
+                }
+                RuleSmallButton {
+                    objectName: "save"
+                    text: "Save rule"
+                    primary: true
+                    enabled: !root.editor.hasInvalidPattern
+                    help: root.editor.saveHelp
+                    onClicked: root.editor.save()
+                }
+            }
+        }
+    }
+
+    // The open add menu, over the whole sheet: a tap outside the panel only
+    // closes it.
+    Item {
+        id: overlay
+        objectName: "menuOverlay"
+        anchors.fill: parent
+        visible: root.editor.menuPanel !== null
+
+        MouseArea {
+            objectName: "clickCatcher"
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onClicked: root.editor.closeMenu()
+            onWheel: wheel => wheel.accepted = true
+        }
+
+        Repeater {
+            model: root.editor.menuPanel ? [root.editor.menuPanel] : []
+            delegate: RuleMenuPanel {
+                required property RuleMenuPanelModel modelData
+                objectName: "menuPanel"
+                menu: modelData
+                onCloseRequested: root.editor.closeMenu()
+            }
+        }
+    }
+
+    RuleAppChooser {
+        id: chooser
+        property int conditionRow: -1
+        apps: root.editor.installedApps
+        onChosen: (bundleID, name) => root.editor.conditions.addApp(conditionRow, bundleID, name)
+    }
+}

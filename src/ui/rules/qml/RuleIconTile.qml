@@ -1,0 +1,30 @@
+import QtQuick
+
+// A glyph on the soft colour of its tint, in a rounded square.
+Rectangle {
+    id: root
+
+    property string glyph
+    property string tint: "accent"
+    property real size: 24
+    property real iconSize: 13
+
+    implicitWidth: size
+    implicitHeight: size
+    width: size
+    height: size
+    radius: 6
+    color: colors.bg
+
+    RuleTintColors {
+        id: colors
+        tint: root.tint
+    }
+
+    RuleGlyphView {
+        anchors.centerIn: parent
+        glyph: root.glyph
+        size: root.iconSize
+        color: colors.fg
+    }
+}

@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Layouts
+import Quillbox.Design
+import Quillbox.Rules
+
+// One row of an add menu's column: a separator, a section heading, an entry
+// or the "No matches" note.
+Item {
+    id: row
+
+    required property RuleMenuPanelModel menu
+    required property string kind
+    required property string itemId
+    required property string title
+    required property string glyph
+    required property string tint
+    required property string detail
+    required property bool added
+    required property bool highlighted
+
+    implicitHeight: kind === "separator" ? 9 : kind === "heading" ? 22 : kind === "item" ? 26 : note.implicitHeight + 16
+    Layout.fillWidth: true
+    Layout.preferredHeight: implicitHeight
+
+    RuleTintColors {
+        id: colors
+        tint: row.tint
+    }
+
+    Rectangle {
+        visible: row.kind === "separator"
+        x: 8
+        y: 4
+        width: row.width - 16
+        height: 1
+        color: QB.line
+    }
+
+    Text {
+        visible: row.kind === "heading"
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        verticalAlignment: Text.AlignBottom
+        text: row.title
+        textFormat: Text.PlainText
+        font: QB.uiFont(11, Font.DemiBold)
+        color: QB.text3
+        elide: Text.ElideRight
+    }
+
+    Text {
+        id: note
+        visible: row.kind === "empty"
+        x: 8
+        y: 8
+        text: row.title
+        textFormat: Text.PlainText
+        font: QB.systemFont(12)
+        color: QB.text3
+    }
+
+    Rectangle {
+        objectName: "entry"
+        visible: row.kind === "item"
+        anchors.fill: parent
+        radius: 5
+        color: row.highlighted ? QB.accent : "transparent"
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            spacing: 8
+
+            Item {
+                implicitWidth: 16
+                implicitHeight: 16
+                RuleGlyphView {
+                    anchors.centerIn: parent
+                    glyph: row.glyph
+                    size: 14
+                    color: row.highlighted ? QB.onAccent : row.added ? QB.text3 : colors.fg
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                text: row.title
+                textFormat: Text.PlainText
+                font: QB.systemFont(13)
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                color: row.highlighted ? QB.onAccent : row.added ? QB.text3 : QB.text
+            }
+            RowLayout {
+                visible: row.added
+                spacing: 3
+                QBSymbol {
+                    symbol: "checkmark"
+                    size: 9
+                    color: QB.text3
+                }
+                Text {
+                    text: "Added"
+                    textFormat: Text.PlainText
+                    font: QB.systemFont(11)
+                    color: QB.text3
+                }
+            }
+            Text {
+                visible: !row.added && row.detail !== ""
+                text: row.detail
+                textFormat: Text.PlainText
+                font: QB.systemFont(11)
+                maximumLineCount: 1
+                color: row.highlighted ? QB.onAccentDim : QB.text3
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onEntered: row.menu.hoverEntered(row.itemId)
+            onExited: row.menu.hoverExited(row.itemId)
+            onClicked: row.menu.choose(row.itemId)
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillbox.Design
+
+// The cross that removes a row, highlighted while the pointer is over it.
+AbstractButton {
+    id: control
+
+    property string help
+
+    implicitWidth: 24
+    implicitHeight: 24
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+
+    ToolTip.visible: hovered && help !== ""
+    ToolTip.text: help
+    ToolTip.delay: 600
+
+    contentItem: Item {
+        QBSymbol {
+            anchors.centerIn: parent
+            symbol: "xmark"
+            size: 11
+            color: control.hovered ? QB.text : QB.text3
+        }
+    }
+    background: Rectangle {
+        radius: QB.playful ? 10 : 6
+        color: control.hovered ? QB.field : "transparent"
+    }
+}

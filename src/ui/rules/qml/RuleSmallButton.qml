@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quillbox.Design
+
+// A small button of the rule views, 28 points high: the text (after an
+// optional symbol) on the accent when `primary`, else on the raised surface.
+AbstractButton {
+    id: control
+
+    property bool primary: false
+    property string symbol
+    property string help
+
+    implicitWidth: contentItem.implicitWidth + 24
+    implicitHeight: 28
+    leftPadding: 12
+    rightPadding: 12
+    hoverEnabled: true
+    activeFocusOnTab: true
+    font: QB.systemFont(12, Font.Medium)
+    opacity: enabled ? (pressed ? 0.8 : 1) : 0.5
+
+    ToolTip.visible: hovered && help !== ""
+    ToolTip.text: help
+    ToolTip.delay: 600
+
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: RowLayout {
+        spacing: 6
+        QBSymbol {
+            visible: control.symbol !== ""
+            symbol: control.symbol
+            size: 12
+            color: control.primary ? QB.onAccent : QB.text
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: control.text
+            textFormat: Text.PlainText
+            font: control.font
+            color: control.primary ? QB.onAccent : QB.text
+        }
+    }
+    background: Rectangle {
+        radius: QB.playful ? 14 : 6
+        color: control.primary ? QB.accent : QB.raised
+        border.color: control.activeFocus ? QB.accent : QB.line2
+        border.width: control.activeFocus ? 2 : (control.primary ? 0 : 1)
+    }
+}
