@@ -181,7 +181,7 @@ Item {
                 spacing: 8
                 RuleNumberField {
                     objectName: "amount"
-                    implicitWidth: 52
+                    minimumWidth: 52
                     value: row.amount
                     from: 1
                     to: 999

@@ -60,7 +60,7 @@ Item {
 
         RuleSelect {
             objectName: "field"
-            fixedWidth: 112
+            fixedWidth: 116
             title: row.fieldTitle
             menu: RuleChoiceMenu {
                 choices: row.editor.fieldTitles
@@ -70,7 +70,7 @@ Item {
         }
         RuleSelect {
             objectName: "operator"
-            fixedWidth: 108
+            fixedWidth: 116
             title: row.operatorTitle
             menu: RuleChoiceMenu {
                 choices: row.operatorTitles
@@ -119,7 +119,7 @@ Item {
             RowLayout {
                 visible: row.valueEditor === "range"
                 anchors.fill: parent
-                spacing: 6
+                spacing: 4
                 RuleNumberField {
                     objectName: "lower"
                     value: row.minimum

@@ -68,20 +68,24 @@ Rectangle {
                     size: 12
                     color: QB.text3
                 }
-                T.TextField {
-                    id: filter
-                    objectName: "filter"
+                Item {
                     Layout.fillWidth: true
-                    text: root.menu.query
-                    font: QB.systemFont(13)
-                    color: QB.text
-                    selectionColor: QB.accentSoft
-                    selectedTextColor: QB.text
-                    verticalAlignment: TextInput.AlignVCenter
-                    onTextEdited: root.menu.query = text
-                    onAccepted: root.menu.pickFirst()
-                    Keys.onEscapePressed: root.closeRequested()
+                    Layout.fillHeight: true
 
+                    T.TextField {
+                        id: filter
+                        objectName: "filter"
+                        anchors.fill: parent
+                        text: root.menu.query
+                        font: QB.systemFont(13)
+                        color: QB.text
+                        selectionColor: QB.accentSoft
+                        selectedTextColor: QB.text
+                        verticalAlignment: TextInput.AlignVCenter
+                        onTextEdited: root.menu.query = text
+                        onAccepted: root.menu.pickFirst()
+                        Keys.onEscapePressed: root.closeRequested()
+                    }
                     Text {
                         anchors.fill: parent
                         verticalAlignment: Text.AlignVCenter

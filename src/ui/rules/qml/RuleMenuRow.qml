@@ -67,7 +67,9 @@ Item {
         radius: 5
         color: row.highlighted ? QB.accent : "transparent"
 
+        // The title keeps its width; a long detail is cut first.
         RowLayout {
+            id: entryRow
             anchors.fill: parent
             anchors.leftMargin: 8
             anchors.rightMargin: 8
@@ -84,7 +86,8 @@ Item {
                 }
             }
             Text {
-                Layout.fillWidth: true
+                Layout.fillWidth: !detail.visible
+                Layout.maximumWidth: entryRow.width - 24 - (addedMark.visible ? addedMark.implicitWidth + 8 : 0)
                 text: row.title
                 textFormat: Text.PlainText
                 font: QB.systemFont(13)
@@ -93,6 +96,7 @@ Item {
                 color: row.highlighted ? QB.onAccent : row.added ? QB.text3 : QB.text
             }
             RowLayout {
+                id: addedMark
                 visible: row.added
                 spacing: 3
                 QBSymbol {
@@ -108,7 +112,11 @@ Item {
                 }
             }
             Text {
+                id: detail
+                Layout.fillWidth: true
                 visible: !row.added && row.detail !== ""
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
                 text: row.detail
                 textFormat: Text.PlainText
                 font: QB.systemFont(11)

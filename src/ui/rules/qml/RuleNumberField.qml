@@ -15,9 +15,11 @@ QBTextField {
     signal edited(double value)
 
     focused: activeFocus
-    leftPadding: 8
-    rightPadding: 8
-    implicitWidth: 44
+    // Wide enough for its number, however wide the font's digits.
+    property real minimumWidth: 40
+    leftPadding: 6
+    rightPadding: 6
+    implicitWidth: Math.max(minimumWidth, contentWidth + leftPadding + rightPadding + 2)
     implicitHeight: 28
     Layout.preferredWidth: implicitWidth
     inputMethodHints: Qt.ImhDigitsOnly

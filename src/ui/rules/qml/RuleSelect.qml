@@ -69,6 +69,9 @@ Item {
             text: root.title
             textFormat: Text.PlainText
             font: QB.systemFont(root.fontSize)
+            // A long title shrinks a little before it is cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.round(root.fontSize * 0.85)
             color: QB.text
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -11,6 +11,8 @@ class RulesFixture : public QObject
     Q_OBJECT
     Q_PROPERTY(int savedCount READ savedCount NOTIFY savedChanged)
     Q_PROPERTY(int closeCount READ closeCount NOTIFY closed)
+    // What the next editors' saves answer: empty stores the draft.
+    Q_PROPERTY(QString refuseWith MEMBER m_refuseWith)
 public:
     int savedCount() const { return int(m_saved.size()); }
     int closeCount() const { return m_closes; }
@@ -26,7 +28,9 @@ public:
         m_saved.clear();
         m_closes = 0;
         return new RuleEditorViewModel({}, 1, 1, nullptr,
-                                       [this](const std::shared_ptr<ClipboardRule> &, const RuleDraft &draft) {
+                                       [this, refuse = m_refuseWith](const std::shared_ptr<ClipboardRule> &, const RuleDraft &draft) {
+                                           if (!refuse.isEmpty())
+                                               return refuse;
                                            m_saved.append(draft);
                                            Q_EMIT savedChanged();
                                            return QString();
@@ -61,6 +65,7 @@ Q_SIGNALS:
 private:
     QList<RuleDraft> m_saved;
     int m_closes = 0;
+    QString m_refuseWith;
 };
 
 void qbQmlTestSetup(QQmlEngine *engine)

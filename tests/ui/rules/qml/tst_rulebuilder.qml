@@ -145,6 +145,19 @@ Item {
             compare(editor.actions.count, 1)
         }
 
+        function test_aRefusedSaveKeepsTheSheetOpenAndSaysWhy() {
+            RulesFixture.refuseWith = "the store is read-only"
+            const sheet = openSheet()
+            RulesFixture.refuseWith = ""
+            const name = find(sheet, "name")
+            name.forceActiveFocus()
+            typeText("Kept")
+            mouseClick(find(sheet, "save"))
+            compare(RulesFixture.closeCount, 0)
+            compare(find(sheet, "footerNote").text, "Failed to save rule: the store is read-only")
+            compare(name.text, "Kept")
+        }
+
         function test_theMenuOpensAtItsButton() {
             const sheet = openSheet()
             const editor = sheet.model
