@@ -1,6 +1,7 @@
 #include "RulesTestSupport.h"
 #include "TestSupport.h"
 
+#include "RuleBehaviour.h"
 #include "RulePreset.h"
 #include "RuleWidgets.h"
 
@@ -822,6 +823,49 @@ private Q_SLOTS:
         QCOMPARE(h.saved.first(), expected);
         QVERIFY(!editor.save());  // once
         QCOMPARE(h.saved.size(), 1);
+    }
+
+    void draftWrittenIntoARuleAndReadBack_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("as typed") << "Work links" << "Work links";
+        QTest::newRow("trimmed") << " \n Work links \t" << "Work links";
+        QTest::newRow("blank") << " \n " << "Untitled rule";
+    }
+    void draftWrittenIntoARuleAndReadBack()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        RuleDraft draft = presetTarget(QStringLiteral("creditCard"), false).draft;
+        draft.name = typed;
+        draft.isEnabled = false;
+        draft.matchAll = false;
+        ClipboardRule rule;
+        rule.setPriority(3);
+        draft.writeTo(rule);
+        QCOMPARE(rule.name(), stored);
+        QCOMPARE(rule.priority(), 3);  // not the draft's
+        QVERIFY(!rule.isLegacy());
+        RuleDraft back = RuleDraft::fromRule(rule);
+        draft.name = stored;
+        QCOMPARE(back, draft);
+    }
+
+    void aRuleOfTheOlderFormIsEditedThroughItsDerivedLists()
+    {
+        ClipboardRule rule({.name = QStringLiteral("Old"), .contentPattern = QStringLiteral("invoice"),
+                            .actionType = QStringLiteral("autoTag"), .actionValue = QStringLiteral("bills")});
+        QVERIFY(rule.isLegacy());
+        const RuleDraft draft = RuleDraft::fromRule(rule);
+        // The derived lists get fresh ids at each read: compare what they say.
+        QCOMPARE(draft.conditions.size(), 1);
+        QCOMPARE(draft.conditions.first().field, ConditionField::text);
+        QCOMPARE(draft.conditions.first().op, ConditionOp::matches);
+        QCOMPARE(draft.conditions.first().text, QStringLiteral("invoice"));
+        QCOMPARE(draft.actions.size(), RuleBehaviour::legacyActions(rule).size());
+        QCOMPARE(draft.actions.first().kind, RuleBehaviour::legacyActions(rule).first().kind);
+        QCOMPARE(draft.actions.first().tags, RuleBehaviour::legacyActions(rule).first().tags);
     }
 
     void aRefusedSaveKeepsTheSheetOpen()
