@@ -1,6 +1,7 @@
 # Shared build helpers.
 
 set(QB_WITH_XVFB "${CMAKE_SOURCE_DIR}/tests/support/with-xvfb")
+set(QB_WITH_TMPFS "${CMAKE_SOURCE_DIR}/tests/support/with-tmpfs")
 set(QB_TEST_ENV "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin")
 
 # Under Ninja, a target's moc step runs again only when a file it read last
@@ -48,9 +49,11 @@ endfunction()
 
 # qb_test_suite(<name> LIBS <libs...>)
 # One Qt Test executable for the .cpp files of the calling folder. Each test
-# class registers itself with QB_TEST(Class) or QB_DESKTOP_TEST(Class) on a line
-# of its own; every class becomes one ctest entry "<name>.<Class>". Desktop
-# classes run on a private Xvfb display with a window manager.
+# class registers itself with QB_TEST(Class), QB_DESKTOP_TEST(Class),
+# QB_TMPFS_TEST(Class) or QB_TMPFS_DESKTOP_TEST(Class) on a line of its own;
+# every class becomes one ctest entry "<name>.<Class>". Desktop classes run on
+# a private Xvfb display with a window manager; tmpfs classes get a small
+# tmpfs of their own at $QB_TMPFS in a private mount namespace.
 function(qb_test_suite name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -64,15 +67,22 @@ function(qb_test_suite name)
   target_compile_definitions(${exe} PRIVATE QB_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   add_dependencies(${exe} qb_fixture)
   foreach(src ${srcs})
-    file(STRINGS "${src}" lines REGEX "^QB_(DESKTOP_)?TEST\\(")
+    file(STRINGS "${src}" lines REGEX "^QB_(TMPFS_)?(DESKTOP_)?TEST\\(")
     foreach(line ${lines})
-      string(REGEX MATCH "^QB_(DESKTOP_)?TEST\\(([A-Za-z0-9_]+)\\)" _m "${line}")
-      set(cls "${CMAKE_MATCH_2}")
+      string(REGEX MATCH "^QB_(TMPFS_)?(DESKTOP_)?TEST\\(([A-Za-z0-9_]+)\\)" _m "${line}")
+      set(cls "${CMAKE_MATCH_3}")
       set(test "${name}.${cls}")
+      set(wrapper "")
       if(CMAKE_MATCH_1)
-        add_test(NAME ${test} COMMAND "${QB_WITH_XVFB}" $<TARGET_FILE:${exe}> ${cls})
+        set(wrapper "${QB_WITH_TMPFS}")
+      endif()
+      if(CMAKE_MATCH_2)
+        add_test(NAME ${test} COMMAND ${wrapper} "${QB_WITH_XVFB}" $<TARGET_FILE:${exe}> ${cls})
         set_tests_properties(${test} PROPERTIES LABELS desktop TIMEOUT 600
           ENVIRONMENT "QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin")
+      elseif(wrapper)
+        add_test(NAME ${test} COMMAND ${wrapper} $<TARGET_FILE:${exe}> ${cls})
+        set_tests_properties(${test} PROPERTIES TIMEOUT 300 ENVIRONMENT "${QB_TEST_ENV}")
       else()
         add_test(NAME ${test} COMMAND ${exe} ${cls})
         set_tests_properties(${test} PROPERTIES TIMEOUT 300 ENVIRONMENT "${QB_TEST_ENV}")

@@ -22,6 +22,8 @@
 #include <QCoreApplication>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 constexpr int kAutomaticPreviewLength = 200;
@@ -385,8 +387,21 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
     m_context->insert(item);
     try {
         m_context->save();
+    } catch (const StoreError &e) {
+        // Only this clip is given up: left pending, it would make every
+        // later save fail too (a disk too full for a large image).
+        m_context->remove(item);
+        Diagnostics::print(QStringLiteral("Failed to save clipboard item: ") + e.description());
+        reportSaveFailure(e);
+        drop(*item);
+        return;
+    }
+    m_saveFailureReported = false;
+    try {
         m_persistenceService->cleanupOldItems();
     } catch (const StoreError &e) {
+        // The trim runs again after the next clip.
+        m_context->rollback();
         Diagnostics::print(QStringLiteral("Failed to save clipboard item: ") + e.description());
         drop(*item);
         return;
@@ -399,6 +414,19 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
         showCopyNotification(item);
 
     startTasks(*item);
+}
+
+void ClipboardMonitor::reportSaveFailure(const StoreError &error)
+{
+    // Once until a clip is saved again.
+    if (std::exchange(m_saveFailureReported, true))
+        return;
+    const QString reason =
+        error.kind() == StoreError::Kind::Full ? QStringLiteral("the disk is full") : error.description();
+    Notifier::shared().deliver(QStringLiteral("Quillbox couldn’t save a copy"),
+                               QStringLiteral("The copy was not kept: %1. Later copies are kept again as soon as the "
+                                              "history can be written (%2).")
+                                   .arg(reason, m_modelContainer.path()));
 }
 
 void ClipboardMonitor::showCopyNotification(const ClipboardItemPtr &item)

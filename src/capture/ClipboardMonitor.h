@@ -21,6 +21,7 @@
 
 class ModelContainer;
 class ModelContext;
+class StoreError;
 
 // The program's one capture object. It looks at the clipboard's change count
 // whenever the clipboard reports a change, and twice a second as a fallback,
@@ -168,6 +169,8 @@ private:
     void drop(const ClipboardItem &item);
     bool isSensitive(const ClipboardItem &item) const;
     void showCopyNotification(const ClipboardItemPtr &item);
+    // Tells the user, once until a clip is saved again, that a copy was lost.
+    void reportSaveFailure(const StoreError &error);
     void startTasks(const ClipboardItem &item);
     void performBackgroundOCR(const QUuid &id, const QImage &image);
     void fetchLinkPreview(const QUuid &id, const QString &address);
@@ -202,6 +205,7 @@ private:
     qint64 m_changeCount = 0;
     bool m_isInternalCopy = false;
     bool m_wasPaused = false;
+    bool m_saveFailureReported = false;
     QHash<const ClipboardItem *, PendingTasks> m_pendingTasks;
     QList<std::shared_ptr<Capture>> m_captures;  // copies on their way, oldest first
     quint64 m_nextSerial = 0;

@@ -54,6 +54,8 @@ StoreError::Kind kindOf(int code)
         return StoreError::Kind::Unreadable;
     case SQLITE_CONSTRAINT:
         return StoreError::Kind::Constraint;
+    case SQLITE_FULL:
+        return StoreError::Kind::Full;
     default:
         return StoreError::Kind::Failed;
     }

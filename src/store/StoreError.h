@@ -15,6 +15,7 @@ public:
         Busy,          // another connection holds the database (busy or locked)
         Unreadable,    // not a database, corrupt, or written by an incompatible schema
         Constraint,    // a uniqueness or other constraint was violated
+        Full,          // the disk (or the file system's quota) is full
         InvalidQuery,  // a fetch that mixes models or cannot be built
     };
 

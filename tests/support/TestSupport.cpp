@@ -3,6 +3,7 @@
 #include "Diagnostics.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QMutex>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 struct qbtest::DiagnosticsCapture::Data {
@@ -110,3 +112,36 @@ void qbtest::resetPeakMemory()
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
 }
+
+QString qbtest::tmpfs() { return qEnvironmentVariable("QB_TMPFS"); }
+
+bool qbtest::remountTmpfs(const QString &options)
+{
+    return !tmpfs().isEmpty()
+        && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,") + options, tmpfs()})
+        == 0;
+}
+
+qint64 qbtest::tmpfsFreeBytes()
+{
+    struct statvfs st {};
+    if (tmpfs().isEmpty() || ::statvfs(QFile::encodeName(tmpfs()).constData(), &st) != 0)
+        return -1;
+    return qint64(st.f_bavail) * qint64(st.f_frsize);
+}
+
+bool qbtest::fillTmpfs(qint64 leave)
+{
+    QFile filler(tmpfs() + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray block(4096, 'f');
+    while (tmpfsFreeBytes() > leave) {
+        const qint64 want = qMin<qint64>(block.size(), tmpfsFreeBytes() - leave);
+        if (filler.write(block.constData(), want) != want || !filler.flush())
+            break;
+    }
+    return tmpfsFreeBytes() <= leave;
+}
+
+void qbtest::freeTmpfs() { QFile::remove(tmpfs() + QStringLiteral("/filler")); }

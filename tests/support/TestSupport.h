@@ -58,6 +58,16 @@ private:
 qint64 peakMemory();
 void resetPeakMemory();
 
+// The tmpfs of a QB_TMPFS_TEST (empty when there is none), and what may be
+// done to it: remounted with other options ("ro", "rw", "size=2m"), filled
+// up to `leave` bytes of free space (with a file "filler" that freeing
+// removes).
+QString tmpfs();
+bool remountTmpfs(const QString &options);
+bool fillTmpfs(qint64 leave);
+void freeTmpfs();
+qint64 tmpfsFreeBytes();
+
 // The isolated home folder of this test process (HOME and the XDG folders
 // point inside it).
 QString testHome();
@@ -66,3 +76,7 @@ QString testHome();
 #define QB_TEST(Class) \
     static const bool qb_registered_##Class = qbtest::registerTest(#Class, [] { return std::make_unique<Class>(); });
 #define QB_DESKTOP_TEST(Class) QB_TEST(Class)
+// With a small tmpfs of their own at $QB_TMPFS (qbtest::tmpfs()), in a private
+// mount namespace where the test may remount it (full, read-only).
+#define QB_TMPFS_TEST(Class) QB_TEST(Class)
+#define QB_TMPFS_DESKTOP_TEST(Class) QB_TEST(Class)
