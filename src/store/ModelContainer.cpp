@@ -50,8 +50,9 @@ StoreError::Kind kindOf(int code)
     case SQLITE_LOCKED:
         return StoreError::Kind::Busy;
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
         return StoreError::Kind::Unreadable;
+    case SQLITE_CORRUPT:
+        return StoreError::Kind::Damaged;
     case SQLITE_CONSTRAINT:
         return StoreError::Kind::Constraint;
     case SQLITE_FULL:
@@ -384,8 +385,23 @@ void createIndexes(SQLite::Database &db, const EntitySchema &entity)
     }
 }
 
+// A damaged page anywhere makes every later write fail ("database disk image
+// is malformed"): the store is looked over once at open. quick_check reads
+// every page but leaves out the costly comparison of indexes with tables.
+void checkIntegrity(SQLite::Database &db)
+{
+    SQLite::Statement check(db, "PRAGMA quick_check(1)");
+    if (check.executeStep()) {
+        const std::string verdict = check.getColumn(0).getString();
+        if (verdict != "ok")
+            throw StoreError(QStringLiteral("The store is damaged: ") + QString::fromStdString(verdict),
+                             StoreError::Kind::Damaged, SQLITE_CORRUPT);
+    }
+}
+
 // Creates missing tables, adds missing columns and indexes, and stamps the
-// schema version. Throws Unreadable when the file is not one of our stores.
+// schema version. Throws Unreadable when the file is not one of our stores,
+// Failed when it is a newer version's.
 void prepareSchema(SQLite::Database &db, const StoreSchema &schema)
 {
     const int stored = db.execAndGet("PRAGMA user_version").getInt();
@@ -398,12 +414,13 @@ void prepareSchema(SQLite::Database &db, const StoreSchema &schema)
     if (stored == 0 && !tables.isEmpty())
         throw StoreError(QStringLiteral("The file is not a Quillbox store (it holds other tables and no schema version)."),
                          StoreError::Kind::Unreadable);
+    // A newer version's store is sound: it stays as it is for that version.
     if (stored > schema.userVersion())
         throw StoreError(QStringLiteral("The store was written by a newer version of Quillbox (schema %1, this version "
                                         "reads up to %2).")
                              .arg(stored)
                              .arg(schema.userVersion()),
-                         StoreError::Kind::Unreadable);
+                         StoreError::Kind::Failed);
 
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     for (const EntitySchema *entity : schema.entities) {
@@ -487,6 +504,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
         connection->db->exec("PRAGMA secure_delete = ON");
         // Reading the history through a memory map spares a copy of every page.
         connection->db->exec("PRAGMA mmap_size = 268435456");
+        checkIntegrity(*connection->db);
         prepareSchema(*connection->db, schema);
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);

@@ -18,9 +18,12 @@ class ModelContainer : public QObject
 {
     Q_OBJECT
 public:
-    // Opens (creating when missing) the store file and creates or migrates its
-    // tables. Throws StoreError: Busy when another connection holds the file,
-    // Unreadable when it is no database, corrupt, or of an incompatible schema.
+    // Opens (creating when missing) the store file, checks its pages and
+    // creates or migrates its tables. Throws StoreError: Busy when another
+    // connection holds the file, Unreadable when it is no database or another
+    // program's, Damaged when pages of it are damaged, Full or Failed when the
+    // file system does not let it be opened or written (or a newer version
+    // wrote it).
     static std::unique_ptr<ModelContainer> open(const QString &path, const StoreSchema &schema);
     // The schema of Quillbox's store: version 1.0.0 with its four models.
     static const StoreSchema &quillboxSchema();

@@ -3,6 +3,7 @@
 #include "Dates.h"
 #include "Diagnostics.h"
 #include "StoreError.h"
+#include "StoreRecovery.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,13 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +71,57 @@ void copyItem(const QString &from, const QString &to)
         copyItem(entry.filePath(), to + u'/' + entry.fileName());
 }
 
+// Whether `pid` is a running process of the program named `app` (as a lock
+// file records it); a pid taken over by another program does not count.
+bool isRunningProgram(qint64 pid, const QString &app)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return exe.isEmpty() || app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName();
+}
+
+// The nearest folder at or above `path` that exists.
+QString existingFolder(QString path)
+{
+    while (!path.isEmpty() && !QFileInfo(path).isDir() && path != QFileInfo(path).path())
+        path = QFileInfo(path).path();
+    return path;
+}
+
+// What the file system says of a store that cannot be opened, which tells
+// more than SQLite's "unable to open database file".
+QString reasonFor(const QString &storeFile, const StoreError &error)
+{
+    const QString folder = QFileInfo(storeFile).path();
+    struct statvfs fs {};
+    const bool known = ::statvfs(QFile::encodeName(existingFolder(folder)).constData(), &fs) == 0;
+    const bool readOnly = known && (fs.f_flag & ST_RDONLY);
+    if (error.kind() == StoreError::Kind::Full
+        || (known && !readOnly && qint64(fs.f_bavail) * qint64(fs.f_frsize) < (qint64(64) << 10)))
+        return QStringLiteral("the disk is full");
+    if (readOnly)
+        return QStringLiteral("the disk is read-only");
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("its folder cannot be created");
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("Quillbox may not write to its folder (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (QFileInfo::exists(storeFile) && ::access(QFile::encodeName(storeFile).constData(), R_OK | W_OK) != 0)
+        return QStringLiteral("Quillbox may not read and write the file (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (error.kind() == StoreError::Kind::Busy)
+        return QStringLiteral("another program holds the file");
+    return error.description();
+}
+
+QString cannotOpenMessage(const QString &storeFile, const StoreError &error)
+{
+    return QStringLiteral("Quillbox can’t open its history at %1: %2. Nothing was moved or deleted; once that is "
+                          "mended, start Quillbox again.")
+        .arg(storeFile, reasonFor(storeFile, error));
+}
+
 std::optional<qint64> legacyClipCount(const QString &path)
 {
     try {
@@ -111,14 +170,39 @@ QStringList ModelContainerProvider::artifactURLs(const QString &storeFile)
             folder + QStringLiteral("/.") + info.completeBaseName() + QStringLiteral("_SUPPORT")};
 }
 
-void ModelContainerProvider::stop(const QString &message)
+void ModelContainerProvider::fail(const QString &line, const QString &message, qint64 ownerPid)
 {
     m_container.reset();
-    if (m_options.fatal) {
-        m_options.fatal(message);
-        return;
+    Diagnostics::print(line);
+    m_failure = Failure{message, ownerPid};
+}
+
+bool ModelContainerProvider::takeLock()
+{
+    if (m_options.lockFile.isEmpty())
+        return true;
+    m_lock = std::make_unique<QLockFile>(m_options.lockFile);
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return true;
+    if (m_lock->error() != QLockFile::LockFailedError) {
+        // No lock can be made here (a read-only folder): opening tells why.
+        m_lock.reset();
+        return true;
     }
-    qFatal("%s", qUtf8Printable(message));
+    // Qt takes over the lock of a process that is gone only when the lock
+    // names this host; a crashed instance's lock may name another (the
+    // host was renamed, or the home folder is shared).
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    m_lock->getLockInfo(&pid, &host, &app);
+    if (!isRunningProgram(pid, app) && m_lock->removeStaleLockFile() && m_lock->tryLock(0))
+        return true;
+    m_lock.reset();
+    fail(QStringLiteral("Failed to create ModelContainer: the store is in use by another Quillbox (process %1)").arg(pid),
+         QStringLiteral("Quillbox is already running (process %1), but did not answer.").arg(pid), pid);
+    return false;
 }
 
 void ModelContainerProvider::createContainer()
@@ -129,24 +213,8 @@ void ModelContainerProvider::createContainer()
 
     // One program at a time: a second instance must neither open the store
     // nor mistake it for an unreadable one.
-    if (!m_options.lockFile.isEmpty()) {
-        m_lock = std::make_unique<QLockFile>(m_options.lockFile);
-        m_lock->setStaleLockTime(0);
-        if (!m_lock->tryLock(0)) {
-            if (m_lock->error() == QLockFile::LockFailedError) {
-                qint64 pid = 0;
-                QString host;
-                QString app;
-                m_lock->getLockInfo(&pid, &host, &app);
-                m_lock.reset();
-                stop(QStringLiteral("Failed to create ModelContainer: the store is in use by another Quillbox "
-                                    "(process %1)")
-                         .arg(pid));
-                return;
-            }
-            m_lock.reset();
-        }
-    }
+    if (!takeLock())
+        return;
 
     importLegacyStoreIfNeeded();
     try {
@@ -155,9 +223,16 @@ void ModelContainerProvider::createContainer()
         return;
     } catch (const StoreError &e) {
         Diagnostics::print(QStringLiteral("⚠️ ModelContainer creation failed: ") + e.description());
-        if (e.kind() == StoreError::Kind::Busy) {
-            // Busy or locked is not unreadable: the history stays where it is.
-            stop(QStringLiteral("Failed to create ModelContainer: ") + e.description());
+        if (e.kind() == StoreError::Kind::Damaged) {
+            rebuildDamagedStore();
+            return;
+        }
+        if (e.kind() != StoreError::Kind::Unreadable) {
+            // Only a file that is no store of ours goes aside. A full or
+            // read-only disk, missing rights or a busy store leave the
+            // history where it is, to be opened once that is mended.
+            fail(QStringLiteral("Failed to create ModelContainer: ") + e.description(),
+                 cannotOpenMessage(m_options.storeFile, e));
             return;
         }
     }
@@ -167,8 +242,48 @@ void ModelContainerProvider::createContainer()
         m_container = ModelContainer::open(m_options.storeFile, schema);
         Diagnostics::print(QStringLiteral("✅ ModelContainer created after backup"));
     } catch (const StoreError &e) {
-        stop(QStringLiteral("Failed to create ModelContainer even after backup: ") + e.description());
+        fail(QStringLiteral("Failed to create ModelContainer even after backup: ") + e.description(),
+             cannotOpenMessage(m_options.storeFile, e));
     }
+}
+
+void ModelContainerProvider::rebuildDamagedStore()
+{
+    const StoreSchema &schema = ModelContainer::quillboxSchema();
+    const QString rebuilt = m_options.storeFile + QStringLiteral(".rebuilt");
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(rebuilt + suffix);
+    Diagnostics::print(QStringLiteral("🔧 Rebuilding the damaged store from what can be read..."));
+    StoreRecovery::Result result;
+    try {
+        result = StoreRecovery::rebuild(m_options.storeFile, rebuilt, schema);
+    } catch (const StoreError &e) {
+        fail(QStringLiteral("Failed to rebuild the damaged store: ") + e.description(),
+             QStringLiteral("Quillbox’s history at %1 is damaged and could not be repaired: %2. Nothing was moved or "
+                             "deleted; once that is mended, start Quillbox again.")
+                 .arg(m_options.storeFile, reasonFor(m_options.storeFile, e)));
+        return;
+    }
+    QString backup;
+    if (!backUpStoreArtifacts(&backup) || !QFile::rename(rebuilt, m_options.storeFile)) {
+        QFile::remove(rebuilt);
+        fail(QStringLiteral("Failed to put the rebuilt store in place"),
+             QStringLiteral("Quillbox’s history at %1 is damaged and could not be replaced by the repaired copy.")
+                 .arg(m_options.storeFile));
+        return;
+    }
+    QFile::setPermissions(m_options.storeFile, privateFile);
+    try {
+        m_container = ModelContainer::open(m_options.storeFile, schema);
+    } catch (const StoreError &e) {
+        fail(QStringLiteral("Failed to create ModelContainer after the rebuild: ") + e.description(),
+             cannotOpenMessage(m_options.storeFile, e));
+        return;
+    }
+    Diagnostics::print(QStringLiteral("✅ ModelContainer rebuilt: %1 clips saved, the damaged store kept in %2")
+                           .arg(result.clips)
+                           .arg(backup));
+    m_repair = Repair{result.clips, backup};
 }
 
 void ModelContainerProvider::importLegacyStoreIfNeeded()
@@ -216,8 +331,9 @@ void ModelContainerProvider::copyStoreArtifacts(const QString &from, const QStri
             copyItem(sources[i], targets[i]);
 }
 
-void ModelContainerProvider::backUpStoreArtifacts()
+bool ModelContainerProvider::backUpStoreArtifacts(QString *backupFolder)
 {
+    bool storeMoved = true;
     const QString folder = QFileInfo(m_options.storeFile).path();
     const QString backups = folder + QStringLiteral("/Backups");
     const QString target = backups + u'/' + Clock::now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -240,8 +356,13 @@ void ModelContainerProvider::backUpStoreArtifacts()
             if (!file.rename(destination))
                 error = file.errorString();
         }
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
             Diagnostics::print(QStringLiteral("⚠️ Could not back up ") + name + QStringLiteral(": ") + error);
+            storeMoved = storeMoved && artifact != m_options.storeFile;
+        }
     }
     Diagnostics::print(QStringLiteral("ℹ️ Unreadable database moved to ") + target);
+    if (backupFolder)
+        *backupFolder = target;
+    return storeMoved;
 }

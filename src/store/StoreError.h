@@ -13,7 +13,8 @@ public:
     enum class Kind {
         Failed,        // any other failure of the database or the file system
         Busy,          // another connection holds the database (busy or locked)
-        Unreadable,    // not a database, corrupt, or written by an incompatible schema
+        Unreadable,    // not a database, or another program's: not a store of ours at all
+        Damaged,       // one of our stores with damaged pages (failed integrity check)
         Constraint,    // a uniqueness or other constraint was violated
         Full,          // the disk (or the file system's quota) is full
         InvalidQuery,  // a fetch that mixes models or cannot be built

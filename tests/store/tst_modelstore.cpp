@@ -488,20 +488,25 @@ private Q_SLOTS:
         QCOMPARE(db.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM_BLOBS").getInt(), 0);
     }
 
-    void foreignOrNewerFilesAreUnreadable_data()
+    void filesThatCannotBeOpened_data()
     {
         QTest::addColumn<QByteArray>("setup");
         QTest::addColumn<bool>("garbage");
-        QTest::newRow("not a database") << QByteArray() << true;
+        QTest::addColumn<int>("kind");
+        const int unreadable = int(StoreError::Kind::Unreadable);
+        QTest::newRow("not a database") << QByteArray() << true << unreadable;
         QTest::newRow("another program's tables") << QByteArray("CREATE TABLE ZCLIPBOARDITEM (Z_PK INTEGER PRIMARY KEY)")
-                                                  << false;
-        QTest::newRow("newer schema") << QByteArray("PRAGMA user_version = 20000") << false;
-        QTest::newRow("truncated store") << QByteArray("truncate") << false;
+                                                  << false << unreadable;
+        // Sound, for the newer version: not to be put aside.
+        QTest::newRow("newer schema") << QByteArray("PRAGMA user_version = 20000") << false
+                                      << int(StoreError::Kind::Failed);
+        QTest::newRow("truncated store") << QByteArray("truncate") << false << int(StoreError::Kind::Damaged);
     }
-    void foreignOrNewerFilesAreUnreadable()
+    void filesThatCannotBeOpened()
     {
         QFETCH(QByteArray, setup);
         QFETCH(bool, garbage);
+        QFETCH(int, kind);
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/Quillbox.store");
         if (garbage) {
@@ -526,7 +531,7 @@ private Q_SLOTS:
             ModelContainer::open(path, ModelContainer::quillboxSchema());
             QFAIL("opened");
         } catch (const StoreError &e) {
-            QCOMPARE(e.kind(), StoreError::Kind::Unreadable);
+            QCOMPARE(int(e.kind()), kind);
             QVERIFY(!e.description().isEmpty());
         }
     }

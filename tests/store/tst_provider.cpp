@@ -43,7 +43,6 @@ void makeForeignStore(const QString &path, bool withClipTable)
 struct Fixture {
     QTemporaryDir dir;
     ModelContainerProvider::Options options;
-    QStringList fatal;
 
     Fixture()
     {
@@ -51,7 +50,6 @@ struct Fixture {
         options.legacyStores = {dir.path() + QStringLiteral("/Library/Application Support/default.store"),
                                 dir.path() + QStringLiteral("/Library/Containers/x/default.store")};
         options.lockFile = dir.path() + QStringLiteral("/share/Quillbox/Quillbox.lock");
-        options.fatal = [this](const QString &m) { fatal.append(m); };
     }
     QString folder() const { return QFileInfo(options.storeFile).path(); }
     QString legacy(int i) const { return options.legacyStores[i]; }
@@ -145,7 +143,7 @@ private Q_SLOTS:
                 QVERIFY(p.startsWith(QStringLiteral("legacy%1-").arg(chosen)));
         } else
             QVERIFY(previews.isEmpty());
-        QVERIFY(f.fatal.isEmpty());
+        QVERIFY(!provider.failure());
     }
 
     void legacySupportFolderIsCopied()
@@ -203,7 +201,7 @@ private Q_SLOTS:
                                     QStringLiteral(".Quillbox_SUPPORT/blob")})
             QVERIFY2(QFile::exists(backup + u'/' + name), qPrintable(name));
         QVERIFY(f.previews(provider).isEmpty());
-        QVERIFY(f.fatal.isEmpty());
+        QVERIFY(!provider.failure());
     }
 
     void importedForeignStoreIsBackedUpInTheSameLaunch()
@@ -230,8 +228,8 @@ private Q_SLOTS:
         Clock::setNowFunction({});
         QVERIFY(out.lines().at(2).startsWith(QStringLiteral("⚠️ Could not back up Quillbox.store: ")));
         QVERIFY(QFile::exists(f.options.storeFile));
-        QCOMPARE(f.fatal.size(), 1);
-        QVERIFY(f.fatal.first().startsWith(QStringLiteral("Failed to create ModelContainer even after backup: ")));
+        QVERIFY(out.lines().last().startsWith(QStringLiteral("Failed to create ModelContainer even after backup: ")));
+        QVERIFY(provider.failure());
         QVERIFY(!provider.hasContainer());
     }
 
@@ -244,12 +242,11 @@ private Q_SLOTS:
             qbtest::DiagnosticsCapture out;
             ModelContainerProvider second(f.options);
             QVERIFY(!second.hasContainer());
-            QCOMPARE(f.fatal.size(), 1);
-            QCOMPARE(f.fatal.first(),
-                     QStringLiteral("Failed to create ModelContainer: the store is in use by another Quillbox "
-                                    "(process %1)")
-                         .arg(QCoreApplication::applicationPid()));
-            QVERIFY(out.lines().isEmpty());
+            QVERIFY(second.failure());
+            QCOMPARE(second.failure()->ownerPid, QCoreApplication::applicationPid());
+            QCOMPARE(out.lines(), QStringList{QStringLiteral("Failed to create ModelContainer: the store is in use by "
+                                                             "another Quillbox (process %1)")
+                                                  .arg(QCoreApplication::applicationPid())});
         }
         QVERIFY(!QFileInfo::exists(f.folder() + QStringLiteral("/Backups")));
         QCOMPARE(f.previews(*first).size(), 3);
@@ -267,8 +264,8 @@ private Q_SLOTS:
         holder.exec("BEGIN EXCLUSIVE");
         qbtest::DiagnosticsCapture out;
         ModelContainerProvider provider(f.options);
-        QCOMPARE(f.fatal.size(), 1);
-        QVERIFY(f.fatal.first().startsWith(QStringLiteral("Failed to create ModelContainer: ")));
+        QVERIFY(provider.failure());
+        QVERIFY(out.lines().last().startsWith(QStringLiteral("Failed to create ModelContainer: ")));
         QVERIFY(!out.lines().contains(QStringLiteral("Backing up the database and starting fresh...")));
         QVERIFY(!QFileInfo::exists(f.folder() + QStringLiteral("/Backups")));
         QVERIFY(QFile::exists(f.options.storeFile));
