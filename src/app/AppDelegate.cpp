@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "AnalyticsService.h"
+#include "AppInstance.h"
 #include "AppQml.h"
 #include "AppSettings.h"
 #include "CheckForUpdatesViewModel.h"
@@ -50,6 +51,8 @@ QList<std::function<void()>> &warmUps()
 }
 
 constexpr int kFirstWindowDelayMs = 200;
+constexpr int kHandOverRetryMs = 5000;
+constexpr int kLastNotificationWaitMs = 3000;
 
 // The shell's commands for views: the delegate's windows, the updater, quit.
 // Each runs on the next turn, so that no window is made (and the program
@@ -128,10 +131,10 @@ void AppDelegate::setViewContent(QmlWindow &window, View view, std::function<voi
 
 // ---- launch and quit ----
 
-void AppDelegate::applicationDidFinishLaunching()
+AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
 {
     if (m_launched)
-        return;
+        return LaunchResult::Launched;
     m_launched = true;
 
     // 1. Usage signals.
@@ -142,8 +145,32 @@ void AppDelegate::applicationDidFinishLaunching()
     QBFonts::fredokaAvailable();
     ThemeStore::shared().bootstrap();
 
-    // 3. Store (the provider stops the program when it cannot open one).
-    m_modelContainer = &ModelContainerProvider::shared().container();
+    // 3. Store. One that cannot be opened stays where it is; the user is told
+    // what is wrong and where, and the program stops.
+    ModelContainerProvider &provider = ModelContainerProvider::shared();
+    if (!provider.hasContainer()) {
+        // Another launch holds the store: it was starting at the same moment
+        // and may listen by now.
+        if (provider.failure() && provider.failure()->ownerPid && m_appInstance
+            && m_appInstance->handOver(kHandOverRetryMs)) {
+            Diagnostics::print(QStringLiteral("ℹ️ Quillbox is already running: its history window is shown"));
+            return LaunchResult::HandedOver;
+        }
+        const QString message = provider.failure() ? provider.failure()->message
+                                                   : QStringLiteral("Quillbox can’t open its history.");
+        Diagnostics::printError(QStringLiteral("❌ ") + message);
+        Notifier::shared().deliver(QStringLiteral("Quillbox can’t open its history"), message);
+        Notifier::shared().waitForDelivery(kLastNotificationWaitMs);
+        return LaunchResult::Failed;
+    }
+    m_modelContainer = &provider.container();
+    if (const auto &repair = provider.repair()) {
+        Notifier::shared().deliver(QStringLiteral("Quillbox repaired its history"),
+                                   QStringLiteral("The history file was damaged. %1 clips were saved; the damaged file "
+                                                  "is kept in %2.")
+                                       .arg(repair->clips)
+                                       .arg(repair->backupFolder));
+    }
 
     // 4. Retention.
     performDataRetentionCleanup();
@@ -171,8 +198,10 @@ void AppDelegate::applicationDidFinishLaunching()
     setupSequentialHotkeys();
     setupPlainPasteHotkey();
 
-    // 9. Observers.
+    // 9. Observers, and later launches of the program.
     installObservers();
+    if (m_appInstance && m_appInstance->listen())
+        connect(m_appInstance, &AppInstance::reopenRequested, this, &AppDelegate::applicationShouldHandleReopen);
 
     // 10. First window.
     QTimer::singleShot(kFirstWindowDelayMs, this, [this] {
@@ -188,6 +217,15 @@ void AppDelegate::applicationDidFinishLaunching()
     AnalyticsService::shared().signal(QStringLiteral("appLaunched"),
                                       {{QStringLiteral("isFirstLaunch"), onboarded ? QStringLiteral("false") : QStringLiteral("true")},
                                        {QStringLiteral("appVersion"), version.isEmpty() ? QStringLiteral("unknown") : version}});
+    return LaunchResult::Launched;
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    // The program was launched again while it runs: its history comes forward.
+    Diagnostics::print(QStringLiteral("🔄 Launched again: showing the history window"));
+    showModalWindow();
+    return true;
 }
 
 void AppDelegate::createStatusItem()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class AppInstance;
 class AppWindow;
 class ClipboardMonitor;
 class EventMonitor;
@@ -37,6 +38,10 @@ class AppDelegate : public QObject
 {
     Q_OBJECT
 public:
+    // How a launch ended: running, handed over to an instance that already
+    // ran, or stopped because the store cannot be opened.
+    enum class LaunchResult { Launched, HandedOver, Failed };
+
     // The windows whose views later libraries provide.
     enum class View { History, QuickPaste, Popover, Settings, Welcome };
 
@@ -83,9 +88,15 @@ public:
 
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
 
+    // The channel to later launches (and, while launching, to an instance
+    // that is already running); set before the launch.
+    void setAppInstance(AppInstance *instance) { m_appInstance = instance; }
+
 public Q_SLOTS:
-    void applicationDidFinishLaunching();
+    LaunchResult applicationDidFinishLaunching();
     void applicationWillTerminate();
+    // The program was launched again: the history window comes forward.
+    bool applicationShouldHandleReopen();
 
     void showWelcomeWindow();
     void setupGlobalHotkey();
@@ -147,4 +158,5 @@ private:
     std::unique_ptr<ShellCommands> m_shellCommands;
     QHash<View, ViewSpec> m_views;
     bool m_launched = false;
+    AppInstance *m_appInstance = nullptr;
 };

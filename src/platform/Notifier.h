@@ -19,4 +19,7 @@ public:
     // an optional image; the returned id withdraws it (0 when not shown).
     virtual quint32 deliver(const QString &title, const QString &body, const QImage &image = {}) = 0;
     virtual void withdraw(quint32 id) = 0;
+    // Waits (events running) until what was delivered has reached the
+    // notification server, at most `timeoutMs`: for a program about to exit.
+    virtual void waitForDelivery(int timeoutMs) { Q_UNUSED(timeoutMs); }
 };

@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "QuillboxProcess.h"
 #include "TestSupport.h"
 
 #include "ClipboardItem.h"
@@ -6,61 +7,11 @@
 #include "ModelContainerProvider.h"
 #include "ModelContext.h"
 
-#include <QProcess>
-
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
 
 namespace {
-
-// The program, started as the user would start it, with its output collected.
-class Quillbox
-{
-public:
-    Quillbox()
-    {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral(QB_QUILLBOX_APP), {});
-    }
-    ~Quillbox()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-    QStringList lines()
-    {
-        m_out += m_process.readAllStandardOutput();
-        return QString::fromUtf8(m_out).split(u'\n', Qt::SkipEmptyParts);
-    }
-    bool waitForLine(const QString &line, int count = 1, int timeoutMs = 15000)
-    {
-        return desktop::waitUntil([&] { return lines().count(line) >= count; }, timeoutMs);
-    }
-    int countStartingWith(const QString &prefix)
-    {
-        int n = 0;
-        for (const QString &l : lines())
-            n += l.startsWith(prefix);
-        return n;
-    }
-    bool terminate(int *exitCode)
-    {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!desktop::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 10000))
-            return false;
-        lines();
-        *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-        return true;
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_out;
-};
 
 // Whether another program can take Ctrl+Shift+<keysym> now.
 bool combinationIsFree(quint32 keysym)

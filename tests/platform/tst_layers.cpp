@@ -3,6 +3,7 @@
 
 #include "BrowserAddressReader.h"
 #include "BusService.h"
+#include "FakeNotificationServer.h"
 #include "Notifier.h"
 #include "Pasteboard.h"
 #include "Workspace.h"
@@ -448,56 +449,6 @@ private Q_SLOTS:
                              [](const InstalledApp &a) { return a.identifier == u"org.example.Helper"; }));
     }
 };
-
-namespace {
-
-struct ImageHint {
-    int width = 0, height = 0, stride = 0;
-    bool alpha = false;
-    int bits = 0, channels = 0;
-    QByteArray data;
-};
-
-// A notification server on the test's session bus.
-class FakeNotificationServer : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Received {
-        QString summary;
-        QString body;
-        QVariantMap hints;
-        ImageHint image;
-    };
-    explicit FakeNotificationServer(const QStringList &caps) : m_caps(caps) {}
-
-    QList<Received> received;
-    QList<uint> closed;
-
-public Q_SLOTS:
-    QStringList GetCapabilities() { return m_caps; }
-    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
-                const QStringList &, const QVariantMap &hints, int)
-    {
-        Received r{summary, body, hints, {}};
-        if (hints.contains(QStringLiteral("image-data"))) {
-            const QDBusArgument arg = hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
-            arg.beginStructure();
-            arg >> r.image.width >> r.image.height >> r.image.stride >> r.image.alpha >> r.image.bits >>
-                r.image.channels >> r.image.data;
-            arg.endStructure();
-        }
-        received.append(r);
-        return uint(100 + received.size());
-    }
-    void CloseNotification(uint id) { closed.append(id); }
-
-private:
-    QStringList m_caps;
-};
-
-} // namespace
 
 class TestNotifierBackend : public QObject
 {

@@ -1,7 +1,9 @@
 #include "AppDelegate.h"
+#include "AppInstance.h"
 #include "CodeHighlighter.h"
 #include "Diagnostics.h"
 #include "HistoryWindow.h"
+#include "ModelContainerProvider.h"
 #include "PickerViews.h"
 #include "QBDesign.h"
 #include "QbUiAreas.h"
@@ -9,6 +11,7 @@
 #include "UnixSignals.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 int main(int argc, char *argv[])
@@ -26,6 +29,13 @@ int main(int argc, char *argv[])
     UnixSignals signals_;
     QObject::connect(&signals_, &UnixSignals::terminationRequested, &app, [](int) { QApplication::quit(); });
 
+    // A second launch brings the running instance forward and ends.
+    AppInstance instance(QFileInfo(ModelContainerProvider::storeURL()).path());
+    if (instance.handOver()) {
+        Diagnostics::print(QStringLiteral("ℹ️ Quillbox is already running: its history window is shown"));
+        return 0;
+    }
+
     // The views of every area are importable in the windows' engine.
     QbUiAreas::registerQmlModules();
     AppDelegate delegate;
@@ -33,8 +43,16 @@ int main(int argc, char *argv[])
     delegate.setView(AppDelegate::View::Popover, PickerViews::popover());
     delegate.setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());
     delegate.setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
+    delegate.setAppInstance(&instance);
     AppDelegate::addWarmUp(&CodeHighlighter::warmUp);
-    delegate.applicationDidFinishLaunching();
+    switch (delegate.applicationDidFinishLaunching()) {
+    case AppDelegate::LaunchResult::HandedOver:
+        return 0;
+    case AppDelegate::LaunchResult::Failed:
+        return 1;
+    case AppDelegate::LaunchResult::Launched:
+        break;
+    }
 
     const int rc = app.exec();
     Diagnostics::print(QStringLiteral("✅ Quillbox stopped"));

@@ -1,6 +1,9 @@
 #include "Notifier.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDBusConnection>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
@@ -102,6 +105,15 @@ public:
             m_serverIds.erase(it);
         } else if (m_awaitingId.contains(handle)) {
             m_withdrawnEarly.insert(handle);  // closed once the server answers
+        }
+    }
+
+    void waitForDelivery(int timeoutMs) override
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while ((!m_queue.isEmpty() || !m_awaitingId.isEmpty()) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(10);
         }
     }
 

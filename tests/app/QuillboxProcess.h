@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Desktop.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <csignal>
+
+// The program, started as the user would start it, with its output collected.
+class Quillbox
+{
+public:
+    // `environment`: variables set for the program only (XDG_DATA_HOME, ...).
+    explicit Quillbox(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral(QB_QUILLBOX_APP), {});
+    }
+    ~Quillbox()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    QStringList lines()
+    {
+        m_out += m_process.readAllStandardOutput();
+        return QString::fromUtf8(m_out).split(u'\n', Qt::SkipEmptyParts);
+    }
+    QStringList errorLines()
+    {
+        m_err += m_process.readAllStandardError();
+        return QString::fromUtf8(m_err).split(u'\n', Qt::SkipEmptyParts);
+    }
+    qint64 pid() const { return m_process.processId(); }
+    // Waits for the program to end by itself; its exit code, -1 for a crash
+    // (an abort included), -2 when it still runs.
+    int exitCode(int timeoutMs = 20000)
+    {
+        if (!desktop::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs))
+            return -2;
+        lines();
+        errorLines();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    // Ends it as a crash would, leaving its lock and socket behind.
+    void crash()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool waitForLine(const QString &line, int count = 1, int timeoutMs = 15000)
+    {
+        return desktop::waitUntil([&] { return lines().count(line) >= count; }, timeoutMs);
+    }
+    int countStartingWith(const QString &prefix)
+    {
+        int n = 0;
+        for (const QString &l : lines())
+            n += l.startsWith(prefix);
+        return n;
+    }
+    bool terminate(int *exitCode)
+    {
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        if (!desktop::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 10000))
+            return false;
+        lines();
+        *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        return true;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_out;
+    QByteArray m_err;
+};
+
