@@ -494,6 +494,11 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
         connection->db = std::make_unique<SQLite::Database>(
             native.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         connection->db->setBusyTimeout(3000);
+        // SQLite falls back to reading a file it may not write; every later
+        // save would then fail.
+        if (sqlite3_db_readonly(connection->db->getHandle(), "main") == 1)
+            throw StoreError(QStringLiteral("The store file may not be written."), StoreError::Kind::Failed,
+                             SQLITE_READONLY);
         const std::string mode = connection->db->execAndGet("PRAGMA journal_mode = WAL").getString();
         if (mode != "wal")
             throw StoreError(QStringLiteral("The store cannot use write-ahead logging (journal mode %1).")

@@ -237,7 +237,7 @@ void ModelContainerProvider::createContainer()
         }
     }
     Diagnostics::print(QStringLiteral("Backing up the database and starting fresh..."));
-    backUpStoreArtifacts();
+    backUpStoreArtifacts(QStringLiteral("Unreadable database"));
     try {
         m_container = ModelContainer::open(m_options.storeFile, schema);
         Diagnostics::print(QStringLiteral("✅ ModelContainer created after backup"));
@@ -265,7 +265,7 @@ void ModelContainerProvider::rebuildDamagedStore()
         return;
     }
     QString backup;
-    if (!backUpStoreArtifacts(&backup) || !QFile::rename(rebuilt, m_options.storeFile)) {
+    if (!backUpStoreArtifacts(QStringLiteral("Damaged store"), &backup) || !QFile::rename(rebuilt, m_options.storeFile)) {
         QFile::remove(rebuilt);
         fail(QStringLiteral("Failed to put the rebuilt store in place"),
              QStringLiteral("Quillbox’s history at %1 is damaged and could not be replaced by the repaired copy.")
@@ -331,7 +331,7 @@ void ModelContainerProvider::copyStoreArtifacts(const QString &from, const QStri
             copyItem(sources[i], targets[i]);
 }
 
-bool ModelContainerProvider::backUpStoreArtifacts(QString *backupFolder)
+bool ModelContainerProvider::backUpStoreArtifacts(const QString &what, QString *backupFolder)
 {
     bool storeMoved = true;
     const QString folder = QFileInfo(m_options.storeFile).path();
@@ -361,7 +361,7 @@ bool ModelContainerProvider::backUpStoreArtifacts(QString *backupFolder)
             storeMoved = storeMoved && artifact != m_options.storeFile;
         }
     }
-    Diagnostics::print(QStringLiteral("ℹ️ Unreadable database moved to ") + target);
+    Diagnostics::print(QStringLiteral("ℹ️ ") + what + QStringLiteral(" moved to ") + target);
     if (backupFolder)
         *backupFolder = target;
     return storeMoved;

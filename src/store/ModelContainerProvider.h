@@ -70,7 +70,7 @@ private:
     static void copyStoreArtifacts(const QString &from, const QString &to);
     // Moves the store's artifacts into a new backup folder; false when the
     // store file itself stayed.
-    bool backUpStoreArtifacts(QString *folder = nullptr);
+    bool backUpStoreArtifacts(const QString &what, QString *folder = nullptr);
     void rebuildDamagedStore();
     void fail(const QString &line, const QString &message, qint64 ownerPid = 0);
 

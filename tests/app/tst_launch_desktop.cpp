@@ -2,6 +2,7 @@
 #include "Desktop.h"
 #include "FakeNotificationServer.h"
 #include "QuillboxProcess.h"
+#include "StoreDamage.h"
 #include "TestSupport.h"
 
 #include "ClipboardItem.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <memory>
 
 namespace {
 
@@ -121,19 +124,44 @@ private Q_SLOTS:
     }
 };
 
-// Launching with the store on a disk that is full or read-only: the history
-// stays as it is, the user is told what is wrong and where, the exit status
-// is 1.
-class TestLaunchOnABadDisk : public QObject
+// Launching with a store that cannot be opened as it is: on a disk that is
+// full or read-only the history stays as it is, the user is told what is
+// wrong and where, the exit status is 1; a damaged store is rebuilt and the
+// user told how many clips were saved.
+class TestLaunchWithAFaultyStore : public QObject
 {
     Q_OBJECT
+    FakeNotificationServer m_server;
+    std::unique_ptr<BusService> m_served;
+
+    // The history lives on the small disk.
+    static QString data() { return qbtest::tmpfs() + QStringLiteral("/share"); }
+    static QString storeFile() { return data() + QStringLiteral("/Quillbox/Quillbox.store"); }
+    static QProcessEnvironment environment()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data());
+        return environment;
+    }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(!qbtest::tmpfs().isEmpty(), "runs with a tmpfs of its own");
+        m_served = std::make_unique<BusService>(&m_server, QStringLiteral("org.freedesktop.Notifications"),
+                                                QStringLiteral("/org/freedesktop/Notifications"));
+        QVERIFY(m_served->ok);
+    }
     void cleanup()
     {
         qbtest::remountTmpfs(QStringLiteral("rw"));
         qbtest::freeTmpfs();
     }
-    void init() { QDir(qbtest::tmpfs() + QStringLiteral("/share")).removeRecursively(); }
+    void init()
+    {
+        QDir(data()).removeRecursively();
+        m_server.received.clear();
+    }
 
     void theHistoryStaysAndTheUserIsTold_data()
     {
@@ -146,15 +174,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
-        QVERIFY2(!qbtest::tmpfs().isEmpty(), "runs with a tmpfs of its own");
-        FakeNotificationServer server;
-        BusService served(&server, QStringLiteral("org.freedesktop.Notifications"),
-                          QStringLiteral("/org/freedesktop/Notifications"));
-        QVERIFY(served.ok);
-
-        // The history lives on the small disk.
-        const QString data = qbtest::tmpfs() + QStringLiteral("/share");
-        const QString storeFile = data + QStringLiteral("/Quillbox/Quillbox.store");
+        const QString storeFile = this->storeFile();
         storeClips(storeFile, 3);
         QFile store(storeFile);
         QVERIFY(store.open(QIODevice::ReadOnly));
@@ -165,17 +185,15 @@ private Q_SLOTS:
         else
             QVERIFY(qbtest::remountTmpfs(QStringLiteral("ro")));
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        Quillbox app(environment);
+        Quillbox app(environment());
         QCOMPARE(app.exitCode(), 1);  // not an abort
         const QString message = QStringLiteral("Quillbox can’t open its history at %1: %2. Nothing was moved or "
                                                "deleted; once that is mended, start Quillbox again.")
                                     .arg(storeFile, reason);
         QVERIFY2(app.errorLines().contains(QStringLiteral("❌ ") + message), qPrintable(app.errorLines().join(u'\n')));
-        QVERIFY(desktop::waitUntil([&] { return !server.received.isEmpty(); }));
-        QCOMPARE(server.received.first().summary, QStringLiteral("Quillbox can’t open its history"));
-        QCOMPARE(server.received.first().body, message);
+        QVERIFY(desktop::waitUntil([&] { return !m_server.received.isEmpty(); }));
+        QCOMPARE(m_server.received.first().summary, QStringLiteral("Quillbox can’t open its history"));
+        QCOMPARE(m_server.received.first().body, message);
 
         // Nothing moved: with room again, the same history opens.
         cleanup();
@@ -186,8 +204,45 @@ private Q_SLOTS:
         ModelContext context(*container);
         QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), 3);
     }
+
+    void aDamagedStoreIsRebuiltAndKeepsCapturing()
+    {
+        const QString storeFile = this->storeFile();
+        storeClips(storeFile, 40);
+        // A zeroed index page: every save failed with "database disk image
+        // is malformed" before.
+        QVERIFY(qbtest::zeroStorePage(storeFile, qbtest::rootPage(storeFile, QStringLiteral("ZCLIPBOARDITEM_timestamp"))));
+
+        Quillbox app(environment());
+        QVERIFY2(app.waitForLine(kReady), qPrintable((app.lines() + app.errorLines()).join(u'\n')));
+        QVERIFY(desktop::waitUntil([&] { return !m_server.received.isEmpty(); }));
+        QCOMPARE(m_server.received.first().summary, QStringLiteral("Quillbox repaired its history"));
+        const QStringList backups = QDir(QFileInfo(storeFile).path() + QStringLiteral("/Backups"))
+                                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(m_server.received.first().body,
+                 QStringLiteral("The history file was damaged. 40 clips were saved; the damaged file is kept in %1.")
+                     .arg(QFileInfo(storeFile).path() + QStringLiteral("/Backups/") + backups.first()));
+
+        // Copies are kept again.
+        QVERIFY(desktop::xclipSet("copied after the repair"));
+        auto stored = [&] {
+            SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY);
+            return db.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM").getInt();
+        };
+        QVERIFY2(desktop::waitUntil([&] { return stored() == 41; }),
+                 qPrintable((app.lines() + app.errorLines()).join(u'\n')));
+        int exitCode = -1;
+        QVERIFY(app.terminate(&exitCode));
+        QCOMPARE(exitCode, 0);
+        QVERIFY(!(app.lines() + app.errorLines()).join(u'\n').contains(QStringLiteral("malformed")));
+        QVERIFY(qbtest::quickCheckPasses(storeFile));
+        auto container = ModelContainer::open(storeFile, ModelContainer::quillboxSchema());
+        ModelContext context(*container);
+        QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), 41);
+    }
 };
 
 QB_DESKTOP_TEST(TestSecondLaunch)
-QB_TMPFS_DESKTOP_TEST(TestLaunchOnABadDisk)
+QB_TMPFS_DESKTOP_TEST(TestLaunchWithAFaultyStore)
 #include "tst_launch_desktop.moc"

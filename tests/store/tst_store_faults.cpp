@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "StoreDamage.h"
 #include "StoreTestSupport.h"
 
 #include "ModelContainerProvider.h"
@@ -8,8 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <thread>
 
 namespace {
 
@@ -28,41 +32,10 @@ void makeStore(const QString &path, int count)
     context.save();
 }
 
-int pageSize(const QString &path)
-{
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-    return db.execAndGet("PRAGMA page_size").getInt();
-}
-
-int rootPage(const QString &path, const QString &name)
-{
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement q(db, "SELECT rootpage FROM sqlite_master WHERE name = ?");
-    q.bind(1, name.toStdString());
-    return q.executeStep() ? q.getColumn(0).getInt() : 0;
-}
-
-QByteArray readPage(const QString &path, int page)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(page - 1) * pageSize(path)))
-        return {};
-    return f.read(pageSize(path));
-}
-
-void zeroPage(const QString &path, int page)
-{
-    const int size = pageSize(path);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.seek(qint64(page - 1) * size));
-    QCOMPARE(f.write(QByteArray(size, '\0')), qint64(size));
-}
-
 // A leaf of the clip table: a child of its root, which holds many rows.
 int tableLeaf(const QString &path, int index)
 {
-    const QByteArray root = readPage(path, rootPage(path, QStringLiteral("ZCLIPBOARDITEM")));
+    const QByteArray root = qbtest::readStorePage(path, qbtest::rootPage(path, QStringLiteral("ZCLIPBOARDITEM")));
     if (root.isEmpty() || quint8(root[0]) != 0x05)  // an interior table page
         return 0;
     auto u16 = [&](int at) { return (quint8(root[at]) << 8) | quint8(root[at + 1]); };
@@ -83,10 +56,23 @@ QStringList clipNumbers(ModelContainer &container)
     return out;
 }
 
-bool quickCheckPasses(const QString &path)
+// Runs `work` on a thread that obeys file permissions even when the test
+// runs as root: the thread gives up the capabilities that override them
+// (for good, so it ends with `work`).
+void withoutFileRights(const std::function<void()> &work)
 {
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-    return db.execAndGet("PRAGMA quick_check").getString() == "ok";
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (::syscall(SYS_capget, &header, data) == 0) {
+            for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+                data[cap / 32].effective &= ~(1u << (cap % 32));
+                data[cap / 32].permitted &= ~(1u << (cap % 32));
+            }
+            ::syscall(SYS_capset, &header, data);
+        }
+        work();
+    }).join();
 }
 
 struct Fixture {
@@ -125,11 +111,11 @@ private Q_SLOTS:
         QFETCH(bool, allSaved);
         Fixture f;
         makeStore(f.options.storeFile, kClips);
-        const int page = damage == u"index" ? rootPage(f.options.storeFile, QStringLiteral("ZCLIPBOARDITEM_timestamp"))
+        const int page = damage == u"index" ? qbtest::rootPage(f.options.storeFile, QStringLiteral("ZCLIPBOARDITEM_timestamp"))
                                             : tableLeaf(f.options.storeFile, 3);
         QVERIFY2(page > 1, qPrintable(QString::number(page)));
-        zeroPage(f.options.storeFile, page);
-        QVERIFY(!quickCheckPasses(f.options.storeFile));
+        QVERIFY(qbtest::zeroStorePage(f.options.storeFile, page));
+        QVERIFY(!qbtest::quickCheckPasses(f.options.storeFile));
 
         qbtest::DiagnosticsCapture out;
         ModelContainerProvider provider(f.options);
@@ -151,8 +137,8 @@ private Q_SLOTS:
 
         // The damaged store is kept; the new one is sound and takes new clips.
         QVERIFY(QFile::exists(provider.repair()->backupFolder + QStringLiteral("/Quillbox.store")));
-        QVERIFY(!quickCheckPasses(provider.repair()->backupFolder + QStringLiteral("/Quillbox.store")));
-        QVERIFY(quickCheckPasses(f.options.storeFile));
+        QVERIFY(!qbtest::quickCheckPasses(provider.repair()->backupFolder + QStringLiteral("/Quillbox.store")));
+        QVERIFY(qbtest::quickCheckPasses(f.options.storeFile));
         ModelContext context(provider.container());
         context.insert(textClip(QStringLiteral("clip new1")));
         context.save();
@@ -231,11 +217,54 @@ private Q_SLOTS:
         QVERIFY(f.backups().isEmpty());
     }
 
+    void aStoreWithoutRightsStaysAsItIs_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no rights to the file") << 0 << "Quillbox may not read and write the file (Permission denied)";
+        QTest::newRow("read-only file") << int(QFileDevice::ReadOwner) << "Quillbox may not read and write the file (Permission denied)";
+    }
+    void aStoreWithoutRightsStaysAsItIs()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, reason);
+        Fixture f;
+        makeStore(f.options.storeFile, 30);
+        QFile store(f.options.storeFile);
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QByteArray before = store.readAll();
+        store.close();
+        QVERIFY(store.setPermissions(QFileDevice::Permissions::fromInt(mode)));
+
+        bool opened = true;
+        QString message;
+        withoutFileRights([&] {
+            ModelContainerProvider provider(f.options);
+            opened = provider.hasContainer();
+            message = provider.failure() ? provider.failure()->message : QString();
+        });
+        QVERIFY(!opened);
+        QCOMPARE(message, QStringLiteral("Quillbox can’t open its history at %1: %2. Nothing was moved or deleted; "
+                                         "once that is mended, start Quillbox again.")
+                              .arg(f.options.storeFile, reason));
+        QVERIFY(f.backups().isEmpty());
+
+        // With its rights back, the history is all there.
+        QVERIFY(store.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QCOMPARE(store.readAll(), before);
+        store.close();
+        ModelContainerProvider provider(f.options);
+        QVERIFY(provider.hasContainer());
+        QCOMPARE(clipNumbers(provider.container()).size(), 30);
+    }
+
     void aDamagedStoreThatCannotBeRebuiltStaysAsItIs()
     {
         Fixture f(qbtest::tmpfs());
         makeStore(f.options.storeFile, kClips);
-        zeroPage(f.options.storeFile, rootPage(f.options.storeFile, QStringLiteral("ZCLIPBOARDITEM_timestamp")));
+        QVERIFY(qbtest::zeroStorePage(f.options.storeFile,
+                                      qbtest::rootPage(f.options.storeFile, QStringLiteral("ZCLIPBOARDITEM_timestamp"))));
         const QByteArray damaged = [&] {
             QFile file(f.options.storeFile);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
