@@ -1,6 +1,7 @@
 // The clip store at history sizes of 10,000 and 100,000 clips of mixed kinds:
 // saving one new clip, opening the store, loading the whole history newest
-// first (time and memory), the trim to the item limit and the duplicate check.
+// first (time and memory), the look over the store at open, the trim to the
+// item limit and the duplicate check.
 #include <benchmark/benchmark.h>
 
 #include "ClipboardItem.h"
@@ -11,10 +12,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <SQLiteCpp/Database.h>
+
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -136,6 +142,37 @@ void BM_OpenStore(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenStore)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The integrity check every open makes (PRAGMA quick_check on a connection of
+// its own), with the store file in the page cache ("warm") and dropped from
+// it before each check ("cold", as at the first launch after a restart).
+void BM_QuickCheckAtOpen(benchmark::State &state)
+{
+    const int clips = int(state.range(0));
+    const bool cold = state.range(1) != 0;
+    openStore(clips).reset();
+    const std::string path = QFile::encodeName(storePath(clips)).toStdString();
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::fdatasync(fd);
+                ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+                ::close(fd);
+            }
+            state.ResumeTiming();
+        }
+        SQLite::Database db(path, SQLite::OPEN_READONLY);
+        if (db.execAndGet("PRAGMA quick_check(1)").getString() != "ok")
+            state.SkipWithError("the store is damaged");
+    }
+    state.counters["store_MB"] = double(QFileInfo(storePath(clips)).size()) / 1048576.0;
+}
+BENCHMARK(BM_QuickCheckAtOpen)
+    ->ArgNames({"clips", "cold"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FetchAllNewestFirst(benchmark::State &state)
 {
