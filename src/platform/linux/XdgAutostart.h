@@ -14,9 +14,8 @@ public:
 
     // The entry's file.
     static QString entryPath();
-    // `program` as the entry's Exec value: quoted as the desktop entry
-    // specification asks where it holds a reserved character, "%" doubled,
-    // then escaped as a string value.
+    // `program` as the entry's Exec value: in double quotes where it holds a
+    // reserved character, "%" doubled, then escaped as a string value.
     static QString execValue(const QString &program);
 
     // The entry exists and is neither hidden nor switched off.
