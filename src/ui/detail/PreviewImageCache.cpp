@@ -1,14 +1,13 @@
 #include "PreviewImageCache.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include "ThumbnailCache.h"
+
 #include <QMutexLocker>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QThreadPool>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -105,34 +104,5 @@ void PreviewImageCache::finish(const QString &key, const QImage &image)
 
 QImage PreviewImageCache::decode(const QByteArray &encoded, QSize box, Fit fit)
 {
-    if (encoded.isEmpty())
-        return {};
-    QByteArray bytes = encoded;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(int(maxSourcePixels * 4 / (1024 * 1024)));
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > maxSourcePixels)
-        return {};
-    QSize target;
-    if (size.isValid() && !size.isEmpty() && box.isValid() && !box.isEmpty()) {
-        const double sx = double(box.width()) / size.width();
-        const double sy = double(box.height()) / size.height();
-        const double scale = fit == Fit::cover ? std::max(sx, sy) : std::min(sx, sy);
-        if (scale < 1.0) {
-            target = QSize(std::max(1, int(std::lround(size.width() * scale))),
-                           std::max(1, int(std::lround(size.height() * scale))));
-            reader.setScaledSize(target);
-        }
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    // Formats that cannot decode scaled come whole.
-    if (target.isValid() && image.size() != target)
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return ThumbnailCache::decodeForBox(encoded, box, fit == Fit::cover);
 }

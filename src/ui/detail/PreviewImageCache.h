@@ -25,8 +25,6 @@ public:
     enum class Fit { cover, fit };
     enum class State { loading, ready, undecodable };
 
-    // Pictures with more pixels than this are not decoded.
-    static constexpr qint64 maxSourcePixels = 64'000'000;
     static constexpr const char *providerName = "quillbox-preview";
 
     static PreviewImageCache &shared();

@@ -88,6 +88,21 @@ void ThumbnailCache::finish(const QUuid &id, quint64 revision, const QImage &ima
 
 QImage ThumbnailCache::makeThumbnail(const QByteArray &encoded)
 {
+    QImage image = decodeForBox(encoded, QSize(edge, edge), true);
+    if (image.isNull())
+        return {};
+    // Images smaller than the square are enlarged to cover it.
+    const QSize covered = image.size().scaled(edge, edge, Qt::KeepAspectRatioByExpanding);
+    if (covered != image.size())
+        image = image.scaled(covered, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect square((image.width() - edge) / 2, (image.height() - edge) / 2, edge, edge);
+    return image.copy(square).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage ThumbnailCache::decodeForBox(const QByteArray &encoded, QSize box, bool cover)
+{
+    if (encoded.isEmpty())
+        return {};
     QByteArray bytes = encoded;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))
@@ -95,25 +110,25 @@ QImage ThumbnailCache::makeThumbnail(const QByteArray &encoded)
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(int(maxSourcePixels * 4 / (1024 * 1024)));
-    QSize size = reader.size();
+    const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > maxSourcePixels)
         return {};
-    // The scale at which the shorter side covers the edge; images already
-    // small are decoded whole and enlarged.
-    if (size.isValid() && size.width() > 0 && size.height() > 0) {
-        const double scale = std::max(double(edge) / size.width(), double(edge) / size.height());
+    QSize target;
+    if (size.isValid() && !size.isEmpty() && box.isValid() && !box.isEmpty()) {
+        const double sx = double(box.width()) / size.width();
+        const double sy = double(box.height()) / size.height();
+        const double scale = cover ? std::max(sx, sy) : std::min(sx, sy);
         if (scale < 1.0) {
-            const QSize scaled(std::max(edge, int(std::lround(size.width() * scale))),
-                               std::max(edge, int(std::lround(size.height() * scale))));
-            reader.setScaledSize(scaled);
+            target = QSize(std::max(1, int(std::lround(size.width() * scale))),
+                           std::max(1, int(std::lround(size.height() * scale))));
+            reader.setScaledSize(target);
         }
     }
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    const QSize covered = image.size().scaled(edge, edge, Qt::KeepAspectRatioByExpanding);
-    if (covered != image.size())
-        image = image.scaled(covered, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QRect square((image.width() - edge) / 2, (image.height() - edge) / 2, edge, edge);
-    return image.copy(square).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Formats that cannot decode scaled come whole.
+    if (target.isValid() && image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

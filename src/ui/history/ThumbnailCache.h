@@ -34,6 +34,11 @@ public:
     // The thumbnail of encoded image bytes: scaled so that the shorter side
     // is `edge` pixels, then cropped to the centred square. Any thread.
     static QImage makeThumbnail(const QByteArray &encoded);
+    // Encoded image bytes decoded no larger than needed for `box`: with
+    // `cover` the image fills the box (shorter side fits), else it fits
+    // inside it; smaller images come whole. A null image when they do not
+    // decode or have over `maxSourcePixels`. Any thread.
+    static QImage decodeForBox(const QByteArray &encoded, QSize box, bool cover);
 
     // The cache's budget in bytes of image data (default 16 MiB).
     void setMaxCost(qint64 bytes);
