@@ -77,6 +77,14 @@ void DetailViewModel::setHistory(MainWindowViewModel *history)
     lookUpClip();
 }
 
+void DetailViewModel::setHistoryObject(QObject *history)
+{
+    auto *model = qobject_cast<MainWindowViewModel *>(history);
+    if (history && !model)
+        qWarning("DetailViewModel: history must be a MainWindowViewModel, not %s", history->metaObject()->className());
+    setHistory(model);
+}
+
 void DetailViewModel::setClipId(const QString &clipId)
 {
     if (m_clipId == clipId)

@@ -37,7 +37,9 @@ class DetailViewModel : public QObject, public QQmlParserStatus
     QML_ELEMENT
 
     // ---- inputs ----
-    Q_PROPERTY(MainWindowViewModel *history READ history WRITE setHistory NOTIFY historyChanged)
+    // The window's MainWindowViewModel. Typed as QObject for QML so that the
+    // pane's module does not import the history window's, which hosts it.
+    Q_PROPERTY(QObject *history READ historyObject WRITE setHistoryObject NOTIFY historyChanged)
     Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY clipIdChanged)
 
     // ---- the clip ----
@@ -142,7 +144,10 @@ public:
     void componentComplete() override {}
 
     MainWindowViewModel *history() const { return m_history; }
+    QObject *historyObject() const { return m_history; }
     void setHistory(MainWindowViewModel *history);
+    // QML's setter: anything but a MainWindowViewModel is refused with a warning.
+    void setHistoryObject(QObject *history);
     QString clipId() const { return m_clipId; }
     void setClipId(const QString &clipId);
     ClipboardItemPtr clip() const { return m_clip; }

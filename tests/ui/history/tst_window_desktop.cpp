@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 
 void qml_register_types_Quillbox_History();
+void qml_register_types_Quillbox_Detail();
 
 // The running program on a real desktop: the main hotkey opens the history
 // window, the keys drive it and Return pastes into the window that had the
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         qml_register_types_Quillbox_History();
+        qml_register_types_Quillbox_Detail();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillbox.App
 import Quillbox.Design
-import Quillbox.History
 import Quillbox.Detail
 
 // The inspector of the selected clip, filling the history window's detail
@@ -14,7 +13,7 @@ import Quillbox.Detail
 Rectangle {
     id: root
 
-    required property MainWindowViewModel history
+    required property QtObject history
     required property string clipId
     readonly property DetailViewModel model: detail
 

@@ -62,7 +62,7 @@ Item {
             cache: false
         }
         Column {
-            objectName: "placeholder"
+            objectName: "linkPlaceholder"
             visible: root.showsPlaceholder
             anchors.left: parent.left
             anchors.right: parent.right

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Quillbox.App
 import Quillbox.Design
+import Quillbox.Detail
 import Quillbox.History
 
 // The list column (372 wide: header, hairline, list) beside the right
@@ -79,12 +80,27 @@ RowLayout {
             }
         }
         DetailPane {
+            id: detailPane
             objectName: "detailPane"
             anchors.fill: parent
             visible: root.model.rightPane === "detail"
             clip: true
-            model: root.model
+            history: root.model.history
             clipId: root.model.history.selectedItemId
+            // The pane's actions go through the window's own, as its keys do.
+            onCopied: root.model.close()
+            onPasteRequested: root.model.paste(clipId)
+            onPastePlainRequested: root.model.pastePlain(clipId)
+        }
+        // The header's pencil opens the window's edit sheet.
+        Connections {
+            target: detailPane.model
+            function onShowEditSheetChanged() {
+                if (!detailPane.model.showEditSheet)
+                    return
+                detailPane.model.showEditSheet = false
+                root.model.editSelectedItem()
+            }
         }
         MergePanel {
             objectName: "mergePanel"

@@ -72,7 +72,7 @@ Item {
         function test_linkCardWithoutPictureShowsThePlaceholder() {
             const pane = createTemporaryObject(paneComponent, top, { clipId: DetailFixture.linkId })
             verify(part(pane, "linkPreview").visible)
-            verify(part(pane, "placeholder").visible)
+            verify(part(pane, "linkPlaceholder").visible)
             compare(part(pane, "placeholderTitle").text, "Example page")
             compare(part(pane, "siteLine").text, "Example page")
             verify(!part(pane, "description").visible)
