@@ -1,0 +1,100 @@
+import QtCore
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import QtQuick.Templates as T
+import Quillbox.Design
+import Quillbox.Themes
+
+// What the theme rows open over the settings window: the theme sheet in
+// force, the delete confirmation, the report of a failed command, and the
+// panels that pick the file to import or where to export.
+Item {
+    id: root
+
+    required property ThemeSettingsModel model
+
+    anchors.fill: parent
+
+    Popup {
+        id: sheetPopup
+        objectName: "themeSheet"
+        parent: T.Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        visible: root.model.sheet !== null
+        closePolicy: Popup.NoAutoClose
+        padding: 1
+
+        T.Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, QB.dark ? 0.45 : 0.25)
+        }
+
+        // The sheet's own rounded fill sits one point inside this edge.
+        background: Rectangle {
+            radius: QB.playful ? 17 : 11
+            color: QB.line2
+        }
+
+        contentItem: Item {
+            // The sheet's size (an id here would make the deferred item immediate).
+            implicitWidth: children[0].implicitWidth
+            implicitHeight: children[0].implicitHeight
+            ThemeSheetContent {
+                anchors.fill: parent
+                model: root.model
+            }
+        }
+    }
+
+    ThemeAlert {
+        objectName: "deleteAlert"
+        shown: root.model.confirmingDelete
+        title: root.model.deleteTitle
+        message: "The theme file is moved to the Trash. Windows using it switch to Classic."
+        cancelText: "Cancel"
+        confirmText: "Delete"
+        destructive: true
+        onConfirmed: root.model.confirmDelete()
+        onCancelled: root.model.cancelDelete()
+    }
+
+    ThemeAlert {
+        objectName: "failureAlert"
+        shown: root.model.alertTitle !== ""
+        title: root.model.alertTitle
+        message: root.model.alertMessage
+        onConfirmed: root.model.dismissAlert()
+        onCancelled: root.model.dismissAlert()
+    }
+
+    FileDialog {
+        id: openPanel
+        title: "Choose a Quillbox theme (.json)"
+        acceptLabel: "Import"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Quillbox themes (*.json)"]
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        onAccepted: root.model.importFile(selectedFile)
+    }
+
+    FileDialog {
+        id: savePanel
+        title: "Export Theme"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["Quillbox themes (*.json)"]
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        onAccepted: root.model.exportTo(selectedFile)
+    }
+
+    Connections {
+        target: root.model
+        function onOpenPanelRequested() {
+            openPanel.open()
+        }
+        function onSavePanelRequested(suggestedName: string) {
+            savePanel.selectedFile = savePanel.currentFolder + "/" + encodeURIComponent(suggestedName)
+            savePanel.open()
+        }
+    }
+}

@@ -1,0 +1,20 @@
+import QtQuick
+import Quillbox.App
+import Quillbox.Themes
+
+// A theme sheet drawn alone, as large as its view (the view runner).
+Item {
+    id: root
+
+    required property ViewHost host
+    required property ThemeSettingsModel model
+
+    implicitWidth: content.implicitWidth
+    implicitHeight: content.implicitHeight
+
+    ThemeSheetContent {
+        id: content
+        anchors.fill: parent
+        model: root.model
+    }
+}

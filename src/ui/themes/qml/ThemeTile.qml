@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillbox.Design
+import Quillbox.Themes
+
+// The tile of one theme: its drawing, its name and "Custom" or "Built in";
+// a click makes it the app theme. A custom theme's tile has a menu of its
+// actions.
+Rectangle {
+    id: root
+
+    required property string themeId
+    required property string name
+    required property bool custom
+    required property bool selected
+    required property ThemeColors colors
+
+    signal chosen
+    signal editRequested
+    signal duplicateRequested
+    signal exportRequested
+    signal showRequested
+    signal deleteRequested
+
+    implicitWidth: 148
+    implicitHeight: column.implicitHeight + 20
+    radius: QB.playful ? 16 : 10
+    color: QB.raised
+    border.color: selected ? QB.accent : QB.line
+    border.width: selected ? 2 : (QB.playful ? 1.5 : 1)
+
+    ToolTip.visible: tileArea.containsMouse && !menu.visible
+    ToolTip.text: root.name
+    ToolTip.delay: 800
+
+    MouseArea {
+        id: tileArea
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.chosen()
+    }
+
+    Column {
+        id: column
+        x: 10
+        y: 10
+        width: parent.width - 20
+        spacing: 0
+
+        ThemeThumbnail {
+            objectName: "thumbnail"
+            width: parent.width
+            height: 78
+            palette: root.colors
+            dark: QB.dark
+        }
+        Item {
+            width: 1
+            height: 10
+        }
+        Item {
+            width: parent.width
+            height: 18
+            Text {
+                anchors.left: parent.left
+                anchors.right: menuButton.visible ? menuButton.left : parent.right
+                anchors.rightMargin: menuButton.visible ? 4 : 0
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.name
+                font: QB.uiFont(13, Font.DemiBold)
+                color: QB.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+            }
+            Item {
+                id: menuButton
+                objectName: "moreButton"
+                visible: root.custom
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 18
+                QBSymbol {
+                    anchors.centerIn: parent
+                    symbol: "ellipsis"
+                    size: 12
+                    color: QB.text2
+                }
+                MouseArea {
+                    id: menuArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: menu.popup(menuButton, 0, menuButton.height + 2)
+                }
+                ToolTip.visible: menuArea.containsMouse && !menu.visible
+                ToolTip.text: "Theme actions"
+                ToolTip.delay: 800
+            }
+        }
+        Text {
+            topPadding: 4
+            text: root.custom ? "Custom" : "Built in"
+            font: QB.systemFont(11)
+            color: QB.text3
+            textFormat: Text.PlainText
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "actionsMenu"
+        padding: 4
+        background: Rectangle {
+            implicitWidth: 180
+            radius: QB.playful ? 10 : 6
+            color: QB.raised
+            border.color: QB.line2
+            border.width: QB.playful ? 1.5 : 1
+        }
+        ThemeMenuItem {
+            text: "Edit…"
+            symbol: "pencil"
+            onTriggered: root.editRequested()
+        }
+        ThemeMenuItem {
+            text: "Duplicate"
+            symbol: "plus.square.on.square"
+            onTriggered: root.duplicateRequested()
+        }
+        ThemeMenuItem {
+            text: "Export…"
+            symbol: "square.and.arrow.up"
+            onTriggered: root.exportRequested()
+        }
+        ThemeMenuItem {
+            text: "Show in Files"
+            symbol: "folder"
+            onTriggered: root.showRequested()
+        }
+        MenuSeparator {
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: QB.line
+            }
+        }
+        ThemeMenuItem {
+            text: "Delete…"
+            symbol: "trash"
+            destructive: true
+            onTriggered: root.deleteRequested()
+        }
+    }
+}
