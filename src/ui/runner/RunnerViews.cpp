@@ -14,7 +14,10 @@
 #include "RuleBuilderSheet.h"
 #include "RulePreset.h"
 #include "SequenceWindow.h"
+#include "SettingsViewModel.h"
 #include "SettingsWindow.h"
+#include "ThemeStore.h"
+#include "ThemeViews.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -161,6 +164,68 @@ RuleEditorTarget everyEditorTarget(bool actions)
     return target;
 }
 
+// The General page with three custom themes stored (one of a long name).
+ViewSpec settingsWithThemes()
+{
+    const ViewSpec settings = SettingsWindow::viewSpec();
+    return {settings.source, [settings](ViewHost &host) {
+                ThemeStore &store = ThemeStore::shared();
+                if (store.themes().isEmpty()) {
+                    CustomTheme dusk = store.newDraft(CustomTheme::builtIn(AppTheme::classic));
+                    dusk.name = QStringLiteral("Dusk");
+                    dusk.colors[ThemeToken::accent] = {0x7A4FD0, 0xB49BFF};
+                    dusk.colors[ThemeToken::sidebar] = {0xEFEAF7, 0x221D2E};
+                    CustomTheme sea = store.newDraft(CustomTheme::builtIn(AppTheme::playful));
+                    sea.name = QStringLiteral("Deep sea with a name far too long for its tile");
+                    sea.colors[ThemeToken::accent] = {0x0F7C8C, 0x3FC6D6};
+                    CustomTheme mint = store.newDraft(CustomTheme::builtIn(AppTheme::classic));
+                    mint.name = QStringLiteral("Mint");
+                    mint.colors[ThemeToken::accent] = {0x1E8E5A, 0x52D69A};
+                    for (const CustomTheme &t : {dusk, sea, mint})
+                        store.save(t);
+                }
+                return settings.properties(host);
+            }};
+}
+
+// A theme as an import gives it: `provided` of the seventeen slots from the file.
+ThemeSheet::Value imported(const QString &name, AppTheme base, int provided)
+{
+    CustomTheme theme = ThemeStore::shared().newDraft(CustomTheme::builtIn(base));
+    theme.name = name;
+    theme.colors[ThemeToken::accent] = {0xC2410C, 0xFB923C};
+    theme.colors[ThemeToken::typeLink] = {0x1D4ED8, 0x93C5FD};
+    return ThemeSheet::Imported{{theme, QStringLiteral("%1.quillbox-theme.json").arg(name), provided},
+                                QStringLiteral("Classic")};
+}
+
+ThemeSheet::Value importError(bool withLine);
+
+// The settings window with an import's report open over it.
+ViewSpec settingsWithSheet()
+{
+    const ViewSpec settings = SettingsWindow::viewSpec();
+    return {settings.source, [settings](ViewHost &host) {
+                QVariantMap properties = settings.properties(host);
+                if (auto *model = properties.value(QStringLiteral("model")).value<SettingsViewModel *>())
+                    model->themes()->setSheet(importError(true));
+                return properties;
+            }};
+}
+
+ThemeSheet::Value importError(bool withLine)
+{
+    if (!withLine)
+        return ThemeImportError{QStringLiteral("This file isn’t valid JSON."), QStringLiteral("notes.json"), {}, {}, {}};
+    return ThemeImportError{
+        QStringLiteral("“accent.dark” isn’t a valid hex color. Missing colors fall back to Classic."),
+        QStringLiteral("Ember.quillbox-theme.json"),
+        14,
+        {QStringLiteral("    \"accent\" : {"), QStringLiteral("      \"dark\" : \"#FB92\","),
+         QStringLiteral("      \"light\" : \"#C2410C\"")},
+        1};
+}
+
 } // namespace
 
 // Each view area adds its views here: one line per view, with the ViewSpec its
@@ -178,6 +243,13 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("quick-paste"), PickerViews::quickPaste(), {300, 600}},
         {QStringLiteral("settings"), SettingsWindow::viewSpec(), kSettingsSize},
         {QStringLiteral("settings-shortcuts"), SettingsWindow::viewSpec(SettingsTab::shortcuts), kSettingsSize},
+        {QStringLiteral("settings-themes"), settingsWithThemes(), kSettingsSize},
+        {QStringLiteral("settings-theme-sheet"), settingsWithSheet(), kSettingsSize},
+        {QStringLiteral("theme-import-success"), ThemeViews::sheet([] { return imported("Ember", AppTheme::classic, 17); }), {460, 0}},
+        {QStringLiteral("theme-import-partial"),
+         ThemeViews::sheet([] { return imported("Harbour lights at dusk, second edition 2", AppTheme::playful, 16); }), {460, 0}},
+        {QStringLiteral("theme-import-error"), ThemeViews::sheet([] { return importError(true); }), {300, 0}},
+        {QStringLiteral("theme-import-error-plain"), ThemeViews::sheet([] { return importError(false); }), {300, 0}},
         {QStringLiteral("popover-search"), searched(PickerViews::popover(), QStringLiteral("meeting")), {380, 0}},
         {QStringLiteral("quick-paste-search"), searched(PickerViews::quickPaste(), QStringLiteral("com")), {300, 600}},
         {QStringLiteral("detail-text"), detailSample(QStringLiteral("text")), {560, 0}},

@@ -33,7 +33,8 @@ SettingsViewModel::SettingsViewModel(AppSettings &settings, LoginItem &loginItem
                   new ShortcutSetting(SettingsShortcutField::sequenceCopy, settings, m_recordingGroup, this),
                   new ShortcutSetting(SettingsShortcutField::sequencePaste, settings, m_recordingGroup, this)},
       m_accents(new AccentSwatchModel(settings, this)),
-      m_launchAtLogin(loginItem.isEnabled())
+      m_launchAtLogin(loginItem.isEnabled()),
+      m_themes(new ThemeSettingsModel(settings, this))
 {
     connect(&m_recordingGroup, &ShortcutRecordingGroup::fieldChanged, this, &SettingsViewModel::recordingFieldChanged);
     connect(&settings, &AppSettings::appThemeIDChanged, this, &SettingsViewModel::accentStateChanged);
@@ -148,14 +149,6 @@ void SettingsViewModel::confirmReset()
         m_settings->reset();
     applyAppearance(QStringLiteral("system"));
     setShowResetAlert(false);
-}
-
-void SettingsViewModel::setThemeSheet(QObject *sheet)
-{
-    if (sheet == m_themeSheet)
-        return;
-    m_themeSheet = sheet;
-    Q_EMIT themeSheetChanged();
 }
 
 void SettingsViewModel::setRequestingBrowserAccess(bool requesting)

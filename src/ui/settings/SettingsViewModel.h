@@ -5,6 +5,7 @@
 #include "CheckForUpdatesViewModel.h"
 #include "SettingsTab.h"
 #include "SettingsTabListModel.h"
+#include "ThemeSettingsModel.h"
 #include "ShortcutSetting.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ class Updater;
 
 // The settings window's state that its pages share: the selected tab and the
 // sidebar's search, the hotkey row that records, launch at login, the
-// appearance, the pending theme sheet, the reset confirmation and the
+// appearance, the theme rows with their sheet, the reset confirmation and the
 // browser-access request. Pages write the settings object straight through
 // (`settings`); what needs more than a write goes through the operations
 // here. The window keeps one for as long as it lives, so the state survives
@@ -46,8 +47,8 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
     Q_PROPERTY(QString appearanceChoice READ appearanceChoice NOTIFY appearanceChoiceChanged)
     Q_PROPERTY(bool showResetAlert READ showResetAlert WRITE setShowResetAlert NOTIFY showResetAlertChanged)
-    // The theme sheet to show; null for none (set by the theme rows).
-    Q_PROPERTY(QObject *themeSheet READ themeSheet WRITE setThemeSheet NOTIFY themeSheetChanged)
+    // The theme rows of the General page and the theme sheet they open.
+    Q_PROPERTY(ThemeSettingsModel *themes READ themes CONSTANT)
     Q_PROPERTY(bool requestingBrowserAccess READ requestingBrowserAccess WRITE setRequestingBrowserAccess
                    NOTIFY browserAccessChanged)
     // The browsers that granted access at the last request; empty and
@@ -108,8 +109,7 @@ public:
     // appearance back to the system's; the history is kept.
     Q_INVOKABLE void confirmReset();
 
-    QObject *themeSheet() const { return m_themeSheet; }
-    void setThemeSheet(QObject *sheet);
+    ThemeSettingsModel *themes() const { return m_themes; }
 
     bool requestingBrowserAccess() const { return m_requestingBrowserAccess; }
     void setRequestingBrowserAccess(bool requesting);
@@ -139,7 +139,6 @@ Q_SIGNALS:
     void launchAtLoginChanged();
     void appearanceChoiceChanged();
     void showResetAlertChanged();
-    void themeSheetChanged();
     void browserAccessChanged();
     void accentStateChanged();
 
@@ -156,7 +155,7 @@ private:
     AccentSwatchModel *m_accents;
     bool m_launchAtLogin;
     bool m_showResetAlert = false;
-    QPointer<QObject> m_themeSheet;
+    ThemeSettingsModel *m_themes;
     bool m_requestingBrowserAccess = false;
     QStringList m_browserAccessGranted;
     bool m_browserAccessAnswered = false;

@@ -13,6 +13,7 @@
 
 void qml_register_types_Quillbox_Settings();
 void qml_register_types_Quillbox_SettingsKit();
+void qml_register_types_Quillbox_Themes();
 
 namespace {
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
     {
         qml_register_types_Quillbox_Settings();
         qml_register_types_Quillbox_SettingsKit();
+        qml_register_types_Quillbox_Themes();
         // The history window's view does not matter here.
         QFile view(dir.filePath(QStringLiteral("History.qml")));
         QVERIFY(view.open(QIODevice::WriteOnly));

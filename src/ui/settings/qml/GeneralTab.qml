@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Quillbox.Design
 import Quillbox.Settings
 import Quillbox.SettingsKit
+import Quillbox.Themes
 
 // The General page: appearance, how Quillbox opens, and start-up and
 // feedback. Every control acts at once.
@@ -27,8 +28,8 @@ SettingsPage {
             }
         }
         QBGroupDivider { inset: 14 }
-        GeneralThemeRows {
-            model: root.model
+        ThemeSettingsRows {
+            model: root.model.themes
         }
         QBGroupDivider { inset: 14 }
         QBRow {

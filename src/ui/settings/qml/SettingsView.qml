@@ -2,6 +2,7 @@ import QtQuick
 import Quillbox.App
 import Quillbox.Design
 import Quillbox.Settings
+import Quillbox.Themes
 
 // The settings window, 820 x 740: the sidebar of tabs with its search, a
 // hairline, and the page of the selected tab. The window builds everything
@@ -54,6 +55,10 @@ Item {
 
         ResetAlert {
             model: root.model
+        }
+
+        ThemeSheetHost {
+            model: root.model.themes
         }
     }
 }
