@@ -22,7 +22,7 @@ Item {
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        visible: root.model.sheet !== null
+        visible: root.model.sheet !== null && root.model.sheet.kind !== "editor"
         closePolicy: Popup.NoAutoClose
         padding: 1
 
