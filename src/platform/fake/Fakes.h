@@ -7,6 +7,7 @@
 #include "AnalyticsClient.h"
 #include "Appearance.h"
 #include "BrowserAddressReader.h"
+#include "FileChooser.h"
 #include "FileManager.h"
 #include "HotkeyService.h"
 #include "KeySynthesizer.h"
@@ -275,6 +276,24 @@ public:
         Q_EMIT changed();
     }
     bool dark = false;
+};
+
+// Answers every panel at once with `answer` (empty: the user cancelled) and
+// records what was asked.
+class FakeFileChooser final : public FileChooser
+{
+public:
+    bool available() const override { return isAvailable; }
+    void choose(const Request &request, QObject *context, Callback done) override
+    {
+        Q_UNUSED(context);
+        requests.append(request);
+        done(answer);
+    }
+
+    bool isAvailable = true;
+    QStringList answer;
+    QList<Request> requests;
 };
 
 class FakeUrlOpener final : public UrlOpener
