@@ -1,5 +1,6 @@
 #include "StoreReader.h"
 
+#include "ClipboardItem.h"
 #include "StoreConnection.h"
 
 #include <QFile>
@@ -28,6 +29,101 @@ void StoreReader::readLazyBatch(const EntitySchema &entity, int field, QList<std
 {
     try {
         m_connection->readLazyBatch(entity, field, std::move(rows), sink);
+    } catch (const SQLite::Exception &e) {
+        throw StoreSql::error(e);
+    }
+}
+
+namespace {
+
+std::optional<QString> optionalText(const SQLite::Column &column)
+{
+    if (column.isNull())
+        return std::nullopt;
+    return QString::fromUtf8(static_cast<const char *>(column.getBlob()), column.getBytes());
+}
+
+QString text(const SQLite::Column &column)
+{
+    return QString::fromUtf8(static_cast<const char *>(column.getBlob()), column.getBytes());
+}
+
+} // namespace
+
+qint64 StoreReader::countClips(const QDateTime &from, const QDateTime &to)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_connection->sqlFor(ClipboardItem::schema()).table;
+    QStringList where;
+    if (from.isValid())
+        where << QStringLiteral("\"timestamp\" >= :from");
+    if (to.isValid())
+        where << QStringLiteral("\"timestamp\" < :to");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    try {
+        SQLite::Statement query(*m_connection->db, sql.toStdString());
+        if (from.isValid())
+            query.bind(":from", static_cast<int64_t>(from.toMSecsSinceEpoch()));
+        if (to.isValid())
+            query.bind(":to", static_cast<int64_t>(to.toMSecsSinceEpoch()));
+        return query.executeStep() ? query.getColumn(0).getInt64() : 0;
+    } catch (const SQLite::Exception &e) {
+        throw StoreSql::error(e);
+    }
+}
+
+QList<std::pair<QString, qint64>> StoreReader::countClipsByType()
+{
+    const QString sql = QStringLiteral("SELECT \"type\", COUNT(*) FROM ")
+                        + m_connection->sqlFor(ClipboardItem::schema()).table + QStringLiteral(" GROUP BY \"type\"");
+    QList<std::pair<QString, qint64>> out;
+    try {
+        SQLite::Statement query(*m_connection->db, sql.toStdString());
+        while (query.executeStep())
+            out.append({text(query.getColumn(0)), query.getColumn(1).getInt64()});
+    } catch (const SQLite::Exception &e) {
+        throw StoreSql::error(e);
+    }
+    return out;
+}
+
+QList<StoreReader::SourceAppCount> StoreReader::countClipsBySourceApp()
+{
+    const QString sql = QStringLiteral("SELECT \"sourceAppName\", MIN(\"sourceAppBundleID\"), COUNT(*) FROM ")
+                        + m_connection->sqlFor(ClipboardItem::schema()).table
+                        + QStringLiteral(" GROUP BY \"sourceAppName\"");
+    QList<SourceAppCount> out;
+    try {
+        SQLite::Statement query(*m_connection->db, sql.toStdString());
+        while (query.executeStep())
+            out.append({optionalText(query.getColumn(0)), optionalText(query.getColumn(1)),
+                        query.getColumn(2).getInt64()});
+    } catch (const SQLite::Exception &e) {
+        throw StoreSql::error(e);
+    }
+    return out;
+}
+
+void StoreReader::forEachTextClip(const std::function<void(const TextClip &)> &visit)
+{
+    const QString sql = QStringLiteral("SELECT _pk, \"id\", \"type\", \"size\", \"fileExtension\", "
+                                       "\"sourceFileName\", \"preview\", \"timestamp\" FROM ")
+                        + m_connection->sqlFor(ClipboardItem::schema()).table
+                        + QStringLiteral(" WHERE \"type\" NOT IN ('image', 'file', 'color', 'link')");
+    try {
+        SQLite::Statement query(*m_connection->db, sql.toStdString());
+        TextClip clip;
+        while (query.executeStep()) {
+            clip.row = query.getColumn(0).getInt64();
+            clip.id = QUuid::fromString(text(query.getColumn(1)));
+            clip.type = text(query.getColumn(2));
+            clip.size = query.getColumn(3).getInt64();
+            clip.fileExtension = optionalText(query.getColumn(4));
+            clip.sourceFileName = optionalText(query.getColumn(5));
+            clip.preview = text(query.getColumn(6));
+            clip.timestampMs = query.getColumn(7).getInt64();
+            visit(clip);
+        }
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);
     }

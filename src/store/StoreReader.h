@@ -3,11 +3,14 @@
 #include "Schema.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 struct StoreConnection;
@@ -31,6 +34,34 @@ public:
     // call. Throws StoreError.
     void readLazyBatch(const EntitySchema &entity, int field, QList<std::pair<qint64, qsizetype>> rows,
                        const std::function<void(qsizetype, QByteArrayView)> &sink);
+
+    // Aggregates over the stored clips, counted by the database without
+    // loading any clip. Each throws StoreError.
+
+    // Clips whose timestamp lies in [from, to); an invalid bound is open.
+    qint64 countClips(const QDateTime &from = {}, const QDateTime &to = {});
+    // Clips of each stored type name.
+    QList<std::pair<QString, qint64>> countClipsByType();
+    struct SourceAppCount {
+        std::optional<QString> name;
+        std::optional<QString> bundleID;  // the smallest one stored among the group's clips
+        qint64 count = 0;
+    };
+    // Clips of each source application name (clips without one form one group).
+    QList<SourceAppCount> countClipsBySourceApp();
+    // The small fields of a text clip (any type but image, file, colour and
+    // link), enough to tell whether it holds code without its content.
+    struct TextClip {
+        qint64 row = 0;
+        QUuid id;
+        QString type;
+        qint64 size = 0;
+        std::optional<QString> fileExtension;
+        std::optional<QString> sourceFileName;
+        QString preview;
+        qint64 timestampMs = 0;
+    };
+    void forEachTextClip(const std::function<void(const TextClip &)> &visit);
 
 private:
     std::unique_ptr<StoreConnection> m_connection;

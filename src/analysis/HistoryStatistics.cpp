@@ -1,0 +1,184 @@
+#include "HistoryStatistics.h"
+
+#include "ClipboardItem.h"
+#include "ClipboardType.h"
+#include "CodeDetector.h"
+#include "StoreReader.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+// Texts up to this size are judged by their content, larger ones by their preview.
+constexpr qint64 maxContentBytes = 8192;
+
+struct Memo {
+    size_t fingerprint = 0;
+    bool code = false;
+};
+
+// Whether each text clip holds code, by clip id, shared by every computation.
+QMutex memoMutex;
+QHash<QUuid, Memo> &memo()
+{
+    static QHash<QUuid, Memo> m;
+    return m;
+}
+
+size_t fingerprint(const StoreReader::TextClip &clip)
+{
+    // An edit of the content moves the clip's timestamp and changes its preview.
+    return qHashMulti(0, clip.type, clip.size, clip.fileExtension.value_or(QString()), clip.fileExtension.has_value(),
+                      clip.sourceFileName.value_or(QString()), clip.sourceFileName.has_value(), clip.preview,
+                      clip.timestampMs);
+}
+
+std::optional<bool> codeWithoutContent(const StoreReader::TextClip &clip, ClipboardType type)
+{
+    if (type != ClipboardType::plainText && type != ClipboardType::richText)
+        return false;
+    if (clip.fileExtension && CodeDetector::detectFromExtension(*clip.fileExtension))
+        return true;
+    if (clip.sourceFileName && CodeDetector::detectFromFilename(*clip.sourceFileName))
+        return true;
+    if (clip.size > maxContentBytes)
+        return !clip.preview.isEmpty() && CodeDetector::detectFromContent(clip.preview).has_value();
+    return std::nullopt;
+}
+
+// How many text clips hold code, reading content only for those not known yet.
+qint64 countCode(StoreReader &reader)
+{
+    struct Pending {
+        QUuid id;
+        size_t fingerprint;
+        ClipboardType type;
+    };
+    qint64 code = 0;
+    QList<Pending> pending;
+    QList<std::pair<qint64, qsizetype>> rows;
+    // The memo afterwards: the clips stored now, so deleted ones go.
+    QHash<QUuid, Memo> fresh;
+    {
+        QMutexLocker lock(&memoMutex);
+        const QHash<QUuid, Memo> &known = memo();
+        reader.forEachTextClip([&](const StoreReader::TextClip &clip) {
+            const size_t fp = fingerprint(clip);
+            if (const auto it = known.constFind(clip.id); it != known.cend() && it->fingerprint == fp) {
+                code += it->code;
+                fresh.insert(clip.id, *it);
+                return;
+            }
+            const ClipboardType type = ClipboardTypes::fromRawValue(clip.type).value_or(ClipboardType::plainText);
+            if (const std::optional<bool> answer = codeWithoutContent(clip, type)) {
+                code += *answer;
+                fresh.insert(clip.id, {fp, *answer});
+                return;
+            }
+            rows.append({clip.row, pending.size()});
+            pending.append({clip.id, fp, type});
+        });
+    }
+    QList<bool> answers(pending.size(), false);
+    if (!rows.isEmpty())
+        reader.readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows,
+                             [&](qsizetype index, QByteArrayView bytes) {
+                                 const std::optional<QString> text = ClipboardItem::contentAsString(
+                                     pending[index].type, QByteArray::fromRawData(bytes.data(), bytes.size()));
+                                 answers[index] = text && CodeDetector::detectFromContent(*text).has_value();
+                             });
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        code += answers[i];
+        fresh.insert(pending[i].id, {pending[i].fingerprint, answers[i]});
+    }
+    QMutexLocker lock(&memoMutex);
+    memo() = std::move(fresh);
+    return code;
+}
+
+HistoryStatistics::KindCounts kindCounts(StoreReader &reader)
+{
+    using HistoryStatistics::KindCounts;
+    namespace K = HistoryStatistics;
+    KindCounts out;
+    qint64 textual = 0;
+    for (const auto &[type, count] : reader.countClipsByType()) {
+        out.total += count;
+        switch (ClipboardTypes::fromRawValue(type).value_or(ClipboardType::plainText)) {
+        case ClipboardType::image: out.byKind[K::image] += count; break;
+        case ClipboardType::file: out.byKind[K::file] += count; break;
+        case ClipboardType::color: out.byKind[K::color] += count; break;
+        case ClipboardType::link: out.byKind[K::link] += count; break;
+        case ClipboardType::plainText:
+        case ClipboardType::richText: textual += count; break;
+        }
+    }
+    const qint64 code = textual > 0 ? std::min(countCode(reader), textual) : 0;
+    out.byKind[K::code] = code;
+    out.byKind[K::text] = textual - code;
+    return out;
+}
+
+} // namespace
+
+QDate HistoryStatistics::startOfWeek(const QDate &day, Qt::DayOfWeek firstDay)
+{
+    return day.addDays(-((day.dayOfWeek() - int(firstDay) + 7) % 7));
+}
+
+HistoryStatistics::Figures HistoryStatistics::compute(const QString &storePath, const QDateTime &now,
+                                                      Qt::DayOfWeek firstDay)
+{
+    StoreReader reader(storePath);
+    Figures out;
+    const QDate today = now.date();
+    out.today = reader.countClips(today.startOfDay());
+    const QDateTime weekStart = startOfWeek(today, firstDay).startOfDay();
+    out.thisWeek = reader.countClips(weekStart.isValid() ? weekStart : now);
+    for (int i = 0; i < 7; ++i) {
+        const QDate day = today.addDays(i - 6);
+        out.days[size_t(i)] = {day.startOfDay(), reader.countClips(day.startOfDay(), day.addDays(1).startOfDay()),
+                               i == 6};
+    }
+
+    // One group per stored name; a clip without one counts under "Unknown",
+    // like a clip stored with that name.
+    QList<AppCount> apps;
+    for (const StoreReader::SourceAppCount &group : reader.countClipsBySourceApp()) {
+        const QString name = group.name.value_or(QStringLiteral("Unknown"));
+        auto it = std::find_if(apps.begin(), apps.end(), [&](const AppCount &a) { return a.name == name; });
+        if (it == apps.end()) {
+            apps.append({name, group.bundleID, group.count});
+            continue;
+        }
+        it->count += group.count;
+        if (!it->bundleID || (group.bundleID && *group.bundleID < *it->bundleID))
+            it->bundleID = group.bundleID ? group.bundleID : it->bundleID;
+    }
+    // Largest first; equal counts by name, so the order is the same every time.
+    std::sort(apps.begin(), apps.end(), [](const AppCount &a, const AppCount &b) {
+        return a.count != b.count ? a.count > b.count : a.name < b.name;
+    });
+    out.apps = apps.mid(0, 5);
+
+    const KindCounts kinds = kindCounts(reader);
+    out.total = kinds.total;
+    out.byKind = kinds.byKind;
+    return out;
+}
+
+HistoryStatistics::KindCounts HistoryStatistics::countKinds(const QString &storePath)
+{
+    StoreReader reader(storePath);
+    return kindCounts(reader);
+}
+
+void HistoryStatistics::forgetLanguages()
+{
+    QMutexLocker lock(&memoMutex);
+    memo().clear();
+}

@@ -1,0 +1,274 @@
+#include "TestSupport.h"
+
+#include "../history/HistoryTestSupport.h"
+
+#include "HistoryStatistics.h"
+#include "PersistenceService.h"
+#include "StatisticsViewModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+namespace {
+
+// One stored clip of a statistics fixture.
+struct StatClip {
+    QDateTime when;
+    ClipboardType type = ClipboardType::plainText;
+    QString text = QStringLiteral("a note");
+    std::optional<QString> app;
+    std::optional<QString> bundleID;
+};
+
+using StatClips = QList<StatClip>;
+
+StatClip at(const QDateTime &when) { return {when}; }
+StatClip of(ClipboardType type, const QString &text) { return {historytest::march(1), type, text}; }
+StatClip from(const std::optional<QString> &app, const std::optional<QString> &bundleID = std::nullopt)
+{
+    return {historytest::march(1), ClipboardType::plainText, QStringLiteral("a note"), app, bundleID};
+}
+
+const QString swiftCode = QStringLiteral("import Foundation\n\nfunc greet(name: String) -> String {\n"
+                                         "    let message = \"Hello, \\(name)\"\n    return message\n}\n");
+
+void store(CaptureStore &s, const StatClips &clips)
+{
+    ModelContext context(*s.container);
+    for (const StatClip &c : clips) {
+        ClipboardItem::Values v;
+        v.timestamp = c.when;
+        v.type = c.type;
+        v.content = c.text.toUtf8();
+        v.preview = ClipboardItem::previewOf(c.text);
+        v.size = v.content.size();
+        v.sourceAppName = c.app;
+        v.sourceAppBundleID = c.bundleID;
+        context.insert(std::make_shared<ClipboardItem>(v));
+    }
+    context.save();
+}
+
+QList<qint64> dayCounts(const HistoryStatistics::Figures &f)
+{
+    QList<qint64> out;
+    for (const auto &d : f.days)
+        out.append(d.count);
+    return out;
+}
+
+QStringList appRows(const HistoryStatistics::Figures &f)
+{
+    QStringList out;
+    for (const auto &a : f.apps)
+        out.append(a.name + QStringLiteral(" ") + QString::number(a.count) + QStringLiteral(" ")
+                   + a.bundleID.value_or(QStringLiteral("-")));
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(StatClips)
+
+// The figures of the statistics page, counted by the store, against fixtures.
+class TestHistoryStatistics : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void figures_data()
+    {
+        using historytest::march;
+        QTest::addColumn<StatClips>("clips");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("today");
+        QTest::addColumn<qint64>("week");
+        QTest::addColumn<QList<qint64>>("days");
+
+        // Wednesday 13 March 2024, 15:00.
+        const QDateTime wed = march(13, 15);
+        QTest::newRow("empty store") << StatClips{} << wed << int(Qt::Monday) << 0ll << 0ll << 0ll
+                                     << QList<qint64>{0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("23:30 yesterday is yesterday's")
+            << StatClips{at(march(12, 23, 30)), at(march(13, 0, 0))} << wed << int(Qt::Monday) << 2ll << 1ll << 2ll
+            << QList<qint64>{0, 0, 0, 0, 0, 1, 1};
+        QTest::newRow("a future clip counts today but in no column")
+            << StatClips{at(march(14, 9))} << wed << int(Qt::Monday) << 1ll << 1ll << 1ll
+            << QList<qint64>{0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("seven days back, the eighth left out")
+            << StatClips{at(march(7, 0, 0)), at(march(6, 23, 59)), at(march(10)), at(march(10, 8))} << wed
+            << int(Qt::Monday) << 4ll << 0ll << 0ll << QList<qint64>{1, 0, 0, 2, 0, 0, 0};
+        // Monday 11 March: the Sunday before is last week unless weeks begin on Sunday.
+        QTest::newRow("Sunday before a Monday, weeks from Monday")
+            << StatClips{at(march(10, 12)), at(march(11, 8))} << march(11, 10) << int(Qt::Monday) << 2ll << 1ll
+            << 1ll << QList<qint64>{0, 0, 0, 0, 0, 1, 1};
+        QTest::newRow("Sunday before a Monday, weeks from Sunday")
+            << StatClips{at(march(10, 12)), at(march(11, 8))} << march(11, 10) << int(Qt::Sunday) << 2ll << 1ll
+            << 2ll << QList<qint64>{0, 0, 0, 0, 0, 1, 1};
+    }
+    void figures()
+    {
+        QFETCH(StatClips, clips);
+        QFETCH(QDateTime, now);
+        QFETCH(int, firstDay);
+        CaptureStore s;
+        store(s, clips);
+        const auto f = HistoryStatistics::compute(s.path(), now, Qt::DayOfWeek(firstDay));
+        QTEST(f.total, "total");
+        QTEST(f.today, "today");
+        QTEST(f.thisWeek, "week");
+        QTEST(dayCounts(f), "days");
+        QVERIFY(f.days[6].isToday);
+        QCOMPARE(f.days[6].start, now.date().startOfDay());
+        for (size_t i = 0; i < 6; ++i)
+            QVERIFY(!f.days[i].isToday);
+    }
+
+    void kinds_data()
+    {
+        QTest::addColumn<StatClips>("clips");
+        QTest::addColumn<QList<qint64>>("byKind");  // text, link, image, code, file, color
+
+        QTest::newRow("one of each kind")
+            << StatClips{of(ClipboardType::plainText, "milk and eggs"), of(ClipboardType::link, "https://example.org"),
+                         of(ClipboardType::image, "png"), of(ClipboardType::plainText, swiftCode),
+                         of(ClipboardType::file, "file:///tmp/a"), of(ClipboardType::color, "#ff0000")}
+            << QList<qint64>{1, 1, 1, 1, 1, 1};
+        QTest::newRow("rich text that reads as code is code")
+            << StatClips{of(ClipboardType::richText, "{\\rtf1\\ansi " + QString(swiftCode).replace("\n", "\\par\n")
+                                                         .replace("{", "\\{").replace("}", "\\}") + "}"),
+                         of(ClipboardType::richText, "{\\rtf1\\ansi Dear Sam, see you at noon.}")}
+            << QList<qint64>{1, 0, 0, 1, 0, 0};
+    }
+    void kinds()
+    {
+        QFETCH(StatClips, clips);
+        CaptureStore s;
+        store(s, clips);
+        const auto f = HistoryStatistics::compute(s.path(), historytest::march(13), Qt::Monday);
+        QTEST(QList<qint64>(f.byKind.begin(), f.byKind.end()), "byKind");
+        QCOMPARE(f.total, qint64(clips.size()));
+        // Asked again, from the memo: the same answer.
+        const auto again = HistoryStatistics::countKinds(s.path());
+        QTEST(QList<qint64>(again.byKind.begin(), again.byKind.end()), "byKind");
+    }
+
+    void aTextEditedIntoCodeCountsAsCodeNextTime()
+    {
+        CaptureStore s;
+        store(s, {of(ClipboardType::plainText, "a shopping list")});
+        QCOMPARE(HistoryStatistics::countKinds(s.path()).byKind[HistoryStatistics::code], 0);
+        ModelContext context(*s.container);
+        PersistenceService service(context);
+        const ClipboardItemPtr item = service.fetchAllItems().first();
+        service.updateItemContent(*item, swiftCode.toUtf8(), ClipboardType::plainText);
+        const auto counts = HistoryStatistics::countKinds(s.path());
+        QCOMPARE(counts.byKind[HistoryStatistics::code], 1);
+        QCOMPARE(counts.byKind[HistoryStatistics::text], 0);
+    }
+
+    void apps_data()
+    {
+        QTest::addColumn<StatClips>("clips");
+        QTest::addColumn<QStringList>("rows");
+        StatClips seven;
+        for (int app = 1; app <= 7; ++app)
+            for (int n = 0; n < app; ++n)
+                seven.append(from(QStringLiteral("App %1").arg(app), QStringLiteral("org.example.app%1").arg(app)));
+        QTest::newRow("seven apps: the five largest") << seven
+            << QStringList{"App 7 7 org.example.app7", "App 6 6 org.example.app6", "App 5 5 org.example.app5",
+                           "App 4 4 org.example.app4", "App 3 3 org.example.app3"};
+        QTest::newRow("clips without a name are Unknown")
+            << StatClips{from(std::nullopt), from(std::nullopt, "org.example.found"), from("Unknown"),
+                         from("Mail", "org.example.mail")}
+            << QStringList{"Unknown 3 org.example.found", "Mail 1 org.example.mail"};
+        QTest::newRow("one app under two names makes two rows")
+            << StatClips{from("Files", "org.gnome.Nautilus"), from("Nautilus", "org.gnome.Nautilus"),
+                         from("Files", "org.gnome.Nautilus")}
+            << QStringList{"Files 2 org.gnome.Nautilus", "Nautilus 1 org.gnome.Nautilus"};
+        QTest::newRow("no bundle id") << StatClips{from("Terminal")} << QStringList{"Terminal 1 -"};
+    }
+    void apps()
+    {
+        QFETCH(StatClips, clips);
+        CaptureStore s;
+        store(s, clips);
+        QTEST(appRows(HistoryStatistics::compute(s.path(), historytest::march(13), Qt::Monday)), "rows");
+    }
+};
+
+// The page's view model: its lists under the model tester, the bars and the
+// figures following the store while the page is shown.
+class TestStatisticsViewModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void barHeights_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("peak");
+        QTest::addColumn<double>("height");
+        QTest::newRow("busiest day") << 12ll << 12ll << 97.0;
+        QTest::newRow("half") << 6ll << 12ll << 48.5;
+        QTest::newRow("a stub for an empty day") << 0ll << 12ll << 2.0;
+        QTest::newRow("one clip on the busiest day") << 1ll << 1ll << 97.0;
+        QTest::newRow("empty week") << 0ll << 0ll << 2.0;
+    }
+    void barHeights()
+    {
+        QFETCH(qint64, count);
+        QFETCH(qint64, peak);
+        QTEST(DailyCountListModel::barHeight(count, peak), "height");
+    }
+
+    void kindRowsAreTheFiveLargestWithTheirShare()
+    {
+        // text, link, image, code, file, color
+        const auto rows = StatisticsViewModel::kindEntries({6, 3, 3, 1, 2, 12});
+        QStringList keys;
+        for (const auto &r : rows)
+            keys.append(r.key + QStringLiteral(":") + QString::number(r.fraction));
+        QCOMPARE(keys, (QStringList{"color:1", "text:0.5", "link:0.25", "image:0.25", "file:0.166667"}));
+        QCOMPARE(rows.first().title, QStringLiteral("Colors"));
+        QVERIFY(StatisticsViewModel::kindEntries({0, 0, 0, 0, 0, 0}).isEmpty());
+    }
+
+    void figuresFollowTheStoreWhileShown()
+    {
+        historytest::HistoryHarness h;
+        StatisticsViewModel vm(h.store.container.get());
+        vm.setClock([] { return QDateTime::currentDateTime(); });
+        QAbstractItemModelTester days(vm.days(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester apps(vm.apps(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester kinds(vm.kinds(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(vm.loading());
+        vm.setActive(true);
+        QTRY_VERIFY(!vm.loading());
+        QCOMPARE(vm.totalText(), QStringLiteral("0"));
+        QCOMPARE(vm.days()->rowCount(), 7);
+        QCOMPARE(vm.days()->data(vm.days()->index(6), DailyCountListModel::LabelRole).toString(), QStringLiteral("Today"));
+        QCOMPARE(vm.apps()->count(), 0);
+
+        QList<ClipboardItemPtr> clips;
+        for (int i = 0; i < 1200; ++i)
+            clips.append(historytest::makeClip(historytest::Clip(QStringLiteral("note %1").arg(i)).from("Mail")));
+        h.store_(clips);
+        QTRY_COMPARE(vm.totalText(), QLocale().toString(1200));
+        QCOMPARE(vm.todayText(), QLocale().toString(1200));
+        QCOMPARE(vm.apps()->count(), 1);
+        QCOMPARE(vm.apps()->data(vm.apps()->index(0), UsageBarListModel::TitleRole).toString(), QStringLiteral("Mail"));
+        QCOMPARE(vm.days()->data(vm.days()->index(6), DailyCountListModel::BarHeightRole).toDouble(), 97.0);
+
+        // Hidden, it no longer counts.
+        vm.setActive(false);
+        QSignalSpy changed(&vm, &StatisticsViewModel::figuresChanged);
+        h.store_({historytest::makeClip(historytest::Clip(QStringLiteral("later")))});
+        QTest::qWait(400);
+        QCOMPARE(changed.count(), 0);
+    }
+};
+
+QB_TEST(TestHistoryStatistics)
+QB_TEST(TestStatisticsViewModel)
+#include "tst_statistics.moc"
