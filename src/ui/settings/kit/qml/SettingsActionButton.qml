@@ -6,7 +6,8 @@ import Quillbox.Design
 SettingsSmallButton {
     id: control
 
-    property string icon
+    // A system symbol's name; none when empty.
+    property string symbol
     property bool destructive: false
 
     readonly property color tint: destructive ? QB.red : QB.text
@@ -16,8 +17,8 @@ SettingsSmallButton {
         QBSymbol {
             objectName: "icon"
             anchors.verticalCenter: parent.verticalCenter
-            visible: control.icon !== ""
-            symbol: control.icon
+            visible: control.symbol !== ""
+            symbol: control.symbol
             size: 12
             color: control.tint
         }
