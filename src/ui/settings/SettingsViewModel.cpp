@@ -4,10 +4,19 @@
 #include "AnalyticsService.h"
 #include "AppSettings.h"
 #include "Appearance.h"
+#include "BrowserURLResolver.h"
 #include "CheckForUpdatesViewModel.h"
+#include "FileChooser.h"
 #include "LoginItem.h"
+#include "NotificationCenter.h"
 #include "SettingsTabListModel.h"
 #include "ThemeStore.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFutureWatcher>
+#include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -34,7 +43,9 @@ SettingsViewModel::SettingsViewModel(AppSettings &settings, LoginItem &loginItem
                   new ShortcutSetting(SettingsShortcutField::sequencePaste, settings, m_recordingGroup, this)},
       m_accents(new AccentSwatchModel(settings, this)),
       m_launchAtLogin(loginItem.isEnabled()),
-      m_themes(new ThemeSettingsModel(settings, this))
+      m_themes(new ThemeSettingsModel(settings, this)),
+      m_browserRequester([] { return BrowserURLResolver::requestAccessForRunningBrowsers(); }),
+      m_ignoredApps(new IgnoredAppListModel(settings, this))
 {
     connect(&m_recordingGroup, &ShortcutRecordingGroup::fieldChanged, this, &SettingsViewModel::recordingFieldChanged);
     connect(&settings, &AppSettings::appThemeIDChanged, this, &SettingsViewModel::accentStateChanged);
@@ -164,6 +175,125 @@ void SettingsViewModel::setBrowserAccessGranted(const QStringList &browsers)
     m_browserAccessGranted = browsers;
     m_browserAccessAnswered = true;
     Q_EMIT browserAccessChanged();
+}
+
+// ---- History tab ----
+
+QVariantList SettingsViewModel::maxItemsOptions()
+{
+    QVariantList out;
+    for (int n : {250, 500, 1000})
+        out.append(QVariantMap{{QStringLiteral("value"), n}, {QStringLiteral("label"), QLocale().toString(n)}});
+    out.append(QVariantMap{{QStringLiteral("value"), 0}, {QStringLiteral("label"), QStringLiteral("Unlimited")}});
+    return out;
+}
+
+// ---- Privacy tab ----
+
+void SettingsViewModel::requestBrowserAccess()
+{
+    if (m_requestingBrowserAccess)
+        return;
+    setRequestingBrowserAccess(true);
+    // The request blocks while the desktop answers: on a worker, with the
+    // answer handed back here. The watcher goes with this object.
+    auto *watcher = new QFutureWatcher<QStringList>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_requestingBrowserAccess = false;
+        setBrowserAccessGranted(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(m_browserRequester));
+}
+
+QString SettingsViewModel::browserAccessSubtitle() const
+{
+    if (!m_browserAccessAnswered)
+        return QStringLiteral("Lets Quillbox ask Safari and Chromium browsers for the page you copied from. "
+                              "Linux asks once per open browser.");
+    if (m_browserAccessGranted.isEmpty())
+        return QStringLiteral("No running browser was allowed. Open Safari, Chrome, Brave, Edge, Vivaldi or Arc and "
+                              "try again, or allow Quillbox in system settings › Privacy & Security › Automation.");
+    return QStringLiteral("Allowed for ") + m_browserAccessGranted.join(QStringLiteral(", "))
+           + QStringLiteral(". Other browsers can be allowed the same way while they are open.");
+}
+
+void SettingsViewModel::removeIgnoredApp(const QString &bundleID)
+{
+    if (m_settings)
+        m_settings->removeIgnoredApp(bundleID);
+}
+
+bool SettingsViewModel::canChooseApplications() const { return FileChooser::shared().available(); }
+
+void SettingsViewModel::chooseIgnoredApplications()
+{
+    if (!canChooseApplications())
+        return;
+    FileChooser::Request request;
+    request.mode = FileChooser::Mode::openFiles;
+    request.title = QStringLiteral("Select applications to ignore");
+    request.folder = QStringLiteral("/usr/share/applications");
+    request.acceptLabel = QStringLiteral("Select");
+    request.nameFilters = {QStringLiteral("Applications (*.desktop)")};
+    FileChooser::shared().choose(request, this, [this](const QStringList &paths) { addIgnoredApplications(paths); });
+}
+
+void SettingsViewModel::addIgnoredApplications(const QStringList &paths)
+{
+    if (!m_settings)
+        return;
+    for (const QString &path : paths) {
+        const std::optional<QString> id = IgnoredAppListModel::identifierOfDesktopEntry(path);
+        // The list is stored joined with ",": an id holding one cannot be kept.
+        if (!id || id->contains(u','))
+            continue;
+        const QStringList ignored = m_settings->ignoredApps();
+        if (ignored.contains(*id))
+            continue;
+        m_settings->setIgnoredAppBundleIDs((ignored + QStringList{*id}).join(u','));
+    }
+}
+
+bool SettingsViewModel::canProcessAllImages() const
+{
+    return NotificationCenter::defaultCenter().observerCount(NotificationName::processAllOCRImages) > 0;
+}
+
+void SettingsViewModel::processAllImages()
+{
+    if (canProcessAllImages())
+        NotificationCenter::defaultCenter().post(NotificationName::processAllOCRImages);
+}
+
+// ---- About tab ----
+
+QString SettingsViewModel::appVersion()
+{
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("1.0") : v;
+}
+
+QString SettingsViewModel::appBuild()
+{
+    const QVariant build = QCoreApplication::instance() ? QCoreApplication::instance()->property("buildNumber") : QVariant();
+    return build.typeId() == QMetaType::QString && !build.toString().isEmpty() ? build.toString() : QStringLiteral("1");
+}
+
+QString SettingsViewModel::copyrightNotice()
+{
+    return QStringLiteral("© ") + QString::number(QDate::currentDate().year()) + QStringLiteral(" Quillbox");
+}
+
+bool SettingsViewModel::canShowWelcome() const
+{
+    return NotificationCenter::defaultCenter().observerCount(NotificationName::showWelcomeScreen) > 0;
+}
+
+void SettingsViewModel::showWelcome()
+{
+    if (canShowWelcome())
+        NotificationCenter::defaultCenter().post(NotificationName::showWelcomeScreen);
 }
 
 // ---- General tab ----

@@ -2,6 +2,7 @@
 
 #include "AccentSwatchModel.h"
 #include "AppSettings.h"
+#include "IgnoredAppListModel.h"
 #include "CheckForUpdatesViewModel.h"
 #include "SettingsTab.h"
 #include "SettingsTabListModel.h"
@@ -11,7 +12,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class LoginItem;
 class Updater;
@@ -61,6 +65,25 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(ShortcutSetting *plainPasteShortcut READ plainPasteShortcut CONSTANT)
     Q_PROPERTY(ShortcutSetting *sequenceCopyShortcut READ sequenceCopyShortcut CONSTANT)
     Q_PROPERTY(ShortcutSetting *sequencePasteShortcut READ sequencePasteShortcut CONSTANT)
+
+    // History tab: the item-limit choices ({value, label}, labels grouped
+    // as the user's locale writes numbers).
+    Q_PROPERTY(QVariantList maxItemsOptions READ maxItemsOptions CONSTANT)
+
+    // Privacy tab.
+    Q_PROPERTY(QString browserAccessSubtitle READ browserAccessSubtitle NOTIFY browserAccessChanged)
+    Q_PROPERTY(IgnoredAppListModel *ignoredApps READ ignoredApps CONSTANT)
+    // The desktop's file panel can be shown (not in the view runner).
+    Q_PROPERTY(bool canChooseApplications READ canChooseApplications CONSTANT)
+    // Someone recognises the text of existing images when asked.
+    Q_PROPERTY(bool canProcessAllImages READ canProcessAllImages CONSTANT)
+
+    // About tab.
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+    Q_PROPERTY(QString appBuild READ appBuild CONSTANT)
+    Q_PROPERTY(QString copyrightNotice READ copyrightNotice CONSTANT)
+    // Someone opens the welcome window when asked.
+    Q_PROPERTY(bool canShowWelcome READ canShowWelcome CONSTANT)
 
     // General tab: accents.
     Q_PROPERTY(AccentSwatchModel *accents READ accents CONSTANT)
@@ -117,6 +140,36 @@ public:
     bool browserAccessAnswered() const { return m_browserAccessAnswered; }
     Q_INVOKABLE void setBrowserAccessGranted(const QStringList &browsers);
 
+    static QVariantList maxItemsOptions();
+
+    // "Allow…": asks the running browsers on a worker thread; the answer
+    // replaces the last one. Ignored while a request runs.
+    Q_INVOKABLE void requestBrowserAccess();
+    QString browserAccessSubtitle() const;
+    // Tests: what a request asks (blocking; runs on the worker).
+    void setBrowserAccessRequester(std::function<QStringList()> requester) { m_browserRequester = std::move(requester); }
+
+    IgnoredAppListModel *ignoredApps() const { return m_ignoredApps; }
+    Q_INVOKABLE void removeIgnoredApp(const QString &bundleID);
+    bool canChooseApplications() const;
+    // "Add application…": the desktop's panel over the application entries.
+    Q_INVOKABLE void chooseIgnoredApplications();
+    // Adds the applications of the chosen desktop entries, each once;
+    // files that are no application entry are skipped.
+    void addIgnoredApplications(const QStringList &paths);
+    bool canProcessAllImages() const;
+    // "Process All": asks for the text of every image already stored.
+    Q_INVOKABLE void processAllImages();
+
+    // The program's version ("1.0" when it has none), build ("1" when it
+    // has none) and the notice with the current year.
+    static QString appVersion();
+    static QString appBuild();
+    static QString copyrightNotice();
+    bool canShowWelcome() const;
+    // "Show Welcome": the welcome window opens (or comes to the front).
+    Q_INVOKABLE void showWelcome();
+
     ShortcutSetting *globalShortcut() const { return m_shortcuts[0]; }
     ShortcutSetting *plainPasteShortcut() const { return m_shortcuts[1]; }
     ShortcutSetting *sequenceCopyShortcut() const { return m_shortcuts[2]; }
@@ -159,4 +212,6 @@ private:
     bool m_requestingBrowserAccess = false;
     QStringList m_browserAccessGranted;
     bool m_browserAccessAnswered = false;
+    std::function<QStringList()> m_browserRequester;
+    IgnoredAppListModel *m_ignoredApps;
 };

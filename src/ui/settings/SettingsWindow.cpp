@@ -3,6 +3,8 @@
 #include "AppSettings.h"
 #include "LoginItem.h"
 #include "SettingsViewModel.h"
+#include "StatisticsViewModel.h"
+#include "StorageViewModel.h"
 
 #include <QUrl>
 
@@ -11,6 +13,12 @@ ViewSpec SettingsWindow::viewSpec(SettingsTab tab)
     return {QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Settings/SettingsView.qml")), [tab](ViewHost &host) {
                 auto *model = new SettingsViewModel(AppSettings::shared(), LoginItem::shared(), host.updater(), &host);
                 model->selectTab(tab);
-                return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};
+                auto *storage = new StorageViewModel(host.modelContainer(), AppSettings::shared(), &host);
+                QObject::connect(storage, &StorageViewModel::retentionChangeRequested, model,
+                                 [model] { model->selectTab(SettingsTab::history); });
+                auto *statistics = new StatisticsViewModel(host.modelContainer(), &host);
+                return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)},
+                                   {QStringLiteral("storage"), QVariant::fromValue(storage)},
+                                   {QStringLiteral("statistics"), QVariant::fromValue(statistics)}};
             }};
 }

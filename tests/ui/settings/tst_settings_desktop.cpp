@@ -1,27 +1,11 @@
-#include "Desktop.h"
+#include "SettingsDesktopSupport.h"
 #include "TestSupport.h"
 
-#include "AppDelegate.h"
 #include "AppSettings.h"
-#include "Panels.h"
-#include "SettingsWindow.h"
-#include "UserDefaults.h"
-
-#include <QFile>
-#include <QQuickItem>
-#include <QTemporaryDir>
-
-void qml_register_types_Quillbox_Settings();
-void qml_register_types_Quillbox_SettingsKit();
-void qml_register_types_Quillbox_Themes();
 
 namespace {
 
-void clickAt(QQuickItem *item)
-{
-    const QPoint p = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-}
+using settingsdesktop::clickAt;
 
 // Waits a little and tells whether the history window stayed closed.
 bool staysClosed(AppDelegate &delegate)
@@ -44,22 +28,9 @@ class TestSettingsDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quillbox_Settings();
-        qml_register_types_Quillbox_SettingsKit();
-        qml_register_types_Quillbox_Themes();
-        // The history window's view does not matter here.
-        QFile view(dir.filePath(QStringLiteral("History.qml")));
-        QVERIFY(view.open(QIODevice::WriteOnly));
-        view.write("import QtQuick\nRectangle { property QtObject host; implicitWidth: 400; implicitHeight: 300; color: \"gray\" }\n");
-        view.close();
-        UserDefaults::standard().set("hasCompletedOnboarding", true);
-        delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History, {QUrl::fromLocalFile(view.fileName()), {}});
-        delegate->setView(AppDelegate::View::Settings, SettingsWindow::viewSpec(SettingsTab::shortcuts));
-        delegate->applicationDidFinishLaunching();
+        delegate = settingsdesktop::launch(dir, SettingsTab::shortcuts);
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
-        QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->isVisible());
-        delegate->closeModalWindow();
+        QVERIFY(delegate->modalWindow() && !delegate->modalWindow()->isVisible());
     }
     void cleanupTestCase()
     {

@@ -13,6 +13,8 @@ Item {
 
     required property ViewHost host
     required property SettingsViewModel model
+    required property StorageViewModel storage
+    required property StatisticsViewModel statistics
 
     implicitWidth: 820
     implicitHeight: 740
@@ -45,10 +47,23 @@ Item {
                 Component.onCompleted: load()
 
                 function load() {
-                    const file = root.model.selectedTab === "general" ? "GeneralTab.qml"
-                               : root.model.selectedTab === "shortcuts" ? "ShortcutsTab.qml"
-                               : "TitledTab.qml"
-                    setSource(Qt.resolvedUrl(file), {"model": root.model})
+                    const files = {
+                        "general": "GeneralTab.qml",
+                        "shortcuts": "ShortcutsTab.qml",
+                        "history": "HistoryTab.qml",
+                        "privacy": "PrivacyTab.qml",
+                        "rules": "RulesTab.qml",
+                        "storage": "StorageTab.qml",
+                        "stats": "StatisticsTab.qml",
+                        "about": "AboutTab.qml"
+                    }
+                    const file = files[root.model.selectedTab]
+                    const properties = {"model": root.model}
+                    if (file === "StorageTab.qml")
+                        properties.storage = root.storage
+                    else if (file === "StatisticsTab.qml")
+                        properties.statistics = root.statistics
+                    setSource(Qt.resolvedUrl(file), properties)
                 }
             }
         }

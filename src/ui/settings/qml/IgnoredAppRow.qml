@@ -1,0 +1,82 @@
+import QtQuick
+import Quillbox.Design
+import Quillbox.Rules
+
+// One ignored application: its icon (or a generic one), its name over its
+// identifier, and a button that stops ignoring it.
+Item {
+    id: root
+
+    required property string bundleID
+    required property string name
+    signal remove()
+
+    width: parent ? parent.width : implicitWidth
+    implicitHeight: Math.max(tile.height, texts.implicitHeight) + 18
+
+    Rectangle {
+        id: tile
+        x: 14
+        anchors.verticalCenter: parent.verticalCenter
+        width: 28
+        height: 28
+        radius: 7
+        color: QB.raised
+        border.color: QB.line
+        border.width: 1
+        AppIconImage {
+            id: icon
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            bundleID: root.bundleID
+            visible: found
+        }
+        QBSymbol {
+            anchors.centerIn: parent
+            visible: !icon.found
+            symbol: "app"
+            size: 14
+            color: QB.text2
+        }
+    }
+    Column {
+        id: texts
+        anchors.left: tile.right
+        anchors.leftMargin: 12
+        anchors.right: removeButton.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 1
+        Text {
+            objectName: "name"
+            width: parent.width
+            text: root.name
+            font: QB.systemFont(13)
+            color: QB.text
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
+        Text {
+            objectName: "bundleID"
+            width: parent.width
+            text: root.bundleID
+            font: QB.monoFont(11)
+            color: QB.text3
+            elide: Text.ElideMiddle
+            textFormat: Text.PlainText
+        }
+    }
+    QBIconButton {
+        id: removeButton
+        objectName: "removeButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: "minus.circle"
+        size: 28
+        iconSize: 14
+        help: "Stop ignoring"
+        onClicked: root.remove()
+    }
+}
