@@ -4,7 +4,10 @@
 #include "Text.h"
 #include "WebLink.h"
 
+#include <QDir>
 #include <QRegularExpression>
+
+#include <cmath>
 
 QString DetailDisplay::copiedFromText(const ClipboardItem &item)
 {
@@ -95,4 +98,85 @@ DetailDisplay::LinkCard DetailDisplay::linkCard(const ClipboardItem &item)
     card.title = title ? *title : card.host;
     card.description = description.value_or(QString());
     return card;
+}
+
+QString DetailDisplay::infoLine(const QString &text, const std::optional<QString> &language, bool isRichText)
+{
+    const qsizetype lines = Text::splitLines(text).size();
+    QStringList parts{QStringLiteral("%1 line%2").arg(lines).arg(lines == 1 ? QString() : QStringLiteral("s")),
+                      QStringLiteral("%1 characters").arg(Text::characterCount(text))};
+    if (language)
+        parts.append(QStringLiteral("Detected as ") + *language);
+    if (isRichText)
+        parts.append(QStringLiteral("Rich text"));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString DetailDisplay::expiresText(const std::optional<QDateTime> &expiresAt, const QDateTime &now)
+{
+    if (!expiresAt)
+        return QStringLiteral("Never");
+    const double seconds = double(now.msecsTo(*expiresAt)) / 1000.0;
+    if (seconds <= 0)
+        return QStringLiteral("Expired");
+    if (seconds < 60)
+        return QStringLiteral("In %1 s").arg(qint64(seconds));
+    if (seconds < 3600)
+        return QStringLiteral("In %1 min").arg(qint64(seconds / 60));
+    return ItemDisplay::longTime(*expiresAt);
+}
+
+QString DetailDisplay::abbreviatedPath(const QString &path)
+{
+    const QString home = QDir::homePath();
+    if (home.isEmpty() || home == u"/")
+        return path;
+    if (path == home)
+        return QStringLiteral("~");
+    if (path.startsWith(home + u'/'))
+        return u'~' + path.mid(home.size());
+    return path;
+}
+
+QList<DetailDisplay::MetadataRow> DetailDisplay::metadataRows(const ClipboardItem &item, QBContentKind kind,
+                                                              const QDateTime &now)
+{
+    QList<MetadataRow> rows;
+    if (const auto app = item.sourceAppName())
+        rows.append({QStringLiteral("Source app"), *app});
+    rows.append({QStringLiteral("First copied"), ItemDisplay::longTime(item.firstCopyDate().value_or(item.timestamp()))});
+    if (const qint64 count = item.copyCount(); count > 0) {
+        QString value = QStringLiteral("%1 time%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+        if (const auto last = item.lastCopyDate())
+            value += QStringLiteral(" · last ") + ItemDisplay::relative(*last);
+        rows.append({QStringLiteral("Copied"), value});
+    }
+    if (kind == QBContentKind::file) {
+        if (const auto path = item.sourceFilePath())
+            rows.append({QStringLiteral("Location"), abbreviatedPath(*path)});
+        rows.append({QStringLiteral("Size"), item.formattedSize()});
+    } else if (kind != QBContentKind::color) {
+        const QString text = item.getContentAsString().value_or(item.preview());
+        rows.append({QStringLiteral("Length"), QStringLiteral("%1 characters").arg(Text::characterCount(text))});
+    }
+    rows.append({QStringLiteral("Expires"), expiresText(item.expiresAt(), now)});
+    return rows;
+}
+
+QString DetailDisplay::pasteTitle(bool isImage, const QString &targetAppName, bool withTarget)
+{
+    const QString base = isImage ? QStringLiteral("Paste image") : QStringLiteral("Paste");
+    if (!withTarget || targetAppName.isEmpty())
+        return base;
+    QString name = targetAppName;
+    if (Text::characterCount(name) > 14)
+        name = Text::characterPrefix(name, 13) + QChar(0x2026);
+    return base + QStringLiteral(" to ") + name;
+}
+
+std::optional<QString> DetailDisplay::confidenceText(std::optional<float> confidence)
+{
+    if (!confidence || !std::isfinite(*confidence))
+        return std::nullopt;
+    return QStringLiteral("%1% confidence").arg(qint64(std::trunc(*confidence * 100.0f)));
 }

@@ -2,6 +2,10 @@
 
 #include "ClipboardItem.h"
 #include "CodeLanguage.h"
+#include "QBContentKind.h"
+
+#include <QDateTime>
+#include <QList>
 
 #include <QColor>
 #include <QString>
@@ -46,5 +50,33 @@ struct LinkCard {
     bool hasImageData = false;
 };
 LinkCard linkCard(const ClipboardItem &item);
+
+// The info line under a text or code preview: "3 lines · 42 characters",
+// then "Detected as Python" for code in a known language and "Rich text".
+// Lines are split at every line break, CR LF counting as one.
+QString infoLine(const QString &text, const std::optional<QString> &language, bool isRichText);
+
+// The "Expires" value: "Never", "Expired", "In 42 s", "In 5 min", else the
+// long date of the expiry.
+QString expiresText(const std::optional<QDateTime> &expiresAt, const QDateTime &now);
+
+// The rows of the metadata table, in order: Source app, First copied,
+// Copied, Location, Size, Length, Expires (each where it applies).
+struct MetadataRow {
+    QString label;
+    QString value;
+    bool operator==(const MetadataRow &) const = default;
+};
+QList<MetadataRow> metadataRows(const ClipboardItem &item, QBContentKind kind, const QDateTime &now);
+
+// A path with the home folder written as "~".
+QString abbreviatedPath(const QString &path);
+
+// The Paste button's title: "Paste" or "Paste image", with " to " and the
+// target's name (over 14 characters: its first 13 and "…") when wanted.
+QString pasteTitle(bool isImage, const QString &targetAppName, bool withTarget);
+
+// "99% confidence" (truncated); nothing for a value that is not finite.
+std::optional<QString> confidenceText(std::optional<float> confidence);
 
 } // namespace DetailDisplay

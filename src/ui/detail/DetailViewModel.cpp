@@ -1,21 +1,26 @@
 #include "DetailViewModel.h"
 
 #include "AnalyticsService.h"
+#include "CardBrand.h"
 #include "CodeDetector.h"
 #include "CollectionMembershipMenu.h"
 #include "ColorFormats.h"
 #include "ContentDetector.h"
 #include "ContentKindCache.h"
+#include "DetailFormat.h"
 #include "DynamicColor.h"
 #include "FileTypeIcon.h"
 #include "ItemDisplay.h"
 #include "MainWindowViewModel.h"
 #include "ModelContext.h"
+#include "PasteCapability.h"
 #include "PasteHelper.h"
 #include "Pasteboard.h"
 #include "PreviewImageCache.h"
 #include "RuleEffects.h"
 #include "SmartCollection.h"
+#include "TagManager.h"
+#include "TargetAppTracker.h"
 #include "Snippet.h"
 #include "StoreError.h"
 #include "Text.h"
@@ -23,6 +28,7 @@
 #include "WebLink.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QQmlEngine>
 
 namespace {
@@ -41,9 +47,11 @@ const QStringList &videoExtensions()
 
 DetailViewModel::DetailViewModel(QObject *parent) : DetailViewModel(nullptr, parent) {}
 
-DetailViewModel::DetailViewModel(MainWindowViewModel *history, QObject *parent) : QObject(parent)
+DetailViewModel::DetailViewModel(MainWindowViewModel *history, QObject *parent)
+    : QObject(parent), m_metadata(new MetadataTableModel(this))
 {
     connect(&PreviewImageCache::shared(), &PreviewImageCache::finished, this, &DetailViewModel::linkImageFinished);
+    connect(&PreviewImageCache::shared(), &PreviewImageCache::finished, this, &DetailViewModel::imageFinished);
     setHistory(history);
 }
 
@@ -55,6 +63,18 @@ void DetailViewModel::classBegin()
         PreviewImageCache::install(*engine);
         FileTypeIcon::install(*engine);
     }
+    setTargetAppTracker(&TargetAppTracker::shared());
+}
+
+void DetailViewModel::setTargetAppTracker(TargetAppTracker *tracker)
+{
+    if (m_tracker == tracker)
+        return;
+    disconnect(m_trackerConnection);
+    m_tracker = tracker;
+    if (m_tracker)
+        m_trackerConnection = connect(m_tracker, &TargetAppTracker::targetChanged, this, &DetailViewModel::changed);
+    Q_EMIT changed();
 }
 
 void DetailViewModel::setHistory(MainWindowViewModel *history)
@@ -105,6 +125,8 @@ void DetailViewModel::resetViewState()
     setShowOCRSheet(false);
     setShowSnippetEditor(false);
     setShowAccessibilityAlert(false);
+    setShowAddTagPopover(false);
+    setShowTransformPopover(false);
 }
 
 void DetailViewModel::lookUpClip()
@@ -154,6 +176,16 @@ void DetailViewModel::refresh()
     m_linkCard = {};
     m_linkImageKey.clear();
     m_linkImageState = QStringLiteral("none");
+    m_imageKey.clear();
+    m_imageState = QStringLiteral("none");
+    m_recognisedText.clear();
+    m_confidenceText.clear();
+    m_ocrLanguage.clear();
+    m_ocrLinks.clear();
+    m_ocrColors.clear();
+    m_thumbnailKey.clear();
+    m_fileExists = false;
+    m_thumbnailState = QStringLiteral("none");
     if (m_collectionMenu) {
         m_collectionMenu->deleteLater();
         m_collectionMenu = nullptr;
@@ -177,7 +209,7 @@ void DetailViewModel::refresh()
         case QBContentKind::text:
             if (const auto rich = item.getRichTextAttributedString()) {
                 m_textPreviewKind = QStringLiteral("richText");
-                m_richText = *rich;
+                m_richText = DetailFormat::prepareRichText(*rich);
             } else if (content && DetailDisplay::hasMoreCharactersThan(*content, kLongTextCharacters)) {
                 m_textPreviewKind = QStringLiteral("longText");
             }
@@ -208,6 +240,13 @@ void DetailViewModel::refresh()
                 facts.append(*dimensions);
             facts.append(item.formattedSize());
             m_imageFacts = facts.join(QStringLiteral(" · "));
+            m_recognisedText = item.imageTextContent().value_or(QString());
+            m_confidenceText = DetailDisplay::confidenceText(item.ocrConfidence()).value_or(QString());
+            m_ocrLanguage = item.ocrCodeLanguage().value_or(QString());
+            for (const QString &url : item.ocrDetectedURLs().value_or(QStringList()).mid(0, 2))
+                m_ocrLinks.append(ItemDisplay::linkDisplay(url));
+            for (const QString &color : item.ocrDetectedColors().value_or(QStringList()).mid(0, 3))
+                m_ocrColors.append(color.toUpper());
             break;
         }
         case QBContentKind::file:
@@ -227,6 +266,9 @@ void DetailViewModel::refresh()
             break;
         }
 
+        m_metadata->setRows(DetailDisplay::metadataRows(item, kind, QDateTime::currentDateTime()));
+        requestPreviewImages();
+
         if (ModelContext *context = m_history ? m_history->modelContext() : nullptr) {
             try {
                 FetchDescriptor<SmartCollection> oldestFirst;
@@ -240,6 +282,8 @@ void DetailViewModel::refresh()
                 // No collection submenu while the store cannot be read.
             }
         }
+    } else {
+        m_metadata->setRows({});
     }
     Q_EMIT changed();
 }
@@ -269,6 +313,84 @@ void DetailViewModel::linkImageFinished(const QString &key)
     m_linkImageState = PreviewImageCache::shared().peek(key).isNull() ? QStringLiteral("undecodable")
                                                                       : QStringLiteral("ready");
     Q_EMIT changed();
+}
+
+namespace {
+
+QString stateName(PreviewImageCache::State state, const QString &failed)
+{
+    switch (state) {
+    case PreviewImageCache::State::loading: return QStringLiteral("loading");
+    case PreviewImageCache::State::ready: return QStringLiteral("ready");
+    case PreviewImageCache::State::undecodable: break;
+    }
+    return failed;
+}
+
+} // namespace
+
+// The image clip's picture and the file's thumbnail, decoded off the main thread.
+void DetailViewModel::requestPreviewImages()
+{
+    const QString id = m_clip->id().toString(QUuid::WithoutBraces);
+    if (m_kind == QLatin1String("image")) {
+        // An image's content never changes: its id and size name its picture.
+        const QByteArray bytes = m_clip->content();
+        m_imageKey = QStringLiteral("%1-image-%2").arg(id).arg(bytes.size());
+        m_imageState = stateName(PreviewImageCache::shared().request(m_imageKey, bytes, imageBox,
+                                                                      PreviewImageCache::Fit::fit),
+                                 QStringLiteral("undecodable"));
+    } else if (m_kind == QLatin1String("file") && !m_filePath.isEmpty()) {
+        const QFileInfo info(m_filePath);
+        m_fileExists = info.isFile();
+        if (!m_fileExists) {
+            m_thumbnailState = QStringLiteral("unavailable");
+            return;
+        }
+        // A changed file gets a new thumbnail.
+        m_thumbnailKey = QStringLiteral("%1-file-%2-%3")
+                             .arg(id)
+                             .arg(info.lastModified().toMSecsSinceEpoch())
+                             .arg(info.size());
+        m_thumbnailState = stateName(PreviewImageCache::shared().requestFile(m_thumbnailKey, m_filePath, thumbnailBox),
+                                     QStringLiteral("unavailable"));
+    }
+}
+
+void DetailViewModel::imageFinished(const QString &key)
+{
+    if (key.isEmpty())
+        return;
+    const bool ready = !PreviewImageCache::shared().peek(key).isNull();
+    if (key == m_imageKey)
+        m_imageState = ready ? QStringLiteral("ready") : QStringLiteral("undecodable");
+    else if (key == m_thumbnailKey)
+        m_thumbnailState = ready ? QStringLiteral("ready") : QStringLiteral("unavailable");
+    else
+        return;
+    Q_EMIT changed();
+}
+
+QString DetailViewModel::imageSource() const
+{
+    return m_imageState == QLatin1String("ready") && !concealed() ? PreviewImageCache::source(m_imageKey) : QString();
+}
+
+QString DetailViewModel::thumbnailSource() const
+{
+    return m_thumbnailState == QLatin1String("ready") && !concealed() ? PreviewImageCache::source(m_thumbnailKey)
+                                                                       : QString();
+}
+
+QString DetailViewModel::ocrSection() const
+{
+    if (!m_clip || concealed() || m_kind != QLatin1String("image"))
+        return QStringLiteral("none");
+    if (!m_recognisedText.isEmpty())
+        return QStringLiteral("full");
+    if (m_clip->ocrStatus() == QLatin1String("processing"))
+        return QStringLiteral("recognising");
+    return QStringLiteral("none");
 }
 
 QString DetailViewModel::linkImageSource() const
@@ -410,6 +532,8 @@ QB_FLAG_SETTER(ShowEditSheet, showEditSheet, m_showEditSheet)
 QB_FLAG_SETTER(ShowOCRSheet, showOCRSheet, m_showOCRSheet)
 QB_FLAG_SETTER(ShowSnippetEditor, showSnippetEditor, m_showSnippetEditor)
 QB_FLAG_SETTER(ShowAccessibilityAlert, showAccessibilityAlert, m_showAccessibilityAlert)
+QB_FLAG_SETTER(ShowAddTagPopover, showAddTagPopover, m_showAddTagPopover)
+QB_FLAG_SETTER(ShowTransformPopover, showTransformPopover, m_showTransformPopover)
 #undef QB_FLAG_SETTER
 
 void DetailViewModel::setErrorMessage(const QString &message)
@@ -593,4 +717,143 @@ void DetailViewModel::copySilently(const QString &text)
 {
     PasteHelper::writeOwn(m_history ? m_history->clipboardMonitor() : nullptr,
                           {{PasteboardType::string, text.toUtf8()}});
+}
+
+// ---- card ----
+
+QString DetailViewModel::cardBrand() const { return CardBrands::rawValue(CardBrands::brand(m_cardNumber)); }
+QString DetailViewModel::cardBrandName() const { return CardBrands::displayName(CardBrands::brand(m_cardNumber)); }
+QString DetailViewModel::cardNumberText() const { return CardBrands::displayNumber(m_cardNumber, !concealed()); }
+QString DetailViewModel::cardAccessibleName() const { return CardBrands::accessibleName(m_cardNumber); }
+
+QString DetailViewModel::cardSourceText() const
+{
+    if (const auto app = m_clip ? m_clip->sourceAppName() : std::nullopt)
+        return QStringLiteral("Copied from ") + *app;
+    return QStringLiteral("Copied card number");
+}
+
+// ---- info line, tags ----
+
+QString DetailViewModel::infoLine() const
+{
+    if (!m_clip || concealed() || (m_kind != QLatin1String("text") && m_kind != QLatin1String("code")))
+        return {};
+    const std::optional<QString> language =
+        m_languageName.isEmpty() ? std::nullopt : std::optional<QString>(m_languageName);
+    return DetailDisplay::infoLine(m_text, language, m_clip->clipboardType() == ClipboardType::richText);
+}
+
+bool DetailViewModel::addTag(const QString &name, const QString &colorName)
+{
+    if (!m_clip || m_clip->tags().size() >= 10)
+        return false;
+    const QString tag = Text::trimmed(name);
+    if (tag.isEmpty() || tag.size() > 30)
+        return false;
+    for (const QString &existing : m_clip->tags()) {
+        if (existing.compare(tag, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    setShowAddTagPopover(false);
+    TagManager::shared().setColor(TagColors::fromRawValue(colorName).value_or(TagColor::blue), tag);
+    m_clip->addTag(tag);
+    // The window's context does not save by itself.
+    return saveContext(QStringLiteral("Failed to add tag: "));
+}
+
+void DetailViewModel::removeTag(const QString &name)
+{
+    if (!m_clip || !m_clip->tags().contains(name))
+        return;
+    m_clip->removeTag(name);
+    saveContext(QStringLiteral("Failed to remove tag: "));
+}
+
+// ---- action bar ----
+
+QString DetailViewModel::targetAppName() const { return m_tracker ? m_tracker->targetAppName() : QString(); }
+
+QString DetailViewModel::pasteTitle() const
+{
+    return DetailDisplay::pasteTitle(m_kind == QLatin1String("image"), targetAppName(), true);
+}
+
+QString DetailViewModel::pasteShortTitle() const
+{
+    return DetailDisplay::pasteTitle(m_kind == QLatin1String("image"), targetAppName(), false);
+}
+
+QString DetailViewModel::pasteHelp() const
+{
+    const QString name = targetAppName();
+    return QStringLiteral("Paste into %1 (Enter)").arg(name.isEmpty() ? QStringLiteral("the app you were using") : name);
+}
+
+QString DetailViewModel::saveButton() const
+{
+    // Both save the clear text somewhere it is shown.
+    if (!m_clip || concealed())
+        return {};
+    if (m_kind == QLatin1String("image") && !m_recognisedText.isEmpty())
+        return QStringLiteral("ocrText");
+    if (m_kind == QLatin1String("code"))
+        return QStringLiteral("snippet");
+    return {};
+}
+
+bool DetailViewModel::showTransformButton() const
+{
+    // The picker and its result show the clear text.
+    if (!m_clip || concealed())
+        return false;
+    switch (m_clip->clipboardType()) {
+    case ClipboardType::image:
+    case ClipboardType::file:
+    case ClipboardType::color: return false;
+    default: return m_clip->getContentAsString().has_value();
+    }
+}
+
+QString DetailViewModel::transformContextLabel() const
+{
+    if (m_kind == QLatin1String("code") && !m_languageName.isEmpty())
+        return m_languageName + QStringLiteral(" code");
+    static const QHash<QString, QString> words{
+        {QStringLiteral("text"), QStringLiteral("Text")},   {QStringLiteral("link"), QStringLiteral("Link")},
+        {QStringLiteral("image"), QStringLiteral("Image")}, {QStringLiteral("code"), QStringLiteral("Code")},
+        {QStringLiteral("file"), QStringLiteral("File")},   {QStringLiteral("color"), QStringLiteral("Color")}};
+    return words.value(m_kind);
+}
+
+bool DetailViewModel::pasteAllowed()
+{
+    if (PasteCapability::shared().isTrusted())
+        return true;
+    setShowAccessibilityAlert(true);
+    return false;
+}
+
+void DetailViewModel::paste()
+{
+    if (m_clip && pasteAllowed())
+        Q_EMIT pasteRequested();
+}
+
+void DetailViewModel::pastePlain()
+{
+    if (m_clip && pasteAllowed())
+        Q_EMIT pastePlainRequested();
+}
+
+void DetailViewModel::saveTextAsClip()
+{
+    if (m_clip && !m_recognisedText.isEmpty() && m_history)
+        m_history->saveOCRTextAsNewItem(m_recognisedText, m_clip);
+}
+
+void DetailViewModel::copyExtractedText()
+{
+    if (ocrSection() == QLatin1String("full"))
+        copyRecognisedText(m_recognisedText);
 }

@@ -4,6 +4,7 @@
 #include "CollectionMembershipMenu.h"
 #include "DetailDisplay.h"
 #include "MainWindowViewModel.h"
+#include "MetadataTableModel.h"
 
 #include <QColor>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class PersistentModel;
+class TargetAppTracker;
 
 // The state behind the detail pane of the selected clip (`clipId` of the
 // history view model `history`): what its header, title block, masked
@@ -122,6 +124,55 @@ class DetailViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString linkImageSource READ linkImageSource NOTIFY changed)
 
     // ---- sheets and alerts ----
+    // Card numbers: the drawn card (masked while concealed, which shows no
+    // more of the number than its last digits).
+    Q_PROPERTY(bool showCard READ showCard NOTIFY changed)
+    Q_PROPERTY(bool cardRevealed READ cardRevealed NOTIFY changed)
+    Q_PROPERTY(QString cardBrand READ cardBrand NOTIFY changed)
+    Q_PROPERTY(QString cardBrandName READ cardBrandName NOTIFY changed)
+    Q_PROPERTY(QString cardNumberText READ cardNumberText NOTIFY changed)
+    Q_PROPERTY(QString cardAccessibleName READ cardAccessibleName NOTIFY changed)
+    // "Copied from Firefox" or "Copied card number".
+    Q_PROPERTY(QString cardSourceText READ cardSourceText NOTIFY changed)
+
+    // Image clips: the picture ("none", "loading", "ready", "undecodable")
+    // and the recognised-text section ("full", "recognising" or "none").
+    Q_PROPERTY(QString imageState READ imageState NOTIFY changed)
+    Q_PROPERTY(QString imageSource READ imageSource NOTIFY changed)
+    Q_PROPERTY(QString ocrSection READ ocrSection NOTIFY changed)
+    Q_PROPERTY(QString recognisedText READ recognisedText NOTIFY changed)
+    // "87% confidence", or "" for no pill.
+    Q_PROPERTY(QString confidenceText READ confidenceText NOTIFY changed)
+    Q_PROPERTY(QString ocrLanguage READ ocrLanguage NOTIFY changed)
+    // The first two addresses (shortened) and three colours found.
+    Q_PROPERTY(QStringList ocrLinks READ ocrLinks NOTIFY changed)
+    Q_PROPERTY(QStringList ocrColors READ ocrColors NOTIFY changed)
+
+    // File clips: the thumbnail ("none", "loading", "ready", "unavailable").
+    Q_PROPERTY(QString thumbnailState READ thumbnailState NOTIFY changed)
+    Q_PROPERTY(QString thumbnailSource READ thumbnailSource NOTIFY changed)
+    Q_PROPERTY(bool fileExists READ fileExists NOTIFY changed)
+
+    // Under the preview: the info line ("" hides it), the metadata table and
+    // the tags row.
+    Q_PROPERTY(QString infoLine READ infoLine NOTIFY changed)
+    Q_PROPERTY(bool showMetadata READ showMetadata NOTIFY changed)
+    Q_PROPERTY(MetadataTableModel *metadata READ metadata CONSTANT)
+    Q_PROPERTY(QStringList tags READ tags NOTIFY changed)
+    Q_PROPERTY(bool canAddTag READ canAddTag NOTIFY changed)
+
+    // The action bar.
+    Q_PROPERTY(QString targetAppName READ targetAppName NOTIFY changed)
+    // "Paste to Firefox" (wide bar) and "Paste" (narrower).
+    Q_PROPERTY(QString pasteTitle READ pasteTitle NOTIFY changed)
+    Q_PROPERTY(QString pasteShortTitle READ pasteShortTitle NOTIFY changed)
+    Q_PROPERTY(QString pasteHelp READ pasteHelp NOTIFY changed)
+    Q_PROPERTY(bool showPlainTextButton READ showPlainTextButton NOTIFY changed)
+    // "ocrText" (Save text as clip), "snippet" (Save as snippet) or "".
+    Q_PROPERTY(QString saveButton READ saveButton NOTIFY changed)
+    Q_PROPERTY(bool showTransformButton READ showTransformButton NOTIFY changed)
+    Q_PROPERTY(QString transformContextLabel READ transformContextLabel NOTIFY changed)
+
     Q_PROPERTY(bool showDeleteConfirmation READ showDeleteConfirmation WRITE setShowDeleteConfirmation NOTIFY
                    showDeleteConfirmationChanged)
     Q_PROPERTY(bool showEditSheet READ showEditSheet WRITE setShowEditSheet NOTIFY showEditSheetChanged)
@@ -130,11 +181,18 @@ class DetailViewModel : public QObject, public QQmlParserStatus
                    showSnippetEditorChanged)
     Q_PROPERTY(bool showAccessibilityAlert READ showAccessibilityAlert WRITE setShowAccessibilityAlert NOTIFY
                    showAccessibilityAlertChanged)
+    Q_PROPERTY(bool showAddTagPopover READ showAddTagPopover WRITE setShowAddTagPopover NOTIFY
+                   showAddTagPopoverChanged)
+    Q_PROPERTY(bool showTransformPopover READ showTransformPopover WRITE setShowTransformPopover NOTIFY
+                   showTransformPopoverChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
     // Size in pixels the link picture is decoded to cover.
     static constexpr QSize linkImageBox{1200, 360};
+    // Size in pixels an image clip and a file's thumbnail are decoded to fit.
+    static constexpr QSize imageBox{1200, 412};
+    static constexpr QSize thumbnailBox{1200, 1200};
 
     explicit DetailViewModel(QObject *parent = nullptr);
     DetailViewModel(MainWindowViewModel *history, QObject *parent = nullptr);
@@ -151,6 +209,9 @@ public:
     QString clipId() const { return m_clipId; }
     void setClipId(const QString &clipId);
     ClipboardItemPtr clip() const { return m_clip; }
+    // The paste target's name comes from this tracker (the shared one when
+    // the pane is made by QML; none otherwise, until one is set).
+    void setTargetAppTracker(TargetAppTracker *tracker);
 
     // ---- actions ----
     Q_INVOKABLE void togglePin();
@@ -190,6 +251,17 @@ public:
     Q_INVOKABLE void hide();
     // Puts `text` on the clipboard without the capture recording it.
     Q_INVOKABLE void copySilently(const QString &text);
+    // The action bar: paste and plain paste (the window performs them; an
+    // alert when pastes cannot be sent here), Save text as clip.
+    Q_INVOKABLE void paste();
+    Q_INVOKABLE void pastePlain();
+    Q_INVOKABLE void saveTextAsClip();
+    // The recognised-text section's "Copy text": a copy the capture takes in.
+    Q_INVOKABLE void copyExtractedText();
+    // The tags row: adds a tag (1 to 30 characters, not on the clip in any
+    // case, at most 10) in a colour for every clip, or removes one; saved.
+    Q_INVOKABLE bool addTag(const QString &name, const QString &colorName);
+    Q_INVOKABLE void removeTag(const QString &name);
 
     bool hasClip() const { return m_clip != nullptr; }
     QString kind() const { return m_kind; }
@@ -253,6 +325,45 @@ public:
     bool showAccessibilityAlert() const { return m_showAccessibilityAlert; }
     void setShowAccessibilityAlert(bool show);
     QString errorMessage() const { return m_errorMessage; }
+    bool showAddTagPopover() const { return m_showAddTagPopover; }
+    void setShowAddTagPopover(bool show);
+    bool showTransformPopover() const { return m_showTransformPopover; }
+    void setShowTransformPopover(bool show);
+
+    bool showCard() const { return !m_cardNumber.isEmpty(); }
+    bool cardRevealed() const { return !concealed(); }
+    QString cardBrand() const;
+    QString cardBrandName() const;
+    QString cardNumberText() const;
+    QString cardAccessibleName() const;
+    QString cardSourceText() const;
+
+    QString imageState() const { return m_imageState; }
+    QString imageSource() const;
+    QString ocrSection() const;
+    QString recognisedText() const { return concealed() ? QString() : m_recognisedText; }
+    QString confidenceText() const { return m_confidenceText; }
+    QString ocrLanguage() const { return m_ocrLanguage; }
+    QStringList ocrLinks() const { return m_ocrLinks; }
+    QStringList ocrColors() const { return m_ocrColors; }
+    QString thumbnailState() const { return m_thumbnailState; }
+    QString thumbnailSource() const;
+    bool fileExists() const { return m_fileExists; }
+
+    QString infoLine() const;
+    bool showMetadata() const { return m_clip && m_kind != QLatin1String("code") && m_kind != QLatin1String("image"); }
+    MetadataTableModel *metadata() const { return m_metadata; }
+    QStringList tags() const { return m_clip ? m_clip->tags() : QStringList(); }
+    bool canAddTag() const { return m_clip && m_clip->tags().size() < 10; }
+
+    QString targetAppName() const;
+    QString pasteTitle() const;
+    QString pasteShortTitle() const;
+    QString pasteHelp() const;
+    bool showPlainTextButton() const { return m_clip && m_kind != QLatin1String("file") && m_kind != QLatin1String("color"); }
+    QString saveButton() const;
+    bool showTransformButton() const;
+    QString transformContextLabel() const;
 
 Q_SIGNALS:
     void historyChanged();
@@ -266,6 +377,8 @@ Q_SIGNALS:
     void showSnippetEditorChanged();
     void showAccessibilityAlertChanged();
     void errorMessageChanged();
+    void showAddTagPopoverChanged();
+    void showTransformPopoverChanged();
     // For the history window: the clip was copied (the window closes), and
     // the two pastes it performs.
     void copied();
@@ -279,6 +392,9 @@ private:
     void objectChanged(PersistentModel *model, int field);
     void requestLinkImage();
     void linkImageFinished(const QString &key);
+    void requestPreviewImages();
+    void imageFinished(const QString &key);
+    bool pasteAllowed();
     void setErrorMessage(const QString &message);
     bool saveContext(const QString &failure);
     bool isTextType() const;
@@ -297,6 +413,8 @@ private:
     bool m_showOCRSheet = false;
     bool m_showSnippetEditor = false;
     bool m_showAccessibilityAlert = false;
+    bool m_showAddTagPopover = false;
+    bool m_showTransformPopover = false;
     QString m_errorMessage;
 
     // derived from the clip
@@ -322,4 +440,17 @@ private:
     QString m_linkImageKey;
     QString m_linkImageState = QStringLiteral("none");
     CollectionMembershipMenu *m_collectionMenu = nullptr;
+    QString m_imageKey;
+    QString m_imageState = QStringLiteral("none");
+    QString m_recognisedText;
+    QString m_confidenceText;
+    QString m_ocrLanguage;
+    QStringList m_ocrLinks;
+    QStringList m_ocrColors;
+    QString m_thumbnailKey;
+    bool m_fileExists = false;
+    QString m_thumbnailState = QStringLiteral("none");
+    MetadataTableModel *m_metadata = nullptr;
+    QPointer<TargetAppTracker> m_tracker;
+    QMetaObject::Connection m_trackerConnection;
 };

@@ -1,5 +1,6 @@
 #include "PreviewImageCache.h"
 
+#include "FileThumbnail.h"
 #include "ThumbnailCache.h"
 
 #include <QMutexLocker>
@@ -72,6 +73,16 @@ void PreviewImageCache::install(QQmlEngine &engine)
 PreviewImageCache::State PreviewImageCache::request(const QString &key, const QByteArray &encoded, QSize box,
                                                     Fit fit)
 {
+    return start(key, [encoded, box, fit] { return decode(encoded, box, fit); });
+}
+
+PreviewImageCache::State PreviewImageCache::requestFile(const QString &key, const QString &filePath, QSize box)
+{
+    return start(key, [filePath, box] { return FileThumbnail::load(filePath, box); });
+}
+
+PreviewImageCache::State PreviewImageCache::start(const QString &key, std::function<QImage()> decode)
+{
     {
         QMutexLocker lock(&m_mutex);
         if (m_cache.contains(key))
@@ -83,8 +94,8 @@ PreviewImageCache::State PreviewImageCache::request(const QString &key, const QB
         return State::loading;
     m_pending.insert(key, true);
     ++m_decodes;
-    QThreadPool::globalInstance()->start([this, key, encoded, box, fit] {
-        const QImage image = decode(encoded, box, fit);
+    QThreadPool::globalInstance()->start([this, key, decode = std::move(decode)] {
+        const QImage image = decode();
         QMetaObject::invokeMethod(this, [this, key, image] { finish(key, image); }, Qt::QueuedConnection);
     });
     return State::loading;

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QQmlEngine;
 
 // The pictures of the detail pane (link-preview images, image clips), decoded
@@ -33,6 +35,8 @@ public:
     // purpose); an unknown key starts its decode from `encoded` and answers
     // `loading`; `ready` or the undecodable state follow by `finished`.
     State request(const QString &key, const QByteArray &encoded, QSize box, Fit fit);
+    // The same for the picture of a file (FileThumbnail::load), fitted.
+    State requestFile(const QString &key, const QString &filePath, QSize box);
     // The decoded picture, or a null image; any thread.
     QImage peek(const QString &key) const;
     // The image source of a key for QML.
@@ -55,6 +59,7 @@ Q_SIGNALS:
 private:
     explicit PreviewImageCache(QObject *parent = nullptr);
     void finish(const QString &key, const QImage &image);
+    State start(const QString &key, std::function<QImage()> decode);
 
     mutable QMutex m_mutex;           // guards m_cache for peek()
     QCache<QString, QImage> m_cache;  // cost: bytes of the image

@@ -107,7 +107,12 @@ QImage ThumbnailCache::decodeForBox(const QByteArray &encoded, QSize box, bool c
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(&buffer);
+    return decodeForBox(&buffer, box, cover);
+}
+
+QImage ThumbnailCache::decodeForBox(QIODevice *device, QSize box, bool cover)
+{
+    QImageReader reader(device);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(int(maxSourcePixels * 4 / (1024 * 1024)));
     const QSize size = reader.size();

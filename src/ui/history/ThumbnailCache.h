@@ -5,6 +5,7 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
+#include <QIODevice>
 #include <QMutex>
 #include <QObject>
 #include <QUuid>
@@ -39,6 +40,8 @@ public:
     // inside it; smaller images come whole. A null image when they do not
     // decode or have over `maxSourcePixels`. Any thread.
     static QImage decodeForBox(const QByteArray &encoded, QSize box, bool cover);
+    // The same from an open device (a file read no further than needed).
+    static QImage decodeForBox(QIODevice *device, QSize box, bool cover);
 
     // The cache's budget in bytes of image data (default 16 MiB).
     void setMaxCost(qint64 bytes);

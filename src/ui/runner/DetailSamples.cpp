@@ -3,16 +3,27 @@
 #include "ClipboardItem.h"
 #include "CodeDetector.h"
 #include "ContentKindCache.h"
+#include "DetectorKind.h"
+#include "ItemDisplay.h"
 #include "MainWindowViewModel.h"
 #include "ModelContext.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 
 namespace {
 
 bool isSort(const ClipboardItem &item, const QString &sort)
 {
     const QBContentKind kind = ContentKindCache::shared().kind(item);
+    if (sort == QLatin1String("card"))
+        return DetectorKindCache::shared().kind(item) == DetectorKind::creditCard;
     if (sort == QLatin1String("secret"))
-        return item.masksPreviews();
+        return item.masksPreviews() && DetectorKindCache::shared().kind(item) != DetectorKind::creditCard;
+    if (sort == QLatin1String("video") || sort == QLatin1String("picture-file"))
+        return kind == QBContentKind::file;
     if (item.maskMode())
         return false;
     if (sort == QLatin1String("rich"))
@@ -26,6 +37,48 @@ bool isSort(const ClipboardItem &item, const QString &sort)
     return kind.rawValue() == sort;
 }
 
+// What the demo history lacks for a sample, set on the shown clip only (the
+// runner's store is never saved): recognised text on an image, a video
+// file, a picture file that exists.
+void dressUp(ClipboardItem &item, const QString &sort)
+{
+    if (sort == QLatin1String("image")) {
+        item.setImageTextContent(QStringLiteral("Quarterly numbers\nRevenue   4.2M  (+12%)\nSee https://example.com/q3-report"));
+        item.setOcrConfidence(0.934f);
+        item.setOcrCodeLanguage(QStringLiteral("Markdown"));
+        item.setOcrDetectedURLs(QStringList{QStringLiteral("https://example.com/q3-report"),
+                                            QStringLiteral("https://www.example.org/"),
+                                            QStringLiteral("https://third.example.net")});
+        item.setOcrDetectedColors(QStringList{QStringLiteral("#1E88E5"), QStringLiteral("#43a047"),
+                                              QStringLiteral("#FDD835"), QStringLiteral("#000000")});
+        item.setTags({QStringLiteral("work"), QStringLiteral("reference")});
+    } else if (sort == QLatin1String("video")) {
+        // No player for a file that is not there: the bar stays inert.
+        item.setSourceFilePath(QStringLiteral("/home/user/Videos/launch demo.mp4"));
+        item.setSourceFileName(QStringLiteral("launch demo.mp4"));
+        item.setFileExtension(QStringLiteral("mp4"));
+    } else if (sort == QLatin1String("picture-file")) {
+        static const QString path = [] {
+            const QString file = QDir::temp().filePath(QStringLiteral("quillbox-views-sample.png"));
+            QImage image(960, 600, QImage::Format_RGB32);
+            QPainter painter(&image);
+            QLinearGradient sky(0, 0, 0, 600);
+            sky.setColorAt(0, QColor(0x5A, 0xA9, 0xE6));
+            sky.setColorAt(1, QColor(0xF4, 0xD0, 0x8A));
+            painter.fillRect(image.rect(), sky);
+            painter.setBrush(QColor(0x2E, 0x7D, 0x32));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QPoint(300, 760), 600, 300);
+            painter.end();
+            image.save(file, "PNG");
+            return file;
+        }();
+        item.setSourceFilePath(path);
+        item.setSourceFileName(QStringLiteral("beach.png"));
+        item.setFileExtension(QStringLiteral("png"));
+    }
+}
+
 } // namespace
 
 ViewSpec detailSample(const QString &sort, bool revealed)
@@ -37,6 +90,7 @@ ViewSpec detailSample(const QString &sort, bool revealed)
                 QString clipId;
                 for (const ClipboardItemPtr &item : history->allItems()) {
                     if (isSort(*item, sort)) {
+                        dressUp(*item, sort);
                         history->setSelectedItem(item);
                         clipId = item->id().toString(QUuid::WithoutBraces);
                         break;

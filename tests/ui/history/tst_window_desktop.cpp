@@ -111,6 +111,42 @@ private Q_SLOTS:
         QVERIFY2(target.waitForText(QStringLiteral(">") + chosen, 10000), qPrintable(target.text()));
     }
 
+    // The detail pane's Paste button takes the same way as Return: the
+    // window gives way and the selected clip lands in the target.
+    void detailPasteButtonPastesIntoTheTarget()
+    {
+        MainWindowViewModel *history = window()->history();
+        desktop::Fixture target({"Button Target", "qbbutton", {}});
+        QVERIFY(target.started());
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 10000));
+        QTRY_VERIFY(!panel()->isVisible());
+
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        history->setSearchQuery(QString());
+        QTRY_COMPARE(history->items()->count(), 3);
+        history->setSelectedIndex(2);
+        const QString chosen = history->selectedItem()->getContentAsString().value_or(QString());
+        QVERIFY(!chosen.isEmpty());
+
+        // The bar shows one of its three layouts; the others are see-through.
+        QQuickItem *bar = findItem(root(), QStringLiteral("actionBar"));
+        QVERIFY(bar);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY(button = [&]() -> QQuickItem * {
+            for (QQuickItem *item : bar->findChildren<QQuickItem *>(QStringLiteral("pasteButton")))
+                if (item->isVisible() && item->isEnabled() && item->parentItem()->opacity() == 1.0)
+                    return item;
+            return nullptr;
+        }());
+        const QPointF centre = button->mapToGlobal(QPointF(button->width() / 2, button->height() / 2));
+        desktop::xdotool({"mousemove", "--sync", QString::number(qRound(centre.x())), QString::number(qRound(centre.y()))});
+        desktop::xdotool({"click", "1"});
+
+        QTRY_VERIFY(!panel()->isVisible());
+        QVERIFY2(target.waitForText(chosen, 10000), qPrintable(target.text()));
+    }
+
     void escapeClosesTheWindow()
     {
         QVERIFY(pressHotkey());

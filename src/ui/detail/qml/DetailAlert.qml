@@ -64,6 +64,7 @@ Popup {
             }
             QBButton {
                 objectName: "alertConfirm"
+                visible: root.confirmText !== ""
                 text: root.confirmText
                 kind: root.destructive ? QBButton.Destructive : QBButton.Primary
                 buttonHeight: 28

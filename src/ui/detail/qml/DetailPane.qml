@@ -17,13 +17,18 @@ Rectangle {
     required property string clipId
     readonly property DetailViewModel model: detail
 
+    // Sheets and popovers other views bring; their buttons are dimmed until then.
+    property bool snippetEditorAvailable: false
+    property bool transformPickerAvailable: false
+    property bool addTagPopoverAvailable: false
+
     signal copied()
     signal pasteRequested()
     signal pastePlainRequested()
 
     color: QB.raised
     implicitWidth: 560
-    implicitHeight: header.implicitHeight + content.implicitHeight + 28
+    implicitHeight: header.implicitHeight + content.implicitHeight + 28 + actionBar.height
 
     DetailViewModel {
         id: detail
@@ -52,7 +57,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: header.bottom
-        anchors.bottom: parent.bottom
+        anchors.bottom: actionBar.top
         contentWidth: width
         contentHeight: content.implicitHeight + 28
         boundsBehavior: Flickable.StopAtBounds
@@ -88,9 +93,37 @@ Rectangle {
             }
             MaskedBox {
                 objectName: "maskedBox"
-                visible: detail.concealed
+                visible: detail.concealed && !detail.showCard
                 width: parent.width
                 model: detail
+            }
+            // A concealed card number: the card with its last digits only.
+            Column {
+                objectName: "maskedCard"
+                visible: detail.concealed && detail.showCard
+                spacing: 12
+                CreditCardView {
+                    brand: detail.cardBrand
+                    brandName: detail.cardBrandName
+                    numberText: detail.cardNumberText
+                    revealed: false
+                    sourceText: detail.cardSourceText
+                    accessibleName: detail.cardAccessibleName
+                }
+                Row {
+                    spacing: 8
+                    RevealButton {
+                        anchors.verticalCenter: parent.verticalCenter
+                        help: "Show the full number until you select another item"
+                        onClicked: detail.reveal()
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Copy and paste still use the full number."
+                        font: QB.systemFont(12)
+                        color: QB.text2
+                    }
+                }
             }
 
             // Shown: the title, the banner of a masked clip and the preview.
@@ -109,9 +142,19 @@ Rectangle {
             TextPreview {
                 objectName: "textPreview"
                 visible: detail.previewKind === "text" || detail.previewKind === "richText"
-                         || detail.previewKind === "longText" || detail.previewKind === "card"
+                         || detail.previewKind === "longText"
                 width: parent.width
                 model: detail
+            }
+            CreditCardView {
+                objectName: "cardPreview"
+                visible: detail.previewKind === "card"
+                brand: detail.cardBrand
+                brandName: detail.cardBrandName
+                numberText: visible ? detail.cardNumberText : ""
+                revealed: true
+                sourceText: detail.cardSourceText
+                accessibleName: detail.cardAccessibleName
             }
             CodeBlockView {
                 objectName: "codePreview"
@@ -127,19 +170,74 @@ Rectangle {
                 width: parent.width
                 model: detail
             }
-            FilePreview {
-                objectName: "filePreview"
-                visible: detail.previewKind === "file" || detail.previewKind === "video"
-                         || detail.previewKind === "fileIcon"
+            ImagePreview {
+                objectName: "imagePreview"
+                visible: detail.previewKind === "image"
                 width: parent.width
                 model: detail
+            }
+            FilePreview {
+                objectName: "filePreview"
+                visible: detail.previewKind === "file" || detail.previewKind === "fileIcon"
+                width: parent.width
+                model: detail
+            }
+            VideoPlayerView {
+                objectName: "videoPreview"
+                visible: detail.previewKind === "video"
+                width: parent.width
+                height: visible ? 300 : 0
+                // Only a shown video has a player; another clip stops it.
+                filePath: visible ? detail.filePath : ""
+                fileExists: visible && detail.fileExists
             }
             ColorPreview {
                 objectName: "colorPreview"
                 visible: detail.previewKind === "color"
                 model: detail
             }
+            InfoLine {
+                objectName: "infoLine"
+                width: parent.width
+                model: detail
+            }
+            MetadataTable {
+                objectName: "metadataTable"
+                visible: detail.showMetadata
+                width: parent.width
+                model: detail
+            }
+            TagsRow {
+                objectName: "tagsRow"
+                width: parent.width
+                model: detail
+                canOpenAddTag: root.addTagPopoverAvailable
+            }
         }
+    }
+
+    ActionBar {
+        id: actionBar
+        objectName: "actionBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: detail.hasClip
+        height: visible ? 60 : 0
+        model: detail
+        snippetEditorAvailable: root.snippetEditorAvailable
+        transformPickerAvailable: root.transformPickerAvailable
+    }
+
+    // A paste asked for where synthetic keys cannot be sent.
+    DetailAlert {
+        id: pasteAlert
+        objectName: "pasteAlert"
+        title: "Paste Not Available"
+        message: "To paste directly into other apps, Quillbox needs an X11 session with the XTest extension.\n\nThe clip is still copied with Copy; paste it with Ctrl+V."
+        cancelText: "OK"
+        confirmText: ""
+        onDismissed: detail.showAccessibilityAlert = false
     }
 
     DetailAlert {
@@ -154,6 +252,12 @@ Rectangle {
     }
     Connections {
         target: detail
+        function onShowAccessibilityAlertChanged() {
+            if (detail.showAccessibilityAlert)
+                pasteAlert.open()
+            else
+                pasteAlert.close()
+        }
         function onShowDeleteConfirmationChanged() {
             if (detail.showDeleteConfirmation)
                 deleteAlert.open()

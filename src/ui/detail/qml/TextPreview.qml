@@ -12,6 +12,9 @@ PreviewBox {
 
     required property DetailViewModel model
     readonly property bool fixedHeight: root.model.previewKind === "richText" || root.model.previewKind === "longText"
+    // Rich and long texts: the scrolling text view (12 inset, plain text in
+    // 13-point monospace, small rich-text runs raised to 13 points).
+    readonly property bool scrolling: fixedHeight
 
     implicitHeight: fixedHeight ? 260 : Math.min(260, textView.implicitHeight + 28 + 2)
 
@@ -19,7 +22,7 @@ PreviewBox {
         id: flick
         anchors.fill: parent
         contentWidth: width
-        contentHeight: textView.implicitHeight + 28
+        contentHeight: textView.implicitHeight + 2 * textView.y
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         // Shown whenever there is more to scroll to.
@@ -31,9 +34,9 @@ PreviewBox {
         TextEdit {
             id: textView
             objectName: "previewText"
-            x: 16
-            y: 14
-            width: flick.width - 32
+            x: root.scrolling ? 12 : 16
+            y: root.scrolling ? 12 : 14
+            width: flick.width - 2 * x
             text: root.model.previewKind === "richText" ? root.model.richText : root.model.text
             textFormat: root.model.previewKind === "richText" ? TextEdit.RichText : TextEdit.PlainText
             font: root.model.previewKind === "longText" ? QB.monoFont(13) : QB.systemFont(13)

@@ -1,0 +1,67 @@
+#include "DetailFormat.h"
+
+#include <QFontDatabase>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+// Rich text shown here never loads what it points to.
+class LocalDocument final : public QTextDocument
+{
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
+
+} // namespace
+
+QString DetailFormat::formatTime(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return QStringLiteral("0:00");
+    const qint64 whole = qint64(seconds);
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString DetailFormat::prepareRichText(const QString &html)
+{
+    LocalDocument document;
+    document.setHtml(html);
+    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QList<std::pair<QTextCursor, QTextCharFormat>> changes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            const bool hasFont = format.hasProperty(QTextFormat::FontFamilies)
+                                 || format.hasProperty(QTextFormat::FontPointSize)
+                                 || format.hasProperty(QTextFormat::FontPixelSize);
+            QTextCharFormat change;
+            if (!hasFont) {
+                change.setFontFamilies({mono.family()});
+                change.setFontFixedPitch(true);
+                change.setFontPointSize(13);
+            } else if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() < 12) {
+                change.setFontPointSize(13);
+            } else {
+                continue;
+            }
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            changes.append({cursor, change});
+        }
+    }
+    for (auto &[cursor, change] : changes)
+        cursor.mergeCharFormat(change);
+    return document.toHtml();
+}

@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quillbox.Design
+import Quillbox.Detail
+
+// One layout of the action bar's buttons. `density` 0 shows every title and
+// key hint; 1 drops the target's name and the hints and turns the save and
+// Transform buttons into symbols; 2 also turns Copy and Plain text into
+// symbols. Paste keeps its title and its key hint in all three.
+RowLayout {
+    id: root
+
+    required property DetailViewModel model
+    required property int density
+    property bool snippetEditorAvailable: false
+    property bool transformPickerAvailable: false
+
+    spacing: 8
+
+    QBButton {
+        objectName: "pasteButton"
+        kind: QBButton.Primary
+        hPadding: 14
+        focusPolicy: Qt.NoFocus
+        text: root.density === 0 ? root.model.pasteTitle : root.model.pasteShortTitle
+        shortcut: "Enter"
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: root.model.pasteHelp
+        onClicked: root.model.paste()
+    }
+    QBButton {
+        objectName: "copyButton"
+        kind: QBButton.Secondary
+        hPadding: 12
+        focusPolicy: Qt.NoFocus
+        text: root.density < 2 ? "Copy" : ""
+        symbol: root.density < 2 ? "" : "doc.on.doc"
+        shortcut: root.density === 0 ? "Ctrl+C" : ""
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: "Copy (Ctrl+C)"
+        onClicked: root.model.copy()
+    }
+    QBButton {
+        objectName: "plainTextButton"
+        visible: root.model.showPlainTextButton
+        kind: QBButton.Secondary
+        hPadding: 12
+        focusPolicy: Qt.NoFocus
+        text: root.density < 2 ? "Plain text" : ""
+        symbol: root.density < 2 ? "" : "textformat"
+        shortcut: root.density === 0 ? "Shift+Enter" : ""
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: "Paste as plain text (Shift+Enter)"
+        onClicked: root.model.pastePlain()
+    }
+    Item {
+        Layout.fillWidth: true
+    }
+    QBButton {
+        objectName: "saveTextButton"
+        visible: root.model.saveButton === "ocrText"
+        kind: QBButton.Ghost
+        hPadding: 12
+        focusPolicy: Qt.NoFocus
+        symbol: "character.textbox"
+        text: root.density === 0 ? "Save text as clip" : ""
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: "Save text as clip"
+        onClicked: root.model.saveTextAsClip()
+    }
+    QBButton {
+        objectName: "saveSnippetButton"
+        visible: root.model.saveButton === "snippet"
+        enabled: root.snippetEditorAvailable
+        opacity: enabled ? 1.0 : 0.5
+        kind: QBButton.Ghost
+        hPadding: 12
+        focusPolicy: Qt.NoFocus
+        symbol: "curlybraces"
+        text: root.density === 0 ? "Save as snippet" : ""
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: "Save as snippet"
+        onClicked: root.model.showSnippetEditor = true
+    }
+    // Transform: the wand, with its title in the widest layout.
+    AbstractButton {
+        id: transform
+        objectName: "transformButton"
+        visible: root.model.showTransformButton
+        enabled: root.transformPickerAvailable
+        opacity: enabled ? 1.0 : 0.5
+        focusPolicy: Qt.NoFocus
+        implicitWidth: contentItem.implicitWidth + 24
+        implicitHeight: 32
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: "Transform"
+        onClicked: root.model.showTransformPopover = !root.model.showTransformPopover
+
+        background: Rectangle {
+            radius: QB.playful ? 10 : 6
+            color: root.model.showTransformPopover ? QB.accentSoft : "transparent"
+        }
+        contentItem: Item {
+            // The row's size (an id here would make the deferred item immediate).
+            implicitWidth: children[0].implicitWidth
+            implicitHeight: children[0].implicitHeight
+            Row {
+                anchors.centerIn: parent
+                spacing: 6
+                QBSymbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "wand.and.stars"
+                    size: 13
+                    color: root.model.showTransformPopover ? QB.accentText : QB.text
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.density === 0
+                    text: "Transform"
+                    font: QB.uiFont(13, Font.Medium)
+                    color: root.model.showTransformPopover ? QB.accentText : QB.text
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Quillbox.Design
+import Quillbox.Detail
+
+// Under a text or code preview: lines, characters, language, rich text.
+Row {
+    id: root
+
+    required property DetailViewModel model
+
+    visible: root.model.infoLine !== ""
+    spacing: 6
+
+    QBSymbol {
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: "info.circle"
+        size: 12
+        color: QB.text3
+    }
+    Text {
+        objectName: "infoLineText"
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.width - 18
+        text: root.model.infoLine
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: QB.systemFont(12)
+        color: QB.text2
+    }
+}

@@ -1,0 +1,80 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quillbox.Design
+import Quillbox.Detail
+
+// The clip's tags with their remove buttons, and "Add tag" while it has
+// fewer than ten.
+Item {
+    id: root
+
+    required property DetailViewModel model
+    // The add-tag popover is not there yet: without it the button is shown
+    // dimmed and does nothing.
+    property bool canOpenAddTag: false
+
+    implicitHeight: Math.max(20, tags.implicitHeight)
+
+    Text {
+        y: 2
+        width: 132
+        text: "Tags"
+        font: QB.systemFont(12)
+        color: QB.text2
+    }
+    Flow {
+        id: tags
+        objectName: "tags"
+        x: 132
+        width: root.width - 132
+        spacing: 6
+
+        Repeater {
+            model: root.model.tags
+            delegate: QBTagPill {
+                required property string modelData
+                height: 20
+                tag: modelData
+                removable: true
+                onRemoveClicked: root.model.removeTag(modelData)
+            }
+        }
+        Rectangle {
+            id: addTag
+            objectName: "addTagButton"
+            visible: root.model.canAddTag
+            enabled: root.canOpenAddTag
+            opacity: enabled ? 1.0 : 0.5
+            implicitWidth: addRow.implicitWidth + 16
+            height: 20
+            radius: height / 2
+            color: "transparent"
+            border.color: QB.line2
+            border.width: QB.playful ? 1.5 : 1
+
+            Row {
+                id: addRow
+                anchors.centerIn: parent
+                spacing: 4
+                QBSymbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "plus"
+                    size: 9
+                    color: QB.text2
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Add tag"
+                    font: QB.uiFont(11, Font.Medium)
+                    color: QB.text2
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: addTag.enabled
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.model.showAddTagPopover = !root.model.showAddTagPopover
+            }
+        }
+    }
+}
