@@ -21,6 +21,8 @@
 #include "SmartCollection.h"
 #include "TagManager.h"
 #include "TargetAppTracker.h"
+#include "RecentTransforms.h"
+#include "TextTransformer.h"
 #include "Snippet.h"
 #include "StoreError.h"
 #include "Text.h"
@@ -127,6 +129,7 @@ void DetailViewModel::resetViewState()
     setShowAccessibilityAlert(false);
     setShowAddTagPopover(false);
     setShowTransformPopover(false);
+    setTransformRecord(std::nullopt);
 }
 
 void DetailViewModel::lookUpClip()
@@ -710,6 +713,8 @@ void DetailViewModel::hide()
     // Nothing of the clear text stays open.
     setShowEditSheet(false);
     setShowSnippetEditor(false);
+    setShowTransformPopover(false);
+    setTransformRecord(std::nullopt);
     Q_EMIT changed();
 }
 
@@ -856,4 +861,57 @@ void DetailViewModel::copyExtractedText()
 {
     if (ocrSection() == QLatin1String("full"))
         copyRecognisedText(m_recognisedText);
+}
+
+// ---- transforms ----
+
+void DetailViewModel::setTransformRecord(std::optional<TransformRecord> record)
+{
+    if (!record && !m_transform)
+        return;
+    m_transform = std::move(record);
+    Q_EMIT transformPreviewChanged();
+}
+
+bool DetailViewModel::chooseTransform(const QString &transformId)
+{
+    setShowTransformPopover(false);
+    const auto transform = TextTransform::fromRawValue(transformId);
+    if (!m_clip || !transform || concealed())
+        return false;
+    const std::optional<QString> text = m_clip->getContentAsString();
+    if (!text)
+        return false;
+    RecentTransforms::record(*transform);
+    setTransformRecord(TransformRecord{*transform, *text, TextTransformer::apply(*transform, *text), false});
+    return true;
+}
+
+void DetailViewModel::undoTransform()
+{
+    if (!m_transform)
+        return;
+    if (m_transform->applied)
+        copySilently(m_transform->before);
+    setTransformRecord(std::nullopt);
+}
+
+void DetailViewModel::copyTransformResult()
+{
+    if (m_transform)
+        copySilently(m_transform->after);
+}
+
+void DetailViewModel::applyTransform()
+{
+    if (!m_transform || m_transform->applied)
+        return;
+    if (const auto text = m_clip ? m_clip->getContentAsString() : std::nullopt) {
+        // A copy like any other: the capture stores the result as a new clip.
+        Pasteboard::general().write(
+            {{PasteboardType::string, TextTransformer::apply(m_transform->transform, *text).toUtf8()}});
+    }
+    TransformRecord applied = *m_transform;
+    applied.applied = true;
+    setTransformRecord(applied);
 }

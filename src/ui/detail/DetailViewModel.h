@@ -5,6 +5,7 @@
 #include "DetailDisplay.h"
 #include "MainWindowViewModel.h"
 #include "MetadataTableModel.h"
+#include "TextTransform.h"
 
 #include <QColor>
 #include <QObject>
@@ -185,6 +186,14 @@ class DetailViewModel : public QObject, public QQmlParserStatus
                    showAddTagPopoverChanged)
     Q_PROPERTY(bool showTransformPopover READ showTransformPopover WRITE setShowTransformPopover NOTIFY
                    showTransformPopoverChanged)
+    // The last transform's record (none while concealed): its transform's
+    // raw value and display name, the text before and after, whether applied.
+    Q_PROPERTY(bool hasTransformPreview READ hasTransformPreview NOTIFY transformPreviewChanged)
+    Q_PROPERTY(QString transformId READ transformId NOTIFY transformPreviewChanged)
+    Q_PROPERTY(QString transformName READ transformName NOTIFY transformPreviewChanged)
+    Q_PROPERTY(QString transformBefore READ transformBefore NOTIFY transformPreviewChanged)
+    Q_PROPERTY(QString transformAfter READ transformAfter NOTIFY transformPreviewChanged)
+    Q_PROPERTY(bool transformApplied READ transformApplied NOTIFY transformPreviewChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
@@ -258,6 +267,14 @@ public:
     Q_INVOKABLE void saveTextAsClip();
     // The recognised-text section's "Copy text": a copy the capture takes in.
     Q_INVOKABLE void copyExtractedText();
+    // The transform picker's choice (a transform's raw value): closes the
+    // picker and records the clip's text before and after; nothing is written.
+    Q_INVOKABLE bool chooseTransform(const QString &transformId);
+    // The result panel: Undo (puts the text back, silently, when applied),
+    // Copy result (silent) and Apply (a plain write the capture records).
+    Q_INVOKABLE void undoTransform();
+    Q_INVOKABLE void copyTransformResult();
+    Q_INVOKABLE void applyTransform();
     // The tags row: adds a tag (1 to 30 characters, not on the clip in any
     // case, at most 10) in a colour for every clip, or removes one; saved.
     Q_INVOKABLE bool addTag(const QString &name, const QString &colorName);
@@ -330,6 +347,13 @@ public:
     bool showTransformPopover() const { return m_showTransformPopover; }
     void setShowTransformPopover(bool show);
 
+    bool hasTransformPreview() const { return m_transform.has_value() && !concealed(); }
+    QString transformId() const { return hasTransformPreview() ? m_transform->transform.rawValue() : QString(); }
+    QString transformName() const { return hasTransformPreview() ? m_transform->transform.displayName() : QString(); }
+    QString transformBefore() const { return hasTransformPreview() ? m_transform->before : QString(); }
+    QString transformAfter() const { return hasTransformPreview() ? m_transform->after : QString(); }
+    bool transformApplied() const { return hasTransformPreview() && m_transform->applied; }
+
     bool showCard() const { return !m_cardNumber.isEmpty(); }
     bool cardRevealed() const { return !concealed(); }
     QString cardBrand() const;
@@ -379,6 +403,7 @@ Q_SIGNALS:
     void errorMessageChanged();
     void showAddTagPopoverChanged();
     void showTransformPopoverChanged();
+    void transformPreviewChanged();
     // For the history window: the clip was copied (the window closes), and
     // the two pastes it performs.
     void copied();
@@ -415,6 +440,14 @@ private:
     bool m_showAccessibilityAlert = false;
     bool m_showAddTagPopover = false;
     bool m_showTransformPopover = false;
+    struct TransformRecord {
+        TextTransform transform;
+        QString before;
+        QString after;
+        bool applied = false;
+    };
+    std::optional<TransformRecord> m_transform;
+    void setTransformRecord(std::optional<TransformRecord> record);
     QString m_errorMessage;
 
     // derived from the clip

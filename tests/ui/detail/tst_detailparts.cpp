@@ -98,7 +98,10 @@ struct PaneHarness : HistoryHarness {
     ScopedService<PasteCapability> pc{&trust};
     std::unique_ptr<DetailViewModel> detail;
 
-    PaneHarness() { detail = std::make_unique<DetailViewModel>(vm.get()); }
+    explicit PaneHarness(bool withMonitor = false) : HistoryHarness(withMonitor)
+    {
+        detail = std::make_unique<DetailViewModel>(vm.get());
+    }
 
     ClipboardItemPtr show(const ClipboardItemPtr &clip)
     {
@@ -650,6 +653,58 @@ private Q_SLOTS:
         QCOMPARE(d.pasteTitle(), QStringLiteral("Paste to Firefox"));
         QCOMPARE(d.pasteShortTitle(), QStringLiteral("Paste"));
         QCOMPARE(d.pasteHelp(), QStringLiteral("Paste into Firefox (Enter)"));
+    }
+
+    // Choose, Apply, Undo: the result is recorded as a new clip, the text
+    // goes back onto the clipboard silently; Copy result is silent too.
+    void transformRecord()
+    {
+        PaneHarness h(true);
+        h.show(makeClip(Clip(QStringLiteral("hello world"))));
+        DetailViewModel &d = *h.detail;
+        const int before = h.store.clips().size();
+
+        d.setShowTransformPopover(true);
+        QVERIFY(!d.chooseTransform(QStringLiteral("noSuchTransform")));
+        QVERIFY(!d.showTransformPopover());
+        QVERIFY(d.chooseTransform(QStringLiteral("uppercase")));
+        QVERIFY(d.hasTransformPreview());
+        QCOMPARE(d.transformBefore(), QStringLiteral("hello world"));
+        QCOMPARE(d.transformAfter(), QStringLiteral("HELLO WORLD"));
+        QVERIFY(!d.transformApplied());
+        QCOMPARE(h.pasteboard.writeCount, 0);  // choosing writes nothing
+
+        d.applyTransform();
+        QVERIFY(d.transformApplied());
+        h.monitor->checkClipboard();
+        h.settle();
+        QCOMPARE(h.store.clips().size(), before + 1);
+        const int writes = h.pasteboard.writeCount;
+        d.applyTransform();  // a second Apply does nothing
+        QCOMPARE(h.pasteboard.writeCount, writes);
+
+        d.undoTransform();
+        QVERIFY(!d.hasTransformPreview());
+        QCOMPARE(h.pasteboard.textData().value_or(QByteArray()), QByteArray("hello world"));
+        h.monitor->checkClipboard();
+        h.settle();
+        QCOMPARE(h.store.clips().size(), before + 1);
+
+        QVERIFY(d.chooseTransform(QStringLiteral("uppercase")));
+        d.copyTransformResult();
+        d.copyTransformResult();
+        h.monitor->checkClipboard();
+        h.settle();
+        QCOMPARE(h.store.clips().size(), before + 1);
+        // Undo before Apply leaves the clipboard alone.
+        const int silent = h.pasteboard.writeCount;
+        d.undoTransform();
+        QCOMPARE(h.pasteboard.writeCount, silent);
+
+        // Another clip: the record is gone.
+        QVERIFY(d.chooseTransform(QStringLiteral("lowercase")));
+        d.setClipId(QString());
+        QVERIFY(!d.hasTransformPreview());
     }
 
     // A concealed card shows no more than its last digits; after Reveal all.
