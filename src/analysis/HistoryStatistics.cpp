@@ -7,9 +7,10 @@
 
 #include <QHash>
 #include <QMutex>
-#include <QUuid>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -21,23 +22,24 @@ struct Memo {
     bool code = false;
 };
 
-// Whether each text clip holds code, by clip id, shared by every computation.
+// Whether each text clip holds code, by store file and row, shared by every
+// computation.
 QMutex memoMutex;
-QHash<QUuid, Memo> &memo()
+QHash<QString, QHash<qint64, Memo>> &memos()
 {
-    static QHash<QUuid, Memo> m;
+    static QHash<QString, QHash<qint64, Memo>> m;
     return m;
 }
 
-size_t fingerprint(const StoreReader::TextClip &clip)
+// A stored clip's content changes only with its timestamp (an edit moves
+// the clip to the top), and a row used again by a new clip has another one.
+size_t fingerprint(const StoreReader::TextClipRow &row)
 {
-    // An edit of the content moves the clip's timestamp and changes its preview.
-    return qHashMulti(0, clip.type, clip.size, clip.fileExtension.value_or(QString()), clip.fileExtension.has_value(),
-                      clip.sourceFileName.value_or(QString()), clip.sourceFileName.has_value(), clip.preview,
-                      clip.timestampMs);
+    return qHashMulti(0, row.timestampMs);
 }
 
-std::optional<bool> codeWithoutContent(const StoreReader::TextClip &clip, ClipboardType type)
+std::optional<bool> codeWithoutContent(const StoreReader::TextClipRow &row, const StoreReader::TextClip &clip,
+                                       ClipboardType type)
 {
     if (type != ClipboardType::plainText && type != ClipboardType::richText)
         return false;
@@ -45,16 +47,17 @@ std::optional<bool> codeWithoutContent(const StoreReader::TextClip &clip, Clipbo
         return true;
     if (clip.sourceFileName && CodeDetector::detectFromFilename(*clip.sourceFileName))
         return true;
+    Q_UNUSED(row);
     if (clip.size > maxContentBytes)
         return !clip.preview.isEmpty() && CodeDetector::detectFromContent(clip.preview).has_value();
     return std::nullopt;
 }
 
 // How many text clips hold code, reading content only for those not known yet.
-qint64 countCode(StoreReader &reader)
+qint64 countCode(StoreReader &reader, const QString &storePath)
 {
     struct Pending {
-        QUuid id;
+        qint64 row;
         size_t fingerprint;
         ClipboardType type;
     };
@@ -62,45 +65,62 @@ qint64 countCode(StoreReader &reader)
     QList<Pending> pending;
     QList<std::pair<qint64, qsizetype>> rows;
     // The memo afterwards: the clips stored now, so deleted ones go.
-    QHash<QUuid, Memo> fresh;
+    QHash<qint64, Memo> fresh;
     {
         QMutexLocker lock(&memoMutex);
-        const QHash<QUuid, Memo> &known = memo();
-        reader.forEachTextClip([&](const StoreReader::TextClip &clip) {
-            const size_t fp = fingerprint(clip);
-            if (const auto it = known.constFind(clip.id); it != known.cend() && it->fingerprint == fp) {
-                code += it->code;
-                fresh.insert(clip.id, *it);
-                return;
-            }
-            const ClipboardType type = ClipboardTypes::fromRawValue(clip.type).value_or(ClipboardType::plainText);
-            if (const std::optional<bool> answer = codeWithoutContent(clip, type)) {
-                code += *answer;
-                fresh.insert(clip.id, {fp, *answer});
-                return;
-            }
-            rows.append({clip.row, pending.size()});
-            pending.append({clip.id, fp, type});
+        const QHash<qint64, Memo> &known = memos()[storePath];
+        fresh.reserve(known.size());
+        reader.forEachTextClip(
+            [&](const StoreReader::TextClipRow &row) {
+                const size_t fp = fingerprint(row);
+                if (const auto it = known.constFind(row.row); it != known.cend() && it->fingerprint == fp) {
+                    code += it->code;
+                    fresh.insert(row.row, *it);
+                    return false;
+                }
+                return true;
+            },
+            [&](const StoreReader::TextClipRow &row, const StoreReader::TextClip &clip) {
+                const size_t fp = fingerprint(row);
+                const ClipboardType type = ClipboardTypes::fromRawValue(clip.type).value_or(ClipboardType::plainText);
+                if (const std::optional<bool> answer = codeWithoutContent(row, clip, type)) {
+                    code += *answer;
+                    fresh.insert(row.row, {fp, *answer});
+                    return;
+                }
+                rows.append({row.row, pending.size()});
+                pending.append({row.row, fp, type});
+            });
+    }
+    // Contents are read a chunk at a time and guessed on every core.
+    std::vector<char> answers(size_t(pending.size()), 0);
+    constexpr qsizetype chunk = 4096;
+    for (qsizetype from = 0; from < rows.size(); from += chunk) {
+        struct Text {
+            qsizetype index;
+            QByteArray bytes;
+        };
+        std::vector<Text> texts;
+        texts.reserve(size_t(std::min(chunk, rows.size() - from)));
+        reader.readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows.mid(from, chunk),
+                             [&](qsizetype index, QByteArrayView bytes) {
+                                 texts.push_back({index, bytes.toByteArray()});
+                             });
+        QtConcurrent::blockingMap(texts, [&](const Text &t) {
+            const std::optional<QString> text = ClipboardItem::contentAsString(pending[t.index].type, t.bytes);
+            answers[size_t(t.index)] = text && CodeDetector::detectFromContent(*text).has_value();
         });
     }
-    QList<bool> answers(pending.size(), false);
-    if (!rows.isEmpty())
-        reader.readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows,
-                             [&](qsizetype index, QByteArrayView bytes) {
-                                 const std::optional<QString> text = ClipboardItem::contentAsString(
-                                     pending[index].type, QByteArray::fromRawData(bytes.data(), bytes.size()));
-                                 answers[index] = text && CodeDetector::detectFromContent(*text).has_value();
-                             });
     for (qsizetype i = 0; i < pending.size(); ++i) {
-        code += answers[i];
-        fresh.insert(pending[i].id, {pending[i].fingerprint, answers[i]});
+        code += answers[size_t(i)];
+        fresh.insert(pending[i].row, {pending[i].fingerprint, answers[size_t(i)] != 0});
     }
     QMutexLocker lock(&memoMutex);
-    memo() = std::move(fresh);
+    memos()[storePath] = std::move(fresh);
     return code;
 }
 
-HistoryStatistics::KindCounts kindCounts(StoreReader &reader)
+HistoryStatistics::KindCounts kindCounts(StoreReader &reader, const QString &storePath)
 {
     using HistoryStatistics::KindCounts;
     namespace K = HistoryStatistics;
@@ -117,7 +137,7 @@ HistoryStatistics::KindCounts kindCounts(StoreReader &reader)
         case ClipboardType::richText: textual += count; break;
         }
     }
-    const qint64 code = textual > 0 ? std::min(countCode(reader), textual) : 0;
+    const qint64 code = textual > 0 ? std::min(countCode(reader, storePath), textual) : 0;
     out.byKind[K::code] = code;
     out.byKind[K::text] = textual - code;
     return out;
@@ -165,7 +185,7 @@ HistoryStatistics::Figures HistoryStatistics::compute(const QString &storePath, 
     });
     out.apps = apps.mid(0, 5);
 
-    const KindCounts kinds = kindCounts(reader);
+    const KindCounts kinds = kindCounts(reader, storePath);
     out.total = kinds.total;
     out.byKind = kinds.byKind;
     return out;
@@ -174,11 +194,11 @@ HistoryStatistics::Figures HistoryStatistics::compute(const QString &storePath, 
 HistoryStatistics::KindCounts HistoryStatistics::countKinds(const QString &storePath)
 {
     StoreReader reader(storePath);
-    return kindCounts(reader);
+    return kindCounts(reader, storePath);
 }
 
 void HistoryStatistics::forgetLanguages()
 {
     QMutexLocker lock(&memoMutex);
-    memo().clear();
+    memos().clear();
 }

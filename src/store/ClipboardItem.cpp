@@ -91,8 +91,9 @@ const EntitySchema &ClipboardItem::schema()
             {"deleteAfterPaste", ColumnType::Boolean, false, false, "0"},
             {"sourceURL", ColumnType::Text, true},
         },
-        // The expiry sweep looks clips up by their expiry time.
-        {{Timestamp}, {Type, Timestamp}, {IsPinned, Timestamp}, {ExpiresAt}},
+        // The expiry sweep looks clips up by their expiry time; the
+        // statistics count clips by source application.
+        {{Timestamp}, {Type, Timestamp}, {IsPinned, Timestamp}, {ExpiresAt}, {SourceAppName, SourceAppBundleID}},
         &ClipboardItem::create,
     };
     static_assert(FieldCount <= 64);

@@ -104,25 +104,38 @@ QList<StoreReader::SourceAppCount> StoreReader::countClipsBySourceApp()
     return out;
 }
 
-void StoreReader::forEachTextClip(const std::function<void(const TextClip &)> &visit)
+void StoreReader::forEachTextClip(const std::function<bool(const TextClipRow &)> &visit,
+                                  const std::function<void(const TextClipRow &, const TextClip &)> &details)
 {
-    const QString sql = QStringLiteral("SELECT _pk, \"id\", \"type\", \"size\", \"fileExtension\", "
-                                       "\"sourceFileName\", \"preview\", \"timestamp\" FROM ")
-                        + m_connection->sqlFor(ClipboardItem::schema()).table
-                        + QStringLiteral(" WHERE \"type\" NOT IN ('image', 'file', 'color', 'link')");
+    const QString table = m_connection->sqlFor(ClipboardItem::schema()).table;
+    // The first pass reads only the index of types and timestamps.
+    const QString list = QStringLiteral("SELECT _pk, \"timestamp\" FROM ") + table
+                         + QStringLiteral(" WHERE \"type\" NOT IN ('image', 'file', 'color', 'link')");
+    const QString row = QStringLiteral("SELECT \"type\", \"size\", \"fileExtension\", \"sourceFileName\", "
+                                       "\"preview\" FROM ")
+                        + table + QStringLiteral(" WHERE _pk = ?");
     try {
-        SQLite::Statement query(*m_connection->db, sql.toStdString());
+        SQLite::Statement query(*m_connection->db, list.toStdString());
+        std::optional<SQLite::Statement> fields;
+        TextClipRow r;
         TextClip clip;
         while (query.executeStep()) {
-            clip.row = query.getColumn(0).getInt64();
-            clip.id = QUuid::fromString(text(query.getColumn(1)));
-            clip.type = text(query.getColumn(2));
-            clip.size = query.getColumn(3).getInt64();
-            clip.fileExtension = optionalText(query.getColumn(4));
-            clip.sourceFileName = optionalText(query.getColumn(5));
-            clip.preview = text(query.getColumn(6));
-            clip.timestampMs = query.getColumn(7).getInt64();
-            visit(clip);
+            r.row = query.getColumn(0).getInt64();
+            r.timestampMs = query.getColumn(1).getInt64();
+            if (!visit(r))
+                continue;
+            if (!fields)
+                fields.emplace(*m_connection->db, row.toStdString());
+            fields->reset();
+            fields->bind(1, static_cast<int64_t>(r.row));
+            if (!fields->executeStep())
+                continue;
+            clip.type = text(fields->getColumn(0));
+            clip.size = fields->getColumn(1).getInt64();
+            clip.fileExtension = optionalText(fields->getColumn(2));
+            clip.sourceFileName = optionalText(fields->getColumn(3));
+            clip.preview = text(fields->getColumn(4));
+            details(r, clip);
         }
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);

@@ -49,19 +49,25 @@ public:
     };
     // Clips of each source application name (clips without one form one group).
     QList<SourceAppCount> countClipsBySourceApp();
-    // The small fields of a text clip (any type but image, file, colour and
-    // link), enough to tell whether it holds code without its content.
-    struct TextClip {
+    // A text clip (any type but image, file, colour and link) as the index
+    // of types and timestamps lists it: read without the row itself.
+    struct TextClipRow {
         qint64 row = 0;
-        QUuid id;
+        qint64 timestampMs = 0;
+    };
+    // The small fields of a text clip, enough to tell whether it holds code
+    // without its content.
+    struct TextClip {
         QString type;
         qint64 size = 0;
         std::optional<QString> fileExtension;
         std::optional<QString> sourceFileName;
         QString preview;
-        qint64 timestampMs = 0;
     };
-    void forEachTextClip(const std::function<void(const TextClip &)> &visit);
+    // Visits every text clip; for those where `visit` returns true,
+    // `details` gets the clip's small fields too (read from its row).
+    void forEachTextClip(const std::function<bool(const TextClipRow &)> &visit,
+                         const std::function<void(const TextClipRow &, const TextClip &)> &details);
 
 private:
     std::unique_ptr<StoreConnection> m_connection;
