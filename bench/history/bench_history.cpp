@@ -7,6 +7,9 @@
 #include "ClipboardItem.h"
 #include "HistoryListModel.h"
 #include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "SidebarViewModel.h"
+#include "SmartCollection.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
 
@@ -262,8 +265,8 @@ BENCHMARK(BM_FirstKeystrokeAfterLoad)
     ->Iterations(5);
 
 // The sidebar's counts by kind the first time (the language guess of every
-// clip), all of it: the load counts them in steps between turns of the event
-// loop, this runs the steps back to back.
+// text clip, its content read off the main thread), from the load until the
+// counts are ready.
 void BM_KindCounts(benchmark::State &state)
 {
     storeOf(int(state.range(0)));
@@ -276,5 +279,59 @@ void BM_KindCounts(benchmark::State &state)
 }
 // Once per size: later runs would find every kind known.
 BENCHMARK(BM_KindCounts)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The store's smart collections, made once: by application, by text, by
+// hand (100 clips), and one with neither filter nor clip.
+void addCollections(ModelContainer &store)
+{
+    ModelContext context(store);
+    if (context.fetchCount<SmartCollection>() > 0)
+        return;
+    const QDateTime made(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
+    auto byApp = std::make_shared<SmartCollection>(QUuid::createUuid(), QStringLiteral("Terminal"),
+                                                   QStringLiteral("folder"), QStringLiteral("#3366FF"), made);
+    byApp->setFilterSourceApp(QStringLiteral("Terminal"));
+    auto byText = std::make_shared<SmartCollection>(QUuid::createUuid(), QStringLiteral("Invoices"),
+                                                    QStringLiteral("folder"), QStringLiteral("#33AA66"), made.addSecs(1));
+    byText->setFilterTextPattern(QStringLiteral("invoice"));
+    auto byHand = std::make_shared<SmartCollection>(QUuid::createUuid(), QStringLiteral("Picked"),
+                                                    QStringLiteral("folder"), QStringLiteral("#AA3366"), made.addSecs(2));
+    FetchDescriptor<ClipboardItem> some;
+    some.fetchLimit = 100;
+    for (const ClipboardItemPtr &item : context.fetch(some))
+        byHand->addItem(*item);
+    auto everything = std::make_shared<SmartCollection>(QUuid::createUuid(), QStringLiteral("Everything"),
+                                                        QStringLiteral("folder"), QStringLiteral("#888888"),
+                                                        made.addSecs(3));
+    for (const auto &c : {byApp, byText, byHand, everything})
+        context.insert(c);
+    context.save();
+}
+
+// Every sidebar count once the history is loaded and its kinds are known:
+// the kinds counted again over the loaded clips, then (on its signal) the rows (All history,
+// Pinned, the six kinds, four collections counted over every clip) and the
+// recording card. This is what each reload and each save costs the sidebar.
+void BM_SidebarCounts(benchmark::State &state)
+{
+    ModelContainer &store = storeOf(int(state.range(0)));
+    addCollections(store);
+    ModelContext context(store);
+    MainWindowViewModel history(&context);
+    ModalWindowViewModel::Services services;
+    services.history = &history;
+    ModalWindowViewModel window(services);
+    history.setup();
+    while (!history.kindCountsReady())
+        QCoreApplication::processEvents();
+    SidebarViewModel &sidebar = *window.sidebar();
+    for (auto _ : state) {
+        history.countKinds();  // the sidebar and the window follow its countsChanged
+        benchmark::DoNotOptimize(sidebar.collections()->rows());
+    }
+    state.counters["clips"] = double(state.range(0));
+    state.counters["collections"] = double(sidebar.collections()->rowCount());
+}
+BENCHMARK(BM_SidebarCounts)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
 
 } // namespace

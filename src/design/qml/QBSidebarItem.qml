@@ -15,6 +15,10 @@ T.AbstractButton {
     property string symbol
     // A leading view of the caller's own, in place of the symbol.
     property Component leading
+    // A filled 8 pt dot of this colour in place of the symbol (a collection's).
+    property var dotColor
+    // A small label after the count; none when empty.
+    property string badge
 
     readonly property color tint: selected ? QB.accentText : QB.text2
 
@@ -31,9 +35,18 @@ T.AbstractButton {
         Item {
             implicitWidth: 16
             implicitHeight: 16
+            Rectangle {
+                objectName: "dot"
+                anchors.centerIn: parent
+                visible: control.dotColor !== undefined && !control.leading
+                width: 8
+                height: 8
+                radius: 4
+                color: visible ? control.dotColor : "transparent"
+            }
             QBSymbol {
                 anchors.fill: parent
-                visible: !control.leading
+                visible: !control.leading && control.dotColor === undefined
                 symbol: control.symbol
                 size: 13
                 color: control.tint
@@ -61,6 +74,24 @@ T.AbstractButton {
             font: QB.systemFont(12)
             color: control.selected ? QB.accentText : QB.text3
             textFormat: Text.PlainText
+        }
+        Text {
+            objectName: "badge"
+            visible: control.badge.length > 0
+            text: control.badge
+            leftPadding: 5
+            rightPadding: 5
+            topPadding: 1
+            bottomPadding: 1
+            font: QB.systemFont(10, Font.DemiBold)
+            color: control.selected ? QB.onAccent : QB.accentText
+            textFormat: Text.PlainText
+            Rectangle {
+                anchors.fill: parent
+                z: -1
+                radius: height / 2
+                color: control.selected ? QB.accent : QB.accentSoft
+            }
         }
     }
 

@@ -27,6 +27,19 @@ QBContentKind ContentKindCache::kind(const ClipboardItem &item)
     return kind;
 }
 
+std::optional<QBContentKind> ContentKindCache::known(const ClipboardItem &item) const
+{
+    const auto it = m_cache.constFind(item.id());
+    if (it != m_cache.cend() && it->revision == item.revision())
+        return it->kind;
+    return std::nullopt;
+}
+
+void ContentKindCache::remember(const QUuid &id, quint64 revision, QBContentKind kind)
+{
+    m_cache.insert(id, {revision, kind});
+}
+
 DetectorKindCache &DetectorKindCache::shared()
 {
     static DetectorKindCache cache;

@@ -19,6 +19,11 @@ public:
     static ContentKindCache &shared();
 
     QBContentKind kind(const ClipboardItem &item);
+    // The remembered kind of the clip as it is now, without working it out.
+    std::optional<QBContentKind> known(const ClipboardItem &item) const;
+    // Remembers a kind worked out elsewhere for the clip at `revision`.
+    void remember(const QUuid &id, quint64 revision, QBContentKind kind);
+    void remember(const ClipboardItem &item, QBContentKind kind) { remember(item.id(), item.revision(), kind); }
 
 private:
     struct Entry {

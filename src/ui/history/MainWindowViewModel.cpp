@@ -14,7 +14,6 @@
 #include "StoreError.h"
 #include "Text.h"
 
-#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -22,8 +21,6 @@ namespace {
 
 const QString kMergedSourceApp = QStringLiteral("Quillbox (Merged)");
 
-// Longest stretch of counting kinds before the event loop gets a turn.
-constexpr qint64 kCountStepMs = 8;
 // More saved clips than this since the last load: read the whole history.
 constexpr qsizetype kIncrementalLoadLimit = 500;
 
@@ -89,8 +86,7 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     connect(&m_captureDebounce, &QTimer::timeout, this, &MainWindowViewModel::loadAllItems);
     m_reloadTimer.setTimerType(Qt::CoarseTimer);
     connect(&m_reloadTimer, &QTimer::timeout, this, &MainWindowViewModel::reloadIfStoreChanged);
-    m_countStep.setSingleShot(true);
-    connect(&m_countStep, &QTimer::timeout, this, &MainWindowViewModel::countKinds);
+    connect(&m_classifier, &KindClassifier::finished, this, &MainWindowViewModel::countKinds);
 }
 
 MainWindowViewModel::~MainWindowViewModel() { NotificationCenter::defaultCenter().removeObservers(this); }
@@ -200,11 +196,10 @@ void MainWindowViewModel::loadAllItems()
         m_corpus.syncInBackground(m_allItems);
     m_pinnedCount = int(std::count_if(m_allItems.cbegin(), m_allItems.cend(),
                                       [](const ClipboardItemPtr &item) { return item->isPinned(); }));
+    // The kinds of new clips are worked out meanwhile; the type rows wait for them.
+    if (m_classifier.classify(m_allItems))
+        countKinds();
     filterItems();
-    // The kinds follow in steps.
-    m_countingKinds.clear();
-    m_countPosition = 0;
-    m_countStep.start(0);
     Q_EMIT countsChanged();
     setLoading(false);
 }
@@ -225,24 +220,28 @@ ClipboardItemPtr MainWindowViewModel::item(const QUuid &id) const
     return nullptr;
 }
 
-// Counts the kinds of the loaded clips a step at a time.
+// Counts the kinds of the loaded clips, once the classifier has them all.
 void MainWindowViewModel::countKinds()
 {
-    if (m_countPosition < 0)
-        return;
-    QElapsedTimer step;
-    step.start();
     ContentKindCache &kinds = ContentKindCache::shared();
-    while (m_countPosition < m_allItems.size()) {
-        ++m_countingKinds[kinds.kind(*m_allItems[m_countPosition++])];
-        if ((m_countPosition & 63) == 0 && step.elapsed() >= kCountStepMs) {
-            m_countStep.start(0);
-            return;
-        }
+    QHash<QBContentKind::Value, int> counts;
+    for (const ClipboardItemPtr &item : std::as_const(m_allItems)) {
+        // A clip the classifier could not read is judged here.
+        const std::optional<QBContentKind> known = kinds.known(*item);
+        ++counts[known ? *known : kinds.kind(*item)];
     }
-    m_kindCounts = std::exchange(m_countingKinds, {});
-    m_countPosition = -1;
+    m_kindCounts = std::move(counts);
     Q_EMIT countsChanged();
+}
+
+// The list of one kind needs every kind: wait for the classifier rather than
+// read the same contents here.
+void MainWindowViewModel::waitForKinds()
+{
+    if (!m_classifier.isBusy())
+        return;
+    m_classifier.finishNow();
+    countKinds();
 }
 
 // ---- filtering, search, sorting ----
@@ -292,6 +291,7 @@ void MainWindowViewModel::showList()
     QList<ClipboardItemPtr> shown;
     switch (m_sidebarSelection.selectionCase) {
     case SidebarSelection::Case::type: {
+        waitForKinds();
         ContentKindCache &kinds = ContentKindCache::shared();
         for (const ClipboardItemPtr &item : std::as_const(m_filteredItems))
             if (kinds.kind(*item) == m_sidebarSelection.kind)

@@ -7,6 +7,7 @@
 #include "HistoryFiltering.h"
 #include "HistoryListModel.h"
 #include "HistoryTypes.h"
+#include "KindClassifier.h"
 
 #include <QDate>
 #include <QHash>
@@ -85,9 +86,9 @@ class MainWindowViewModel : public QObject
     Q_PROPERTY(int allCount READ allCount NOTIFY countsChanged)
     Q_PROPERTY(int pinnedCount READ pinnedCount NOTIFY countsChanged)
     // Clips per display kind ("text", "link", "image", "code", "file", "color"),
-    // every kind present. Kinds are worked out in short steps after a load
-    // (the language guess of a large history takes a while the first time);
-    // until they are, the counts of the previous load stay.
+    // every kind present. Kinds are worked out off the main thread after a
+    // load (the language guess reads the contents of text clips); until they
+    // are, the counts of the previous load stay.
     Q_PROPERTY(QVariantMap kindCounts READ kindCounts NOTIFY countsChanged)
     // The kinds of the last load are all counted.
     Q_PROPERTY(bool kindCountsReady READ kindCountsReady NOTIFY countsChanged)
@@ -145,6 +146,9 @@ public:
 
     // The number of clips of one display kind in the whole history.
     Q_INVOKABLE int kindCount(const QString &kind) const;
+    // Counts the kinds of the loaded clips again from the kind cache (a clip
+    // not classified yet is classified here).
+    void countKinds();
 
     // ---- state ----
     HistoryListModel *items() { return &m_listModel; }
@@ -207,7 +211,9 @@ public:
     int allCount() const { return int(m_allItems.size()); }
     int pinnedCount() const { return m_pinnedCount; }
     QVariantMap kindCounts() const;
-    bool kindCountsReady() const { return m_countPosition < 0; }
+    bool kindCountsReady() const { return !m_classifier.isBusy(); }
+    // The clips of one display kind in the whole history, from the counts.
+    int kindCountOf(QBContentKind kind) const { return m_kindCounts.value(kind, 0); }
     bool isLoading() const { return m_isLoading; }
     QString errorMessage() const { return m_errorMessage; }
 
@@ -232,7 +238,7 @@ Q_SIGNALS:
 private:
     void sortItems();
     void showList();
-    void countKinds();
+    void waitForKinds();
     void reloadIfStoreChanged();
     bool storeChanged() const { return m_fullLoadNeeded || !m_savedIDs.isEmpty() || !m_deletedIDs.isEmpty(); }
     void noteSavedClips(const ModelChanges &changes);
@@ -269,9 +275,8 @@ private:
     SidebarSelection m_sidebarSelection;
 
     int m_pinnedCount = 0;
-    QHash<QBContentKind::Value, int> m_kindCounts;     // of the last finished count
-    QHash<QBContentKind::Value, int> m_countingKinds;  // of the count under way
-    qsizetype m_countPosition = -1;                    // next clip to count, -1 when done
+    QHash<QBContentKind::Value, int> m_kindCounts;  // of the last finished count
+    KindClassifier m_classifier;
     // Clips saved since the last load, read by the next one; after too many
     // (or a failed load) the next load reads the whole history.
     QSet<QUuid> m_savedIDs;
@@ -284,5 +289,4 @@ private:
     QTimer m_searchDebounce;
     QTimer m_captureDebounce;
     QTimer m_reloadTimer;
-    QTimer m_countStep;
 };

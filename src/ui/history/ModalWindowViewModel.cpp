@@ -77,6 +77,7 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
             updateListTitle();
         });
     }
+    m_sidebar = new SidebarViewModel(this, m_settings, this);
     m_lastMainPane = mainPane();
     m_lastRightPane = rightPane();
     m_lastItemShortcutsEnabled = itemShortcutsEnabled();

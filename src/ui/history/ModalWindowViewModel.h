@@ -5,6 +5,7 @@
 #include "HistoryTypes.h"
 #include "MainWindowViewModel.h"
 #include "PasteStackViewModel.h"
+#include "SidebarViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -36,6 +37,8 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(PasteStackViewModel *pasteStack READ pasteStack CONSTANT)
     // The listed clips that are shown: the first `displayedCount` rows of history.items.
     Q_PROPERTY(HistoryPageModel *visibleItems READ visibleItems CONSTANT)
+    // The sidebar's rows, counts and recording card.
+    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar CONSTANT)
     Q_PROPERTY(int displayedCount READ displayedCount NOTIFY displayedCountChanged)
     // Listed clips beyond the page are left to show.
     Q_PROPERTY(bool canLoadMore READ canLoadMore NOTIFY canLoadMoreChanged)
@@ -95,6 +98,7 @@ public:
     MainWindowViewModel *history() const { return m_history; }
     PasteStackViewModel *pasteStack() const { return m_pasteStack; }
     HistoryPageModel *visibleItems() { return &m_page; }
+    SidebarViewModel *sidebar() const { return m_sidebar; }
 
     // The view appeared (the window was shown): the history is set up or
     // read again and the search field takes the focus.
@@ -224,6 +228,7 @@ private:
     std::function<void()> m_close;
     std::function<void()> m_openSettings;
     HistoryPageModel m_page;
+    SidebarViewModel *m_sidebar = nullptr;
 
     bool m_appeared = false;
     qsizetype m_filteredCount = -1;

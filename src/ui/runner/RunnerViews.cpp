@@ -6,6 +6,7 @@
 #include "CodeDetector.h"
 #include "CodeHighlighter.h"
 #include "CodeText.h"
+#include "DemoHistory.h"
 #include "DetailSamples.h"
 #include "HistoryWindow.h"
 #include "ModelContainer.h"
@@ -16,11 +17,15 @@
 #include "SequenceWindow.h"
 #include "SettingsViewModel.h"
 #include "SettingsWindow.h"
+#include "SmartCollection.h"
 #include "ThemeStore.h"
 #include "ThemeViews.h"
 
 #include <QDir>
 #include <QEventLoop>
+
+#include <functional>
+#include <map>
 
 #include <memory>
 
@@ -71,20 +76,53 @@ ViewSpec codeView(const QString &languageName, bool wrap)
             }};
 }
 
-// The history window over a store of its own that holds nothing.
-ViewSpec emptyHistory()
+// The history window over a store of its own in the folder `folder` of the
+// home; `fill` fills a new store.
+ViewSpec historyOverOwnStore(const QString &folder, const std::function<void(ModelContainer &)> &fill = {})
 {
-    return {HistoryWindow::viewSpec().source, [](ViewHost &host) {
-                static std::unique_ptr<ModelContainer> empty;
-                if (!empty) {
-                    const QString dir = QDir::homePath() + QStringLiteral("/Empty history");
+    return {HistoryWindow::viewSpec().source, [folder, fill](ViewHost &host) {
+                static std::map<QString, std::unique_ptr<ModelContainer>> stores;
+                std::unique_ptr<ModelContainer> &store = stores[folder];
+                if (!store) {
+                    const QString dir = QDir::homePath() + u'/' + folder;
                     QDir().mkpath(dir);
-                    empty = ModelContainer::open(dir + QStringLiteral("/Quillbox.store"), ModelContainer::quillboxSchema());
+                    store = ModelContainer::open(dir + QStringLiteral("/Quillbox.store"), ModelContainer::quillboxSchema());
+                    if (fill && ModelContext(*store).fetchCount<ClipboardItem>() == 0)
+                        fill(*store);
                 }
-                auto *over = new ViewHost({}, {empty.get(), host.clipboardMonitor(), host.pasteStack(), host.updater(), host.shell()},
+                auto *over = new ViewHost({}, {store.get(), host.clipboardMonitor(), host.pasteStack(), host.updater(), host.shell()},
                                           &host);
                 return HistoryWindow::viewSpec().properties(*over);
             }};
+}
+
+// The demo history with smart collections: long names, one of no clip, one
+// of every clip (and a colour that is none).
+void fillWithCollections(ModelContainer &store)
+{
+    DemoHistory::fill(store);
+    ModelContext context(store);
+    const QDateTime made = QDateTime::currentDateTime().addDays(-30);
+    const struct {
+        const char *name, *color, *app, *text;
+    } collections[] = {
+        {"Work", "#3366FF", "Slack", nullptr},
+        {"Release notes and meeting minutes of the quarterly planning", "#E0563B", nullptr, "release"},
+        {"Nothing in here yet", "#2FA36B", "No such app", nullptr},
+        {"Everything", "not a colour", nullptr, nullptr},
+    };
+    int n = 0;
+    for (const auto &c : collections) {
+        auto collection = std::make_shared<SmartCollection>(QUuid::createUuid(), QString::fromUtf8(c.name),
+                                                            QStringLiteral("folder"), QString::fromUtf8(c.color),
+                                                            made.addSecs(++n));
+        if (c.app)
+            collection->setFilterSourceApp(QString::fromUtf8(c.app));
+        if (c.text)
+            collection->setFilterTextPattern(QString::fromUtf8(c.text));
+        context.insert(collection);
+    }
+    context.save();
 }
 
 // A picker's view with a search already typed.
@@ -237,7 +275,9 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("code"), codeView(QStringLiteral("Swift"), false), {560, 0}},
         {QStringLiteral("code-wrapped"), codeView(QStringLiteral("Swift"), true), {340, 0}},
         {QStringLiteral("history"), HistoryWindow::viewSpec(), HistoryWindow::size},
-        {QStringLiteral("history-empty"), emptyHistory(), HistoryWindow::size},
+        {QStringLiteral("history-empty"), historyOverOwnStore(QStringLiteral("Empty history")), HistoryWindow::size},
+        {QStringLiteral("history-collections"), historyOverOwnStore(QStringLiteral("Collections history"), fillWithCollections),
+         HistoryWindow::size},
         {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(QStringLiteral("pasteStack")), HistoryWindow::size},
         {QStringLiteral("popover"), PickerViews::popover(), {380, 0}},
         {QStringLiteral("quick-paste"), PickerViews::quickPaste(), {300, 600}},

@@ -1,57 +1,86 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quillbox.Design
 import Quillbox.History
 
-// The sidebar (224 wide). Stand-in until the sidebar is built: the library
-// rows, which switch the main area.
+// The sidebar (224 wide): the library rows, the six kinds and the smart
+// collections with their counts, and the footer with the recording card.
 Rectangle {
     id: root
 
     required property ModalWindowViewModel model
-    readonly property string current: root.model.history.sidebarCase
+    readonly property SidebarViewModel sidebar: root.model.sidebar
 
     color: QB.side
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 10
-        spacing: 2
+        anchors.topMargin: 8
+        anchors.leftMargin: 10
+        anchors.bottomMargin: 12
+        anchors.rightMargin: 10
+        spacing: 1
 
-        QBSidebarItem {
-            objectName: "sidebarAll"
-            symbol: "tray"
-            title: "All history"
-            count: root.model.history.allCount
-            selected: root.current === "all"
-            onClicked: root.model.selectSidebar("all")
+        QBSidebarHeader {
+            title: "Library"
         }
-        QBSidebarItem {
-            objectName: "sidebarPinned"
-            symbol: "pin"
-            title: "Pinned"
-            count: root.model.history.pinnedCount
-            selected: root.current === "pinned"
-            onClicked: root.model.selectSidebar("pinned")
-        }
-        QBSidebarItem {
-            objectName: "sidebarSnippets"
-            symbol: "curlybraces"
-            title: "Snippets"
-            count: root.model.snippetCount
-            selected: root.current === "snippets"
-            onClicked: root.model.selectSidebar("snippets")
-        }
-        QBSidebarItem {
-            objectName: "sidebarPasteStack"
-            symbol: "square.stack.3d.up"
-            title: "Paste stack"
-            count: root.model.pasteStack ? root.model.pasteStack.count : 0
-            selected: root.current === "pasteStack"
-            onClicked: root.model.selectSidebar("pasteStack")
+        Repeater {
+            model: root.sidebar.library
+            delegate: SidebarRowItem {
+                sidebar: root.sidebar
+            }
         }
         Item {
+            implicitHeight: 10
+        }
+        QBSidebarHeader {
+            title: "Types"
+        }
+        Repeater {
+            model: root.sidebar.kinds
+            delegate: SidebarRowItem {
+                sidebar: root.sidebar
+            }
+        }
+        Item {
+            implicitHeight: 10
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            QBSidebarHeader {
+                title: "Smart collections"
+            }
+            QBIconButton {
+                objectName: "newCollection"
+                symbol: "plus"
+                size: 22
+                iconSize: 13
+                tint: QB.text2
+                help: "New smart collection"
+                onClicked: root.sidebar.newCollection()
+            }
+        }
+        ListView {
+            objectName: "collections"
+            Layout.fillWidth: true
             Layout.fillHeight: true
+            clip: true
+            spacing: 1
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.sidebar.collections
+            delegate: SidebarRowItem {
+                sidebar: root.sidebar
+            }
+        }
+        Item {
+            implicitHeight: 8
+        }
+        SidebarFooter {
+            objectName: "footer"
+            Layout.fillWidth: true
+            sidebar: root.sidebar
         }
     }
 }

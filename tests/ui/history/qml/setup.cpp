@@ -9,6 +9,7 @@
 #include "ModelContext.h"
 #include "PasteStackViewModel.h"
 #include "SequentialPasteManager.h"
+#include "SmartCollection.h"
 #include "ViewHost.h"
 
 #include <QDir>
@@ -33,7 +34,9 @@ public:
     Q_INVOKABLE ModalWindowViewModel *window(int count, const QStringList &stackTexts = {})
     {
         auto *owner = new QObject(this);
-        const QString path = QDir::homePath() + QStringLiteral("/store-%1/Quillbox.store").arg(++m_stores);
+        // One store each, also across the test files run in this process.
+        static int stores = 0;
+        const QString path = QDir::homePath() + QStringLiteral("/store-%1/Quillbox.store").arg(++stores);
         QDir().mkpath(QFileInfo(path).path());
         m_containers.push_back(ModelContainer::open(path, ModelContainer::quillboxSchema()));
         ModelContainer &container = *m_containers.back();
@@ -84,6 +87,24 @@ public:
         return new PasteStackViewModel(manager, AppSettings::shared(), manager);
     }
 
+    // A smart collection with no filter in the window's store.
+    Q_INVOKABLE QString addCollection(ModalWindowViewModel *window, const QString &name, const QString &colorHex)
+    {
+        auto collection = std::make_shared<SmartCollection>(QUuid::createUuid(), name, QStringLiteral("folder"),
+                                                            colorHex, QDateTime::currentDateTime());
+        ModelContext writer(*window->history()->modelContext()->container());
+        writer.insert(collection);
+        writer.save();
+        return collection->id().toString(QUuid::WithoutBraces);
+    }
+
+    // Capture paused, as the settings hold it.
+    Q_INVOKABLE bool paused() const { return AppSettings::shared().monitoringPaused(); }
+    Q_INVOKABLE void setPaused(bool paused) { AppSettings::shared().setMonitoringPaused(paused); }
+
+    // "classic" or "playful".
+    Q_INVOKABLE void setTheme(const QString &id) { AppSettings::shared().setAppThemeID(id); }
+
     // The main hotkey becomes Super+Alt and the key V.
     Q_INVOKABLE void changeHistoryHotkey()
     {
@@ -97,7 +118,6 @@ Q_SIGNALS:
 private:
     ViewHost *m_host;
     std::vector<std::unique_ptr<ModelContainer>> m_containers;
-    int m_stores = 0;
     int m_closes = 0;
     int m_settingsOpened = 0;
 };

@@ -1,0 +1,302 @@
+#include "SidebarViewModel.h"
+
+#include "AppSettings.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "PasteStackViewModel.h"
+#include "StoreError.h"
+#include "UserDefaults.h"
+
+#include <limits>
+
+namespace {
+
+struct KindRow {
+    QBContentKind::Value kind;
+    const char16_t *title;
+    const char16_t *symbol;
+};
+
+// Colours come before files here, unlike the kinds' own order.
+constexpr KindRow kKindRows[] = {
+    {QBContentKind::text, u"Text", u"text.alignleft"},
+    {QBContentKind::link, u"Links", u"link"},
+    {QBContentKind::image, u"Images", u"photo"},
+    {QBContentKind::code, u"Code", u"chevron.left.forwardslash.chevron.right"},
+    {QBContentKind::color, u"Colors", u"paintpalette"},
+    {QBContentKind::file, u"Files", u"doc"},
+};
+
+QString caseName(SidebarSelection::Case c) { return SidebarSelection::caseName(c); }
+
+} // namespace
+
+// ---- SidebarRowModel ----
+
+int SidebarRowModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QVariant SidebarRowModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SidebarRow &row = m_rows[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case TitleRole: return row.title;
+    case CaseNameRole: return row.caseName;
+    case PayloadRole: return row.payload;
+    case SymbolRole: return row.symbol;
+    case ColorHexRole: return row.colorHex;
+    case CountRole: return row.count;
+    case BadgeRole: return row.badge;
+    case SelectedRole: return row.selected;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> SidebarRowModel::roleNames() const
+{
+    return {{CaseNameRole, "caseName"}, {PayloadRole, "payload"}, {TitleRole, "title"},
+            {SymbolRole, "symbol"},     {ColorHexRole, "colorHex"}, {CountRole, "count"},
+            {BadgeRole, "badge"},       {SelectedRole, "selected"}};
+}
+
+void SidebarRowModel::setRows(const QList<SidebarRow> &rows)
+{
+    const bool sameRows = rows.size() == m_rows.size()
+                          && std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), [](const auto &a, const auto &b) {
+                                 return a.caseName == b.caseName && a.payload == b.payload;
+                             });
+    if (!sameRows) {
+        const bool countChanged = rows.size() != m_rows.size();
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+        if (countChanged)
+            Q_EMIT this->countChanged();
+        return;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i] == m_rows[i])
+            continue;
+        m_rows[i] = rows[i];
+        Q_EMIT dataChanged(index(int(i)), index(int(i)));
+    }
+}
+
+// ---- SidebarViewModel ----
+
+SidebarViewModel::SidebarViewModel(ModalWindowViewModel *window, AppSettings &settings, QObject *parent)
+    : QObject(parent), m_window(window), m_history(window ? window->history() : nullptr), m_settings(settings)
+{
+    m_paused = m_settings.monitoringPaused();
+    if (m_history) {
+        for (auto signal : {&MainWindowViewModel::countsChanged, &MainWindowViewModel::sidebarSelectionChanged})
+            connect(m_history, signal, this, &SidebarViewModel::refresh);
+        if (ModelContext *context = m_history->modelContext(); context && context->container()) {
+            // A collection made, renamed, recoloured or deleted; a clip pinned.
+            connect(context->container(), &ModelContainer::didSave, this, [this] {
+                readCollections();
+                refresh();
+            });
+        }
+    }
+    if (m_window) {
+        connect(m_window, &ModalWindowViewModel::snippetCountChanged, this, &SidebarViewModel::updateLibrary);
+        if (PasteStackViewModel *stack = m_window->pasteStack())
+            connect(stack, &PasteStackViewModel::countChanged, this, &SidebarViewModel::updateLibrary);
+    }
+    // The card follows a pause switched elsewhere (the tray menu) too.
+    connect(&m_settings, &AppSettings::monitoringPausedChanged, this, &SidebarViewModel::readPaused);
+    // The stored value is written after the signal: read it a turn later.
+    connect(&m_settings, &AppSettings::maxItemsChanged, this, &SidebarViewModel::updateCapacity, Qt::QueuedConnection);
+    connect(&m_settings, &AppSettings::retentionDaysChanged, this, &SidebarViewModel::updateCapacity,
+            Qt::QueuedConnection);
+    readCollections();
+    refresh();
+}
+
+void SidebarViewModel::readCollections()
+{
+    m_collectionRecords.clear();
+    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
+    if (!context)
+        return;
+    try {
+        FetchDescriptor<SmartCollection> oldestFirst;
+        oldestFirst.sortBy = {{SmartCollection::Fields::createdAt, SortDescriptor::Forward}};
+        m_collectionRecords = context->fetch(oldestFirst);
+    } catch (const StoreError &) {
+        // No collection rows while the store cannot be read.
+    }
+}
+
+void SidebarViewModel::refresh()
+{
+    updateLibrary();
+    updateKinds();
+    updateCollections();
+    updateCapacity();
+}
+
+bool SidebarViewModel::isSelected(const SidebarRow &row) const
+{
+    if (!m_history)
+        return row.caseName == caseName(SidebarSelection::Case::all);
+    const MainWindowViewModel &h = *m_history;
+    if (row.caseName != h.sidebarCase())
+        return false;
+    if (row.caseName == caseName(SidebarSelection::Case::type))
+        return row.payload == h.sidebarKind();
+    if (row.caseName == caseName(SidebarSelection::Case::collection))
+        return row.payload == h.sidebarCollectionId();
+    return true;
+}
+
+void SidebarViewModel::updateLibrary()
+{
+    const int stack = m_window && m_window->pasteStack() ? m_window->pasteStack()->count() : 0;
+    QList<SidebarRow> rows{
+        {caseName(SidebarSelection::Case::all), {}, QStringLiteral("All history"), QStringLiteral("tray"), {},
+         m_history ? m_history->allCount() : 0, {}, false},
+        {caseName(SidebarSelection::Case::pinned), {}, QStringLiteral("Pinned"), QStringLiteral("pin"), {},
+         m_history ? m_history->pinnedCount() : 0, {}, false},
+        {caseName(SidebarSelection::Case::snippets), {}, QStringLiteral("Snippets"), QStringLiteral("curlybraces"), {},
+         m_window ? m_window->snippetCount() : 0, {}, false},
+        {caseName(SidebarSelection::Case::pasteStack), {}, QStringLiteral("Paste stack"),
+         QStringLiteral("square.stack.3d.up"), {}, stack, stack > 0 ? QStringLiteral("Active") : QString(), false},
+    };
+    for (SidebarRow &row : rows)
+        row.selected = isSelected(row);
+    m_library.setRows(rows);
+}
+
+void SidebarViewModel::updateKinds()
+{
+    QList<SidebarRow> rows;
+    for (const KindRow &k : kKindRows) {
+        SidebarRow row{caseName(SidebarSelection::Case::type), QBContentKind(k.kind).rawValue(),
+                       QString::fromUtf16(k.title), QString::fromUtf16(k.symbol), {},
+                       m_history ? m_history->kindCountOf(k.kind) : 0, {}, false};
+        row.selected = isSelected(row);
+        rows.append(row);
+    }
+    m_kinds.setRows(rows);
+}
+
+void SidebarViewModel::updateCollections()
+{
+    static const QList<ClipboardItemPtr> none;
+    const QList<ClipboardItemPtr> &clips = m_history ? m_history->allItems() : none;
+    QList<SidebarRow> rows;
+    for (const SmartCollectionPtr &collection : std::as_const(m_collectionRecords)) {
+        SidebarRow row{caseName(SidebarSelection::Case::collection),
+                       collection->id().toString(QUuid::WithoutBraces),
+                       collection->name(),
+                       {},
+                       collection->colorHex(),
+                       int(collection->count(clips)),
+                       {},
+                       false};
+        row.selected = isSelected(row);
+        rows.append(row);
+    }
+    m_collections.setRows(rows);
+}
+
+void SidebarViewModel::updateCapacity()
+{
+    // Read as stored, as the trim reads them: absent is 0.
+    const UserDefaults &defaults = UserDefaults::standard();
+    const qint64 limit = defaults.integer(QStringLiteral("maxItems")).value_or(0);
+    const qint64 retention = defaults.integer(QStringLiteral("retentionDays")).value_or(0);
+    const qint64 clips = m_history ? m_history->allCount() : 0;
+    const QString text = capacityText(retention, clips, limit);
+    const double fraction = usageFraction(clips, limit);
+    if (text == m_capacityText && fraction == m_usageFraction)
+        return;
+    m_capacityText = text;
+    m_usageFraction = fraction;
+    Q_EMIT capacityChanged();
+}
+
+void SidebarViewModel::select(const QString &caseName, const QString &payload)
+{
+    if (m_history)
+        m_history->selectSidebar(caseName, payload);
+}
+
+void SidebarViewModel::newCollection()
+{
+    if (m_window)
+        m_window->newCollection();
+}
+
+void SidebarViewModel::editCollection(const QString &collectionId)
+{
+    if (m_window)
+        m_window->editCollection(collectionId);
+}
+
+void SidebarViewModel::deleteCollection(const QString &collectionId)
+{
+    if (m_window)
+        m_window->deleteCollection(collectionId);
+}
+
+void SidebarViewModel::togglePause()
+{
+    m_paused = !m_paused;
+    Q_EMIT pausedChanged();
+    m_settings.setMonitoringPaused(m_paused);
+}
+
+void SidebarViewModel::readPaused()
+{
+    const bool paused = m_settings.monitoringPaused();
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    Q_EMIT pausedChanged();
+}
+
+QString SidebarViewModel::statusText() const
+{
+    return m_paused ? QStringLiteral("Paused") : QStringLiteral("Recording");
+}
+
+QString SidebarViewModel::pauseSymbol() const
+{
+    return m_paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill");
+}
+
+QString SidebarViewModel::pauseTooltip() const
+{
+    return m_paused ? QStringLiteral("Resume recording") : QStringLiteral("Pause recording");
+}
+
+QString SidebarViewModel::retentionText(qint64 retentionDays)
+{
+    if (retentionDays == -1)
+        return QStringLiteral("Forever");
+    const qint64 days = retentionDays < 1 ? 30 : retentionDays;
+    return QString::number(days) + (days == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
+}
+
+QString SidebarViewModel::capacityText(qint64 retentionDays, qint64 clips, qint64 limit, const QLocale &locale)
+{
+    const QString head = retentionText(retentionDays) + QStringLiteral(" · ") + locale.toString(clips);
+    // Without a limit there is nothing to be "of".
+    if (limit < 1)
+        return head + QStringLiteral(" items");
+    return head + QStringLiteral(" of ") + locale.toString(limit) + QStringLiteral(" items");
+}
+
+double SidebarViewModel::usageFraction(qint64 clips, qint64 limit)
+{
+    if (limit < 1 || clips <= 0)
+        return 0;
+    return std::min(double(clips) / double(limit), 1.0);
+}

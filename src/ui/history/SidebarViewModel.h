@@ -1,0 +1,154 @@
+#pragma once
+
+#include "HistoryTypes.h"
+#include "SmartCollection.h"
+
+#include <QAbstractListModel>
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class AppSettings;
+class MainWindowViewModel;
+class ModalWindowViewModel;
+
+// One row of the sidebar: what a click selects, what it shows.
+struct SidebarRow {
+    QString caseName;  // a SidebarSelection case name
+    QString payload;   // the kind of "type", the collection id of "collection"
+    QString title;
+    QString symbol;    // empty for a collection (its colour dot leads)
+    QString colorHex;  // a collection's colour
+    int count = 0;
+    QString badge;
+    bool selected = false;
+
+    bool operator==(const SidebarRow &) const = default;
+};
+
+// One group of sidebar rows. A new set of rows with the same selections in
+// the same order changes the rows in place; any other set resets the model.
+class SidebarRowModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the sidebar.")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role {
+        CaseNameRole = Qt::UserRole + 1,
+        PayloadRole,
+        TitleRole,
+        SymbolRole,
+        ColorHexRole,
+        CountRole,
+        BadgeRole,
+        SelectedRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setRows(const QList<SidebarRow> &rows);
+    const QList<SidebarRow> &rows() const { return m_rows; }
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<SidebarRow> m_rows;
+};
+
+// The sidebar of the history window: the library rows, the six kinds and the
+// smart collections with their counts over the whole history, the selection
+// they write, and the recording card (capture on or paused, retention and how
+// full the history is). Counts are taken from the history's loaded clips and
+// the kind counts it keeps (worked out off the main thread); a collection is
+// counted over the same clips. Main thread only.
+class SidebarViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the history window.")
+    // "All history", "Pinned", "Snippets", "Paste stack".
+    Q_PROPERTY(SidebarRowModel *library READ library CONSTANT)
+    // Text, Links, Images, Code, Colors, Files.
+    Q_PROPERTY(SidebarRowModel *kinds READ kinds CONSTANT)
+    // Every smart collection, oldest first.
+    Q_PROPERTY(SidebarRowModel *collections READ collections CONSTANT)
+    // ---- the recording card ----
+    Q_PROPERTY(bool paused READ paused NOTIFY pausedChanged)
+    // "Paused" / "Recording".
+    Q_PROPERTY(QString statusText READ statusText NOTIFY pausedChanged)
+    // "play.fill" / "pause.fill".
+    Q_PROPERTY(QString pauseSymbol READ pauseSymbol NOTIFY pausedChanged)
+    // "Resume recording" / "Pause recording".
+    Q_PROPERTY(QString pauseTooltip READ pauseTooltip NOTIFY pausedChanged)
+    // "30 days · 1,234 of 5,000 items".
+    Q_PROPERTY(QString capacityText READ capacityText NOTIFY capacityChanged)
+    // How full the history is, 0 to 1 (0 without an item limit).
+    Q_PROPERTY(double usageFraction READ usageFraction NOTIFY capacityChanged)
+
+public:
+    SidebarViewModel(ModalWindowViewModel *window, AppSettings &settings, QObject *parent = nullptr);
+
+    SidebarRowModel *library() { return &m_library; }
+    SidebarRowModel *kinds() { return &m_kinds; }
+    SidebarRowModel *collections() { return &m_collections; }
+
+    // A row was clicked: `caseName` and `payload` as in SidebarRow.
+    Q_INVOKABLE void select(const QString &caseName, const QString &payload = {});
+    Q_INVOKABLE void newCollection();
+    Q_INVOKABLE void editCollection(const QString &collectionId);
+    Q_INVOKABLE void deleteCollection(const QString &collectionId);
+
+    // Flips the pause state and stores it in the settings.
+    Q_INVOKABLE void togglePause();
+    // Takes the pause state from the settings (the card was put on screen).
+    Q_INVOKABLE void readPaused();
+
+    bool paused() const { return m_paused; }
+    QString statusText() const;
+    QString pauseSymbol() const;
+    QString pauseTooltip() const;
+    QString capacityText() const { return m_capacityText; }
+    double usageFraction() const { return m_usageFraction; }
+
+    // Counts everything again (the program calls this on every change it sees).
+    void refresh();
+
+    // "Forever" for -1, "1 day", "N days"; any other value below 1 reads 30.
+    static QString retentionText(qint64 retentionDays);
+    // The card's line: retention, clip count and item limit (below 1: none).
+    static QString capacityText(qint64 retentionDays, qint64 clips, qint64 limit, const QLocale &locale = QLocale());
+    // min(clips / limit, 1); 0 without a limit.
+    static double usageFraction(qint64 clips, qint64 limit);
+
+Q_SIGNALS:
+    void pausedChanged();
+    void capacityChanged();
+
+private:
+    void readCollections();
+    void updateLibrary();
+    void updateKinds();
+    void updateCollections();
+    void updateCapacity();
+    bool isSelected(const SidebarRow &row) const;
+
+    QPointer<ModalWindowViewModel> m_window;
+    QPointer<MainWindowViewModel> m_history;
+    AppSettings &m_settings;
+    SidebarRowModel m_library;
+    SidebarRowModel m_kinds;
+    SidebarRowModel m_collections;
+    QList<SmartCollectionPtr> m_collectionRecords;
+    bool m_paused = false;
+    QString m_capacityText;
+    double m_usageFraction = 0;
+};

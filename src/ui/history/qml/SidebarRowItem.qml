@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quillbox.Design
+import Quillbox.History
+
+// One row of the sidebar, of any group; a collection's row leads with its
+// colour dot and has the menu "Edit…" / "Delete".
+Item {
+    id: row
+
+    required property SidebarViewModel sidebar
+    required property string caseName
+    required property string payload
+    required property string title
+    required property string symbol
+    required property string colorHex
+    required property int count
+    required property string badge
+    required property bool selected
+
+    readonly property bool isCollection: row.caseName === "collection"
+    readonly property alias menu: menu
+
+    // "sidebarAll" … "sidebarPasteStack", "sidebarKind:code", "collection:Work".
+    objectName: row.isCollection ? "collection:" + row.title
+              : row.caseName === "type" ? "sidebarKind:" + row.payload
+              : "sidebar" + row.caseName.charAt(0).toUpperCase() + row.caseName.slice(1)
+    implicitWidth: item.implicitWidth
+    implicitHeight: item.implicitHeight
+    width: ListView.view ? ListView.view.width : (parent ? parent.width : implicitWidth)
+    Layout.fillWidth: true
+
+    QBSidebarItem {
+        id: item
+        objectName: "item"
+        anchors.fill: parent
+        title: row.title
+        symbol: row.symbol
+        count: row.count
+        badge: row.badge
+        selected: row.selected
+        dotColor: row.isCollection ? QB.colorFromHex(row.colorHex) : undefined
+        onClicked: row.sidebar.select(row.caseName, row.payload)
+
+        TapHandler {
+            enabled: row.isCollection
+            acceptedButtons: Qt.RightButton
+            onTapped: menu.popup()
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "collectionMenu"
+        padding: 4
+        background: Rectangle {
+            implicitWidth: 160
+            radius: QB.playful ? 10 : 6
+            color: QB.raised
+            border.color: QB.line2
+            border.width: QB.playful ? 1.5 : 1
+        }
+        delegate: MenuItem {
+            id: entry
+            implicitHeight: 28
+            hoverEnabled: true
+            contentItem: Text {
+                leftPadding: 4
+                text: entry.text
+                font: QB.systemFont(13)
+                // "Delete" is destructive.
+                color: entry.text === "Delete" ? QB.red : QB.text
+                verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
+            }
+            background: Rectangle {
+                radius: QB.playful ? 7 : 4
+                color: entry.highlighted ? QB.accentSoft : "transparent"
+            }
+        }
+        Action {
+            objectName: "edit"
+            text: "Edit…"
+            onTriggered: row.sidebar.editCollection(row.payload)
+        }
+        Action {
+            objectName: "delete"
+            text: "Delete"
+            onTriggered: row.sidebar.deleteCollection(row.payload)
+        }
+    }
+}

@@ -1,0 +1,316 @@
+#include "WindowTestSupport.h"
+
+#include "SidebarViewModel.h"
+#include "TestSupport.h"
+#include "UserDefaults.h"
+
+using namespace historytest;
+
+namespace {
+
+// The titles and counts of a group of rows, "Title=count".
+QStringList rowsOf(const SidebarRowModel &model)
+{
+    QStringList out;
+    for (const SidebarRow &row : model.rows())
+        out.append(row.title + u'=' + QString::number(row.count) + (row.badge.isEmpty() ? QString() : u'[' + row.badge + u']'));
+    return out;
+}
+
+// The titles of the rows drawn selected, of every group.
+QStringList selectedRows(SidebarViewModel &sidebar)
+{
+    QStringList out;
+    for (SidebarRowModel *model : {sidebar.library(), sidebar.kinds(), sidebar.collections()})
+        for (const SidebarRow &row : model->rows())
+            if (row.selected)
+                out.append(row.title);
+    return out;
+}
+
+// One clip of every kind, a pinned link, a clip from Firefox and three
+// collections: by application, by hand, and one with neither filter nor clip.
+struct SidebarFixture : WindowHarness {
+    ClipboardItemPtr handPicked;
+    QString byApp, byHand, everything;
+
+    SidebarFixture()
+    {
+        const QDateTime t = march(10);
+        add(Clip(QStringLiteral("plain words")).at(t.addSecs(1)));
+        add(Clip(QStringLiteral("{\"port\": 8080, \"debug\": true}")).at(t.addSecs(2)));
+        add(Clip(QStringLiteral("https://example.org")).of(ClipboardType::link).at(t.addSecs(3)).pin().from(QStringLiteral("Firefox")));
+        add(Clip(QStringLiteral("Image (10×10)")).of(ClipboardType::image).at(t.addSecs(4)));
+        add(Clip(QStringLiteral("/home/ada/a.pdf")).of(ClipboardType::file).at(t.addSecs(5)));
+        add(Clip(QStringLiteral("#ff8800")).of(ClipboardType::color).at(t.addSecs(6)).from(QStringLiteral("Firefox")));
+        handPicked = add(Clip(QStringLiteral("rich words")).of(ClipboardType::richText).at(t.addSecs(7)));
+        byApp = collection(QStringLiteral("From Firefox"), [](SmartCollection &c) { c.setFilterSourceApp(QStringLiteral("Firefox")); });
+        byHand = collection(QStringLiteral("Picked"), [this](SmartCollection &c) { c.addItem(*handPicked); });
+        everything = collection(QStringLiteral("Everything"), [](SmartCollection &) {});
+        window->appeared();
+        QTRY_VERIFY(vm->kindCountsReady());
+        QCOMPARE(vm->kindCount(QStringLiteral("code")), 1);
+    }
+
+    template <typename F>
+    QString collection(const QString &name, F &&shape)
+    {
+        static int order = 0;
+        auto c = std::make_shared<SmartCollection>(QUuid::createUuid(), name, QStringLiteral("folder"),
+                                                   QStringLiteral("#3366FF"), march(1).addSecs(++order));
+        shape(*c);
+        ModelContext other(*store.container);
+        other.insert(c);
+        other.save();
+        return c->id().toString(QUuid::WithoutBraces);
+    }
+    SidebarViewModel &sidebar() { return *window->sidebar(); }
+    // The payload of a fixture collection by its name.
+    QString payloadOf(const QString &name) const
+    {
+        if (name == u"From Firefox") return byApp;
+        if (name == u"Picked") return byHand;
+        if (name == u"Everything") return everything;
+        return name;  // a kind, or nothing
+    }
+};
+
+} // namespace
+
+class TestSidebarViewModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { UserDefaults::standard().clear(); }
+
+    // What a click on each row lists (or which pane it shows) and the one row
+    // then drawn selected.
+    void eachSelectionLists_data()
+    {
+        QTest::addColumn<QString>("caseName");
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QStringList>("selected");
+        const QStringList all{"rich words", "#ff8800", "/home/ada/a.pdf", "Image (10×10)", "https://example.org",
+                              "{\"port\": 8080, \"debug\": true}", "plain words"};
+        QTest::newRow("all") << "all" << "" << all << "columns" << QStringList{"All history"};
+        QTest::newRow("pinned") << "pinned" << "" << QStringList{"https://example.org"} << "columns" << QStringList{"Pinned"};
+        QTest::newRow("snippets") << "snippets" << "" << all << "snippets" << QStringList{"Snippets"};
+        QTest::newRow("paste stack") << "pasteStack" << "" << all << "pasteStack" << QStringList{"Paste stack"};
+        QTest::newRow("text: plain and rich, not code") << "type" << "text" << QStringList{"rich words", "plain words"}
+                                                        << "columns" << QStringList{"Text"};
+        QTest::newRow("links") << "type" << "link" << QStringList{"https://example.org"} << "columns" << QStringList{"Links"};
+        QTest::newRow("images") << "type" << "image" << QStringList{"Image (10×10)"} << "columns" << QStringList{"Images"};
+        QTest::newRow("code") << "type" << "code" << QStringList{"{\"port\": 8080, \"debug\": true}"} << "columns"
+                              << QStringList{"Code"};
+        QTest::newRow("colors") << "type" << "color" << QStringList{"#ff8800"} << "columns" << QStringList{"Colors"};
+        QTest::newRow("files") << "type" << "file" << QStringList{"/home/ada/a.pdf"} << "columns" << QStringList{"Files"};
+        QTest::newRow("collection by app") << "collection" << "From Firefox" << QStringList{"#ff8800", "https://example.org"}
+                                           << "columns" << QStringList{"From Firefox"};
+        QTest::newRow("collection by hand") << "collection" << "Picked" << QStringList{"rich words"} << "columns"
+                                            << QStringList{"Picked"};
+        QTest::newRow("collection without filters holds all") << "collection" << "Everything" << all << "columns"
+                                                              << QStringList{"Everything"};
+        QTest::newRow("collection gone: all listed, no row selected")
+            << "collection" << QUuid::createUuid().toString(QUuid::WithoutBraces) << all << "columns" << QStringList{};
+    }
+    void eachSelectionLists()
+    {
+        QFETCH(QString, caseName);
+        QFETCH(QString, payload);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, pane);
+        QFETCH(QStringList, selected);
+        SidebarFixture h;
+        QCOMPARE(selectedRows(h.sidebar()), QStringList{"All history"});
+        h.sidebar().select(caseName, h.payloadOf(payload));
+        QCOMPARE(h.vm->sidebarCase(), caseName);
+        QCOMPARE(h.listed(), listed);
+        QCOMPARE(h.window->mainPane(), pane);
+        QCOMPARE(selectedRows(h.sidebar()), selected);
+    }
+
+    void countsOfEveryRow()
+    {
+        SidebarFixture h;
+        QAbstractItemModelTester library(h.sidebar().library(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester kinds(h.sidebar().kinds(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester collections(h.sidebar().collections(),
+                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
+        h.storeSnippet(QStringLiteral("Hello"));
+        QCOMPARE(rowsOf(*h.sidebar().library()),
+                 (QStringList{"All history=7", "Pinned=1", "Snippets=1", "Paste stack=0"}));
+        // Colours before files; the six add up to All history.
+        QCOMPARE(rowsOf(*h.sidebar().kinds()),
+                 (QStringList{"Text=2", "Links=1", "Images=1", "Code=1", "Colors=1", "Files=1"}));
+        QCOMPARE(rowsOf(*h.sidebar().collections()), (QStringList{"From Firefox=2", "Picked=1", "Everything=7"}));
+
+        // One entry on the stack makes it "Active".
+        SequenceItem entry;
+        entry.id = QUuid::createUuid();
+        entry.stringContent = QStringLiteral("stacked");
+        h.stack.setQueue({entry});
+        QCOMPARE(h.sidebar().library()->rows().last().badge, QStringLiteral("Active"));
+        QCOMPARE(h.sidebar().library()->rows().last().count, 1);
+        h.stack.setQueue({});
+        QVERIFY(h.sidebar().library()->rows().last().badge.isEmpty());
+
+        // Pinning, renaming and recolouring a collection show at once.
+        h.vm->togglePin(h.mine(h.handPicked));
+        QCOMPARE(h.sidebar().library()->rows()[1].count, 2);
+        {
+            ModelContext other(*h.store.container);
+            auto picked = other.find<SmartCollection>(QUuid::fromString(h.byHand));
+            picked->setName(QStringLiteral("Hand picked"));
+            picked->setColorHex(QStringLiteral("zz"));
+            other.save();
+        }
+        QCOMPARE(h.sidebar().collections()->rows()[1].title, QStringLiteral("Hand picked"));
+        QCOMPARE(h.sidebar().collections()->rows()[1].colorHex, QStringLiteral("zz"));
+    }
+
+    void anEmptyHistoryCountsZero()
+    {
+        WindowHarness h;
+        h.window->appeared();
+        QTRY_VERIFY(h.vm->kindCountsReady());
+        SidebarViewModel &s = *h.window->sidebar();
+        QCOMPARE(rowsOf(*s.library()), (QStringList{"All history=0", "Pinned=0", "Snippets=0", "Paste stack=0"}));
+        QCOMPARE(rowsOf(*s.kinds()), (QStringList{"Text=0", "Links=0", "Images=0", "Code=0", "Colors=0", "Files=0"}));
+        QCOMPARE(s.collections()->rowCount(), 0);
+        h.storeCollection(QStringLiteral("Nothing yet"));
+        QCOMPARE(rowsOf(*s.collections()), QStringList{"Nothing yet=0"});
+    }
+
+    void deletingACollection()
+    {
+        SidebarFixture h;
+        h.sidebar().select(QStringLiteral("collection"), h.byApp);
+        // Another one goes; the selection stays.
+        h.sidebar().deleteCollection(h.everything);
+        QCOMPARE(rowsOf(*h.sidebar().collections()), (QStringList{"From Firefox=2", "Picked=1"}));
+        QCOMPARE(selectedRows(h.sidebar()), QStringList{"From Firefox"});
+        // The selected one goes: All history is selected.
+        h.sidebar().deleteCollection(h.byApp);
+        QCOMPARE(rowsOf(*h.sidebar().collections()), QStringList{"Picked=1"});
+        QCOMPARE(selectedRows(h.sidebar()), QStringList{"All history"});
+        QCOMPARE(h.listed().size(), 7);
+    }
+
+    // The kinds of stored text clips are guessed without their contents
+    // being loaded into the clips on the main thread.
+    void kindsNeedNoContentOnTheMainThread()
+    {
+        CaptureHarness h;
+        auto store_ = [&h](const QList<ClipboardItemPtr> &clips) {
+            ModelContext other(*h.store.container);
+            for (const ClipboardItemPtr &clip : clips)
+                other.insert(clip);
+            other.save();
+        };
+        ModelContext context(*h.store.container);
+        MainWindowViewModel vm(&context);
+        QList<ClipboardItemPtr> clips;
+        for (int i = 0; i < 600; ++i)
+            clips.append(makeClip(Clip(i % 3 ? QStringLiteral("def f%1(x):\n    return [y for y in x if y]\n").arg(i)
+                                              : QStringLiteral("note %1").arg(i))
+                                      .at(march(1).addSecs(i))));
+        store_(clips);
+        vm.setup();
+        QTRY_VERIFY(vm.kindCountsReady());
+        QCOMPARE(vm.kindCount(QStringLiteral("code")), 400);
+        QCOMPARE(vm.kindCount(QStringLiteral("text")), 200);
+        for (const ClipboardItemPtr &clip : vm.allItems())
+            QVERIFY2(!clip->storedLocation(ClipboardItem::Content).isNull(), "content was loaded");
+        // The list of one kind waits for a classification under way.
+        store_({makeClip(Clip(QStringLiteral("SELECT id, name FROM clips WHERE pinned = 1 ORDER BY id;")).at(march(2)))});
+        vm.loadAllItems();
+        vm.selectSidebar(QStringLiteral("type"), QStringLiteral("code"));
+        QVERIFY(vm.kindCountsReady());
+        QCOMPARE(vm.kindCount(QStringLiteral("code")), 401);
+        QCOMPARE(vm.displayItems().size(), 401);
+    }
+
+    void retentionText_data()
+    {
+        QTest::addColumn<qint64>("days");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << qint64(1) << "1 day";
+        QTest::newRow("7") << qint64(7) << "7 days";
+        QTest::newRow("365") << qint64(365) << "365 days";
+        QTest::newRow("0 or absent") << qint64(0) << "30 days";
+        QTest::newRow("other below 1") << qint64(-5) << "30 days";
+        QTest::newRow("forever") << qint64(-1) << "Forever";
+    }
+    void retentionText()
+    {
+        QFETCH(qint64, days);
+        QFETCH(QString, text);
+        QCOMPARE(SidebarViewModel::retentionText(days), text);
+    }
+
+    void capacity_data()
+    {
+        QTest::addColumn<qint64>("days");
+        QTest::addColumn<qint64>("clips");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("grouped digits") << qint64(30) << qint64(1234) << qint64(5000) << "30 days · 1,234 of 5,000 items" << 0.2468;
+        QTest::newRow("none of 500") << qint64(7) << qint64(0) << qint64(500) << "7 days · 0 of 500 items" << 0.0;
+        QTest::newRow("over the limit: the real count, a full bar")
+            << qint64(-1) << qint64(620) << qint64(500) << "Forever · 620 of 500 items" << 1.0;
+        QTest::newRow("no limit: no bar") << qint64(0) << qint64(42) << qint64(0) << "30 days · 42 items" << 0.0;
+    }
+    void capacity()
+    {
+        QFETCH(qint64, days);
+        QFETCH(qint64, clips);
+        QFETCH(qint64, limit);
+        QFETCH(QString, text);
+        QFETCH(double, fraction);
+        QCOMPARE(SidebarViewModel::capacityText(days, clips, limit, QLocale(QLocale::English, QLocale::UnitedStates)), text);
+        QCOMPARE(SidebarViewModel::usageFraction(clips, limit), fraction);
+    }
+
+    // The card follows the limits as stored, also when they change while it shows.
+    void cardReadsTheStoredLimits()
+    {
+        SidebarFixture h;
+        QCOMPARE(h.sidebar().capacityText(), QStringLiteral("30 days · 7 items"));
+        QCOMPARE(h.sidebar().usageFraction(), 0.0);
+        h.settings.setMaxItems(500);
+        h.settings.setRetentionDays(7);
+        QTRY_COMPARE(h.sidebar().capacityText(), QStringLiteral("7 days · 7 of 500 items"));
+        QCOMPARE(h.sidebar().usageFraction(), 7.0 / 500.0);
+    }
+
+    void pauseButton()
+    {
+        WindowHarness h;
+        h.window->appeared();
+        SidebarViewModel &s = *h.window->sidebar();
+        QSignalSpy changed(&s, &SidebarViewModel::pausedChanged);
+        QCOMPARE(s.statusText(), QStringLiteral("Recording"));
+        QCOMPARE(s.pauseSymbol(), QStringLiteral("pause.fill"));
+        QCOMPARE(s.pauseTooltip(), QStringLiteral("Pause recording"));
+
+        s.togglePause();
+        QVERIFY(s.paused());
+        QCOMPARE(s.statusText(), QStringLiteral("Paused"));
+        QCOMPARE(s.pauseSymbol(), QStringLiteral("play.fill"));
+        QCOMPARE(s.pauseTooltip(), QStringLiteral("Resume recording"));
+        QVERIFY(h.settings.monitoringPaused());
+        QVERIFY(UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused")));
+
+        // Resumed elsewhere (the tray menu): the card follows.
+        h.settings.setMonitoringPaused(false);
+        QVERIFY(!s.paused());
+        QCOMPARE(changed.size(), 2);
+    }
+};
+
+QB_TEST(TestSidebarViewModel)
+
+#include "tst_sidebar.moc"
