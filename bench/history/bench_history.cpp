@@ -308,10 +308,11 @@ void addCollections(ModelContainer &store)
     context.save();
 }
 
-// Every sidebar count once the history is loaded and its kinds are known:
-// the kinds counted again over the loaded clips, then (on its signal) the rows (All history,
-// Pinned, the six kinds, four collections counted over every clip) and the
-// recording card. This is what each reload and each save costs the sidebar.
+// Every sidebar row counted again once the history is loaded and its kinds
+// are known, as on each reload and each save: All history, Pinned and the six
+// kinds (kept by the history view model, which counts only the changed clips
+// of a partial reload), the four collections counted over every clip in one
+// walk, and the recording card.
 void BM_SidebarCounts(benchmark::State &state)
 {
     ModelContainer &store = storeOf(int(state.range(0)));
@@ -326,7 +327,7 @@ void BM_SidebarCounts(benchmark::State &state)
         QCoreApplication::processEvents();
     SidebarViewModel &sidebar = *window.sidebar();
     for (auto _ : state) {
-        history.countKinds();  // the sidebar and the window follow its countsChanged
+        sidebar.refresh();
         benchmark::DoNotOptimize(sidebar.collections()->rows());
     }
     state.counters["clips"] = double(state.range(0));

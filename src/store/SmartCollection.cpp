@@ -69,41 +69,54 @@ bool SmartCollection::isManualMember(const ClipboardItem &item) const
     return m_manualItemIDs && m_manualItemIDs->contains(item.id());
 }
 
-bool SmartCollection::matchesFilters(const ClipboardItem &item) const
+bool SmartCollection::matchesFilters(const ClipboardItem &item) const { return Membership(*this).matchesFilters(item); }
+
+SmartCollection::Membership::Membership(const SmartCollection &c) : m_hasFilters(c.hasFilters())
 {
-    if (isSet(m_filterContentType) && item.type() != *m_filterContentType)
-        return false;
-    if (isSet(m_filterSourceApp) && item.sourceAppName() != m_filterSourceApp)
-        return false;
-    if (isSet(m_filterTag) && !item.tags().contains(*m_filterTag))
-        return false;
-    if (isSet(m_filterTextPattern) && !item.preview().contains(*m_filterTextPattern, Qt::CaseInsensitive))
-        return false;
-    if (m_filterDaysBack && *m_filterDaysBack > 0) {
-        const qint64 days = std::min<qint64>(*m_filterDaysBack, 1000000);
+    if (c.m_manualItemIDs)
+        m_manual = QSet<QUuid>(c.m_manualItemIDs->cbegin(), c.m_manualItemIDs->cend());
+    if (isSet(c.m_filterContentType))
+        m_type = c.m_filterContentType;
+    if (isSet(c.m_filterSourceApp))
+        m_app = c.m_filterSourceApp;
+    if (isSet(c.m_filterTag))
+        m_tag = c.m_filterTag;
+    if (isSet(c.m_filterTextPattern))
+        m_text.emplace(*c.m_filterTextPattern, Qt::CaseInsensitive);
+    if (c.m_filterDaysBack && *c.m_filterDaysBack > 0) {
+        const qint64 days = std::min<qint64>(*c.m_filterDaysBack, 1000000);
         QDateTime cutoff = Dates::addCalendarDays(Clock::now(), -int(days));
-        if (!cutoff.isValid())
-            cutoff = Clock::now();
-        if (item.timestamp() < cutoff)
-            return false;
+        m_cutoff = cutoff.isValid() ? cutoff : Clock::now();
     }
+}
+
+bool SmartCollection::Membership::matchesFilters(const ClipboardItem &item) const
+{
+    if (m_type && item.type() != *m_type)
+        return false;
+    if (m_app && item.sourceAppName() != m_app)
+        return false;
+    if (m_tag && !item.tags().contains(*m_tag))
+        return false;
+    if (m_text && m_text->indexIn(item.preview()) < 0)
+        return false;
+    if (m_cutoff && item.timestamp() < *m_cutoff)
+        return false;
     return true;
+}
+
+bool SmartCollection::Membership::contains(const ClipboardItem &item) const
+{
+    return m_manual.contains(item.id()) || (m_hasFilters ? matchesFilters(item) : m_manual.isEmpty());
 }
 
 template <typename F>
 void SmartCollection::forEachMember(const QList<ClipboardItemPtr> &items, F &&f) const
 {
-    QSet<QUuid> manual;
-    if (m_manualItemIDs)
-        manual = QSet<QUuid>(m_manualItemIDs->cbegin(), m_manualItemIDs->cend());
-    const bool filters = hasFilters();
-    for (const ClipboardItemPtr &item : items) {
-        if (!item)
-            continue;
-        const bool member = manual.contains(item->id()) || (filters ? matchesFilters(*item) : manual.isEmpty());
-        if (member)
+    const Membership membership(*this);
+    for (const ClipboardItemPtr &item : items)
+        if (item && membership.contains(*item))
             f(item);
-    }
 }
 
 qsizetype SmartCollection::count(const QList<ClipboardItemPtr> &items) const

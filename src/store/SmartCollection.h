@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
+#include <QStringMatcher>
 #include <QString>
 #include <QUuid>
 
@@ -70,6 +72,25 @@ public:
     // preview, age in calendar days); true without filters.
     bool matchesFilters(const ClipboardItem &item) const;
     qsizetype count(const QList<ClipboardItemPtr> &items) const;
+
+    // The collection's membership rule as it is now, prepared once for many
+    // clips: the same answers as filter() and matchesFilters().
+    class Membership
+    {
+    public:
+        explicit Membership(const SmartCollection &collection);
+        bool contains(const ClipboardItem &item) const;
+        bool matchesFilters(const ClipboardItem &item) const;
+
+    private:
+        QSet<QUuid> m_manual;
+        bool m_hasFilters = false;
+        std::optional<QString> m_type;
+        std::optional<QString> m_app;
+        std::optional<QString> m_tag;
+        std::optional<QStringMatcher> m_text;
+        std::optional<QDateTime> m_cutoff;
+    };
     // The members among the clips, in their order.
     QList<ClipboardItemPtr> filter(const QList<ClipboardItemPtr> &items) const;
     // Adds the clip by hand (once).

@@ -139,10 +139,9 @@ void MainWindowViewModel::noteSavedClips(const ModelChanges &changes)
 }
 
 // The loaded history with the clips saved since the last load read again,
-// newest first; throws StoreError.
-QList<ClipboardItemPtr> MainWindowViewModel::fetchChanges()
+// newest first; `saved` gets those read. Throws StoreError.
+QList<ClipboardItemPtr> MainWindowViewModel::fetchChanges(QList<ClipboardItemPtr> &saved)
 {
-    QList<ClipboardItemPtr> saved;
     if (!m_savedIDs.isEmpty()) {
         FetchDescriptor<ClipboardItem> d;
         d.predicate = ClipboardItem::Fields::id.in(QList<QUuid>(m_savedIDs.cbegin(), m_savedIDs.cend()));
@@ -176,9 +175,10 @@ void MainWindowViewModel::loadAllItems()
         return;
     setLoading(true);
     QList<ClipboardItemPtr> loaded;
+    QList<ClipboardItemPtr> saved;
     const bool fullLoad = m_fullLoadNeeded;
     try {
-        loaded = fullLoad ? PersistenceService(*m_context).fetchAllItems() : fetchChanges();
+        loaded = fullLoad ? PersistenceService(*m_context).fetchAllItems() : fetchChanges(saved);
     } catch (const StoreError &e) {
         setErrorMessage(QStringLiteral("Failed to load items: ") + e.description());
         m_fullLoadNeeded = true;
@@ -186,6 +186,31 @@ void MainWindowViewModel::loadAllItems()
         return;
     }
     m_fullLoadNeeded = false;
+    // The counts follow the changed clips only, after a partial load.
+    if (fullLoad) {
+        m_pinnedIDs.clear();
+        for (const ClipboardItemPtr &item : std::as_const(loaded))
+            if (item->isPinned())
+                m_pinnedIDs.insert(item->id());
+        m_recountKinds = true;
+        m_uncounted.clear();
+    } else {
+        for (const QSet<QUuid> *ids : {&m_savedIDs, &m_deletedIDs}) {
+            for (const QUuid &id : *ids) {
+                m_pinnedIDs.remove(id);
+                m_uncounted.remove(id);
+                if (const auto counted = m_countedKinds.constFind(id); counted != m_countedKinds.cend()) {
+                    --m_kindCounts[*counted];
+                    m_countedKinds.erase(counted);
+                }
+            }
+        }
+        for (const ClipboardItemPtr &item : std::as_const(saved)) {
+            if (item->isPinned())
+                m_pinnedIDs.insert(item->id());
+            m_uncounted.insert(item->id(), item);
+        }
+    }
     m_savedIDs.clear();
     m_deletedIDs.clear();
     m_allItems = std::move(loaded);
@@ -194,10 +219,9 @@ void MainWindowViewModel::loadAllItems()
     // search makes the few new and changed clips ready itself.
     if (fullLoad)
         m_corpus.syncInBackground(m_allItems);
-    m_pinnedCount = int(std::count_if(m_allItems.cbegin(), m_allItems.cend(),
-                                      [](const ClipboardItemPtr &item) { return item->isPinned(); }));
+    m_pinnedCount = int(m_pinnedIDs.size());
     // The kinds of new clips are worked out meanwhile; the type rows wait for them.
-    if (m_classifier.classify(m_allItems))
+    if (m_classifier.classify(m_recountKinds ? m_allItems : m_uncounted.values()))
         countKinds();
     filterItems();
     Q_EMIT countsChanged();
@@ -220,17 +244,34 @@ ClipboardItemPtr MainWindowViewModel::item(const QUuid &id) const
     return nullptr;
 }
 
-// Counts the kinds of the loaded clips, once the classifier has them all.
+// Counts the kinds once the classifier has them: of every loaded clip after
+// a full load (the last counts stay until then), else of the clips read since.
 void MainWindowViewModel::countKinds()
 {
     ContentKindCache &kinds = ContentKindCache::shared();
-    QHash<QBContentKind::Value, int> counts;
-    for (const ClipboardItemPtr &item : std::as_const(m_allItems)) {
-        // A clip the classifier could not read is judged here.
-        const std::optional<QBContentKind> known = kinds.known(*item);
-        ++counts[known ? *known : kinds.kind(*item)];
+    // A clip the classifier could not read is judged here.
+    auto kindOf = [&kinds](const ClipboardItem &item) {
+        const std::optional<QBContentKind> known = kinds.known(item);
+        return QBContentKind::Value(known ? *known : kinds.kind(item));
+    };
+    if (m_recountKinds) {
+        m_recountKinds = false;
+        m_kindCounts.clear();
+        m_countedKinds.clear();
+        m_countedKinds.reserve(m_allItems.size());
+        for (const ClipboardItemPtr &item : std::as_const(m_allItems)) {
+            const QBContentKind::Value kind = kindOf(*item);
+            ++m_kindCounts[kind];
+            m_countedKinds.insert(item->id(), kind);
+        }
+    } else {
+        for (const ClipboardItemPtr &item : std::as_const(m_uncounted)) {
+            const QBContentKind::Value kind = kindOf(*item);
+            ++m_kindCounts[kind];
+            m_countedKinds.insert(item->id(), kind);
+        }
     }
-    m_kindCounts = std::move(counts);
+    m_uncounted.clear();
     Q_EMIT countsChanged();
 }
 

@@ -146,9 +146,6 @@ public:
 
     // The number of clips of one display kind in the whole history.
     Q_INVOKABLE int kindCount(const QString &kind) const;
-    // Counts the kinds of the loaded clips again from the kind cache (a clip
-    // not classified yet is classified here).
-    void countKinds();
 
     // ---- state ----
     HistoryListModel *items() { return &m_listModel; }
@@ -238,11 +235,12 @@ Q_SIGNALS:
 private:
     void sortItems();
     void showList();
+    void countKinds();
     void waitForKinds();
     void reloadIfStoreChanged();
     bool storeChanged() const { return m_fullLoadNeeded || !m_savedIDs.isEmpty() || !m_deletedIDs.isEmpty(); }
     void noteSavedClips(const ModelChanges &changes);
-    QList<ClipboardItemPtr> fetchChanges();
+    QList<ClipboardItemPtr> fetchChanges(QList<ClipboardItemPtr> &saved);
     void keepSelectionListed();
     void setErrorMessage(const QString &message);
     void setLoading(bool loading);
@@ -275,7 +273,13 @@ private:
     SidebarSelection m_sidebarSelection;
 
     int m_pinnedCount = 0;
-    QHash<QBContentKind::Value, int> m_kindCounts;  // of the last finished count
+    // The counts follow each load: a full load counts everything, a partial
+    // one takes the changed clips out and counts them again as read.
+    QSet<QUuid> m_pinnedIDs;
+    QHash<QBContentKind::Value, int> m_kindCounts;
+    QHash<QUuid, QBContentKind::Value> m_countedKinds;  // what each clip is counted as
+    QHash<QUuid, ClipboardItemPtr> m_uncounted;         // read, kind not counted yet
+    bool m_recountKinds = false;
     KindClassifier m_classifier;
     // Clips saved since the last load, read by the next one; after too many
     // (or a failed load) the next load reads the whole history.

@@ -188,16 +188,29 @@ void SidebarViewModel::updateKinds()
 
 void SidebarViewModel::updateCollections()
 {
-    static const QList<ClipboardItemPtr> none;
-    const QList<ClipboardItemPtr> &clips = m_history ? m_history->allItems() : none;
+    // Every collection counted in one walk over the clips.
+    std::vector<SmartCollection::Membership> memberships;
+    memberships.reserve(size_t(m_collectionRecords.size()));
+    for (const SmartCollectionPtr &collection : std::as_const(m_collectionRecords))
+        memberships.emplace_back(*collection);
+    std::vector<int> counts(memberships.size(), 0);
+    if (m_history && !memberships.empty()) {
+        for (const ClipboardItemPtr &item : m_history->allItems()) {
+            if (!item)
+                continue;
+            for (size_t k = 0; k < memberships.size(); ++k)
+                counts[k] += memberships[k].contains(*item) ? 1 : 0;
+        }
+    }
     QList<SidebarRow> rows;
-    for (const SmartCollectionPtr &collection : std::as_const(m_collectionRecords)) {
+    for (qsizetype k = 0; k < m_collectionRecords.size(); ++k) {
+        const SmartCollection &collection = *m_collectionRecords[k];
         SidebarRow row{caseName(SidebarSelection::Case::collection),
-                       collection->id().toString(QUuid::WithoutBraces),
-                       collection->name(),
+                       collection.id().toString(QUuid::WithoutBraces),
+                       collection.name(),
                        {},
-                       collection->colorHex(),
-                       int(collection->count(clips)),
+                       collection.colorHex(),
+                       counts[size_t(k)],
                        {},
                        false};
         row.selected = isSelected(row);

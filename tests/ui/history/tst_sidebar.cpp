@@ -232,6 +232,48 @@ private Q_SLOTS:
         QCOMPARE(vm.displayItems().size(), 401);
     }
 
+    // A reload counts only the changed clips: after each change the counts are
+    // those of a count of every clip.
+    void countsFollowEachChange()
+    {
+        HistoryHarness h;
+        const QString code = QStringLiteral("def f(x):\n    return [y for y in x if y]\n");
+        const auto words = h.add(Clip(QStringLiteral("plain words")).at(march(1)));
+        const auto snippet = h.add(Clip(code).at(march(2)));
+        const auto link = h.add(Clip(QStringLiteral("https://example.org")).of(ClipboardType::link).at(march(3)).pin());
+        h.add(Clip(QStringLiteral("more words")).at(march(4)));
+        h.vm->setup();
+        auto expect = [&h](int text, int codeClips, int links, int pinned) {
+            QTRY_VERIFY(h.vm->kindCountsReady());
+            QCOMPARE(h.vm->kindCount(QStringLiteral("text")), text);
+            QCOMPARE(h.vm->kindCount(QStringLiteral("code")), codeClips);
+            QCOMPARE(h.vm->kindCount(QStringLiteral("link")), links);
+            QCOMPARE(h.vm->pinnedCount(), pinned);
+            // The same as counting every clip.
+            int sum = 0;
+            for (const QBContentKind kind : QBContentKind::allCases())
+                sum += h.vm->kindCount(kind.rawValue());
+            QCOMPARE(sum, h.vm->allCount());
+        };
+        expect(2, 1, 1, 1);
+        h.vm->togglePin(h.mine(words));
+        expect(2, 1, 1, 2);
+        h.vm->editItem(h.mine(words), QStringLiteral("SELECT id, name FROM clips WHERE pinned = 1 ORDER BY id;"));
+        expect(1, 2, 1, 2);
+        h.vm->togglePin(h.mine(link));
+        h.vm->deleteItem(h.mine(link));
+        expect(1, 2, 0, 1);
+        h.add(Clip(code + QStringLiteral("# again\n")).at(march(5)));
+        h.add(Clip(QStringLiteral("new words")).at(march(6)).pin());
+        {
+            ModelContext other(*h.store.container);
+            other.remove(other.find<ClipboardItem>(snippet->id()));
+            other.save();
+        }
+        h.vm->loadAllItems();
+        expect(2, 2, 0, 2);
+    }
+
     void retentionText_data()
     {
         QTest::addColumn<qint64>("days");
