@@ -5,8 +5,9 @@
 //   time the main thread waited for a processor (on a busy machine the wall
 //   time is mostly that);
 // - BM_IdleMemory: what the process holds once its first window was shown and
-//   closed again and it sat idle: resident and private memory (from
-//   /proc/PID/status and /proc/PID/smaps_rollup) and threads.
+//   closed again and it sat idle, 4 s after closing (closed_*) and a minute
+//   later: resident and private memory (from /proc/PID/status and
+//   /proc/PID/smaps_rollup) and threads.
 #include <benchmark/benchmark.h>
 
 #include "BenchHistory.h"
@@ -184,7 +185,7 @@ void BM_IdleMemory(benchmark::State &state)
     if (!onX(state))
         return;
     Home &h = home(state.range(0));
-    std::map<QByteArray, qint64> status, rollup;
+    std::map<QByteArray, qint64> closed, status, rollup;
     for (auto _ : state) {
         Program program(h);
         if (!program.waitForLine(readyLine())) {
@@ -196,10 +197,15 @@ void BM_IdleMemory(benchmark::State &state)
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+space")});
         QTest::qWait(4000);
         const QString proc = QStringLiteral("/proc/%1/").arg(program.process.processId());
+        closed = procFields(proc + QStringLiteral("status"));
+        // A window hidden for a minute has let its loaded history go.
+        QTest::qWait(60000);
         status = procFields(proc + QStringLiteral("status"));
         rollup = procFields(proc + QStringLiteral("smaps_rollup"));
     }
     auto mib = [](qint64 kb) { return double(kb) / 1024.0; };
+    state.counters["closed_rss_MiB"] = mib(closed["VmRSS"]);
+    state.counters["closed_anon_MiB"] = mib(closed["RssAnon"]);
     state.counters["rss_MiB"] = mib(status["VmRSS"]);
     state.counters["private_MiB"] = mib(rollup["Private_Clean"] + rollup["Private_Dirty"]);
     state.counters["anon_MiB"] = mib(status["RssAnon"]);

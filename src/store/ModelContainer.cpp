@@ -508,7 +508,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
         // What is deleted is overwritten, not merely unlinked.
         connection->db->exec("PRAGMA secure_delete = ON");
         // Reading the history through a memory map spares a copy of every page.
-        connection->db->exec("PRAGMA mmap_size = 268435456");
+        connection->db->exec("PRAGMA mmap_size = " QB_STORE_MMAP_SIZE);
         checkIntegrity(*connection->db);
         prepareSchema(*connection->db, schema);
     } catch (const SQLite::Exception &e) {
@@ -520,6 +520,18 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
         if (QFileInfo::exists(companion))
             QFile::setPermissions(companion, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return std::unique_ptr<ModelContainer>(new ModelContainer(path, schema, std::move(connection)));
+}
+
+void ModelContainer::releaseMemory()
+{
+    QMutexLocker lock(&m_connection->mutex);
+    if (!m_connection->db)
+        return;
+    sqlite3 *db = m_connection->db->getHandle();
+    sqlite3_db_release_memory(db);
+    // A new map size unmaps the file; the old size maps it again on demand.
+    sqlite3_exec(db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA mmap_size = " QB_STORE_MMAP_SIZE, nullptr, nullptr, nullptr);
 }
 
 void ModelContainer::checkpoint()

@@ -36,6 +36,10 @@ public:
     // that nothing deleted lingers in either (deleted rows are zeroed in the
     // store file). Throws StoreError.
     void checkpoint();
+    // Gives back what the connection holds for pages read earlier: its page
+    // cache and the pages of the store file mapped into memory (the map is
+    // made again by the next read). Errors are ignored: nothing is lost.
+    void releaseMemory();
     const StoreSchema &schema() const { return m_schema; }
 
     // Internal: the shared connection of every context made on the container.

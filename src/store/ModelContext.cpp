@@ -109,6 +109,18 @@ void ModelContext::registerModel(const std::shared_ptr<PersistentModel> &model)
     }
 }
 
+void ModelContext::releaseMemory()
+{
+    for (auto &rows : m_registry) {
+        for (auto it = rows.begin(); it != rows.end();)
+            it = it->expired() ? rows.erase(it) : std::next(it);
+        rows.squeeze();
+    }
+    m_registryPruneAt = 4096;
+    if (m_container)
+        m_container->releaseMemory();
+}
+
 void ModelContext::modelDidChange(PersistentModel *model, int field)
 {
     if (model->m_state == PersistentModel::State::Persisted && !m_updated.contains(model)) {

@@ -43,6 +43,10 @@ public:
     // back, changed records read their stored values again.
     void rollback();
 
+    // Forgets the records nobody holds any more and lets the container give
+    // back its cached pages: for when a large fetch has been let go.
+    void releaseMemory();
+
     // Saves by itself shortly after each change (errors are printed).
     void setAutosaveEnabled(bool enabled);
     bool autosaveEnabled() const { return m_autosave; }

@@ -18,6 +18,9 @@
 #include <functional>
 #include <memory>
 
+// How much of the store file a connection reads through a memory map.
+#define QB_STORE_MMAP_SIZE "268435456"
+
 class ModelContainer;
 class RowReader;
 struct sqlite3;

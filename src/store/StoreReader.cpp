@@ -12,7 +12,7 @@ StoreReader::StoreReader(const QString &path) : m_connection(std::make_unique<St
                                                               SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
         m_connection->db->setBusyTimeout(3000);
         // The same memory map as the container's connection: no copy of each page.
-        m_connection->db->exec("PRAGMA mmap_size = 268435456");
+        m_connection->db->exec("PRAGMA mmap_size = " QB_STORE_MMAP_SIZE);
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);
     }

@@ -193,6 +193,45 @@ private Q_SLOTS:
         QCOMPARE(read.value(5001), QByteArray("clip 0"));
     }
 
+    // Letting go of memory forgets only records nobody holds: a held record
+    // stays the one object of its row, with its unsaved change, and the
+    // store file is no longer mapped until the next read.
+    void releasingMemoryKeepsHeldRecordsAndUnmapsTheFile()
+    {
+        TempStore store;
+        {
+            ModelContext writer(*store.container);
+            for (int i = 0; i < 2000; ++i)
+                writer.insert(textClip(QStringLiteral("clip %1").arg(i)));
+            writer.save();
+        }
+        const auto mapped = [&] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QByteArray(store.container->path().toUtf8() + '\n'));
+        };
+        ModelContext context(*store.container);
+        ClipboardItemPtr held;
+        {
+            const QList<ClipboardItemPtr> items = context.fetch<ClipboardItem>();
+            QCOMPARE(items.size(), 2000);
+            held = items[7];
+            QCOMPARE(held->getContentAsString(), QStringLiteral("clip 7"));
+        }
+        held->setContent(QByteArrayLiteral("changed"));
+        QVERIFY(mapped());
+
+        context.releaseMemory();
+        QVERIFY(!mapped());
+
+        const QList<ClipboardItemPtr> again = context.fetch<ClipboardItem>();
+        QCOMPARE(again.size(), 2000);
+        QCOMPARE(std::count(again.cbegin(), again.cend(), held), 1);
+        QCOMPARE(again[8]->getContentAsString(), QStringLiteral("clip 8"));
+        context.save();
+        ModelContext other(*store.container);
+        QCOMPARE(other.find<ClipboardItem>(held->id())->getContentAsString(), QStringLiteral("changed"));
+    }
+
     void contentLoadsOnFirstAccess()
     {
         TempStore store;

@@ -13,9 +13,14 @@
 #include "SmartCollection.h"
 #include "StoreError.h"
 #include "Text.h"
+#include "ThumbnailCache.h"
 
 
 #include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -108,14 +113,42 @@ void MainWindowViewModel::setup()
                     m_captureDebounce.start(m_timing.captureReloadDebounceMs);
             });
         }
-        m_reloadTimer.start(m_monitor ? m_timing.reloadIntervalMs : m_timing.reloadIntervalWithoutMonitorMs);
         // Saved clips are read by the next reload; a changed collection
         // changes what its sidebar row lists at once.
         if (ModelContainer *container = m_context->container()) {
             connect(container, &ModelContainer::didSave, this, &MainWindowViewModel::noteSavedClips);
         }
     }
+    m_released = false;
+    m_reloadTimer.start(m_monitor ? m_timing.reloadIntervalMs : m_timing.reloadIntervalWithoutMonitorMs);
     loadAllItems();
+}
+
+void MainWindowViewModel::releaseLoadedHistory()
+{
+    if (!m_isSetUp || m_released)
+        return;
+    m_released = true;
+    m_reloadTimer.stop();
+    m_captureDebounce.stop();
+    m_countStep.stop();
+    m_countPosition = -1;
+    m_countingKinds.clear();
+    m_corpus.clear();
+    m_searchHits = {};
+    m_listModel.setItems({});
+    m_groupedItems = {};
+    m_filteredItems = {};
+    m_allItems = {};
+    m_fullLoadNeeded = true;
+    m_savedIDs = {};
+    m_deletedIDs = {};
+    ThumbnailCache::shared().clear();
+    if (m_context)
+        m_context->releaseMemory();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void MainWindowViewModel::noteSavedClips(const ModelChanges &changes)
@@ -171,7 +204,7 @@ QList<ClipboardItemPtr> MainWindowViewModel::fetchChanges(QList<ClipboardItemPtr
 
 void MainWindowViewModel::loadAllItems()
 {
-    if (!m_isSetUp || !m_context)
+    if (!m_isSetUp || m_released || !m_context)
         return;
     setLoading(true);
     QList<ClipboardItemPtr> loaded;
@@ -230,6 +263,8 @@ void MainWindowViewModel::loadAllItems()
 
 void MainWindowViewModel::reloadIfStoreChanged()
 {
+    if (m_released)
+        return;
     if (storeChanged())
         loadAllItems();
     else
@@ -289,7 +324,6 @@ void MainWindowViewModel::waitForKinds()
 
 void MainWindowViewModel::filterItems()
 {
-    m_searchDebounce.stop();
     QList<ClipboardItemPtr> list = HistoryFiltering::filter(m_allItems, m_filters);
     m_appliedQuery = m_searchQuery;
     if (!m_appliedQuery.isEmpty()) {

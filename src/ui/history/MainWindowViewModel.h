@@ -115,6 +115,12 @@ public:
     // Loads the history and starts the reload triggers (once; a later call
     // only reloads). Without a store context it does nothing.
     Q_INVOKABLE void setup();
+    // Lets go of the loaded history while the window is hidden: the clips,
+    // the search's texts, the thumbnails and the store's cached pages. The
+    // filters, the search text and the selected clip stay; the next setup()
+    // reads the history again. Nothing is reloaded until then.
+    void releaseLoadedHistory();
+    bool isReleased() const { return m_released; }
     // Reads the whole history again and rebuilds the list.
     Q_INVOKABLE void loadAllItems();
     // Applies the filters and the search to the loaded clips, then sorts.
@@ -255,6 +261,7 @@ private:
     QPointer<ClipboardMonitor> m_monitor;
     Timing m_timing;
     bool m_isSetUp = false;
+    bool m_released = false;
 
     QList<ClipboardItemPtr> m_allItems;
     QList<ClipboardItemPtr> m_filteredItems;

@@ -61,6 +61,12 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
 {
     Q_ASSERT(services.history);
     MainWindowViewModel *h = m_history;
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(defaultReleaseDelayMs);
+    connect(&m_releaseTimer, &QTimer::timeout, this, [this] {
+        if (m_history)
+            m_history->releaseLoadedHistory();
+    });
     connect(h, &MainWindowViewModel::listChanged, this, &ModalWindowViewModel::listChanged);
     connect(h, &MainWindowViewModel::sidebarSelectionChanged, this, &ModalWindowViewModel::sidebarChanged);
     connect(h, &MainWindowViewModel::selectedItemChanged, this, &ModalWindowViewModel::selectionChanged);
@@ -89,6 +95,7 @@ ModalWindowViewModel::~ModalWindowViewModel() = default;
 void ModalWindowViewModel::appeared()
 {
     m_appeared = true;
+    m_releaseTimer.stop();
     if (m_history)
         m_history->setup();
     updateSnippetCount();
@@ -98,6 +105,12 @@ void ModalWindowViewModel::appeared()
     // before the window was hidden.
     m_searchFocused = true;
     Q_EMIT searchFocusedChanged();
+}
+
+void ModalWindowViewModel::disappeared()
+{
+    if (m_appeared)
+        m_releaseTimer.start();
 }
 
 // ---- keys ----

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
@@ -103,6 +104,11 @@ public:
     // The view appeared (the window was shown): the history is set up or
     // read again and the search field takes the focus.
     Q_INVOKABLE void appeared();
+    // The view was hidden. Unless it shows again within the release delay,
+    // the loaded history is let go until the next appearance.
+    Q_INVOKABLE void disappeared();
+    static constexpr int defaultReleaseDelayMs = 60'000;
+    void setReleaseDelay(int ms) { m_releaseTimer.setInterval(ms); }
 
     // ---- keys ----
     // A key press that reached the window (Qt key and modifiers); true when
@@ -231,6 +237,7 @@ private:
     SidebarViewModel *m_sidebar = nullptr;
 
     bool m_appeared = false;
+    QTimer m_releaseTimer;
     qsizetype m_filteredCount = -1;
     QUuid m_selectedID;
     QString m_listTitle;

@@ -158,6 +158,45 @@ private Q_SLOTS:
         QCOMPARE(h.window->displayedCount(), 60);
     }
 
+    // A hidden window lets its loaded history go after the delay, and reads
+    // it again, with its state, when it shows.
+    void aHiddenWindowReleasesItsHistoryUntilShownAgain()
+    {
+        WindowHarness h;
+        h.window->setReleaseDelay(50);
+        h.show(40);
+        h.window->loadMore();
+        h.select(33);
+        h.vm->setSearchQuery(QStringLiteral("clip 3"));
+        h.vm->filterItems();
+        const QString selected = h.selected();
+        const qsizetype found = h.vm->displayItems().size();
+        QVERIFY(found > 1 && found < 40);
+
+        // Shown again within the delay: nothing is let go.
+        h.window->disappeared();
+        h.window->appeared();
+        QTest::qWait(150);
+        QVERIFY(!h.vm->isReleased());
+
+        h.window->disappeared();
+        QTRY_VERIFY(h.vm->isReleased());
+        QCOMPARE(h.vm->allCount(), 0);
+        QCOMPARE(h.vm->items()->rowCount(), 0);
+        // A clip copied meanwhile is not read while hidden...
+        h.store_({makeClip(Clip(QStringLiteral("clip new")).at(QDateTime::currentDateTime().addSecs(5)))});
+        h.vm->loadAllItems();
+        QCOMPARE(h.vm->allCount(), 0);
+
+        // ...but with the rest when the window shows again.
+        h.window->appeared();
+        QVERIFY(!h.vm->isReleased());
+        QCOMPARE(h.vm->allCount(), 41);
+        QCOMPARE(h.vm->searchQuery(), QStringLiteral("clip 3"));
+        QCOMPARE(h.vm->displayItems().size(), found);
+        QCOMPARE(h.selected(), selected);
+    }
+
     void arrowsMoveTheSelection_data()
     {
         QTest::addColumn<int>("clips");

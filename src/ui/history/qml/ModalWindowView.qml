@@ -23,7 +23,12 @@ FocusScope {
     height: 800
     focus: true
 
-    onShownChanged: if (shown) root.model.appeared()
+    onShownChanged: {
+        if (shown)
+            root.model.appeared()
+        else
+            root.model.disappeared()
+    }
     Component.onCompleted: if (shown) root.model.appeared()
 
     Keys.onPressed: (event) => { event.accepted = root.model.handleKey(event.key, event.modifiers) }
