@@ -131,9 +131,7 @@ void MainWindowViewModel::releaseLoadedHistory()
     m_released = true;
     m_reloadTimer.stop();
     m_captureDebounce.stop();
-    m_countStep.stop();
-    m_countPosition = -1;
-    m_countingKinds.clear();
+    m_uncounted.clear();
     m_corpus.clear();
     m_searchHits = {};
     m_listModel.setItems({});
@@ -283,6 +281,9 @@ ClipboardItemPtr MainWindowViewModel::item(const QUuid &id) const
 // a full load (the last counts stay until then), else of the clips read since.
 void MainWindowViewModel::countKinds()
 {
+    // A count that ends after the history was let go waits for the next load.
+    if (m_released)
+        return;
     ContentKindCache &kinds = ContentKindCache::shared();
     // A clip the classifier could not read is judged here.
     auto kindOf = [&kinds](const ClipboardItem &item) {
