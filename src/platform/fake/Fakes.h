@@ -7,6 +7,7 @@
 #include "AnalyticsClient.h"
 #include "Appearance.h"
 #include "BrowserAddressReader.h"
+#include "ColorSampler.h"
 #include "FileChooser.h"
 #include "FileManager.h"
 #include "HotkeyService.h"
@@ -294,6 +295,18 @@ public:
     bool isAvailable = true;
     QStringList answer;
     QList<Request> requests;
+};
+
+class FakeColorSampler final : public ColorSampler
+{
+public:
+    void sample(Done done) override
+    {
+        ++requests;
+        done(next);
+    }
+    std::optional<QColor> next;  // what the user picks; nothing: cancelled
+    int requests = 0;
 };
 
 class FakeUrlOpener final : public UrlOpener
