@@ -239,6 +239,22 @@ ThemeSheet::Value imported(const QString &name, AppTheme base, int provided)
 
 ThemeSheet::Value importError(bool withLine);
 
+// The editor over a new draft of Classic.
+ThemeSheet::Value newDraft()
+{
+    return ThemeSheet::Editor{ThemeStore::shared().newDraft(CustomTheme::builtIn(AppTheme::classic)), true,
+                              QStringLiteral("Classic")};
+}
+
+// The editor over a stored theme whose accent reads badly on its window.
+ThemeSheet::Value editedTheme()
+{
+    CustomTheme theme = ThemeStore::shared().newDraft(CustomTheme::builtIn(AppTheme::playful));
+    theme.name = QStringLiteral("Lemonade with an uncommonly long name for a theme");
+    theme.colors[ThemeToken::accent] = {0xF5D90A, 0x8A7A00};
+    return ThemeSheet::Editor{theme, false, std::nullopt};
+}
+
 // The settings window with an import's report open over it.
 ViewSpec settingsWithSheet()
 {
@@ -285,6 +301,13 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("settings-shortcuts"), SettingsWindow::viewSpec(SettingsTab::shortcuts), kSettingsSize},
         {QStringLiteral("settings-themes"), settingsWithThemes(), kSettingsSize},
         {QStringLiteral("settings-theme-sheet"), settingsWithSheet(), kSettingsSize},
+        {QStringLiteral("theme-editor"), ThemeViews::sheet(newDraft), {ThemeEditorViewModel::width, ThemeEditorViewModel::height}},
+        {QStringLiteral("theme-editor-popover"),
+         ThemeViews::sheet(newDraft, [](ThemeSettingsModel &m) { m.sheet()->editor()->toggleCell("accent", false); }),
+         {ThemeEditorViewModel::width, ThemeEditorViewModel::height}},
+        {QStringLiteral("theme-editor-dark-preview"),
+         ThemeViews::sheet(editedTheme, [](ThemeSettingsModel &m) { m.sheet()->editor()->setPreviewDark(true); }),
+         {ThemeEditorViewModel::width, ThemeEditorViewModel::height}},
         {QStringLiteral("theme-import-success"), ThemeViews::sheet([] { return imported("Ember", AppTheme::classic, 17); }), {460, 0}},
         {QStringLiteral("theme-import-partial"),
          ThemeViews::sheet([] { return imported("Harbour lights at dusk, second edition 2", AppTheme::playful, 16); }), {460, 0}},

@@ -22,6 +22,12 @@ void ThemeSettingsModel::setSheet(std::optional<ThemeSheet::Value> value)
 {
     ThemeSheet *old = m_sheet;
     m_sheet = value ? new ThemeSheet(std::move(*value), this) : nullptr;
+    if (m_sheet) {
+        if (const auto *editor = std::get_if<ThemeSheet::Editor>(&m_sheet->value()))
+            m_sheet->setEditor(new ThemeEditorViewModel(
+                editor->theme, editor->isNew, editor->sourceName,
+                [this](const CustomTheme &theme) { saveEdited(theme); }, [this] { closeSheet(); }, m_sheet));
+    }
     Q_EMIT sheetChanged();
     if (old)
         old->deleteLater();

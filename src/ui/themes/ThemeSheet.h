@@ -2,6 +2,7 @@
 
 #include "ThemeChipListModel.h"
 #include "ThemeColors.h"
+#include "ThemeEditorViewModel.h"
 #include "ThemeFile.h"
 
 #include <QAbstractListModel>
@@ -42,6 +43,9 @@ class ThemeSheet : public QObject
     Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(QString sheetId READ sheetId CONSTANT)
 
+    // The editor, for an editor sheet.
+    Q_PROPERTY(ThemeEditorViewModel *editor READ editor CONSTANT)
+
     // Import succeeded.
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
@@ -77,6 +81,10 @@ public:
     // "editor-" + theme id, "imported-" + theme id, "error-" + file + "-" + message.
     static QString idOf(const Value &value);
 
+    ThemeEditorViewModel *editor() const { return m_editor; }
+    // Made by the sheet's owner, who carries out Save and Cancel.
+    void setEditor(ThemeEditorViewModel *editor) { m_editor = editor; }
+
     QString title() const;
     QString subtitle() const;
     QString colorSentence() const;
@@ -98,4 +106,5 @@ private:
     ThemeColors *m_colors = nullptr;
     ThemeChipListModel *m_chips = nullptr;
     ThemeSnippetListModel *m_snippet = nullptr;
+    ThemeEditorViewModel *m_editor = nullptr;
 };

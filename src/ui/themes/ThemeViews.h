@@ -3,9 +3,13 @@
 #include "ThemeSheet.h"
 #include "ViewHost.h"
 
+class ThemeSettingsModel;
+
 // A theme sheet drawn alone over a model of its own (the view runner).
 namespace ThemeViews {
 
-ViewSpec sheet(std::function<ThemeSheet::Value()> makeValue);
+// `prepare` runs on the model once the sheet is set (to open a popover, …).
+ViewSpec sheet(std::function<ThemeSheet::Value()> makeValue,
+               std::function<void(ThemeSettingsModel &)> prepare = {});
 
 } // namespace ThemeViews

@@ -2,16 +2,12 @@ import QtQuick
 import Quillbox.Themes
 
 // The view of the theme sheet in force, as large as that view. Each view is
-// loaded by file with the model that carries out its buttons.
+// loaded by file with what it is handed.
 Item {
     id: root
 
     required property ThemeSettingsModel model
     readonly property ThemeSheet sheet: model.sheet
-    readonly property string file: !sheet ? ""
-                                 : sheet.kind === "imported" ? "ThemeImportSuccessView.qml"
-                                 : sheet.kind === "importError" ? "ThemeImportErrorView.qml"
-                                 : ""
 
     implicitWidth: loader.implicitWidth
     implicitHeight: loader.implicitHeight
@@ -20,10 +16,15 @@ Item {
     Component.onCompleted: load()
 
     function load() {
-        if (root.file === "")
+        const sheet = root.model.sheet
+        if (!sheet)
             loader.source = ""
+        else if (sheet.kind === "editor")
+            loader.setSource(Qt.resolvedUrl("ThemeEditorView.qml"), {"editor": sheet.editor})
+        else if (sheet.kind === "imported")
+            loader.setSource(Qt.resolvedUrl("ThemeImportSuccessView.qml"), {"model": root.model, "sheet": sheet})
         else
-            loader.setSource(Qt.resolvedUrl(root.file), {"model": root.model, "sheet": root.sheet})
+            loader.setSource(Qt.resolvedUrl("ThemeImportErrorView.qml"), {"model": root.model, "sheet": sheet})
     }
 
     Loader {

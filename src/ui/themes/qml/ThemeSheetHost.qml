@@ -22,7 +22,7 @@ Item {
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        visible: root.model.sheet !== null && root.model.sheet.kind !== "editor"
+        visible: root.model.sheet !== null
         closePolicy: Popup.NoAutoClose
         padding: 1
 

@@ -1,0 +1,264 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quillbox.Design
+import Quillbox.Themes
+
+// Edits one colour: saturation and brightness in a square, hue on a slider,
+// hex text, a colour from the screen or one of the theme's own colours.
+// Every change is written through at once.
+Item {
+    id: root
+
+    required property ThemeColorPopoverModel model
+    // The screen sampler is there (the desktop allows a screen grab).
+    property bool canSample: true
+    signal closeRequested
+    signal sampleRequested
+
+    implicitWidth: 240
+    implicitHeight: column.implicitHeight + 24
+    readonly property real r: QB.playful ? 10 : 6
+
+    ColumnLayout {
+        id: column
+        x: 12
+        y: 12
+        width: 216
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                Layout.fillWidth: true
+                text: root.model.title
+                font: QB.uiFont(12, Font.DemiBold)
+                color: QB.text
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+            }
+            Item {
+                objectName: "closeButton"
+                implicitWidth: 16
+                implicitHeight: 16
+                QBSymbol {
+                    anchors.centerIn: parent
+                    symbol: "xmark"
+                    size: 10
+                    color: QB.text3
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.closeRequested()
+                }
+            }
+        }
+
+        // Saturation (across) and brightness (up) of the chosen hue.
+        Rectangle {
+            id: square
+            objectName: "saturationBrightness"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 130
+            radius: 6
+            color: root.model.hueColor
+            clip: true
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "white" }
+                    GradientStop { position: 1; color: "#00ffffff" }
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "#00000000" }
+                    GradientStop { position: 1; color: "black" }
+                }
+            }
+            Rectangle {
+                x: root.model.sat * square.width - 7
+                y: (1 - root.model.bri) * square.height - 7
+                width: 14
+                height: 14
+                radius: 7
+                color: "transparent"
+                border.color: "white"
+                border.width: 2
+            }
+            MouseArea {
+                anchors.fill: parent
+                preventStealing: true
+                onPressed: mouse => root.model.dragSquare(mouse.x, mouse.y, width, height)
+                onPositionChanged: mouse => root.model.dragSquare(mouse.x, mouse.y, width, height)
+            }
+        }
+
+        // Hue.
+        Item {
+            id: slider
+            objectName: "hueSlider"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 14
+            Rectangle {
+                anchors.fill: parent
+                radius: 7
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "#ff0000" }
+                    GradientStop { position: 1 / 6; color: "#ffff00" }
+                    GradientStop { position: 2 / 6; color: "#00ff00" }
+                    GradientStop { position: 3 / 6; color: "#00ffff" }
+                    GradientStop { position: 4 / 6; color: "#0000ff" }
+                    GradientStop { position: 5 / 6; color: "#ff00ff" }
+                    GradientStop { position: 1; color: "#ff0000" }
+                }
+            }
+            Rectangle {
+                x: root.model.hue * (slider.width - 14)
+                width: 14
+                height: 14
+                radius: 7
+                color: root.model.hueColor
+                border.color: "white"
+                border.width: 2
+            }
+            MouseArea {
+                anchors.fill: parent
+                preventStealing: true
+                onPressed: mouse => root.model.dragHue(mouse.x, width)
+                onPositionChanged: mouse => root.model.dragHue(mouse.x, width)
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Rectangle {
+                id: sampler
+                objectName: "samplerButton"
+                visible: root.canSample
+                implicitWidth: 28
+                implicitHeight: 28
+                radius: root.r
+                color: QB.raised
+                border.color: QB.line2
+                border.width: QB.playful ? 1.5 : 1
+                QBSymbol {
+                    anchors.centerIn: parent
+                    symbol: "eyedropper"
+                    size: 12
+                    color: QB.text2
+                }
+                MouseArea {
+                    id: samplerArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: root.sampleRequested()
+                }
+                ToolTip.visible: samplerArea.containsMouse
+                ToolTip.text: "Pick a color from the screen"
+                ToolTip.delay: 800
+            }
+            Rectangle {
+                objectName: "currentSwatch"
+                implicitWidth: 28
+                implicitHeight: 28
+                radius: root.r
+                color: root.model.color
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 28
+                radius: root.r
+                color: QB.raised
+                border.color: root.model.hexValid ? QB.accent : QB.red
+                border.width: 1.5
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    spacing: 6
+                    Text {
+                        text: "Hex"
+                        font: QB.systemFont(11)
+                        color: QB.text3
+                        textFormat: Text.PlainText
+                    }
+                    TextInput {
+                        id: hexField
+                        objectName: "hexField"
+                        Layout.fillWidth: true
+                        text: root.model.hexText
+                        font: QB.monoFont(12)
+                        color: QB.text
+                        selectByMouse: true
+                        clip: true
+                        onTextEdited: root.model.hexText = text
+                        onAccepted: root.model.commitHex()
+                        Text {
+                            visible: hexField.text === ""
+                            text: "#RRGGBB"
+                            font: hexField.font
+                            color: QB.text3
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "hexError"
+            visible: !root.model.hexValid
+            text: "Use a hex color like #0E8C9A."
+            font: QB.systemFont(11)
+            color: QB.red
+            textFormat: Text.PlainText
+        }
+
+        Text {
+            visible: suggestions.count > 0
+            text: "From this theme"
+            font: QB.systemFont(11)
+            color: QB.text3
+            textFormat: Text.PlainText
+        }
+        Row {
+            visible: suggestions.count > 0
+            spacing: 6
+            Repeater {
+                id: suggestions
+                model: root.model.suggestions
+                Rectangle {
+                    id: chip
+                    required property int index
+                    required property color swatch
+                    required property string hex
+                    required property bool current
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: chip.swatch
+                    border.color: chip.current ? QB.text : Qt.rgba(0, 0, 0, 0.12)
+                    border.width: chip.current ? 2 : 1
+                    MouseArea {
+                        id: swatchArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: root.model.chooseSuggestion(chip.index)
+                    }
+                    ToolTip.visible: swatchArea.containsMouse
+                    ToolTip.text: chip.hex
+                    ToolTip.delay: 600
+                }
+            }
+        }
+    }
+}

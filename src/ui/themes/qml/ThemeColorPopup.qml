@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillbox.Design
+import Quillbox.Themes
+
+// The colour popover under the colour cell it edits. A click outside it
+// (but not on its cell) closes it.
+Popup {
+    id: popup
+
+    required property ThemeColorCell cell
+    required property ThemeEditorViewModel editor
+
+    parent: cell
+    x: (cell.width - implicitWidth) / 2
+    y: cell.height + 4
+    margins: 8
+    // Opens once the cell is placed: below it, or above it where the window
+    // leaves no room below.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: popup.place()
+    }
+    function place() {
+        const room = popup.cell.Window.height - popup.cell.mapToItem(null, 0, popup.cell.height).y
+        if (popup.cell.Window.window && room < popup.implicitHeight + 12)
+            popup.y = -popup.implicitHeight - 4
+        popup.open()
+    }
+    padding: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    onClosed: if (popup.cell.selected) popup.editor.closePopover()
+
+    background: Rectangle {
+        radius: QB.playful ? 14 : 10
+        color: QB.win
+        border.color: QB.line2
+        border.width: QB.playful ? 1.5 : 1
+    }
+    contentItem: ThemeColorPopover {
+        model: popup.editor.popover
+        onCloseRequested: popup.editor.closePopover()
+        onSampleRequested: popup.editor.sampleScreen()
+    }
+}
