@@ -233,26 +233,40 @@ Rectangle {
                         color: root.colors.text
                     }
                     ListRow {
-                        tint: root.colors.typeLink; tintSoft: root.colors.typeLinkSoft
-                        symbol: "link"; title: "Recognizing Text"; subtitle: "developer.example.org"
+                        tint: root.colors.typeLink
+                        tintSoft: root.colors.typeLinkSoft
+                        symbol: "link"
+                        title: "Recognizing Text"
+                        subtitle: "developer.example.org"
                         selected: true
                     }
                     ListRow {
-                        tint: root.colors.typeCode; tintSoft: root.colors.typeCodeSoft
-                        symbol: "chevron.left.forwardslash.chevron.right"; title: "func paste()"
+                        tint: root.colors.typeCode
+                        tintSoft: root.colors.typeCodeSoft
+                        symbol: "chevron.left.forwardslash.chevron.right"
+                        title: "func paste()"
                         subtitle: "Swift · 12 lines"
                     }
                     ListRow {
-                        tint: root.colors.typeText; tintSoft: root.colors.typeTextSoft
-                        symbol: "text.alignleft"; title: "Launch review"; subtitle: "Notes from Priya…"
+                        tint: root.colors.typeText
+                        tintSoft: root.colors.typeTextSoft
+                        symbol: "text.alignleft"
+                        title: "Launch review"
+                        subtitle: "Notes from Priya…"
                     }
                     ListRow {
-                        tint: root.colors.typeImage; tintSoft: root.colors.typeImageSoft
-                        symbol: "photo"; title: "Screenshot 09.41"; subtitle: "Screen grab"
+                        tint: root.colors.typeImage
+                        tintSoft: root.colors.typeImageSoft
+                        symbol: "photo"
+                        title: "Screenshot 09.41"
+                        subtitle: "Screen grab"
                     }
                     ListRow {
-                        tint: root.colors.typeFile; tintSoft: root.colors.typeFileSoft
-                        symbol: "doc"; title: "Q3 Pricing"; subtitle: "~/Documents"
+                        tint: root.colors.typeFile
+                        tintSoft: root.colors.typeFileSoft
+                        symbol: "doc"
+                        title: "Q3 Pricing"
+                        subtitle: "~/Documents"
                     }
                     Item { Layout.fillHeight: true }
                 }
