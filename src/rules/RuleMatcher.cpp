@@ -6,6 +6,7 @@
 #include "Text.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QUrl>
 
 namespace {
@@ -181,23 +182,37 @@ QHash<QString, std::shared_ptr<const Regex>> &regexCache()
     static QHash<QString, std::shared_ptr<const Regex>> cache;
     return cache;
 }
+// The rule editor's history check matches on a worker thread.
+QMutex &regexCacheLock()
+{
+    static QMutex lock;
+    return lock;
+}
 } // namespace
 
 std::shared_ptr<const Regex> RuleMatcher::regex(const QString &pattern)
 {
     auto &cache = regexCache();
-    if (const auto it = cache.constFind(pattern); it != cache.cend())
-        return *it;
+    {
+        QMutexLocker locker(&regexCacheLock());
+        if (const auto it = cache.constFind(pattern); it != cache.cend())
+            return *it;
+    }
     auto compiled = Regex::compile(pattern, Regex::CaseInsensitive);
     if (!compiled)
         return nullptr;
+    QMutexLocker locker(&regexCacheLock());
     if (cache.size() > 200)
         cache.clear();
     cache.insert(pattern, compiled);
     return compiled;
 }
 
-qsizetype RuleMatcher::regexCacheCount() { return regexCache().size(); }
+qsizetype RuleMatcher::regexCacheCount()
+{
+    QMutexLocker locker(&regexCacheLock());
+    return regexCache().size();
+}
 
 RuleInput RuleInput::fromItem(const ClipboardItem &item)
 {

@@ -41,8 +41,8 @@ struct RuleMatchResult {
     qsizetype matchedCount() const;
 };
 
-// Tests clips against rule conditions. Main thread only (the pattern cache
-// has no lock).
+// Tests clips against rule conditions, from any thread (the pattern cache
+// has a lock).
 namespace RuleMatcher {
 
 // Work limit of a user's pattern over one text (the regex engine's steps,

@@ -212,13 +212,20 @@ void RuleActionListModel::remove(int row)
     Q_EMIT edited();
 }
 
-bool RuleActionListModel::move(const QString &actionId, int target)
+int RuleActionListModel::indexOf(const QString &actionId) const
 {
     const QUuid id = QUuid::fromString(actionId);
+    if (id.isNull())
+        return -1;
     const auto it = std::find_if(m_actions.cbegin(), m_actions.cend(), [&id](const RuleAction &a) { return a.id == id; });
-    if (id.isNull() || it == m_actions.cend())
+    return it == m_actions.cend() ? -1 : int(it - m_actions.cbegin());
+}
+
+bool RuleActionListModel::move(const QString &actionId, int target)
+{
+    const int from = indexOf(actionId);
+    if (from < 0)
         return false;
-    const int from = int(it - m_actions.cbegin());
     const int gap = qBound(0, target, count());
     if (gap == from || gap == from + 1)
         return true;

@@ -49,6 +49,8 @@ public:
     void setActions(const QList<RuleAction> &actions);
     void append(const RuleAction &action);
     bool contains(RuleActionKind kind) const;
+    // The row of the action with this id, or -1.
+    int indexOf(const QString &actionId) const;
 
     // The tag field: what was typed is committed as tags, or one chip goes
     // (every tag exactly equal to it).

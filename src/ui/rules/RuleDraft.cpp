@@ -2,6 +2,7 @@
 
 #include "ClipboardRule.h"
 #include "RuleBehaviour.h"
+#include "RulePreset.h"
 #include "Text.h"
 
 RuleDraft RuleDraft::blank() { return RuleDraft{}; }
@@ -15,6 +16,17 @@ RuleDraft RuleDraft::fromRule(const ClipboardRule &rule)
     draft.conditions = RuleBehaviour::conditions(rule);
     draft.actions = RuleBehaviour::actions(rule);
     draft.presetID = rule.presetID();
+    return draft;
+}
+
+RuleDraft RuleDraft::fromPreset(const RulePreset &preset)
+{
+    RuleDraft draft;
+    draft.name = preset.ruleName;
+    draft.matchAll = preset.matchAll;
+    draft.conditions = preset.conditions();
+    draft.actions = preset.actions();
+    draft.presetID = preset.id;
     return draft;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 class ClipboardRule;
+class RulePreset;
 
 // The editable copy of a rule that the rule editor works on and hands back to
 // the rules pane. A plain value; two drafts are equal when all six fields are.
@@ -28,6 +29,9 @@ struct RuleDraft {
     // A copy of a stored rule (its decoded lists, or the ones its older
     // single fields give).
     static RuleDraft fromRule(const ClipboardRule &rule);
+    // A new rule from a built-in preset: its rule name, all/any, fresh
+    // conditions and actions, and its id as the preset.
+    static RuleDraft fromPreset(const RulePreset &preset);
     // Writes the draft into a rule: the name trimmed ("Untitled rule" when
     // nothing is left), the switch, all/any, both lists and the preset. Other
     // fields keep their values; nothing is saved.

@@ -71,15 +71,30 @@ RuleEditorViewModel::RuleEditorViewModel(RuleEditorTarget target, int position, 
       m_knownApps(new KnownAppsModel(this)),
       m_appChoices(new KnownAppsModel(this)),
       m_installedApps(new ApplicationChooserModel(this)),
-      m_collections(new RuleCollectionsModel(this))
+      m_collections(new RuleCollectionsModel(this)),
+      m_actionDrag(new RowReorder([this](const QString &id) { return m_actions->indexOf(id); }, this)),
+      m_liveTest(new RuleLiveTestModel(this)),
+      m_historyCheck(new RuleHistoryCheck(this))
 {
     m_conditions->setConditions(m_target.draft.conditions);
     m_actions->setActions(m_target.draft.actions);
+    connect(m_actionDrag, &RowReorder::moveRequested, this, &RuleEditorViewModel::moveAction);
+    connect(m_actions, &RuleActionListModel::edited, m_actionDrag, &RowReorder::listChanged);
+    // A new rule is tried on its preset's sample; a stored one starts empty.
+    if (!m_target.rule)
+        m_liveTest->setSample(RuleLiveTest::sampleText(m_target.draft.presetID));
     m_hasInvalidPattern = std::any_of(m_target.draft.conditions.cbegin(), m_target.draft.conditions.cend(),
                                       &RuleConditionListModel::hasInvalidPattern);
     connect(m_conditions, &RuleConditionListModel::edited, this, &RuleEditorViewModel::onConditionsEdited);
     connect(m_actions, &RuleActionListModel::edited, this, &RuleEditorViewModel::refreshMenu);
+    connect(m_actions, &RuleActionListModel::edited, this, &RuleEditorViewModel::updateLiveTest);
+    connect(this, &RuleEditorViewModel::matchingChanged, this, [this] {
+        updateLiveTest();
+        m_historyCheck->recompute(m_conditions->conditions(), m_matchAll);
+    });
     load();
+    updateLiveTest();
+    m_historyCheck->recompute(m_conditions->conditions(), m_matchAll, true);
     if (m_container) {
         connect(m_container, &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
             for (const ModelChange &c : changes.changes) {
@@ -202,36 +217,6 @@ QString RuleEditorViewModel::openMenu() const
     return {};
 }
 
-void RuleEditorViewModel::setDraggingActionId(const QString &id)
-{
-    if (id == m_draggingActionId)
-        return;
-    m_draggingActionId = id;
-    Q_EMIT dragChanged();
-}
-
-void RuleEditorViewModel::setActionDropIndex(int gap)
-{
-    gap = qMax(gap, -1);
-    if (gap == m_actionDropIndex)
-        return;
-    m_actionDropIndex = gap;
-    Q_EMIT dragChanged();
-}
-
-int RuleEditorViewModel::effectiveActionDrop() const
-{
-    if (m_draggingActionId.isEmpty() || m_actionDropIndex < 0)
-        return -1;
-    const QUuid id = QUuid::fromString(m_draggingActionId);
-    const QList<RuleAction> &actions = m_actions->actions();
-    const auto it = std::find_if(actions.cbegin(), actions.cend(), [&id](const RuleAction &a) { return a.id == id; });
-    if (it == actions.cend())
-        return -1;
-    const int i = int(it - actions.cbegin());
-    return m_actionDropIndex == i || m_actionDropIndex == i + 1 ? -1 : m_actionDropIndex;
-}
-
 RuleDraft RuleEditorViewModel::draft() const
 {
     RuleDraft d;
@@ -258,24 +243,41 @@ void RuleEditorViewModel::load()
         m_recentItems.clear();  // a history that cannot be read offers no applications
     }
     m_knownApps->setApps(KnownApps::from(m_recentItems, knownAppLimit));
+    QList<RuleInput> inputs;
+    inputs.reserve(m_recentItems.size());
+    for (const auto &item : std::as_const(m_recentItems))
+        inputs.append(RuleInput::fromItem(*item));
+    m_historyCheck->setHistory(m_recentItems, inputs);
+    // A new rule pretends to come from the application of the newest clip that names one.
+    if (!m_target.rule && !m_liveTest->sampleApp() && m_knownApps->count() > 0)
+        m_liveTest->setSampleApp(m_knownApps->apps().constFirst());
     loadCollections();
+}
+
+void RuleEditorViewModel::updateLiveTest()
+{
+    m_liveTest->setDraft(m_conditions->conditions(), m_matchAll, m_actions->actions());
 }
 
 void RuleEditorViewModel::loadCollections()
 {
     QList<RuleCollectionsModel::Entry> entries;
+    m_collectionRecords.clear();
     if (m_container) {
         try {
             ModelContext context(*m_container);
             FetchDescriptor<SmartCollection> byName;
             byName.sortBy = {SortDescriptor(SmartCollection::Fields::name)};
-            for (const auto &c : context.fetch(byName))
+            m_collectionRecords = context.fetch(byName);
+            for (const auto &c : std::as_const(m_collectionRecords))
                 entries.append({c->id(), c->name()});
         } catch (const StoreError &) {
             entries.clear();
+            m_collectionRecords.clear();
         }
     }
     m_collections->setEntries(entries);
+    m_liveTest->setCollections(m_collectionRecords);
 }
 
 void RuleEditorViewModel::onConditionsEdited()
@@ -476,8 +478,7 @@ void RuleEditorViewModel::prepareAppMenu(int row)
 void RuleEditorViewModel::moveAction(const QString &actionId, int target)
 {
     m_actions->move(actionId, target);
-    setDraggingActionId({});
-    setActionDropIndex(-1);
+    m_actionDrag->end();
 }
 
 // --- save and cancel ---

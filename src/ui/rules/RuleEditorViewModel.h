@@ -4,7 +4,10 @@
 #include "RuleActionListModel.h"
 #include "RuleConditionListModel.h"
 #include "RuleDraft.h"
+#include "RuleHistoryCheck.h"
+#include "RuleLiveTestModel.h"
 #include "RuleMenu.h"
+#include "RowReorder.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -14,6 +17,7 @@
 #include <functional>
 
 class ClipboardItem;
+class SmartCollection;
 class ModelContainer;
 struct ModelChanges;
 
@@ -89,13 +93,13 @@ class RuleEditorViewModel : public QObject
     Q_PROPERTY(RuleMenuPanelModel *menuPanel READ menuPanel NOTIFY openMenuChanged)
     // Why the last save did not go through; empty otherwise.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
-    // Height of an action row with an editor, and the drop pitch.
+    // Height of an action row with an editor.
     Q_PROPERTY(int actionRowHeight READ actionRowHeight CONSTANT)
-    // The action row being dragged ("" for none) and the gap under the pointer (-1 for none).
-    Q_PROPERTY(QString draggingActionId READ draggingActionId WRITE setDraggingActionId NOTIFY dragChanged)
-    Q_PROPERTY(int actionDropIndex READ actionDropIndex WRITE setActionDropIndex NOTIFY dragChanged)
-    // The gap where the drop marker shows: -1 when a drop there would not move anything.
-    Q_PROPERTY(int effectiveActionDrop READ effectiveActionDrop NOTIFY dragChanged)
+    // Dragging actions into another order.
+    Q_PROPERTY(RowReorder *actionDrag READ actionDrag CONSTANT)
+    // The test column: the sample and the verdict on it, and the history check.
+    Q_PROPERTY(RuleLiveTestModel *liveTest READ liveTest CONSTANT)
+    Q_PROPERTY(RuleHistoryCheck *historyCheck READ historyCheck CONSTANT)
 public:
     // Stores the draft for the rule (null for a new one). Returns why it
     // could not, or an empty text when it did.
@@ -135,11 +139,9 @@ public:
     RuleMenuPanelModel *menuPanel() const { return m_menuPanel; }
     QString errorMessage() const { return m_errorMessage; }
     int actionRowHeight() const { return m_actionRowHeight; }
-    QString draggingActionId() const { return m_draggingActionId; }
-    void setDraggingActionId(const QString &id);
-    int actionDropIndex() const { return m_actionDropIndex; }
-    void setActionDropIndex(int gap);
-    int effectiveActionDrop() const;
+    RowReorder *actionDrag() const { return m_actionDrag; }
+    RuleLiveTestModel *liveTest() const { return m_liveTest; }
+    RuleHistoryCheck *historyCheck() const { return m_historyCheck; }
 
     const RuleEditorTarget &target() const { return m_target; }
     // The draft as edited so far.
@@ -182,7 +184,6 @@ Q_SIGNALS:
     void hasInvalidPatternChanged();
     void openMenuChanged();
     void errorMessageChanged();
-    void dragChanged();
     // The conditions or the all/any choice changed (not for the first value).
     void matchingChanged();
     // The sheet should close.
@@ -194,6 +195,7 @@ private:
     void load();
     void loadCollections();
     void onConditionsEdited();
+    void updateLiveTest();
     void setOpenMenu(Menu menu);
     void refreshMenu();
     void setErrorMessage(const QString &message);
@@ -215,13 +217,15 @@ private:
     ApplicationChooserModel *m_installedApps;
     RuleCollectionsModel *m_collections;
     QList<std::shared_ptr<ClipboardItem>> m_recentItems;
+    QList<std::shared_ptr<SmartCollection>> m_collectionRecords;
+    RowReorder *m_actionDrag;
+    RuleLiveTestModel *m_liveTest;
+    RuleHistoryCheck *m_historyCheck;
 
     bool m_hasInvalidPattern = false;
     Menu m_openMenu = Menu::none;
     RuleMenuPanelModel *m_menuPanel = nullptr;
     QHash<QString, QRectF> m_anchors;
     QString m_errorMessage;
-    QString m_draggingActionId;
-    int m_actionDropIndex = -1;
     bool m_closed = false;
 };

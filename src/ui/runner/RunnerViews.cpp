@@ -13,7 +13,9 @@
 #include "ModelContext.h"
 #include "PickerViews.h"
 #include "RuleBuilderSheet.h"
+#include "RuleBehaviour.h"
 #include "RulePreset.h"
+#include "RulesSettingsViewModel.h"
 #include "SequenceWindow.h"
 #include "SettingsViewModel.h"
 #include "SettingsWindow.h"
@@ -267,6 +269,78 @@ ViewSpec settingsWithSheet()
             }};
 }
 
+// A few stored rules as a user keeps them: from presets, one paused, one of
+// their own with a long name, with matches over the last days.
+void storeDemoRules(ModelContainer &container)
+{
+    ModelContext context(container);
+    const QDateTime now = QDateTime::currentDateTime();
+    int priority = 0;
+    const auto add = [&](RuleDraft draft, int matches, bool enabled) {
+        ClipboardRule::Values v;
+        v.priority = priority++;
+        v.createdAt = now.addDays(-30 + priority);
+        auto rule = std::make_shared<ClipboardRule>(v);
+        draft.isEnabled = enabled;
+        draft.writeTo(*rule);
+        for (int i = 0; i < matches; ++i)
+            RuleBehaviour::recordMatch(*rule, now.addSecs(-3600 * 9 * i - 180));
+        context.insert(rule);
+    };
+    add(RuleDraft::fromPreset(*RulePreset::preset(QStringLiteral("password"))), 12, true);
+    add(RuleDraft::fromPreset(*RulePreset::preset(QStringLiteral("apiKey"))), 3, true);
+    RuleDraft own = RuleDraft::blank();
+    own.name = QStringLiteral("Commands copied from the terminal while deploying the staging servers");
+    RuleCondition app = RuleCondition::blank(ConditionField::sourceApp);
+    app.apps = {{QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal")}};
+    RuleCondition pattern = RuleCondition::blank(ConditionField::text);
+    pattern.op = ConditionOp::matches;
+    pattern.text = QStringLiteral("^(ssh|scp|kubectl) ");
+    own.conditions = {app, pattern};
+    RuleAction tag = RuleAction::blank(RuleActionKind::addTag);
+    tag.tags = {QStringLiteral("deploy"), QStringLiteral("terminal")};
+    own.actions = {tag, RuleAction::blank(RuleActionKind::trimWhitespace),
+                   RuleAction::blank(RuleActionKind::expire)};
+    add(own, 0, true);
+    add(RuleDraft::fromPreset(*RulePreset::preset(QStringLiteral("email"))), 1, false);
+    add(RuleDraft::fromPreset(*RulePreset::preset(QStringLiteral("trackingURL"))), 27, true);
+    context.save();
+}
+
+// The settings window on its Rules tab: over the demo history with the demo
+// rules added, or over a store of its own without rules; `open` then acts on
+// the pane ("edit" opens the editor on the first rule, "delete" asks to
+// delete it).
+ViewSpec settingsRules(bool withRules, const QString &open = {})
+{
+    const ViewSpec spec = SettingsWindow::viewSpec(SettingsTab::rules);
+    return {spec.source, [spec, withRules, open](ViewHost &host) {
+                ModelContainer *store = host.modelContainer();
+                if (withRules && store && ModelContext(*store).fetchCount(FetchDescriptor<ClipboardRule>()) == 0)
+                    storeDemoRules(*store);
+                if (!withRules) {
+                    static std::unique_ptr<ModelContainer> empty;
+                    if (!empty) {
+                        const QString dir = QDir::homePath() + QStringLiteral("/No rules");
+                        QDir().mkpath(dir);
+                        empty = ModelContainer::open(dir + QStringLiteral("/Quillbox.store"), ModelContainer::quillboxSchema());
+                    }
+                    store = empty.get();
+                }
+                QVariantMap properties = spec.properties(host);
+                auto *pane = new RulesSettingsViewModel(store, &host);
+                properties.insert(QStringLiteral("rules"), QVariant::fromValue(pane));
+                const QString first = pane->rules()->count() > 0
+                    ? pane->rules()->rules().constFirst()->id().toString(QUuid::WithoutBraces)
+                    : QString();
+                if (open == u"edit")
+                    pane->edit(first);
+                else if (open == u"delete")
+                    pane->askDelete(first);
+                return properties;
+            }};
+}
+
 ThemeSheet::Value importError(bool withLine)
 {
     if (!withLine)
@@ -315,7 +389,10 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("theme-import-error-plain"), ThemeViews::sheet([] { return importError(false); }), {300, 0}},
         {QStringLiteral("settings-history"), SettingsWindow::viewSpec(SettingsTab::history), kSettingsSize},
         {QStringLiteral("settings-privacy"), SettingsWindow::viewSpec(SettingsTab::privacy), kSettingsSize},
-        {QStringLiteral("settings-rules"), SettingsWindow::viewSpec(SettingsTab::rules), kSettingsSize},
+        {QStringLiteral("settings-rules"), settingsRules(true), kSettingsSize},
+        {QStringLiteral("settings-rules-empty"), settingsRules(false), kSettingsSize},
+        {QStringLiteral("settings-rules-editor"), settingsRules(true, QStringLiteral("edit")), kSettingsSize},
+        {QStringLiteral("settings-rules-delete"), settingsRules(true, QStringLiteral("delete")), kSettingsSize},
         {QStringLiteral("settings-storage"), SettingsWindow::viewSpec(SettingsTab::storage), kSettingsSize},
         {QStringLiteral("settings-stats"), SettingsWindow::viewSpec(SettingsTab::stats), kSettingsSize},
         {QStringLiteral("settings-about"), SettingsWindow::viewSpec(SettingsTab::about), kSettingsSize},

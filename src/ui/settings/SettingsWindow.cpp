@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "LoginItem.h"
+#include "RulesSettingsViewModel.h"
 #include "SettingsViewModel.h"
 #include "StatisticsViewModel.h"
 #include "StorageViewModel.h"
@@ -17,8 +18,10 @@ ViewSpec SettingsWindow::viewSpec(SettingsTab tab)
                 QObject::connect(storage, &StorageViewModel::retentionChangeRequested, model,
                                  [model] { model->selectTab(SettingsTab::history); });
                 auto *statistics = new StatisticsViewModel(host.modelContainer(), &host);
+                auto *rules = new RulesSettingsViewModel(host.modelContainer(), &host);
                 return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)},
                                    {QStringLiteral("storage"), QVariant::fromValue(storage)},
-                                   {QStringLiteral("statistics"), QVariant::fromValue(statistics)}};
+                                   {QStringLiteral("statistics"), QVariant::fromValue(statistics)},
+                                   {QStringLiteral("rules"), QVariant::fromValue(rules)}};
             }};
 }

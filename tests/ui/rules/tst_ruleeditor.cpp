@@ -749,8 +749,7 @@ private Q_SLOTS:
         }
         RuleEditorViewModel &editor = h.open(withActions(actions));
         const QString id = actions.at(row).id.toString(QUuid::WithoutBraces);
-        editor.setDraggingActionId(id);
-        editor.setActionDropIndex(gap);
+        editor.actionDrag()->begin(id);
         editor.moveAction(id, gap);
         QString shown;
         for (const RuleAction &a : editor.draft().actions)
@@ -758,33 +757,44 @@ private Q_SLOTS:
         QCOMPARE(shown, order);
         QCOMPARE(column(*editor.actions(), "first"), (QVariantList{true, false, false, false}));
         QCOMPARE(column(*editor.actions(), "last"), (QVariantList{false, false, false, true}));
-        QCOMPARE(editor.draggingActionId(), QString());
-        QCOMPARE(editor.actionDropIndex(), -1);
+        QCOMPARE(editor.actionDrag()->draggingId(), QString());
+        QCOMPARE(editor.actionDrag()->dropIndex(), -1);
     }
 
-    void dropMarkerShowsOnlyWhereAMoveWouldHappen()
+    // A drag aims with the pointer over rows as tall as they are laid out
+    // (a hint row is shorter than one with an editor) and drops where it aimed.
+    void draggedActionLandsWhereItWasAimed()
     {
         EditorHarness h;
         QList<RuleAction> actions;
-        for (int i = 0; i < 4; ++i)
-            actions.append(RuleAction::blank(RuleActionKind::pin));
-        RuleEditorViewModel &editor = h.open(withActions(actions));
-        QCOMPARE(editor.effectiveActionDrop(), -1);
-        editor.setActionDropIndex(0);
-        QCOMPARE(editor.effectiveActionDrop(), -1);  // no drag of this list
-        editor.setDraggingActionId(actions[1].id.toString(QUuid::WithoutBraces));
-        QList<int> shown;
-        for (int gap = 0; gap <= 4; ++gap) {
-            editor.setActionDropIndex(gap);
-            shown.append(editor.effectiveActionDrop());
+        for (const char *name : {"A", "B", "C", "D"}) {
+            RuleAction a = RuleAction::blank(RuleActionKind::addTag);
+            a.tags = {QString::fromLatin1(name)};
+            actions.append(a);
         }
-        QCOMPARE(shown, (QList<int>{0, -1, -1, 3, 4}));
-        editor.setDraggingActionId(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        QCOMPARE(editor.effectiveActionDrop(), -1);
+        RuleEditorViewModel &editor = h.open(withActions(actions));
+        RowReorder &drag = *editor.actionDrag();
+        QCOMPARE(drag.effectiveDrop(), -1);
+        drag.aim(0, 1, 44);
+        QCOMPARE(drag.dropIndex(), -1);  // no drag of this list
+        drag.begin(actions[0].id.toString(QUuid::WithoutBraces));
+        drag.aim(2, 10, 40);  // upper half of a 40-high row
+        QCOMPARE(drag.effectiveDrop(), 2);
+        drag.aim(2, 20, 40);  // its middle counts as the lower half
+        QCOMPARE(drag.effectiveDrop(), 3);
+        QVERIFY(drag.drop());
+        QString shown;
+        for (const RuleAction &a : editor.draft().actions)
+            shown += a.tags.first();
+        QCOMPARE(shown, QStringLiteral("BCAD"));
+        QCOMPARE(drag.dropIndex(), -1);
+        drag.end();
+        QCOMPARE(drag.draggingId(), QString());
         // A move of an unknown action only ends the drag.
+        drag.begin(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        QCOMPARE(drag.effectiveDrop(), -1);
         editor.moveAction(QStringLiteral("nothing"), 0);
-        QCOMPARE(editor.draggingActionId(), QString());
-        QCOMPARE(editor.draft().actions, actions);
+        QCOMPARE(drag.draggingId(), QString());
     }
 
     void matchingFollowsConditionsAndAllAnyOnly()

@@ -18,6 +18,9 @@
 void qml_register_types_Quillbox_Settings();
 void qml_register_types_Quillbox_SettingsKit();
 void qml_register_types_Quillbox_Themes();
+void qml_register_types_Quillbox_Rules();
+void qml_register_types_Quillbox_History();
+void qml_register_types_Quillbox_Pickers();
 
 namespace settingsdesktop {
 
@@ -35,6 +38,9 @@ inline std::unique_ptr<AppDelegate> launch(const QTemporaryDir &dir, SettingsTab
     qml_register_types_Quillbox_Settings();
     qml_register_types_Quillbox_SettingsKit();
     qml_register_types_Quillbox_Themes();
+    qml_register_types_Quillbox_Rules();
+    qml_register_types_Quillbox_History();
+    qml_register_types_Quillbox_Pickers();
     QFile view(dir.filePath(QStringLiteral("History.qml")));
     if (view.open(QIODevice::WriteOnly))
         view.write("import QtQuick\nRectangle { property QtObject host; implicitWidth: 400; implicitHeight: 300; "

@@ -14,6 +14,8 @@ Item {
     id: row
 
     required property RuleEditorViewModel editor
+    // The list's rows, for the drag to measure.
+    required property Repeater rows
     required property int index
     required property string actionId
     required property string title
@@ -33,10 +35,13 @@ Item {
     required property bool last
 
     readonly property RuleActionListModel actions: editor.actions
-    readonly property bool dragging: editor.draggingActionId === actionId
+    readonly property bool dragging: editor.actionDrag.draggingId === actionId
     readonly property bool hasEditor: hint === ""
     // The grip, where a drag of the row starts.
     readonly property Item handle: handle
+    // Where the row's own content starts below the rule above it, and its height.
+    readonly property real contentTop: index > 0 ? 1 : 0
+    readonly property real contentHeight: height - contentTop
 
     objectName: "action" + index
     implicitHeight: (index > 0 ? 1 : 0) + (hasEditor ? editor.actionRowHeight : Math.max(40, content.implicitHeight + 16))
@@ -97,8 +102,12 @@ Item {
         anchors.rightMargin: 8
         spacing: 8
 
-        RuleDragHandle {
+        RuleReorderGrip {
             id: handle
+            objectName: "grip"
+            reorder: row.editor.actionDrag
+            rowId: row.actionId
+            rows: row.rows
             size: 14
             color: row.dragging ? QB.accentText : QB.text3
             ToolTip.visible: gripHover.hovered

@@ -73,36 +73,29 @@ ColumnLayout {
             width: parent.width
 
             Repeater {
+                id: repeater
                 model: section.editor.actions
                 delegate: RuleActionRow {
                     width: rows.width
                     editor: section.editor
+                    rows: repeater
                 }
             }
         }
 
-        // The drop marker at the gap a drop would move the action to.
-        Row {
-            objectName: "dropMarker"
-            readonly property int gap: section.editor.effectiveActionDrop
+        // The drop marker at the gap a drop would move the action to, on
+        // the rule between the rows as they are laid out.
+        RuleDropMarker {
+            readonly property int gap: section.editor.actionDrag.effectiveDrop
             visible: gap >= 0
-            x: 4
-            y: (section.editor.actionRowHeight + 1) * gap - 4.5
-            width: parent.width - 12 - 4
-            height: 8
-            Rectangle {
-                width: 8
-                height: 8
-                radius: 4
-                color: QB.raised
-                border.color: QB.accent
-                border.width: 2
-            }
-            Rectangle {
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 8
-                height: 2
-                color: QB.accent
+            width: parent.width - 16
+            centerY: {
+                if (gap < 0)
+                    return 0
+                if (gap >= repeater.count)
+                    return rows.height
+                const item = repeater.itemAt(gap)
+                return item ? item.y + (gap > 0 ? 0.5 : 0) : 0
             }
         }
     }

@@ -193,17 +193,14 @@ Rectangle {
                 }
             }
 
-            // The live test column.
-            Rectangle {
+            RuleLiveTestColumn {
                 id: liveTest
-                objectName: "liveTest"
                 Layout.preferredWidth: 256
                 Layout.fillHeight: true
-                color: QB.content
-
-                QBHairline {
-                    vertical: true
-                    anchors.left: parent.left
+                editor: root.editor
+                onChooseApplication: {
+                    chooser.conditionRow = -1
+                    chooser.open()
                 }
             }
         }
@@ -287,6 +284,12 @@ Rectangle {
         id: chooser
         property int conditionRow: -1
         apps: root.editor.installedApps
-        onChosen: (bundleID, name) => root.editor.conditions.addApp(conditionRow, bundleID, name)
+        // For a condition's row, or (-1) for the test sample.
+        onChosen: (bundleID, name) => {
+            if (conditionRow < 0)
+                root.editor.liveTest.chooseSampleApp(bundleID, name)
+            else
+                root.editor.conditions.addApp(conditionRow, bundleID, name)
+        }
     }
 }

@@ -9,6 +9,8 @@ MenuItem {
     id: control
 
     property bool marked: false
+    // A command that destroys something: its text in red.
+    property bool destructive: false
 
     implicitHeight: 26
     implicitWidth: Math.max(160, contentItem.implicitWidth + 24)
@@ -29,7 +31,8 @@ MenuItem {
             textFormat: Text.PlainText
             font: control.font
             elide: Text.ElideRight
-            color: !control.enabled ? QB.text3 : control.highlighted ? QB.onAccent : QB.text
+            color: !control.enabled ? QB.text3 : control.highlighted ? QB.onAccent
+                                                : control.destructive ? QB.red : QB.text
         }
     }
     indicator: Item {}

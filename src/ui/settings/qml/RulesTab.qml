@@ -1,13 +1,14 @@
 import QtQuick
+import Quillbox.Rules
 import Quillbox.Settings
 import Quillbox.SettingsKit
 
-// The Rules page: it hosts the rules pane, which fills the host below the
-// title. Until the pane is in place the host stays empty.
+// The Rules page: the rules pane below the title.
 SettingsPage {
     id: root
 
     required property SettingsViewModel model
+    required property RulesSettingsViewModel rules
 
     title: "Rules"
 
@@ -15,6 +16,13 @@ SettingsPage {
         id: paneHost
         objectName: "rulesPaneHost"
         width: parent.width
-        implicitHeight: childrenRect.height
+        implicitHeight: pane.implicitHeight
+        height: implicitHeight
+
+        RulesSettingsView {
+            id: pane
+            width: paneHost.width
+            model: root.rules
+        }
     }
 }

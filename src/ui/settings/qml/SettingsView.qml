@@ -1,6 +1,7 @@
 import QtQuick
 import Quillbox.App
 import Quillbox.Design
+import Quillbox.Rules
 import Quillbox.Settings
 import Quillbox.Themes
 
@@ -15,6 +16,8 @@ Item {
     required property SettingsViewModel model
     required property StorageViewModel storage
     required property StatisticsViewModel statistics
+    // The Rules page's pane.
+    required property RulesSettingsViewModel rules
 
     implicitWidth: 820
     implicitHeight: 740
@@ -63,6 +66,8 @@ Item {
                         properties.storage = root.storage
                     else if (file === "StatisticsTab.qml")
                         properties.statistics = root.statistics
+                    else if (file === "RulesTab.qml")
+                        properties.rules = root.rules
                     setSource(Qt.resolvedUrl(file), properties)
                 }
             }

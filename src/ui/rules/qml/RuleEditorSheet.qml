@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Quillbox.Design
+import Quillbox.Rules
+
+// The rule editor as a sheet over the window, while the pane has one open.
+// The sheet closes itself (save or cancel) through its host.
+Popup {
+    id: root
+
+    required property RulesSettingsViewModel pane
+
+    objectName: "ruleEditorSheet"
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+    visible: pane.editor !== null
+    onClosed: root.pane.closeEditor()
+
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, QB.dark ? 0.45 : 0.25)
+    }
+
+    background: Rectangle {
+        radius: QB.playful ? 16 : 10
+        color: QB.win
+        border.color: QB.line
+        border.width: 1
+    }
+
+    Item {
+        implicitWidth: 744
+        implicitHeight: 646
+        clip: true
+
+        Loader {
+            objectName: "sheetLoader"
+            anchors.fill: parent
+            active: root.pane.editor !== null
+            onActiveChanged: {
+                if (active)
+                    setSource(Qt.resolvedUrl("RuleBuilderView.qml"),
+                              {"host": root.pane.editorHost, "model": root.pane.editor})
+            }
+            Component.onCompleted: {
+                if (active)
+                    setSource(Qt.resolvedUrl("RuleBuilderView.qml"),
+                              {"host": root.pane.editorHost, "model": root.pane.editor})
+            }
+        }
+    }
+}

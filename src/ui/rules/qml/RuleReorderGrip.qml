@@ -1,0 +1,87 @@
+import QtQuick
+import Quillbox.Design
+import Quillbox.Rules
+
+// The grip a row is dragged by. While it is dragged, the pointer over a row
+// of `rows` aims at the gap before or after that row, measured on the row as
+// laid out (its `contentTop` and `contentHeight`); a release over a row drops
+// there, a release anywhere else only ends the drag.
+Item {
+    id: grip
+
+    required property RowReorder reorder
+    required property string rowId
+    // The repeater of the list's rows; each row has `contentTop` and `contentHeight`.
+    required property Repeater rows
+    property real size: 14
+    property color color: QB.text3
+    // While dragged, a hand stands in for the dots.
+    property bool handWhileDragging: false
+    readonly property bool dragging: reorder.draggingId === rowId && rowId !== ""
+    // The last pointer position over the list, in scene coordinates.
+    property point lastScenePosition
+
+    implicitWidth: size
+    implicitHeight: size
+
+    // The row under a scene position: {index, y, height} in the row's content, or null.
+    function rowAt(scenePosition: point): var {
+        for (let i = 0; i < grip.rows.count; ++i) {
+            const row = grip.rows.itemAt(i)
+            if (!row)
+                continue
+            const p = row.mapFromItem(null, scenePosition.x, scenePosition.y)
+            if (p.x >= 0 && p.x < row.width && p.y >= 0 && p.y < row.height)
+                return {"index": i, "y": p.y - row.contentTop, "height": row.contentHeight}
+        }
+        return null
+    }
+
+    function aim(scenePosition: point) {
+        grip.lastScenePosition = scenePosition
+        const hit = grip.rowAt(scenePosition)
+        if (hit)
+            grip.reorder.aim(hit.index, hit.y, hit.height)
+    }
+
+    function finish() {
+        if (grip.rowAt(grip.lastScenePosition))
+            grip.reorder.drop()
+        grip.reorder.end()
+    }
+
+    RuleDragHandle {
+        anchors.centerIn: parent
+        visible: !(grip.dragging && grip.handWhileDragging)
+        size: grip.size
+        color: grip.color
+    }
+    QBSymbol {
+        anchors.centerIn: parent
+        visible: grip.dragging && grip.handWhileDragging
+        symbol: "hand.raised"
+        size: 12
+        color: QB.accentText
+    }
+
+    DragHandler {
+        id: handler
+        objectName: "gripDrag"
+        target: null
+        // No flickable around the list takes the drag over.
+        grabPermissions: PointerHandler.CanTakeOverFromAnything
+        cursorShape: active ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+        onActiveChanged: {
+            if (active) {
+                grip.reorder.begin(grip.rowId)
+                grip.aim(handler.centroid.scenePosition)
+            } else {
+                grip.finish()
+            }
+        }
+        onCentroidChanged: {
+            if (active)
+                grip.aim(handler.centroid.scenePosition)
+        }
+    }
+}

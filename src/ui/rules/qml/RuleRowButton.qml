@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+import Quillbox.Design
+
+// The small pill button of the rules pane: 24 high, 12-point medium text
+// after an optional symbol, on the raised colour with a line.
+T.AbstractButton {
+    id: control
+
+    property string symbol
+    property string help
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: 24
+    leftPadding: 9
+    rightPadding: 9
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    font: QB.systemFont(12, Font.Medium)
+    opacity: !enabled ? 0.5 : pressed ? 0.8 : 1.0
+
+    ToolTip.visible: hovered && help !== ""
+    ToolTip.text: help
+    ToolTip.delay: 600
+
+    contentItem: RowLayout {
+        spacing: 5
+        QBSymbol {
+            visible: control.symbol !== ""
+            symbol: control.symbol
+            size: 11
+            color: QB.text
+        }
+        Text {
+            text: control.text
+            textFormat: Text.PlainText
+            font: control.font
+            color: QB.text
+        }
+    }
+    background: Rectangle {
+        radius: QB.playful ? 10 : 6
+        color: QB.raised
+        border.color: QB.line2
+        border.width: 1
+    }
+}
