@@ -138,14 +138,26 @@ ViewSpec searched(const ViewSpec &spec, const QString &query)
             }};
 }
 
-// The rule editor over a target; `menu` opens one of its add menus.
+// The rule editor over a target; `menu` opens one of its add menus, or
+// "matches" the list of the history check's matches.
 ViewSpec ruleEditor(const RuleEditorTarget &target, int position, int total, const QString &menu = {})
 {
     const ViewSpec sheet = RuleBuilderSheet::viewSpec(target, position, total, {});
     return {sheet.source, [sheet, menu](ViewHost &host) {
                 QVariantMap properties = sheet.properties(host);
-                if (!menu.isEmpty())
-                    properties.value(QStringLiteral("model")).value<RuleEditorViewModel *>()->toggleMenu(menu);
+                auto *editor = properties.value(QStringLiteral("model")).value<RuleEditorViewModel *>();
+                if (menu == u"matches") {
+                    // The history check's first answer, then its list of matches.
+                    RuleHistoryCheck *check = editor->historyCheck();
+                    if (check->busy()) {
+                        QEventLoop loop;
+                        QObject::connect(check, &RuleHistoryCheck::finished, &loop, &QEventLoop::quit);
+                        loop.exec();
+                    }
+                    check->setShowMatches(true);
+                } else if (!menu.isEmpty()) {
+                    editor->toggleMenu(menu);
+                }
                 return properties;
             }};
 }
@@ -418,6 +430,8 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("rule-editor-actions"), ruleEditor(everyEditorTarget(true), 2, 5),
          {RuleBuilderSheet::width, RuleBuilderSheet::height}},
         {QStringLiteral("rule-editor-condition-menu"), ruleEditor(presetTarget(), 4, 4, QStringLiteral("condition")),
+         {RuleBuilderSheet::width, RuleBuilderSheet::height}},
+        {QStringLiteral("rule-editor-matches"), ruleEditor(presetTarget(), 4, 4, QStringLiteral("matches")),
          {RuleBuilderSheet::width, RuleBuilderSheet::height}},
         {QStringLiteral("rule-editor-action-menu"), ruleEditor(presetTarget(), 4, 4, QStringLiteral("action")),
          {RuleBuilderSheet::width, RuleBuilderSheet::height}},

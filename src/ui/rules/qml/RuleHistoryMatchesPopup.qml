@@ -17,6 +17,8 @@ Popup {
     objectName: "matchesPopup"
     width: 320
     padding: 0
+    // Kept inside the window.
+    margins: 8
     visible: check.showMatches
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
     onClosed: root.check.showMatches = false
@@ -29,6 +31,7 @@ Popup {
     }
 
     ColumnLayout {
+        width: root.availableWidth
         spacing: 0
 
         Text {

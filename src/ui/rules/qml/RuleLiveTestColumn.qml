@@ -16,6 +16,7 @@ Rectangle {
     readonly property RuleLiveTestModel test: editor.liveTest
     readonly property RuleHistoryCheck check: editor.historyCheck
     readonly property real boxRadius: QB.playful ? 14 : 8
+    readonly property bool matched: test.resultState === "matched"
     // "Choose app…" asks the sheet for its application chooser.
     signal chooseApplication()
 
@@ -242,7 +243,7 @@ Rectangle {
                             Layout.fillWidth: true
                             spacing: 6
                             QBSymbol {
-                                symbol: column.test.resultState === "matched" ? "checkmark.circle.fill" : "xmark.circle.fill"
+                                symbol: column.matched ? "checkmark.circle.fill" : "xmark.circle.fill"
                                 size: 14
                                 color: column.test.resultState === "matched" ? QB.green : QB.text2
                             }
