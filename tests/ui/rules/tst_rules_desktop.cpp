@@ -1,32 +1,13 @@
-#include "Desktop.h"
+#include "../settings/SettingsDesktopSupport.h"
 #include "TestSupport.h"
 
-#include "AppDelegate.h"
 #include "AppSettings.h"
 #include "ClipboardItem.h"
 #include "ModelContext.h"
-#include "Panels.h"
-#include "SettingsWindow.h"
-#include "UserDefaults.h"
-
-#include <QFile>
-#include <QQuickItem>
-#include <QTemporaryDir>
-
-void qml_register_types_Quillbox_Settings();
-void qml_register_types_Quillbox_SettingsKit();
-void qml_register_types_Quillbox_Themes();
-void qml_register_types_Quillbox_Rules();
-void qml_register_types_Quillbox_History();
-void qml_register_types_Quillbox_Pickers();
 
 namespace {
 
-void clickAt(QQuickItem *item)
-{
-    const QPoint p = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-}
+using settingsdesktop::clickAt;
 
 // The visible item of that name in the item tree below `root`.
 QQuickItem *findVisible(QQuickItem *root, const QString &name)
@@ -56,23 +37,7 @@ class TestRulesDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quillbox_Settings();
-        qml_register_types_Quillbox_SettingsKit();
-        qml_register_types_Quillbox_Themes();
-        qml_register_types_Quillbox_Rules();
-        qml_register_types_Quillbox_History();
-        qml_register_types_Quillbox_Pickers();
-        QFile view(dir.filePath(QStringLiteral("History.qml")));
-        QVERIFY(view.open(QIODevice::WriteOnly));
-        view.write("import QtQuick\nRectangle { property QtObject host; implicitWidth: 400; implicitHeight: 300; color: \"gray\" }\n");
-        view.close();
-        UserDefaults::standard().set("hasCompletedOnboarding", true);
-        delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History, {QUrl::fromLocalFile(view.fileName()), {}});
-        delegate->setView(AppDelegate::View::Settings, SettingsWindow::viewSpec(SettingsTab::rules));
-        delegate->applicationDidFinishLaunching();
-        QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->isVisible());
-        delegate->closeModalWindow();
+        delegate = settingsdesktop::launch(dir, SettingsTab::rules);
         QVERIFY(delegate->clipboardMonitor());
     }
     void cleanupTestCase()
