@@ -22,4 +22,7 @@ public:
     // gives nothing). Blocks the calling thread for at most `timeoutMs`; called
     // off the main thread.
     virtual std::optional<QString> frontAddress(const QString &appIdentifier, qint64 pid, int timeoutMs) = 0;
+    // Whether this session has an accessibility bus to ask (running, or
+    // started on first use). Asks the session bus only; main thread.
+    virtual bool isReachable() = 0;
 };

@@ -4,6 +4,7 @@
 #include "Diagnostics.h"
 #include "HistoryWindow.h"
 #include "ModelContainerProvider.h"
+#include "OnboardingWindow.h"
 #include "PickerViews.h"
 #include "QBDesign.h"
 #include "QbUiAreas.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     delegate.setView(AppDelegate::View::Popover, PickerViews::popover());
     delegate.setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());
     delegate.setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
+    delegate.setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
     delegate.setAppInstance(&instance);
     AppDelegate::addWarmUp(&CodeHighlighter::warmUp);
     switch (delegate.applicationDidFinishLaunching()) {

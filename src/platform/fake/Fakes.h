@@ -166,7 +166,9 @@ class FakeBrowserAddressReader final : public BrowserAddressReader
 {
 public:
     std::optional<QString> frontAddress(const QString &appIdentifier, qint64 pid, int timeoutMs) override;
+    bool isReachable() override { return reachable; }
     QHash<QString, QString> addresses;  // by application identifier
+    bool reachable = true;
     int delayMs = 0;                    // how long a read takes
     bool needsPid = false;              // answers only when given a process id
     QStringList asked;                  // identifiers, in order (from any thread)

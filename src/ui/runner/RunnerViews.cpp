@@ -11,6 +11,7 @@
 #include "HistoryWindow.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
+#include "OnboardingWindow.h"
 #include "PickerViews.h"
 #include "RuleBuilderSheet.h"
 #include "RuleBehaviour.h"
@@ -435,6 +436,10 @@ const QList<RunnerView> &runnerViews()
          {RuleBuilderSheet::width, RuleBuilderSheet::height}},
         {QStringLiteral("rule-editor-action-menu"), ruleEditor(presetTarget(), 4, 4, QStringLiteral("action")),
          {RuleBuilderSheet::width, RuleBuilderSheet::height}},
+        {QStringLiteral("onboarding"), OnboardingWindow::viewSpec(), OnboardingWindow::size},
+        {QStringLiteral("onboarding-shortcut"), OnboardingWindow::viewSpec(1), OnboardingWindow::size},
+        {QStringLiteral("onboarding-pasting"), OnboardingWindow::viewSpec(2), OnboardingWindow::size},
+        {QStringLiteral("onboarding-ready"), OnboardingWindow::viewSpec(3), OnboardingWindow::size},
     };
     return views;
 }
