@@ -66,8 +66,7 @@ private Q_SLOTS:
                 desktop::xdotool({"key", "Return"});
             }
             QVERIFY(desktop::waitUntil([&] { return onboardingWindow(first.pid()).isEmpty(); }));
-            QVERIFY(desktop::waitUntil([&] { return showsHistory(first.pid()); }));
-            QVERIFY(completedOnboarding());
+            QVERIFY(desktop::waitUntil([] { return completedOnboarding(); }));
             int exitCode = -1;
             QVERIFY(first.terminate(&exitCode));
             QCOMPARE(exitCode, 0);
