@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 void qml_register_types_Quillbox_Onboarding();
@@ -18,8 +19,6 @@ void qml_register_types_Quillbox_Settings();
 void qml_register_types_Quillbox_SettingsKit();
 
 namespace {
-
-bool historyShown(AppDelegate &delegate) { return delegate.modalWindow() && delegate.modalWindow()->isVisible(); }
 
 // How often the shell has shown the history window. (Counted, not looked
 // at: beside another active window of the program the panel may lose the
@@ -155,9 +154,14 @@ private Q_SLOTS:
             desktop::xdotool({"key", "Return"});
             QTRY_VERIFY(model()->currentPage() > page);
         }
+        // The history window was made by the hotkey earlier; it is shown again
+        // (and may lose the activation to the closing onboarding window).
+        QVERIFY(delegate->modalWindow());
+        delegate->closeModalWindow();
+        QSignalSpy shown(delegate->modalWindow(), &QWindow::visibleChanged);
         desktop::xdotool({"key", "Return"});
         QTRY_VERIFY(UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding")));
-        QTRY_VERIFY(historyShown(*delegate));
+        QTRY_VERIFY(!shown.isEmpty() && shown.first().first().toBool());
         QTRY_VERIFY(!welcome());
     }
 };
