@@ -21,6 +21,9 @@
 void qml_register_types_Quillbox_Settings();
 void qml_register_types_Quillbox_SettingsKit();
 void qml_register_types_Quillbox_Themes();
+void qml_register_types_Quillbox_Rules();
+void qml_register_types_Quillbox_History();
+void qml_register_types_Quillbox_Pickers();
 
 namespace {
 
@@ -70,6 +73,9 @@ private Q_SLOTS:
         qml_register_types_Quillbox_Settings();
         qml_register_types_Quillbox_SettingsKit();
         qml_register_types_Quillbox_Themes();
+        qml_register_types_Quillbox_Rules();
+        qml_register_types_Quillbox_History();
+        qml_register_types_Quillbox_Pickers();
         // A history window that shows its window colour.
         QFile view(dir.filePath(QStringLiteral("History.qml")));
         QVERIFY(view.open(QIODevice::WriteOnly));
