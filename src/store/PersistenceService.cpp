@@ -85,21 +85,28 @@ void PersistenceService::saveClipboardItem(const ClipboardItemPtr &item)
 
 void PersistenceService::cleanupOldItems()
 {
+    if (removeItemsOverLimit() > 0)
+        m_modelContext.save();
+}
+
+qsizetype PersistenceService::removeItemsOverLimit()
+{
     // Without a limit there is nothing to count; a value of another kind
     // ("true", 1.9) is no limit either.
     const qint64 limit = UserDefaults::standard().integer(QStringLiteral("maxItems")).value_or(0);
     if (limit < 1)
-        return;
+        return 0;
     FetchDescriptor<ClipboardItem> unpinned;
     unpinned.predicate = F::isPinned == false;
     const qint64 count = m_modelContext.fetchCount(unpinned);
     if (limit >= count)
-        return;
+        return 0;
     unpinned.sortBy = {F::timestamp};
     unpinned.fetchLimit = count - limit;
-    for (const auto &item : m_modelContext.fetch(unpinned))
+    const QList<ClipboardItemPtr> over = m_modelContext.fetch(unpinned);
+    for (const auto &item : over)
         m_modelContext.remove(item);
-    m_modelContext.save();
+    return over.size();
 }
 
 HistoryImportResult PersistenceService::importHistory(const QString &filePath)

@@ -47,6 +47,10 @@ public:
     void saveClipboardItem(const ClipboardItemPtr &item);
     // Deletes the oldest unpinned clips above the "maxItems" limit.
     void cleanupOldItems();
+    // The same without saving: the removals join the context's pending
+    // changes (counted with them), for a caller that saves them in one go.
+    // Returns how many clips it removed.
+    qsizetype removeItemsOverLimit();
     // Imports a history export file. A file that cannot be read, is too large,
     // or is not a JSON array throws StoreError before anything changes; a
     // record that cannot be read is skipped and counted; a clip whose type
