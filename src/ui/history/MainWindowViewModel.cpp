@@ -4,6 +4,7 @@
 #include "ClipboardMonitor.h"
 #include "ContentKindCache.h"
 #include "ItemDisplay.h"
+#include "MergeText.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
 #include "NotificationCenter.h"
@@ -53,15 +54,6 @@ void inheritProtection(ClipboardItem &made, const QList<ClipboardItemPtr> &sourc
     }
     made.setMaskMode(mask);
     made.setExpiresAt(expiry);
-}
-
-// The text a clip contributes to a merge.
-QString mergeText(const ClipboardItem &item)
-{
-    std::optional<QString> text = item.clipboardType() == ClipboardType::richText
-                                      ? item.getPlainTextFromRTF()
-                                      : Text::decodeUtf8(item.content());
-    return text ? *text : item.preview();
 }
 
 QUuid uuidOf(const QString &text) { return QUuid::fromString(text); }
@@ -665,13 +657,13 @@ void MainWindowViewModel::saveOCRTextAsNewItem(const QString &text, const QStrin
 {
     saveOCRTextAsNewItem(text, itemForId(originalClipId));
 }
-void MainWindowViewModel::mergeItems(const QStringList &clipIds)
+bool MainWindowViewModel::mergeItems(const QStringList &clipIds)
 {
     QList<QUuid> ids;
     ids.reserve(clipIds.size());
     for (const QString &id : clipIds)
         ids.append(uuidOf(id));
-    mergeItems(ids);
+    return mergeItems(ids);
 }
 
 void MainWindowViewModel::copyToClipboard(const ClipboardItemPtr &item)
@@ -787,25 +779,22 @@ void MainWindowViewModel::saveOCRTextAsNewItem(const QString &text, const Clipbo
     loadAllItems();
 }
 
-void MainWindowViewModel::mergeItems(const QList<QUuid> &ids)
+bool MainWindowViewModel::mergeItems(const QList<QUuid> &ids)
 {
     if (!m_isSetUp || !m_context || ids.size() < 2)
-        return;
+        return true;
     QList<ClipboardItemPtr> clips;
     for (const QUuid &id : ids)
         if (const ClipboardItemPtr clip = item(id))
             clips.append(clip);
     if (clips.size() < 2)
-        return;
+        return true;
     for (const ClipboardItemPtr &clip : std::as_const(clips))
-        if (clip->type() == u"image" || clip->type() == u"file")
-            return;
+        if (MergeText::isNonText(*clip))
+            return true;
     AnalyticsService::shared().signal(QStringLiteral("itemsMerged"),
                                       {{QStringLiteral("count"), QString::number(ids.size())}});
-    QStringList texts;
-    for (const ClipboardItemPtr &clip : std::as_const(clips))
-        texts.append(mergeText(*clip));
-    const QString joined = texts.join(u'\n');
+    const QString joined = MergeText::joined(clips);
 
     ClipboardItem::Values v;
     v.content = joined.toUtf8();
@@ -814,10 +803,42 @@ void MainWindowViewModel::mergeItems(const QList<QUuid> &ids)
     v.sourceAppName = kMergedSourceApp;
     const auto merged = std::make_shared<ClipboardItem>(v);
     inheritProtection(*merged, clips);
-    storeNewItem(merged, QStringLiteral("Failed to merge items: "));
-    if (merged->modelContext() != m_context)
-        return;  // not stored
+    // The new clip and the trim to the item limit are one transaction: a
+    // refused write leaves the history exactly as it was.
+    try {
+        m_context->insert(merged);
+        PersistenceService(*m_context).removeItemsOverLimit();
+        m_context->save();
+    } catch (const StoreError &e) {
+        m_context->rollback();
+        setErrorMessage(QStringLiteral("Failed to merge items: ") + e.description());
+        return false;
+    }
     loadAllItems();
     if (m_listModel.rowOf(merged->id()) >= 0)
         setSelectedItem(m_listModel.itemAt(m_listModel.rowOf(merged->id())));
+    return true;
+}
+
+bool MainWindowViewModel::deleteItems(const QList<ClipboardItemPtr> &items)
+{
+    if (!m_isSetUp || !m_context)
+        return true;
+    QList<ClipboardItemPtr> doomed;
+    for (const ClipboardItemPtr &item : items)
+        if (item && !item->isPinned() && item->modelContext() == m_context)
+            doomed.append(item);
+    if (doomed.isEmpty())
+        return true;
+    for (const ClipboardItemPtr &item : std::as_const(doomed))
+        m_context->remove(item);
+    if (!save(QStringLiteral("Failed to delete items: ")))
+        return false;
+    for (const ClipboardItemPtr &item : std::as_const(doomed)) {
+        AnalyticsService::shared().signal(QStringLiteral("itemDeleted"), {{QStringLiteral("type"), typeLabel(*item)}});
+        if (m_selectedItem && m_selectedItem->id() == item->id())
+            m_selectedItem.reset();
+    }
+    loadAllItems();
+    return true;
 }

@@ -132,8 +132,11 @@ public:
     Q_INVOKABLE void togglePin(const QString &clipId);
     Q_INVOKABLE void editItem(const QString &clipId, const QString &newContent);
     Q_INVOKABLE void saveOCRTextAsNewItem(const QString &text, const QString &originalClipId);
-    // Joins the texts of the clips in the given order into one new clip.
-    Q_INVOKABLE void mergeItems(const QStringList &clipIds);
+    // Joins the texts of the clips in the given order into one new clip
+    // (MergeText); nothing with fewer than two clips found or an image or
+    // file among them. False only when the store refused the new clip: the
+    // history is then as it was and `errorMessage` says why.
+    Q_INVOKABLE bool mergeItems(const QStringList &clipIds);
 
     // ---- the same for clips (C++) ----
     void copyToClipboard(const ClipboardItemPtr &item);
@@ -141,7 +144,11 @@ public:
     void togglePin(const ClipboardItemPtr &item);
     void editItem(const ClipboardItemPtr &item, const QString &newContent);
     void saveOCRTextAsNewItem(const QString &text, const ClipboardItemPtr &originalItem);
-    void mergeItems(const QList<QUuid> &ids);
+    bool mergeItems(const QList<QUuid> &ids);
+    // Deletes the unpinned clips among these in one transaction (pinned ones
+    // are skipped without a word). False when the store refused: every clip
+    // is then still there and `errorMessage` says why.
+    bool deleteItems(const QList<ClipboardItemPtr> &items);
 
     // ---- sidebar ----
     // `caseName` as in sidebarCase; `payload` is the kind of "type" and the

@@ -1,8 +1,10 @@
 #include "ModalWindowViewModel.h"
 
 #include "AppSettings.h"
+#include "Dates.h"
 #include "Diagnostics.h"
 #include "MainWindowViewModel.h"
+#include "MergeText.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
 #include "PasteHelper.h"
@@ -42,6 +44,20 @@ void assignAndNotify(ModalWindowViewModel *model, T &slot, const T &value, void 
     Q_EMIT(model->*changed)();
 }
 
+// The sort menu: entry, order and direction.
+struct SortEntry {
+    const char *title;
+    SortOption option;
+    bool ascending;
+};
+constexpr SortEntry kSortEntries[] = {
+    {"Newest first", SortOption::copyTime, false},     {"Oldest first", SortOption::copyTime, true},
+    {"Most copied", SortOption::numberOfCopies, false}, {"Largest first", SortOption::size, false},
+    {"Group by type", SortOption::type, false},         {"Group by app", SortOption::app, false},
+};
+
+QString idText(const QUuid &id) { return id.toString(QUuid::WithoutBraces); }
+
 bool isEditable(ClipboardType type)
 {
     return type == ClipboardType::plainText || type == ClipboardType::richText || type == ClipboardType::color
@@ -73,6 +89,16 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
     for (auto signal : {&MainWindowViewModel::countsChanged, &MainWindowViewModel::isLoadingChanged,
                         &MainWindowViewModel::dateRangeChanged, &MainWindowViewModel::searchQueryChanged})
         connect(h, signal, this, &ModalWindowViewModel::derivedChanged);
+    for (auto signal : {&MainWindowViewModel::countsChanged, &MainWindowViewModel::listChanged})
+        connect(h, signal, this, [this] { m_dayCounterStale = true; });
+    for (auto signal : {&MainWindowViewModel::sortOptionChanged, &MainWindowViewModel::sortAscendingChanged})
+        connect(h, signal, this, &ModalWindowViewModel::sortLabelChanged);
+    connect(h, &MainWindowViewModel::dateRangeChanged, this, &ModalWindowViewModel::dateLabelChanged);
+    connect(&m_page, &HistoryPageModel::countChanged, this, &ModalWindowViewModel::tickedCountTextChanged);
+    // The panel follows the ticks, the filtered list and the clips themselves.
+    connect(h, &MainWindowViewModel::listChanged, this, &ModalWindowViewModel::updateMergeSelection);
+    connect(this, &ModalWindowViewModel::selectedForMergeChanged, this, &ModalWindowViewModel::updateMergeSelection);
+    connect(this, &ModalWindowViewModel::multiSelectModeChanged, this, &ModalWindowViewModel::updateMergeSelection);
     for (auto signal : {&AppSettings::shortcutDisplayStringChanged, &AppSettings::sequentialCopyDisplayStringChanged,
                         &AppSettings::sequentialPasteDisplayStringChanged})
         connect(&m_settings, signal, this, &ModalWindowViewModel::shortcutKeysChanged);
@@ -84,6 +110,20 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
         });
     }
     m_sidebar = new SidebarViewModel(this, m_settings, this);
+    DateRangePickerModel::Services picker;
+    picker.itemCount = [this](const QDate &from, const QDate &to) { return countItems(from, to); };
+    picker.write = [this](const QDate &start, const QDate &end) {
+        if (m_history) {
+            m_history->setDateRangeStart(start);
+            m_history->setDateRangeEnd(end);
+        }
+    };
+    picker.dismiss = [this] { setShowDatePicker(false); };
+    m_datePicker = new DateRangePickerModel(picker, this);
+    connect(h, &MainWindowViewModel::countsChanged, this, [this] {
+        if (m_showDatePicker)
+            m_datePicker->refreshCounts();
+    });
     m_lastMainPane = mainPane();
     m_lastRightPane = rightPane();
     m_lastItemShortcutsEnabled = itemShortcutsEnabled();
@@ -101,6 +141,8 @@ void ModalWindowViewModel::appeared()
     updateSnippetCount();
     updateListTitle();
     derivedChanged();
+    // "Today" may have become another day while the window was hidden.
+    Q_EMIT dateLabelChanged();
     // Typing goes straight into the search field, also when it had the focus
     // before the window was hidden.
     m_searchFocused = true;
@@ -163,6 +205,14 @@ bool ModalWindowViewModel::handleKey(int key, int modifiers)
     default:
         break;
     }
+    // In multi-selection the merge panel's hinted keys act on the ticked clips.
+    if (m_multiSelectMode && !isSnippets() && command && (key == Qt::Key_C || key == Qt::Key_Backspace)) {
+        if (key == Qt::Key_C)
+            copySelected();
+        else
+            deleteSelected();
+        return true;
+    }
     // The item shortcuts exist only while they apply.
     if (!itemShortcutsEnabled())
         return false;
@@ -191,6 +241,12 @@ bool ModalWindowViewModel::takesKeyFromSearchField(int key, int modifiers, bool 
         return true;
     if (mods == Qt::ControlModifier && key == Qt::Key_F)
         return true;
+    if (m_multiSelectMode && !isSnippets() && mods == Qt::ControlModifier) {
+        if (key == Qt::Key_C)
+            return !hasSelectedText;
+        if (key == Qt::Key_Backspace)
+            return isEmpty;
+    }
     if (!itemShortcutsEnabled())
         return false;
     if (mods == Qt::ControlModifier) {
@@ -297,6 +353,7 @@ void ModalWindowViewModel::listChanged()
         setDisplayedCount(loadBatchSize);
     }
     Q_EMIT canLoadMoreChanged();
+    Q_EMIT tickedCountTextChanged();
     derivedChanged();
 }
 
@@ -488,12 +545,168 @@ void ModalWindowViewModel::deleteSelectedItem()
         m_history->deleteItem(item);
 }
 
+// ---- list header and toolbar ----
+
+void ModalWindowViewModel::chooseSort(const QString &entry)
+{
+    if (!m_history)
+        return;
+    for (const SortEntry &e : kSortEntries) {
+        if (entry == QLatin1String(e.title)) {
+            m_history->setSortOption(e.option);
+            m_history->setSortAscending(e.ascending);
+            return;
+        }
+    }
+}
+
+QString ModalWindowViewModel::sortLabel() const
+{
+    if (!m_history)
+        return {};
+    switch (m_history->sortOption()) {
+    case SortOption::copyTime:
+        return m_history->sortAscending() ? QStringLiteral("Oldest first") : QStringLiteral("Newest first");
+    case SortOption::numberOfCopies: return QStringLiteral("Most copied");
+    case SortOption::size: return QStringLiteral("Largest first");
+    case SortOption::type: return QStringLiteral("By type");
+    case SortOption::app: return QStringLiteral("By app");
+    }
+    return {};
+}
+
+QString ModalWindowViewModel::dateLabel() const
+{
+    if (!m_history)
+        return {};
+    return HistoryDates::filterLabel(m_history->dateRangeStart(), m_history->dateRangeEnd(), Clock::now().date());
+}
+
+int ModalWindowViewModel::countItems(const QDate &from, const QDate &to)
+{
+    if (!m_history)
+        return 0;
+    if (m_dayCounterStale) {
+        m_dayCounter.setItems(m_history->allItems());
+        m_dayCounterStale = false;
+    }
+    return m_dayCounter.count(from, to);
+}
+
+void ModalWindowViewModel::toggleMultiSelect()
+{
+    if (!m_history)
+        return;
+    if (m_multiSelectMode) {
+        exitMultiSelect();
+        return;
+    }
+    const SidebarSelection::Case c = m_history->sidebarSelection().selectionCase;
+    if (c == SidebarSelection::Case::snippets || c == SidebarSelection::Case::pasteStack)
+        m_history->setSidebarSelection(SidebarSelection::all());
+    setMultiSelectMode(true);
+    if (const ClipboardItemPtr selected = m_history->selectedItem())
+        setSelectedForMerge({idText(selected->id())});
+}
+
+QString ModalWindowViewModel::tickedCountText() const
+{
+    const qsizetype listed = m_history ? m_history->displayItems().size() : 0;
+    return QStringLiteral("%1 of %2").arg(m_selectedForMerge.size()).arg(listed);
+}
+
+bool ModalWindowViewModel::allShownTicked() const
+{
+    const QList<ClipboardItemPtr> shown = visibleClips();
+    if (shown.isEmpty())
+        return false;
+    const QSet<QString> ticked(m_selectedForMerge.cbegin(), m_selectedForMerge.cend());
+    return std::all_of(shown.cbegin(), shown.cend(),
+                       [&ticked](const ClipboardItemPtr &item) { return ticked.contains(idText(item->id())); });
+}
+
+void ModalWindowViewModel::toggleSelectAll()
+{
+    if (allShownTicked()) {
+        setSelectedForMerge({});
+        return;
+    }
+    QStringList ids;
+    for (const ClipboardItemPtr &item : visibleClips())
+        ids.append(idText(item->id()));
+    setSelectedForMerge(ids);
+}
+
+// ---- merge panel ----
+
+QList<ClipboardItemPtr> ModalWindowViewModel::mergeSelectionItems() const
+{
+    if (!m_history || m_selectedForMerge.isEmpty())
+        return {};
+    QSet<QUuid> ticked;
+    for (const QString &id : m_selectedForMerge)
+        ticked.insert(QUuid::fromString(id));
+    QList<ClipboardItemPtr> out;
+    for (const ClipboardItemPtr &item : m_history->filteredItems())
+        if (ticked.contains(item->id()))
+            out.append(item);
+    return out;
+}
+
+void ModalWindowViewModel::updateMergeSelection()
+{
+    m_mergeSelection.setClips(m_multiSelectMode ? mergeSelectionItems() : QList<ClipboardItemPtr>());
+}
+
+void ModalWindowViewModel::setMergeError(const QString &error)
+{
+    assignAndNotify(this, m_mergeError, error, &ModalWindowViewModel::mergeErrorChanged);
+}
+
+void ModalWindowViewModel::mergeSelected()
+{
+    if (!m_history)
+        return;
+    QList<QUuid> ids;
+    for (const ClipboardItemPtr &item : mergeSelectionItems())
+        ids.append(item->id());
+    if (!m_history->mergeItems(ids)) {
+        setMergeError(m_history->errorMessage());
+        return;
+    }
+    exitMultiSelect();
+}
+
+void ModalWindowViewModel::copySelected()
+{
+    if (!m_history)
+        return;
+    const QString text = MergeText::joined(mergeSelectionItems());
+    if (!PasteHelper::writeOwn(m_history->clipboardMonitor(), {{PasteboardType::string, text.toUtf8()}})) {
+        setMergeError(QStringLiteral("Failed to copy items: the clipboard did not take them"));
+        return;
+    }
+    setMergeError({});
+}
+
+void ModalWindowViewModel::deleteSelected()
+{
+    if (!m_history)
+        return;
+    if (!m_history->deleteItems(mergeSelectionItems())) {
+        setMergeError(m_history->errorMessage());
+        return;
+    }
+    exitMultiSelect();
+}
+
 // ---- multi-selection, sheets, collections ----
 
 void ModalWindowViewModel::exitMultiSelect()
 {
     setMultiSelectMode(false);
     setSelectedForMerge({});
+    setMergeError({});
 }
 
 void ModalWindowViewModel::saveEdit(const QString &text)
@@ -627,7 +840,12 @@ void ModalWindowViewModel::setShowQuickLook(bool show)
 
 void ModalWindowViewModel::setShowDatePicker(bool show)
 {
-    assignAndNotify(this, m_showDatePicker, show, &ModalWindowViewModel::showDatePickerChanged);
+    if (show == m_showDatePicker)
+        return;
+    if (show && m_history)
+        m_datePicker->open(m_history->dateRangeStart(), m_history->dateRangeEnd());
+    m_showDatePicker = show;
+    Q_EMIT showDatePickerChanged();
 }
 
 void ModalWindowViewModel::setMultiSelectMode(bool on)
@@ -641,7 +859,11 @@ void ModalWindowViewModel::setMultiSelectMode(bool on)
 
 void ModalWindowViewModel::setSelectedForMerge(const QStringList &ids)
 {
-    assignAndNotify(this, m_selectedForMerge, ids, &ModalWindowViewModel::selectedForMergeChanged);
+    if (ids == m_selectedForMerge)
+        return;
+    m_selectedForMerge = ids;
+    Q_EMIT selectedForMergeChanged();
+    Q_EMIT tickedCountTextChanged();
 }
 
 void ModalWindowViewModel::setEditingItemId(const QString &id)

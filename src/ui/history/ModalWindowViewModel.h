@@ -1,9 +1,12 @@
 #pragma once
 
 #include "ClipboardItem.h"
+#include "DateRangePickerModel.h"
+#include "HistoryDates.h"
 #include "HistoryPageModel.h"
 #include "HistoryTypes.h"
 #include "MainWindowViewModel.h"
+#include "MergeSelectionModel.h"
 #include "PasteStackViewModel.h"
 #include "SidebarViewModel.h"
 
@@ -56,10 +59,27 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(bool searchFocused READ searchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged)
     Q_PROPERTY(bool showQuickLook READ showQuickLook WRITE setShowQuickLook NOTIFY showQuickLookChanged)
     Q_PROPERTY(bool showDatePicker READ showDatePicker WRITE setShowDatePicker NOTIFY showDatePickerChanged)
+    // The date-range picker; it starts afresh from the filter each time it is shown.
+    Q_PROPERTY(DateRangePickerModel *datePicker READ datePicker CONSTANT)
     // Merge multi-selection and the ticked clip ids (in the order they were ticked).
     Q_PROPERTY(bool multiSelectMode READ multiSelectMode WRITE setMultiSelectMode NOTIFY multiSelectModeChanged)
     Q_PROPERTY(QStringList selectedForMerge READ selectedForMerge WRITE setSelectedForMerge NOTIFY
                    selectedForMergeChanged)
+    // The merge panel: the ticked clips that the filtered list holds, in its
+    // order (a ticked clip the search hides stays ticked but is left out).
+    Q_PROPERTY(MergeSelectionModel *mergeSelection READ mergeSelection CONSTANT)
+    // Why the merge panel's last merge, copy or delete failed; empty after
+    // one that worked.
+    Q_PROPERTY(QString mergeError READ mergeError NOTIFY mergeErrorChanged)
+    // The list header in multi-selection: "3 of 40" (ticked ids, listed clips).
+    Q_PROPERTY(QString tickedCountText READ tickedCountText NOTIFY tickedCountTextChanged)
+    // Every shown clip is ticked (the header's button reads "Select none").
+    Q_PROPERTY(bool allShownTicked READ allShownTicked NOTIFY tickedCountTextChanged)
+    // The sort menu's label: "Newest first", "Oldest first", "Most copied",
+    // "Largest first", "By type" or "By app".
+    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY sortLabelChanged)
+    // The date button's text ("Any date", "Last 7 days", "3 Mar – 9 Mar", …).
+    Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY dateLabelChanged)
     // The clip whose edit sheet is open, or empty.
     Q_PROPERTY(QString editingItemId READ editingItemId WRITE setEditingItemId NOTIFY editingItemIdChanged)
     // Its text as the sheet opens with it.
@@ -100,6 +120,8 @@ public:
     PasteStackViewModel *pasteStack() const { return m_pasteStack; }
     HistoryPageModel *visibleItems() { return &m_page; }
     SidebarViewModel *sidebar() const { return m_sidebar; }
+    MergeSelectionModel *mergeSelection() { return &m_mergeSelection; }
+    DateRangePickerModel *datePicker() { return m_datePicker; }
 
     // The view appeared (the window was shown): the history is set up or
     // read again and the search field takes the focus.
@@ -147,6 +169,35 @@ public:
     Q_INVOKABLE void togglePinOfSelectedItem();
     Q_INVOKABLE void deleteSelectedItem();
 
+    // ---- list header and toolbar ----
+    // A sort menu entry ("Newest first", "Oldest first", "Most copied",
+    // "Largest first", "Group by type", "Group by app"): sets the sort
+    // order, then its direction.
+    Q_INVOKABLE void chooseSort(const QString &entry);
+    // The toolbar's multi-selection button: off again, or on (leaving the
+    // snippets and paste-stack panes for All history) with the selected clip ticked.
+    Q_INVOKABLE void toggleMultiSelect();
+    // The header's "Select all" / "Select none": ticks exactly the shown
+    // clips, or none when they all are.
+    Q_INVOKABLE void toggleSelectAll();
+    // The clips of the whole history captured in a day range (an invalid
+    // date leaves that side open).
+    Q_INVOKABLE int countItems(const QDate &from, const QDate &to);
+
+    // ---- merge panel ----
+    // The ticked clips of the filtered list, in its order.
+    QList<ClipboardItemPtr> mergeSelectionItems() const;
+    // One new text clip from the ticked clips, then multi-selection ends;
+    // when the store refuses, the history stays as it was, the ticks stay
+    // and `mergeError` says why.
+    Q_INVOKABLE void mergeSelected();
+    // Their texts (images and files too) as one plain text on the clipboard,
+    // as the program's own write; multi-selection stays.
+    Q_INVOKABLE void copySelected();
+    // Deletes the unpinned ones in one go, then multi-selection ends; when
+    // the store refuses, nothing is deleted and `mergeError` says why.
+    Q_INVOKABLE void deleteSelected();
+
     // ---- multi-selection, sheets, collections ----
     Q_INVOKABLE void exitMultiSelect();
     Q_INVOKABLE void saveEdit(const QString &text);
@@ -178,6 +229,11 @@ public:
     void setMultiSelectMode(bool on);
     QStringList selectedForMerge() const { return m_selectedForMerge; }
     void setSelectedForMerge(const QStringList &ids);
+    QString mergeError() const { return m_mergeError; }
+    QString tickedCountText() const;
+    bool allShownTicked() const;
+    QString sortLabel() const;
+    QString dateLabel() const;
     QString editingItemId() const { return m_editingItemId; }
     void setEditingItemId(const QString &id);
     QString editingText() const;
@@ -208,6 +264,10 @@ Q_SIGNALS:
     void showDatePickerChanged();
     void multiSelectModeChanged();
     void selectedForMergeChanged();
+    void tickedCountTextChanged();
+    void mergeErrorChanged();
+    void sortLabelChanged();
+    void dateLabelChanged();
     void editingItemIdChanged();
     void collectionEditorChanged();
     void sheetOpenChanged();
@@ -225,6 +285,8 @@ private:
     void updateListTitle();
     void updateSnippetCount();
     void writeSnippet(const QString &snippetId, bool paste);
+    void updateMergeSelection();
+    void setMergeError(const QString &error);
     // Emits the changes of the derived states since the last call.
     void derivedChanged();
 
@@ -247,6 +309,11 @@ private:
     bool m_showDatePicker = false;
     bool m_multiSelectMode = false;
     QStringList m_selectedForMerge;
+    MergeSelectionModel m_mergeSelection;
+    DateRangePickerModel *m_datePicker = nullptr;
+    QString m_mergeError;
+    HistoryDates::DayCounter m_dayCounter;
+    bool m_dayCounterStale = true;
     QString m_editingItemId;
     bool m_showCollectionEditor = false;
     QString m_editingCollectionId;

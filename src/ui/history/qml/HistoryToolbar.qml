@@ -1,17 +1,112 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quillbox.Design
 import Quillbox.History
 
-// The toolbar strip's content (52 high, inset 18 leading and 14 trailing).
-// Stand-in until the toolbar is built: the search field, centred.
+// The toolbar strip's content (52 high, inset 18 leading and 14 trailing):
+// the window buttons, the logo, the sidebar toggle, the date filter, the
+// multi-selection toggle and the settings button, with the search field
+// centred over the bar.
 Item {
     id: root
 
     required property ModalWindowViewModel model
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 18
+        anchors.rightMargin: 14
+        spacing: 12
+
+        Row {
+            objectName: "windowButtons"
+            spacing: 8
+            WindowButton {
+                objectName: "closeButton"
+                color: QB.tlRed
+                help: "Close"
+                onClicked: root.model.close()
+            }
+            WindowButton {
+                objectName: "hideButton"
+                color: QB.tlYellow
+                help: "Hide"
+                onClicked: root.model.close()
+            }
+            // Does nothing: the window has one size.
+            WindowButton {
+                objectName: "zoomButton"
+                color: QB.tlGreen
+            }
+        }
+        QuillboxLogoView {
+            size: 24
+            cornerRadius: 6
+        }
+        QBIconButton {
+            objectName: "sidebarToggle"
+            symbol: "sidebar.left"
+            size: 28
+            iconSize: 15
+            help: "Toggle sidebar"
+            onClicked: root.model.showSidebar = !root.model.showSidebar
+        }
+        DateFilterButton {
+            objectName: "dateButton"
+            model: root.model
+        }
+        QBIconButton {
+            objectName: "multiSelectToggle"
+            symbol: "square.dashed"
+            size: 28
+            iconSize: 15
+            active: root.model.multiSelectMode
+            help: "Select multiple items"
+            onClicked: root.model.toggleMultiSelect()
+        }
+        Item {
+            Layout.fillWidth: true
+        }
+        QBIconButton {
+            objectName: "settingsButton"
+            symbol: "gearshape"
+            size: 28
+            iconSize: 15
+            help: "Settings"
+            onClicked: root.model.openSettings()
+        }
+    }
 
     HistorySearchField {
         objectName: "searchField"
         anchors.centerIn: parent
         width: 420
         model: root.model
+    }
+
+    // One of the three round window buttons, with its tooltip.
+    component WindowButton: T.AbstractButton {
+        id: light
+
+        property color color
+        property string help
+
+        implicitWidth: 12
+        implicitHeight: 12
+        hoverEnabled: true
+        focusPolicy: Qt.NoFocus
+        Accessible.name: light.help
+        ToolTip.visible: hovered && help !== ""
+        ToolTip.text: help
+        ToolTip.delay: 600
+
+        background: Rectangle {
+            radius: 6
+            color: light.color
+            border.width: 1
+            border.color: Qt.rgba(0, 0, 0, 0.08)
+        }
     }
 }

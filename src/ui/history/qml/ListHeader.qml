@@ -1,14 +1,17 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.History
 
-// The list header (44 high): the list's title and how many clips it holds.
-// Stand-in until the header with its sort menu and multi-selection is built.
+// The list header (44 high): the list's title, how many clips it holds and
+// the sort menu; in multi-selection how many are ticked and the button that
+// ticks the shown clips or none.
 Item {
     id: root
 
     required property ModalWindowViewModel model
+    readonly property bool selecting: root.model.multiSelectMode
 
     RowLayout {
         anchors.fill: parent
@@ -18,7 +21,9 @@ Item {
 
         Text {
             objectName: "listTitle"
-            text: root.model.listTitle
+            Layout.maximumWidth: implicitWidth
+            Layout.fillWidth: true
+            text: root.selecting ? "Select items" : root.model.listTitle
             font: QB.uiFont(13, Font.DemiBold)
             color: QB.text
             elide: Text.ElideRight
@@ -27,12 +32,34 @@ Item {
         }
         Text {
             objectName: "listCount"
-            text: root.model.history.items.count
+            text: root.selecting ? root.model.tickedCountText : root.model.history.items.count
             font: QB.systemFont(12)
             color: QB.text3
         }
         Item {
             Layout.fillWidth: true
+        }
+        SortMenuButton {
+            objectName: "sortMenu"
+            visible: !root.selecting
+            model: root.model
+        }
+        T.AbstractButton {
+            id: selectAll
+            objectName: "selectAllButton"
+            visible: root.selecting
+            implicitWidth: contentItem.implicitWidth
+            implicitHeight: 28
+            focusPolicy: Qt.NoFocus
+            text: root.model.allShownTicked ? "Select none" : "Select all"
+            contentItem: Text {
+                text: selectAll.text
+                font: QB.systemFont(12)
+                color: QB.text2
+                verticalAlignment: Text.AlignVCenter
+                opacity: selectAll.pressed ? 0.6 : 1
+            }
+            onClicked: root.model.toggleSelectAll()
         }
     }
 }
