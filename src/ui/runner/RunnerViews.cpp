@@ -9,6 +9,8 @@
 #include "DemoHistory.h"
 #include "DetailSamples.h"
 #include "HistoryWindow.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
 #include "OnboardingWindow.h"
@@ -126,6 +128,32 @@ void fillWithCollections(ModelContainer &store)
         context.insert(collection);
     }
     context.save();
+}
+
+// The history window, loaded, in a state `prepare` sets up.
+ViewSpec historyIn(std::function<void(ModalWindowViewModel &)> prepare)
+{
+    const ViewSpec spec = HistoryWindow::viewSpec();
+    return {spec.source, [spec, prepare](ViewHost &host) {
+                QVariantMap properties = spec.properties(host);
+                if (auto *model = properties.value(QStringLiteral("model")).value<ModalWindowViewModel *>()) {
+                    model->appeared();
+                    prepare(*model);
+                }
+                return properties;
+            }};
+}
+
+// Merge multi-selection with the first `count` listed clips ticked.
+ViewSpec historyMerging(int count)
+{
+    return historyIn([count](ModalWindowViewModel &window) {
+        window.toggleMultiSelect();
+        QStringList ids;
+        for (const ClipboardItemPtr &item : window.history()->displayItems().mid(0, count))
+            ids.append(item->id().toString(QUuid::WithoutBraces));
+        window.setSelectedForMerge(ids);
+    });
 }
 
 // A picker's view with a search already typed.
@@ -382,6 +410,28 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("history-collections"), historyOverOwnStore(QStringLiteral("Collections history"), fillWithCollections),
          HistoryWindow::size},
         {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(QStringLiteral("pasteStack")), HistoryWindow::size},
+        {QStringLiteral("history-merge"), historyMerging(4), HistoryWindow::size},
+        {QStringLiteral("history-merge-text"), historyIn([](ModalWindowViewModel &window) {
+             // Text clips only: the merge can be made.
+             window.toggleMultiSelect();
+             QStringList ids;
+             for (const ClipboardItemPtr &item : window.history()->displayItems())
+                 if (item->type() == u"plainText" && ids.size() < 3)
+                     ids.append(item->id().toString(QUuid::WithoutBraces));
+             window.setSelectedForMerge(ids);
+         }),
+         HistoryWindow::size},
+        {QStringLiteral("history-date-picker"), historyIn([](ModalWindowViewModel &window) {
+             window.history()->setDateRangeStart(QDate::currentDate().addDays(-6));
+             window.history()->setDateRangeEnd(QDate::currentDate());
+             window.setShowDatePicker(true);
+         }),
+         HistoryWindow::size},
+        {QStringLiteral("history-sorted"), historyIn([](ModalWindowViewModel &window) {
+             window.chooseSort(QStringLiteral("Group by app"));
+             window.history()->setDateRangeStart(QDate::currentDate().addDays(-29));
+         }),
+         HistoryWindow::size},
         {QStringLiteral("popover"), PickerViews::popover(), {380, 0}},
         {QStringLiteral("quick-paste"), PickerViews::quickPaste(), {300, 600}},
         {QStringLiteral("settings"), SettingsWindow::viewSpec(), kSettingsSize},
