@@ -205,8 +205,10 @@ bool ModalWindowViewModel::handleKey(int key, int modifiers)
     default:
         break;
     }
-    // In multi-selection the merge panel's hinted keys act on the ticked clips.
-    if (m_multiSelectMode && !isSnippets() && command && (key == Qt::Key_C || key == Qt::Key_Backspace)) {
+    // In multi-selection the merge panel's hinted keys act on the ticked
+    // clips, while the panel lists any (as its buttons do).
+    if (m_multiSelectMode && !isSnippets() && command && (key == Qt::Key_C || key == Qt::Key_Backspace)
+        && m_mergeSelection.count() > 0) {
         if (key == Qt::Key_C)
             copySelected();
         else
@@ -241,7 +243,7 @@ bool ModalWindowViewModel::takesKeyFromSearchField(int key, int modifiers, bool 
         return true;
     if (mods == Qt::ControlModifier && key == Qt::Key_F)
         return true;
-    if (m_multiSelectMode && !isSnippets() && mods == Qt::ControlModifier) {
+    if (m_multiSelectMode && !isSnippets() && mods == Qt::ControlModifier && m_mergeSelection.count() > 0) {
         if (key == Qt::Key_C)
             return !hasSelectedText;
         if (key == Qt::Key_Backspace)

@@ -399,6 +399,24 @@ private Q_SLOTS:
         QCOMPARE(h.vm->selectedItem()->maskMode(), std::optional<QString>(QStringLiteral("listAndPreviews")));
     }
 
+    // The panel's hinted keys act on the ticked clips; the search field
+    // keeps them while it has text to copy or delete.
+    void keysOfThePanel()
+    {
+        ThreeTicked h({"oldest", "newest"});
+        QVERIFY(h.window->takesKeyFromSearchField(Qt::Key_C, Qt::ControlModifier, false, true));
+        QVERIFY(!h.window->takesKeyFromSearchField(Qt::Key_C, Qt::ControlModifier, true, false));
+        QVERIFY(!h.window->takesKeyFromSearchField(Qt::Key_Backspace, Qt::ControlModifier, false, false));
+        QVERIFY(!h.window->takesKeyFromSearchField(Qt::Key_E, Qt::ControlModifier, false, true));
+        QVERIFY(h.window->handleKey(Qt::Key_C, Qt::ControlModifier));
+        QCOMPARE(h.clipboardText(), QStringLiteral("newest\noldest"));
+        QVERIFY(h.window->multiSelectMode());
+        QVERIFY(!h.window->handleKey(Qt::Key_P, Qt::ControlModifier));
+        QVERIFY(h.window->handleKey(Qt::Key_Backspace, Qt::ControlModifier));
+        QCOMPARE(texts(h.store.clips()), QStringList{"middle"});
+        QVERIFY(!h.window->multiSelectMode());
+    }
+
     void panelFollowsTheModeAndTheTicks()
     {
         ThreeTicked h({"middle"});

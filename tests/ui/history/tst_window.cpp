@@ -487,7 +487,8 @@ private Q_SLOTS:
         QCOMPARE(h.signalsNamed(QStringLiteral("itemCopied")), QStringList{"Text"});
         QCOMPARE(h.mine(pinned)->copyCount(), 1);
 
-        // In multi-selection none of them exists.
+        // In multi-selection none of them exists (Ctrl+C and Ctrl+Backspace
+        // act on the ticked clips, and nothing is ticked).
         h.window->setMultiSelectMode(true);
         for (const int key : {int(Qt::Key_C), int(Qt::Key_E), int(Qt::Key_P), int(Qt::Key_Backspace)})
             QVERIFY(!h.window->handleKey(key, ctrl));
