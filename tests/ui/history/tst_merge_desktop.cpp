@@ -1,0 +1,130 @@
+#include "Desktop.h"
+#include "QuickItems.h"
+#include "TestSupport.h"
+
+#include "AppDelegate.h"
+#include "ClipboardItem.h"
+#include "HistoryWindow.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "ModelContext.h"
+#include "Panels.h"
+#include "UserDefaults.h"
+
+#include <QQuickItem>
+
+void qml_register_types_Quillbox_History();
+void qml_register_types_Quillbox_Detail();
+
+// Merge multi-selection in the running program: two clips copied in another
+// X client are ticked with the mouse and merged into one new clip in the
+// store; Copy puts their texts on the clipboard without a new capture.
+class TestMergeDesktop : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppDelegate> delegate;
+
+    FloatingPanel *panel() const { return delegate->modalWindow(); }
+    QQuickItem *root() const { return panel() ? panel()->view() : nullptr; }
+    ModalWindowViewModel *window() const
+    {
+        return root() ? root()->property("model").value<ModalWindowViewModel *>() : nullptr;
+    }
+    QQuickItem *item(const QString &name) const { return findItem(root(), name); }
+    // A real click in the middle of a visible item.
+    bool click(const QString &name) const
+    {
+        QQuickItem *target = item(name);
+        if (!target || !target->isVisible() || !target->isEnabled())
+            return false;
+        const QPoint at = target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        return desktop::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}).exitCode
+               == 0;
+    }
+    // The stored clips, newest first, as a fresh context reads them.
+    QList<ClipboardItemPtr> storedClips() const
+    {
+        ModelContext context(*delegate->modelContainer());
+        FetchDescriptor<ClipboardItem> all;
+        all.sortBy = {SortDescriptor(ClipboardItem::Fields::timestamp, SortDescriptor::Reverse)};
+        return context.fetch(all);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qml_register_types_Quillbox_History();
+        qml_register_types_Quillbox_Detail();
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+        delegate->applicationDidFinishLaunching();
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        QTRY_VERIFY(window());
+    }
+    void cleanupTestCase()
+    {
+        delegate->applicationWillTerminate();
+        delegate.reset();
+    }
+
+    void twoTickedClipsMergeIntoOneStoredClip()
+    {
+        MainWindowViewModel *history = window()->history();
+        for (const char *text : {"first copy", "second copy"}) {
+            const int before = history->allCount();
+            QVERIFY(desktop::xclipSet(text));
+            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        }
+        QTRY_VERIFY(item(QStringLiteral("columns")) && item(QStringLiteral("columns"))->isVisible());
+        QTRY_VERIFY(history->selectedItem());
+
+        // The toolbar's button: the selected clip is ticked; "Select all" ticks the other.
+        QVERIFY(click(QStringLiteral("multiSelectToggle")));
+        QTRY_VERIFY(window()->multiSelectMode());
+        QTRY_VERIFY(item(QStringLiteral("mergePanel"))->isVisible());
+        QCOMPARE(window()->selectedForMerge().size(), 1);
+        QVERIFY(click(QStringLiteral("selectAllButton")));
+        QTRY_COMPARE(window()->selectedForMerge().size(), 2);
+        QTRY_VERIFY(item(QStringLiteral("mergeButton"))->isEnabled());
+
+        QVERIFY(click(QStringLiteral("mergeButton")));
+        QTRY_VERIFY(!window()->multiSelectMode());
+        QTRY_COMPARE(history->allCount(), 3);
+
+        const QList<ClipboardItemPtr> stored = storedClips();
+        QCOMPARE(stored.size(), 3);
+        const ClipboardItemPtr merged = stored.first();
+        QCOMPARE(merged->sourceAppName(), std::optional<QString>(QStringLiteral("Quillbox (Merged)")));
+        QCOMPARE(merged->content(), QByteArray("second copy\nfirst copy"));
+        QCOMPARE(merged->type(), QStringLiteral("plainText"));
+        QCOMPARE(history->selectedItemId(), merged->id().toString(QUuid::WithoutBraces));
+        // The originals stay; the detail pane shows the new clip.
+        QCOMPARE(stored[1]->content(), QByteArray("second copy"));
+        QCOMPARE(stored[2]->content(), QByteArray("first copy"));
+        QTRY_VERIFY(item(QStringLiteral("detailPane"))->isVisible());
+    }
+
+    // Copy writes the X clipboard as the program's own write: nothing new is
+    // captured, and the panel stays.
+    void copyOfTheTickedClipsIsNotCapturedAgain()
+    {
+        MainWindowViewModel *history = window()->history();
+        QVERIFY(click(QStringLiteral("multiSelectToggle")));
+        QTRY_VERIFY(window()->multiSelectMode());
+        QVERIFY(click(QStringLiteral("selectAllButton")));
+        QTRY_COMPARE(window()->selectedForMerge().size(), 3);
+        QVERIFY(click(QStringLiteral("copyButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), QByteArray("second copy\nfirst copy\nsecond copy\nfirst copy"),
+                                  5000);
+        // Past the poll and the own-write mark: still three clips.
+        QVERIFY(!desktop::waitUntil([&] { return history->allCount() != 3; }, 2000));
+        QVERIFY(window()->multiSelectMode());
+        QVERIFY(click(QStringLiteral("cancelButton")));
+        QTRY_VERIFY(!window()->multiSelectMode());
+    }
+};
+
+QB_DESKTOP_TEST(TestMergeDesktop)
+#include "tst_merge_desktop.moc"
