@@ -115,13 +115,13 @@ private Q_SLOTS:
         QTRY_VERIFY(window()->multiSelectMode());
         QVERIFY(click(QStringLiteral("selectAllButton")));
         QTRY_COMPARE(window()->selectedForMerge().size(), 3);
-        QVERIFY(click(QStringLiteral("copyButton")));
+        QVERIFY(click(QStringLiteral("mergeCopyButton")));
         QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), QByteArray("second copy\nfirst copy\nsecond copy\nfirst copy"),
                                   5000);
         // Past the poll and the own-write mark: still three clips.
         QVERIFY(!desktop::waitUntil([&] { return history->allCount() != 3; }, 2000));
         QVERIFY(window()->multiSelectMode());
-        QVERIFY(click(QStringLiteral("cancelButton")));
+        QVERIFY(click(QStringLiteral("mergeCancelButton")));
         QTRY_VERIFY(!window()->multiSelectMode());
     }
 };

@@ -223,7 +223,7 @@ Rectangle {
                 onClicked: root.model.mergeSelected()
             }
             QBButton {
-                objectName: "copyButton"
+                objectName: "mergeCopyButton"
                 kind: QBButton.Secondary
                 buttonHeight: 32
                 hPadding: 12
@@ -233,7 +233,7 @@ Rectangle {
                 onClicked: root.model.copySelected()
             }
             QBButton {
-                objectName: "deleteButton"
+                objectName: "mergeDeleteButton"
                 kind: QBButton.Destructive
                 buttonHeight: 32
                 hPadding: 12
@@ -247,7 +247,7 @@ Rectangle {
                 Layout.fillWidth: true
             }
             QBButton {
-                objectName: "cancelButton"
+                objectName: "mergeCancelButton"
                 kind: QBButton.Ghost
                 buttonHeight: 32
                 hPadding: 12

@@ -74,12 +74,12 @@ Item {
             compare(selectAll.text, "Select none")
             compare(find(view, "mergeHeadline").text, "Merge 5 items")
             verify(find(view, "mergeButton").enabled)
-            mouseClick(find(view, "copyButton"))
+            mouseClick(find(view, "mergeCopyButton"))
             verify(model.multiSelectMode)
             compare(model.selectedForMerge.length, 5)
 
             // Cancel leaves it.
-            mouseClick(find(view, "cancelButton"))
+            mouseClick(find(view, "mergeCancelButton"))
             verify(!model.multiSelectMode)
             tryCompare(find(view, "mergePanel"), "visible", false)
 
