@@ -56,22 +56,33 @@ FocusScope {
             Layout.fillHeight: true
             spacing: 0
 
-            // A drag in the sidebar does not move the window.
+            // A drag in the sidebar does not move the window. The toggle
+            // slides it in and out; the sidebar keeps its width meanwhile.
             Item {
-                visible: root.model.showSidebar
-                Layout.preferredWidth: 224
+                id: sidebarSlot
+                objectName: "sidebarSlot"
+                visible: Layout.preferredWidth > 0
+                clip: true
+                Layout.preferredWidth: root.model.showSidebar ? 224 : 0
                 Layout.fillHeight: true
+
+                Behavior on Layout.preferredWidth {
+                    NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+                }
 
                 PreventWindowDrag {}
                 HistorySidebar {
                     objectName: "sidebar"
-                    anchors.fill: parent
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    anchors.right: parent.right
+                    width: 224
                     model: root.model
                 }
             }
             QBHairline {
                 vertical: true
-                visible: root.model.showSidebar
+                visible: sidebarSlot.visible
             }
 
             // The main area, by the sidebar row and what is stored.

@@ -99,6 +99,29 @@ Item {
             verify(!model.multiSelectMode)
         }
 
+        function test_sidebarToggleSlidesTheSidebar() {
+            const view = open(3)
+            const slot = find(view, "sidebarSlot")
+            const columns = find(view, "columns")
+            compare(slot.width, 224)
+            const widest = columns.width
+
+            // It slides out over a short ease; the list takes the room.
+            mouseClick(find(view, "sidebarToggle"))
+            verify(!view.model.showSidebar)
+            verify(slot.visible)
+            tryCompare(slot, "visible", false)
+            verify(columns.width > widest)
+
+            // And back, at its full width.
+            mouseClick(find(view, "sidebarToggle"))
+            verify(view.model.showSidebar)
+            tryCompare(slot, "visible", true)
+            tryCompare(slot, "width", 224)
+            compare(find(view, "sidebar").width, 224)
+            tryCompare(columns, "width", widest)
+        }
+
         function test_sortMenuSetsTheOrder() {
             const view = open(3)
             const button = find(view, "sortMenu")
