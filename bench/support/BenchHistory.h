@@ -8,7 +8,12 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QImage>
+#include <QStandardPaths>
+
+#include <map>
+#include <memory>
 
 namespace benchhistory {
 
@@ -57,6 +62,24 @@ inline void fill(ModelContainer &container, qint64 size)
         context.insert(std::make_shared<ClipboardItem>(v));
     }
     context.save();
+}
+
+// The store "<name>-<size>.store" in the benchmarks' data folder, opened once
+// per size and filled with `fill` when it is empty.
+inline ModelContainer &storeOf(const QString &name, qint64 size)
+{
+    static std::map<std::pair<QString, qint64>, std::unique_ptr<ModelContainer>> stores;
+    auto &store = stores[{name, size}];
+    if (!store) {
+        const QString dir =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/bench");
+        QDir().mkpath(dir);
+        store = ModelContainer::open(dir + QStringLiteral("/%1-%2.store").arg(name).arg(size),
+                                     ModelContainer::quillboxSchema());
+        if (ModelContext(*store).fetchCount(FetchDescriptor<ClipboardItem>()) == 0)
+            fill(*store, size);
+    }
+    return *store;
 }
 
 } // namespace benchhistory

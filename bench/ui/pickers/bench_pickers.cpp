@@ -22,21 +22,7 @@
 
 namespace {
 
-// A store of `clips` clips, made once per size.
-ModelContainer &storeOf(int clips)
-{
-    static std::map<int, std::unique_ptr<ModelContainer>> stores;
-    auto &store = stores[clips];
-    if (!store) {
-        const QString dir =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/bench");
-        QDir().mkpath(dir);
-        store = ModelContainer::open(dir + QStringLiteral("/pickers-%1.store").arg(clips),
-                                     ModelContainer::quillboxSchema());
-        benchhistory::fill(*store, clips);
-    }
-    return *store;
-}
+ModelContainer &storeOf(int clips) { return benchhistory::storeOf(QStringLiteral("pickers"), clips); }
 
 // What the list asks of the rows on screen (twelve fit the panel).
 template <typename Model>

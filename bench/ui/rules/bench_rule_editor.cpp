@@ -25,21 +25,7 @@ using namespace benchrules;
 
 namespace {
 
-ModelContainer &storeOf(int clips)
-{
-    static std::map<int, std::unique_ptr<ModelContainer>> stores;
-    auto &store = stores[clips];
-    if (!store) {
-        const QString dir =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/bench");
-        QDir().mkpath(dir);
-        store = ModelContainer::open(dir + QStringLiteral("/rule-editor-%1.store").arg(clips),
-                                     ModelContainer::quillboxSchema());
-        if (ModelContext(*store).fetchCount(FetchDescriptor<ClipboardItem>()) == 0)
-            benchhistory::fill(*store, clips);
-    }
-    return *store;
-}
+ModelContainer &storeOf(int clips) { return benchhistory::storeOf(QStringLiteral("rule-editor"), clips); }
 
 // The inputs of the 500 newest clips, as the editor reads them when it opens.
 QList<RuleInput> newestInputs(ModelContainer &store)
