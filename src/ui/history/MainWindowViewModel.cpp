@@ -3,6 +3,7 @@
 #include "AnalyticsService.h"
 #include "ClipboardMonitor.h"
 #include "ContentKindCache.h"
+#include "Dates.h"
 #include "ItemDisplay.h"
 #include "MergeText.h"
 #include "ModelContainer.h"
@@ -725,6 +726,33 @@ void MainWindowViewModel::togglePin(const ClipboardItemPtr &item)
         setErrorMessage(QStringLiteral("Failed to toggle pin: ") + e.description());
         return;
     }
+    loadAllItems();
+}
+
+void MainWindowViewModel::setExpiry(const QString &clipId, int seconds)
+{
+    setExpiry(itemForId(clipId), seconds);
+}
+
+void MainWindowViewModel::setExpiry(const ClipboardItemPtr &item, int seconds)
+{
+    if (!m_isSetUp || !m_context || !item)
+        return;
+    std::optional<QDateTime> expiry;
+    if (seconds > 0)
+        expiry = Clock::now().addSecs(seconds);
+    item->setExpiresAt(expiry);
+    try {
+        m_context->save();
+    } catch (const StoreError &e) {
+        m_context->rollback();
+        setErrorMessage(QStringLiteral("Failed to set expiry: ") + e.description());
+        return;
+    }
+    static const QHash<int, QString> durations = {
+        {30, QStringLiteral("30s")}, {60, QStringLiteral("1m")}, {300, QStringLiteral("5m")}, {1800, QStringLiteral("30m")}};
+    if (const auto it = durations.constFind(seconds); it != durations.cend())
+        AnalyticsService::shared().signal(QStringLiteral("expirySet"), {{QStringLiteral("duration"), *it}});
     loadAllItems();
 }
 

@@ -130,6 +130,9 @@ public:
     Q_INVOKABLE void copyToClipboard(const QString &clipId);
     Q_INVOKABLE void deleteItem(const QString &clipId);
     Q_INVOKABLE void togglePin(const QString &clipId);
+    // The clip expires this many seconds from now (30, 60, 300 or 1800 send
+    // "expirySet"); 0 or less removes the expiry. Saved to the store.
+    Q_INVOKABLE void setExpiry(const QString &clipId, int seconds);
     Q_INVOKABLE void editItem(const QString &clipId, const QString &newContent);
     Q_INVOKABLE void saveOCRTextAsNewItem(const QString &text, const QString &originalClipId);
     // Joins the texts of the clips in the given order into one new clip
@@ -142,6 +145,7 @@ public:
     void copyToClipboard(const ClipboardItemPtr &item);
     void deleteItem(const ClipboardItemPtr &item);
     void togglePin(const ClipboardItemPtr &item);
+    void setExpiry(const ClipboardItemPtr &item, int seconds);
     void editItem(const ClipboardItemPtr &item, const QString &newContent);
     void saveOCRTextAsNewItem(const QString &text, const ClipboardItemPtr &originalItem);
     bool mergeItems(const QList<QUuid> &ids);

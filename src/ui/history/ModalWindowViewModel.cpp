@@ -196,6 +196,13 @@ bool ModalWindowViewModel::handleKey(int key, int modifiers)
         else
             close();
         return true;
+    case Qt::Key_1: case Qt::Key_2: case Qt::Key_3:
+    case Qt::Key_4: case Qt::Key_5: case Qt::Key_6:
+    case Qt::Key_7: case Qt::Key_8: case Qt::Key_9:
+        if (!command || mainPane() != QLatin1String("columns") || key - Qt::Key_1 >= m_page.count())
+            return false;
+        pasteAt(key - Qt::Key_1);
+        return true;
     case Qt::Key_F:
         if (!command)
             return false;
@@ -241,7 +248,7 @@ bool ModalWindowViewModel::takesKeyFromSearchField(int key, int modifiers, bool 
     // The field has one line: the arrows move the list's selection.
     if ((key == Qt::Key_Up || key == Qt::Key_Down) && !(mods & kCommandKeys))
         return true;
-    if (mods == Qt::ControlModifier && key == Qt::Key_F)
+    if (mods == Qt::ControlModifier && (key == Qt::Key_F || (key >= Qt::Key_1 && key <= Qt::Key_9)))
         return true;
     if (m_multiSelectMode && !isSnippets() && mods == Qt::ControlModifier && m_mergeSelection.count() > 0) {
         if (key == Qt::Key_C)
@@ -471,6 +478,17 @@ void ModalWindowViewModel::pastePlain(const ClipboardItemPtr &item)
         ClipboardItemActions::copyUnformattedAndPaste(item, m_history->clipboardMonitor());
     else
         PasteHelper::paste(item, m_history->clipboardMonitor());
+}
+
+bool ModalWindowViewModel::pasteAt(int position)
+{
+    if (!m_history || position < 0 || position >= m_page.count())
+        return false;
+    const QList<ClipboardItemPtr> visible = visibleClips();
+    if (position >= visible.size())
+        return false;
+    PasteHelper::paste(visible[position], m_history->clipboardMonitor());
+    return true;
 }
 
 void ModalWindowViewModel::pasteSnippet(const QString &snippetId) { writeSnippet(snippetId, true); }
@@ -709,6 +727,38 @@ void ModalWindowViewModel::exitMultiSelect()
     setMultiSelectMode(false);
     setSelectedForMerge({});
     setMergeError({});
+}
+
+void ModalWindowViewModel::toggleMergeSelection(const QString &clipId, bool shift)
+{
+    const QUuid id = QUuid::fromString(clipId);
+    if (id.isNull())
+        return;
+    const QString key = id.toString(QUuid::WithoutBraces);
+    QStringList ticked = m_selectedForMerge;
+    const QList<ClipboardItemPtr> visible = visibleClips();
+    const auto positionOf = [&](const QUuid &wanted) -> qsizetype {
+        for (qsizetype i = 0; i < visible.size(); ++i)
+            if (visible[i]->id() == wanted)
+                return i;
+        return -1;
+    };
+    const qsizetype from = shift && !m_lastMergeTap.isNull() ? positionOf(m_lastMergeTap) : -1;
+    const qsizetype to = from >= 0 ? positionOf(id) : -1;
+    if (to >= 0) {
+        // A range only adds.
+        for (qsizetype i = std::min(from, to); i <= std::max(from, to); ++i) {
+            const QString each = visible[i]->id().toString(QUuid::WithoutBraces);
+            if (!ticked.contains(each))
+                ticked.append(each);
+        }
+    } else if (ticked.contains(key)) {
+        ticked.removeAll(key);
+    } else {
+        ticked.append(key);
+    }
+    m_lastMergeTap = id;
+    setSelectedForMerge(ticked);
 }
 
 void ModalWindowViewModel::saveEdit(const QString &text)

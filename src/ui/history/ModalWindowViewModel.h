@@ -158,6 +158,10 @@ public:
     void pastePlain(const ClipboardItemPtr &item);
     // The snippet's text with its placeholders filled in, written as the
     // program's own copy; the paste also closes the window and sends the keystroke.
+    // Ctrl+1 … Ctrl+9: the clip at this position of the shown page, pasted
+    // with the window left open and the selection kept; false when the
+    // position is not filled.
+    Q_INVOKABLE bool pasteAt(int position);
     Q_INVOKABLE void pasteSnippet(const QString &snippetId);
     Q_INVOKABLE void copySnippet(const QString &snippetId);
 
@@ -200,6 +204,9 @@ public:
 
     // ---- multi-selection, sheets, collections ----
     Q_INVOKABLE void exitMultiSelect();
+    // A tap on a row in merge mode: ticks or unticks it; with Shift, ticks
+    // the shown clips from the last tapped one to this one.
+    Q_INVOKABLE void toggleMergeSelection(const QString &clipId, bool shift);
     Q_INVOKABLE void saveEdit(const QString &text);
     Q_INVOKABLE void newCollection();
     Q_INVOKABLE void editCollection(const QString &collectionId);
@@ -314,6 +321,7 @@ private:
     QString m_mergeError;
     HistoryDates::DayCounter m_dayCounter;
     bool m_dayCounterStale = true;
+    QUuid m_lastMergeTap;   // anchor of Shift ranges; never cleared
     QString m_editingItemId;
     bool m_showCollectionEditor = false;
     QString m_editingCollectionId;

@@ -196,6 +196,51 @@ private Q_SLOTS:
         QVERIFY(reread(h, clip->id())->isPinned());
     }
 
+    // The row menu's expiry is kept in the store, not only on the clip in memory.
+    void setExpiry_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("30 seconds") << 30 << "30s";
+        QTest::newRow("1 minute") << 60 << "1m";
+        QTest::newRow("5 minutes") << 300 << "5m";
+        QTest::newRow("30 minutes") << 1800 << "30m";
+    }
+    void setExpiry()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, signal);
+        HistoryHarness h;
+        const auto clip = h.add(Clip(QStringLiteral("short-lived")));
+        h.vm->setup();
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        h.vm->setExpiry(clip->id().toString(), seconds);
+        const auto stored = reread(h, clip->id())->expiresAt();
+        QVERIFY(stored.has_value());
+        QVERIFY(*stored >= before.addSecs(seconds).addSecs(-1) && *stored <= QDateTime::currentDateTimeUtc().addSecs(seconds + 1));
+        QVERIFY(!h.context.hasChanges());
+        QCOMPARE(h.signalsNamed(QStringLiteral("expirySet")), QStringList{signal});
+        // Removed again, also stored, and no signal.
+        h.vm->setExpiry(clip->id().toString(), 0);
+        QVERIFY(!reread(h, clip->id())->expiresAt().has_value());
+        QCOMPARE(h.signalsNamed(QStringLiteral("expirySet")).size(), 1);
+    }
+
+    void aFailedExpirySaveLeavesNothingPending()
+    {
+        HistoryHarness h;
+        const auto clip = h.add(Clip(QStringLiteral("kept")));
+        h.vm->setup();
+        {
+            const auto refusal = h.refuseWrites();
+            h.vm->setExpiry(clip->id().toString(), 30);
+        }
+        QVERIFY2(h.vm->errorMessage().startsWith(QStringLiteral("Failed to set expiry: ")), qPrintable(h.vm->errorMessage()));
+        QVERIFY(!h.context.hasChanges());
+        QVERIFY(!reread(h, clip->id())->expiresAt().has_value());
+        QVERIFY(h.signalsNamed(QStringLiteral("expirySet")).isEmpty());
+    }
+
     void editItem()
     {
         HistoryHarness h;

@@ -5,10 +5,10 @@ import QtQuick.Controls.Basic
 import Quillbox.Design
 import Quillbox.History
 
-// The history list: the shown page of clips (`model.visibleItems`), the
-// selected one marked and kept in view, the next page asked for at the end.
-// Stand-in until the list and its rows are built: per clip its title, and
-// under it where and when it was copied.
+// The history list: the shown page of clips (`model.visibleItems`) under
+// their day (or type, or application) sections, the selected clip centred
+// when it changes, merge ticks in multi-selection, and a sentinel at the end
+// that asks for the next page as soon as it comes into view.
 Item {
     id: root
 
@@ -16,6 +16,13 @@ Item {
     readonly property int selectedRow: root.model.history.selectedIndex
     // From the model: a hidden ListView does not report its count changes.
     readonly property bool empty: root.model.visibleItems.count === 0
+
+    // The list's end came into view: the next page, when there is one.
+    function checkSentinel() {
+        if (!root.empty && root.model.canLoadMore
+                && list.contentY + list.height + list.bottomMargin >= list.contentHeight + list.originY - 1)
+            root.model.loadMore()
+    }
 
     ListView {
         id: list
@@ -28,67 +35,80 @@ Item {
         spacing: 2
         boundsBehavior: Flickable.StopAtBounds
         model: root.model.visibleItems
-        ScrollBar.vertical: ScrollBar {}
-
-        topMargin: 8
+        reuseItems: true
+        cacheBuffer: 400
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AsNeeded
+        }
         bottomMargin: 8
-        onAtYEndChanged: if (atYEnd && root.model.canLoadMore) root.model.loadMore()
 
-        delegate: Rectangle {
+        onContentYChanged: Qt.callLater(root.checkSentinel)
+        onContentHeightChanged: Qt.callLater(root.checkSentinel)
+        onHeightChanged: Qt.callLater(root.checkSentinel)
+
+        section.property: "section"
+        section.criteria: ViewSection.FullString
+        section.delegate: Text {
+            id: header
+            required property string section
+            objectName: "section:" + section
+            width: list.width
+            topPadding: 12
+            bottomPadding: 4
+            leftPadding: 12
+            rightPadding: 12
+            text: header.section
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: QB.uiFont(11, Font.DemiBold)
+            color: QB.text3
+        }
+
+        delegate: HistoryRow {
             id: row
-
-            required property int index
-            required property string title
-            required property string sourceAppName
-            required property string shortTime
-            required property bool isSelected
-
             objectName: "row" + index
             width: list.width
-            height: 46
-            radius: QB.playful ? 10 : 7
-            color: isSelected ? QB.accentSoft : "transparent"
-
-            Column {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
-
-                Text {
-                    width: parent.width
-                    text: row.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font: QB.systemFont(13, row.isSelected ? Font.DemiBold : Font.Normal)
-                    color: QB.text
-                }
-                Text {
-                    width: parent.width
-                    text: row.sourceAppName === "" ? row.shortTime : row.sourceAppName + " · " + row.shortTime
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font: QB.systemFont(11)
-                    color: QB.text3
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: {
+            window: root.model
+            onTapped: modifiers => {
+                if (root.model.multiSelectMode)
+                    root.model.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)
+                else
                     root.model.history.selectedIndex = row.index
-                    // The keys go to the window now, not to the search field.
-                    root.forceActiveFocus()
-                }
+                // The keys go to the window now, not to the search field.
+                root.forceActiveFocus()
             }
+        }
+
+        // Scrolling to a row: centred, eased over 0.15 s.
+        NumberAnimation {
+            id: scroll
+            target: list
+            property: "contentY"
+            duration: 150
+            easing.type: Easing.InOutQuad
         }
     }
 
-    // The selected row stays in view.
-    onSelectedRowChanged: if (selectedRow >= 0 && selectedRow < root.model.visibleItems.count) list.positionViewAtIndex(selectedRow, ListView.Contain)
+    Connections {
+        target: root.model
+        function onCanLoadMoreChanged() { Qt.callLater(root.checkSentinel) }
+    }
+
+    // A newly selected row is centred; the selection the list opens with is left where it is.
+    onSelectedRowChanged: {
+        if (selectedRow < 0 || selectedRow >= root.model.visibleItems.count || !list.visible)
+            return
+        const from = list.contentY
+        scroll.stop()
+        list.positionViewAtIndex(selectedRow, ListView.Center)
+        const to = list.contentY
+        if (Math.abs(to - from) < 1)
+            return
+        list.contentY = from
+        scroll.from = from
+        scroll.to = to
+        scroll.start()
+    }
 
     Column {
         objectName: "emptyList"

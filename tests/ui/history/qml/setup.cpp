@@ -18,6 +18,20 @@
 
 namespace {
 
+// Nothing reaches the desktop.
+struct Platform {
+    FakePasteboard pasteboard;
+    FakeKeySynthesizer keys;
+    FakePasteCapability trust;
+    FakeSoundPlayer sound;
+    FakeAnalyticsClient analytics;
+    ScopedService<Pasteboard> pb{&pasteboard};
+    ScopedService<KeySynthesizer> ks{&keys};
+    ScopedService<PasteCapability> pc{&trust};
+    ScopedService<SoundPlayer> sp{&sound};
+    ScopedService<AnalyticsClient> an{&analytics};
+};
+
 class HistoryViewFixture : public QObject
 {
     Q_OBJECT
@@ -25,13 +39,14 @@ class HistoryViewFixture : public QObject
     Q_PROPERTY(int settingsOpened MEMBER m_settingsOpened NOTIFY changed)
     Q_PROPERTY(ViewHost *host READ host CONSTANT)
 public:
-    HistoryViewFixture() : m_host(new ViewHost({}, {}, this)) {}
+    explicit HistoryViewFixture(Platform &platform) : m_host(new ViewHost({}, {}, this)), m_platform(platform) {}
 
     ViewHost *host() const { return m_host; }
 
     // A window over a fresh store of `count` plain-text clips, "clip 0"
     // (newest) to "clip count-1", with a paste stack of `stackTexts`.
-    Q_INVOKABLE ModalWindowViewModel *window(int count, const QStringList &stackTexts = {})
+    // `secondsApart` between one clip and the next older one.
+    Q_INVOKABLE ModalWindowViewModel *window(int count, const QStringList &stackTexts = {}, int secondsApart = 1)
     {
         auto *owner = new QObject(this);
         // One store each, also across the test files run in this process.
@@ -46,7 +61,7 @@ public:
             for (int i = 0; i < count; ++i) {
                 const QString text = QStringLiteral("clip %1").arg(i);
                 ClipboardItem::Values v;
-                v.timestamp = now.addSecs(-i);
+                v.timestamp = now.addSecs(-qint64(i) * secondsApart);
                 v.type = ClipboardType::plainText;
                 v.content = text.toUtf8();
                 v.preview = ClipboardItem::previewOf(text);
@@ -104,6 +119,9 @@ public:
 
     // "classic" or "playful".
     Q_INVOKABLE void setTheme(const QString &id) { AppSettings::shared().setAppThemeID(id); }
+    // The clipboard's text and the keystrokes sent so far.
+    Q_INVOKABLE QString clipboardText() const { return QString::fromUtf8(m_platform.pasteboard.textData().value_or(QByteArray())); }
+    Q_INVOKABLE int pastesSent() const { return m_platform.keys.pasteCount; }
 
     // The main hotkey becomes Super+Alt and the key V.
     Q_INVOKABLE void changeHistoryHotkey()
@@ -117,23 +135,10 @@ Q_SIGNALS:
 
 private:
     ViewHost *m_host;
+    Platform &m_platform;
     std::vector<std::unique_ptr<ModelContainer>> m_containers;
     int m_closes = 0;
     int m_settingsOpened = 0;
-};
-
-// Nothing reaches the desktop.
-struct Platform {
-    FakePasteboard pasteboard;
-    FakeKeySynthesizer keys;
-    FakePasteCapability trust;
-    FakeSoundPlayer sound;
-    FakeAnalyticsClient analytics;
-    ScopedService<Pasteboard> pb{&pasteboard};
-    ScopedService<KeySynthesizer> ks{&keys};
-    ScopedService<PasteCapability> pc{&trust};
-    ScopedService<SoundPlayer> sp{&sound};
-    ScopedService<AnalyticsClient> an{&analytics};
 };
 
 } // namespace
@@ -141,7 +146,7 @@ struct Platform {
 void qbQmlTestSetup(QQmlEngine *engine)
 {
     static Platform platform;
-    auto *fixture = new HistoryViewFixture;
+    auto *fixture = new HistoryViewFixture(platform);
     fixture->setParent(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("fixture"), fixture);
 }

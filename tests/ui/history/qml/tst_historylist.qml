@@ -1,0 +1,152 @@
+import QtQuick
+import QtTest
+import Quillbox.Design
+import Quillbox.History
+
+Item {
+    id: top
+    width: 1280
+    height: 800
+
+    Component {
+        id: windowComponent
+        ModalWindowView {
+            host: fixture.host
+        }
+    }
+
+    TestCase {
+        name: "HistoryList"
+        when: windowShown
+
+        function find(item, name) {
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = find(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function open(clips, secondsApart) {
+            const model = fixture.window(clips, [], secondsApart || 1)
+            const view = createTemporaryObject(windowComponent, top, { model: model })
+            tryCompare(model.history, "isLoading", false)
+            return view
+        }
+
+        function sectionTitles(list) {
+            const titles = []
+            for (let i = 0; i < list.contentItem.children.length; ++i) {
+                const child = list.contentItem.children[i]
+                if (child.objectName.startsWith("section:") && child.visible && titles.indexOf(child.text) < 0)
+                    titles.push(child.text)
+            }
+            return titles.sort()
+        }
+
+        function test_scrollingToTheEndLoadsTheNextPage() {
+            const view = open(75)
+            const list = find(view, "list")
+            tryCompare(list, "count", 30)
+            verify(view.model.canLoadMore)
+            list.positionViewAtEnd()
+            tryCompare(list, "count", 60)
+            list.positionViewAtEnd()
+            tryCompare(list, "count", 75)
+            verify(!view.model.canLoadMore)
+            // Nothing more to ask for at the end.
+            list.positionViewAtEnd()
+            wait(50)
+            compare(list.count, 75)
+            compare(view.model.displayedCount, 90)
+        }
+
+        function test_aNewFilterStartsAgainAtThirty() {
+            const view = open(75)
+            const list = find(view, "list")
+            list.positionViewAtEnd()
+            tryCompare(list, "count", 60)
+            view.model.history.searchQuery = "clip 1"
+            tryVerify(() => list.count < 30 && list.count > 0)
+            compare(view.model.displayedCount, 30)
+        }
+
+        function test_clipsOfDifferentDaysGetDaySections() {
+            // Four clips a day apart: today, yesterday and two weekdays.
+            const view = open(4, 86400)
+            const list = find(view, "list")
+            tryCompare(list, "count", 4)
+            const titles = sectionTitles(list)
+            compare(titles.length, 4)
+            verify(titles.indexOf("Today") >= 0)
+            verify(titles.indexOf("Yesterday") >= 0)
+            // One run of clips of a day is one section.
+            const same = open(5)
+            tryCompare(find(same, "list"), "count", 5)
+            compare(sectionTitles(find(same, "list")), ["Today"])
+        }
+
+        function test_rowsShowTheirCtrlDigitHintUpToNine() {
+            const view = open(12)
+            const list = find(view, "list")
+            tryCompare(list, "count", 12)
+            compare(find(view, "row0").shortcutHint, "Ctrl+1")
+            compare(find(find(view, "row8"), "shortcutHint").text, "Ctrl+9")
+            compare(find(view, "row9").shortcutHint, "")
+            verify(!find(find(view, "row9"), "shortcutHint").visible)
+        }
+
+        function test_ctrlDigitPastesWithTheWindowLeftOpen_data() {
+            return [
+                { tag: "first", key: Qt.Key_1, clips: 12, pasted: "clip 0" },
+                { tag: "third", key: Qt.Key_3, clips: 12, pasted: "clip 2" },
+                { tag: "ninth", key: Qt.Key_9, clips: 12, pasted: "clip 8" },
+                { tag: "beyond the list", key: Qt.Key_5, clips: 4, pasted: "" },
+            ]
+        }
+        function test_ctrlDigitPastesWithTheWindowLeftOpen(data) {
+            const view = open(data.clips)
+            tryCompare(find(view, "list"), "count", data.clips)
+            const selected = view.model.history.selectedItemId
+            const closes = fixture.closes
+            const pastes = fixture.pastesSent()
+            const before = fixture.clipboardText()
+            // From the search field too: it leaves Ctrl+digit to the window.
+            tryCompare(find(view, "searchField"), "activeFocus", true)
+            keyClick(data.key, Qt.ControlModifier)
+            if (data.pasted === "") {
+                wait(300)
+                compare(fixture.clipboardText(), before)
+                compare(fixture.pastesSent(), pastes)
+            } else {
+                compare(fixture.clipboardText(), data.pasted)
+                tryVerify(() => fixture.pastesSent() === pastes + 1, 2000)
+            }
+            compare(fixture.closes, closes)
+            compare(view.model.history.selectedItemId, selected)
+        }
+
+        function test_clickSelectsAndMergeModeTicks() {
+            const view = open(6)
+            const list = find(view, "list")
+            tryCompare(list, "count", 6)
+            mouseClick(find(view, "row2"))
+            compare(view.model.history.selectedIndex, 2)
+            verify(find(view, "row2").highlighted)
+            view.model.multiSelectMode = true
+            verify(!find(view, "row2").highlighted)
+            mouseClick(find(view, "row1"))
+            mouseClick(find(view, "row4"), 10, 10, Qt.LeftButton, Qt.ShiftModifier)
+            compare(view.model.selectedForMerge.length, 4)
+            verify(find(find(view, "row3"), "mergeCheck").visible)
+            verify(find(view, "row3").highlighted)
+            // A plain tap unticks.
+            mouseClick(find(view, "row3"))
+            compare(view.model.selectedForMerge.length, 3)
+            compare(view.model.history.selectedIndex, 2)
+        }
+    }
+}
