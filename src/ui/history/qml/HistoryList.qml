@@ -100,7 +100,11 @@ Item {
             return
         const from = list.contentY
         scroll.stop()
-        list.positionViewAtIndex(selectedRow, ListView.Center)
+        // The first row keeps its section header in view.
+        if (selectedRow === 0)
+            list.positionViewAtBeginning()
+        else
+            list.positionViewAtIndex(selectedRow, ListView.Center)
         const to = list.contentY
         if (Math.abs(to - from) < 1)
             return

@@ -10,6 +10,7 @@
 #include "PasteStackViewModel.h"
 #include "SequentialPasteManager.h"
 #include "SmartCollection.h"
+#include "ThumbnailImageProvider.h"
 #include "ViewHost.h"
 
 #include <QDir>
@@ -146,6 +147,7 @@ private:
 void qbQmlTestSetup(QQmlEngine *engine)
 {
     static Platform platform;
+    ThumbnailImageProvider::install(*engine);
     auto *fixture = new HistoryViewFixture(platform);
     fixture->setParent(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("fixture"), fixture);
