@@ -42,9 +42,9 @@ Item {
         }
         bottomMargin: 8
 
-        onContentYChanged: Qt.callLater(root.checkSentinel)
-        onContentHeightChanged: Qt.callLater(root.checkSentinel)
-        onHeightChanged: Qt.callLater(root.checkSentinel)
+        onContentYChanged: sentinel.restart()
+        onContentHeightChanged: sentinel.restart()
+        onHeightChanged: sentinel.restart()
 
         section.property: "section"
         section.criteria: ViewSection.FullString
@@ -89,9 +89,16 @@ Item {
         }
     }
 
+    // Checked once the list has settled after a change.
+    Timer {
+        id: sentinel
+        interval: 0
+        onTriggered: root.checkSentinel()
+    }
+
     Connections {
         target: root.model
-        function onCanLoadMoreChanged() { Qt.callLater(root.checkSentinel) }
+        function onCanLoadMoreChanged() { sentinel.restart() }
     }
 
     // A newly selected row is centred; the selection the list opens with is left where it is.

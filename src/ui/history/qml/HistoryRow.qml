@@ -38,13 +38,20 @@ Item {
     signal menuRequested(real x, real y)
 
     readonly property bool mergeMode: window.multiSelectMode
-    readonly property bool selectedForMerge: window.selectedForMerge.indexOf(clipId) >= 0
+    readonly property bool selectedForMerge: row.contains(window.selectedForMerge, clipId)
     readonly property bool highlighted: mergeMode ? selectedForMerge : isSelected
     readonly property bool monospaced: kind === "code" || kind === "color"
     readonly property string shortcutHint: index < 9 ? "Ctrl+" + (index + 1) : ""
     readonly property bool hasExpiry: expiresAt instanceof Date && !isNaN(expiresAt.getTime())
 
     implicitHeight: content.implicitHeight + 20
+
+    function contains(list: var, id: string): bool {
+        for (let i = 0; i < list.length; ++i)
+            if (list[i] === id)
+                return true
+        return false
+    }
 
     // The countdown at `now` (read so that the badge redraws with it).
     function remaining(now: date): string {

@@ -42,7 +42,8 @@ Item {
         Image {
             anchors.fill: parent
             source: root.tileStyle === "thumbnail" ? root.thumbnail : ""
-            sourceSize: Qt.size(96, 96)
+            sourceSize.width: 96
+            sourceSize.height: 96
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             cache: false
