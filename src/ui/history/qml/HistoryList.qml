@@ -17,10 +17,14 @@ Item {
     // From the model: a hidden ListView does not report its count changes.
     readonly property bool empty: root.model.visibleItems.count === 0
 
-    // The list's end came into view: the next page, when there is one.
+    // The list's end came into view: the next page, when there is one. The
+    // last row must be laid out and on screen, so a page just added is not
+    // taken for the end before the list has placed it.
     function checkSentinel() {
-        if (!root.empty && root.model.canLoadMore
-                && list.contentY + list.height + list.bottomMargin >= list.contentHeight + list.originY - 1)
+        if (root.empty || !root.model.canLoadMore)
+            return
+        const last = list.itemAtIndex(list.count - 1)
+        if (last && last.y + last.height <= list.contentY + list.height + 1)
             root.model.loadMore()
     }
 
@@ -45,24 +49,11 @@ Item {
         onContentYChanged: sentinel.restart()
         onContentHeightChanged: sentinel.restart()
         onHeightChanged: sentinel.restart()
+        onCountChanged: sentinel.restart()
 
         section.property: "section"
         section.criteria: ViewSection.FullString
-        section.delegate: Text {
-            id: header
-            required property string section
-            objectName: "section:" + section
-            width: list.width
-            topPadding: 12
-            bottomPadding: 4
-            leftPadding: 12
-            rightPadding: 12
-            text: header.section
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: QB.uiFont(11, Font.DemiBold)
-            color: QB.text3
-        }
+        section.delegate: sections.header
 
         delegate: HistoryRow {
             id: row
@@ -87,6 +78,10 @@ Item {
             duration: 150
             easing.type: Easing.InOutQuad
         }
+    }
+
+    HistorySectionHeaders {
+        id: sections
     }
 
     // Checked once the list has settled after a change.

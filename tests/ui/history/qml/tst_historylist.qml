@@ -37,7 +37,15 @@ Item {
             return view
         }
 
+        // Row i once the list has laid it out.
+        function row(view, i) {
+            const list = find(view, "list")
+            tryVerify(() => list.itemAtIndex(i) !== null)
+            return list.itemAtIndex(i)
+        }
+
         function sectionTitles(list) {
+            waitForRendering(list)
             const titles = []
             for (let i = 0; i < list.contentItem.children.length; ++i) {
                 const child = list.contentItem.children[i]
@@ -61,7 +69,7 @@ Item {
             list.positionViewAtEnd()
             wait(50)
             compare(list.count, 75)
-            compare(view.model.displayedCount, 90)
+            compare(view.model.displayedCount, 75)
         }
 
         function test_aNewFilterStartsAgainAtThirty() {
@@ -79,6 +87,7 @@ Item {
             const view = open(4, 86400)
             const list = find(view, "list")
             tryCompare(list, "count", 4)
+            tryVerify(() => sectionTitles(list).length === 4)
             const titles = sectionTitles(list)
             compare(titles.length, 4)
             verify(titles.indexOf("Today") >= 0)
@@ -86,6 +95,7 @@ Item {
             // One run of clips of a day is one section.
             const same = open(5)
             tryCompare(find(same, "list"), "count", 5)
+            tryVerify(() => sectionTitles(find(same, "list")).length > 0)
             compare(sectionTitles(find(same, "list")), ["Today"])
         }
 
@@ -93,10 +103,10 @@ Item {
             const view = open(12)
             const list = find(view, "list")
             tryCompare(list, "count", 12)
-            compare(find(view, "row0").shortcutHint, "Ctrl+1")
-            compare(find(find(view, "row8"), "shortcutHint").text, "Ctrl+9")
-            compare(find(view, "row9").shortcutHint, "")
-            verify(!find(find(view, "row9"), "shortcutHint").visible)
+            compare(row(view, 0).shortcutHint, "Ctrl+1")
+            compare(find(row(view, 8), "shortcutHint").text, "Ctrl+9")
+            compare(row(view, 9).shortcutHint, "")
+            verify(!find(row(view, 9), "shortcutHint").visible)
         }
 
         function test_ctrlDigitPastesWithTheWindowLeftOpen_data() {
@@ -133,18 +143,18 @@ Item {
             const view = open(6)
             const list = find(view, "list")
             tryCompare(list, "count", 6)
-            mouseClick(find(view, "row2"))
+            mouseClick(row(view, 2))
             compare(view.model.history.selectedIndex, 2)
-            verify(find(view, "row2").highlighted)
+            verify(row(view, 2).highlighted)
             view.model.multiSelectMode = true
-            verify(!find(view, "row2").highlighted)
-            mouseClick(find(view, "row1"))
-            mouseClick(find(view, "row4"), 10, 10, Qt.LeftButton, Qt.ShiftModifier)
+            verify(!row(view, 2).highlighted)
+            mouseClick(row(view, 1))
+            mouseClick(row(view, 4), 10, 10, Qt.LeftButton, Qt.ShiftModifier)
             compare(view.model.selectedForMerge.length, 4)
-            verify(find(find(view, "row3"), "mergeCheck").visible)
-            verify(find(view, "row3").highlighted)
+            verify(find(row(view, 3), "mergeCheck").visible)
+            verify(row(view, 3).highlighted)
             // A plain tap unticks.
-            mouseClick(find(view, "row3"))
+            mouseClick(row(view, 3))
             compare(view.model.selectedForMerge.length, 3)
             compare(view.model.history.selectedIndex, 2)
         }
