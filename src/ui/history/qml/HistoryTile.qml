@@ -45,7 +45,9 @@ Item {
             sourceSize.width: 96
             sourceSize.height: 96
             fillMode: Image.PreserveAspectCrop
-            asynchronous: true
+            // The provider only hands over a thumbnail made beforehand, off
+            // the main thread: no reader thread (Qt 6.4's can hang at exit).
+            asynchronous: false
             cache: false
         }
         Rectangle {
