@@ -125,6 +125,13 @@ bool ClipboardItemActions::canCopyUnformatted(const ClipboardItem &item)
     return type == ClipboardType::richText || type == ClipboardType::link;
 }
 
+void ClipboardItemActions::copyAsPlainText(const ClipboardItem &item)
+{
+    const std::optional<QString> text = item.getContentAsString();
+    if (text && Pasteboard::general().write({{PasteboardType::string, text->toUtf8()}}))
+        RuleEffects::itemWasUsed(item);
+}
+
 void ClipboardItemActions::copyUnformattedAndPaste(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor)
 {
     if (!clipboardMonitor && AppDelegate::current())

@@ -43,6 +43,10 @@ namespace ClipboardItemActions {
 
 // Rich text and links can be pasted as plain text.
 bool canCopyUnformatted(const ClipboardItem &item);
+// Puts only the clip's text on the clipboard, not marked as the program's
+// own (the capture takes it like a copy from another application), and
+// reports the use to the rules. Nothing happens for a clip without text.
+void copyAsPlainText(const ClipboardItem &item);
 // Puts only the clip's plain text on the clipboard (as the program's own
 // write, so the capture does not take it in again) and pastes it 0.2 s later.
 // Without `clipboardMonitor` the running program's monitor is used. A clip

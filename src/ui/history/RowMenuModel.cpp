@@ -1,0 +1,210 @@
+#include "RowMenuModel.h"
+
+#include "CollectionMembershipMenu.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "ModelContext.h"
+#include "PasteHelper.h"
+#include "Pasteboard.h"
+#include "SmartCollection.h"
+#include "StoreError.h"
+#include "TargetAppTracker.h"
+#include "TextTransform.h"
+#include "TextTransformer.h"
+#include "UrlOpener.h"
+#include "WebLink.h"
+
+namespace {
+
+struct CategoryLook {
+    TransformCategory category;
+    const char *title;
+    const char *symbol;
+};
+
+constexpr CategoryLook categoryLooks[] = {
+    {TransformCategory::caseTransform, "Case", "textformat.size"},
+    {TransformCategory::format, "Format", "doc.plaintext"},
+    {TransformCategory::encode, "Encode", "lock.shield"},
+    {TransformCategory::code, "Code", "curlybraces"},
+};
+
+} // namespace
+
+RowMenuModel::RowMenuModel(ModalWindowViewModel *window, TargetAppTracker *tracker, QObject *parent)
+    : QObject(parent), m_window(window), m_tracker(tracker)
+{
+}
+
+MainWindowViewModel *RowMenuModel::history() const { return m_window ? m_window->history() : nullptr; }
+
+void RowMenuModel::open(const QString &clipId)
+{
+    MainWindowViewModel *model = history();
+    const QUuid id = QUuid::fromString(clipId);
+    m_clip = model && !id.isNull() ? model->item(id) : nullptr;
+    m_targetAppName = (m_tracker ? *m_tracker : TargetAppTracker::shared()).targetAppName();
+
+    if (m_collections) {
+        m_collections->deleteLater();
+        m_collections = nullptr;
+    }
+    if (ModelContext *context = m_clip && model ? model->modelContext() : nullptr) {
+        try {
+            FetchDescriptor<SmartCollection> oldestFirst;
+            oldestFirst.sortBy = {{SmartCollection::Fields::createdAt, SortDescriptor::Forward}};
+            const auto all = context->fetch(oldestFirst);
+            if (!all.isEmpty()) {
+                m_collections = new CollectionMembershipMenu(m_clip, all, this);
+                connect(m_collections, &CollectionMembershipMenu::changed, this, &RowMenuModel::changed);
+            }
+        } catch (const StoreError &) {
+            // No collection entries while the store cannot be read.
+        }
+    }
+    Q_EMIT changed();
+}
+
+QString RowMenuModel::clipId() const { return m_clip ? m_clip->id().toString(QUuid::WithoutBraces) : QString(); }
+
+bool RowMenuModel::canCopyUnformatted() const
+{
+    return m_clip && ClipboardItemActions::canCopyUnformatted(*m_clip);
+}
+
+bool RowMenuModel::isTextual() const
+{
+    return is(ClipboardType::plainText) || is(ClipboardType::richText) || is(ClipboardType::color)
+           || is(ClipboardType::link);
+}
+
+bool RowMenuModel::canTransform() const
+{
+    return (is(ClipboardType::plainText) || is(ClipboardType::richText) || is(ClipboardType::link))
+           && m_clip->getContentAsString().has_value();
+}
+
+bool RowMenuModel::canViewInFiles() const { return m_clip && m_clip->sourceFilePath().has_value(); }
+
+QVariantList RowMenuModel::transformCategories() const
+{
+    QVariantList categories;
+    for (const CategoryLook &look : categoryLooks) {
+        QVariantList transforms;
+        for (const TextTransform transform : look.category.transforms())
+            transforms.append(QVariantMap{{QStringLiteral("id"), transform.rawValue()},
+                                          {QStringLiteral("title"), transform.displayName()},
+                                          {QStringLiteral("symbol"), transform.icon()}});
+        categories.append(QVariantMap{{QStringLiteral("title"), QString::fromLatin1(look.title)},
+                                      {QStringLiteral("symbol"), QString::fromLatin1(look.symbol)},
+                                      {QStringLiteral("transforms"), transforms}});
+    }
+    return categories;
+}
+
+void RowMenuModel::copy()
+{
+    if (m_clip && history())
+        history()->copyToClipboard(m_clip);
+}
+
+void RowMenuModel::copyAsPlainText()
+{
+    if (m_clip)
+        ClipboardItemActions::copyAsPlainText(*m_clip);
+}
+
+void RowMenuModel::paste()
+{
+    if (m_clip && history())
+        PasteHelper::paste(m_clip, history()->clipboardMonitor());
+}
+
+void RowMenuModel::pasteUnformatted()
+{
+    if (m_clip && history() && canCopyUnformatted())
+        ClipboardItemActions::copyUnformattedAndPaste(m_clip, history()->clipboardMonitor());
+}
+
+void RowMenuModel::edit()
+{
+    if (m_window && isTextual())
+        m_window->setEditingItemId(clipId());
+}
+
+void RowMenuModel::applyTransform(const QString &transformId)
+{
+    const std::optional<TextTransform> transform = TextTransform::fromRawValue(transformId);
+    const std::optional<QString> text = m_clip ? m_clip->getContentAsString() : std::nullopt;
+    if (!transform || !text)
+        return;
+    // Not the program's own write: the capture stores the result as a new copy.
+    Pasteboard::general().write({{PasteboardType::string, TextTransformer::apply(*transform, *text).toUtf8()}});
+}
+
+void RowMenuModel::openInBrowser()
+{
+    const std::optional<QString> text = m_clip ? m_clip->getContentAsString() : std::nullopt;
+    if (!text)
+        return;
+    if (const std::optional<QUrl> url = WebLink::url(*text))
+        UrlOpener::shared().open(*url);
+}
+
+void RowMenuModel::viewInFiles()
+{
+    if (canViewInFiles())
+        ClipboardItemActions::viewInFinder(*m_clip);
+}
+
+void RowMenuModel::togglePin()
+{
+    if (m_clip && history()) {
+        history()->togglePin(m_clip);
+        Q_EMIT changed();
+    }
+}
+
+void RowMenuModel::setExpiry(int seconds)
+{
+    if (m_clip && history())
+        history()->setExpiry(m_clip, seconds);
+}
+
+void RowMenuModel::deleteClip()
+{
+    if (m_clip && history() && !m_clip->isPinned())
+        history()->deleteItem(m_clip);
+}
+
+QVariantList RowMenuModel::collectionAddEntries() const
+{
+    return m_collections ? m_collections->addEntries() : QVariantList();
+}
+
+QString RowMenuModel::collectionRemoveStyle() const
+{
+    return m_collections ? m_collections->removeStyle() : QStringLiteral("none");
+}
+
+QString RowMenuModel::collectionRemoveTitle() const
+{
+    return m_collections ? m_collections->removeTitle() : QString();
+}
+
+QStringList RowMenuModel::collectionRemoveEntries() const
+{
+    return m_collections ? m_collections->removeEntries() : QStringList();
+}
+
+void RowMenuModel::addToCollection(int collectionIndex)
+{
+    if (m_collections)
+        m_collections->add(collectionIndex);
+}
+
+void RowMenuModel::removeFromCollection(int memberIndex)
+{
+    if (m_collections)
+        m_collections->remove(memberIndex);
+}

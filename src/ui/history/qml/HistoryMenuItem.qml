@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillbox.Design
+
+// One entry of the row menu: symbol, text, the key that does the same on
+// the right (or a chevron for a submenu). `shown` false takes it out of the
+// menu; a destructive entry is drawn in red.
+MenuItem {
+    id: item
+
+    property string symbol
+    property string shortcut
+    property bool destructive
+    property bool shown: true
+
+    visible: shown
+    height: shown ? implicitHeight : 0
+    implicitHeight: 28
+    leftPadding: 8
+    rightPadding: 8
+    hoverEnabled: true
+
+    readonly property color textColor: !item.enabled ? QB.text3 : item.destructive ? QB.red : QB.text
+
+    TextMetrics {
+        id: labelMetrics
+        font: QB.systemFont(13)
+        text: item.text
+    }
+    TextMetrics {
+        id: keysMetrics
+        font: QB.systemFont(12)
+        text: item.shortcut
+    }
+
+    contentItem: Item {
+        implicitWidth: 22 + labelMetrics.advanceWidth + (item.shortcut !== "" ? keysMetrics.advanceWidth + 24 : 0)
+                       + (item.subMenu !== null ? 24 : 0)
+        implicitHeight: 20
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            QBSymbol {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                symbol: item.symbol
+                size: 13
+                color: !item.enabled ? QB.text3 : item.destructive ? QB.red : QB.text2
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: item.text
+                font: QB.systemFont(13)
+                color: item.textColor
+                textFormat: Text.PlainText
+            }
+        }
+        Text {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: item.subMenu === null
+            text: item.shortcut
+            font: QB.systemFont(12)
+            color: QB.text3
+        }
+        QBSymbol {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: item.subMenu !== null
+            symbol: "chevron.right"
+            size: 9
+            color: QB.text3
+        }
+    }
+    arrow: null
+    indicator: null
+    background: Rectangle {
+        implicitWidth: 220
+        radius: QB.playful ? 7 : 4
+        color: item.highlighted && item.enabled ? QB.accentSoft : "transparent"
+    }
+}
