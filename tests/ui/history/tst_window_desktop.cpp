@@ -154,6 +154,45 @@ private Q_SLOTS:
         desktop::xdotool({"key", "Escape"});
         QTRY_VERIFY(!panel()->isVisible());
     }
+
+    // A row dragged with the mouse onto another application's window drops its text there.
+    void aRowDraggedOntoAnotherWindowDropsItsText()
+    {
+        desktop::Fixture target({"Drop Target", "qbdrop", {}});
+        QVERIFY(target.started());
+        // Bottom left, clear of the history window in the middle of the screen.
+        const QString title = QStringLiteral("^Drop Target$");
+        QVERIFY(desktop::xdotool({"search", "--sync", "--name", title, "windowmove", "--sync", "%1", "0", "760"}).exitCode == 0);
+        const desktop::Result geometry = desktop::xdotool({"search", "--name", title, "getwindowgeometry", "--shell"});
+        QVariantMap at;
+        for (const QByteArray &line : geometry.out.split('\n'))
+            if (const qsizetype eq = line.indexOf('='); eq > 0)
+                at.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toInt());
+        const QPoint drop(at.value("X").toInt() + at.value("WIDTH").toInt() / 2,
+                          at.value("Y").toInt() + at.value("HEIGHT").toInt() / 2);
+
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QVERIFY2(!panel()->geometry().contains(drop), "the drop target is under the history window");
+        window()->history()->setSearchQuery(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, 5000);
+        const QString text = window()->visibleClips().first()->getContentAsString().value_or(QString());
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
+        const QPoint from = row->mapToGlobal(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+
+        // One gesture, its steps apart in time: the drag runs while it goes on.
+        const auto n = [](int v) { return QString::number(v); };
+        QStringList gesture{"mousemove", n(from.x()), n(from.y()), "sleep", "0.2", "mousedown", "1", "sleep", "0.2"};
+        for (int step = 1; step <= 8; ++step)
+            gesture << "mousemove" << n(from.x() + (drop.x() - from.x()) * step / 8)
+                    << n(from.y() + (drop.y() - from.y()) * step / 8) << "sleep" << "0.15";
+        gesture << "mousemove" << n(drop.x() + 5) << n(drop.y() + 5) << "sleep" << "0.3" << "mouseup" << "1";
+        QCOMPARE(desktop::xdotool(gesture).exitCode, 0);
+        QVERIFY2(target.waitForText(text, 10000), qPrintable(target.text()));
+        // The clip stays where it was.
+        QCOMPARE(window()->visibleItems()->count(), 3);
+    }
 };
 
 QB_DESKTOP_TEST(TestHistoryWindowDesktop)

@@ -36,6 +36,8 @@ Item {
     // A tap on the row (with the keyboard's modifiers) and a secondary click.
     signal tapped(int modifiers)
     signal menuRequested(real x, real y)
+    // The left button moved the drag distance while held: a drag out begins.
+    signal dragRequested()
 
     readonly property bool mergeMode: window.multiSelectMode
     readonly property bool selectedForMerge: row.contains(window.selectedForMerge, clipId)
@@ -257,9 +259,30 @@ Item {
     }
 
     MouseArea {
+        id: pointer
+        objectName: "pointer"
+
+        property point pressedAt
+        property bool dragged: false
+
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: mouse => {
+            pointer.pressedAt = Qt.point(mouse.x, mouse.y)
+            pointer.dragged = false
+        }
+        onPositionChanged: mouse => {
+            if (pointer.dragged || !(mouse.buttons & Qt.LeftButton))
+                return
+            if (Math.abs(mouse.x - pointer.pressedAt.x) + Math.abs(mouse.y - pointer.pressedAt.y)
+                    < Qt.styleHints.startDragDistance)
+                return
+            pointer.dragged = true
+            row.dragRequested()
+        }
         onClicked: mouse => {
+            if (pointer.dragged)
+                return
             if (mouse.button === Qt.RightButton)
                 row.menuRequested(mouse.x, mouse.y)
             else
