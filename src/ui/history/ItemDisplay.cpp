@@ -276,6 +276,22 @@ QString ItemDisplay::longTime(const QDateTime &date)
     }
 }
 
+QString ItemDisplay::quickLookWhen(const QDateTime &date)
+{
+    const QString time = formatted(date, timePattern());
+    switch (daysBeforeToday(date)) {
+    case 0:
+        return QStringLiteral("today at ") + time;
+    case 1:
+        return QStringLiteral("yesterday at ") + time;
+    default:
+        break;
+    }
+    const bool thisYear = local(date).date().year() == local(Clock::now()).date().year();
+    return formatted(date, thisYear ? QStringLiteral("d MMM") : QStringLiteral("d MMM yyyy")) + QStringLiteral(" at ")
+           + time;
+}
+
 QString ItemDisplay::sectionTitle(const QDateTime &date)
 {
     const qint64 days = daysBeforeToday(date);

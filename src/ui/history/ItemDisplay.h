@@ -54,6 +54,9 @@ QString shortTime(const QDateTime &date);
 QString relative(const QDateTime &date);
 // "Today at 14:05", "Yesterday at 14:05", "3 Mar 2024 at 14:05".
 QString longTime(const QDateTime &date);
+// Quick Look's "when": "today at 10:42", "yesterday at 21:15", "3 Mar at
+// 09:05" this year, else "3 Mar 2024 at 09:05".
+QString quickLookWhen(const QDateTime &date);
 // "Today", "Yesterday", a weekday within six days, else "3 March 2024".
 QString sectionTitle(const QDateTime &date);
 

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "Dates.h"
+#include "ClipDrag.h"
 #include "Diagnostics.h"
 #include "MainWindowViewModel.h"
 #include "MergeText.h"
@@ -491,6 +492,13 @@ bool ModalWindowViewModel::pasteAt(int position)
     return true;
 }
 
+bool ModalWindowViewModel::dragOut(QQuickItem *row, const QString &clipId)
+{
+    const QUuid id = QUuid::fromString(clipId);
+    const ClipboardItemPtr item = m_history && !id.isNull() ? m_history->item(id) : nullptr;
+    return item && ClipDrag::start(row, *item);
+}
+
 void ModalWindowViewModel::pasteSnippet(const QString &snippetId) { writeSnippet(snippetId, true); }
 
 void ModalWindowViewModel::copySnippet(const QString &snippetId) { writeSnippet(snippetId, false); }
@@ -533,15 +541,8 @@ void ModalWindowViewModel::copySelectedItem()
 
 void ModalWindowViewModel::copySelectedItemAsPlainText()
 {
-    const ClipboardItemPtr item = m_history ? m_history->selectedItem() : nullptr;
-    if (!item)
-        return;
-    const std::optional<QString> text = item->getContentAsString();
-    if (!text)
-        return;
-    // Not marked as the program's own: the capture takes it like any copy.
-    Pasteboard::general().write({{PasteboardType::string, text->toUtf8()}});
-    RuleEffects::itemWasUsed(*item);
+    if (const ClipboardItemPtr item = m_history ? m_history->selectedItem() : nullptr)
+        ClipboardItemActions::copyAsPlainText(*item);
 }
 
 void ModalWindowViewModel::editSelectedItem()
@@ -887,6 +888,9 @@ void ModalWindowViewModel::setSearchFocused(bool focused)
 
 void ModalWindowViewModel::setShowQuickLook(bool show)
 {
+    // Quick Look reads the clip only while it is shown; closing it ends a reveal.
+    const ClipboardItemPtr selected = show && m_history ? m_history->selectedItem() : nullptr;
+    m_quickLook.setClipId(selected ? selected->id().toString(QUuid::WithoutBraces) : QString());
     assignAndNotify(this, m_showQuickLook, show, &ModalWindowViewModel::showQuickLookChanged);
 }
 

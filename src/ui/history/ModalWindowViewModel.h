@@ -9,6 +9,8 @@
 #include "MergeSelectionModel.h"
 #include "PasteStackViewModel.h"
 #include "SidebarViewModel.h"
+#include "QuickLookViewModel.h"
+#include "RowMenuModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include <functional>
 
 class AppSettings;
+class QQuickItem;
 
 // The history window as a whole: which pane the main area shows, the page of
 // the list that is shown, merge multi-selection, Quick Look, the sheets, the
@@ -43,6 +46,10 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(HistoryPageModel *visibleItems READ visibleItems CONSTANT)
     // The sidebar's rows, counts and recording card.
     Q_PROPERTY(SidebarViewModel *sidebar READ sidebar CONSTANT)
+    // The context menu of the list's rows.
+    Q_PROPERTY(RowMenuModel *rowMenu READ rowMenu CONSTANT)
+    // Quick Look of the selected clip while it is shown.
+    Q_PROPERTY(QuickLookViewModel *quickLook READ quickLook CONSTANT)
     Q_PROPERTY(int displayedCount READ displayedCount NOTIFY displayedCountChanged)
     // Listed clips beyond the page are left to show.
     Q_PROPERTY(bool canLoadMore READ canLoadMore NOTIFY canLoadMoreChanged)
@@ -122,6 +129,8 @@ public:
     SidebarViewModel *sidebar() const { return m_sidebar; }
     MergeSelectionModel *mergeSelection() { return &m_mergeSelection; }
     DateRangePickerModel *datePicker() { return m_datePicker; }
+    RowMenuModel *rowMenu() { return &m_rowMenu; }
+    QuickLookViewModel *quickLook() { return &m_quickLook; }
 
     // The view appeared (the window was shown): the history is set up or
     // read again and the search field takes the focus.
@@ -162,6 +171,8 @@ public:
     // with the window left open and the selection kept; false when the
     // position is not filled.
     Q_INVOKABLE bool pasteAt(int position);
+    // A row dragged out of the window (ClipDrag); returns once it is dropped.
+    Q_INVOKABLE bool dragOut(QQuickItem *row, const QString &clipId);
     Q_INVOKABLE void pasteSnippet(const QString &snippetId);
     Q_INVOKABLE void copySnippet(const QString &snippetId);
 
@@ -304,6 +315,8 @@ private:
     std::function<void()> m_openSettings;
     HistoryPageModel m_page;
     SidebarViewModel *m_sidebar = nullptr;
+    RowMenuModel m_rowMenu{this};
+    QuickLookViewModel m_quickLook{m_history};
 
     bool m_appeared = false;
     QTimer m_releaseTimer;

@@ -156,6 +156,20 @@ ViewSpec historyMerging(int count)
     });
 }
 
+// The history window with Quick Look open on the first clip that `pick` chooses.
+ViewSpec quickLook(std::function<bool(const ClipboardItem &)> pick)
+{
+    return historyIn([pick](ModalWindowViewModel &window) {
+        for (const ClipboardItemPtr &item : window.history()->displayItems()) {
+            if (pick(*item)) {
+                window.history()->setSelectedItem(item);
+                window.setShowQuickLook(true);
+                return;
+            }
+        }
+    });
+}
+
 // A picker's view with a search already typed.
 ViewSpec searched(const ViewSpec &spec, const QString &query)
 {
@@ -409,6 +423,11 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("history-empty"), historyOverOwnStore(QStringLiteral("Empty history")), HistoryWindow::size},
         {QStringLiteral("history-collections"), historyOverOwnStore(QStringLiteral("Collections history"), fillWithCollections),
          HistoryWindow::size},
+        {QStringLiteral("history-quick-look"),
+         quickLook([](const ClipboardItem &item) { return CodeDetector::cachedLanguage(item).has_value(); }),
+         HistoryWindow::size},
+        {QStringLiteral("history-quick-look-secret"),
+         quickLook([](const ClipboardItem &item) { return item.masksPreviews(); }), HistoryWindow::size},
         {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(QStringLiteral("pasteStack")), HistoryWindow::size},
         {QStringLiteral("history-merge"), historyMerging(4), HistoryWindow::size},
         {QStringLiteral("history-merge-text"), historyIn([](ModalWindowViewModel &window) {

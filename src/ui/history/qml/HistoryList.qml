@@ -14,6 +14,7 @@ Item {
 
     required property ModalWindowViewModel model
     readonly property int selectedRow: root.model.history.selectedIndex
+    readonly property alias rowMenu: rowMenu
     // From the model: a hidden ListView does not report its count changes.
     readonly property bool empty: root.model.visibleItems.count === 0
 
@@ -68,6 +69,8 @@ Item {
                 // The keys go to the window now, not to the search field.
                 root.forceActiveFocus()
             }
+            onMenuRequested: (x, y) => rowMenu.openFor(row.clipId, row, x, y)
+            onDragRequested: root.model.dragOut(row, row.clipId)
         }
 
         // Scrolling to a row: centred, eased over 0.15 s.
@@ -78,6 +81,12 @@ Item {
             duration: 150
             easing.type: Easing.InOutQuad
         }
+    }
+
+    HistoryRowMenu {
+        id: rowMenu
+        objectName: "rowMenu"
+        model: root.model.rowMenu
     }
 
     HistorySectionHeaders {

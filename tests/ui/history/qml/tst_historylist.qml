@@ -158,5 +158,46 @@ Item {
             compare(view.model.selectedForMerge.length, 3)
             compare(view.model.history.selectedIndex, 2)
         }
+
+        // The shown entries of a menu, "-" for a divider.
+        function menuEntries(menu) {
+            const out = []
+            for (let i = 0; i < menu.count; ++i) {
+                const entry = menu.itemAt(i)
+                if (entry.visible)
+                    out.push(entry.text === undefined ? "-" : entry.text)
+            }
+            return out
+        }
+        function menuEntry(menu, text) {
+            for (let i = 0; i < menu.count; ++i)
+                if (menu.itemAt(i).text === text)
+                    return menu.itemAt(i)
+            return null
+        }
+
+        function test_theRowMenuOffersTheClipsEntriesAndPinsIt() {
+            const view = open(3)
+            const menu = find(view, "historyList").rowMenu
+            mouseClick(row(view, 0), 20, 20, Qt.RightButton)
+            tryCompare(menu, "opened", true)
+            const target = view.model.rowMenu.targetAppName
+            const paste = target === "" ? [] : ["Paste", "Paste to " + target, "-"]
+            compare(menuEntries(menu), ["Copy", "-"].concat(paste, ["Edit", "Save as Snippet", "Transform", "-",
+                                                                    "Pin", "Set Expiry", "Delete"]))
+            // No snippet editor yet: shown, but not to be chosen.
+            verify(!menuEntry(menu, "Save as Snippet").enabled)
+            verify(menuEntry(menu, "Delete").enabled)
+
+            mouseClick(menuEntry(menu, "Pin"))
+            tryCompare(menu, "visible", false)
+            tryVerify(() => row(view, 0).isPinned)
+            mouseClick(row(view, 0), 20, 20, Qt.RightButton)
+            tryCompare(menu, "opened", true)
+            verify(menuEntry(menu, "Unpin").visible)
+            verify(!menuEntry(menu, "Delete").enabled)
+            menu.close()
+            tryCompare(menu, "visible", false)
+        }
     }
 }

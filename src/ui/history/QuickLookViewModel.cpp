@@ -1,0 +1,318 @@
+#include "QuickLookViewModel.h"
+
+#include "CodeDetector.h"
+#include "ContentDetector.h"
+#include "ContentKindCache.h"
+#include "DetectorKind.h"
+#include "HistoryListModel.h"
+#include "ItemDisplay.h"
+#include "MainWindowViewModel.h"
+#include "QBTokens.h"
+#include "QuickLookSyntax.h"
+#include "Text.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+
+namespace {
+
+// The detectors run on texts of at most this many characters.
+constexpr qsizetype kDetectorLimit = 4096;
+
+bool isNewline(char16_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
+bool isTextType(ClipboardType type)
+{
+    return type == ClipboardType::plainText || type == ClipboardType::richText || type == ClipboardType::link;
+}
+
+// The language of a plain or rich text clip that reads as code.
+std::optional<CodeLanguage> languageOf(const ClipboardItem &item)
+{
+    const ClipboardType type = item.clipboardType();
+    if (type != ClipboardType::plainText && type != ClipboardType::richText)
+        return std::nullopt;
+    return CodeDetector::cachedLanguage(item);
+}
+
+// The picture of an image clip, decoded to fit `box`, and its full size.
+QImage decodeToFit(const QByteArray &bytes, QSize box, QSize *fullSize)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (fullSize)
+        *fullSize = image.isNull() ? QSize() : size.isValid() ? size : image.size();
+    return image;
+}
+
+} // namespace
+
+// ---- lines ----
+
+QuickLookLines::QuickLookLines(QObject *parent) : QAbstractListModel(parent)
+{
+    connect(&QBTokens::shared(), &QBTokens::changed, this, [this] {
+        if (m_colour && !m_lines.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_lines.size()) - 1), {StyledRole});
+    });
+}
+
+QList<QStringView> QuickLookLines::split(const QString &text)
+{
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isNewline(text[i].unicode())) {
+            lines.append(QStringView(text).mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    lines.append(QStringView(text).mid(start));
+    return lines;
+}
+
+void QuickLookLines::setText(const QString &text, bool colour)
+{
+    if (text == m_text && colour == m_colour && !m_lines.isEmpty())
+        return;
+    beginResetModel();
+    m_text = text;
+    m_lines = split(m_text);
+    m_colour = colour;
+    endResetModel();
+}
+
+int QuickLookLines::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }
+
+QVariant QuickLookLines::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const QString line = m_lines[index.row()].toString();
+    switch (role) {
+    case NumberRole:
+        return index.row() + 1;
+    case LineRole:
+        return line;
+    case StyledRole: {
+        if (!m_colour)
+            return QString();
+        using Token = QuickLookSyntax::Token;
+        const QBTokens &qb = QBTokens::shared();
+        return QuickLookSyntax::styled(line, QuickLookSyntax::highlight(line),
+                                       {{int(Token::comment), qb.text3()},
+                                        {int(Token::literal), qb.red()},
+                                        {int(Token::number), qb.yellow()},
+                                        {int(Token::keyword), qb.purple()},
+                                        {int(Token::typeName), qb.blue()}});
+    }
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> QuickLookLines::roleNames() const
+{
+    return {{NumberRole, "number"}, {LineRole, "line"}, {StyledRole, "styled"}};
+}
+
+// ---- the overlay ----
+
+QuickLookViewModel::QuickLookViewModel(MainWindowViewModel *history, QObject *parent)
+    : QObject(parent), m_history(history)
+{
+    if (!history)
+        return;
+    // The clip's fields can change while it is shown.
+    connect(history->items(), &QAbstractItemModel::dataChanged, this, &QuickLookViewModel::refresh);
+    connect(history->items(), &QAbstractItemModel::modelReset, this, &QuickLookViewModel::refresh);
+}
+
+void QuickLookViewModel::setClipId(const QString &clipId)
+{
+    if (clipId == m_clipId)
+        return;
+    m_clipId = clipId;
+    update();
+}
+
+void QuickLookViewModel::refresh()
+{
+    if (!m_clipId.isEmpty())
+        update();
+}
+
+bool QuickLookViewModel::showsSecret(const ClipboardItem &item)
+{
+    if (!item.masksPreviews())
+        return false;
+    const std::optional<QString> text = item.getContentAsString();
+    if (!text || text->isEmpty())
+        return true;
+    if (ContentDetector::isSensitive(*text))
+        return true;
+    if (Text::characterCount(*text) > kDetectorLimit)
+        return false;
+    for (const DetectorKind kind : DetectorKind::tileOrder()) {
+        if (!ContentDetector::detect(kind, *text))
+            continue;
+        switch (DetectorKind::Value(kind)) {
+        case DetectorKind::password:
+        case DetectorKind::apiKey:
+        case DetectorKind::privateKey:
+        case DetectorKind::jwt:
+        case DetectorKind::creditCard:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+void QuickLookViewModel::update()
+{
+    const QUuid id = QUuid::fromString(m_clipId);
+    m_clip = m_history && !id.isNull() ? m_history->item(id) : nullptr;
+    m_image = QImage();
+    m_colorText.clear();
+    m_swatch = QColor();
+    if (!m_clip) {
+        m_kind.clear();
+        m_showsSecret = false;
+        m_headerTitle.clear();
+        m_headerSubtitle.clear();
+        m_metaText.clear();
+        m_text.clear();
+        m_lines.setText(QString(), false);
+        Q_EMIT changed();
+        return;
+    }
+    const ClipboardItem &item = *m_clip;
+    const ClipboardType type = item.clipboardType();
+    const std::optional<CodeLanguage> language = languageOf(item);
+    m_kind = ContentKindCache::shared().kind(item).rawValue();
+    m_showsSecret = showsSecret(item);
+
+    // The text of text-like clips: masked unless it is a secret shown here.
+    if (item.masksPreviews() && !m_showsSecret)
+        m_text = ContentDetector::maskedText(item);
+    else
+        m_text = item.getContentAsString().value_or(item.preview());
+    m_lines.setText(isTextType(type) ? m_text : QString(), language.has_value());
+
+    QSize imageSize;
+    if (type == ClipboardType::image)
+        m_image = decodeToFit(item.content(), imageBox, &imageSize);
+    if (type == ClipboardType::color) {
+        m_colorText = item.getColorValue().value_or(QString());
+        m_swatch = QuickLookColorHelper::fromHex(m_colorText);
+    }
+
+    // Header title.
+    if (m_showsSecret) {
+        m_headerTitle = QStringLiteral("Sensitive item");
+    } else if (type == ClipboardType::image) {
+        m_headerTitle = QStringLiteral("Image");
+    } else if (type == ClipboardType::color) {
+        m_headerTitle = m_colorText.isEmpty() ? QStringLiteral("Color") : m_colorText;
+    } else if (type == ClipboardType::file) {
+        m_headerTitle = item.sourceFileName().value_or(QStringLiteral("File"));
+    } else {
+        const QString trimmed = m_text.trimmed();
+        m_headerTitle = QuickLookLines::split(trimmed).first().toString();
+        if (m_headerTitle.isEmpty())
+            m_headerTitle = type == ClipboardType::link ? QStringLiteral("Link")
+                            : language                  ? QStringLiteral("Code")
+                                                        : QStringLiteral("Text");
+    }
+
+    // Subtitle: kind · language · "Rich text" · when.
+    QStringList parts;
+    switch (type) {
+    case ClipboardType::image: parts << QStringLiteral("Image"); break;
+    case ClipboardType::file: parts << QStringLiteral("File"); break;
+    case ClipboardType::color: parts << QStringLiteral("Color"); break;
+    case ClipboardType::link: parts << QStringLiteral("Link"); break;
+    case ClipboardType::plainText:
+    case ClipboardType::richText: parts << (language ? QStringLiteral("Code") : QStringLiteral("Text")); break;
+    }
+    if (language)
+        parts << language->rawValue();
+    if (type == ClipboardType::richText)
+        parts << QStringLiteral("Rich text");
+    const QString when = ItemDisplay::quickLookWhen(item.timestamp());
+    const QString app = item.sourceAppName().value_or(QString());
+    parts << (app.isEmpty() ? when : QStringLiteral("from ") + app + QStringLiteral(", ") + when);
+    m_headerSubtitle = parts.join(QStringLiteral(" · "));
+
+    // Size summary.
+    if (isTextType(type)) {
+        const qsizetype n = m_lines.rowCount();
+        m_metaText = QString::number(n) + (n == 1 ? QStringLiteral(" line") : QStringLiteral(" lines"))
+                     + QStringLiteral(" · ") + item.formattedSize();
+    } else if (type == ClipboardType::image && !m_image.isNull()) {
+        m_metaText = QString::number(imageSize.width()) + QStringLiteral(" × ") + QString::number(imageSize.height())
+                     + QStringLiteral(" · ") + item.formattedSize();
+    } else {
+        m_metaText = item.formattedSize();
+    }
+    Q_EMIT changed();
+}
+
+QString QuickLookViewModel::contentView() const
+{
+    if (!m_clip)
+        return QString();
+    switch (m_clip->clipboardType()) {
+    case ClipboardType::image: return QStringLiteral("image");
+    case ClipboardType::file: return QStringLiteral("file");
+    case ClipboardType::color: return QStringLiteral("color");
+    default: return m_showsSecret ? QStringLiteral("revealed") : QStringLiteral("text");
+    }
+}
+
+int QuickLookViewModel::gutterWidth() const
+{
+    return qMax(22, 8 * int(QString::number(qMax(1, m_lines.rowCount())).size()));
+}
+
+QString QuickLookViewModel::fileName() const { return m_clip ? m_clip->sourceFileName().value_or(QString()) : QString(); }
+
+QString QuickLookViewModel::filePath() const { return m_clip ? m_clip->sourceFilePath().value_or(QString()) : QString(); }
+
+// ---- picture ----
+
+QuickLookImage::QuickLookImage(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+
+void QuickLookImage::setLook(QuickLookViewModel *look)
+{
+    if (look == m_look)
+        return;
+    if (m_look)
+        disconnect(m_look, nullptr, this, nullptr);
+    m_look = look;
+    if (look)
+        connect(look, &QuickLookViewModel::changed, this, [this] { update(); });
+    Q_EMIT lookChanged();
+    update();
+}
+
+void QuickLookImage::paint(QPainter *painter)
+{
+    const QImage image = m_look ? m_look->image() : QImage();
+    if (image.isNull())
+        return;
+    const QSizeF size = QSizeF(image.size()).scaled(QSizeF(width(), height()), Qt::KeepAspectRatio);
+    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(target, image);
+}

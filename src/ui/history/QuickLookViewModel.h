@@ -1,0 +1,151 @@
+#pragma once
+
+#include "ClipboardItem.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+class MainWindowViewModel;
+
+// The numbered lines of Quick Look's text: the text split at every newline
+// character, each line coloured by QuickLookSyntax (when the clip is code)
+// only when a row asks for it.
+class QuickLookLines : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Quick Look's lines.")
+public:
+    enum Role { NumberRole = Qt::UserRole + 1, LineRole, StyledRole };
+
+    explicit QuickLookLines(QObject *parent = nullptr);
+
+    // Splits `text` into lines; `colour` says whether they are coloured.
+    void setText(const QString &text, bool colour);
+    bool colours() const { return m_colour; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The lines of a text: split at U+000A to U+000D, U+0085, U+2028 and
+    // U+2029, each ending a line (so "\r\n" gives an empty line between).
+    static QList<QStringView> split(const QString &text);
+
+private:
+    QString m_text;
+    QList<QStringView> m_lines;
+    bool m_colour = false;
+};
+
+// Quick Look of one clip: what the overlay shows of it, worked out afresh
+// whenever the clip or its fields change. A clip whose previews are masked
+// and whose text is a real secret is shown in clear (`showsSecret`); the
+// overlay never writes to the clip. Main thread.
+class QuickLookViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The history window's Quick Look.")
+    // The clip shown (empty: none).
+    Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY changed)
+    Q_PROPERTY(bool hasClip READ hasClip NOTIFY changed)
+    // Display kind of the clip, for its type tile.
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    // "image", "file", "color", "revealed" or "text".
+    Q_PROPERTY(QString contentView READ contentView NOTIFY changed)
+    Q_PROPERTY(bool showsSecret READ showsSecret NOTIFY changed)
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY changed)
+    Q_PROPERTY(QString headerSubtitle READ headerSubtitle NOTIFY changed)
+    Q_PROPERTY(QString metaText READ metaText NOTIFY changed)
+    Q_PROPERTY(QString closeLabel READ closeLabel NOTIFY changed)
+    // The text shown for text-like clips (the revealed secret in full).
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(QuickLookLines *lines READ lines CONSTANT)
+    // Width of the line numbers: 8 per digit of the line count, at least 22.
+    Q_PROPERTY(int gutterWidth READ gutterWidth NOTIFY changed)
+    // Image clips: the picture, decoded to fit the card (null when it does not load).
+    Q_PROPERTY(bool imageLoaded READ imageLoaded NOTIFY changed)
+    Q_PROPERTY(QString fileName READ fileName NOTIFY changed)
+    Q_PROPERTY(QString filePath READ filePath NOTIFY changed)
+    Q_PROPERTY(QString formattedSize READ formattedSize NOTIFY changed)
+    // Colour clips: the colour text (empty when there is none) and its swatch.
+    Q_PROPERTY(QString colorText READ colorText NOTIFY changed)
+    Q_PROPERTY(QColor swatch READ swatch NOTIFY changed)
+
+public:
+    explicit QuickLookViewModel(MainWindowViewModel *history, QObject *parent = nullptr);
+
+    QString clipId() const { return m_clipId; }
+    void setClipId(const QString &clipId);
+    // Reads the clip again (its fields may have changed).
+    Q_INVOKABLE void refresh();
+
+    bool hasClip() const { return m_clip != nullptr; }
+    QString kind() const { return m_kind; }
+    QString contentView() const;
+    bool showsSecret() const { return m_showsSecret; }
+    QString headerTitle() const { return m_headerTitle; }
+    QString headerSubtitle() const { return m_headerSubtitle; }
+    QString metaText() const { return m_metaText; }
+    QString closeLabel() const { return m_showsSecret ? QStringLiteral("Close (hides secret)") : QStringLiteral("Close"); }
+    QString text() const { return m_text; }
+    QuickLookLines *lines() { return &m_lines; }
+    int gutterWidth() const;
+    QImage image() const { return m_image; }
+    bool imageLoaded() const { return !m_image.isNull(); }
+    QString fileName() const;
+    QString filePath() const;
+    QString formattedSize() const { return m_clip ? m_clip->formattedSize() : QString(); }
+    QString colorText() const { return m_colorText; }
+    QColor swatch() const { return m_swatch; }
+
+    // Whether a clip is a masked secret that Quick Look shows in clear.
+    static bool showsSecret(const ClipboardItem &item);
+    // The card's picture area: images are decoded no larger than this (at 2× for sharp screens).
+    static constexpr QSize imageBox{1320, 760};
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void update();
+
+    QPointer<MainWindowViewModel> m_history;
+    QString m_clipId;
+    ClipboardItemPtr m_clip;
+    QString m_kind;
+    bool m_showsSecret = false;
+    QString m_headerTitle;
+    QString m_headerSubtitle;
+    QString m_metaText;
+    QString m_text;
+    QuickLookLines m_lines;
+    QImage m_image;
+    QString m_colorText;
+    QColor m_swatch;
+};
+
+// Quick Look's picture, drawn whole, scaled to fit its box with its aspect kept.
+class QuickLookImage : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QuickLookViewModel *look READ look WRITE setLook NOTIFY lookChanged)
+public:
+    explicit QuickLookImage(QQuickItem *parent = nullptr);
+    QuickLookViewModel *look() const { return m_look; }
+    void setLook(QuickLookViewModel *look);
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void lookChanged();
+
+private:
+    QPointer<QuickLookViewModel> m_look;
+};

@@ -1,0 +1,218 @@
+#include "HistoryTestSupport.h"
+#include "TestSupport.h"
+
+#include "QuickLookViewModel.h"
+
+using namespace historytest;
+
+namespace {
+
+// A clip made to measure for Quick Look.
+struct Look {
+    ClipboardType type = ClipboardType::plainText;
+    QByteArray content;
+    std::optional<QString> mask;  // "listAndPreviews", "listOnly"
+    std::optional<QString> app;
+    QDateTime when;
+};
+
+struct LookHarness : HistoryHarness {
+    QuickLookViewModel look{vm.get()};
+
+    QuickLookViewModel &show(const Look &l)
+    {
+        ClipboardItem::Values v;
+        v.type = l.type;
+        v.content = l.content;
+        v.preview = ClipboardItem::previewOf(QString::fromUtf8(l.content));
+        v.size = l.content.size();
+        v.sourceAppName = l.app;
+        v.timestamp = l.when.isValid() ? l.when : QDateTime::currentDateTime();
+        auto clip = std::make_shared<ClipboardItem>(v);
+        clip->setMaskMode(l.mask);
+        store_({clip});
+        vm->setup();
+        look.setClipId(clip->id().toString(QUuid::WithoutBraces));
+        return look;
+    }
+};
+
+const QByteArray kApiKey = "token = sk_live_4eC39HqLyjWDarjtT1zdp7dc";
+
+} // namespace
+
+// Quick Look of a clip: when a masked clip is shown in clear, and the header,
+// text and lines it shows.
+class TestQuickLook : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void secretsAreShownInClearOnlyWhenMasked_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<bool>("secret");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("unmasked password") << int(ClipboardType::plainText) << QByteArray("password=hunter2!")
+                                           << QString() << false << "text" << "password=hunter2!";
+        QTest::newRow("masked in the list only") << int(ClipboardType::plainText) << kApiKey << "listOnly" << false
+                                                 << "text" << QString::fromUtf8(kApiKey);
+        QTest::newRow("masked API key") << int(ClipboardType::plainText) << kApiKey << "listAndPreviews" << true
+                                        << "revealed" << "Sensitive item";
+        QTest::newRow("masked empty text") << int(ClipboardType::plainText) << QByteArray() << "listAndPreviews"
+                                           << true << "revealed" << "Sensitive item";
+        QTest::newRow("masked image") << int(ClipboardType::image) << QByteArray("\x89PNG") << "listAndPreviews"
+                                      << true << "image" << "Sensitive item";
+        QTest::newRow("masked long text without a pattern")
+            << int(ClipboardType::plainText) << QByteArray(5000, 'x')
+            << "listAndPreviews" << false << "text" << QString();
+    }
+    void secretsAreShownInClearOnlyWhenMasked()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, mask);
+        QFETCH(bool, secret);
+        QFETCH(QString, view);
+        QFETCH(QString, title);
+        LookHarness h;
+        QuickLookViewModel &look = h.show(
+            {ClipboardType(type), content, mask.isEmpty() ? std::nullopt : std::optional<QString>(mask), {}, {}});
+        QVERIFY(look.hasClip());
+        QCOMPARE(look.showsSecret(), secret);
+        QCOMPARE(look.contentView(), view);
+        if (!title.isNull())
+            QCOMPARE(look.headerTitle(), title);
+        QCOMPARE(look.closeLabel(), secret ? QStringLiteral("Close (hides secret)") : QStringLiteral("Close"));
+        if (view == QLatin1String("revealed"))
+            QCOMPARE(look.text(), QString::fromUtf8(content));
+    }
+
+    void aMaskedAddressIsShownMasked()
+    {
+        LookHarness h;
+        QuickLookViewModel &look = h.show({ClipboardType::plainText, "someone@example.org", "listAndPreviews", {}, {}});
+        QVERIFY(!look.showsSecret());
+        QCOMPARE(look.contentView(), QStringLiteral("text"));
+        QVERIFY(look.text() != QStringLiteral("someone@example.org"));
+        QCOMPARE(look.headerTitle(), look.text().split(u'\n').first().trimmed());
+        QCOMPARE(look.lines()->data(look.lines()->index(0), QuickLookLines::LineRole).toString(), look.text());
+    }
+
+    void headerAndMeta_data()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("app");
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("meta");
+        QTest::newRow("one line, today, from an app")
+            << int(ClipboardType::plainText) << QByteArray("hello") << "Mail" << now << "hello"
+            << "Text · from Mail, today at " + now.toString("HH:mm") << "1 line · 5 bytes";
+        QTest::newRow("one line feed, yesterday, empty app name")
+            << int(ClipboardType::plainText) << QByteArray("a\nb") << "" << now.addDays(-1) << "a"
+            << "Text · yesterday at " + now.addDays(-1).toString("HH:mm") << "2 lines · 3 bytes";
+        QTest::newRow("CRLF gives an empty line between")
+            << int(ClipboardType::plainText) << QByteArray("a\r\nb") << QString() << now << "a"
+            << "Text · today at " + now.toString("HH:mm") << "3 lines · 4 bytes";
+        QTest::newRow("an earlier year") << int(ClipboardType::plainText) << QByteArray("old")
+                                         << QString() << QDateTime(QDate(2024, 3, 3), QTime(9, 5)) << "old"
+                                         << "Text · 3 Mar 2024 at 09:05" << "1 line · 3 bytes";
+        QTest::newRow("only blanks") << int(ClipboardType::plainText) << QByteArray("  \n \n") << QString() << now
+                                     << "Text" << "Text · today at " + now.toString("HH:mm") << "3 lines · 5 bytes";
+        QTest::newRow("blank link") << int(ClipboardType::link) << QByteArray(" ") << QString() << now << "Link"
+                                    << "Link · today at " + now.toString("HH:mm") << "1 line · 1 byte";
+        QTest::newRow("colour") << int(ClipboardType::color) << QByteArray("#1A2B3C") << QString() << now
+                                << "#1A2B3C" << "Color · today at " + now.toString("HH:mm") << "7 bytes";
+        QTest::newRow("image that does not load")
+            << int(ClipboardType::image) << QByteArray("nope") << QString() << now << "Image"
+            << "Image · today at " + now.toString("HH:mm") << "4 bytes";
+    }
+    void headerAndMeta()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, app);
+        QFETCH(QDateTime, when);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, meta);
+        LookHarness h;
+        QuickLookViewModel &look = h.show(
+            {ClipboardType(type), content, {}, app.isNull() ? std::nullopt : std::optional<QString>(app), when});
+        QCOMPARE(look.headerTitle(), title);
+        QCOMPARE(look.headerSubtitle(), subtitle);
+        QCOMPARE(look.metaText(), meta);
+    }
+
+    void codeIsColouredAndNamesItsLanguage()
+    {
+        LookHarness h;
+        const QByteArray python = "def fibonacci(n):\n    if n < 2:\n        return n\n"
+                                  "    return fibonacci(n - 1) + fibonacci(n - 2)\n\nprint(fibonacci(10))\n";
+        QuickLookViewModel &look = h.show({ClipboardType::plainText, python, {}, QStringLiteral("Terminal"), {}});
+        QVERIFY2(look.headerSubtitle().startsWith(QStringLiteral("Code · Python · from Terminal, today at ")),
+                 qPrintable(look.headerSubtitle()));
+        QVERIFY(look.lines()->colours());
+        QCOMPARE(look.lines()->rowCount(), 7);
+        const QString styled = look.lines()->data(look.lines()->index(0), QuickLookLines::StyledRole).toString();
+        QVERIFY2(styled.startsWith(QStringLiteral("<font color=")) && styled.contains(QStringLiteral(">def</font>")),
+                 qPrintable(styled));
+        // A link is never coloured, even with "//" in it.
+        LookHarness link;
+        QVERIFY(!link.show({ClipboardType::link, "https://example.org/a", {}, {}, {}}).lines()->colours());
+    }
+
+    void theGutterGrowsWithTheLineCount_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("width");
+        QTest::newRow("1") << 1 << 22;
+        QTest::newRow("99") << 99 << 22;
+        QTest::newRow("100") << 100 << 24;
+        QTest::newRow("1000") << 1000 << 32;
+    }
+    void theGutterGrowsWithTheLineCount()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, width);
+        LookHarness h;
+        QByteArray text = QByteArray("x\n").repeated(lines - 1) + "x";
+        QCOMPARE(h.show({ClipboardType::plainText, text, {}, {}, {}}).gutterWidth(), width);
+    }
+
+    void colourAndImageContent()
+    {
+        LookHarness h;
+        QuickLookViewModel &look = h.show({ClipboardType::color, " #1a2b3c", {}, {}, {}});
+        QCOMPARE(look.contentView(), QStringLiteral("color"));
+        QCOMPARE(look.swatch(), QColor(0x1a, 0x2b, 0x3c));
+        LookHarness word;
+        QCOMPARE(word.show({ClipboardType::color, "red", {}, {}, {}}).swatch(), QColor::fromRgbF(0.5f, 0.5f, 0.5f));
+
+        QImage big(3000, 1000, QImage::Format_RGB32);
+        big.fill(Qt::blue);
+        LookHarness image;
+        QuickLookViewModel &picture = image.show({ClipboardType::image, encodedImage(big, "PNG"), {}, {}, {}});
+        QVERIFY(picture.imageLoaded());
+        QVERIFY(picture.image().width() <= QuickLookViewModel::imageBox.width());
+        QVERIFY(picture.metaText().startsWith(QStringLiteral("3000 × 1000 · ")));
+    }
+
+    void noClipShowsNothing()
+    {
+        LookHarness h;
+        h.look.setClipId(QUuid::createUuid().toString());
+        QVERIFY(!h.look.hasClip());
+        QCOMPARE(h.look.contentView(), QString());
+        QCOMPARE(h.look.lines()->rowCount(), 1);
+    }
+};
+
+QB_TEST(TestQuickLook)
+#include "tst_quicklook.moc"
