@@ -267,6 +267,8 @@ Item {
 
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
+        // A drag on a row takes the clip out; the list scrolls by wheel and scroll bar.
+        preventStealing: true
         onPressed: mouse => {
             pointer.pressedAt = Qt.point(mouse.x, mouse.y)
             pointer.dragged = false
