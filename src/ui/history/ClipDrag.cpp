@@ -65,7 +65,8 @@ bool ClipDrag::start(QQuickItem *source, const ClipboardItem &item)
     drag->setMimeData(data.release());
     if (const QImage thumbnail = ThumbnailCache::shared().peek(item.id()); !thumbnail.isNull())
         drag->setPixmap(QPixmap::fromImage(thumbnail.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // Qt deletes the drag itself: on X11 only once the receiver has fetched
+    // the data after the drop, which can be after exec() has returned.
     drag->exec(Qt::CopyAction, Qt::CopyAction);
-    drag->deleteLater();
     return true;
 }
