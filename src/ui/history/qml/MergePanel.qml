@@ -315,6 +315,8 @@ Rectangle {
         required property string kind
         required property string tileStyle
         required property color tileColor
+        required property string tileDetector
+        required property string tileThumbnail
 
         objectName: "selectedRow" + index
         width: parent ? parent.width : 0
@@ -343,25 +345,14 @@ Rectangle {
                     color: QB.text2
                 }
             }
-            // The kind's tile, or the colour itself.
-            Item {
-                implicitWidth: 28
-                implicitHeight: 28
-                QBTypeTile {
-                    anchors.fill: parent
-                    visible: row.tileStyle !== "swatch"
-                    kind: row.kind
-                    size: 28
-                    iconSize: 14
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    visible: row.tileStyle === "swatch"
-                    radius: QB.playful ? 10 : 6
-                    color: row.tileColor
-                    border.width: 1
-                    border.color: Qt.rgba(0, 0, 0, 0.1)
-                }
+            HistoryTile {
+                tileStyle: row.tileStyle
+                kind: row.kind
+                swatch: row.tileColor
+                detector: row.tileDetector
+                thumbnail: row.tileThumbnail
+                size: 28
+                iconSize: 14
             }
             ColumnLayout {
                 Layout.fillWidth: true
