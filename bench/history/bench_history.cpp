@@ -309,10 +309,10 @@ void addCollections(ModelContainer &store)
 }
 
 // Every sidebar row counted again once the history is loaded and its kinds
-// are known, as on each reload and each save: All history, Pinned and the six
-// kinds (kept by the history view model, which counts only the changed clips
-// of a partial reload), the four collections counted over every clip in one
-// walk, and the recording card.
+// are known, as on a selection change or a save that changed no rule: All
+// history, Pinned and the six kinds (kept by the history view model), the
+// four collections (kept clip by clip; the days back of none of them), and
+// the recording card.
 void BM_SidebarCounts(benchmark::State &state)
 {
     ModelContainer &store = storeOf(int(state.range(0)));
@@ -334,5 +334,71 @@ void BM_SidebarCounts(benchmark::State &state)
     state.counters["collections"] = double(sidebar.collections()->rowCount());
 }
 BENCHMARK(BM_SidebarCounts)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
+
+// A history window with its sidebar over the store of `clips` clips and its
+// collections, loaded, its kinds known.
+struct SidebarHistory {
+    ModelContext context;
+    MainWindowViewModel history;
+    std::unique_ptr<ModalWindowViewModel> window;
+    explicit SidebarHistory(int clips) : context(storeOf(clips)), history(&context)
+    {
+        addCollections(storeOf(clips));
+        ModalWindowViewModel::Services services;
+        services.history = &history;
+        window = std::make_unique<ModalWindowViewModel>(services);
+        history.setup();
+        while (!history.kindCountsReady())
+            QCoreApplication::processEvents();
+    }
+};
+
+// A collection's rule changed and saved elsewhere (its text pattern, in turn
+// "invoice" and "invoices"): the save, the collections read again, that one
+// counted over every clip, every row refreshed.
+void BM_SidebarCountsRuleEdited(benchmark::State &state)
+{
+    SidebarHistory h(int(state.range(0)));
+    ModelContext editor(storeOf(int(state.range(0))));
+    SmartCollectionPtr invoices;
+    for (const SmartCollectionPtr &c : editor.fetch(FetchDescriptor<SmartCollection>{}))
+        if (c->name() == u"Invoices")
+            invoices = c;
+    bool plural = false;
+    for (auto _ : state) {
+        plural = !plural;
+        invoices->setFilterTextPattern(plural ? QStringLiteral("invoices") : QStringLiteral("invoice"));
+        editor.save();
+        benchmark::DoNotOptimize(h.window->sidebar()->collections()->rows());
+    }
+    invoices->setFilterTextPattern(QStringLiteral("invoice"));
+    editor.save();
+}
+BENCHMARK(BM_SidebarCountsRuleEdited)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
+
+// A reload after one new capture with the sidebar shown: the reload of
+// BM_ReloadAfterCapture plus the counts of the new clip and every row refreshed.
+void BM_SidebarReloadAfterCapture(benchmark::State &state)
+{
+    SidebarHistory h(int(state.range(0)));
+    ModelContext capture(storeOf(int(state.range(0))));
+    QRandomGenerator rng(11);
+    qint64 next = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        capture.insert(makeClip(next++, rng));
+        capture.save();
+        state.ResumeTiming();
+        h.history.loadAllItems();
+        benchmark::DoNotOptimize(h.window->sidebar()->collections()->rows());
+    }
+    FetchDescriptor<ClipboardItem> added;
+    added.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
+    added.fetchLimit = next - state.range(0);
+    for (const ClipboardItemPtr &clip : capture.fetch(added))
+        capture.remove(clip);
+    capture.save();
+}
+BENCHMARK(BM_SidebarReloadAfterCapture)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
 
 } // namespace

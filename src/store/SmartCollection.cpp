@@ -83,14 +83,35 @@ SmartCollection::Membership::Membership(const SmartCollection &c) : m_hasFilters
         m_tag = c.m_filterTag;
     if (isSet(c.m_filterTextPattern))
         m_text.emplace(*c.m_filterTextPattern, Qt::CaseInsensitive);
-    if (c.m_filterDaysBack && *c.m_filterDaysBack > 0) {
-        const qint64 days = std::min<qint64>(*c.m_filterDaysBack, 1000000);
-        QDateTime cutoff = Dates::addCalendarDays(Clock::now(), -int(days));
-        m_cutoff = cutoff.isValid() ? cutoff : Clock::now();
-    }
+    m_cutoff = cutoffFor(c.m_filterDaysBack);
+}
+
+std::optional<QDateTime> SmartCollection::Membership::cutoffFor(const std::optional<qint64> &daysBack)
+{
+    if (!daysBack || *daysBack <= 0)
+        return std::nullopt;
+    const qint64 days = std::min<qint64>(*daysBack, 1000000);
+    QDateTime cutoff = Dates::addCalendarDays(Clock::now(), -int(days));
+    return cutoff.isValid() ? cutoff : Clock::now();
 }
 
 bool SmartCollection::Membership::matchesFilters(const ClipboardItem &item) const
+{
+    return matchesFiltersExceptAge(item) && !(m_cutoff && item.timestamp() < *m_cutoff);
+}
+
+SmartCollection::Membership::Belonging SmartCollection::Membership::belonging(const ClipboardItem &item) const
+{
+    if (m_manual.contains(item.id()))
+        return Belonging::always;
+    if (!m_hasFilters)
+        return m_manual.isEmpty() ? Belonging::always : Belonging::never;
+    if (!matchesFiltersExceptAge(item))
+        return Belonging::never;
+    return m_cutoff ? Belonging::whileRecent : Belonging::always;
+}
+
+bool SmartCollection::Membership::matchesFiltersExceptAge(const ClipboardItem &item) const
 {
     if (m_type && item.type() != *m_type)
         return false;
@@ -99,8 +120,6 @@ bool SmartCollection::Membership::matchesFilters(const ClipboardItem &item) cons
     if (m_tag && !item.tags().contains(*m_tag))
         return false;
     if (m_text && m_text->indexIn(item.preview()) < 0)
-        return false;
-    if (m_cutoff && item.timestamp() < *m_cutoff)
         return false;
     return true;
 }

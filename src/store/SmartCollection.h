@@ -82,7 +82,16 @@ public:
         bool contains(const ClipboardItem &item) const;
         bool matchesFilters(const ClipboardItem &item) const;
 
+        // How a clip belongs when the age filter is left aside: whileRecent
+        // clips belong while their time is not before the cutoff.
+        enum class Belonging { never, always, whileRecent };
+        Belonging belonging(const ClipboardItem &item) const;
+        // The oldest time the age filter lets through, taken now; absent without it.
+        static std::optional<QDateTime> cutoffFor(const std::optional<qint64> &daysBack);
+
     private:
+        bool matchesFiltersExceptAge(const ClipboardItem &item) const;
+
         QSet<QUuid> m_manual;
         bool m_hasFilters = false;
         std::optional<QString> m_type;

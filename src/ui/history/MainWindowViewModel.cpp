@@ -125,6 +125,7 @@ void MainWindowViewModel::releaseLoadedHistory()
     m_reloadTimer.stop();
     m_captureDebounce.stop();
     m_uncounted.clear();
+    m_collectionCounts.clear();
     m_corpus.clear();
     m_searchHits = {};
     m_listModel.setItems({});
@@ -218,6 +219,7 @@ void MainWindowViewModel::loadAllItems()
                 m_pinnedIDs.insert(item->id());
         m_recountKinds = true;
         m_uncounted.clear();
+        m_collectionCounts.reset(loaded);
     } else {
         for (const QSet<QUuid> *ids : {&m_savedIDs, &m_deletedIDs}) {
             for (const QUuid &id : *ids) {
@@ -234,6 +236,9 @@ void MainWindowViewModel::loadAllItems()
                 m_pinnedIDs.insert(item->id());
             m_uncounted.insert(item->id(), item);
         }
+        QList<QUuid> gone(m_savedIDs.cbegin(), m_savedIDs.cend());
+        gone.append(QList<QUuid>(m_deletedIDs.cbegin(), m_deletedIDs.cend()));
+        m_collectionCounts.update(gone, saved);
     }
     m_savedIDs.clear();
     m_deletedIDs.clear();

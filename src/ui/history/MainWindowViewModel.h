@@ -2,6 +2,7 @@
 
 #include "ClipboardItem.h"
 #include "ClipboardMonitor.h"
+#include "CollectionCounts.h"
 #include "ModelContext.h"
 #include "SearchCorpus.h"
 #include "HistoryFiltering.h"
@@ -228,6 +229,11 @@ public:
     bool kindCountsReady() const { return !m_classifier.isBusy(); }
     // The clips of one display kind in the whole history, from the counts.
     int kindCountOf(QBContentKind kind) const { return m_kindCounts.value(kind, 0); }
+    // The member count of each collection over the loaded clips, in their order.
+    QList<int> collectionCounts(const QList<SmartCollectionPtr> &collections)
+    {
+        return m_collectionCounts.counts(collections, m_allItems);
+    }
     bool isLoading() const { return m_isLoading; }
     QString errorMessage() const { return m_errorMessage; }
 
@@ -298,6 +304,7 @@ private:
     QHash<QUuid, QBContentKind::Value> m_countedKinds;  // what each clip is counted as
     QHash<QUuid, ClipboardItemPtr> m_uncounted;         // read, kind not counted yet
     bool m_recountKinds = false;
+    CollectionCounts m_collectionCounts;
     KindClassifier m_classifier;
     // Clips saved since the last load, read by the next one; after too many
     // (or a failed load) the next load reads the whole history.

@@ -188,20 +188,9 @@ void SidebarViewModel::updateKinds()
 
 void SidebarViewModel::updateCollections()
 {
-    // Every collection counted in one walk over the clips.
-    std::vector<SmartCollection::Membership> memberships;
-    memberships.reserve(size_t(m_collectionRecords.size()));
-    for (const SmartCollectionPtr &collection : std::as_const(m_collectionRecords))
-        memberships.emplace_back(*collection);
-    std::vector<int> counts(memberships.size(), 0);
-    if (m_history && !memberships.empty()) {
-        for (const ClipboardItemPtr &item : m_history->allItems()) {
-            if (!item)
-                continue;
-            for (size_t k = 0; k < memberships.size(); ++k)
-                counts[k] += memberships[k].contains(*item) ? 1 : 0;
-        }
-    }
+    // Kept up to date clip by clip by the history view model.
+    const QList<int> counts = m_history ? m_history->collectionCounts(m_collectionRecords)
+                                        : QList<int>(m_collectionRecords.size(), 0);
     QList<SidebarRow> rows;
     for (qsizetype k = 0; k < m_collectionRecords.size(); ++k) {
         const SmartCollection &collection = *m_collectionRecords[k];
@@ -210,7 +199,7 @@ void SidebarViewModel::updateCollections()
                        collection.name(),
                        {},
                        collection.colorHex(),
-                       counts[size_t(k)],
+                       counts[k],
                        {},
                        false};
         row.selected = isSelected(row);

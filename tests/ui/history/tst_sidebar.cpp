@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "Dates.h"
 #include "SidebarViewModel.h"
 #include "TestSupport.h"
 #include "UserDefaults.h"
@@ -82,6 +83,7 @@ class TestSidebarViewModel : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init() { UserDefaults::standard().clear(); }
+    void cleanup() { Clock::setNowFunction({}); }
 
     // What a click on each row lists (or which pane it shows) and the one row
     // then drawn selected.
@@ -272,6 +274,109 @@ private Q_SLOTS:
         }
         h.vm->loadAllItems();
         expect(2, 2, 0, 2);
+    }
+
+    // The collection counts are kept clip by clip: after each change, and as
+    // the clock moves on, they are those of counting every clip again.
+    void collectionCountsFollowEachChange()
+    {
+        QDateTime now = march(20);
+        Clock::setNowFunction([&now] { return now; });
+        WindowHarness h;
+        const auto old = h.add(Clip(QStringLiteral("old invoice")).at(march(10)).from(QStringLiteral("Firefox")));
+        const auto work = h.add(Clip(QStringLiteral("work notes")).at(march(18)).tagged({QStringLiteral("work")}));
+        const auto link = h.add(Clip(QStringLiteral("https://example.org")).of(ClipboardType::link).at(march(19)));
+        h.add(Clip(QStringLiteral("fresh words")).at(march(19, 18)).from(QStringLiteral("Firefox")));
+        h.add(Clip(QStringLiteral("later")).at(march(25)));  // after the clock's now
+        auto make = [&h](const QString &name, auto &&shape) {
+            auto c = std::make_shared<SmartCollection>(QUuid::createUuid(), name, QStringLiteral("folder"),
+                                                       QStringLiteral("#3366FF"), march(1).addSecs(h.vm->allCount()));
+            shape(*c);
+            ModelContext other(*h.store.container);
+            other.insert(c);
+            other.save();
+            return c->id();
+        };
+        make(QStringLiteral("Recent"), [](SmartCollection &c) { c.setFilterDaysBack(3); });
+        make(QStringLiteral("Recent Firefox"), [](SmartCollection &c) {
+            c.setFilterDaysBack(3);
+            c.setFilterSourceApp(QStringLiteral("Firefox"));
+        });
+        const QUuid invoices =
+            make(QStringLiteral("Invoices"), [](SmartCollection &c) { c.setFilterTextPattern(QStringLiteral("INVOICE")); });
+        make(QStringLiteral("Work"), [](SmartCollection &c) { c.setFilterTag(QStringLiteral("work")); });
+        make(QStringLiteral("Links and one"), [&old](SmartCollection &c) {
+            c.setFilterContentType(QStringLiteral("link"));
+            c.addItem(*old);
+        });
+        const QUuid picked = make(QStringLiteral("Picked"), [&work](SmartCollection &c) { c.addItem(*work); });
+        make(QStringLiteral("Everything"), [](SmartCollection &) {});
+        h.window->appeared();
+        QTRY_VERIFY(h.vm->kindCountsReady());
+        SidebarViewModel &sidebar = *h.window->sidebar();
+
+        auto expectFullCounts = [&h, &sidebar](const QStringList &expected) {
+            ModelContext fresh(*h.store.container);
+            FetchDescriptor<SmartCollection> oldestFirst;
+            oldestFirst.sortBy = {{SmartCollection::Fields::createdAt, SortDescriptor::Forward}};
+            QStringList full;
+            for (const SmartCollectionPtr &c : fresh.fetch(oldestFirst))
+                full.append(c->name() + u'=' + QString::number(c->count(h.vm->allItems())));
+            QCOMPARE(rowsOf(*sidebar.collections()), full);
+            QCOMPARE(full, expected);
+        };
+        expectFullCounts({"Recent=4", "Recent Firefox=1", "Invoices=1", "Work=1", "Links and one=2", "Picked=1",
+                          "Everything=5"});
+
+        // An edit brings a clip into the text collection (and makes it new);
+        // one deleted leaves them all.
+        h.vm->editItem(h.mine(work), QStringLiteral("invoice for work"));
+        h.vm->deleteItem(h.mine(link));
+        h.vm->loadAllItems();
+        expectFullCounts({"Recent=3", "Recent Firefox=1", "Invoices=2", "Work=1", "Links and one=1", "Picked=1",
+                          "Everything=4"});
+
+        // Clips saved elsewhere: a new recent one, an old one made recent.
+        h.add(Clip(QStringLiteral("another invoice")).at(march(20, 9)).from(QStringLiteral("Firefox")).pin());
+        {
+            ModelContext other(*h.store.container);
+            other.find<ClipboardItem>(old->id())->setTimestamp(march(19, 20));
+            other.save();
+        }
+        h.vm->loadAllItems();
+        expectFullCounts({"Recent=5", "Recent Firefox=3", "Invoices=3", "Work=1", "Links and one=1", "Picked=1",
+                          "Everything=5"});
+
+        // A rule changed elsewhere is counted again; others keep their counts.
+        {
+            ModelContext other(*h.store.container);
+            other.find<SmartCollection>(invoices)->setFilterTextPattern(QStringLiteral("words"));
+            auto p = other.find<SmartCollection>(picked);
+            p->addItem(*old);
+            other.save();
+        }
+        expectFullCounts({"Recent=5", "Recent Firefox=3", "Invoices=1", "Work=1", "Links and one=1", "Picked=2",
+                          "Everything=5"});
+
+        // Two days on: the recent collections lose what is now too old, with no reload.
+        now = march(22, 19);
+        sidebar.refresh();
+        expectFullCounts({"Recent=4", "Recent Firefox=2", "Invoices=1", "Work=1", "Links and one=1", "Picked=2",
+                          "Everything=5"});
+
+        // A collection goes and one comes; the history let go and read again.
+        sidebar.deleteCollection(picked.toString(QUuid::WithoutBraces));
+        make(QStringLiteral("Last day"), [](SmartCollection &c) { c.setFilterDaysBack(1); });
+        h.vm->releaseLoadedHistory();
+        h.vm->setup();
+        sidebar.refresh();
+        expectFullCounts({"Recent=4", "Recent Firefox=2", "Invoices=1", "Work=1", "Links and one=1",
+                          "Everything=5", "Last day=1"});
+        now = march(21, 8);
+        sidebar.refresh();
+        expectFullCounts({"Recent=5", "Recent Firefox=3", "Invoices=1", "Work=1", "Links and one=1",
+                          "Everything=5", "Last day=3"});
+        Clock::setNowFunction({});
     }
 
     void retentionText_data()
