@@ -54,6 +54,15 @@ DetailViewModel::DetailViewModel(MainWindowViewModel *history, QObject *parent)
 {
     connect(&PreviewImageCache::shared(), &PreviewImageCache::finished, this, &DetailViewModel::linkImageFinished);
     connect(&PreviewImageCache::shared(), &PreviewImageCache::finished, this, &DetailViewModel::imageFinished);
+    m_transformResult = new TransformResultModel(this);
+    m_transformPicker = new TransformPickerViewModel({}, {}, {}, {}, this);
+    connect(m_transformPicker, &TransformPickerViewModel::chosen, this, &DetailViewModel::chooseTransform);
+    connect(m_transformPicker, &TransformPickerViewModel::closeRequested, this,
+            [this] { setShowTransformPopover(false); });
+    connect(this, &DetailViewModel::showTransformPopoverChanged, this, &DetailViewModel::updateTransformPicker);
+    connect(this, &DetailViewModel::transformPreviewChanged, this, [this] {
+        m_transformResult->show(transformId(), transformBefore(), transformAfter(), transformApplied());
+    });
     setHistory(history);
 }
 
@@ -864,6 +873,16 @@ void DetailViewModel::copyExtractedText()
 }
 
 // ---- transforms ----
+
+void DetailViewModel::updateTransformPicker()
+{
+    // Each showing starts from the clip's text as it is now.
+    if (!m_showTransformPopover || !m_clip || concealed())
+        return;
+    const QString text = m_clip->getContentAsString().value_or(QString());
+    m_transformPicker->reset(text, transformContextLabel(),
+                             TextTransformer::suggestions(text, m_kind == QLatin1String("code")), RecentTransforms::all());
+}
 
 void DetailViewModel::setTransformRecord(std::optional<TransformRecord> record)
 {

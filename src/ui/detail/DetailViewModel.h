@@ -6,6 +6,8 @@
 #include "MainWindowViewModel.h"
 #include "MetadataTableModel.h"
 #include "TextTransform.h"
+#include "TransformPickerViewModel.h"
+#include "TransformResultModel.h"
 
 #include <QColor>
 #include <QObject>
@@ -194,6 +196,10 @@ class DetailViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString transformBefore READ transformBefore NOTIFY transformPreviewChanged)
     Q_PROPERTY(QString transformAfter READ transformAfter NOTIFY transformPreviewChanged)
     Q_PROPERTY(bool transformApplied READ transformApplied NOTIFY transformPreviewChanged)
+    // The picker (started afresh whenever its popover is shown), and what
+    // the result panel shows of the record.
+    Q_PROPERTY(TransformPickerViewModel *transformPicker READ transformPicker CONSTANT)
+    Q_PROPERTY(TransformResultModel *transformResult READ transformResult CONSTANT)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
@@ -353,6 +359,8 @@ public:
     QString transformBefore() const { return hasTransformPreview() ? m_transform->before : QString(); }
     QString transformAfter() const { return hasTransformPreview() ? m_transform->after : QString(); }
     bool transformApplied() const { return hasTransformPreview() && m_transform->applied; }
+    TransformPickerViewModel *transformPicker() const { return m_transformPicker; }
+    TransformResultModel *transformResult() const { return m_transformResult; }
 
     bool showCard() const { return !m_cardNumber.isEmpty(); }
     bool cardRevealed() const { return !concealed(); }
@@ -447,6 +455,9 @@ private:
         bool applied = false;
     };
     std::optional<TransformRecord> m_transform;
+    TransformPickerViewModel *m_transformPicker = nullptr;
+    TransformResultModel *m_transformResult = nullptr;
+    void updateTransformPicker();
     void setTransformRecord(std::optional<TransformRecord> record);
     QString m_errorMessage;
 

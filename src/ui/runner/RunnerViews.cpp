@@ -25,6 +25,7 @@
 #include "SmartCollection.h"
 #include "ThemeStore.h"
 #include "ThemeViews.h"
+#include "TransformViews.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -493,6 +494,14 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("detail-image"), detailSample(QStringLiteral("image")), {560, 0}},
         {QStringLiteral("detail-video"), detailSample(QStringLiteral("video")), {560, 0}},
         {QStringLiteral("detail-picture-file"), detailSample(QStringLiteral("picture-file")), {560, 0}},
+        {QStringLiteral("transform-picker"), TransformViews::sample(QStringLiteral("picker")), {316, 0}},
+        {QStringLiteral("transform-picker-case"), TransformViews::sample(QStringLiteral("picker-case")), {647, 0}},
+        {QStringLiteral("transform-picker-lines"), TransformViews::sample(QStringLiteral("picker-lines")), {647, 0}},
+        {QStringLiteral("transform-picker-codec"), TransformViews::sample(QStringLiteral("picker-codec")), {647, 0}},
+        {QStringLiteral("transform-picker-search"), TransformViews::sample(QStringLiteral("picker-search")), {316, 0}},
+        {QStringLiteral("transform-picker-nomatch"), TransformViews::sample(QStringLiteral("picker-nomatch")), {316, 0}},
+        {QStringLiteral("transform-result"), TransformViews::sample(QStringLiteral("result")), {560, 0}},
+        {QStringLiteral("transform-result-applied"), TransformViews::sample(QStringLiteral("result-applied")), {560, 0}},
         {QStringLiteral("rule-editor"), ruleEditor(presetTarget(), 4, 4), {RuleBuilderSheet::width, RuleBuilderSheet::height}},
         {QStringLiteral("rule-editor-blank"), ruleEditor(RuleEditorTarget{}, 1, 1), {RuleBuilderSheet::width, RuleBuilderSheet::height}},
         {QStringLiteral("rule-editor-conditions"), ruleEditor(everyEditorTarget(false), 2, 5),

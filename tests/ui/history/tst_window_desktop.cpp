@@ -15,6 +15,7 @@
 
 void qml_register_types_Quillbox_History();
 void qml_register_types_Quillbox_Detail();
+void qml_register_types_Quillbox_Transforms();
 
 // The running program on a real desktop: the main hotkey opens the history
 // window, the keys drive it and Return pastes into the window that had the
@@ -43,6 +44,7 @@ private Q_SLOTS:
     {
         qml_register_types_Quillbox_History();
         qml_register_types_Quillbox_Detail();
+        qml_register_types_Quillbox_Transforms();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());

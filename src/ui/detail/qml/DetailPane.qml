@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Quillbox.App
 import Quillbox.Design
 import Quillbox.Detail
+import Quillbox.Transforms
 
 // The inspector of the selected clip, filling the history window's detail
 // column: the header row, then a scrolling body with the title, the masked
@@ -19,7 +20,7 @@ Rectangle {
 
     // Sheets and popovers other views bring; their buttons are dimmed until then.
     property bool snippetEditorAvailable: false
-    property bool transformPickerAvailable: false
+    property bool transformPickerAvailable: true
     property bool addTagPopoverAvailable: false
 
     signal copied()
@@ -201,6 +202,15 @@ Rectangle {
                 width: parent.width
                 model: detail
             }
+            TransformResultView {
+                objectName: "transformResult"
+                visible: detail.transformResult.shown
+                width: parent.width
+                model: detail.transformResult
+                onUndo: detail.undoTransform()
+                onCopyResult: detail.copyTransformResult()
+                onApply: detail.applyTransform()
+            }
             MetadataTable {
                 objectName: "metadataTable"
                 visible: detail.showMetadata
@@ -227,6 +237,32 @@ Rectangle {
         model: detail
         snippetEditorAvailable: root.snippetEditorAvailable
         transformPickerAvailable: root.transformPickerAvailable
+    }
+
+    // The transform picker, above the bar's trailing end; it grows to the
+    // left when a submenu opens.
+    Popup {
+        id: transformPopup
+        objectName: "transformPopup"
+        parent: actionBar
+        x: actionBar.width - 24 - width
+        y: -height - 6
+        padding: 0
+        focus: true
+        closePolicy: Popup.CloseOnPressOutsideParent
+        visible: detail.showTransformPopover
+        onClosed: detail.showTransformPopover = false
+        background: Rectangle {
+            color: QB.raised
+            radius: QB.playful ? 14 : 8
+            border.color: QB.line2
+            border.width: 1
+        }
+        TransformPopover {
+            color: "transparent"
+            model: detail.transformPicker
+            active: transformPopup.opened
+        }
     }
 
     // A paste asked for where synthetic keys cannot be sent.

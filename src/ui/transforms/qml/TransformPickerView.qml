@@ -1,0 +1,22 @@
+import QtQuick
+import Quillbox.App
+import Quillbox.Transforms
+import Quillbox.Design
+
+// The transform picker drawn alone, as its popover shows it.
+Rectangle {
+    id: root
+
+    required property ViewHost host
+    required property TransformPickerViewModel model
+
+    color: QB.raised
+    implicitWidth: picker.implicitWidth
+    implicitHeight: picker.implicitHeight
+
+    TransformPopover {
+        id: picker
+        model: root.model
+        active: false
+    }
+}

@@ -1,0 +1,161 @@
+#include "Desktop.h"
+#include "QuickItems.h"
+#include "TestSupport.h"
+
+#include "AppDelegate.h"
+#include "ClipListModel.h"
+#include "DetailViewModel.h"
+#include "HistoryWindow.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "Panels.h"
+#include "UserDefaults.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+void qml_register_types_Quillbox_History();
+void qml_register_types_Quillbox_Detail();
+void qml_register_types_Quillbox_Transforms();
+
+// The running program on a real desktop: the detail pane's Transform button
+// opens the picker, a transform picked with the keys shows its result, Apply
+// puts it in the history as a new clip and Undo puts the original text back
+// on the clipboard without recording another clip.
+class TestTransformDesktop : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppDelegate> delegate;
+
+    FloatingPanel *panel() const { return delegate->modalWindow(); }
+    QQuickItem *root() const { return panel() ? panel()->view() : nullptr; }
+    ModalWindowViewModel *window() const
+    {
+        return root() ? root()->property("model").value<ModalWindowViewModel *>() : nullptr;
+    }
+    DetailViewModel *detail() const
+    {
+        QQuickItem *pane = findItem(root(), QStringLiteral("detailPane"));
+        return pane ? pane->property("model").value<DetailViewModel *>() : nullptr;
+    }
+    // The visible, usable one among the items of this name (the action bar
+    // keeps its three layouts laid out).
+    QQuickItem *shownItem(const QString &name) const
+    {
+        for (QQuickItem *item : root()->findChildren<QQuickItem *>(name))
+            if (item->isVisible() && item->isEnabled() && item->parentItem()->opacity() == 1.0)
+                return item;
+        return nullptr;
+    }
+    static void click(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
+        desktop::xdotool({"mousemove", "--sync", QString::number(qRound(centre.x())), QString::number(qRound(centre.y()))});
+        desktop::xdotool({"click", "1"});
+    }
+    QStringList history() const
+    {
+        QStringList out;
+        ClipListModel *items = window()->history()->items();
+        for (int i = 0; i < items->count(); ++i)
+            out.append(items->itemAt(i)->getContentAsString().value_or(QString()));
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qml_register_types_Quillbox_History();
+        qml_register_types_Quillbox_Detail();
+        qml_register_types_Quillbox_Transforms();
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+        delegate->applicationDidFinishLaunching();
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        QTRY_VERIFY(window());
+    }
+    void cleanupTestCase()
+    {
+        delegate->applicationWillTerminate();
+        delegate.reset();
+    }
+
+    void pickedByKeysAppliedAndUndone()
+    {
+        MainWindowViewModel *model = window()->history();
+        const QString original = QStringLiteral("alpha beta\ngamma");
+        for (const QString &text : {original, QStringLiteral("something else")}) {
+            const int before = model->allCount();
+            QVERIFY(desktop::xclipSet(text.toUtf8()));
+            QTRY_COMPARE_WITH_TIMEOUT(model->allCount(), before + 1, 10000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_COMPARE(model->items()->count(), 2);
+        const QStringList before = history();
+        model->setSelectedIndex(int(before.indexOf(original)));
+        QTRY_VERIFY(detail() && detail()->showTransformButton());
+
+        // The Transform button opens the picker with its search field focused.
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY(button = shownItem(QStringLiteral("transformButton")));
+        click(button);
+        QTRY_VERIFY(detail()->showTransformPopover());
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY(field = findItem(panel()->contentItem(), QStringLiteral("transformSearchField")));
+        QTRY_VERIFY(field->hasActiveFocus());
+
+        // Keys: type a search, move down and back up, Return picks.
+        desktop::xdotool({"type", "--delay", "30", "upper"});
+        QTRY_COMPARE(detail()->transformPicker()->query(), QStringLiteral("upper"));
+        desktop::xdotool({"key", "Down", "Up", "Return"});
+        QTRY_VERIFY(detail()->hasTransformPreview());
+        QTRY_VERIFY(!detail()->showTransformPopover());
+        QCOMPARE(detail()->transformId(), QStringLiteral("uppercase"));
+        QCOMPARE(detail()->transformAfter(), QStringLiteral("ALPHA BETA\nGAMMA"));
+        QTRY_VERIFY(shownItem(QStringLiteral("transformResult")));
+        // Nothing is written by the pick itself.
+        QCOMPARE(history(), before);
+
+        // Apply: the result becomes a new clip; the clip itself is unchanged.
+        QQuickItem *apply = shownItem(QStringLiteral("applyButton"));
+        QVERIFY(apply);
+        click(apply);
+        QTRY_VERIFY_WITH_TIMEOUT(history().contains(QStringLiteral("ALPHA BETA\nGAMMA")), 10000);
+        QCOMPARE(history().size(), 3);
+        QVERIFY(history().contains(original));
+        QTRY_VERIFY(detail()->transformApplied());
+        QCOMPARE(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("ALPHA BETA\nGAMMA"));
+
+        // Undo (Ctrl+Z): the original text is back on the clipboard, the
+        // panel goes and no clip is recorded for it.
+        const QStringList applied = history();
+        desktop::xdotool({"key", "ctrl+z"});
+        QTRY_VERIFY(!detail()->hasTransformPreview());
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), original, 5000);
+        QTest::qWait(1500);
+        QCOMPARE(history(), applied);
+    }
+
+    // Escape in the picker closes the picker, not the window.
+    void escapeClosesOnlyThePicker()
+    {
+        click(shownItem(QStringLiteral("transformButton")));
+        QTRY_VERIFY(detail()->showTransformPopover());
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY(field = findItem(panel()->contentItem(), QStringLiteral("transformSearchField")));
+        QTRY_VERIFY(field->hasActiveFocus());
+        desktop::xdotool({"type", "x"});
+        QTRY_COMPARE(detail()->transformPicker()->query(), QStringLiteral("x"));
+        desktop::xdotool({"key", "Escape"});
+        QTRY_COMPARE(detail()->transformPicker()->query(), QString());
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!detail()->showTransformPopover());
+        QTest::qWait(300);
+        QVERIFY(panel()->isVisible());
+    }
+};
+
+QB_DESKTOP_TEST(TestTransformDesktop)
+#include "tst_transform_desktop.moc"
