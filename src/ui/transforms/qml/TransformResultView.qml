@@ -28,8 +28,13 @@ Rectangle {
     // The header's width with the Undo key hint; without room for it the
     // hint goes before the title is cut.
     readonly property real headerNeed: 24 + 12 + resultTitle.implicitWidth + (changeBadge.visible ? changeBadge.implicitWidth : 0)
-                                       + undoButton.implicitWidth + (undoButton.shortcut === "" ? undoHint.width + 6 : 0)
+                                       + 2 * 8 + 11 + 6 + undoLabel.width + 6 + undoHint.width
                                        + copyResultButton.implicitWidth + applyButton.implicitWidth + 5 * 8
+    TextMetrics {
+        id: undoLabel
+        text: "Undo"
+        font: QB.uiFont(13, Font.Medium)
+    }
     TextMetrics {
         id: undoHint
         text: "Ctrl+Z"
@@ -91,7 +96,6 @@ Rectangle {
                 Layout.fillWidth: true
             }
             QBButton {
-                id: undoButton
                 objectName: "undoButton"
                 kind: QBButton.Ghost
                 buttonHeight: 26
