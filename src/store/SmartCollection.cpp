@@ -4,9 +4,38 @@
 #include "ModelRow.h"
 
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <cstring>
 
 namespace {
 bool isSet(const std::optional<QString> &filter) { return filter && !filter->isEmpty(); }
+
+char lowerAscii(char16_t c) { return char(c + (char16_t(c - u'A') < 26u ? 32 : 0)); }
+
+// The matcher's case-insensitive answer. An ASCII pattern in an ASCII text
+// (most previews) is folded to bytes and found with memmem; anything else
+// goes to the matcher, since characters outside ASCII can fold to ASCII ones.
+bool containsFolded(const QStringMatcher &matcher, QStringView text)
+{
+    const QString pattern = matcher.pattern();
+    if (text.size() < pattern.size())
+        return false;
+    QVarLengthArray<char, 64> needle(pattern.size());
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        seen |= pattern.utf16()[i];
+        needle[i] = lowerAscii(pattern.utf16()[i]);
+    }
+    QVarLengthArray<char, 512> folded(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        seen |= text.utf16()[i];
+        folded[i] = lowerAscii(text.utf16()[i]);
+    }
+    if (seen >= 0x80 || needle.isEmpty())
+        return matcher.indexIn(text) >= 0;
+    return memmem(folded.constData(), size_t(folded.size()), needle.constData(), size_t(needle.size())) != nullptr;
+}
 } // namespace
 
 const EntitySchema &SmartCollection::schema()
@@ -119,7 +148,7 @@ bool SmartCollection::Membership::matchesFiltersExceptAge(const ClipboardItem &i
         return false;
     if (m_tag && !item.tags().contains(*m_tag))
         return false;
-    if (m_text && m_text->indexIn(item.preview()) < 0)
+    if (m_text && !containsFolded(*m_text, item.preview()))
         return false;
     return true;
 }

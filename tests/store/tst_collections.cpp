@@ -91,6 +91,38 @@ private Q_SLOTS:
         QCOMPARE(c.count(clips.all), members.size());
     }
 
+    // The text filter's fast path for ASCII gives the case-insensitive
+    // matcher's answers, also where other characters fold to ASCII ones.
+    void textPatternFoldsAsTheMatcher_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("lower in capitals") << "invoice" << "Your INVOICE is ready" << true;
+        QTest::newRow("capitals in lower") << "INVOICE" << "invoice" << true;
+        QTest::newRow("at the very end") << "voice" << "in-voice" << true;
+        QTest::newRow("longer than the text") << "invoices" << "invoice" << false;
+        QTest::newRow("empty text") << "a" << "" << false;
+        QTest::newRow("@ is not a capital of `") << "@" << "`" << false;
+        QTest::newRow("[ is not a capital of {") << "[x]" << "{X}" << false;
+        QTest::newRow("Kelvin sign folds to k") << "k" << QString(QChar(0x212A)) << true;
+        QTest::newRow("long s folds to s") << "ask" << QStringLiteral("a\u017Fk") << true;
+        QTest::newRow("not ASCII in the pattern") << QStringLiteral("caf\u00E9") << QStringLiteral("CAF\u00C9 au lait") << true;
+        QTest::newRow("ASCII among emoji") << "invoice" << QStringLiteral("\u2615 Invoice \U0001F600") << true;
+        QTest::newRow("beyond a short buffer") << "needle" << QString(1000, u'x') + QStringLiteral("NEEDLE") << true;
+        QTest::newRow("almost") << "needle" << QString(1000, u'x') + QStringLiteral("NEEDL") << false;
+    }
+    void textPatternFoldsAsTheMatcher()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(bool, found);
+        QCOMPARE(QStringMatcher(pattern, Qt::CaseInsensitive).indexIn(text) >= 0, found);
+        SmartCollection c(QUuid::createUuid(), QStringLiteral("C"), QStringLiteral("folder"), QStringLiteral("#ff0000"), now,
+                          {}, {}, {}, pattern);
+        QCOMPARE(c.matchesFilters(*textClip(text, now)), found);
+    }
+
     void handAddedClips()
     {
         Clips clips;
