@@ -153,6 +153,17 @@ void BM_HistoryLoadFirst(benchmark::State &state)
 }
 BENCHMARK(BM_HistoryLoadFirst)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The `count` newest clips go again, so that every run finds the same store.
+void removeNewest(ModelContext &context, qint64 count)
+{
+    FetchDescriptor<ClipboardItem> added;
+    added.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
+    added.fetchLimit = count;
+    for (const ClipboardItemPtr &clip : context.fetch(added))
+        context.remove(clip);
+    context.save();
+}
+
 // A reload after one new capture (saved by another context, as capture does).
 void BM_ReloadAfterCapture(benchmark::State &state)
 {
@@ -168,13 +179,7 @@ void BM_ReloadAfterCapture(benchmark::State &state)
         history.vm.loadAllItems();
         readVisibleRows(*history.vm.items());
     }
-    // The new clips go again, so that every run finds the same store.
-    FetchDescriptor<ClipboardItem> added;
-    added.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
-    added.fetchLimit = next - state.range(0);
-    for (const ClipboardItemPtr &clip : capture.fetch(added))
-        capture.remove(clip);
-    capture.save();
+    removeNewest(capture, next - state.range(0));
 }
 BENCHMARK(BM_ReloadAfterCapture)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
 
@@ -392,12 +397,7 @@ void BM_SidebarReloadAfterCapture(benchmark::State &state)
         h.history.loadAllItems();
         benchmark::DoNotOptimize(h.window->sidebar()->collections()->rows());
     }
-    FetchDescriptor<ClipboardItem> added;
-    added.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
-    added.fetchLimit = next - state.range(0);
-    for (const ClipboardItemPtr &clip : capture.fetch(added))
-        capture.remove(clip);
-    capture.save();
+    removeNewest(capture, next - state.range(0));
 }
 BENCHMARK(BM_SidebarReloadAfterCapture)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
 
