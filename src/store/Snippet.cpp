@@ -63,13 +63,23 @@ Snippet::Snippet(const QString &title, const QString &content, const QString &co
 QString Snippet::processedContent() const
 {
     QString result = m_content;
-    result.replace(QStringLiteral("{{date}}"), formatted(Clock::now(), icu::DateFormat::kMedium, icu::DateFormat::kNone));
-    result.replace(QStringLiteral("{{time}}"), formatted(Clock::now(), icu::DateFormat::kNone, icu::DateFormat::kShort));
+    result.replace(QStringLiteral("{{date}}"), dateText(Clock::now()));
+    result.replace(QStringLiteral("{{time}}"), timeText(Clock::now()));
     if (const auto text = Pasteboard::general().textData()) {
         if (const auto decoded = Text::decodeUtf8(*text))
             result.replace(QStringLiteral("{{clipboard}}"), *decoded);
     }
     return result;
+}
+
+QString Snippet::dateText(const QDateTime &when)
+{
+    return formatted(when, icu::DateFormat::kMedium, icu::DateFormat::kNone);
+}
+
+QString Snippet::timeText(const QDateTime &when)
+{
+    return formatted(when, icu::DateFormat::kNone, icu::DateFormat::kShort);
 }
 
 void Snippet::readRow(const RowReader &r)

@@ -57,6 +57,10 @@ public:
     // "{{clipboard}}" (the pasteboard's plain text, when it has one) filled
     // in, in that order; text inserted by a step is never expanded again.
     QString processedContent() const;
+    // What "{{date}}" and "{{time}}" become at `when`: the medium date and the
+    // short time of the user's locale.
+    static QString dateText(const QDateTime &when);
+    static QString timeText(const QDateTime &when);
 
 protected:
     void readRow(const RowReader &row) override;
