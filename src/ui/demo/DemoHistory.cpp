@@ -3,6 +3,7 @@
 #include "ClipboardItem.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
+#include "Snippet.h"
 
 #include <QBuffer>
 #include <QLinearGradient>
@@ -306,6 +307,42 @@ void DemoHistory::fill(ModelContainer &container, int count, const QDateTime &no
         clip->setMaskMode(mask);
         clip->setSourceURL(sourceURL);
         context.insert(clip);
+    }
+    context.save();
+}
+
+void DemoHistory::fillSnippets(ModelContainer &container, const QDateTime &now)
+{
+    const struct {
+        const char *title, *content, *collection;
+        int slot;
+        bool pinned;
+    } snippets[] = {
+        {"Meeting follow-up", "Hi {{clipboard}},\n\nThanks for the meeting on {{date}}. Notes and next steps below.\n\nBest,\nSam",
+         "Email", 0, true},
+        {"Out of office", "I’m away until Monday and will reply when I’m back.", "Email", 1, false},
+        {"Sign-off", "Kind regards,\nSam Porter\nQuillbox Support", "Email", -1, false},
+        {"Standup note", "{{date}} {{time}}: yesterday, today, blockers", "Work", 2, false},
+        {"Bug report template",
+         "Steps to reproduce:\n1. \n2. \n\nExpected:\nActual:\nVersion: {{clipboard}}", "Work", -1, false},
+        {"SQL: latest orders", "SELECT id, total, created_at FROM orders WHERE created_at > '{{date}}' ORDER BY created_at DESC LIMIT 50;",
+         "Code", 3, false},
+        {"Console log", "console.log('{{clipboard}}', {{clipboard}});", "Code", -1, false},
+        {"Home address", "12 Harbour Road\nPortsmouth PO1 3AX", "", -1, false},
+        {"", "Untitled scratch text with a {{Name}} that is not a placeholder", "", -1, false},
+        {"A rather long snippet title that does not fit on one line of the list column",
+         "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et dolore magna aliqua.",
+         "", 8, false},
+    };
+    ModelContext context(container);
+    int n = 0;
+    for (const auto &s : snippets) {
+        auto snippet = std::make_shared<Snippet>(QString::fromUtf8(s.title), QString::fromUtf8(s.content),
+                                                 QString::fromUtf8(s.collection),
+                                                 s.slot >= 0 ? std::optional<qint64>(s.slot) : std::nullopt, s.pinned);
+        snippet->setCreatedAt(now.addDays(-40 + n));
+        snippet->setUpdatedAt(now.addSecs(-3600 * 7 * n++));
+        context.insert(snippet);
     }
     context.save();
 }

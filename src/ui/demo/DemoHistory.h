@@ -23,6 +23,10 @@ void fill(ModelContainer &container, int count = defaultCount, const QDateTime &
 // its colours and shapes).
 QImage picture(int seed, QSize size);
 
+// Adds a dozen snippets as users keep them (collections, placeholders, quick-paste
+// slots, one pinned, one untitled, one long), edited over the days before `now`.
+void fillSnippets(ModelContainer &container, const QDateTime &now = QDateTime::currentDateTime());
+
 // A few texts of the kind users collect on a paste stack.
 QStringList stackTexts();
 

@@ -680,17 +680,23 @@ void DetailViewModel::saveAsSnippet()
         setShowSnippetEditor(true);
 }
 
-void DetailViewModel::saveSnippet(const QString &title, const QString &content, const QString &collectionName,
-                                  int shortcutIndex)
+QString DetailViewModel::saveSnippet(const QString &title, const QString &content, const QString &collectionName,
+                                     int shortcutIndex)
 {
-    setShowSnippetEditor(false);
     ModelContext *context = m_history ? m_history->modelContext() : nullptr;
     if (!context)
-        return;
+        return QStringLiteral("Failed to save snippet: the history is not open.");
     auto snippet = std::make_shared<Snippet>(title, content, collectionName,
                                              shortcutIndex >= 0 ? std::optional<qint64>(shortcutIndex) : std::nullopt);
     context->insert(snippet);
-    saveContext(QStringLiteral("Failed to save snippet: "));
+    if (!saveContext(QStringLiteral("Failed to save snippet: "))) {
+        // The editor says it, with the text still in it.
+        const QString failure = errorMessage();
+        setErrorMessage({});
+        return failure;
+    }
+    setShowSnippetEditor(false);
+    return {};
 }
 
 void DetailViewModel::copyRecognisedText(const QString &text)

@@ -251,9 +251,11 @@ public:
     // or takes it out of the one at this place of collectionRemoveEntries.
     Q_INVOKABLE void addToCollection(int index);
     Q_INVOKABLE void removeFromCollection(int index);
-    // The snippet editor's save: a new snippet in the history's store.
-    Q_INVOKABLE void saveSnippet(const QString &title, const QString &content, const QString &collectionName,
-                                 int shortcutIndex = -1);
+    // The snippet editor's save: a new snippet in the history's store. The
+    // editor closes on success; a failure is rolled back and its reason
+    // returned (empty on success) for the editor, which stays open, to show.
+    Q_INVOKABLE QString saveSnippet(const QString &title, const QString &content, const QString &collectionName,
+                                    int shortcutIndex = -1);
     // The image-text sheet: the text onto the clipboard as a copy the capture
     // takes in, or stored as a new clip.
     Q_INVOKABLE void copyRecognisedText(const QString &text);

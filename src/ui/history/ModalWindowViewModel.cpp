@@ -158,10 +158,55 @@ void ModalWindowViewModel::disappeared()
 
 // ---- keys ----
 
-bool ModalWindowViewModel::handleKey(int key, int modifiers)
+int ModalWindowViewModel::quickPasteSlot(int key, int modifiers, quint32 nativeScanCode)
+{
+    const auto mods = Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
+    if (mods != (Qt::ControlModifier | Qt::ShiftModifier))
+        return -1;
+    if (key >= Qt::Key_1 && key <= Qt::Key_9)
+        return key - Qt::Key_1;
+    static constexpr int shifted[] = {Qt::Key_Exclam,     Qt::Key_At,        Qt::Key_NumberSign,
+                                      Qt::Key_Dollar,     Qt::Key_Percent,   Qt::Key_AsciiCircum,
+                                      Qt::Key_Ampersand,  Qt::Key_Asterisk,  Qt::Key_ParenLeft};
+    for (int i = 0; i < 9; ++i)
+        if (key == shifted[i])
+            return i;
+    // X key codes 10 to 18 are the digit row 1 to 9 whatever the layout.
+    if (nativeScanCode >= 10 && nativeScanCode <= 18)
+        return int(nativeScanCode) - 10;
+    return -1;
+}
+
+QString ModalWindowViewModel::snippetInSlot(int slot) const
+{
+    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
+    if (!context || slot < 0 || slot > 8)
+        return {};
+    FetchDescriptor<Snippet> inSlot;
+    inSlot.predicate = Snippet::Fields::shortcutIndex == qint64(slot);
+    inSlot.sortBy = {{Snippet::Fields::updatedAt, SortDescriptor::Reverse}};
+    inSlot.fetchLimit = 1;
+    try {
+        const QList<SnippetPtr> found = context->fetch(inSlot);
+        return found.isEmpty() ? QString() : found.first()->id().toString(QUuid::WithoutBraces);
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("❌ Failed to read snippets: ") + e.description());
+        return {};
+    }
+}
+
+bool ModalWindowViewModel::handleKey(int key, int modifiers, quint32 nativeScanCode)
 {
     if (sheetOpen() || !m_history)
         return false;
+    if (isSnippets()) {
+        if (const int slot = quickPasteSlot(key, modifiers, nativeScanCode); slot >= 0) {
+            // A slot that no snippet holds does nothing.
+            if (const QString id = snippetInSlot(slot); !id.isEmpty())
+                pasteSnippet(id);
+            return true;
+        }
+    }
     const auto mods = Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
     const bool command = mods == Qt::ControlModifier;
     const bool shiftCommand = mods == (Qt::ControlModifier | Qt::ShiftModifier);

@@ -142,10 +142,18 @@ public:
     void setReleaseDelay(int ms) { m_releaseTimer.setInterval(ms); }
 
     // ---- keys ----
-    // A key press that reached the window (Qt key and modifiers); true when
-    // it was handled. Down, Up, Return (Shift: as plain text), Space, Escape,
-    // Ctrl+F and the item shortcuts.
-    Q_INVOKABLE bool handleKey(int key, int modifiers);
+    // A key press that reached the window (Qt key, modifiers and the X key
+    // code); true when it was handled. Down, Up, Return (Shift: as plain
+    // text), Space, Escape, Ctrl+F and the item shortcuts; on the snippets
+    // pane Ctrl+Shift+1 to 9 paste the snippet of that quick-paste slot.
+    Q_INVOKABLE bool handleKey(int key, int modifiers, quint32 nativeScanCode = 0);
+    // The quick-paste slot (0 to 8) of a key pressed with Ctrl+Shift, else -1:
+    // the digit itself, the symbol Shift makes of it on a US layout, or the
+    // digit row's X key code.
+    static int quickPasteSlot(int key, int modifiers, quint32 nativeScanCode);
+    // The snippet that slot's key pastes: of those in the slot, the one
+    // edited last; empty for none.
+    QString snippetInSlot(int slot) const;
     // Whether a key press in the search field is the window's rather than the
     // field's: Up, Down and Ctrl+F; of the item shortcuts (while they are on)
     // Ctrl+C while no text is selected there, Ctrl+Backspace while the field

@@ -23,6 +23,7 @@
 #include "SettingsViewModel.h"
 #include "SettingsWindow.h"
 #include "SmartCollection.h"
+#include "SnippetViews.h"
 #include "ThemeStore.h"
 #include "ThemeViews.h"
 #include "TransformViews.h"
@@ -84,9 +85,10 @@ ViewSpec codeView(const QString &languageName, bool wrap)
 
 // The history window over a store of its own in the folder `folder` of the
 // home; `fill` fills a new store.
-ViewSpec historyOverOwnStore(const QString &folder, const std::function<void(ModelContainer &)> &fill = {})
+ViewSpec historyOverOwnStore(const QString &folder, const std::function<void(ModelContainer &)> &fill = {},
+                             const QString &sidebar = QStringLiteral("all"))
 {
-    return {HistoryWindow::viewSpec().source, [folder, fill](ViewHost &host) {
+    return {HistoryWindow::viewSpec().source, [folder, fill, sidebar](ViewHost &host) {
                 static std::map<QString, std::unique_ptr<ModelContainer>> stores;
                 std::unique_ptr<ModelContainer> &store = stores[folder];
                 if (!store) {
@@ -98,8 +100,15 @@ ViewSpec historyOverOwnStore(const QString &folder, const std::function<void(Mod
                 }
                 auto *over = new ViewHost({}, {store.get(), host.clipboardMonitor(), host.pasteStack(), host.updater(), host.shell()},
                                           &host);
-                return HistoryWindow::viewSpec().properties(*over);
+                return HistoryWindow::viewSpec(sidebar).properties(*over);
             }};
+}
+
+// The demo history with the demo snippets.
+void fillWithSnippets(ModelContainer &store)
+{
+    DemoHistory::fill(store);
+    DemoHistory::fillSnippets(store);
 }
 
 // The demo history with smart collections: long names, one of no clip, one
@@ -452,6 +461,12 @@ const QList<RunnerView> &runnerViews()
              window.history()->setDateRangeStart(QDate::currentDate().addDays(-29));
          }),
          HistoryWindow::size},
+        {QStringLiteral("snippets"), historyOverOwnStore(QStringLiteral("Snippets history"), fillWithSnippets, QStringLiteral("snippets")),
+         HistoryWindow::size},
+        {QStringLiteral("snippets-empty"), historyOverOwnStore(QStringLiteral("Empty history"), {}, QStringLiteral("snippets")),
+         HistoryWindow::size},
+        {QStringLiteral("snippet-editor"), SnippetViews::editorSheet(true), SnippetViews::editorFrame},
+        {QStringLiteral("snippet-editor-new"), SnippetViews::editorSheet(false), SnippetViews::editorFrame},
         {QStringLiteral("popover"), PickerViews::popover(), {380, 0}},
         {QStringLiteral("quick-paste"), PickerViews::quickPaste(), {300, 600}},
         {QStringLiteral("settings"), SettingsWindow::viewSpec(), kSettingsSize},

@@ -4,6 +4,7 @@ import Quillbox.App
 import Quillbox.Design
 import Quillbox.Detail
 import Quillbox.History
+import Quillbox.Snippets
 
 // The list column (372 wide: header, hairline, list) beside the right
 // column: the merge panel in multi-selection, else the detail pane of the
@@ -91,6 +92,7 @@ RowLayout {
             onCopied: root.model.close()
             onPasteRequested: root.model.paste(clipId)
             onPastePlainRequested: root.model.pastePlain(clipId)
+            snippetEditorAvailable: true
         }
         // The header's pencil opens the window's edit sheet.
         Connections {
@@ -100,6 +102,28 @@ RowLayout {
                     return
                 detailPane.model.showEditSheet = false
                 root.model.editSelectedItem()
+            }
+        }
+        // "Save as snippet": the snippet editor over the clip's text.
+        SnippetEditorViewModel {
+            id: clipSnippet
+            prefillContent: detailPane.model.text
+            onSaveRequested: (title, content, collectionName, shortcutIndex) => {
+                const failure = detailPane.model.saveSnippet(title, content, collectionName, shortcutIndex)
+                if (failure !== "")
+                    clipSnippet.fail(failure)
+            }
+            onFinished: detailPane.model.showSnippetEditor = false
+        }
+        SnippetEditorSheet {
+            objectName: "clipSnippetEditor"
+            editor: detailPane.model.showSnippetEditor ? clipSnippet : null
+        }
+        Connections {
+            target: detailPane.model
+            function onShowSnippetEditorChanged() {
+                if (detailPane.model.showSnippetEditor)
+                    clipSnippet.resetForNew()
             }
         }
         MergePanel {

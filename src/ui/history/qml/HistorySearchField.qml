@@ -21,7 +21,7 @@ QBSearchField {
     onSubmitted: field.model.pasteSelectedFromSearch()
     onKeyPressed: (event) => {
         if (field.model.takesKeyFromSearchField(event.key, event.modifiers, field.hasSelectedText, field.text === ""))
-            event.accepted = field.model.handleKey(event.key, event.modifiers)
+            event.accepted = field.model.handleKey(event.key, event.modifiers, event.nativeScanCode)
     }
     onActiveFocusChanged: field.model.searchFocused = activeFocus
 

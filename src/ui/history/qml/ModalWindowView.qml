@@ -31,7 +31,7 @@ FocusScope {
     }
     Component.onCompleted: if (shown) root.model.appeared()
 
-    Keys.onPressed: (event) => { event.accepted = root.model.handleKey(event.key, event.modifiers) }
+    Keys.onPressed: (event) => { event.accepted = root.model.handleKey(event.key, event.modifiers, event.nativeScanCode) }
 
     Rectangle {
         anchors.fill: parent

@@ -1,14 +1,14 @@
 import QtQuick
-import Quillbox.Design
 import Quillbox.History
+import Quillbox.Snippets
 
-// The snippets pane, in place of the list and detail columns. Its selected
+// The snippets pane in place of the list and detail columns. Its selected
 // snippet is the window's `selectedSnippetId`; it pastes and copies through
-// `pasteSnippet()` and `copySnippet()`. Stand-in until the pane is built.
-Rectangle {
+// the window's `pasteSnippet()` and `copySnippet()`.
+SnippetsView {
     id: root
 
     required property ModalWindowViewModel model
 
-    color: QB.content
+    window: root.model
 }

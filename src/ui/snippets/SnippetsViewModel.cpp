@@ -1,0 +1,367 @@
+#include "SnippetsViewModel.h"
+
+#include "Dates.h"
+#include "Diagnostics.h"
+#include "ItemDisplay.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "Pasteboard.h"
+#include "StoreError.h"
+#include "TargetAppTracker.h"
+#include "Text.h"
+
+#include <QSet>
+
+namespace {
+
+QString idText(const SnippetPtr &s) { return s ? s->id().toString(QUuid::WithoutBraces) : QString(); }
+
+std::optional<QString> clipboardText()
+{
+    if (const auto bytes = Pasteboard::general().textData())
+        return Text::decodeUtf8(*bytes);
+    return std::nullopt;
+}
+
+} // namespace
+
+SnippetsViewModel::SnippetsViewModel(QObject *parent) : SnippetsViewModel(nullptr, nullptr, parent) {}
+
+SnippetsViewModel::SnippetsViewModel(ModalWindowViewModel *window, TargetAppTracker *tracker, QObject *parent)
+    : QObject(parent), m_tracker(tracker ? tracker : &TargetAppTracker::shared()), m_list(this), m_lines(this)
+{
+    connect(m_tracker, &TargetAppTracker::targetChanged, this, &SnippetsViewModel::pasteTitleChanged);
+    setWindow(window);
+}
+
+SnippetsViewModel::~SnippetsViewModel() = default;
+
+QObject *SnippetsViewModel::windowObject() const { return m_window; }
+
+void SnippetsViewModel::setWindowObject(QObject *window)
+{
+    auto *w = qobject_cast<ModalWindowViewModel *>(window);
+    if (window && !w) {
+        qWarning("SnippetsViewModel: the window must be a ModalWindowViewModel");
+        return;
+    }
+    setWindow(w);
+}
+
+void SnippetsViewModel::setWindow(ModalWindowViewModel *window)
+{
+    if (window == m_window)
+        return;
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_window = window;
+    if (m_window) {
+        m_connections.append(connect(m_window, &ModalWindowViewModel::selectedSnippetIdChanged, this,
+                                     &SnippetsViewModel::updateDetail));
+        if (ModelContext *c = context(); c && c->container()) {
+            // Any save, of this window or elsewhere, is read again.
+            m_connections.append(connect(c->container(), &ModelContainer::didSave, this, &SnippetsViewModel::reload));
+            m_connections.append(connect(c, &ModelContext::objectChanged, this, [this](PersistentModel *model) {
+                if (dynamic_cast<Snippet *>(model))
+                    regroup();
+            }));
+        }
+    }
+    reload();
+    Q_EMIT windowChanged();
+}
+
+ModelContext *SnippetsViewModel::context() const
+{
+    return m_window && m_window->history() ? m_window->history()->modelContext() : nullptr;
+}
+
+SnippetPtr SnippetsViewModel::find(const QString &snippetId) const
+{
+    const QUuid id = QUuid::fromString(snippetId);
+    if (id.isNull())
+        return nullptr;
+    for (const SnippetPtr &s : m_all)
+        if (s->id() == id)
+            return s;
+    return nullptr;
+}
+
+void SnippetsViewModel::reload()
+{
+    m_all.clear();
+    if (ModelContext *c = context()) {
+        FetchDescriptor<Snippet> newestFirst;
+        newestFirst.sortBy = {{Snippet::Fields::updatedAt, SortDescriptor::Reverse}};
+        try {
+            m_all = c->fetch(newestFirst);
+        } catch (const StoreError &e) {
+            Diagnostics::print(QStringLiteral("❌ Failed to read snippets: ") + e.description());
+        }
+    }
+    regroup();
+}
+
+void SnippetsViewModel::regroup()
+{
+    // Edits in memory (a pin not yet saved) move nothing until the next read,
+    // as the store's order is by the saved edit time.
+    const QList<SnippetText::Group> groups = SnippetText::grouped(SnippetText::filtered(m_all, m_searchText));
+    m_ordered = SnippetText::ordered(groups);
+    m_list.setGroups(groups);
+    Q_EMIT snippetsChanged();
+    updateDetail();
+}
+
+void SnippetsViewModel::updateDetail()
+{
+    const QString selected = m_window ? m_window->selectedSnippetId() : QString();
+    m_detail = find(selected);
+    m_list.setSelectedId(m_detail ? m_detail->id() : QUuid());
+    const std::optional<QString> clipboard = clipboardText();
+    m_clipboardNow = SnippetText::clipboardNow(clipboard).value_or(QString());
+    if (m_detail) {
+        const QDateTime now = Clock::now();
+        m_lines.setContent(m_detail->content(), {Snippet::dateText(now), Snippet::timeText(now),
+                                                 clipboard ? SnippetText::shownClipboard(*clipboard) : QString()});
+    } else {
+        m_lines.setContent({}, {});
+    }
+    Q_EMIT detailChanged();
+}
+
+void SnippetsViewModel::appeared()
+{
+    reload();
+    if (m_window && m_window->selectedSnippetId().isEmpty() && !m_ordered.isEmpty())
+        m_window->setSelectedSnippetId(idText(m_ordered.first()));
+}
+
+void SnippetsViewModel::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+    regroup();
+}
+
+void SnippetsViewModel::select(const QString &snippetId)
+{
+    if (m_window && find(snippetId))
+        m_window->setSelectedSnippetId(snippetId);
+}
+
+// ---- texts ----
+
+QString SnippetsViewModel::emptyTitle() const
+{
+    return m_all.isEmpty() ? QStringLiteral("No snippets yet") : QStringLiteral("No matching snippets");
+}
+
+QString SnippetsViewModel::selectedId() const { return idText(m_detail); }
+
+QString SnippetsViewModel::detailTitle() const { return m_detail ? SnippetText::rowTitle(m_detail->title()) : QString(); }
+
+QString SnippetsViewModel::countsText() const
+{
+    if (!m_detail)
+        return {};
+    return SnippetText::countsText(int(SnippetText::lines(m_detail->content()).size()),
+                                   SnippetText::placeholderCount(m_detail->content()));
+}
+
+QString SnippetsViewModel::metaLine() const
+{
+    return m_detail ? SnippetText::metaLine(m_detail->collectionName(), ItemDisplay::longTime(m_detail->updatedAt()))
+                    : QString();
+}
+
+QString SnippetsViewModel::collectionText() const
+{
+    if (!m_detail)
+        return {};
+    return m_detail->collectionName().isEmpty() ? QStringLiteral("None") : m_detail->collectionName();
+}
+
+QStringList SnippetsViewModel::slotKeys() const
+{
+    return m_detail ? SnippetText::slotKeys(m_detail->shortcutIndex()) : QStringList();
+}
+
+QString SnippetsViewModel::createdText() const { return m_detail ? SnippetText::dayText(m_detail->createdAt()) : QString(); }
+
+QString SnippetsViewModel::updatedText() const
+{
+    return m_detail ? ItemDisplay::longTime(m_detail->updatedAt()) : QString();
+}
+
+QString SnippetsViewModel::pasteTitle() const
+{
+    const QString app = m_tracker ? m_tracker->targetAppName() : QString();
+    return app.isEmpty() ? QStringLiteral("Paste") : QStringLiteral("Paste to ") + app;
+}
+
+void SnippetsViewModel::setErrorMessage(const QString &message)
+{
+    if (message == m_errorMessage)
+        return;
+    m_errorMessage = message;
+    Q_EMIT errorMessageChanged();
+}
+
+// ---- store ----
+
+QString SnippetsViewModel::saveOrRollBack(const QString &failure)
+{
+    ModelContext *c = context();
+    if (!c)
+        return failure + QStringLiteral("the history is not open.");
+    try {
+        c->save();
+        return {};
+    } catch (const StoreError &e) {
+        // Nothing half done is left for a later save to write.
+        c->rollback();
+        Diagnostics::print(QStringLiteral("❌ ") + failure + e.description());
+        reload();
+        return failure + e.description();
+    }
+}
+
+void SnippetsViewModel::togglePin(const QString &snippetId)
+{
+    const SnippetPtr s = find(snippetId);
+    if (!s)
+        return;
+    s->setIsPinned(!s->isPinned());
+    setErrorMessage(saveOrRollBack(QStringLiteral("Failed to pin snippet: ")));
+    updateDetail();
+}
+
+void SnippetsViewModel::duplicate(const QString &snippetId)
+{
+    const SnippetPtr s = find(snippetId);
+    ModelContext *c = context();
+    if (!s || !c)
+        return;
+    auto copy = std::make_shared<Snippet>(s->title() + QStringLiteral(" copy"), s->content(), s->collectionName(),
+                                          std::nullopt, false);
+    c->insert(copy);
+    const QString failure = saveOrRollBack(QStringLiteral("Failed to duplicate snippet: "));
+    setErrorMessage(failure);
+    if (failure.isEmpty() && m_window)
+        m_window->setSelectedSnippetId(idText(copy));
+}
+
+void SnippetsViewModel::requestDelete(const QString &snippetId)
+{
+    const SnippetPtr s = find(snippetId);
+    if (!s)
+        return;
+    m_toDelete = s;
+    Q_EMIT showDeleteConfirmationChanged();
+}
+
+void SnippetsViewModel::cancelDelete()
+{
+    if (!m_toDelete)
+        return;
+    m_toDelete.reset();
+    Q_EMIT showDeleteConfirmationChanged();
+}
+
+void SnippetsViewModel::confirmDelete()
+{
+    const SnippetPtr s = std::exchange(m_toDelete, nullptr);
+    Q_EMIT showDeleteConfirmationChanged();
+    ModelContext *c = context();
+    if (!s || !c)
+        return;
+    if (m_window && m_window->selectedSnippetId() == idText(s))
+        m_window->setSelectedSnippetId({});
+    c->remove(s);
+    setErrorMessage(saveOrRollBack(QStringLiteral("Failed to delete snippet: ")));
+}
+
+// ---- paste ----
+
+void SnippetsViewModel::paste(const QString &snippetId)
+{
+    if (m_window && find(snippetId))
+        m_window->pasteSnippet(snippetId);
+}
+
+void SnippetsViewModel::copy(const QString &snippetId)
+{
+    if (m_window && find(snippetId))
+        m_window->copySnippet(snippetId);
+}
+
+// ---- editor ----
+
+void SnippetsViewModel::newSnippet() { openEditor(nullptr); }
+
+void SnippetsViewModel::edit(const QString &snippetId)
+{
+    if (const SnippetPtr s = find(snippetId))
+        openEditor(s);
+}
+
+void SnippetsViewModel::editSelected()
+{
+    if (m_detail)
+        openEditor(m_detail);
+}
+
+void SnippetsViewModel::openEditor(const SnippetPtr &snippet)
+{
+    closeEditor();
+    QStringList collections;
+    QSet<QString> seen;
+    for (const SnippetPtr &s : std::as_const(m_all))
+        if (!s->collectionName().isEmpty() && !seen.contains(s->collectionName())) {
+            seen.insert(s->collectionName());
+            collections.append(s->collectionName());
+        }
+    m_editor = new SnippetEditorViewModel(this);
+    m_editor->reset(snippet, collections);
+    m_editor->setSaver([this, snippet](const SnippetEditorViewModel::Values &v) { return storeEditor(v, snippet); });
+    connect(m_editor, &SnippetEditorViewModel::finished, this, &SnippetsViewModel::closeEditor);
+    Q_EMIT editorChanged();
+}
+
+void SnippetsViewModel::closeEditor()
+{
+    if (!m_editor)
+        return;
+    m_editor->disconnect(this);
+    m_editor->deleteLater();
+    m_editor = nullptr;
+    Q_EMIT editorChanged();
+}
+
+QString SnippetsViewModel::storeEditor(const SnippetEditorViewModel::Values &v, const SnippetPtr &editing)
+{
+    ModelContext *c = context();
+    if (!c)
+        return QStringLiteral("Failed to save snippet: the history is not open.");
+    SnippetPtr stored = editing;
+    if (stored) {
+        stored->setTitle(v.title);
+        stored->setContent(v.content);
+        stored->setCollectionName(v.collectionName);
+        stored->setShortcutIndex(v.shortcutIndex);
+        stored->setUpdatedAt(Clock::now());
+    } else {
+        stored = std::make_shared<Snippet>(v.title, v.content, v.collectionName, v.shortcutIndex, false);
+        c->insert(stored);
+    }
+    const QString failure = saveOrRollBack(QStringLiteral("Failed to save snippet: "));
+    if (failure.isEmpty() && !editing && m_window)
+        m_window->setSelectedSnippetId(idText(stored));
+    return failure;
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "Snippet.h"
+#include "SnippetEditorViewModel.h"
+#include "SnippetLinesModel.h"
+#include "SnippetListModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class ModalWindowViewModel;
+class ModelContext;
+class TargetAppTracker;
+
+// The snippets pane of the history window: the stored snippets searched and
+// grouped by collection, the selected one in detail with what it pastes as
+// right now, and the create, edit, duplicate, pin and delete of snippets.
+// The selection is the window's (`selectedSnippetId`), so it outlives the
+// pane; paste and copy go through the window's own. Every store write is
+// saved at once; a failed save is rolled back and said in `errorMessage`.
+// Main thread only.
+class SnippetsViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The hosting window (a ModalWindowViewModel); the pane is empty without one.
+    Q_PROPERTY(QObject *window READ windowObject WRITE setWindowObject NOTIFY windowChanged)
+    Q_PROPERTY(SnippetListModel *list READ list CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    // Every stored snippet, whatever the search.
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY snippetsChanged)
+    Q_PROPERTY(bool listEmpty READ listEmpty NOTIFY snippetsChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY snippetsChanged)
+    Q_PROPERTY(QString selectedId READ selectedId NOTIFY detailChanged)
+    // The selected snippet is in the store: the detail shows it.
+    Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY detailChanged)
+    Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY detailChanged)
+    Q_PROPERTY(QString countsText READ countsText NOTIFY detailChanged)
+    Q_PROPERTY(QString metaLine READ metaLine NOTIFY detailChanged)
+    Q_PROPERTY(bool pinned READ pinned NOTIFY detailChanged)
+    Q_PROPERTY(SnippetLinesModel *lines READ lines CONSTANT)
+    // "Clipboard now: …", or empty.
+    Q_PROPERTY(QString clipboardNow READ clipboardNow NOTIFY detailChanged)
+    Q_PROPERTY(QString collectionText READ collectionText NOTIFY detailChanged)
+    Q_PROPERTY(QStringList slotKeys READ slotKeys NOTIFY detailChanged)
+    Q_PROPERTY(QString createdText READ createdText NOTIFY detailChanged)
+    Q_PROPERTY(QString updatedText READ updatedText NOTIFY detailChanged)
+    // "Paste", or "Paste to <application>".
+    Q_PROPERTY(QString pasteTitle READ pasteTitle NOTIFY pasteTitleChanged)
+    Q_PROPERTY(bool showDeleteConfirmation READ showDeleteConfirmation NOTIFY showDeleteConfirmationChanged)
+    // The open editor sheet, or null.
+    Q_PROPERTY(SnippetEditorViewModel *editor READ editor NOTIFY editorChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
+
+public:
+    explicit SnippetsViewModel(QObject *parent = nullptr);
+    SnippetsViewModel(ModalWindowViewModel *window, TargetAppTracker *tracker, QObject *parent = nullptr);
+    ~SnippetsViewModel() override;
+
+    // The pane came on screen: the snippets and the clipboard are read again
+    // and, without a selection, the first listed snippet is selected.
+    Q_INVOKABLE void appeared();
+    Q_INVOKABLE void select(const QString &snippetId);
+    Q_INVOKABLE void newSnippet();
+    Q_INVOKABLE void edit(const QString &snippetId);
+    Q_INVOKABLE void editSelected();
+    Q_INVOKABLE void requestDelete(const QString &snippetId);
+    Q_INVOKABLE void confirmDelete();
+    Q_INVOKABLE void cancelDelete();
+    Q_INVOKABLE void togglePin(const QString &snippetId);
+    Q_INVOKABLE void duplicate(const QString &snippetId);
+    Q_INVOKABLE void paste(const QString &snippetId);
+    Q_INVOKABLE void copy(const QString &snippetId);
+
+    QObject *windowObject() const;
+    void setWindowObject(QObject *window);
+    void setWindow(ModalWindowViewModel *window);
+    SnippetListModel *list() { return &m_list; }
+    SnippetLinesModel *lines() { return &m_lines; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    int totalCount() const { return int(m_all.size()); }
+    bool listEmpty() const { return m_ordered.isEmpty(); }
+    QString emptyTitle() const;
+    QString selectedId() const;
+    bool hasDetail() const { return m_detail != nullptr; }
+    QString detailTitle() const;
+    QString countsText() const;
+    QString metaLine() const;
+    bool pinned() const { return m_detail && m_detail->isPinned(); }
+    QString clipboardNow() const { return m_clipboardNow; }
+    QString collectionText() const;
+    QStringList slotKeys() const;
+    QString createdText() const;
+    QString updatedText() const;
+    QString pasteTitle() const;
+    bool showDeleteConfirmation() const { return m_toDelete != nullptr; }
+    SnippetEditorViewModel *editor() const { return m_editor; }
+    QString errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(const QString &message);
+
+    // The snippets in display order (C++, for tests).
+    QList<SnippetPtr> orderedSnippets() const { return m_ordered; }
+    SnippetPtr selectedSnippet() const { return m_detail; }
+
+Q_SIGNALS:
+    void windowChanged();
+    void searchTextChanged();
+    void snippetsChanged();
+    void detailChanged();
+    void pasteTitleChanged();
+    void showDeleteConfirmationChanged();
+    void editorChanged();
+    void errorMessageChanged();
+
+private:
+    ModelContext *context() const;
+    SnippetPtr find(const QString &snippetId) const;
+    void reload();
+    void regroup();
+    void updateDetail();
+    void openEditor(const SnippetPtr &snippet);
+    void closeEditor();
+    QString storeEditor(const SnippetEditorViewModel::Values &values, const SnippetPtr &editing);
+    // Saves the context; on failure rolls it back and says `failure` + why.
+    QString saveOrRollBack(const QString &failure);
+
+    QPointer<ModalWindowViewModel> m_window;
+    TargetAppTracker *m_tracker = nullptr;
+    QList<QMetaObject::Connection> m_connections;
+    SnippetListModel m_list;
+    SnippetLinesModel m_lines;
+    QString m_searchText;
+    QList<SnippetPtr> m_all;       // newest edit first
+    QList<SnippetPtr> m_ordered;   // as listed
+    SnippetPtr m_detail;
+    QString m_clipboardNow;
+    SnippetPtr m_toDelete;
+    SnippetEditorViewModel *m_editor = nullptr;
+    QString m_errorMessage;
+};

@@ -1,0 +1,346 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quillbox.Design
+import Quillbox.Snippets
+
+// The snippet editor's form: title, content with the Insert chips, the
+// placeholders with what they fill in as now, collection and quick-paste
+// slot; Cancel and Save at the foot. A failed save keeps everything and says
+// why under the form.
+Rectangle {
+    id: root
+
+    required property SnippetEditorViewModel editor
+
+    // A new editor: its content into the content editor, the title focused.
+    function start() {
+        if (!root.editor)
+            return
+        contentEditor.text = root.editor.content
+        titleField.forceActiveFocus()
+    }
+
+    implicitWidth: 538
+    onEditorChanged: start()
+    Component.onCompleted: start()
+    implicitHeight: form.implicitHeight
+    radius: QB.playful ? 16 : 10
+    color: QB.win
+    clip: true
+
+    Keys.onEscapePressed: root.editor.cancel()
+
+    ColumnLayout {
+        id: form
+        width: parent.width
+        spacing: 0
+
+        QBSheetHeader {
+            symbol: "curlybraces"
+            title: root.editor ? root.editor.headerTitle : ""
+            subtitle: root.editor ? root.editor.headerSubtitle : ""
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.bottomMargin: 20
+            spacing: 16
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                QBFieldLabel { text: "Title" }
+                QBTextField {
+                    id: titleField
+                    objectName: "titleField"
+                    Layout.fillWidth: true
+                    placeholderText: "Snippet title"
+                    focused: activeFocus
+                    text: root.editor ? root.editor.title : ""
+                    onTextEdited: root.editor.title = text
+                    KeyNavigation.tab: contentEditor
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    QBFieldLabel { text: "Content" }
+                    Item { Layout.fillWidth: true }
+                    Text {
+                        text: "Insert"
+                        font: QB.systemFont(11)
+                        color: QB.text3
+                    }
+                    Repeater {
+                        model: ["{{date}}", "{{time}}", "{{clipboard}}"]
+                        delegate: T.AbstractButton {
+                            id: chip
+                            required property string modelData
+                            objectName: "insert" + modelData
+                            implicitWidth: contentItem.implicitWidth + 14
+                            implicitHeight: 22
+                            focusPolicy: Qt.NoFocus
+                            hoverEnabled: true
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: "Insert " + modelData
+                            background: Rectangle {
+                                radius: 5
+                                color: QB.raised
+                                border.color: QB.line2
+                                border.width: 1
+                            }
+                            contentItem: Text {
+                                text: chip.modelData
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                font: QB.monoFont(11, Font.Medium)
+                                color: QB.accentText
+                            }
+                            onClicked: contentEditor.insertToken(chip.modelData)
+                        }
+                    }
+                }
+                SnippetTokenEditor {
+                    id: contentEditor
+                    objectName: "tokenEditor"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 128
+                    onCancelRequested: root.editor.cancel()
+                    // The model follows the editor; the editor takes the
+                    // model's text only when it differs (a reset).
+                    onTextChanged: if (root.editor && root.editor.content !== text) root.editor.content = text
+                    Connections {
+                        target: root.editor
+                        function onContentChanged() {
+                            if (contentEditor.text !== root.editor.content)
+                                contentEditor.text = root.editor.content
+                        }
+                    }
+                    Component.onCompleted: if (root.editor) text = root.editor.content
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                QBFieldLabel { text: "Placeholders" }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: rows.implicitHeight
+                    radius: QB.playful ? 14 : 8
+                    color: QB.content
+                    border.color: QB.line
+                    border.width: 1
+                    ColumnLayout {
+                        id: rows
+                        width: parent.width
+                        spacing: 0
+                        SnippetPlaceholderRow {
+                            token: "{{date}}"
+                            description: "Today’s date, medium style"
+                            sample: root.editor ? root.editor.dateSample : ""
+                        }
+                        QBHairline {}
+                        SnippetPlaceholderRow {
+                            token: "{{time}}"
+                            description: "Current time, short style"
+                            sample: root.editor ? root.editor.timeSample : ""
+                        }
+                        QBHairline {}
+                        SnippetPlaceholderRow {
+                            objectName: "clipboardRow"
+                            token: "{{clipboard}}"
+                            description: "Text on the clipboard when you paste"
+                            sample: root.editor ? root.editor.clipboardSample : ""
+                        }
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 16
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 6
+                    QBFieldLabel { text: "Collection" }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 28
+                        radius: QB.playful ? 10 : 6
+                        color: QB.raised
+                        border.color: collectionField.activeFocus ? QB.accent : QB.line2
+                        border.width: collectionField.activeFocus ? 2 : 1
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 10
+                            anchors.rightMargin: 10
+                            spacing: 6
+                            TextInput {
+                                id: collectionField
+                                objectName: "collectionField"
+                                Layout.fillWidth: true
+                                clip: true
+                                font: QB.systemFont(13)
+                                color: QB.text
+                                selectionColor: QB.accentSoft
+                                selectedTextColor: QB.text
+                                selectByMouse: true
+                                text: root.editor ? root.editor.collectionName : ""
+                                onTextEdited: root.editor.collectionName = text
+                                Text {
+                                    anchors.fill: parent
+                                    visible: collectionField.text === ""
+                                    text: "No collection"
+                                    font: collectionField.font
+                                    color: QB.text3
+                                    elide: Text.ElideRight
+                                }
+                            }
+                            QBSymbol {
+                                objectName: "collectionPicker"
+                                visible: root.editor !== null && root.editor.sortedCollections.length > 0
+                                symbol: "chevron.down"
+                                size: 10
+                                color: QB.text3
+                                MouseArea {
+                                    anchors.fill: parent
+                                    anchors.margins: -6
+                                    onClicked: collectionMenu.popup(parent, 0, parent.height + 8)
+                                }
+                            }
+                        }
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: root.editor ? root.editor.collectionHelp : ""
+                        font: QB.systemFont(11)
+                        color: QB.text3
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 6
+                    QBFieldLabel { text: "Quick paste shortcut" }
+                    RowLayout {
+                        spacing: 10
+                        QBMenuField {
+                            id: slotField
+                            objectName: "slotField"
+                            Layout.preferredWidth: 132
+                            title: root.editor ? root.editor.slotTitle : ""
+                            dimmed: root.editor !== null && root.editor.shortcutIndex < 0
+                            MenuItem {
+                                text: "None"
+                                onTriggered: root.editor.chooseSlot(-1)
+                            }
+                            MenuSeparator {}
+                            Repeater {
+                                model: 9
+                                delegate: MenuItem {
+                                    required property int index
+                                    text: "Ctrl+Shift+" + (index + 1)
+                                    onTriggered: root.editor.chooseSlot(index)
+                                }
+                            }
+                        }
+                        Text {
+                            text: "Ctrl+Shift+1 to 9"
+                            font: QB.systemFont(11)
+                            color: QB.text3
+                        }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "saveError"
+                Layout.fillWidth: true
+                visible: root.editor !== null && root.editor.errorMessage !== ""
+                text: root.editor ? root.editor.errorMessage : ""
+                font: QB.systemFont(12, Font.Medium)
+                color: QB.red
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+            }
+        }
+
+        // On the sheet's own fill, so its rounded corners show.
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: 56
+            QBHairline {}
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: "Save is off until Content has text"
+                    font: QB.systemFont(11)
+                    color: QB.text3
+                    elide: Text.ElideRight
+                }
+                QBButton {
+                    objectName: "cancelSnippet"
+                    text: "Cancel"
+                    shortcut: "Esc"
+                    kind: QBButton.Secondary
+                    buttonHeight: 32
+                    hPadding: 12
+                    onClicked: root.editor.cancel()
+                }
+                QBButton {
+                    objectName: "saveSnippet"
+                    text: "Save"
+                    shortcut: "Ctrl+Enter"
+                    kind: QBButton.Primary
+                    buttonHeight: 32
+                    hPadding: 14
+                    enabled: root.editor !== null && root.editor.canSave
+                    opacity: enabled ? 1 : 0.5
+                    onClicked: root.editor.save()
+                }
+            }
+        }
+    }
+
+    Menu {
+        id: collectionMenu
+        Repeater {
+            model: root.editor ? root.editor.sortedCollections : []
+            delegate: MenuItem {
+                required property string modelData
+                text: modelData
+                onTriggered: root.editor.collectionName = modelData
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        enabled: root.visible && root.editor !== null && root.editor.canSave
+        onActivated: root.editor.save()
+    }
+}

@@ -1,0 +1,20 @@
+import QtQuick
+import Quillbox.App
+import Quillbox.Design
+import Quillbox.Snippets
+
+// The snippet editor sheet over an empty window, as the view runner draws it.
+Rectangle {
+    id: root
+
+    required property ViewHost host
+    required property SnippetEditorViewModel editor
+
+    implicitWidth: 640
+    implicitHeight: 780
+    color: QB.win
+
+    SnippetEditorSheet {
+        editor: root.editor
+    }
+}

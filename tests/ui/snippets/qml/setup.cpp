@@ -1,0 +1,95 @@
+// What the snippets pane's Qt Quick tests are handed: history windows over
+// fresh stores of snippets, and the platform faked for the process.
+#include "Fakes.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "Snippet.h"
+#include "SnippetEditorViewModel.h"
+
+#include <QDir>
+#include <QQmlEngine>
+
+namespace {
+
+class SnippetsFixture : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int closes MEMBER m_closes NOTIFY changed)
+public:
+    SnippetsFixture()
+    {
+        PlatformService<Pasteboard>::install(&m_pasteboard);
+        PlatformService<KeySynthesizer>::install(&m_keys);
+        PlatformService<PasteCapability>::install(&m_trust);
+    }
+
+    // A window on its snippets pane over a fresh store of snippets written
+    // "title|content|collection", the first edited last.
+    Q_INVOKABLE ModalWindowViewModel *window(const QStringList &snippets)
+    {
+        auto *owner = new QObject(this);
+        static int stores = 0;
+        const QString path = QDir::homePath() + QStringLiteral("/snippets-%1/Quillbox.store").arg(++stores);
+        QDir().mkpath(QFileInfo(path).path());
+        m_containers.push_back(ModelContainer::open(path, ModelContainer::quillboxSchema()));
+        ModelContainer &container = *m_containers.back();
+        {
+            ModelContext writer(container);
+            int age = 0;
+            for (const QString &row : snippets) {
+                const QStringList f = row.split(u'|');
+                auto s = std::make_shared<Snippet>(f.value(0), f.value(1), f.value(2), std::nullopt);
+                s->setUpdatedAt(s->updatedAt().addSecs(-60 * age++));
+                writer.insert(s);
+            }
+            writer.save();
+        }
+        auto *context = new ModelContext(container, owner);
+        auto *history = new MainWindowViewModel(context, nullptr, owner);
+        history->selectSidebar(QStringLiteral("snippets"));
+        ModalWindowViewModel::Services services;
+        services.history = history;
+        services.close = [this] {
+            ++m_closes;
+            Q_EMIT changed();
+        };
+        return new ModalWindowViewModel(services, owner);
+    }
+
+    // A new snippet's editor, as the detail pane opens one.
+    Q_INVOKABLE SnippetEditorViewModel *editor(const QString &prefill)
+    {
+        auto *editor = new SnippetEditorViewModel(this);
+        editor->reset(nullptr, {}, prefill);
+        return editor;
+    }
+
+    Q_INVOKABLE void setClipboard(const QString &text) { m_pasteboard.setText(text); }
+    Q_INVOKABLE QString clipboard() const
+    {
+        return QString::fromUtf8(m_pasteboard.data(PasteboardType::string).value_or(QByteArray()));
+    }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    FakePasteboard m_pasteboard;
+    FakeKeySynthesizer m_keys;
+    FakePasteCapability m_trust;
+    std::vector<std::unique_ptr<ModelContainer>> m_containers;
+    int m_closes = 0;
+};
+
+} // namespace
+
+void qbQmlTestSetup(QQmlEngine *engine)
+{
+    static auto *fixture = new SnippetsFixture;
+    qmlRegisterSingletonInstance("SnippetsTest", 1, 0, "SnippetsFixture", fixture);
+    Q_UNUSED(engine);
+}
+
+#include "setup.moc"

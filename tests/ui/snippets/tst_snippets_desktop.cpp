@@ -1,0 +1,121 @@
+#include "Desktop.h"
+#include "QuickItems.h"
+#include "TestSupport.h"
+
+#include "AppDelegate.h"
+#include "HistoryWindow.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "ModelContext.h"
+#include "Panels.h"
+#include "Snippet.h"
+#include "UserDefaults.h"
+
+#include <QQuickItem>
+
+void qml_register_types_Quillbox_History();
+void qml_register_types_Quillbox_Detail();
+void qml_register_types_Quillbox_Transforms();
+void qml_register_types_Quillbox_Snippets();
+
+// The running program on a real desktop: a snippet with {{date}} and
+// {{clipboard}} is pasted, filled in, into the window that had the focus,
+// by Return in the snippets pane and by its quick-paste key.
+class TestSnippetsDesktop : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppDelegate> delegate;
+
+    FloatingPanel *panel() const { return delegate->modalWindow(); }
+    QQuickItem *root() const { return panel() ? panel()->view() : nullptr; }
+    ModalWindowViewModel *window() const
+    {
+        return root() ? root()->property("model").value<ModalWindowViewModel *>() : nullptr;
+    }
+    static bool pressHotkey() { return desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"}).exitCode == 0; }
+
+    // Opens the window over the snippets pane, from the target window.
+    void openSnippetsFrom(desktop::Fixture &target)
+    {
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel() || !panel()->isVisible(), 10000);
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        window()->selectSidebar(QStringLiteral("snippets"));
+        QQuickItem *pane = nullptr;
+        QTRY_VERIFY((pane = findItem(root(), QStringLiteral("snippets"))) && pane->isVisible());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qml_register_types_Quillbox_History();
+        qml_register_types_Quillbox_Detail();
+        qml_register_types_Quillbox_Transforms();
+        qml_register_types_Quillbox_Snippets();
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+
+        ModelContext writer(*delegate->modelContainer());
+        writer.insert(std::make_shared<Snippet>(QStringLiteral("Greeting"),
+                                                QStringLiteral("Dear {{clipboard}}, today is {{date}}."), QString(),
+                                                std::nullopt));
+        writer.insert(std::make_shared<Snippet>(QStringLiteral("Quick"), QStringLiteral("[{{clipboard}}|{{date}}]"),
+                                                QStringLiteral("Keys"), 0));
+        writer.save();
+    }
+    void cleanupTestCase()
+    {
+        delegate->applicationWillTerminate();
+        delegate.reset();
+    }
+
+    void returnPastesTheSelectedSnippetFilledIn()
+    {
+        // Another application copied a name.
+        QVERIFY(desktop::xclipSet("Ada"));
+        desktop::Fixture target({"Snippet Target", "qbsnippet", {}});
+        QVERIFY(target.started());
+        openSnippetsFrom(target);
+
+        // Groups by name: "Keys" before "Uncategorized"; choose the greeting.
+        MainWindowViewModel *history = window()->history();
+        QVERIFY(history);
+        QString greeting;
+        {
+            ModelContext reader(*delegate->modelContainer());
+            for (const SnippetPtr &s : reader.fetch<Snippet>())
+                if (s->title() == u"Greeting")
+                    greeting = s->id().toString(QUuid::WithoutBraces);
+        }
+        window()->setSelectedSnippetId(greeting);
+        desktop::xdotool({"key", "Return"});
+
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
+        const QString expected = QStringLiteral("Dear Ada, today is %1.").arg(Snippet::dateText(QDateTime::currentDateTime()));
+        QVERIFY2(target.waitForText(expected, 10000), qPrintable(target.text()));
+        // The clipboard now holds the pasted text, written by the program.
+        QCOMPARE(QString::fromUtf8(desktop::xclipGet()), expected);
+    }
+
+    void quickPasteKeyPastesTheSnippetInItsSlot()
+    {
+        QVERIFY(desktop::xclipSet("Grace"));
+        desktop::Fixture target({"Quick Target", "qbquick", {}});
+        QVERIFY(target.started());
+        openSnippetsFrom(target);
+
+        desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+1"});
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
+        const QString expected = QStringLiteral("[Grace|%1]").arg(Snippet::dateText(QDateTime::currentDateTime()));
+        QVERIFY2(target.waitForText(expected, 10000), qPrintable(target.text()));
+    }
+};
+
+QB_DESKTOP_TEST(TestSnippetsDesktop)
+#include "tst_snippets_desktop.moc"
