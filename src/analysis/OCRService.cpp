@@ -28,6 +28,7 @@
 
 #include <QLibrary>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <memory>
@@ -146,6 +147,14 @@ std::atomic<bool> &stopping()
     return flag;
 }
 
+// The cancellation of the recognition the worker is running, if any.
+thread_local const OCRService::Cancellation *currentCancellation = nullptr;
+
+bool recognitionStopped()
+{
+    return stopping().load() || (currentCancellation && currentCancellation->isCancelled());
+}
+
 QThreadPool &workers()
 {
     recogniser();  // made first, so it outlives the pool's last task at exit
@@ -163,25 +172,40 @@ QThreadPool &workers()
     return workers.pool;
 }
 
-void runOnWorker(std::function<OCROutcome()> work, QObject *context, OCRService::Completion completion)
+void runOnWorker(std::function<OCROutcome()> work, QObject *context, OCRService::Completion completion,
+                 std::optional<OCRService::Cancellation> cancel = std::nullopt)
 {
     const bool bound = context != nullptr;
     QPointer<QObject> guard(context);
-    workers().start([work = std::move(work), bound, guard, completion = std::move(completion)] {
+    workers().start([work = std::move(work), bound, guard, completion = std::move(completion), cancel] {
+        if (cancel && cancel->isCancelled())
+            return;
+        currentCancellation = cancel ? &*cancel : nullptr;
         const OCROutcome outcome = work();
+        currentCancellation = nullptr;
         QCoreApplication *app = QCoreApplication::instance();
-        if (!app)
+        if (!app || (cancel && cancel->isCancelled()))
             return;
         QMetaObject::invokeMethod(
             app,
-            [bound, guard, completion, outcome] {
-                if (bound && !guard)
+            [bound, guard, completion, outcome, cancel] {
+                if ((bound && !guard) || (cancel && cancel->isCancelled()))
                     return;
                 if (completion)
                     completion(outcome);
             },
             Qt::QueuedConnection);
     });
+}
+
+// A box in image pixels (origin at the top left) normalised with the origin
+// at the lower left.
+struct NormalisedBox {
+    double x, y, width, height;
+};
+NormalisedBox normalised(double left, double top, double right, double bottom, double width, double height)
+{
+    return {left / width, (height - bottom) / height, (right - left) / width, (bottom - top) / height};
 }
 
 QByteArray floatJson(float value)
@@ -290,6 +314,68 @@ OCROutcome OCRService::recognize(const QImage &image, RecognitionLevel level)
     return performOCR(grey, level);
 }
 
+void OCRService::analyze(const QByteArray &encodedImage, RecognitionLevel level, QObject *context,
+                         Cancellation cancel, Completion completion)
+{
+    runOnWorker(
+        [encodedImage, level]() -> OCROutcome {
+            const std::optional<QImage> image = decodeImage(encodedImage);
+            if (!image)
+                return OCRError{OCRError::Kind::invalidImage, {}};
+            return analyzeImage(*image, level);
+        },
+        context, std::move(completion), cancel);
+}
+
+OCROutcome OCRService::analyzeImage(const QImage &image, RecognitionLevel level)
+{
+    if (image.isNull() || qint64(image.width()) * image.height() > maxImagePixels)
+        return OCRError{OCRError::Kind::invalidImage, {}};
+    const QImage grey = greyscale(image);
+    if (grey.isNull())
+        return OCRError{OCRError::Kind::invalidImage, {}};
+    std::optional<OCRResult> codes = detectBarcode(grey);
+    OCROutcome text = performOCR(grey, level);
+    if (!codes)
+        return text;
+    // The codes lead; the text around them comes along as lines, without what
+    // the recogniser made of the codes' own modules.
+    if (!text.succeeded())
+        return *codes;
+    const auto insideCode = [&](double x, double y) {
+        return std::any_of(codes->codes.cbegin(), codes->codes.cend(), [&](const OCRCode &code) {
+            return x >= code.x && x <= code.x + code.width && y >= code.y && y <= code.y + code.height;
+        });
+    };
+    for (OCRLine line : text.result().lines) {
+        QList<OCRWord> kept;
+        for (const OCRWord &word : std::as_const(line.words))
+            if (!insideCode(word.x + word.width / 2, word.y + word.height / 2))
+                kept << word;
+        if (kept.isEmpty())
+            continue;
+        if (kept.size() != line.words.size()) {
+            QStringList texts;
+            double left = 1, bottom = 1, right = 0, top = 0;
+            for (const OCRWord &word : std::as_const(kept)) {
+                texts << word.text;
+                left = qMin(left, word.x);
+                bottom = qMin(bottom, word.y);
+                right = qMax(right, word.x + word.width);
+                top = qMax(top, word.y + word.height);
+            }
+            line.text = texts.join(u' ');
+            line.x = left;
+            line.y = bottom;
+            line.width = right - left;
+            line.height = top - bottom;
+        }
+        line.words = kept;
+        codes->lines << line;
+    }
+    return *codes;
+}
+
 std::optional<QImage> OCRService::decodeImage(const QByteArray &bytes)
 {
     QByteArray data = bytes;
@@ -321,6 +407,7 @@ std::optional<OCRResult> OCRService::detectBarcode(const QImage &image)
     QStringList payloads;
     std::optional<int> firstFormat;
     QString firstPayload;
+    QList<OCRCode> codes;
     for (const ZXing::Result &code : ZXing::ReadBarcodes(view, hints)) {
         // Codes without a text payload (binary content) are passed over.
         if (!code.isValid() || code.contentType() == ZXing::ContentType::Binary)
@@ -333,6 +420,21 @@ std::optional<OCRResult> OCRService::detectBarcode(const QImage &image)
             firstPayload = payload;
         }
         payloads << payload;
+        int left = grey.width(), top = grey.height(), right = 0, bottom = 0;
+        for (const ZXing::PointI &corner : code.position()) {
+            left = qMin(left, corner.x);
+            top = qMin(top, corner.y);
+            right = qMax(right, corner.x);
+            bottom = qMax(bottom, corner.y);
+        }
+        // Linear codes report a line through the bars; give them some height.
+        if (bottom - top < 4) {
+            top = qMax(0, top - 2);
+            bottom = qMin(grey.height(), bottom + 2);
+        }
+        const NormalisedBox box = normalised(qMax(0, left), qMax(0, top), qMin(grey.width(), right + 1),
+                                             qMin(grey.height(), bottom + 1), grey.width(), grey.height());
+        codes << OCRCode{payload, barcodeTypeName(int(code.format()), payload), box.x, box.y, box.width, box.height};
     }
     if (payloads.isEmpty())
         return std::nullopt;
@@ -346,6 +448,7 @@ std::optional<OCRResult> OCRService::detectBarcode(const QImage &image)
         result.type = OCRResult::ContentType::barcode;
         result.barcodeName = barcodeTypeName(firstFormat, firstPayload);
     }
+    result.codes = codes;
     deriveFacts(result);
     return result;
 }
@@ -372,7 +475,7 @@ OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
     TextEngine::Image page{grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()), 96 * scale,
                            level == RecognitionLevel::accurate};
     QList<TextEngine::Line> found;
-    if (!r.module.recognize(engine, page, [] { return stopping().load(); }, &found))
+    if (!r.module.recognize(engine, page, [] { return recognitionStopped(); }, &found))
         return OCRError{OCRError::Kind::recognitionFailed, QStringLiteral("The image could not be analysed.")};
 
     const double width = grey.width();
@@ -386,10 +489,20 @@ OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
         OCRLine line;
         line.text = text;
         line.confidence = engineLine.confidence;
-        line.x = engineLine.left / width;
-        line.y = (height - engineLine.bottom) / height;
-        line.width = (engineLine.right - engineLine.left) / width;
-        line.height = (engineLine.bottom - engineLine.top) / height;
+        const NormalisedBox box =
+            normalised(engineLine.left, engineLine.top, engineLine.right, engineLine.bottom, width, height);
+        line.x = box.x;
+        line.y = box.y;
+        line.width = box.width;
+        line.height = box.height;
+        for (const TextEngine::Word &engineWord : engineLine.words) {
+            const QString wordText = Text::trimmed(engineWord.text);
+            if (wordText.isEmpty())
+                continue;
+            const NormalisedBox w =
+                normalised(engineWord.left, engineWord.top, engineWord.right, engineWord.bottom, width, height);
+            line.words << OCRWord{wordText, engineWord.confidence, w.x, w.y, w.width, w.height};
+        }
         lines << line;
         fullText += text + u'\n';
     }

@@ -7,15 +7,17 @@
 #include <QStringView>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QImage;
 class QObject;
 
-// One recognised line. The box is normalised to the image (0…1 on both axes)
+// One recognised word. The box is normalised to the image (0…1 on both axes)
 // with the origin at the image's lower-left corner.
-struct OCRLine {
+struct OCRWord {
     QString text;
     float confidence = 0;  // 0…1
     double x = 0;
@@ -23,14 +25,40 @@ struct OCRLine {
     double width = 0;
     double height = 0;
 
+    bool operator==(const OCRWord &) const = default;
+};
+
+// One recognised line, its box as a word's, with its words in reading order.
+struct OCRLine {
+    QString text;
+    float confidence = 0;  // 0…1
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    QList<OCRWord> words;  // not part of the stored form
+
     bool operator==(const OCRLine &) const = default;
 
     // The stored form: a compact JSON array of objects with the keys "text",
-    // "confidence", "x", "y", "width" and "height", in that order.
+    // "confidence", "x", "y", "width" and "height", in that order (the words
+    // are left out; decoded lines have none).
     static QByteArray encodeList(const QList<OCRLine> &lines);
     // Reads the stored form; nothing when it is not an array or any element
     // lacks one of the six keys or has a value of the wrong type.
     static std::optional<QList<OCRLine>> decodeList(const QByteArray &json);
+};
+
+// One decoded code and where it stands, normalised as a word's box.
+struct OCRCode {
+    QString text;  // the payload
+    QString name;  // the symbology's display name ("QR Code", "EAN-13", …)
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    bool operator==(const OCRCode &) const = default;
 };
 
 struct OCRResult {
@@ -43,7 +71,8 @@ struct OCRResult {
     QStringList detectedColors;  // "#" and upper-case hex digits
     QList<QUrl> detectedURLs;
     std::optional<QString> detectedCodeLanguage;
-    QList<OCRLine> lines;  // empty for codes
+    QList<OCRLine> lines;  // empty for codes, except from analyze()
+    QList<OCRCode> codes;  // the codes read, in the order found
 };
 
 struct OCRError {
@@ -82,14 +111,36 @@ inline constexpr qint64 maxImagePixels = 50'000'000;
 
 using Completion = std::function<void(const OCROutcome &)>;
 
+// Stops a recognition it was handed to: one still waiting never starts, one
+// under way stops at its next word, and its completion is not called.
+class Cancellation
+{
+public:
+    Cancellation() : m_flag(std::make_shared<std::atomic<bool>>(false)) {}
+    void cancel() const { m_flag->store(true); }
+    bool isCancelled() const { return m_flag->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_flag;
+};
+
 // Recognises on a worker thread (one recognition at a time) and calls
 // `completion` on the main thread; not at all when `context` is destroyed first.
 void extractText(const QImage &image, RecognitionLevel level, QObject *context, Completion completion);
 // The same for encoded image bytes (PNG, JPEG, …), decoded on the worker.
 void extractText(const QByteArray &encodedImage, RecognitionLevel level, QObject *context, Completion completion);
 
+// Reads both what extractText reads and, next to any codes, the text around
+// them, with the boxes of the lines, words and codes: codes decide the type and
+// text as in extractText, while `lines` holds the text found beside them.
+// Decodes the bytes on the worker; never calls `completion` once `cancel` is set.
+void analyze(const QByteArray &encodedImage, RecognitionLevel level, QObject *context, Cancellation cancel,
+             Completion completion);
+
 // The synchronous recognition behind extractText; callable from any thread.
 OCROutcome recognize(const QImage &image, RecognitionLevel level);
+// The synchronous analysis behind analyze; callable from any thread.
+OCROutcome analyzeImage(const QImage &image, RecognitionLevel level);
 // Decodes image bytes within maxImagePixels; nothing when they are no image.
 std::optional<QImage> decodeImage(const QByteArray &bytes);
 

@@ -76,3 +76,15 @@ std::optional<QUrl> WebLink::url(QStringView text)
 }
 
 bool WebLink::isWebLink(QStringView text) { return url(text).has_value(); }
+
+bool WebLink::isOpenable(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return !url.host().isEmpty();
+    if (scheme == u"mailto")
+        return !url.path().trimmed().isEmpty();
+    return false;
+}

@@ -15,5 +15,9 @@ namespace WebLink {
 std::optional<QUrl> url(QStringView text);
 // True exactly when url(text) gives a URL.
 bool isWebLink(QStringView text);
+// Addresses the program may hand to the desktop to open: http and https with a
+// host, mailto with an address. Any other scheme (file, javascript, data,
+// custom handlers) is only shown.
+bool isOpenable(const QUrl &url);
 
 } // namespace WebLink

@@ -292,6 +292,77 @@ private Q_SLOTS:
         QVERIFY(!called);
     }
 
+    // Words come with boxes inside their line's box, in reading order.
+    void wordsHaveBoxesInTheirLine()
+    {
+        const QImage image = textImage({"Meeting moved to Friday", "Bring the blue folder"});
+        const OCROutcome outcome = OCRService::recognize(image, Level::fast);
+        QVERIFY(outcome.succeeded());
+        for (const OCRLine &line : outcome.result().lines) {
+            QStringList texts;
+            double previousX = -1;
+            for (const OCRWord &word : line.words) {
+                texts << word.text;
+                QVERIFY(word.x >= line.x - 1e-9 && word.x + word.width <= line.x + line.width + 1e-9);
+                QVERIFY(word.y >= line.y - 1e-9 && word.y + word.height <= line.y + line.height + 1e-9);
+                QVERIFY(word.x > previousX);
+                previousX = word.x;
+            }
+            QCOMPARE(texts.join(u' '), line.text);
+        }
+    }
+
+    // The analysis reads a code and, unlike recognize(), the text beside it;
+    // the code's box stands where it was drawn.
+    void analysisReadsCodesAndTheTextBeside()
+    {
+        const QImage code = codeImage(ZXing::BarcodeFormat::QRCode, "WIFI:S:Home;T:WPA;P:pass;;");
+        const QImage image = sideBySide({code, textImage({"Scan to join"}, 360)});
+        const OCROutcome outcome = OCRService::analyzeImage(image, Level::accurate);
+        QVERIFY(outcome.succeeded());
+        const OCRResult &result = outcome.result();
+        QCOMPARE(result.type, OCRResult::ContentType::qrCode);
+        QCOMPARE(result.text, QStringLiteral("WIFI:S:Home;T:WPA;P:pass;;"));
+        QCOMPARE(result.codes.size(), 1);
+        const OCRCode &found = result.codes.first();
+        QCOMPARE(found.name, QStringLiteral("QR Code"));
+        // Drawn at (40, 40) from the top left; boxes count from the lower left.
+        const double centreX = (40 + code.width() / 2.0) / image.width();
+        const double centreY = 1.0 - (40 + code.height() / 2.0) / image.height();
+        QVERIFY(qAbs(found.x + found.width / 2 - centreX) < 0.02);
+        QVERIFY(qAbs(found.y + found.height / 2 - centreY) < 0.03);
+        QVERIFY(found.width > 0.5 * code.width() / image.width());
+        QStringList lines;
+        for (const OCRLine &line : result.lines)
+            lines << line.text;
+        QCOMPARE(lines, QStringList{QStringLiteral("Scan to join")});
+        // recognize() keeps to the code.
+        QVERIFY(OCRService::recognize(image, Level::fast).result().lines.isEmpty());
+    }
+
+    // A cancelled request never answers; the worker goes on to the next one.
+    void cancelledAnalysisNeverAnswers()
+    {
+        bool cancelledCalled = false, runningCalled = false, later = false;
+        QObject context;
+        const OCRService::Cancellation queued;
+        queued.cancel();
+        OCRService::analyze(encoded(textImage({"Never read"})), Level::accurate, &context, queued,
+                            [&](const OCROutcome &) { cancelledCalled = true; });
+        const OCRService::Cancellation running;
+        OCRService::analyze(encoded(textImage({"Stopped on the way", "with a second line"})), Level::accurate,
+                            &context, running, [&](const OCROutcome &) { runningCalled = true; });
+        running.cancel();
+        OCRService::analyze(encoded(QImage()), Level::fast, &context, OCRService::Cancellation(),
+                            [&](const OCROutcome &outcome) {
+                                later = true;
+                                QVERIFY(!outcome.succeeded());
+                            });
+        QTRY_VERIFY_WITH_TIMEOUT(later, 30000);
+        QVERIFY(!cancelledCalled);
+        QVERIFY(!runningCalled);
+    }
+
     void colours_data()
     {
         QTest::addColumn<QString>("text");

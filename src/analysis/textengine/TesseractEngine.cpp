@@ -82,15 +82,23 @@ extern "C" Q_DECL_EXPORT bool qb_text_engine_recognize(void *engine, const TextE
         return false;
     }
     std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it) {
+    if (it && !it->Empty(tesseract::RIL_WORD)) {
         do {
-            std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            TextEngine::Line line;
-            line.text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
-            it->BoundingBox(tesseract::RIL_TEXTLINE, &line.left, &line.top, &line.right, &line.bottom);
-            line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
-            lines->append(line);
-        } while (it->Next(tesseract::RIL_TEXTLINE));
+            if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || lines->isEmpty()) {
+                std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+                TextEngine::Line line;
+                line.text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+                it->BoundingBox(tesseract::RIL_TEXTLINE, &line.left, &line.top, &line.right, &line.bottom);
+                line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+                lines->append(line);
+            }
+            std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_WORD));
+            TextEngine::Word word;
+            word.text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+            it->BoundingBox(tesseract::RIL_WORD, &word.left, &word.top, &word.right, &word.bottom);
+            word.confidence = std::clamp(it->Confidence(tesseract::RIL_WORD) / 100.0f, 0.0f, 1.0f);
+            lines->last().words.append(word);
+        } while (it->Next(tesseract::RIL_WORD));
     }
     it.reset();
     api.Clear();

@@ -9,11 +9,19 @@
 
 namespace TextEngine {
 
-// A line as the engine reports it, in pixels with the origin at the top left.
+// A word as the engine reports it, in pixels with the origin at the top left.
+struct Word {
+    QString text;
+    float confidence = 0;  // 0…1
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A line and its words, in the same coordinates.
 struct Line {
     QString text;
     float confidence = 0;  // 0…1
     int left = 0, top = 0, right = 0, bottom = 0;
+    QList<Word> words;
 };
 
 // An 8-bit grey image and how to read it.

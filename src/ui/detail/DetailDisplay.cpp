@@ -62,17 +62,7 @@ QString DetailDisplay::linkHost(const std::optional<QString> &text)
     return host.startsWith(QLatin1String("www.")) ? host.mid(4) : host;
 }
 
-bool DetailDisplay::isOpenable(const QUrl &url)
-{
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
-    if (scheme == QLatin1String("mailto"))
-        return !url.path().trimmed().isEmpty();
-    return false;
-}
+bool DetailDisplay::isOpenable(const QUrl &url) { return WebLink::isOpenable(url); }
 
 bool DetailDisplay::hasMoreCharactersThan(const QString &text, qsizetype limit)
 {
