@@ -22,6 +22,7 @@
 #include "SequenceWindow.h"
 #include "SettingsViewModel.h"
 #include "SettingsWindow.h"
+#include "SheetSamples.h"
 #include "SmartCollection.h"
 #include "SnippetViews.h"
 #include "ThemeStore.h"
@@ -467,6 +468,11 @@ const QList<RunnerView> &runnerViews()
          HistoryWindow::size},
         {QStringLiteral("snippet-editor"), SnippetViews::editorSheet(true), SnippetViews::editorFrame},
         {QStringLiteral("snippet-editor-new"), SnippetViews::editorSheet(false), SnippetViews::editorFrame},
+        {QStringLiteral("image-text-sheet"), imageTextSheetSample(QStringLiteral("text")), {600, 550}},
+        {QStringLiteral("image-text-sheet-code"), imageTextSheetSample(QStringLiteral("code")), {600, 550}},
+        {QStringLiteral("image-text-sheet-processing"), imageTextSheetSample(QStringLiteral("processing")), {600, 550}},
+        {QStringLiteral("image-text-sheet-error"), imageTextSheetSample(QStringLiteral("error")), {600, 550}},
+        {QStringLiteral("live-text"), liveTextSample(), {560, 340}},
         {QStringLiteral("popover"), PickerViews::popover(), {380, 0}},
         {QStringLiteral("quick-paste"), PickerViews::quickPaste(), {300, 600}},
         {QStringLiteral("settings"), SettingsWindow::viewSpec(), kSettingsSize},

@@ -17,6 +17,7 @@ void qml_register_types_Quillbox_History();
 void qml_register_types_Quillbox_Detail();
 void qml_register_types_Quillbox_Transforms();
 void qml_register_types_Quillbox_Snippets();
+void qml_register_types_Quillbox_Sheets();
 
 // The running program on a real desktop: the main hotkey opens the history
 // window, the keys drive it and Return pastes into the window that had the
@@ -47,6 +48,7 @@ private Q_SLOTS:
         qml_register_types_Quillbox_Detail();
         qml_register_types_Quillbox_Transforms();
         qml_register_types_Quillbox_Snippets();
+        qml_register_types_Quillbox_Sheets();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());

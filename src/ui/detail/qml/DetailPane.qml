@@ -4,6 +4,7 @@ import Quillbox.App
 import Quillbox.Design
 import Quillbox.Detail
 import Quillbox.Transforms
+import Quillbox.Sheets
 
 // The inspector of the selected clip, filling the history window's detail
 // column: the header row, then a scrolling body with the title, the masked
@@ -285,6 +286,16 @@ Rectangle {
         destructive: true
         onConfirmed: detail.confirmDelete()
         onDismissed: detail.showDeleteConfirmation = false
+    }
+    // The image-text sheet of the clip ("Extract Text from Image").
+    OCRResultSheet {
+        objectName: "ocrSheet"
+        history: root.history
+        clipId: root.clipId
+        shown: detail.showOCRSheet
+        onCopyRequested: text => detail.copyRecognisedText(text)
+        onSaveRequested: text => detail.saveRecognisedText(text)
+        onDismissed: detail.showOCRSheet = false
     }
     Connections {
         target: detail

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillbox.Design
 import Quillbox.Detail
+import Quillbox.Sheets
 
-// An image clip: the picture fitted in a box 206 high, then what text
-// recognition found in it (or a line while it is still recognising).
+// An image clip: the picture fitted in a box 206 high with its Live Text,
+// then what text recognition found in it (or a line while it is still
+// recognising).
 Column {
     id: root
 
@@ -23,14 +25,16 @@ Column {
             running: root.model.imageState === "loading"
             visible: running
         }
-        Image {
+        // The picture with its Live Text: its text can be selected and copied.
+        LiveTextImageView {
             objectName: "image"
             anchors.fill: parent
             source: root.model.imageSource
-            fillMode: Image.PreserveAspectFit
-            cache: false
-            smooth: true
-            mipmap: true
+            model: LiveTextViewModel {
+                history: root.model.history
+                clipId: root.model.clipId
+                active: root.visible && root.model.imageState === "ready"
+            }
         }
     }
 

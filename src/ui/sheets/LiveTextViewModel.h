@@ -1,0 +1,112 @@
+#pragma once
+
+#include "ClipboardItem.h"
+#include "LiveTextModels.h"
+#include "OCRService.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class MainWindowViewModel;
+
+// The Live Text overlay of one picture: the text and codes recognised in it,
+// laid over the picture where they were found, a selection of words the user
+// drags out and copies, and the codes' actions.
+//
+// The picture is the image clip `clipId` of `history` (or one handed in by
+// setImage()). Each new picture cancels the analysis of the previous one and
+// clears its boxes; the same picture again starts nothing. Analysis runs on a
+// worker thread, only while `active`, and ends with the model. Main thread only.
+class LiveTextViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QObject *history READ history WRITE setHistory NOTIFY inputChanged)
+    Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY inputChanged)
+    // The view is on screen: analysis waits for it.
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY inputChanged)
+
+    Q_PROPERTY(bool analyzing READ analyzing NOTIFY changed)
+    // An analysis has arrived for the picture shown (it may have found nothing).
+    Q_PROPERTY(bool hasAnalysis READ hasAnalysis NOTIFY changed)
+    Q_PROPERTY(LiveTextWordModel *words READ words CONSTANT)
+    Q_PROPERTY(LiveTextBoxModel *lines READ lines CONSTANT)
+    Q_PROPERTY(LiveTextBoxModel *codes READ codes CONSTANT)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
+
+public:
+    explicit LiveTextViewModel(QObject *parent = nullptr);
+    ~LiveTextViewModel() override;
+
+    QObject *history() const;
+    void setHistory(QObject *history);
+    QString clipId() const { return m_clipId; }
+    void setClipId(const QString &clipId);
+    bool active() const { return m_active; }
+    void setActive(bool active);
+
+    // A picture from its encoded bytes; `key` names it (the same key again
+    // starts nothing). Empty bytes show no picture and analyse nothing.
+    void setImage(const QByteArray &encoded, const QString &key);
+    // An analysis that arrived (also used to show a prepared one).
+    void applyOutcome(const OCROutcome &outcome);
+    // Analyses started so far.
+    int analysesStarted() const { return m_started; }
+
+    bool analyzing() const { return m_analysis.has_value(); }
+    bool hasAnalysis() const { return m_hasAnalysis; }
+    LiveTextWordModel *words() { return &m_words; }
+    LiveTextBoxModel *lines() { return &m_lines; }
+    LiveTextBoxModel *codes() { return &m_codes; }
+    bool hasSelection() const { return m_words.selectionFirst() <= m_words.selectionLast(); }
+    QString selectedText() const;
+
+    // The word under a point of the picture (0…1, from the top left), or -1.
+    // With `nearest`, a point beside the words gives the closest word instead:
+    // of its line when it lies in one, else of the whole picture.
+    Q_INVOKABLE int wordAt(double x, double y, bool nearest = false) const;
+    // The code under a point, or -1.
+    Q_INVOKABLE int codeAt(double x, double y) const;
+    // Selects the words between two word indices, in reading order.
+    Q_INVOKABLE void select(int anchor, int cursor);
+    Q_INVOKABLE void selectLine(int wordIndex);
+    Q_INVOKABLE void selectAll();
+    Q_INVOKABLE void clearSelection();
+    // Puts the selected text on the clipboard (a copy like any other); false
+    // when nothing is selected.
+    Q_INVOKABLE bool copySelection();
+    Q_INVOKABLE void copyCode(int row);
+    // Opens a code's payload when it is an http, https or mailto address.
+    Q_INVOKABLE bool openCode(int row);
+
+Q_SIGNALS:
+    void inputChanged();
+    void changed();
+    void selectionChanged();
+
+private:
+    void lookUpImage();
+    void startAnalysis();
+    void stopAnalysis();
+    void clearAnalysis();
+
+    QPointer<MainWindowViewModel> m_history;
+    QString m_clipId;
+    bool m_active = false;
+
+    QString m_imageKey;
+    QByteArray m_image;
+    bool m_analysisWanted = false;  // the picture shown still needs its analysis
+    std::optional<OCRService::Cancellation> m_analysis;
+    bool m_hasAnalysis = false;
+    int m_started = 0;
+
+    LiveTextWordModel m_words;
+    LiveTextBoxModel m_lines;
+    LiveTextBoxModel m_codes;
+};

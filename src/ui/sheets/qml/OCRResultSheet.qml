@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Quillbox.Design
+import Quillbox.Sheets
+
+// The image-text sheet over the window while `shown`, on the image clip
+// `clipId` of the history view model `history`. Each showing starts afresh
+// (a stored result, or a recognition); closing it ends a recognition under
+// way. Copy and Save hand the edited text to the host.
+Popup {
+    id: root
+
+    required property QtObject history
+    required property string clipId
+    property bool shown: false
+
+    signal copyRequested(string text)
+    signal saveRequested(string text)
+    signal dismissed()
+
+    objectName: "ocrResultSheet"
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+    visible: shown
+
+    // A fresh sheet for every showing, on the clip of that moment.
+    function load() {
+        if (loader.active)
+            loader.setSource(Qt.resolvedUrl("OCRResultSheetContent.qml"),
+                             {"history": root.history, "clipId": root.clipId})
+        else
+            loader.source = ""
+    }
+
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, QB.dark ? 0.45 : 0.25)
+    }
+
+    background: Rectangle {
+        radius: QB.playful ? 16 : 10
+        color: QB.win
+        border.color: QB.line
+        border.width: 1
+    }
+
+    Item {
+        implicitWidth: 600
+        implicitHeight: 550
+        clip: true
+
+        Loader {
+            id: loader
+            objectName: "sheetLoader"
+            anchors.fill: parent
+            active: root.shown
+            onActiveChanged: root.load()
+            Component.onCompleted: root.load()
+        }
+        Connections {
+            target: loader.item
+            ignoreUnknownSignals: true
+            function onCopyRequested(text: string) { root.copyRequested(text) }
+            function onSaveRequested(text: string) { root.saveRequested(text) }
+            function onDismissed() { root.dismissed() }
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import Quillbox.Sheets
+
+// One showing of the image-text sheet: its model, started at once, and its view.
+Item {
+    id: root
+
+    required property QtObject history
+    required property string clipId
+
+    signal copyRequested(string text)
+    signal saveRequested(string text)
+    signal dismissed()
+
+    implicitWidth: view.implicitWidth
+    implicitHeight: view.implicitHeight
+
+    OCRResultSheetModel {
+        id: sheetModel
+        history: root.history
+        clipId: root.clipId
+        onCopyRequested: text => root.copyRequested(text)
+        onSaveRequested: text => root.saveRequested(text)
+        onCloseRequested: root.dismissed()
+        Component.onCompleted: start()
+    }
+    OCRResultSheetView {
+        id: view
+        anchors.fill: parent
+        model: sheetModel
+    }
+}

@@ -1,0 +1,217 @@
+#include "DemoImageText.h"
+#include "Fakes.h"
+#include "LiveTextViewModel.h"
+#include "SheetsTestSupport.h"
+#include "TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+using namespace sheetstest;
+
+namespace {
+
+struct Overlay {
+    FakePasteboard pasteboard;
+    FakeUrlOpener urls;
+    ScopedService<Pasteboard> pb{&pasteboard};
+    ScopedService<UrlOpener> uo{&urls};
+    LiveTextViewModel model;
+    QAbstractItemModelTester wordsTester{model.words(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester linesTester{model.lines(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester codesTester{model.codes(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+
+    // The sample's analysis, made from its known places.
+    void showSample()
+    {
+        model.setImage(png(DemoImageText::sample().image), QStringLiteral("sample"));
+        model.applyOutcome(DemoImageText::analysis());
+    }
+    int word(const QString &text) const
+    {
+        const auto &words = const_cast<LiveTextViewModel &>(model).words()->words();
+        for (int i = 0; i < words.size(); ++i)
+            if (words[i].text == text)
+                return i;
+        return -1;
+    }
+    QPointF centre(int index) const { return const_cast<LiveTextViewModel &>(model).words()->words()[index].box.center(); }
+};
+
+} // namespace
+
+class TestLiveTextViewModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The fixture recognised for real: every word the overlay places sits
+    // on a known word of the picture, and the code's box on the QR code.
+    void boxesSitOnTheWords()
+    {
+        const DemoImageText::TextSample sample = DemoImageText::sample();
+        Overlay overlay;
+        overlay.model.setActive(true);
+        overlay.model.setImage(png(sample.image), QStringLiteral("fixture"));
+        QVERIFY(overlay.model.analyzing());
+        QTRY_VERIFY_WITH_TIMEOUT(overlay.model.hasAnalysis(), 90000);
+        QVERIFY(!overlay.model.analyzing());
+
+        const double w = sample.image.width(), h = sample.image.height();
+        const auto &words = overlay.model.words()->words();
+        int matched = 0;
+        for (const DemoImageText::TextSample::Word &known : sample.words) {
+            const QPointF expected(known.box.center().x() / w, known.box.center().y() / h);
+            const auto found = std::find_if(words.cbegin(), words.cend(), [&](const LiveTextWordModel::Word &word) {
+                return word.text == known.text;
+            });
+            if (found == words.cend())
+                continue;  // a word read differently is not placed at all
+            ++matched;
+            const QPointF at = found->box.center();
+            QVERIFY2(qAbs(at.x() - expected.x()) < 0.02 && qAbs(at.y() - expected.y()) < 0.03,
+                     qPrintable(QStringLiteral("%1 at %2,%3, expected %4,%5")
+                                    .arg(known.text).arg(at.x()).arg(at.y()).arg(expected.x()).arg(expected.y())));
+        }
+        QVERIFY2(matched >= sample.words.size() - 2, qPrintable(QString::number(matched)));
+
+        QCOMPARE(overlay.model.codes()->rowCount(), 1);
+        const LiveTextBoxModel::Box &code = overlay.model.codes()->boxes().first();
+        QCOMPARE(code.text, sample.codePayload);
+        QCOMPARE(code.name, QStringLiteral("QR Code"));
+        QVERIFY(code.openable);
+        const QPointF codeCentre(sample.codeBox.center().x() / w, sample.codeBox.center().y() / h);
+        QVERIFY(qAbs(code.box.center().x() - codeCentre.x()) < 0.02);
+        QVERIFY(qAbs(code.box.center().y() - codeCentre.y()) < 0.03);
+        // Nothing the recogniser made of the code's modules is taken for text.
+        for (const LiveTextWordModel::Word &word : words)
+            QVERIFY2(!code.box.contains(word.box.center()), qPrintable(word.text));
+    }
+
+    void samePictureStartsNoNewAnalysis()
+    {
+        Overlay overlay;
+        overlay.model.setImage(png(DemoImageText::sample().image), QStringLiteral("a"));
+        QCOMPARE(overlay.model.analysesStarted(), 0);  // waits until shown
+        overlay.model.setActive(true);
+        QCOMPARE(overlay.model.analysesStarted(), 1);
+        overlay.model.setImage(png(DemoImageText::sample().image), QStringLiteral("a"));
+        overlay.model.setActive(false);
+        overlay.model.setActive(true);
+        QCOMPARE(overlay.model.analysesStarted(), 1);
+    }
+
+    // A new picture while the last one is analysed: the old result never
+    // reaches the overlay, nor do its boxes stay over the new picture.
+    void newPictureDropsTheOldAnalysis()
+    {
+        Overlay overlay;
+        overlay.showSample();
+        QVERIFY(overlay.model.words()->rowCount() > 0);
+        overlay.model.selectAll();
+        QSignalSpy selection(&overlay.model, &LiveTextViewModel::selectionChanged);
+        overlay.model.setActive(true);
+        overlay.model.setImage(png(DemoImageText::sample().image), QStringLiteral("b"));
+        QCOMPARE(overlay.model.words()->rowCount(), 0);
+        QVERIFY(!overlay.model.hasAnalysis());
+        QVERIFY(!overlay.model.hasSelection());
+        QCOMPARE(selection.count(), 1);
+        overlay.model.setImage({}, QStringLiteral("none"));  // no picture at all
+        QVERIFY(!overlay.model.analyzing());
+        QTest::qWait(1500);
+        QVERIFY(!overlay.model.hasAnalysis());
+        QCOMPARE(overlay.model.words()->rowCount(), 0);
+    }
+
+    void failedAnalysisLeavesThePlainPicture()
+    {
+        Overlay overlay;
+        overlay.model.setActive(true);
+        overlay.model.setImage(QByteArray("no picture"), QStringLiteral("bad"));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay.model.hasAnalysis(), 30000);
+        QCOMPARE(overlay.model.words()->rowCount(), 0);
+        QCOMPARE(overlay.model.codes()->rowCount(), 0);
+    }
+
+    void wordsUnderThePointer()
+    {
+        Overlay overlay;
+        overlay.showSample();
+        const int pay = overlay.word(QStringLiteral("Pay")), before = overlay.word(QStringLiteral("before"));
+        QVERIFY(pay >= 0 && before == pay + 1);
+        const QPointF onPay = overlay.centre(pay);
+        QCOMPARE(overlay.model.wordAt(onPay.x(), onPay.y()), pay);
+        // Between two words of a line: the nearer one, inside the line's box.
+        const QPointF gap((overlay.model.words()->words()[pay].box.right()
+                           + overlay.model.words()->words()[before].box.left()) / 2 - 0.001,
+                          onPay.y());
+        QCOMPARE(overlay.model.wordAt(gap.x(), gap.y()), pay);
+        // Far off any text: nothing, or with `nearest` the closest word.
+        QCOMPARE(overlay.model.wordAt(0.5, 0.98), -1);
+        QVERIFY(overlay.model.wordAt(0.5, 0.98, true) >= 0);
+        QCOMPARE(overlay.model.wordAt(0.01, onPay.y(), true), pay);
+        // The code, and beside it nothing.
+        const QPointF code = overlay.model.codes()->boxes().first().box.center();
+        QCOMPARE(overlay.model.codeAt(code.x(), code.y()), 0);
+        QCOMPARE(overlay.model.codeAt(onPay.x(), onPay.y()), -1);
+    }
+
+    void selectionAndCopy()
+    {
+        Overlay overlay;
+        overlay.showSample();
+        QSignalSpy selection(&overlay.model, &LiveTextViewModel::selectionChanged);
+        const int ready = overlay.word(QStringLiteral("ready")), friday = overlay.word(QStringLiteral("Friday"));
+        overlay.model.select(friday, ready);  // dragged backwards
+        QCOMPARE(overlay.model.selectedText(), QStringLiteral("ready\nPay before Friday"));
+        QCOMPARE(selection.count(), 1);
+        overlay.model.select(ready, friday);  // the same range: no change
+        QCOMPARE(selection.count(), 1);
+        QVERIFY(overlay.model.words()->index(ready).data(LiveTextWordModel::SelectedRole).toBool());
+        QVERIFY(!overlay.model.words()->index(0).data(LiveTextWordModel::SelectedRole).toBool());
+
+        QVERIFY(overlay.model.copySelection());
+        QCOMPARE(overlay.pasteboard.data(PasteboardType::string), QByteArray("ready\nPay before Friday"));
+
+        overlay.model.selectLine(friday);
+        QCOMPARE(overlay.model.selectedText(), QStringLiteral("Pay before Friday"));
+        overlay.model.selectAll();
+        QCOMPARE(overlay.model.selectedText(), DemoImageText::sample().lines.join(u'\n'));
+        overlay.model.select(0, 999);  // out of range clears
+        QVERIFY(!overlay.model.hasSelection());
+        QVERIFY(!overlay.model.copySelection());
+    }
+
+    // A code's payload opens only when it is an http, https or mailto address.
+    void codesOpenOnlyWebAndMail_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "https://example.com/quillbox" << true;
+        QTest::newRow("mailto") << "mailto:team@example.com" << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("file") << "file:///home/user/.ssh/id_rsa" << false;
+        QTest::newRow("plain text") << "WIFI:S:home;T:WPA;P:secret;;" << false;
+    }
+    void codesOpenOnlyWebAndMail()
+    {
+        QFETCH(QString, payload);
+        QFETCH(bool, opens);
+        Overlay overlay;
+        OCRResult result;
+        result.type = OCRResult::ContentType::qrCode;
+        result.text = payload;
+        result.codes << OCRCode{payload, QStringLiteral("QR Code"), 0.1, 0.1, 0.5, 0.5};
+        overlay.model.setImage(png(DemoImageText::sample().image), QStringLiteral("code"));
+        overlay.model.applyOutcome(result);
+        QCOMPARE(overlay.model.codes()->index(0).data(LiveTextBoxModel::OpenableRole).toBool(), opens);
+        QCOMPARE(overlay.model.openCode(0), opens);
+        QCOMPARE(overlay.urls.opened.size(), opens ? 1 : 0);
+        overlay.model.copyCode(0);
+        QCOMPARE(overlay.pasteboard.data(PasteboardType::string), payload.toUtf8());
+        QVERIFY(!overlay.model.openCode(3));
+    }
+};
+
+QB_TEST(TestLiveTextViewModel)
+
+#include "tst_livetext.moc"
