@@ -17,6 +17,7 @@
 void qml_register_types_Quillbox_App();
 void qml_register_types_Quillbox_Detail();
 void qml_register_types_Quillbox_Sheets();
+void qml_register_types_Quillbox_Transforms();
 
 using namespace sheetstest;
 
@@ -43,6 +44,7 @@ private Q_SLOTS:
         qml_register_types_Quillbox_App();
         qml_register_types_Quillbox_Detail();
         qml_register_types_Quillbox_Sheets();
+        qml_register_types_Quillbox_Transforms();
         container = ModelContainer::open(dir.path() + QStringLiteral("/Quillbox.store"), ModelContainer::quillboxSchema());
         ClipboardItemPtr clip = sampleClip();
         clip->setImageTextContent(QStringLiteral("Quarterly invoice ready\nPay before Friday"));

@@ -18,6 +18,7 @@ void qml_register_types_Quillbox_History();
 void qml_register_types_Quillbox_Detail();
 void qml_register_types_Quillbox_Transforms();
 void qml_register_types_Quillbox_Snippets();
+void qml_register_types_Quillbox_Sheets();
 
 // The running program on a real desktop: the detail pane's Transform button
 // opens the picker, a transform picked with the keys shows its result, Apply
@@ -71,6 +72,7 @@ private Q_SLOTS:
         qml_register_types_Quillbox_Detail();
         qml_register_types_Quillbox_Transforms();
         qml_register_types_Quillbox_Snippets();
+        qml_register_types_Quillbox_Sheets();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
