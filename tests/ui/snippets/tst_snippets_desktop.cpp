@@ -17,6 +17,7 @@ void qml_register_types_Quillbox_History();
 void qml_register_types_Quillbox_Detail();
 void qml_register_types_Quillbox_Transforms();
 void qml_register_types_Quillbox_Snippets();
+void qml_register_types_Quillbox_Sheets();
 
 // The running program on a real desktop: a snippet with {{date}} and
 // {{clipboard}} is pasted, filled in, into the window that had the focus,
@@ -54,6 +55,7 @@ private Q_SLOTS:
         qml_register_types_Quillbox_Detail();
         qml_register_types_Quillbox_Transforms();
         qml_register_types_Quillbox_Snippets();
+        qml_register_types_Quillbox_Sheets();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
