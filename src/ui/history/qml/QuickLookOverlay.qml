@@ -51,11 +51,18 @@ Item {
             anchors.fill: parent
             spacing: 0
 
-            // Header.
-            Rectangle {
+            // Header: its fill rounds with the card's top corners.
+            Item {
                 Layout.fillWidth: true
                 implicitHeight: header.implicitHeight + 24
-                color: QB.win
+                clip: true
+
+                Rectangle {
+                    width: parent.width
+                    height: parent.height + card.radius
+                    radius: card.radius
+                    color: QB.win
+                }
 
                 RowLayout {
                     id: header
@@ -393,11 +400,19 @@ Item {
                 }
             }
 
-            // Footer.
-            Rectangle {
+            // Footer: its fill rounds with the card's bottom corners.
+            Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 40
-                color: QB.win
+                clip: true
+
+                Rectangle {
+                    y: -card.radius
+                    width: parent.width
+                    height: parent.height + card.radius
+                    radius: card.radius
+                    color: QB.win
+                }
 
                 RowLayout {
                     anchors.fill: parent
