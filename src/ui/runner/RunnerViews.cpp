@@ -181,6 +181,26 @@ ViewSpec quickLook(std::function<bool(const ClipboardItem &)> pick)
     });
 }
 
+// The row menu of the newest clip of `type`.
+ViewSpec rowMenu(ClipboardType type)
+{
+    return {QUrl(QStringLiteral("qrc:/runner/RowMenuSampleView.qml")), [type](ViewHost &host) {
+                QVariantMap properties = HistoryWindow::viewSpec().properties(host);
+                QString clipId;
+                if (auto *model = properties.value(QStringLiteral("model")).value<ModalWindowViewModel *>()) {
+                    model->appeared();
+                    for (const ClipboardItemPtr &item : model->history()->displayItems()) {
+                        if (item->clipboardType() == type) {
+                            clipId = item->id().toString(QUuid::WithoutBraces);
+                            break;
+                        }
+                    }
+                }
+                properties.insert(QStringLiteral("clipId"), clipId);
+                return properties;
+            }};
+}
+
 // A picker's view with a search already typed.
 ViewSpec searched(const ViewSpec &spec, const QString &query)
 {
@@ -439,6 +459,8 @@ const QList<RunnerView> &runnerViews()
          HistoryWindow::size},
         {QStringLiteral("history-quick-look-secret"),
          quickLook([](const ClipboardItem &item) { return item.masksPreviews(); }), HistoryWindow::size},
+        {QStringLiteral("history-row-menu"), rowMenu(ClipboardType::link), {340, 760}},
+        {QStringLiteral("history-row-menu-image"), rowMenu(ClipboardType::image), {340, 760}},
         {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(QStringLiteral("pasteStack")), HistoryWindow::size},
         {QStringLiteral("history-merge"), historyMerging(4), HistoryWindow::size},
         {QStringLiteral("history-merge-text"), historyIn([](ModalWindowViewModel &window) {

@@ -15,6 +15,16 @@ Menu {
     palette.light: QB.accentSoft
     palette.midlight: QB.accentSoft
     delegate: DetailMenuItem {}
+    // As wide as its widest shown entry, so a label never runs into its keys.
+    width: {
+        let widest = 0
+        for (let i = 0; i < menu.count; ++i) {
+            const entry = menu.itemAt(i)
+            if (entry && entry.visible)
+                widest = Math.max(widest, entry.implicitWidth)
+        }
+        return Math.max(implicitWidth, widest + leftPadding + rightPadding)
+    }
     background: Rectangle {
         implicitWidth: 200
         radius: QB.playful ? 10 : 6
