@@ -360,24 +360,8 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
     }
 
     // Secrets that no rule took care of are masked and expire soon.
-    if (sensitive && !outcome.handledSensitive) {
-        const std::optional<QString> text = item->getContentAsString();  // rules may have changed it
-        if (text && ContentDetector::isSensitive(*text)) {
-            if (!item->maskMode())
-                item->setMaskMode(kAutomaticMaskMode);
-            if (item->clipboardType() == ClipboardType::richText) {
-                const QByteArray bytes = text->toUtf8();
-                item->setType(ClipboardTypes::rawValue(ClipboardType::plainText));
-                item->setContent(bytes);
-                item->setSize(bytes.size());
-            }
-            item->setPreview(Text::characterPrefix(*text, kAutomaticPreviewLength));
-            const QDateTime limit = Clock::now().addSecs(kAutomaticExpirySeconds);
-            const std::optional<QDateTime> expires = item->expiresAt();
-            item->setExpiresAt(expires && *expires < limit ? *expires : limit);
-            AnalyticsService::shared().signal(QStringLiteral("sensitiveContentDetected"));
-        }
-    }
+    if (sensitive && !outcome.handledSensitive)
+        maskIfSensitive(*item);  // rules may have changed the text
 
     setLatestItem(item);
     AnalyticsService::shared().signal(QStringLiteral("clipboardCaptured"),
@@ -414,6 +398,27 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
         showCopyNotification(item);
 
     startTasks(*item);
+}
+
+bool ClipboardMonitor::maskIfSensitive(ClipboardItem &item)
+{
+    const std::optional<QString> text = item.getContentAsString();
+    if (!text || !ContentDetector::isSensitive(*text))
+        return false;
+    if (!item.maskMode())
+        item.setMaskMode(kAutomaticMaskMode);
+    if (item.clipboardType() == ClipboardType::richText) {
+        const QByteArray bytes = text->toUtf8();
+        item.setType(ClipboardTypes::rawValue(ClipboardType::plainText));
+        item.setContent(bytes);
+        item.setSize(bytes.size());
+    }
+    item.setPreview(Text::characterPrefix(*text, kAutomaticPreviewLength));
+    const QDateTime limit = Clock::now().addSecs(kAutomaticExpirySeconds);
+    const std::optional<QDateTime> expires = item.expiresAt();
+    item.setExpiresAt(expires && *expires < limit ? *expires : limit);
+    AnalyticsService::shared().signal(QStringLiteral("sensitiveContentDetected"));
+    return true;
 }
 
 void ClipboardMonitor::reportSaveFailure(const StoreError &error)

@@ -111,6 +111,11 @@ public:
     static TruncatedText truncateContentIfNeeded(const QString &text, qint64 fullSize = -1);
     // The plain text of RTF data, or the empty string.
     static QString extractPlainTextFromRTF(const QByteArray &rtf);
+    // A clip whose text holds a secret is masked as a new copy of it is:
+    // masked in the list and previews (unless masked already), its preview
+    // cut to 200 characters, rich text kept as plain text, expiring within
+    // 300 s. Returns whether it was.
+    static bool maskIfSensitive(ClipboardItem &item);
 
     qint64 changeCount() const { return m_changeCount; }
     PersistenceService &persistenceService() { return *m_persistenceService; }

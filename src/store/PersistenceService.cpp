@@ -64,7 +64,8 @@ void PersistenceService::togglePin(ClipboardItem &item)
     m_modelContext.save();
 }
 
-void PersistenceService::updateItemContent(ClipboardItem &item, const QByteArray &newContent, ClipboardType newType)
+void PersistenceService::updateItemContent(ClipboardItem &item, const QByteArray &newContent, ClipboardType newType,
+                                           const std::function<void(ClipboardItem &)> &beforeSave)
 {
     item.setContent(newContent);
     item.setType(ClipboardTypes::rawValue(newType));
@@ -73,6 +74,8 @@ void PersistenceService::updateItemContent(ClipboardItem &item, const QByteArray
     item.setPreview(ClipboardItem::previewOf(item.getContentAsString().value_or(QString())));
     item.setIsTruncated(false);
     item.setOriginalSize(std::nullopt);
+    if (beforeSave)
+        beforeSave(item);
     m_modelContext.save();
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ModelContext;
@@ -42,7 +43,9 @@ public:
     void togglePin(ClipboardItem &item);
     // Replaces content and type and moves the clip to the top (timestamp now);
     // size and preview follow the new content, and a truncation mark goes.
-    void updateItemContent(ClipboardItem &item, const QByteArray &newContent, ClipboardType newType);
+    // `beforeSave` may adjust the clip further before it is saved.
+    void updateItemContent(ClipboardItem &item, const QByteArray &newContent, ClipboardType newType,
+                           const std::function<void(ClipboardItem &)> &beforeSave = {});
     // Inserts a new clip and saves, then trims the history to the item limit.
     void saveClipboardItem(const ClipboardItemPtr &item);
     // Deletes the oldest unpinned clips above the "maxItems" limit.

@@ -124,9 +124,44 @@ std::optional<QDateTime> SmartCollection::Membership::cutoffFor(const std::optio
     return cutoff.isValid() ? cutoff : Clock::now();
 }
 
-bool SmartCollection::Membership::matchesFilters(const ClipboardItem &item) const
+SmartCollection::ClipFacts SmartCollection::ClipFacts::of(const ClipboardItem &item)
 {
-    return matchesFiltersExceptAge(item) && !(m_cutoff && item.timestamp() < *m_cutoff);
+    return {item.id(), item.type(), item.sourceAppName(), item.tags(), item.preview(), item.timestamp()};
+}
+
+namespace {
+// The rule reads a stored clip or its copied facts alike.
+using Facts = SmartCollection::ClipFacts;
+QString typeOf(const ClipboardItem &c) { return c.type(); }
+const QString &typeOf(const Facts &c) { return c.type; }
+std::optional<QString> appOf(const ClipboardItem &c) { return c.sourceAppName(); }
+const std::optional<QString> &appOf(const Facts &c) { return c.sourceAppName; }
+QStringList tagsOf(const ClipboardItem &c) { return c.tags(); }
+const QStringList &tagsOf(const Facts &c) { return c.tags; }
+QString previewOf(const ClipboardItem &c) { return c.preview(); }
+const QString &previewOf(const Facts &c) { return c.preview; }
+QDateTime timeOf(const ClipboardItem &c) { return c.timestamp(); }
+const QDateTime &timeOf(const Facts &c) { return c.timestamp; }
+} // namespace
+
+template <typename Clip>
+bool SmartCollection::Membership::matchesExceptAge(const Clip &clip) const
+{
+    if (m_type && typeOf(clip) != *m_type)
+        return false;
+    if (m_app && appOf(clip) != m_app)
+        return false;
+    if (m_tag && !tagsOf(clip).contains(*m_tag))
+        return false;
+    if (m_text && !containsFolded(*m_text, previewOf(clip)))
+        return false;
+    return true;
+}
+
+template <typename Clip>
+bool SmartCollection::Membership::matches(const Clip &clip) const
+{
+    return matchesExceptAge(clip) && !(m_cutoff && timeOf(clip) < *m_cutoff);
 }
 
 SmartCollection::Membership::Belonging SmartCollection::Membership::belonging(const ClipboardItem &item) const
@@ -135,27 +170,22 @@ SmartCollection::Membership::Belonging SmartCollection::Membership::belonging(co
         return Belonging::always;
     if (!m_hasFilters)
         return m_manual.isEmpty() ? Belonging::always : Belonging::never;
-    if (!matchesFiltersExceptAge(item))
+    if (!matchesExceptAge(item))
         return Belonging::never;
     return m_cutoff ? Belonging::whileRecent : Belonging::always;
 }
 
-bool SmartCollection::Membership::matchesFiltersExceptAge(const ClipboardItem &item) const
-{
-    if (m_type && item.type() != *m_type)
-        return false;
-    if (m_app && item.sourceAppName() != m_app)
-        return false;
-    if (m_tag && !item.tags().contains(*m_tag))
-        return false;
-    if (m_text && !containsFolded(*m_text, item.preview()))
-        return false;
-    return true;
-}
+bool SmartCollection::Membership::matchesFilters(const ClipboardItem &item) const { return matches(item); }
+bool SmartCollection::Membership::matchesFilters(const ClipFacts &clip) const { return matches(clip); }
 
 bool SmartCollection::Membership::contains(const ClipboardItem &item) const
 {
-    return m_manual.contains(item.id()) || (m_hasFilters ? matchesFilters(item) : m_manual.isEmpty());
+    return m_manual.contains(item.id()) || (m_hasFilters ? matches(item) : m_manual.isEmpty());
+}
+
+bool SmartCollection::Membership::contains(const ClipFacts &clip) const
+{
+    return m_manual.contains(clip.id) || (m_hasFilters ? matches(clip) : m_manual.isEmpty());
 }
 
 template <typename F>

@@ -73,14 +73,31 @@ public:
     bool matchesFilters(const ClipboardItem &item) const;
     qsizetype count(const QList<ClipboardItemPtr> &items) const;
 
+    // What the membership rule reads of a clip, copied out of it so that
+    // another thread can test it while the clip itself changes.
+    struct ClipFacts {
+        QUuid id;
+        QString type;
+        std::optional<QString> sourceAppName;
+        QStringList tags;
+        QString preview;
+        QDateTime timestamp;
+        static ClipFacts of(const ClipboardItem &item);
+    };
+
     // The collection's membership rule as it is now, prepared once for many
-    // clips: the same answers as filter() and matchesFilters().
+    // clips: the same answers as filter() and matchesFilters(). A prepared
+    // rule only reads, so it may test ClipFacts on any thread.
     class Membership
     {
     public:
         explicit Membership(const SmartCollection &collection);
         bool contains(const ClipboardItem &item) const;
         bool matchesFilters(const ClipboardItem &item) const;
+        bool contains(const ClipFacts &clip) const;
+        bool matchesFilters(const ClipFacts &clip) const;
+        bool isManualMember(const QUuid &id) const { return m_manual.contains(id); }
+        bool hasManualMembers() const { return !m_manual.isEmpty(); }
 
         // How a clip belongs when the age filter is left aside: whileRecent
         // clips belong while their time is not before the cutoff.
@@ -90,7 +107,10 @@ public:
         static std::optional<QDateTime> cutoffFor(const std::optional<qint64> &daysBack);
 
     private:
-        bool matchesFiltersExceptAge(const ClipboardItem &item) const;
+        template <typename Clip>
+        bool matches(const Clip &clip) const;
+        template <typename Clip>
+        bool matchesExceptAge(const Clip &clip) const;
 
         QSet<QUuid> m_manual;
         bool m_hasFilters = false;
