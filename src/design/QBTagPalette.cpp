@@ -4,12 +4,14 @@
 #include "Palettes.h"
 #include "TagManager.h"
 
-QBTagPalette::Colors QBTagPalette::colors(const QString &tag)
+QBTagPalette::Colors QBTagPalette::colors(const QString &tag) { return colors(TagManager::shared().color(tag)); }
+
+QBTagPalette::Colors QBTagPalette::colors(TagColor color)
 {
     const FamilyPalette &f = QB::family(AppTheme::current() == AppTheme::playful);
     const QBCustomPalette *c = QBCustomPalette::active();
     // A tag without a colour of its own reads as blue.
-    switch (TagManager::shared().color(tag)) {
+    switch (color) {
     case TagColor::red:
     case TagColor::pink:
         return {f.red, f.redSoft};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DynamicColor.h"
+#include "TagManager.h"
 
 #include <QString>
 
@@ -17,5 +18,7 @@ struct Colors {
 // By the lower-cased name; a tag without a stored colour takes the blue
 // pair of the built-in family, also under a custom theme.
 Colors colors(const QString &tag);
+// The pair of a tag colour itself.
+Colors colors(TagColor color);
 
 } // namespace QBTagPalette

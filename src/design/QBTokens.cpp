@@ -99,6 +99,17 @@ QVariantMap QBTokens::tagColors(const QString &tag, int) const
     return {{QStringLiteral("fg"), resolve(c.fg)}, {QStringLiteral("bg"), resolve(c.bg)}};
 }
 
+QVariantMap QBTokens::tagColorPair(const QString &colorName) const
+{
+    const QBTagPalette::Colors c = QBTagPalette::colors(TagColors::fromRawValue(colorName).value_or(TagColor::blue));
+    return {{QStringLiteral("fg"), resolve(c.fg)}, {QStringLiteral("bg"), resolve(c.bg)}};
+}
+
+QColor QBTokens::tagSwatch(const QString &colorName) const
+{
+    return TagColors::color(TagColors::fromRawValue(colorName).value_or(TagColor::blue), dark());
+}
+
 QColor QBTokens::codeColor(const QString &role) const
 {
     static const QHash<QString, DynamicColor> roles{

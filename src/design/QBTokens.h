@@ -140,6 +140,10 @@ public:
     // changes of the stored tag colours: QB.tagColors(tag, QB.tagColorsRevision).
     Q_INVOKABLE QVariantMap tagColors(const QString &tag, int revision = 0) const;
     int tagColorsRevision() const { return m_tagColorsRevision; }
+    // {fg, bg} of a tag colour by its name ("red", "teal", …; blue for others),
+    // and the plain colour of that name, as a colour swatch shows it.
+    Q_INVOKABLE QVariantMap tagColorPair(const QString &colorName) const;
+    Q_INVOKABLE QColor tagSwatch(const QString &colorName) const;
 
     // The code viewer's colour of a highlighting role ("keyword", "type",
     // "function", "string", "number", "comment", "meta", "addition"): it

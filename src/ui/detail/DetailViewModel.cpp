@@ -769,7 +769,7 @@ bool DetailViewModel::addTag(const QString &name, const QString &colorName)
     if (!m_clip || m_clip->tags().size() >= 10)
         return false;
     const QString tag = Text::trimmed(name);
-    if (tag.isEmpty() || tag.size() > 30)
+    if (tag.isEmpty() || Text::characterCount(tag) > 30)
         return false;
     for (const QString &existing : m_clip->tags()) {
         if (existing.compare(tag, Qt::CaseInsensitive) == 0)

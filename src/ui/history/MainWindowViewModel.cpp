@@ -275,6 +275,11 @@ ClipboardItemPtr MainWindowViewModel::item(const QUuid &id) const
     return nullptr;
 }
 
+QMetaObject::Connection MainWindowViewModel::onClipsChanged(QObject *context, std::function<void()> changed)
+{
+    return connect(this, &MainWindowViewModel::listChanged, context, std::move(changed));
+}
+
 // Counts the kinds once the classifier has them: of every loaded clip after
 // a full load (the last counts stay until then), else of the clips read since.
 void MainWindowViewModel::countKinds()
@@ -655,9 +660,9 @@ ClipboardItemPtr MainWindowViewModel::itemForId(const QString &clipId) const { r
 void MainWindowViewModel::copyToClipboard(const QString &clipId) { copyToClipboard(itemForId(clipId)); }
 void MainWindowViewModel::deleteItem(const QString &clipId) { deleteItem(itemForId(clipId)); }
 void MainWindowViewModel::togglePin(const QString &clipId) { togglePin(itemForId(clipId)); }
-void MainWindowViewModel::editItem(const QString &clipId, const QString &newContent)
+bool MainWindowViewModel::editItem(const QString &clipId, const QString &newContent)
 {
-    editItem(itemForId(clipId), newContent);
+    return editItem(itemForId(clipId), newContent);
 }
 void MainWindowViewModel::saveOCRTextAsNewItem(const QString &text, const QString &originalClipId)
 {
@@ -761,22 +766,29 @@ void MainWindowViewModel::setExpiry(const ClipboardItemPtr &item, int seconds)
     loadAllItems();
 }
 
-void MainWindowViewModel::editItem(const ClipboardItemPtr &item, const QString &newContent)
+bool MainWindowViewModel::editItem(const ClipboardItemPtr &item, const QString &newContent)
 {
-    if (!m_isSetUp || !m_context || !item)
-        return;
+    if (!m_isSetUp || !m_context || !item) {
+        setErrorMessage(QStringLiteral("Failed to edit item: the item is no longer in the history"));
+        return false;
+    }
     if (!QStringView(newContent).isValidUtf16()) {
         setErrorMessage(QStringLiteral("Failed to convert content to data"));
-        return;
+        return false;
     }
     try {
-        PersistenceService(*m_context).updateItemContent(*item, newContent.toUtf8(), ClipboardType::plainText);
+        PersistenceService service(*m_context);
+        service.updateItemContent(*item, newContent.toUtf8(), ClipboardType::plainText, [](ClipboardItem &edited) {
+            // Text edited into a secret is masked as a new copy of it would be.
+            ClipboardMonitor::maskIfSensitive(edited);
+        });
     } catch (const StoreError &e) {
         m_context->rollback();
         setErrorMessage(QStringLiteral("Failed to edit item: ") + e.description());
-        return;
+        return false;
     }
     loadAllItems();
+    return true;
 }
 
 void MainWindowViewModel::storeNewItem(const ClipboardItemPtr &item, const QString &failure)

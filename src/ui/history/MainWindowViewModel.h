@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipLookup.h"
 #include "ClipboardItem.h"
 #include "ClipboardMonitor.h"
 #include "CollectionCounts.h"
@@ -43,9 +44,10 @@
 // Usage signals: "sortChanged" (option), "searchPerformed" (resultCount),
 // "filterApplied", "itemCopied" (type), "itemDeleted" (type), "itemsMerged"
 // (count). Main thread only.
-class MainWindowViewModel : public QObject
+class MainWindowViewModel : public QObject, public ClipLookup
 {
     Q_OBJECT
+    Q_INTERFACES(ClipLookup)
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history window.")
     // The listed clips, one row each (see HistoryListModel for the roles).
@@ -134,7 +136,7 @@ public:
     // The clip expires this many seconds from now (30, 60, 300 or 1800 send
     // "expirySet"); 0 or less removes the expiry. Saved to the store.
     Q_INVOKABLE void setExpiry(const QString &clipId, int seconds);
-    Q_INVOKABLE void editItem(const QString &clipId, const QString &newContent);
+    Q_INVOKABLE bool editItem(const QString &clipId, const QString &newContent);
     Q_INVOKABLE void saveOCRTextAsNewItem(const QString &text, const QString &originalClipId);
     // Joins the texts of the clips in the given order into one new clip
     // (MergeText); nothing with fewer than two clips found or an image or
@@ -147,7 +149,10 @@ public:
     void deleteItem(const ClipboardItemPtr &item);
     void togglePin(const ClipboardItemPtr &item);
     void setExpiry(const ClipboardItemPtr &item, int seconds);
-    void editItem(const ClipboardItemPtr &item, const QString &newContent);
+    // Stores the text as the clip's plain-text content (a secret in it is
+    // masked as in a new copy); false, with `errorMessage` saying why, when
+    // it could not be stored.
+    bool editItem(const ClipboardItemPtr &item, const QString &newContent);
     void saveOCRTextAsNewItem(const QString &text, const ClipboardItemPtr &originalItem);
     bool mergeItems(const QList<QUuid> &ids);
     // Deletes the unpinned clips among these in one transaction (pinned ones
@@ -185,7 +190,8 @@ public:
     ClipboardItemPtr selectedItem() const { return m_selectedItem; }
     void setSelectedItem(const ClipboardItemPtr &item);
     // A loaded clip by id, or null.
-    ClipboardItemPtr item(const QUuid &id) const;
+    ClipboardItemPtr item(const QUuid &id) const override;
+    QMetaObject::Connection onClipsChanged(QObject *context, std::function<void()> changed) override;
     ClipboardMonitor *clipboardMonitor() const { return m_monitor; }
     ModelContext *modelContext() const { return m_context; }
 

@@ -125,6 +125,24 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
         if (m_showDatePicker)
             m_datePicker->refreshCounts();
     });
+    m_editSheet = new EditItemSheetModel(this);
+    m_editSheet->setSaver([this](const QString &text) -> QString {
+        const ClipboardItemPtr item =
+            m_history && !m_editingItemId.isEmpty() ? m_history->item(QUuid::fromString(m_editingItemId)) : nullptr;
+        if (!item)
+            return QStringLiteral("Failed to edit item: the item is no longer in the history");
+        return m_history->editItem(item, text) ? QString() : m_history->errorMessage();
+    });
+    connect(m_editSheet, &EditItemSheetModel::closed, this, [this] { setEditingItemId({}); });
+    m_collectionEditor = new CollectionEditorModel(h->modelContext(), this);
+    connect(m_collectionEditor, &CollectionEditorModel::closed, this, [this] { setShowCollectionEditor(false); });
+    connect(m_collectionEditor, &CollectionEditorModel::aboutToDelete, this,
+            &ModalWindowViewModel::collectionEditorDeleted);
+    // The editor's count follows the history as it is reloaded.
+    connect(h, &MainWindowViewModel::countsChanged, this, [this] {
+        if (m_showCollectionEditor && m_history)
+            m_collectionEditor->setClips(m_history->allItems());
+    });
     m_lastMainPane = mainPane();
     m_lastRightPane = rightPane();
     m_lastItemShortcutsEnabled = itemShortcutsEnabled();
@@ -809,15 +827,16 @@ void ModalWindowViewModel::toggleMergeSelection(const QString &clipId, bool shif
 
 void ModalWindowViewModel::saveEdit(const QString &text)
 {
-    if (m_history && !m_editingItemId.isEmpty())
-        if (const ClipboardItemPtr item = m_history->item(QUuid::fromString(m_editingItemId)))
-            m_history->editItem(item, text);
-    setEditingItemId({});
+    if (m_editingItemId.isEmpty())
+        return;
+    m_editSheet->setText(text);
+    m_editSheet->save();
 }
 
 void ModalWindowViewModel::newCollection()
 {
     m_editingCollectionId.clear();
+    m_collectionEditor->open({}, m_history ? m_history->allItems() : QList<ClipboardItemPtr>());
     setShowCollectionEditor(true);
     Q_EMIT collectionEditorChanged();
 }
@@ -825,6 +844,8 @@ void ModalWindowViewModel::newCollection()
 void ModalWindowViewModel::editCollection(const QString &collectionId)
 {
     m_editingCollectionId = collectionId;
+    m_collectionEditor->open(QUuid::fromString(collectionId),
+                             m_history ? m_history->allItems() : QList<ClipboardItemPtr>());
     setShowCollectionEditor(true);
     Q_EMIT collectionEditorChanged();
 }
@@ -973,6 +994,13 @@ void ModalWindowViewModel::setEditingItemId(const QString &id)
         return;
     const bool wasOpen = sheetOpen();
     m_editingItemId = id;
+    if (!id.isEmpty()) {
+        const ClipboardItemPtr item = m_history ? m_history->item(QUuid::fromString(id)) : nullptr;
+        if (item)
+            m_editSheet->load(*item);
+        else
+            m_editSheet->load(QString(), QString());
+    }
     Q_EMIT editingItemIdChanged();
     if (wasOpen != sheetOpen())
         Q_EMIT sheetOpenChanged();

@@ -3,6 +3,8 @@
 #include "ClipboardItem.h"
 #include "DateRangePickerModel.h"
 #include "HistoryDates.h"
+#include "CollectionEditorModel.h"
+#include "EditItemSheetModel.h"
 #include "HistoryPageModel.h"
 #include "HistoryTypes.h"
 #include "MainWindowViewModel.h"
@@ -91,10 +93,14 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(QString editingItemId READ editingItemId WRITE setEditingItemId NOTIFY editingItemIdChanged)
     // Its text as the sheet opens with it.
     Q_PROPERTY(QString editingText READ editingText NOTIFY editingItemIdChanged)
+    // The edit sheet's state, loaded with that clip whenever it opens.
+    Q_PROPERTY(EditItemSheetModel *editSheet READ editSheet CONSTANT)
     // The collection editor, and the collection it edits (empty: a new one).
     Q_PROPERTY(bool showCollectionEditor READ showCollectionEditor WRITE setShowCollectionEditor NOTIFY
                    collectionEditorChanged)
     Q_PROPERTY(QString editingCollectionId READ editingCollectionId NOTIFY collectionEditorChanged)
+    // The collection editor's state, loaded whenever it opens.
+    Q_PROPERTY(CollectionEditorModel *collectionEditor READ collectionEditor CONSTANT)
     // A sheet stands over the window: the window's keys leave it alone.
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged)
     // The snippet selected in the snippets pane, or empty.
@@ -131,6 +137,8 @@ public:
     DateRangePickerModel *datePicker() { return m_datePicker; }
     RowMenuModel *rowMenu() { return &m_rowMenu; }
     QuickLookViewModel *quickLook() { return &m_quickLook; }
+    EditItemSheetModel *editSheet() const { return m_editSheet; }
+    CollectionEditorModel *collectionEditor() const { return m_collectionEditor; }
 
     // The view appeared (the window was shown): the history is set up or
     // read again and the search field takes the focus.
@@ -226,6 +234,8 @@ public:
     // A tap on a row in merge mode: ticks or unticks it; with Shift, ticks
     // the shown clips from the last tapped one to this one.
     Q_INVOKABLE void toggleMergeSelection(const QString &clipId, bool shift);
+    // Saves the text through the edit sheet: it closes once stored and
+    // stays open with the reason when not.
     Q_INVOKABLE void saveEdit(const QString &text);
     Q_INVOKABLE void newCollection();
     Q_INVOKABLE void editCollection(const QString &collectionId);
@@ -325,6 +335,8 @@ private:
     SidebarViewModel *m_sidebar = nullptr;
     RowMenuModel m_rowMenu{this};
     QuickLookViewModel m_quickLook{m_history};
+    EditItemSheetModel *m_editSheet = nullptr;
+    CollectionEditorModel *m_collectionEditor = nullptr;
 
     bool m_appeared = false;
     QTimer m_releaseTimer;

@@ -9,6 +9,7 @@
 #include "DemoHistory.h"
 #include "DetailSamples.h"
 #include "HistoryWindow.h"
+#include "ImageTextSamples.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "ModelContainer.h"
@@ -557,6 +558,12 @@ const QList<RunnerView> &runnerViews()
          {RuleBuilderSheet::width, RuleBuilderSheet::height}},
         {QStringLiteral("rule-editor-action-menu"), ruleEditor(presetTarget(), 4, 4, QStringLiteral("action")),
          {RuleBuilderSheet::width, RuleBuilderSheet::height}},
+        {QStringLiteral("add-tag-popover"), SheetSamples::addTag(QStringLiteral("typed")), {260, 0}},
+        {QStringLiteral("add-tag-popover-duplicate"), SheetSamples::addTag(QStringLiteral("duplicate")), {260, 0}},
+        {QStringLiteral("edit-sheet"), SheetSamples::editSheet(QStringLiteral("rich")), {560, 0}},
+        {QStringLiteral("edit-sheet-refused"), SheetSamples::editSheet(QStringLiteral("refused")), {560, 0}},
+        {QStringLiteral("collection-editor"), SheetSamples::collectionEditor(QStringLiteral("new")), {560, 0}},
+        {QStringLiteral("collection-editor-edit"), SheetSamples::collectionEditor(QStringLiteral("edit")), {560, 0}},
         {QStringLiteral("onboarding"), OnboardingWindow::viewSpec(), OnboardingWindow::size},
         {QStringLiteral("onboarding-shortcut"), OnboardingWindow::viewSpec(1), OnboardingWindow::size},
         {QStringLiteral("onboarding-pasting"), OnboardingWindow::viewSpec(2), OnboardingWindow::size},

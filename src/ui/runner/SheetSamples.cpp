@@ -1,81 +1,84 @@
 #include "SheetSamples.h"
 
 #include "ClipboardItem.h"
-#include "DemoImageText.h"
-#include "LiveTextViewModel.h"
-#include "OCRResultSheetModel.h"
-
-#include <QBuffer>
-#include <QDir>
+#include "CollectionEditorModel.h"
+#include "EditItemSheetModel.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "SmartCollection.h"
 
 namespace {
 
-QByteArray samplePng()
+QList<ClipboardItemPtr> demoClips(ModelContext &context)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    DemoImageText::sample().image.save(&buffer, "PNG");
-    return bytes;
-}
-
-ClipboardItemPtr sampleClip(bool withStoredText)
-{
-    ClipboardItem::Values v;
-    v.type = ClipboardType::image;
-    v.content = withStoredText ? samplePng() : QByteArray();
-    v.size = v.content.size();
-    v.preview = QStringLiteral("Image 760 × 400");
-    auto clip = std::make_shared<ClipboardItem>(v);
-    if (withStoredText) {
-        const OCRResult analysis = DemoImageText::analysis();
-        QStringList lines;
-        for (const OCRLine &line : analysis.lines)
-            lines << line.text;
-        clip->setImageTextContent(lines.join(u'\n'));
-        clip->setOcrConfidence(0.87f);
-        clip->setOcrDetectedColors(QStringList{QStringLiteral("#3D78FF"), QStringLiteral("#E0563B")});
-        clip->setOcrDetectedURLs(QStringList{
-            QStringLiteral("https://www.example.com"),
-            QStringLiteral("https://docs.example.com/guides/getting-started/with-a-rather-long-address/index.html")});
-        clip->setOcrCodeLanguage(QStringLiteral("Python"));
-        clip->setOcrLinesData(OCRLine::encodeList(analysis.lines));
-    }
-    return clip;
+    FetchDescriptor<ClipboardItem> newestFirst;
+    newestFirst.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
+    return context.fetch(newestFirst);
 }
 
 } // namespace
 
-ViewSpec imageTextSheetSample(const QString &state)
+ViewSpec SheetSamples::addTag(const QString &state)
 {
-    return {QUrl(QStringLiteral("qrc:/runner/SheetSampleView.qml")), [state](ViewHost &host) {
-                auto *model = new OCRResultSheetModel(&host);
-                model->setItem(sampleClip(state == u"text"));
-                if (state == u"text") {
-                    model->start();
-                    model->setShowLineByLine(true);
-                } else if (state == u"code") {
-                    model->applyOutcome(DemoImageText::analysis());
-                    model->setShowLineByLine(true);
-                } else if (state == u"error") {
-                    model->start();  // the clip holds no picture
-                }
-                return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};
+    return {QUrl(QStringLiteral("qrc:/runner/AddTagSampleView.qml")), [state](ViewHost &) {
+                const bool duplicate = state == QLatin1String("duplicate");
+                return QVariantMap{
+                    {QStringLiteral("existingTags"), QStringList{QStringLiteral("work"), QStringLiteral("links")}},
+                    {QStringLiteral("tagName"), duplicate ? QStringLiteral("Work") : QStringLiteral("  Quarterly review ")},
+                    {QStringLiteral("colorName"), duplicate ? QStringLiteral("blue") : QStringLiteral("teal")}};
             }};
 }
 
-ViewSpec liveTextSample()
+ViewSpec SheetSamples::editSheet(const QString &state)
 {
-    return {QUrl(QStringLiteral("qrc:/runner/LiveTextSampleView.qml")), [](ViewHost &host) {
-                const QString dir = QDir::homePath() + QStringLiteral("/Live Text");
-                QDir().mkpath(dir);
-                const QString file = dir + QStringLiteral("/sample.png");
-                DemoImageText::sample().image.save(file, "PNG");
-                auto *model = new LiveTextViewModel(&host);
-                model->setImage(samplePng(), QStringLiteral("sample"));
-                model->applyOutcome(DemoImageText::analysis());
-                model->select(2, 5);
-                return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)},
-                                   {QStringLiteral("source"), QUrl::fromLocalFile(file)}};
+    return {QUrl(QStringLiteral("qrc:/runner/EditSheetSampleView.qml")), [state](ViewHost &host) {
+                auto *sheet = new EditItemSheetModel(&host);
+                QString text = QStringLiteral("Meeting notes\n- ship the release on Friday\n- book the room");
+                QString type = QStringLiteral("plainText");
+                if (host.modelContainer()) {
+                    ModelContext context(*host.modelContainer());
+                    for (const ClipboardItemPtr &item : demoClips(context)) {
+                        if (item->clipboardType() == ClipboardType::richText) {
+                            text = item->getContentAsString().value_or(text);
+                            type = QStringLiteral("richText");
+                            break;
+                        }
+                    }
+                }
+                const bool refused = state == QLatin1String("refused");
+                if (refused)
+                    sheet->setSaver([](const QString &) {
+                        return QStringLiteral("Failed to edit item: database or disk is full");
+                    });
+                sheet->load(text, refused ? QStringLiteral("plainText") : type);
+                sheet->setText(sheet->text() + QStringLiteral("\nAdded a line."));
+                if (refused)
+                    sheet->save();
+                return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(sheet)}};
+            }};
+}
+
+ViewSpec SheetSamples::collectionEditor(const QString &state)
+{
+    return {QUrl(QStringLiteral("qrc:/runner/CollectionEditorSampleView.qml")), [state](ViewHost &host) {
+                auto *context = host.modelContainer() ? new ModelContext(*host.modelContainer(), &host) : nullptr;
+                auto *editor = new CollectionEditorModel(context, &host);
+                const QList<ClipboardItemPtr> clips = context ? demoClips(*context) : QList<ClipboardItemPtr>();
+                QUuid id;
+                if (context && state == QLatin1String("edit")) {
+                    // A collection of its own, never saved: the demo store stays as it is.
+                    auto collection = std::make_shared<SmartCollection>(
+                        QUuid::createUuid(), QStringLiteral("Release work from the team chat"), QStringLiteral("briefcase"),
+                        QStringLiteral("#8F54FF"), QDateTime::currentDateTime(), QStringLiteral("plainText"),
+                        QStringLiteral("Slack"), QStringLiteral("work"), QStringLiteral("release"), 30);
+                    QList<QUuid> manual;
+                    for (int i = 0; i < std::min<qsizetype>(3, clips.size()); ++i)
+                        manual.append(clips[i]->id());
+                    collection->setManualItemIDs(manual);
+                    context->insert(collection);
+                    id = collection->id();
+                }
+                editor->open(id, clips);
+                return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(editor)}};
             }};
 }

@@ -2,12 +2,13 @@
 
 #include "ViewHost.h"
 
-#include <QString>
-
-// The image-text sheet over the sample picture of text and a QR code, in
-// one state: "text" (a stored result with colours, links, code and lines
-// shown), "code" (the QR code with the text beside it), "processing" or "error".
-ViewSpec imageTextSheetSample(const QString &state);
-
-// The sample picture with its Live Text overlay and two lines selected.
-ViewSpec liveTextSample();
+// The sheets over the demo history: the add-tag popover, the edit sheet and
+// the smart-collection editor, each in the state named by `state`.
+namespace SheetSamples {
+// "typed" (a name and a colour chosen) or "duplicate" (a name already on the clip).
+ViewSpec addTag(const QString &state);
+// "rich" (a rich-text clip, edited) or "refused" (a save the store refused).
+ViewSpec editSheet(const QString &state);
+// "new" (nothing typed) or "edit" (a collection with every filter set).
+ViewSpec collectionEditor(const QString &state);
+} // namespace SheetSamples

@@ -1,6 +1,5 @@
 #include "LiveTextViewModel.h"
 
-#include "MainWindowViewModel.h"
 #include "Pasteboard.h"
 #include "UrlOpener.h"
 #include "WebLink.h"
@@ -38,18 +37,18 @@ QObject *LiveTextViewModel::history() const { return m_history; }
 
 void LiveTextViewModel::setHistory(QObject *history)
 {
-    auto *model = qobject_cast<MainWindowViewModel *>(history);
-    if (history && !model)
-        qWarning("LiveTextViewModel: history must be a MainWindowViewModel, not %s",
-                 history->metaObject()->className());
-    if (m_history == model)
+    auto *clips = qobject_cast<ClipLookup *>(history);
+    if (history && !clips) {
+        qWarning("LiveTextViewModel: history must be a ClipLookup, not %s", history->metaObject()->className());
+        history = nullptr;
+    }
+    if (m_history == history)
         return;
-    if (m_history)
-        disconnect(m_history, nullptr, this, nullptr);
-    m_history = model;
+    disconnect(m_historyChanged);
+    m_history = history;
     // A clip not loaded yet may come with the next reload.
-    if (m_history)
-        connect(m_history, &MainWindowViewModel::listChanged, this, &LiveTextViewModel::lookUpImage);
+    if (clips)
+        m_historyChanged = clips->onClipsChanged(this, [this] { lookUpImage(); });
     Q_EMIT inputChanged();
     lookUpImage();
 }
@@ -73,11 +72,14 @@ void LiveTextViewModel::setActive(bool active)
         startAnalysis();
 }
 
+ClipLookup *LiveTextViewModel::lookup() const { return qobject_cast<ClipLookup *>(m_history.data()); }
+
 void LiveTextViewModel::lookUpImage()
 {
-    const ClipboardItemPtr item = m_history ? m_history->item(QUuid::fromString(m_clipId)) : nullptr;
+    ClipLookup *clips = lookup();
+    const ClipboardItemPtr item = clips ? clips->item(QUuid::fromString(m_clipId)) : nullptr;
     if (!item || item->clipboardType() != ClipboardType::image) {
-        if (!m_clipId.isEmpty() && m_history && !item)
+        if (!m_clipId.isEmpty() && clips && !item)
             return;  // not loaded (yet): keep what is shown
         setImage({}, {});
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipLookup.h"
 #include "ClipboardItem.h"
 #include "LiveTextModels.h"
 #include "OCRService.h"
@@ -10,13 +11,12 @@
 
 #include <optional>
 
-class MainWindowViewModel;
-
 // The Live Text overlay of one picture: the text and codes recognised in it,
 // laid over the picture where they were found, a selection of words the user
 // drags out and copies, and the codes' actions.
 //
-// The picture is the image clip `clipId` of `history` (or one handed in by
+// The picture is the image clip `clipId` of `history`, a ClipLookup such as the
+// history window's view model (or one handed in by
 // setImage()). Each new picture cancels the analysis of the previous one and
 // clears its boxes; the same picture again starts nothing. Analysis runs on a
 // worker thread, only while `active`, and ends with the model. Main thread only.
@@ -95,7 +95,10 @@ private:
     void stopAnalysis();
     void clearAnalysis();
 
-    QPointer<MainWindowViewModel> m_history;
+    ClipLookup *lookup() const;
+
+    QPointer<QObject> m_history;
+    QMetaObject::Connection m_historyChanged;
     QString m_clipId;
     bool m_active = false;
 

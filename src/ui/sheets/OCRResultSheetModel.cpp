@@ -2,7 +2,6 @@
 
 #include "CodeLanguage.h"
 #include "Diagnostics.h"
-#include "MainWindowViewModel.h"
 #include "Pasteboard.h"
 #include "Text.h"
 #include "UrlOpener.h"
@@ -39,13 +38,13 @@ QObject *OCRResultSheetModel::history() const { return m_history; }
 
 void OCRResultSheetModel::setHistory(QObject *history)
 {
-    auto *model = qobject_cast<MainWindowViewModel *>(history);
-    if (history && !model)
-        qWarning("OCRResultSheetModel: history must be a MainWindowViewModel, not %s",
-                 history->metaObject()->className());
-    if (m_history == model)
+    if (history && !qobject_cast<ClipLookup *>(history)) {
+        qWarning("OCRResultSheetModel: history must be a ClipLookup, not %s", history->metaObject()->className());
+        history = nullptr;
+    }
+    if (m_history == history)
         return;
-    m_history = model;
+    m_history = history;
     Q_EMIT inputChanged();
 }
 
@@ -61,7 +60,8 @@ ClipboardItemPtr OCRResultSheetModel::currentItem() const
 {
     if (m_item)
         return m_item;
-    return m_history ? m_history->item(QUuid::fromString(m_clipId)) : nullptr;
+    auto *clips = qobject_cast<ClipLookup *>(m_history.data());
+    return clips ? clips->item(QUuid::fromString(m_clipId)) : nullptr;
 }
 
 // ---- read-outs -------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipLookup.h"
 #include "ClipboardItem.h"
 #include "OCRListModels.h"
 #include "OCRService.h"
@@ -10,8 +11,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class MainWindowViewModel;
 
 // The image-text sheet of one image clip: what recognition found in it (the
 // text or a code's payload, confidence, colours, links, code language and
@@ -28,7 +27,7 @@ class OCRResultSheetModel : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    // The history window's MainWindowViewModel and the clip, for QML hosts.
+    // The clips (a ClipLookup: the history window's view model) and the clip, for QML hosts.
     Q_PROPERTY(QObject *history READ history WRITE setHistory NOTIFY inputChanged)
     Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY inputChanged)
 
@@ -129,7 +128,7 @@ private:
     void recognize();
     void stopRecognition();
 
-    QPointer<MainWindowViewModel> m_history;
+    QPointer<QObject> m_history;
     QString m_clipId;
     ClipboardItemPtr m_item;
 

@@ -15,6 +15,7 @@
 
 void qml_register_types_Quillbox_History();
 void qml_register_types_Quillbox_Detail();
+void qml_register_types_Quillbox_Sheets();
 
 // Merge multi-selection in the running program: two clips copied in another
 // X client are ticked with the mouse and merged into one new clip in the
@@ -56,6 +57,7 @@ private Q_SLOTS:
     {
         qml_register_types_Quillbox_History();
         qml_register_types_Quillbox_Detail();
+        qml_register_types_Quillbox_Sheets();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());

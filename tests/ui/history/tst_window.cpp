@@ -3,6 +3,7 @@
 #include "HistoryPageModel.h"
 #include "ModelContainerProvider.h"
 #include "ShortcutKeys.h"
+#include "ContentKindCache.h"
 #include "TestSupport.h"
 
 #include <QStandardItemModel>
@@ -688,6 +689,63 @@ private Q_SLOTS:
         QVERIFY(h.window->editingItemId().isEmpty());
         QVERIFY(!h.window->sheetOpen());
         QVERIFY(texts(h.vm->allItems()).contains(QStringLiteral("edited")));
+    }
+
+    // A refused save keeps the sheet open on the same clip, with the typed
+    // text and the store's reason; the clip is unchanged.
+    void aRefusedEditKeepsTheSheet()
+    {
+        WindowHarness h;
+        h.show(2);
+        h.select(1);
+        h.window->editSelectedItem();
+        const QString id = h.window->editingItemId();
+        EditItemSheetModel *sheet = h.window->editSheet();
+        QCOMPARE(sheet->text(), QStringLiteral("clip 1"));
+        sheet->setText(QStringLiteral("clip 1, edited"));
+        {
+            const auto refusal = h.refuseWrites();
+            QVERIFY(!sheet->save());
+        }
+        QCOMPARE(h.window->editingItemId(), id);
+        QVERIFY(h.window->sheetOpen());
+        QCOMPARE(sheet->text(), QStringLiteral("clip 1, edited"));
+        QVERIFY(sheet->errorMessage().startsWith(QStringLiteral("Failed to edit item: ")));
+        QVERIFY(!h.context.hasChanges());
+        QVERIFY(texts(h.store.clips()).contains(QStringLiteral("clip 1")));
+
+        QVERIFY(sheet->save());
+        QVERIFY(!h.window->sheetOpen());
+        QVERIFY(texts(h.store.clips()).contains(QStringLiteral("clip 1, edited")));
+    }
+
+    // Text edited into a secret is masked as a new copy of it would be, and
+    // the detector memo sees the new text.
+    void anEditIntoASecretIsMasked()
+    {
+        WindowHarness h;
+        h.show(1);
+        h.select(0);
+        const ClipboardItemPtr clip = h.vm->selectedItem();
+        const QString plain = QStringLiteral("see the attached page for details ") + QString(200, QLatin1Char('x'));
+        h.window->editSelectedItem();
+        h.window->saveEdit(plain);
+        QVERIFY(!h.vm->item(clip->id())->maskMode());
+        QCOMPARE(DetectorKindCache::shared().kind(*h.vm->item(clip->id())), std::optional<DetectorKind>());
+
+        const QString secret = QStringLiteral("token ghp_") + QString(36, QLatin1Char('a')) + QString(204, QLatin1Char('y'));
+        h.vm->setSelectedItem(h.vm->item(clip->id()));
+        h.window->editSelectedItem();
+        QVERIFY(!h.window->editingItemId().isEmpty());
+        h.window->saveEdit(secret);
+        QVERIFY(!h.window->sheetOpen());
+        const ClipboardItemPtr stored = h.store.clips().first();
+        QCOMPARE(stored->maskMode(), std::optional<QString>(QStringLiteral("listAndPreviews")));
+        QCOMPARE(stored->preview(), secret.left(200));
+        QCOMPARE(stored->size(), qint64(secret.toUtf8().size()));
+        QVERIFY(stored->expiresAt());
+        QVERIFY(*stored->expiresAt() <= QDateTime::currentDateTime().addSecs(300));
+        QVERIFY(DetectorKindCache::shared().kind(*h.vm->item(clip->id())).has_value());
     }
 
     void settingsAndFocus()

@@ -15,6 +15,7 @@
 
 void qml_register_types_Quillbox_History();
 void qml_register_types_Quillbox_Detail();
+void qml_register_types_Quillbox_Sheets();
 void qml_register_types_Quillbox_Transforms();
 void qml_register_types_Quillbox_Snippets();
 void qml_register_types_Quillbox_Sheets();
@@ -53,6 +54,7 @@ private Q_SLOTS:
     {
         qml_register_types_Quillbox_History();
         qml_register_types_Quillbox_Detail();
+        qml_register_types_Quillbox_Sheets();
         qml_register_types_Quillbox_Transforms();
         qml_register_types_Quillbox_Snippets();
         qml_register_types_Quillbox_Sheets();

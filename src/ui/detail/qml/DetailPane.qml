@@ -22,7 +22,7 @@ Rectangle {
     // Sheets and popovers other views bring; their buttons are dimmed until then.
     property bool snippetEditorAvailable: false
     property bool transformPickerAvailable: true
-    property bool addTagPopoverAvailable: false
+    property bool addTagPopoverAvailable: true
 
     signal copied()
     signal pasteRequested()

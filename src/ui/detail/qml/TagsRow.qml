@@ -1,17 +1,18 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import Quillbox.Design
 import Quillbox.Detail
+import Quillbox.Sheets
 
 // The clip's tags with their remove buttons, and "Add tag" while it has
-// fewer than ten.
+// fewer than ten, which opens the add-tag popover below it.
 Item {
     id: root
 
     required property DetailViewModel model
-    // The add-tag popover is not there yet: without it the button is shown
-    // dimmed and does nothing.
-    property bool canOpenAddTag: false
+    // Without it the button is shown dimmed and does nothing.
+    property bool canOpenAddTag: true
 
     implicitHeight: Math.max(20, tags.implicitHeight)
 
@@ -75,6 +76,38 @@ Item {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.model.showAddTagPopover = !root.model.showAddTagPopover
             }
+        }
+    }
+
+    AddTagPopoverModel {
+        id: addTagModel
+        onAdded: (name, color) => root.model.addTag(name, color)
+        onDismissed: root.model.showAddTagPopover = false
+    }
+    Popup {
+        id: addTagPopup
+        objectName: "addTagPopup"
+        parent: addTag
+        y: addTag.height + 6
+        margins: 8
+        padding: 0
+        visible: root.model.showAddTagPopover
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        onOpened: {
+            addTagModel.existingTags = root.model.tags
+            addTagModel.reset()
+            addTagForm.focusName()
+        }
+        onClosed: root.model.showAddTagPopover = false
+        AddTagPopover {
+            id: addTagForm
+            model: addTagModel
+        }
+        background: Rectangle {
+            color: QB.raised
+            radius: QB.playful ? 14 : 10
+            border.color: QB.line2
+            border.width: 1
         }
     }
 }

@@ -1,18 +1,24 @@
 import QtQuick
-import QtQuick.Layouts
 import Quillbox.Design
 import Quillbox.History
+import Quillbox.Sheets
 
 // Where the smart-collection editor stands over the window while
-// `model.showCollectionEditor`: a new collection when `editingCollectionId`
-// is empty, else that one. Deleting the collection there calls
-// `model.collectionEditorDeleted()` first. Stand-in until the editor is built.
+// `model.showCollectionEditor`, on `model.collectionEditor` (a new
+// collection when `editingCollectionId` is empty, else that one). It
+// closes itself once saved, deleted or cancelled.
 Item {
     id: root
 
     required property ModalWindowViewModel model
 
     visible: root.model.showCollectionEditor
+    onVisibleChanged: {
+        if (visible)
+            editor.focusName()
+        else
+            root.model.searchFocused = true
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -22,33 +28,15 @@ Item {
             anchors.fill: parent
         }
     }
-    Rectangle {
+    CollectionEditor {
+        id: editor
+        objectName: "collectionEditor"
         anchors.centerIn: parent
-        width: 420
-        height: 160
+        width: 560
+        height: implicitHeight
+        model: root.model.collectionEditor
         radius: QB.playful ? 18 : 12
-        color: QB.raised
         border.color: QB.line2
         border.width: 1
-
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.margins: 18
-            spacing: 12
-
-            Text {
-                text: root.model.editingCollectionId === "" ? "New smart collection" : "Edit smart collection"
-                font: QB.uiFont(15, Font.Bold)
-                color: QB.text
-            }
-            Item {
-                Layout.fillHeight: true
-            }
-            QBButton {
-                Layout.alignment: Qt.AlignRight
-                text: "Close"
-                onClicked: root.model.showCollectionEditor = false
-            }
-        }
     }
 }

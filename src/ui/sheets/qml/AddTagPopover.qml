@@ -1,0 +1,128 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Quillbox.Design
+import Quillbox.Sheets
+
+// The form of the add-tag popover: name, colour, preview, Cancel and Add.
+// Return adds a valid name, Escape cancels; the presenter closes it on the
+// model's `dismissed`.
+Rectangle {
+    id: root
+
+    required property AddTagPopoverModel model
+
+    // Gives the name field the keyboard focus (the presenter calls it on showing).
+    function focusName() {
+        nameField.forceActiveFocus()
+    }
+
+    implicitWidth: 260
+    implicitHeight: column.implicitHeight + 32
+    color: QB.raised
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 14
+
+        Text {
+            text: "Add tag"
+            font: QB.uiFont(13, Font.DemiBold)
+            color: QB.text
+            textFormat: Text.PlainText
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            QBTextField {
+                id: nameField
+                objectName: "tagName"
+                Layout.fillWidth: true
+                implicitHeight: 28
+                placeholderText: "Tag name"
+                focused: activeFocus
+                text: root.model.tagName
+                onTextEdited: root.model.tagName = text
+                Keys.onReturnPressed: root.model.add()
+                Keys.onEnterPressed: root.model.add()
+                Keys.onEscapePressed: root.model.cancel()
+            }
+            Text {
+                objectName: "validationMessage"
+                Layout.fillWidth: true
+                visible: root.model.validationMessage !== ""
+                text: root.model.validationMessage
+                font: QB.systemFont(11)
+                color: QB.red
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+            }
+        }
+
+        ColumnLayout {
+            spacing: 8
+            QBFieldLabel {
+                text: "Color"
+            }
+            Row {
+                spacing: 8
+                Repeater {
+                    model: root.model.colorOptions
+                    delegate: ColorSwatch {
+                        required property string modelData
+                        objectName: "swatch-" + modelData
+                        swatchColor: QB.tagSwatch(modelData)
+                        selected: root.model.selectedColor === modelData
+                        help: root.model.colorTitle(modelData)
+                        onClicked: root.model.selectedColor = modelData
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            visible: root.model.trimmedName !== ""
+            spacing: 8
+            QBFieldLabel {
+                text: "Preview"
+            }
+            TagPreviewChip {
+                objectName: "preview"
+                Layout.maximumWidth: 180
+                name: root.model.trimmedName
+                colorName: root.model.selectedColor
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Item {
+                Layout.fillWidth: true
+            }
+            QBButton {
+                objectName: "cancel"
+                text: "Cancel"
+                kind: QBButton.Secondary
+                buttonHeight: 28
+                hPadding: 12
+                font: QB.uiFont(12, Font.Medium)
+                onClicked: root.model.cancel()
+            }
+            QBButton {
+                objectName: "add"
+                text: "Add tag"
+                kind: QBButton.Primary
+                buttonHeight: 28
+                hPadding: 12
+                font: QB.uiFont(12, Font.Medium)
+                enabled: root.model.isValid
+                opacity: enabled ? 1.0 : 0.5
+                onClicked: root.model.add()
+            }
+        }
+    }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// One round colour choice, 22 points: a ring around a dot while selected,
+// a plain dot else.
+AbstractButton {
+    id: control
+
+    property color swatchColor
+    property bool selected: false
+    // Tooltip; none when empty.
+    property string help
+
+    implicitWidth: 22
+    implicitHeight: 22
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    padding: 0
+
+    ToolTip.visible: hovered && help !== ""
+    ToolTip.text: help
+    ToolTip.delay: 600
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    contentItem: Item {
+        Rectangle {
+            objectName: "ring"
+            anchors.fill: parent
+            visible: control.selected
+            radius: width / 2
+            color: "transparent"
+            border.color: control.swatchColor
+            border.width: 2
+        }
+        Rectangle {
+            objectName: "dot"
+            anchors.centerIn: parent
+            width: control.selected ? 14 : 18
+            height: width
+            radius: width / 2
+            color: control.swatchColor
+        }
+    }
+    background: null
+}
