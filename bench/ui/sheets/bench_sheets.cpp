@@ -13,30 +13,21 @@
 #include "SmartCollection.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
 
 #include <map>
 #include <memory>
 
 namespace {
 
-// Every clip of a store of `clips` clips, made and read once per size.
+// Every clip of a store of `clips` clips, read once per size.
 const QList<ClipboardItemPtr> &clipsOf(int clips)
 {
-    static std::map<int, std::unique_ptr<ModelContainer>> stores;
     static std::map<int, std::unique_ptr<ModelContext>> contexts;
     static std::map<int, QList<ClipboardItemPtr>> loaded;
-    auto &store = stores[clips];
-    if (!store) {
-        const QString dir =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/bench");
-        QDir().mkpath(dir);
-        store = ModelContainer::open(dir + QStringLiteral("/sheets-%1.store").arg(clips),
-                                     ModelContainer::quillboxSchema());
-        benchhistory::fill(*store, clips);
-        contexts[clips] = std::make_unique<ModelContext>(*store);
-        loaded[clips] = contexts[clips]->fetch<ClipboardItem>();
+    auto &context = contexts[clips];
+    if (!context) {
+        context = std::make_unique<ModelContext>(benchhistory::storeOf(QStringLiteral("sheets"), clips));
+        loaded[clips] = context->fetch<ClipboardItem>();
     }
     return loaded[clips];
 }
