@@ -26,6 +26,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
 const QStringList &words()
@@ -371,6 +373,37 @@ void BM_BackgroundSyncStart(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BackgroundSyncStart)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the start of a background sync after a load until the texts are ready
+// (what a keystroke that comes early waits for).
+void BM_BackgroundSyncWhole(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    long faults = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto history = std::make_unique<LoadedHistory>(size);
+        auto corpus = std::make_unique<SearchCorpus>();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        state.ResumeTiming();
+        corpus->syncInBackground(history->clips);
+        benchmark::DoNotOptimize(corpus->size());
+        state.PauseTiming();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        faults += after.ru_minflt - before.ru_minflt;
+        auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        cpu += ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime);
+        corpus.reset();
+        history.reset();
+        state.ResumeTiming();
+    }
+    state.counters["page_faults"] = double(faults) / double(state.iterations());
+    state.counters["all_threads_cpu_ms"] = cpu / double(state.iterations());
+}
+BENCHMARK(BM_BackgroundSyncWhole)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
 
 // FuzzySearch::search() over the loaded history: every clip scored afresh,

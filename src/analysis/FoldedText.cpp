@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+
 using namespace FuzzySearch;
 
 namespace {
@@ -140,4 +142,70 @@ std::optional<FoldedText> FoldedText::fromAscii(QByteArrayView bytes)
     if (!foldAscii(bytes, folded.m_data))
         return std::nullopt;
     return folded;
+}
+
+// ---- TextArena ----
+
+namespace {
+
+// A block of blockBytes, aligned to its size so that it can be one huge page.
+std::shared_ptr<void> mapBlock(char **base)
+{
+    constexpr size_t size = size_t(TextArena::blockBytes);
+    void *mapped = mmap(nullptr, size * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    auto *start = static_cast<char *>(mapped);
+    auto *aligned = reinterpret_cast<char *>((reinterpret_cast<quintptr>(start) + size - 1) & ~quintptr(size - 1));
+    if (aligned > start)
+        munmap(start, size_t(aligned - start));
+    if (aligned + size < start + size * 2)
+        munmap(aligned + size, size_t(start + size * 2 - (aligned + size)));
+#ifdef MADV_HUGEPAGE
+    madvise(aligned, size, MADV_HUGEPAGE);  // a hint: fine when refused
+#endif
+    *base = aligned;
+    return std::shared_ptr<void>(aligned, [](void *p) { munmap(p, size); });
+}
+
+} // namespace
+
+TextArena::Span TextArena::allocate(qsizetype bytes)
+{
+    if (bytes <= 0 || bytes > largestText)
+        return {};
+    // Texts start on 8 bytes, which the scorers read fastest.
+    const qsizetype rounded = (bytes + 7) & ~qsizetype(7);
+    QMutexLocker lock(&m_mutex);
+    if (!m_block || m_used + rounded > blockBytes) {
+        char *base = nullptr;
+        std::shared_ptr<void> block = mapBlock(&base);
+        if (!block)
+            return {};
+        m_block = std::move(block);
+        m_base = base;
+        m_used = 0;
+        ++m_blocks;
+    }
+    Span span{m_base + m_used, m_block};
+    m_used += rounded;
+    return span;
+}
+
+qsizetype TextArena::blockCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_blocks;
+}
+
+void FoldedText::moveInto(TextArena &arena)
+{
+    if (m_block || m_data.isEmpty())
+        return;
+    TextArena::Span span = arena.allocate(m_data.size());
+    if (!span.data)
+        return;
+    std::memcpy(span.data, m_data.constData(), size_t(m_data.size()));
+    m_data = QByteArray::fromRawData(span.data, m_data.size());
+    m_block = std::move(span.block);
 }

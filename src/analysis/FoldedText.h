@@ -10,9 +10,44 @@
 #include <QString>
 #include <QStringView>
 
+#include <QMutex>
+
+#include <memory>
 #include <optional>
 
 namespace FuzzySearch {
+
+// Memory for many folded texts at once: blocks of 2 MiB (huge pages where
+// the system gives them), handed out a text at a time. A block is freed when
+// the last text in it is gone. Making the texts of a whole history this way
+// touches far fewer pages than one allocation per text. Thread-safe.
+class TextArena
+{
+public:
+    static constexpr qsizetype blockBytes = qsizetype(2) << 20;
+    // Texts longer than this keep memory of their own.
+    static constexpr qsizetype largestText = qsizetype(256) << 10;
+
+    TextArena() = default;
+    TextArena(const TextArena &) = delete;
+    TextArena &operator=(const TextArena &) = delete;
+
+    struct Span {
+        char *data = nullptr;
+        std::shared_ptr<void> block;  // keeps the block
+    };
+    // Room for `bytes` bytes (1 to largestText); none when no block can be had.
+    Span allocate(qsizetype bytes);
+    // Blocks taken so far.
+    qsizetype blockCount() const;
+
+private:
+    mutable QMutex m_mutex;
+    std::shared_ptr<void> m_block;
+    char *m_base = nullptr;
+    qsizetype m_used = 0;
+    qsizetype m_blocks = 0;
+};
 
 // A part of a folded text, or a whole one.
 class FoldedView
@@ -76,10 +111,16 @@ public:
     }
     bool isEmpty() const { return m_data.isEmpty(); }
     // Bytes held.
-    qsizetype memoryBytes() const { return m_data.capacity(); }
+    qsizetype memoryBytes() const { return m_block ? m_data.size() : m_data.capacity(); }
+
+    // Moves the text into `arena` (nothing when it is empty, there already,
+    // or too long for it).
+    void moveInto(TextArena &arena);
+    bool isInArena() const { return m_block != nullptr; }
 
 private:
-    QByteArray m_data;  // Latin-1 bytes, or UTF-16 units
+    QByteArray m_data;  // Latin-1 bytes, or UTF-16 units; raw data in the block when in an arena
+    std::shared_ptr<void> m_block;
     bool m_ascii = true;
 };
 

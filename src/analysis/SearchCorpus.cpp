@@ -324,7 +324,9 @@ struct Source {
 };
 
 // Takes the source of an entry from its clip, the field values appended to
-// `fields`; with where the content is read when `withContent`.
+// `fields`; with where the content is stored when `withContent` (a content
+// held in memory is for takeContentInMemory()). Only reads the clip: runs on
+// any thread while the clip's own thread waits.
 void takeSource(Source &s, const ClipboardItemPtr &item, std::vector<FieldText> &fields, bool withContent)
 {
     const ClipboardItem &clip = *item;
@@ -333,14 +335,19 @@ void takeSource(Source &s, const ClipboardItemPtr &item, std::vector<FieldText> 
     s.type = clip.clipboardType();
     s.preview = clip.preview();
     s.sizeEstimate = (s.type == ClipboardType::image ? 0 : std::max<qint64>(0, clip.size())) + s.preview.size();
-    if (withContent && s.type != ClipboardType::image) {
+    if (withContent && s.type != ClipboardType::image)
         s.location = clip.storedLocation(ClipboardItem::Content);
-        if (s.location.isNull())
-            s.contentInMemory = clip.content();
-    }
     s.firstField = quint32(fields.size());
     forEachFieldValue(clip, [&](MatchField field, const QString &value) { fields.push_back({field, value}); });
     s.fieldCount = quint32(fields.size()) - s.firstField;
+}
+
+// Takes the content of a source whose content is not read from a store: the
+// clip's own thread only, since the clip may load it.
+void takeContentInMemory(Source &s)
+{
+    if (s.type != ClipboardType::image && s.location.isNull())
+        s.contentInMemory = s.item->content();
 }
 
 // Takes the content read for an entry: plain ASCII, by far the most common,
@@ -434,9 +441,10 @@ private:
 };
 
 // Reads the contents of fresh[from, to) through the pool's connections and
-// makes their texts; the error when the store could not be read (the texts
-// are then not made).
-QString readAndFoldOffThread(const std::vector<Entry *> &fresh, size_t from, size_t to, ReaderPool &readers)
+// makes their texts, kept in `arena`; the error when the store could not be
+// read (the texts are then not made).
+QString readAndFoldOffThread(const std::vector<Entry *> &fresh, size_t from, size_t to, ReaderPool &readers,
+                             TextArena &arena)
 {
     QHash<QString, QList<std::pair<qint64, qsizetype>>> rows;
     for (size_t i = from; i < to; ++i) {
@@ -454,7 +462,11 @@ QString readAndFoldOffThread(const std::vector<Entry *> &fresh, size_t from, siz
         for (auto it = rows.begin(); it != rows.end(); ++it) {
             std::unique_ptr<StoreReader> reader = readers.take(it.key());
             reader->readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, std::move(it.value()),
-                                  [&](qsizetype i, QByteArrayView bytes) { takeContent(*fresh[size_t(i)], bytes); });
+                                  [&](qsizetype i, QByteArrayView bytes) {
+                                      Entry &e = *fresh[size_t(i)];
+                                      takeContent(e, bytes);
+                                      e.main.moveInto(arena);
+                                  });
             readers.give(it.key(), std::move(reader));
         }
     } catch (const StoreError &error) {
@@ -466,6 +478,8 @@ QString readAndFoldOffThread(const std::vector<Entry *> &fresh, size_t from, siz
         if (e.type != ClipboardType::image && !e.contentRead)
             e.pendingContent = QByteArray("");
         finishTexts(e);
+        e.main.moveInto(arena);
+        e.ownPreview.moveInto(arena);
     }
     return {};
 }
@@ -488,6 +502,7 @@ Preparation prepareOffThread(const std::vector<Entry *> &fresh, qint64 budget, c
     constexpr size_t perPiece = 2048;
     Preparation result;
     ReaderPool readers;
+    TextArena arena;
     QMutex errorMutex;
     size_t i = 0;
     while (i < fresh.size() && result.bytes < budget && !cancelled) {
@@ -502,7 +517,7 @@ Preparation prepareOffThread(const std::vector<Entry *> &fresh, qint64 budget, c
                 return;
             const size_t from = begin + size_t(piece) * perPiece;
             const size_t to = std::min(end, from + perPiece);
-            if (const QString error = readAndFoldOffThread(fresh, from, to, readers); !error.isEmpty()) {
+            if (const QString error = readAndFoldOffThread(fresh, from, to, readers, arena); !error.isEmpty()) {
                 QMutexLocker lock(&errorMutex);
                 result.error = error;
                 return;
@@ -574,9 +589,8 @@ struct SearchCorpus::Private {
     std::vector<const Entry *> lastEntries;
     std::vector<Row> lastRows;
 
-    // Makes an entry of its source (on any thread while the corpus is the
-    // sync's).
-    std::shared_ptr<Entry> entryOf(Source &&s, const std::vector<FieldText> &fields)
+    // An entry of its source, without its field values (any thread).
+    static std::shared_ptr<Entry> bareEntryOf(Source &&s)
     {
         auto e = std::make_shared<Entry>();
         e->item = std::move(s.item);
@@ -586,9 +600,20 @@ struct SearchCorpus::Private {
         e->sizeEstimate = s.sizeEstimate;
         e->location = std::move(s.location);
         e->contentInMemory = std::move(s.contentInMemory);
-        e->fields.reserve(s.fieldCount);
-        for (quint32 k = s.firstField; k < s.firstField + s.fieldCount; ++k)
-            e->fields.push_back({fields[k].field, values.acquire(fields[k].text)});
+        return e;
+    }
+    // Gives an entry its field values (the value table's thread).
+    void takeFields(Entry &e, quint32 first, quint32 count, const std::vector<FieldText> &fields)
+    {
+        e.fields.reserve(count);
+        for (quint32 k = first; k < first + count; ++k)
+            e.fields.push_back({fields[k].field, values.acquire(fields[k].text)});
+    }
+    std::shared_ptr<Entry> entryOf(Source &&s, const std::vector<FieldText> &fields)
+    {
+        const quint32 first = s.firstField, count = s.fieldCount;
+        auto e = bareEntryOf(std::move(s));
+        takeFields(*e, first, count, fields);
         return e;
     }
     std::shared_ptr<Entry> makeEntry(const ClipboardItemPtr &item)
@@ -620,9 +645,16 @@ struct SearchCorpus::Private {
     // call waits for it first) and the texts of the new entries.
     struct Sync {
         QList<ClipboardItemPtr> items;
-        std::vector<bool> held;  // by position in `items`
-        std::vector<Source> sources;
-        std::vector<FieldText> fieldTexts;
+        std::vector<quint8> held;  // by position in `items`
+        // The sources of the clips not held, taken a piece of `items` at a
+        // time (in parallel), in list order.
+        static constexpr qsizetype perPiece = 1024;
+        struct Piece {
+            std::vector<Source> sources;
+            std::vector<FieldText> fieldTexts;
+            std::vector<std::shared_ptr<Entry>> made;  // by source
+        };
+        std::vector<Piece> pieces;
         // Made by build(): the entries the corpus will hold, the new ones,
         // and those let go (to be destroyed on the calling thread, since they
         // may hold the last reference to a clip).
@@ -762,25 +794,38 @@ void SearchCorpus::Private::prepareHere(const std::vector<Entry *> &fresh)
     }
 }
 
-// Takes the clips of a sync to `items` (calling thread).
+// Takes the clips of a sync to `items`: the calling thread waits while the
+// search threads read the clips (nothing changes them meanwhile).
 std::unique_ptr<SearchCorpus::Private::Sync> SearchCorpus::Private::beginSync(const QList<ClipboardItemPtr> &items,
                                                                               bool withContent)
 {
     auto sync = std::make_unique<Sync>();
     sync->items = items;
-    sync->held.resize(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const ClipboardItemPtr &item = items[i];
-        if (!item)
-            continue;
-        const auto it = entries.constFind(item.get());
-        if (it != entries.cend() && it.value()->revision == item->revision()) {
-            sync->held[size_t(i)] = true;
-            continue;
+    const qsizetype count = items.size();
+    sync->held.assign(size_t(count), 0);
+    sync->pieces.resize(size_t((count + Sync::perPiece - 1) / Sync::perPiece));
+    SearchThreads::forEachPiece(qsizetype(sync->pieces.size()), [&](qsizetype p) {
+        Sync::Piece &piece = sync->pieces[size_t(p)];
+        const qsizetype begin = p * Sync::perPiece;
+        const qsizetype end = std::min(count, begin + Sync::perPiece);
+        piece.sources.reserve(size_t(end - begin));
+        for (qsizetype i = begin; i < end; ++i) {
+            const ClipboardItemPtr &item = items[i];
+            if (!item)
+                continue;
+            const auto it = entries.constFind(item.get());
+            if (it != entries.cend() && it.value()->revision == item->revision()) {
+                sync->held[size_t(i)] = 1;
+                continue;
+            }
+            piece.sources.emplace_back();
+            takeSource(piece.sources.back(), item, piece.fieldTexts, withContent);
         }
-        sync->sources.emplace_back();
-        takeSource(sync->sources.back(), item, sync->fieldTexts, withContent);
-    }
+    });
+    if (withContent)
+        for (Sync::Piece &piece : sync->pieces)
+            for (Source &source : piece.sources)
+                takeContentInMemory(source);
     return sync;
 }
 
@@ -789,10 +834,20 @@ std::unique_ptr<SearchCorpus::Private::Sync> SearchCorpus::Private::beginSync(co
 // thread.
 void SearchCorpus::Private::build(Sync &sync)
 {
+    // The new entries are made in parallel; the value table and the map
+    // take them one by one.
+    SearchThreads::forEachPiece(qsizetype(sync.pieces.size()), [&](qsizetype p) {
+        Sync::Piece &piece = sync.pieces[size_t(p)];
+        piece.made.reserve(piece.sources.size());
+        for (Source &source : piece.sources)
+            piece.made.push_back(bareEntryOf(std::move(source)));  // leaves the field span
+    });
     QHash<const ClipboardItem *, std::shared_ptr<Entry>> &next = sync.entries;
     next.reserve(sync.items.size());
     size_t source = 0;
     for (qsizetype i = 0; i < sync.items.size(); ++i) {
+        if (i % Sync::perPiece == 0)
+            source = 0;
         const ClipboardItem *item = sync.items[i].get();
         if (!item)
             continue;
@@ -801,10 +856,12 @@ void SearchCorpus::Private::build(Sync &sync)
                 next.insert(item, entries.value(item));
             continue;
         }
-        Source &s = sync.sources[source++];
+        Sync::Piece &piece = sync.pieces[size_t(i / Sync::perPiece)];
+        std::shared_ptr<Entry> &e = piece.made[source];
+        const Source &taken = piece.sources[source++];
         if (next.contains(item))
             continue;  // listed twice
-        auto e = entryOf(std::move(s), sync.fieldTexts);
+        takeFields(*e, taken.firstField, taken.fieldCount, piece.fieldTexts);
         sync.fresh.push_back(e.get());
         next.insert(item, std::move(e));
         sync.changed = true;
@@ -820,8 +877,7 @@ void SearchCorpus::Private::build(Sync &sync)
     entries.clear();
     // What the sources held is in the entries now; the clips stay held by
     // `items`, so nothing of them is destroyed here.
-    sync.sources = {};
-    sync.fieldTexts = {};
+    sync.pieces = {};
     sync.built = true;
 }
 
@@ -1057,13 +1113,18 @@ void SearchCorpus::syncInBackground(const QList<ClipboardItemPtr> &items)
         if (!job->prepared.complete)
             return;
         // The rows of the whole list, which the first search mostly searches.
-        job->rowEntries.reserve(size_t(job->items.size()));
-        job->rows.reserve(size_t(job->items.size()));
-        for (const ClipboardItemPtr &item : std::as_const(job->items)) {
-            const Entry *e = item ? job->entries.value(item.get()).get() : nullptr;
-            job->rowEntries.push_back(e);
-            job->rows.push_back(e ? Row::of(*e) : Row());
-        }
+        const qsizetype count = job->items.size();
+        job->rowEntries.resize(size_t(count));
+        job->rows.resize(size_t(count));
+        constexpr qsizetype perPiece = 8192;
+        SearchThreads::forEachPiece((count + perPiece - 1) / perPiece, [job, count](qsizetype piece) {
+            for (qsizetype i = piece * perPiece; i < std::min(count, (piece + 1) * perPiece); ++i) {
+                const ClipboardItemPtr &item = job->items[i];
+                const Entry *e = item ? job->entries.value(item.get()).get() : nullptr;
+                job->rowEntries[size_t(i)] = e;
+                job->rows[size_t(i)] = e ? Row::of(*e) : Row();
+            }
+        });
     });
     d->background = std::move(sync);
 }

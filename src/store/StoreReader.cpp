@@ -11,8 +11,9 @@ StoreReader::StoreReader(const QString &path) : m_connection(std::make_unique<St
         m_connection->db = std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(),
                                                               SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
         m_connection->db->setBusyTimeout(3000);
-        // The same memory map as the container's connection: no copy of each page.
-        m_connection->db->exec("PRAGMA mmap_size = " QB_STORE_MMAP_SIZE);
+        // No memory map: a reader is short-lived, and a map of its own would
+        // fault in every page it reads again; SQLite's small page cache is
+        // reused from row to row instead.
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);
     }

@@ -2,6 +2,7 @@
 
 #include "../store/StoreTestSupport.h"
 
+#include "FoldedText.h"
 #include "FuzzyScoring.h"
 #include "FuzzySearch.h"
 #include "SearchCorpus.h"
@@ -232,6 +233,40 @@ private Q_SLOTS:
         }
     }
 
+    // Texts moved into an arena read as before, across block boundaries;
+    // texts too long for a block and empty ones keep their own memory; a
+    // text outlives the arena and its copies outlive the text.
+    void textsInAnArena()
+    {
+        QRandomGenerator rng(5);
+        std::vector<FuzzySearch::FoldedText> texts;
+        QStringList sources;
+        FuzzySearch::FoldedText copy;
+        {
+            FuzzySearch::TextArena arena;
+            for (int i = 0; i < 600; ++i) {
+                const int length = i == 7 ? int(FuzzySearch::TextArena::largestText) + 1 : i == 8 ? 0 : rng.bounded(1, 9000);
+                QString text;
+                for (int k = 0; k < length; ++k)
+                    text += QChar(u'A' + rng.bounded(26));
+                if (i % 5 == 0 && !text.isEmpty())
+                    text[0] = QChar(0x00C9);  // UTF-16 units
+                sources.append(text);
+                texts.push_back(FuzzySearch::FoldedText::fromText(text));
+                texts.back().moveInto(arena);
+            }
+            QVERIFY(arena.blockCount() > 1);
+            copy = texts[3];
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            QCOMPARE(texts[i].isInArena(), i != 7 && i != 8);
+            QCOMPARE(texts[i].view().toString(), sources[qsizetype(i)].toLower());
+            QCOMPARE(texts[i].memoryBytes() >= texts[i].view().size(), true);
+        }
+        texts.clear();
+        QCOMPARE(copy.view().toString(), sources[3].toLower());
+    }
+
     // Random clips and queries: the corpus finds what the definition finds,
     // in the same order, with the same highlight ranges, also when the list
     // is large enough to be cut into pieces for several threads.
@@ -433,6 +468,12 @@ private Q_SLOTS:
         (void)items[6]->content();
         items.insert(9, maker.make());
         items[9]->setContent(QByteArrayLiteral("unsaved zebra"));
+        // Clips listed twice, and a list with gaps where the clips are read
+        // a piece at a time (1,024 to a piece).
+        items.insert(1500, items[3]);
+        QList<ClipboardItemPtr> withGaps = items;
+        for (qsizetype at : {qsizetype(1024), qsizetype(2048), qsizetype(2049), qsizetype(3000)})
+            withGaps.insert(at, nullptr);
 
         // A store file that cannot be opened again: the clips' own connection reads.
         const QString moved = store.path() + QStringLiteral(".moved");
@@ -443,7 +484,7 @@ private Q_SLOTS:
         if (how == QStringLiteral("sync") || how == QStringLiteral("store file unreachable")) {
             corpus.sync(items);
         } else if (how.startsWith(QStringLiteral("search"))) {
-            corpus.syncInBackground(items);
+            corpus.syncInBackground(withGaps);
             QVERIFY(corpus.isSyncing());
             if (how == QStringLiteral("search later"))
                 QThread::msleep(300);
