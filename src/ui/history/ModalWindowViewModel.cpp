@@ -1024,6 +1024,50 @@ void ModalWindowViewModel::setShowCollectionEditor(bool show)
         Q_EMIT sheetOpenChanged();
 }
 
+void ModalWindowViewModel::setOcrItemId(const QString &id)
+{
+    if (id == m_ocrItemId)
+        return;
+    const bool wasOpen = sheetOpen();
+    m_ocrItemId = id;
+    Q_EMIT ocrItemIdChanged();
+    if (wasOpen != sheetOpen())
+        Q_EMIT sheetOpenChanged();
+}
+
+void ModalWindowViewModel::setShowSnippetEditor(bool show)
+{
+    if (show == m_showSnippetEditor)
+        return;
+    const bool wasOpen = sheetOpen();
+    m_showSnippetEditor = show;
+    Q_EMIT snippetEditorChanged();
+    if (wasOpen != sheetOpen())
+        Q_EMIT sheetOpenChanged();
+}
+
+void ModalWindowViewModel::openSnippetEditor(const QString &prefill)
+{
+    // A sheet already open keeps its text.
+    if (m_showSnippetEditor)
+        return;
+    m_snippetPrefill = prefill;
+    setShowSnippetEditor(true);
+}
+
+void ModalWindowViewModel::copyRecognisedText(const QString &text)
+{
+    Pasteboard::general().write({{PasteboardType::string, text.toUtf8()}});
+}
+
+void ModalWindowViewModel::saveRecognisedText(const QString &text)
+{
+    const QString clipId = m_ocrItemId;
+    setOcrItemId({});
+    if (m_history)
+        m_history->saveOCRTextAsNewItem(text, clipId);
+}
+
 void ModalWindowViewModel::setSelectedSnippetId(const QString &id)
 {
     assignAndNotify(this, m_selectedSnippetId, id, &ModalWindowViewModel::selectedSnippetIdChanged);

@@ -101,6 +101,14 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(QString editingCollectionId READ editingCollectionId NOTIFY collectionEditorChanged)
     // The collection editor's state, loaded whenever it opens.
     Q_PROPERTY(CollectionEditorModel *collectionEditor READ collectionEditor CONSTANT)
+    // The image clip the image-text sheet reads (row menu "Extract Text from
+    // Image"), or empty.
+    Q_PROPERTY(QString ocrItemId READ ocrItemId WRITE setOcrItemId NOTIFY ocrItemIdChanged)
+    // The new-snippet sheet of the row menu's "Save as Snippet", and the text
+    // it opens with.
+    Q_PROPERTY(bool showSnippetEditor READ showSnippetEditor WRITE setShowSnippetEditor NOTIFY
+                   snippetEditorChanged)
+    Q_PROPERTY(QString snippetPrefillContent READ snippetPrefillContent NOTIFY snippetEditorChanged)
     // A sheet stands over the window: the window's keys leave it alone.
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged)
     // The snippet selected in the snippets pane, or empty.
@@ -237,6 +245,14 @@ public:
     // Saves the text through the edit sheet: it closes once stored and
     // stays open with the reason when not.
     Q_INVOKABLE void saveEdit(const QString &text);
+    // Opens the new-snippet sheet with this text.
+    void openSnippetEditor(const QString &prefill);
+    // The image-text sheet's Copy: the text as a copy from another
+    // application, so the capture records it.
+    Q_INVOKABLE void copyRecognisedText(const QString &text);
+    // Its "Save as new item": closes the sheet, then stores the text as a
+    // new clip with the image clip's source.
+    Q_INVOKABLE void saveRecognisedText(const QString &text);
     Q_INVOKABLE void newCollection();
     Q_INVOKABLE void editCollection(const QString &collectionId);
     // Deletes a collection from the store; showing it, the sidebar goes back to All history.
@@ -276,7 +292,15 @@ public:
     bool showCollectionEditor() const { return m_showCollectionEditor; }
     void setShowCollectionEditor(bool show);
     QString editingCollectionId() const { return m_editingCollectionId; }
-    bool sheetOpen() const { return !m_editingItemId.isEmpty() || m_showCollectionEditor; }
+    QString ocrItemId() const { return m_ocrItemId; }
+    void setOcrItemId(const QString &id);
+    bool showSnippetEditor() const { return m_showSnippetEditor; }
+    void setShowSnippetEditor(bool show);
+    QString snippetPrefillContent() const { return m_snippetPrefill; }
+    bool sheetOpen() const
+    {
+        return !m_editingItemId.isEmpty() || m_showCollectionEditor || !m_ocrItemId.isEmpty() || m_showSnippetEditor;
+    }
     QString selectedSnippetId() const { return m_selectedSnippetId; }
     void setSelectedSnippetId(const QString &id);
     int snippetCount() const { return m_snippetCount; }
@@ -306,6 +330,8 @@ Q_SIGNALS:
     void dateLabelChanged();
     void editingItemIdChanged();
     void collectionEditorChanged();
+    void ocrItemIdChanged();
+    void snippetEditorChanged();
     void sheetOpenChanged();
     void selectedSnippetIdChanged();
     void snippetCountChanged();
@@ -358,6 +384,9 @@ private:
     QString m_editingItemId;
     bool m_showCollectionEditor = false;
     QString m_editingCollectionId;
+    QString m_ocrItemId;
+    bool m_showSnippetEditor = false;
+    QString m_snippetPrefill;
     QString m_selectedSnippetId;
     int m_snippetCount = 0;
 

@@ -132,6 +132,12 @@ void RowMenuModel::edit()
         m_window->setEditingItemId(clipId());
 }
 
+void RowMenuModel::saveAsSnippet()
+{
+    if (m_window && isTextual())
+        m_window->openSnippetEditor(m_clip->getContentAsString().value_or(QString()));
+}
+
 void RowMenuModel::applyTransform(const QString &transformId)
 {
     const std::optional<TextTransform> transform = TextTransform::fromRawValue(transformId);
@@ -155,6 +161,12 @@ void RowMenuModel::viewInFiles()
 {
     if (canViewInFiles())
         ClipboardItemActions::viewInFinder(*m_clip);
+}
+
+void RowMenuModel::extractText()
+{
+    if (m_window && isImage())
+        m_window->setOcrItemId(clipId());
 }
 
 void RowMenuModel::togglePin()

@@ -78,11 +78,15 @@ public:
     Q_INVOKABLE void paste();
     Q_INVOKABLE void pasteUnformatted();
     Q_INVOKABLE void edit();
+    // The window's new-snippet sheet over the clip's text (empty when it has none).
+    Q_INVOKABLE void saveAsSnippet();
     // The transformed text replaces the clipboard (captured as a new copy);
     // the clip is not changed.
     Q_INVOKABLE void applyTransform(const QString &transformId);
     Q_INVOKABLE void openInBrowser();
     Q_INVOKABLE void viewInFiles();
+    // The window's image-text sheet on the image clip.
+    Q_INVOKABLE void extractText();
     Q_INVOKABLE void togglePin();
     // Seconds from now; 0 removes the expiry.
     Q_INVOKABLE void setExpiry(int seconds);

@@ -132,6 +132,80 @@ private Q_SLOTS:
         QCOMPARE(h.store.clips().size(), 1);
     }
 
+    void snippetAndImageTextEntriesOpenTheWindowsSheets_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("snippet");   // "Save as Snippet" opens the snippet editor
+        QTest::addColumn<QString>("prefill");
+        QTest::addColumn<bool>("imageText"); // "Extract Text from Image" opens the image-text sheet
+        QTest::newRow("plain text") << int(ClipboardType::plainText) << QByteArray("hello") << true << "hello" << false;
+        QTest::newRow("rich text: its plain text") << int(ClipboardType::richText) << kRtf << true << "bold text"
+                                                   << false;
+        QTest::newRow("colour") << int(ClipboardType::color) << QByteArray("#FF5733") << true << "#FF5733" << false;
+        QTest::newRow("link") << int(ClipboardType::link) << QByteArray("https://a.b") << true << "https://a.b"
+                              << false;
+        QTest::newRow("text that is no UTF-8: an empty editor") << int(ClipboardType::plainText)
+                                                                << QByteArray("\xff\xfe") << true << "" << false;
+        QTest::newRow("image") << int(ClipboardType::image) << QByteArray("png") << false << "" << true;
+        QTest::newRow("file") << int(ClipboardType::file) << QByteArray("/home/u/a.pdf") << false << "" << false;
+    }
+    void snippetAndImageTextEntriesOpenTheWindowsSheets()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, snippet);
+        QFETCH(QString, prefill);
+        QFETCH(bool, imageText);
+        MenuHarness h;
+        h.show(2);
+        const QString selected = h.vm->selectedItemId();
+        const ClipboardItemPtr clip = h.openOn(ClipboardType(type), content, QStringLiteral("preview"));
+        QSignalSpy sheets(h.window.get(), &ModalWindowViewModel::sheetOpenChanged);
+
+        h.menu->saveAsSnippet();
+        QCOMPARE(h.window->showSnippetEditor(), snippet);
+        QCOMPARE(h.window->snippetPrefillContent(), prefill);
+        h.window->setShowSnippetEditor(false);
+
+        h.menu->extractText();
+        QCOMPARE(h.window->ocrItemId(), imageText ? clip->id().toString(QUuid::WithoutBraces) : QString());
+        QCOMPARE(h.window->sheetOpen(), imageText);
+        QCOMPARE(sheets.size(), (snippet ? 2 : 0) + (imageText ? 1 : 0));
+        // The window's keys wait while a sheet stands over it.
+        QCOMPARE(h.window->handleKey(Qt::Key_Down, Qt::NoModifier, 0), !imageText);
+        QCOMPARE(h.vm->selectedItemId() == selected, imageText);
+    }
+
+    void theImageTextSheetSavesItsTextAsANewClip()
+    {
+        MenuHarness h;
+        h.show(1);
+        ClipboardItem::Values v;
+        v.type = ClipboardType::image;
+        v.content = "png";
+        v.size = 3;
+        v.preview = QStringLiteral("Image");
+        v.sourceAppName = QStringLiteral("Viewer");
+        h.openOn(v);
+        h.menu->extractText();
+        QVERIFY(h.window->sheetOpen());
+        h.window->saveRecognisedText(QStringLiteral("Invoice 42"));
+        QVERIFY(!h.window->sheetOpen());
+        QCOMPARE(h.window->ocrItemId(), QString());
+        const QList<ClipboardItemPtr> clips = h.store.clips();
+        QCOMPARE(clips.size(), 3);
+        const auto made = std::find_if(clips.begin(), clips.end(), [](const ClipboardItemPtr &c) {
+            return c->getContentAsString() == QStringLiteral("Invoice 42");
+        });
+        QVERIFY(made != clips.end());
+        QCOMPARE((*made)->sourceAppName(), std::optional<QString>(QStringLiteral("Viewer")));
+
+        // Copy writes the text as a copy of another application's.
+        h.window->copyRecognisedText(QStringLiteral("Invoice 43"));
+        QCOMPARE(h.clipboardText(), QStringLiteral("Invoice 43"));
+    }
+
     void plainCopyAndTransformsAreCapturedAsNewCopies_data()
     {
         QTest::addColumn<int>("type");

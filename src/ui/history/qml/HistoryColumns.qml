@@ -4,6 +4,7 @@ import Quillbox.App
 import Quillbox.Design
 import Quillbox.Detail
 import Quillbox.History
+import Quillbox.Sheets
 import Quillbox.Snippets
 
 // The list column (372 wide: header, hairline, list) beside the right
@@ -104,27 +105,51 @@ RowLayout {
                 root.model.editSelectedItem()
             }
         }
-        // "Save as snippet": the snippet editor over the clip's text.
+        // "Save as snippet" of the detail pane (the selected clip) and of the
+        // row menu (the clip of that row): the snippet editor over its text.
         SnippetEditorViewModel {
             id: clipSnippet
-            prefillContent: detailPane.model.text
             onSaveRequested: (title, content, collectionName, shortcutIndex) => {
                 const failure = detailPane.model.saveSnippet(title, content, collectionName, shortcutIndex)
                 if (failure !== "")
                     clipSnippet.fail(failure)
             }
-            onFinished: detailPane.model.showSnippetEditor = false
+            onFinished: {
+                detailPane.model.showSnippetEditor = false
+                root.model.showSnippetEditor = false
+            }
         }
         SnippetEditorSheet {
             objectName: "clipSnippetEditor"
-            editor: detailPane.model.showSnippetEditor ? clipSnippet : null
+            editor: detailPane.model.showSnippetEditor || root.model.showSnippetEditor ? clipSnippet : null
         }
         Connections {
             target: detailPane.model
             function onShowSnippetEditorChanged() {
-                if (detailPane.model.showSnippetEditor)
-                    clipSnippet.resetForNew()
+                if (!detailPane.model.showSnippetEditor)
+                    return
+                clipSnippet.prefillContent = detailPane.model.text
+                clipSnippet.resetForNew()
             }
+        }
+        Connections {
+            target: root.model
+            function onSnippetEditorChanged() {
+                if (!root.model.showSnippetEditor)
+                    return
+                clipSnippet.prefillContent = root.model.snippetPrefillContent
+                clipSnippet.resetForNew()
+            }
+        }
+        // The row menu's "Extract Text from Image".
+        OCRResultSheet {
+            objectName: "rowOcrSheet"
+            history: root.model.history
+            clipId: root.model.ocrItemId
+            shown: root.model.ocrItemId !== ""
+            onCopyRequested: text => root.model.copyRecognisedText(text)
+            onSaveRequested: text => root.model.saveRecognisedText(text)
+            onDismissed: root.model.ocrItemId = ""
         }
         MergePanel {
             objectName: "mergePanel"

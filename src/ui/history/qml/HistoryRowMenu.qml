@@ -6,8 +6,8 @@ import Quillbox.History
 
 // The context menu of a history row. `model.open(clipId)` reads the clip
 // before the menu is shown; the entries follow its type, pin state and the
-// paste target. Save as Snippet and Extract Text are shown disabled: the
-// snippet editor and the image-text sheet are not there yet.
+// paste target. Edit, Save as Snippet and Extract Text open the window's
+// sheets on the clip.
 DetailMenu {
     id: menu
 
@@ -70,7 +70,7 @@ DetailMenu {
         text: "Save as Snippet"
         symbol: "doc.text.below.ecg"
         shown: menu.model.isTextual
-        enabled: false
+        onTriggered: menu.model.saveAsSnippet()
     }
     HistorySubmenu {
         id: transformMenu
@@ -121,7 +121,7 @@ DetailMenu {
         text: "Extract Text from Image"
         symbol: "doc.text.viewfinder"
         shown: menu.model.isImage
-        enabled: false
+        onTriggered: menu.model.extractText()
     }
     HistoryMenuSeparator {
         shown: menu.model.hasCollections

@@ -27,6 +27,8 @@ Popup {
     padding: 0
     closePolicy: Popup.NoAutoClose
     visible: shown
+    // Another clip while shown (or one set together with `shown`): start afresh on it.
+    onClipIdChanged: if (loader.active) load()
 
     // A fresh sheet for every showing, on the clip of that moment.
     function load() {

@@ -13,7 +13,9 @@
 #include "ThumbnailImageProvider.h"
 #include "ViewHost.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -112,6 +114,31 @@ public:
         writer.insert(collection);
         writer.save();
         return collection->id().toString(QUuid::WithoutBraces);
+    }
+
+    // An image clip copied now into the window's store, with the text the
+    // capture recognised in it; its id. Before the window first shows.
+    Q_INVOKABLE QString addImage(ModalWindowViewModel *window, const QString &recognisedText)
+    {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        ClipboardItem::Values v;
+        v.type = ClipboardType::image;
+        v.content = png;
+        v.size = png.size();
+        v.preview = QStringLiteral("Image 40 × 20");
+        v.sourceAppName = QStringLiteral("Viewer");
+        auto clip = std::make_shared<ClipboardItem>(v);
+        clip->setImageTextContent(recognisedText);
+        clip->setOcrConfidence(0.9f);
+        ModelContext writer(*window->history()->modelContext()->container());
+        writer.insert(clip);
+        writer.save();
+        return clip->id().toString(QUuid::WithoutBraces);
     }
 
     // Capture paused, as the settings hold it.

@@ -185,8 +185,7 @@ Item {
             const paste = target === "" ? [] : ["Paste", "Paste to " + target, "-"]
             compare(menuEntries(menu), ["Copy", "-"].concat(paste, ["Edit", "Save as Snippet", "Transform", "-",
                                                                     "Pin", "Set Expiry", "Delete"]))
-            // No snippet editor yet: shown, but not to be chosen.
-            verify(!menuEntry(menu, "Save as Snippet").enabled)
+            verify(menuEntry(menu, "Save as Snippet").enabled)
             verify(menuEntry(menu, "Delete").enabled)
 
             mouseClick(menuEntry(menu, "Pin"))
@@ -198,6 +197,91 @@ Item {
             verify(!menuEntry(menu, "Delete").enabled)
             menu.close()
             tryCompare(menu, "visible", false)
+        }
+
+        // Items, popups and other objects under `obj` by objectName.
+        function findObject(obj, name) {
+            if (obj.objectName === name)
+                return obj
+            const kids = obj.data || []
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findObject(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        function chooseFromRowMenu(view, index, text) {
+            const menu = find(view, "historyList").rowMenu
+            mouseClick(row(view, index), 20, 20, Qt.RightButton)
+            tryCompare(menu, "opened", true)
+            const entry = menuEntry(menu, text)
+            verify(entry.visible && entry.enabled, text)
+            // The entries are laid out before one is clicked.
+            waitForRendering(entry)
+            mouseClick(entry)
+            tryCompare(menu, "visible", false)
+        }
+
+        function test_saveAsSnippetOpensTheEditorOnTheRowsClip() {
+            const view = open(3)
+            const selected = view.model.history.selectedItemId
+            // The row clicked, not the selected clip.
+            chooseFromRowMenu(view, 1, "Save as Snippet")
+            const sheet = findObject(view, "clipSnippetEditor")
+            tryCompare(sheet, "visible", true)
+            compare(sheet.editor.content, "clip 1")
+            verify(view.model.sheetOpen)
+            sheet.editor.cancel()
+            tryCompare(sheet, "visible", false)
+            verify(!view.model.showSnippetEditor)
+            verify(!view.model.sheetOpen)
+            compare(view.model.snippetCount, 0)
+
+            // Another row's text the next time; saving stores the snippet.
+            chooseFromRowMenu(view, 2, "Save as Snippet")
+            tryCompare(sheet, "visible", true)
+            compare(sheet.editor.content, "clip 2")
+            sheet.editor.title = "Second"
+            verify(sheet.editor.save())
+            tryCompare(sheet, "visible", false)
+            tryCompare(view.model, "snippetCount", 1)
+            compare(view.model.history.selectedItemId, selected)
+        }
+
+        function test_extractTextOpensTheImageTextSheetOnTheRowsClip() {
+            const model = fixture.window(2)
+            const imageId = fixture.addImage(model, "Invoice 42 due Friday")
+            const view = createTemporaryObject(windowComponent, top, { model: model })
+            tryCompare(model.history, "isLoading", false)
+            tryCompare(find(view, "list"), "count", 3)
+            // The image is the newest clip; select another one first.
+            mouseClick(row(view, 1))
+            verify(model.history.selectedItemId !== imageId)
+            const menu = find(view, "historyList").rowMenu
+            mouseClick(row(view, 1), 20, 20, Qt.RightButton)
+            tryCompare(menu, "opened", true)
+            verify(!menuEntry(menu, "Extract Text from Image").visible)
+            menu.close()
+            tryCompare(menu, "visible", false)
+
+            chooseFromRowMenu(view, 0, "Extract Text from Image")
+            const sheet = findObject(view, "rowOcrSheet")
+            tryCompare(sheet, "visible", true)
+            compare(sheet.clipId, imageId)
+            const loader = find(sheet.contentItem, "sheetLoader")
+            tryVerify(() => loader.item !== null)
+            compare(loader.item.clipId, imageId)
+            tryCompare(find(loader.item, "editor"), "text", "Invoice 42 due Friday")
+
+            // "Save as new item": the sheet closes and the text is a clip of its own.
+            mouseClick(find(loader.item, "save"))
+            tryCompare(sheet, "visible", false)
+            compare(model.ocrItemId, "")
+            tryCompare(find(view, "list"), "count", 4)
+            // The newest, from the image's app.
+            tryCompare(row(view, 0), "title", "Invoice 42 due Friday")
+            compare(row(view, 0).sourceAppName, "Viewer")
         }
     }
 }
