@@ -98,7 +98,10 @@ void BM_CollectionEditorOpen(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CollectionKeystroke)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+// A fixed number of keystrokes: each waits, untimed, for its whole count, so
+// the usual search for a run of half a second of timed work would count the
+// largest history thousands of times.
+BENCHMARK(BM_CollectionKeystroke)->Arg(10000)->Arg(100000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollectionCountText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectionCountAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectionEditorOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
