@@ -1,12 +1,11 @@
 #include "Desktop.h"
 #include "QBDesign.h"
 #include "TestSupport.h"
+#include "ViewModules.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-
-void qml_register_types_Quillbox_Detail();
 
 // The code view in a real window: text selected with the mouse and keys is
 // copied to the X clipboard.
@@ -19,7 +18,7 @@ private Q_SLOTS:
     {
         const QString code = QStringLiteral("func greet() {\n    print(\"hello\")\n}");
         QQuickView view;
-        qml_register_types_Quillbox_Detail();
+        testsupport::registerViewModules();
         QBDesign::registerQmlModule(*view.engine());
         view.setTitle(QStringLiteral("code view test"));
         view.setInitialProperties({{QStringLiteral("code"), code}, {QStringLiteral("language"), QStringLiteral("Swift")}});

@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
+#include "ViewModules.h"
 
 #include "AppDelegate.h"
 #include "ClipboardItem.h"
@@ -12,10 +13,6 @@
 #include "UserDefaults.h"
 
 #include <QQuickItem>
-
-void qml_register_types_Quillbox_History();
-void qml_register_types_Quillbox_Detail();
-void qml_register_types_Quillbox_Sheets();
 
 // Merge multi-selection in the running program: two clips copied in another
 // X client are ticked with the mouse and merged into one new clip in the
@@ -55,9 +52,7 @@ class TestMergeDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quillbox_History();
-        qml_register_types_Quillbox_Detail();
-        qml_register_types_Quillbox_Sheets();
+        testsupport::registerViewModules();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());

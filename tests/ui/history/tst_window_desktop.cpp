@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
+#include "ViewModules.h"
 
 #include "AppDelegate.h"
 #include "ClipboardMonitor.h"
@@ -12,12 +13,6 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-
-void qml_register_types_Quillbox_History();
-void qml_register_types_Quillbox_Detail();
-void qml_register_types_Quillbox_Transforms();
-void qml_register_types_Quillbox_Snippets();
-void qml_register_types_Quillbox_Sheets();
 
 // The running program on a real desktop: the main hotkey opens the history
 // window, the keys drive it and Return pastes into the window that had the
@@ -44,11 +39,7 @@ class TestHistoryWindowDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quillbox_History();
-        qml_register_types_Quillbox_Detail();
-        qml_register_types_Quillbox_Transforms();
-        qml_register_types_Quillbox_Snippets();
-        qml_register_types_Quillbox_Sheets();
+        testsupport::registerViewModules();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());

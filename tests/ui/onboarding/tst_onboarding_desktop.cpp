@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
+#include "ViewModules.h"
 
 #include "AppDelegate.h"
 #include "AppSettings.h"
@@ -13,10 +14,6 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
-void qml_register_types_Quillbox_Onboarding();
-void qml_register_types_Quillbox_Settings();
-void qml_register_types_Quillbox_SettingsKit();
 
 namespace {
 
@@ -66,9 +63,7 @@ class TestOnboardingDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quillbox_Onboarding();
-        qml_register_types_Quillbox_Settings();
-        qml_register_types_Quillbox_SettingsKit();
+        testsupport::registerViewModules();
         // The history window's view does not matter here.
         QFile view(dir.filePath(QStringLiteral("History.qml")));
         QVERIFY(view.open(QIODevice::WriteOnly));

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 #include "TestSupport.h"
+#include "ViewModules.h"
 
 #include "AppDelegate.h"
 #include "ClipboardItem.h"
@@ -7,7 +8,6 @@
 #include "ModelContext.h"
 #include "Panels.h"
 #include "PickerViews.h"
-#include "QbUiAreas.h"
 #include "UserDefaults.h"
 
 #include <QSystemTrayIcon>
@@ -42,7 +42,7 @@ private Q_SLOTS:
     {
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         UserDefaults::standard().set("useHUDMode", true);
-        QbUiAreas::registerQmlModules();
+        testsupport::registerViewModules();
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::Popover, PickerViews::popover());
         delegate->setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());

@@ -4,6 +4,7 @@
 // click where a view's item is.
 
 #include "Desktop.h"
+#include "ViewModules.h"
 
 #include "AppDelegate.h"
 #include "Panels.h"
@@ -14,13 +15,6 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
-
-void qml_register_types_Quillbox_Settings();
-void qml_register_types_Quillbox_SettingsKit();
-void qml_register_types_Quillbox_Themes();
-void qml_register_types_Quillbox_Rules();
-void qml_register_types_Quillbox_History();
-void qml_register_types_Quillbox_Pickers();
 
 namespace settingsdesktop {
 
@@ -35,12 +29,7 @@ inline void clickAt(QQuickItem *item)
 // history window that opens first is closed again.
 inline std::unique_ptr<AppDelegate> launch(const QTemporaryDir &dir, SettingsTab tab)
 {
-    qml_register_types_Quillbox_Settings();
-    qml_register_types_Quillbox_SettingsKit();
-    qml_register_types_Quillbox_Themes();
-    qml_register_types_Quillbox_Rules();
-    qml_register_types_Quillbox_History();
-    qml_register_types_Quillbox_Pickers();
+    testsupport::registerViewModules();
     QFile view(dir.filePath(QStringLiteral("History.qml")));
     if (view.open(QIODevice::WriteOnly))
         view.write("import QtQuick\nRectangle { property QtObject host; implicitWidth: 400; implicitHeight: 300; "

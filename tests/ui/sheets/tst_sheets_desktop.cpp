@@ -9,15 +9,11 @@
 #include "QuickItems.h"
 #include "SheetsTestSupport.h"
 #include "TestSupport.h"
+#include "ViewModules.h"
 
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTemporaryDir>
-
-void qml_register_types_Quillbox_App();
-void qml_register_types_Quillbox_Detail();
-void qml_register_types_Quillbox_Sheets();
-void qml_register_types_Quillbox_Transforms();
 
 using namespace sheetstest;
 
@@ -41,10 +37,7 @@ class ImageTextDesktopTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quillbox_App();
-        qml_register_types_Quillbox_Detail();
-        qml_register_types_Quillbox_Sheets();
-        qml_register_types_Quillbox_Transforms();
+        testsupport::registerViewModules();
         container = ModelContainer::open(dir.path() + QStringLiteral("/Quillbox.store"), ModelContainer::quillboxSchema());
         ClipboardItemPtr clip = sampleClip();
         clip->setImageTextContent(QStringLiteral("Quarterly invoice ready\nPay before Friday"));

@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
+#include "ViewModules.h"
 
 #include "AppDelegate.h"
 #include "HistoryWindow.h"
@@ -12,13 +13,6 @@
 #include "UserDefaults.h"
 
 #include <QQuickItem>
-
-void qml_register_types_Quillbox_History();
-void qml_register_types_Quillbox_Detail();
-void qml_register_types_Quillbox_Sheets();
-void qml_register_types_Quillbox_Transforms();
-void qml_register_types_Quillbox_Snippets();
-void qml_register_types_Quillbox_Sheets();
 
 // The running program on a real desktop: a snippet with {{date}} and
 // {{clipboard}} is pasted, filled in, into the window that had the focus,
@@ -52,12 +46,7 @@ class TestSnippetsDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quillbox_History();
-        qml_register_types_Quillbox_Detail();
-        qml_register_types_Quillbox_Sheets();
-        qml_register_types_Quillbox_Transforms();
-        qml_register_types_Quillbox_Snippets();
-        qml_register_types_Quillbox_Sheets();
+        testsupport::registerViewModules();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 #include "TestSupport.h"
+#include "ViewModules.h"
 
 #include "AppDelegate.h"
 #include "AppSettings.h"
@@ -17,13 +18,6 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QTemporaryDir>
-
-void qml_register_types_Quillbox_Settings();
-void qml_register_types_Quillbox_SettingsKit();
-void qml_register_types_Quillbox_Themes();
-void qml_register_types_Quillbox_Rules();
-void qml_register_types_Quillbox_History();
-void qml_register_types_Quillbox_Pickers();
 
 namespace {
 
@@ -70,12 +64,7 @@ class TestThemeDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quillbox_Settings();
-        qml_register_types_Quillbox_SettingsKit();
-        qml_register_types_Quillbox_Themes();
-        qml_register_types_Quillbox_Rules();
-        qml_register_types_Quillbox_History();
-        qml_register_types_Quillbox_Pickers();
+        testsupport::registerViewModules();
         // A history window that shows its window colour.
         QFile view(dir.filePath(QStringLiteral("History.qml")));
         QVERIFY(view.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
+#include "ViewModules.h"
 
 #include "AppDelegate.h"
 #include "ClipListModel.h"
@@ -13,13 +14,6 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-
-void qml_register_types_Quillbox_History();
-void qml_register_types_Quillbox_Detail();
-void qml_register_types_Quillbox_Sheets();
-void qml_register_types_Quillbox_Transforms();
-void qml_register_types_Quillbox_Snippets();
-void qml_register_types_Quillbox_Sheets();
 
 // The running program on a real desktop: the detail pane's Transform button
 // opens the picker, a transform picked with the keys shows its result, Apply
@@ -69,12 +63,7 @@ class TestTransformDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quillbox_History();
-        qml_register_types_Quillbox_Detail();
-        qml_register_types_Quillbox_Sheets();
-        qml_register_types_Quillbox_Transforms();
-        qml_register_types_Quillbox_Snippets();
-        qml_register_types_Quillbox_Sheets();
+        testsupport::registerViewModules();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());

@@ -1,0 +1,5 @@
+#include "ViewModules.h"
+
+#include "QbUiAreas.h"
+
+void testsupport::registerViewModules() { QbUiAreas::registerQmlModules(); }
