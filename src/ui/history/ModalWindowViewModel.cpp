@@ -1013,37 +1013,32 @@ QString ModalWindowViewModel::editingText() const
     return item ? item->getContentAsString().value_or(QString()) : QString();
 }
 
-void ModalWindowViewModel::setShowCollectionEditor(bool show)
+// One sheet's state changes; `sheetOpen` follows.
+template <typename T>
+void ModalWindowViewModel::setSheetState(T &field, const T &value, void (ModalWindowViewModel::*changed)())
 {
-    if (show == m_showCollectionEditor)
+    if (value == field)
         return;
     const bool wasOpen = sheetOpen();
-    m_showCollectionEditor = show;
-    Q_EMIT collectionEditorChanged();
+    field = value;
+    Q_EMIT(this->*changed)();
     if (wasOpen != sheetOpen())
         Q_EMIT sheetOpenChanged();
+}
+
+void ModalWindowViewModel::setShowCollectionEditor(bool show)
+{
+    setSheetState(m_showCollectionEditor, show, &ModalWindowViewModel::collectionEditorChanged);
 }
 
 void ModalWindowViewModel::setOcrItemId(const QString &id)
 {
-    if (id == m_ocrItemId)
-        return;
-    const bool wasOpen = sheetOpen();
-    m_ocrItemId = id;
-    Q_EMIT ocrItemIdChanged();
-    if (wasOpen != sheetOpen())
-        Q_EMIT sheetOpenChanged();
+    setSheetState(m_ocrItemId, id, &ModalWindowViewModel::ocrItemIdChanged);
 }
 
 void ModalWindowViewModel::setShowSnippetEditor(bool show)
 {
-    if (show == m_showSnippetEditor)
-        return;
-    const bool wasOpen = sheetOpen();
-    m_showSnippetEditor = show;
-    Q_EMIT snippetEditorChanged();
-    if (wasOpen != sheetOpen())
-        Q_EMIT sheetOpenChanged();
+    setSheetState(m_showSnippetEditor, show, &ModalWindowViewModel::snippetEditorChanged);
 }
 
 void ModalWindowViewModel::openSnippetEditor(const QString &prefill)

@@ -348,6 +348,8 @@ private:
     void updateSnippetCount();
     void writeSnippet(const QString &snippetId, bool paste);
     void updateMergeSelection();
+    template <typename T>
+    void setSheetState(T &field, const T &value, void (ModalWindowViewModel::*changed)());
     void setMergeError(const QString &error);
     // Emits the changes of the derived states since the last call.
     void derivedChanged();
