@@ -1,8 +1,15 @@
 // The history list scrolling over 10,000 and 100,000 stored clips: the time
-// of one frame (the list's layout, the rows that come into view, drawing)
-// after the view moved down by a row's height, with the page growing by 30
-// whenever the end of the shown clips comes into view, as a user scrolling
-// down through the history would see it.
+// of one frame (events, the list's layout, the rows that come into view,
+// drawing) after the view moved down by a row's height, with the page growing
+// by 30 whenever the end of the shown clips comes into view, as a user
+// scrolling down through the history would see it.
+//
+// Arguments: `clips` in the store; `fromEnd` 0 starts at the top, 1 starts
+// 1,000 clips before the end of the history with the page grown that far;
+// `settled` 0 scrolls as soon as the window shows (the history's kinds and
+// search texts still being worked out on other threads), 1 once that is done.
+// Counters: the frames' median, 95th percentile and worst, and the frames in
+// which a page was added (how many, their mean and worst).
 #include <benchmark/benchmark.h>
 
 #include "BenchHistory.h"
@@ -10,48 +17,59 @@
 #include "AppQml.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
-#include "ModelContainer.h"
 #include "ModelContext.h"
 #include "QBDesign.h"
 #include "QbUiAreas.h"
 #include "ThemeStore.h"
+#include "ThumbnailImageProvider.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QStandardPaths>
 
-#include <map>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
+// Runs events until `done` or the deadline; false at the deadline.
+bool waitFor(const std::function<bool()> &done, int ms = 120'000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
 // The list as the history window shows it (372 × 700), over a store of `clips` clips.
 struct ListWindow {
-    std::unique_ptr<ModelContainer> store;
     std::unique_ptr<ModelContext> context;
     std::unique_ptr<MainWindowViewModel> history;
     std::unique_ptr<ModalWindowViewModel> window;
     std::unique_ptr<QQuickView> view;
     QQuickItem *list = nullptr;
+    QString error;
 
     explicit ListWindow(int clips)
     {
-        const QString dir =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/bench");
-        QDir().mkpath(dir);
-        store = ModelContainer::open(dir + QStringLiteral("/list-%1.store").arg(clips),
-                                     ModelContainer::quillboxSchema());
-        benchhistory::fill(*store, clips);
-        context = std::make_unique<ModelContext>(*store);
+        context = std::make_unique<ModelContext>(benchhistory::storeOf(QStringLiteral("list"), clips));
         history = std::make_unique<MainWindowViewModel>(context.get());
         ModalWindowViewModel::Services services;
         services.history = history.get();
         window = std::make_unique<ModalWindowViewModel>(services);
         window->appeared();
-        while (history->isLoading())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!waitFor([this] { return !history->isLoading(); })) {
+            error = QStringLiteral("the history did not load within two minutes");
+            return;
+        }
 
         view = std::make_unique<QQuickView>(&AppQml::engine(), nullptr);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -60,7 +78,10 @@ struct ListWindow {
         view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/History/HistoryList.qml")));
         view->show();
         list = view->rootObject() ? view->rootObject()->findChild<QQuickItem *>(QStringLiteral("list")) : nullptr;
-        frame();
+        if (!list)
+            error = QStringLiteral("the history list did not load");
+        else
+            frame();
     }
 
     void frame()
@@ -68,51 +89,133 @@ struct ListWindow {
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(view->grabWindow());
     }
+
+    qreal contentY() const { return list->property("contentY").toReal(); }
+    qreal endY() const
+    {
+        return list->property("contentHeight").toReal() + list->property("originY").toReal() - list->height();
+    }
+
+    // The kinds of every clip known and the search texts made ready (a
+    // search waits for them), then the list as before.
+    bool settle()
+    {
+        if (!waitFor([this] { return history->kindCountsReady(); }))
+            return false;
+        history->setSearchQuery(QStringLiteral("note"));
+        history->filterItems();
+        history->setSearchQuery(QString());
+        history->filterItems();
+        frame();
+        return true;
+    }
+
+    // The page grown to `rows` clips and the row `row` at the list's top, as
+    // after a long scroll.
+    void scrollTo(int rows, int row)
+    {
+        while (window->displayedCount() < rows && window->canLoadMore())
+            window->loadMore();
+        frame();
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0 /* ListView.Beginning */));
+        frame();
+    }
 };
 
-std::map<int, std::unique_ptr<ListWindow>> &lists()
+std::unique_ptr<ListWindow> &shownList()
 {
-    static std::map<int, std::unique_ptr<ListWindow>> made;
-    return made;
+    static std::unique_ptr<ListWindow> list;
+    return list;
 }
 
-ListWindow &listOf(int clips)
+// A fresh list window over `clips` clips; the one before is closed.
+ListWindow &freshList(int clips)
 {
     static bool ready = [] {
         QBDesign::useSoftwareRendererByDefault();
         ThemeStore::shared().bootstrap();
         QbUiAreas::registerQmlModules();
-        // The windows go before the application does.
-        qAddPostRoutine([] { lists().clear(); });
+        ThumbnailImageProvider::install(AppQml::engine());
+        // The window goes before the application does.
+        qAddPostRoutine([] { shownList().reset(); });
         return true;
     }();
     Q_UNUSED(ready);
-    auto &list = lists()[clips];
-    if (!list)
-        list = std::make_unique<ListWindow>(clips);
-    return *list;
+    shownList().reset();
+    shownList() = std::make_unique<ListWindow>(clips);
+    return *shownList();
+}
+
+// The value below which the fraction `p` of `values` lies (nearest rank).
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+}
+
+double mean(const std::vector<double> &values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / double(values.size());
 }
 
 void BM_ListScrollFrame(benchmark::State &state)
 {
-    ListWindow &v = listOf(int(state.range(0)));
-    if (!v.list) {
-        state.SkipWithError("the history list did not load");
+    const int clips = int(state.range(0));
+    ListWindow &v = freshList(clips);
+    if (!v.error.isEmpty()) {
+        state.SkipWithError(v.error.toUtf8().constData());
         return;
     }
-    constexpr qreal rowStep = 62;  // one row of a text clip with its meta line
-    v.list->setProperty("contentY", 0);
-    v.frame();
-    for (auto _ : state) {
-        const qreal end = v.list->property("contentHeight").toReal() + v.list->property("originY").toReal()
-                          - v.list->height();
-        const qreal next = v.list->property("contentY").toReal() + rowStep;
-        v.list->setProperty("contentY", next > end && !v.window->canLoadMore() ? 0 : qMin(next, end));
-        v.frame();
+    if (state.range(2) != 0 && !v.settle()) {
+        state.SkipWithError("the kinds of the history were not worked out within two minutes");
+        return;
     }
-    state.counters["shownClips"] = v.window->displayedCount();
+    if (state.range(1) != 0)
+        v.scrollTo(clips - 1000 + 30, clips - 1000);
+    const int startRows = v.window->displayedCount();
+    const qreal startY = v.contentY();
+
+    constexpr qreal rowStep = 62;  // one row of a text clip with its meta line
+    std::vector<double> frames;    // ms
+    std::vector<double> pageFrames;
+    frames.reserve(size_t(state.max_iterations));
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        const int shown = v.window->displayedCount();
+        clock.start();
+        v.list->setProperty("contentY", std::min(v.contentY() + rowStep, v.endY()));
+        v.frame();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1e3);
+        frames.push_back(ms);
+        if (v.window->displayedCount() != shown)
+            pageFrames.push_back(ms);
+    }
+    state.counters["p50_ms"] = percentile(frames, 0.50);
+    state.counters["p95_ms"] = percentile(frames, 0.95);
+    state.counters["max_ms"] = percentile(frames, 1.0);
+    state.counters["pages"] = double(pageFrames.size());
+    state.counters["page_ms"] = mean(pageFrames);
+    state.counters["pageMax_ms"] = percentile(pageFrames, 1.0);
+    state.counters["scrolled_px"] = v.contentY() - startY;
+    state.counters["addedRows"] = double(v.window->displayedCount() - startRows);
 }
 
 } // namespace
 
-BENCHMARK(BM_ListScrollFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_ListScrollFrame)
+    ->ArgNames({"clips", "fromEnd", "settled"})
+    ->Args({10000, 0, 0})
+    ->Args({10000, 0, 1})
+    ->Args({10000, 1, 1})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 0, 1})
+    ->Args({100000, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(600);
