@@ -17,7 +17,6 @@
 #include "NotificationCenter.h"
 #include "Panels.h"
 #include "PersistenceService.h"
-#include "QBFonts.h"
 #include "RulesMigration.h"
 #include "SequenceWindow.h"
 #include "SequentialPasteManager.h"
@@ -140,9 +139,9 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     // 1. Usage signals.
     AnalyticsService::shared().configure();
 
-    // 2. Design system: the UI font and the themes. The queued warm-ups run
-    // when the history window first shows (runWarmUps), not before capture.
-    QBFonts::fredokaAvailable();
+    // 2. Design system: the themes. The UI font is registered with the first
+    // window's engine (AppQml::engine) and the queued warm-ups run when the
+    // history window first shows (runWarmUps), not before capture.
     ThemeStore::shared().bootstrap();
 
     // 3. Store. One that cannot be opened stays where it is; the user is told

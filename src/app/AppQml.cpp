@@ -1,6 +1,7 @@
 #include "AppQml.h"
 
 #include "QBDesign.h"
+#include "QBFonts.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -29,6 +30,9 @@ QQmlEngine &AppQml::engine()
             return true;
         }();
         Q_UNUSED(registered);
+        // The UI font is registered here rather than at launch: no view
+        // draws before the first engine.
+        QBFonts::fredokaAvailable();
         // Lives as long as the application; its windows go first.
         instance() = new QQmlEngine(QCoreApplication::instance());
         QBDesign::registerQmlModule(*instance());

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -34,6 +35,13 @@ QString onboardingWindow(qint64 pid)
 
 bool showsHistory(qint64 pid) { return !windowsOfSize(pid, "1280x800").isEmpty(); }
 
+// The files the process has mapped (/proc/PID/maps).
+QByteArray mappedFiles(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
 bool completedOnboarding()
 {
     const QSettings stored(QDir::homePath() + QStringLiteral("/.config/Quillbox/Quillbox.conf"), QSettings::IniFormat);
@@ -57,6 +65,12 @@ private Q_SLOTS:
             QString window;
             QVERIFY(desktop::waitUntil([&] { return !(window = onboardingWindow(first.pid())).isEmpty(); }));
             QVERIFY(!showsHistory(first.pid()));
+            // The code highlighter's JavaScript engine and text recognition
+            // are modules loaded when first needed, not at launch.
+            const QByteArray maps = mappedFiles(first.pid());
+            QVERIFY(maps.contains("libQt6Quick"));
+            QVERIFY(!maps.contains("javascriptcore"));
+            QVERIFY(!maps.contains("libtesseract"));
 
             // Enter on each of the four steps: Continue, Continue, Continue
             // (X11 with XTest can paste), Start using Quillbox.

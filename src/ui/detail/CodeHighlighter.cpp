@@ -3,10 +3,11 @@
 #include "CodeHTMLParser.h"
 #include "Diagnostics.h"
 
-#include <JavaScriptCore/JavaScript.h>
+#include "scriptengine/ScriptEngine.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibrary>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -17,33 +18,12 @@
 #include <pthread.h>
 #include <thread>
 
-// JavaScriptCore exports a watchdog for its context groups (declared in a
-// header the distribution does not install): once a script has run for
-// `limit` seconds of CPU time the callback decides whether it stops; when it
-// says no, the watchdog waits another `limit`.
-extern "C" {
-typedef bool (*JSShouldTerminateCallback)(JSContextRef ctx, void *context);
-JS_EXPORT void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit,
-                                                   JSShouldTerminateCallback callback, void *context);
-}
-
 namespace {
 
 // How often a running script asks whether it should stop.
 constexpr double kWatchdogTick = 0.02;
 
 const char16_t kSelfTestCode[] = u"const answer = 42; // checked at load";
-
-QString fromJS(JSStringRef string)
-{
-    return QString(reinterpret_cast<const QChar *>(JSStringGetCharactersPtr(string)),
-                   qsizetype(JSStringGetLength(string)));
-}
-
-JSStringRef toJS(QStringView text)
-{
-    return JSStringCreateWithCharacters(reinterpret_cast<const JSChar *>(text.utf16()), size_t(text.size()));
-}
 
 void deliver(CodeHighlightCompletion completion, std::optional<CodeColorRuns> result)
 {
@@ -53,6 +33,30 @@ void deliver(CodeHighlightCompletion completion, std::optional<CodeColorRuns> re
     QMetaObject::invokeMethod(
         app, [completion = std::move(completion), result = std::move(result)] { completion(result); },
         Qt::QueuedConnection);
+}
+
+// The engine module, loaded by the first highlight and kept to the end.
+struct EngineModule {
+    ScriptEngine::Start start = nullptr;
+    ScriptEngine::Call call = nullptr;
+    ScriptEngine::End end = nullptr;
+    QString failure;  // why it could not be loaded
+};
+
+EngineModule loadEngineModule(const QString &path)
+{
+    EngineModule module;
+    QLibrary library(path.isEmpty() ? QStringLiteral(QB_SCRIPT_ENGINE_PATH) : path);
+    if (library.load()) {
+        module.start = reinterpret_cast<ScriptEngine::Start>(library.resolve(ScriptEngine::startName));
+        module.call = reinterpret_cast<ScriptEngine::Call>(library.resolve(ScriptEngine::callName));
+        module.end = reinterpret_cast<ScriptEngine::End>(library.resolve(ScriptEngine::endName));
+    }
+    if (!module.start || !module.call || !module.end) {
+        module = {};
+        module.failure = library.errorString();
+    }
+    return module;
 }
 
 } // namespace
@@ -108,28 +112,18 @@ public:
     bool load();
 
     // The watchdog's question, every tick of CPU time a script runs.
-    static bool shouldTerminate(JSContextRef, void *self)
+    static bool shouldStop(void *self)
     {
         auto *w = static_cast<Worker *>(self);
         if (w->stopRequested.load())
             return true;
         if (const CodeHighlightRequest *r = w->running.load(); r && r->isCancelled())
             return true;
-        if (CBTiming::now() > w->deadline.load())
-            return true;
-        // Going on: the watchdog has to be wound up again for the next tick.
-        w->armWatchdog();
-        return false;
+        return CBTiming::now() > w->deadline.load();
     }
-
-    void armWatchdog() { JSContextGroupSetExecutionTimeLimit(group, kWatchdogTick, &Worker::shouldTerminate, this); }
 
     // Lets the scripts that follow run for `seconds` at most.
-    void setDeadline(double seconds)
-    {
-        deadline = CBTiming::now() + seconds * 1000;
-        armWatchdog();
-    }
+    void setDeadline(double seconds) { deadline = CBTiming::now() + seconds * 1000; }
 
     const Options options;
 
@@ -150,10 +144,8 @@ private:
 
     // Worker thread only.
     bool loaded = false;
-    JSContextGroupRef group = nullptr;
-    JSGlobalContextRef context = nullptr;
-    JSObjectRef function = nullptr;
-    JSValueRef subset = nullptr;
+    EngineModule module;
+    void *engine = nullptr;
 };
 
 void HighlightEngine::Worker::run()
@@ -176,24 +168,15 @@ void HighlightEngine::Worker::run()
 
 void HighlightEngine::Worker::release()
 {
-    if (!group)
-        return;
-    if (subset)
-        JSValueUnprotect(context, subset);
-    if (function)
-        JSValueUnprotect(context, function);
-    JSGlobalContextRelease(context);
-    JSContextGroupRelease(group);
-    subset = nullptr;
-    function = nullptr;
-    context = nullptr;
-    group = nullptr;
+    if (engine)
+        module.end(engine);
+    engine = nullptr;
 }
 
 bool HighlightEngine::Worker::load()
 {
     if (loaded)
-        return function != nullptr;
+        return engine != nullptr;
     loaded = true;
 
     QFile file(options.scriptPath);
@@ -208,37 +191,17 @@ bool HighlightEngine::Worker::load()
             return false;
     }
 
-    group = JSContextGroupCreate();
-    context = group ? JSGlobalContextCreateInGroup(group, nullptr) : nullptr;
-    if (!context) {
-        release();
+    module = loadEngineModule(options.modulePath);
+    if (!module.start) {
+        Diagnostics::print(QStringLiteral("⚠️ The code highlighter could not be loaded (") + module.failure
+                           + QStringLiteral("); code stays plain"));
         return false;
     }
     setDeadline(options.loadTimeLimitSeconds);
-    for (const QString &script : {library, wrapperScript()}) {
-        JSStringRef source = toJS(script);
-        JSEvaluateScript(context, source, nullptr, nullptr, 1, nullptr);
-        JSStringRelease(source);
-    }
-
-    JSStringRef name = JSStringCreateWithUTF8CString("qbHighlight");
-    const JSValueRef value = JSObjectGetProperty(context, JSContextGetGlobalObject(context), name, nullptr);
-    JSStringRelease(name);
-    if (!value || !JSValueIsObject(context, value) || !JSObjectIsFunction(context, JSValueToObject(context, value, nullptr))) {
-        release();
+    engine = module.start({library, wrapperScript()}, "qbHighlight", autoSubset(),
+                          {&Worker::shouldStop, this, kWatchdogTick});
+    if (!engine)
         return false;
-    }
-    function = JSValueToObject(context, value, nullptr);
-    JSValueProtect(context, function);
-
-    QList<JSValueRef> names;
-    for (const QString &grammar : autoSubset()) {
-        JSStringRef s = toJS(grammar);
-        names.append(JSValueMakeString(context, s));
-        JSStringRelease(s);
-    }
-    subset = JSObjectMakeArray(context, size_t(names.size()), names.constData(), nullptr);
-    JSValueProtect(context, subset);
 
     // The engine counts as available only when it can really highlight.
     const QStringView probe(kSelfTestCode);
@@ -257,33 +220,11 @@ bool HighlightEngine::Worker::load()
 
 std::optional<QString> HighlightEngine::Worker::call(QStringView code, const QString &language, double limitSeconds)
 {
-    JSStringRef codeString = toJS(code);
-    JSValueRef args[3];
-    args[0] = JSValueMakeString(context, codeString);
-    JSStringRef languageString = nullptr;
-    if (language.isEmpty()) {
-        args[1] = JSValueMakeNull(context);
-    } else {
-        languageString = toJS(language);
-        args[1] = JSValueMakeString(context, languageString);
-    }
-    args[2] = subset;
-
     setDeadline(limitSeconds);
-    JSValueRef exception = nullptr;
-    const JSValueRef value = JSObjectCallAsFunction(context, function, nullptr, 3, args, &exception);
-    JSStringRelease(codeString);
-    if (languageString)
-        JSStringRelease(languageString);
-
-    if (!value || exception || !JSValueIsString(context, value))
+    QString markup;
+    if (!module.call(engine, code, language, &markup))
         return std::nullopt;
-    JSStringRef markup = JSValueToStringCopy(context, value, nullptr);
-    if (!markup)
-        return std::nullopt;
-    QString result = fromJS(markup);
-    JSStringRelease(markup);
-    return result;
+    return markup;
 }
 
 void HighlightEngine::Worker::runHighlight(const QString &code, const QString &language,

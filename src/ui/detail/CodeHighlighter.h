@@ -38,8 +38,8 @@ QString format(double milliseconds);
 } // namespace CBTiming
 
 // highlight.js in a JavaScriptCore context on a worker thread of its own.
-// Jobs run one at a time in the order they were asked for; the library is
-// loaded by the first one and counts as available only when a small test
+// Jobs run one at a time in the order they were asked for; the engine module
+// and the library are loaded by the first one and counts as available only when a small test
 // highlight succeeded. There is no reload: an engine that failed to load
 // answers every job with nothing.
 class HighlightEngine
@@ -48,6 +48,8 @@ public:
     struct Options {
         // The bundled library (highlight.js with the grammars the program uses).
         QString scriptPath = QStringLiteral(":/quillbox/highlight.min.js");
+        // The JavaScript engine module; empty for the one the build made.
+        QString modulePath;
         // Only this many UTF-16 units of a text are highlighted (cut at the
         // last line feed before it); the rest stays plain.
         qsizetype maxHighlightedLength = 64 * 1024;

@@ -385,6 +385,34 @@ private Q_SLOTS:
         QVERIFY(capture.lines().size() <= 1);
     }
 
+    void unloadableEngineModules_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");   // empty: no file at all
+        QTest::newRow("no module") << QByteArray();
+        QTest::newRow("not a library") << QByteArray("not a shared object");
+    }
+
+    // Without its engine module the highlighter answers nothing and says why, once.
+    void unloadableEngineModules()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        HighlightEngine::Options options;
+        options.modulePath = dir.filePath(QStringLiteral("qb_script_engine.so"));
+        if (!bytes.isEmpty()) {
+            QFile f(options.modulePath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        HighlightEngine engine(options);
+        qbtest::DiagnosticsCapture capture;
+        QVERIFY(!highlightNow(engine, QStringLiteral("let x = 1"), QStringLiteral("javascript")));
+        QVERIFY(!highlightNow(engine, QStringLiteral("let x = 1"), QString()));
+        QCOMPARE(capture.lines().size(), 1);
+        QVERIFY2(capture.lines().first().startsWith(u"⚠️ The code highlighter could not be loaded ("),
+                 qPrintable(capture.lines().first()));
+    }
+
     void warmUpLoadsBeforeTheFirstJob()
     {
         HighlightEngine engine;
