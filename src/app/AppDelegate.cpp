@@ -43,12 +43,6 @@ AppDelegate *&running()
     return delegate;
 }
 
-QList<std::function<void()>> &warmUps()
-{
-    static QList<std::function<void()>> list;
-    return list;
-}
-
 constexpr int kFirstWindowDelayMs = 200;
 constexpr int kHandOverRetryMs = 5000;
 constexpr int kLastNotificationWaitMs = 3000;
@@ -101,16 +95,6 @@ ViewSpec AppDelegate::view(View view) const
     return {AppQml::url(QStringLiteral("PlaceholderView.qml")), {}};
 }
 
-void AppDelegate::addWarmUp(const std::function<void()> &warmUp) { warmUps().append(warmUp); }
-
-void AppDelegate::runWarmUps()
-{
-    // Each runs once: the list is emptied as it goes.
-    const QList<std::function<void()>> pending = std::exchange(warmUps(), {});
-    for (const auto &warmUp : pending)
-        warmUp();
-}
-
 ClipboardMonitor *AppDelegate::clipboardMonitor() const { return m_clipboardMonitor; }
 
 SequenceWindow *AppDelegate::sequenceWindow() const
@@ -140,8 +124,8 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     AnalyticsService::shared().configure();
 
     // 2. Design system: the themes. The UI font is registered with the first
-    // window's engine (AppQml::engine) and the queued warm-ups run when the
-    // history window first shows (runWarmUps), not before capture.
+    // window's engine (AppQml::engine) and the code highlighter loads at the
+    // first highlight, not before capture.
     ThemeStore::shared().bootstrap();
 
     // 3. Store. One that cannot be opened stays where it is; the user is told

@@ -60,12 +60,6 @@ public:
     // What a window shows (see ViewSpec). Until a view area sets one, a placeholder.
     void setView(View view, const ViewSpec &spec);
     ViewSpec view(View view) const;
-    // Work that readies a service ahead of its first use (the code
-    // highlighter's warm-up, for one); it runs when the history window first
-    // shows, after capture has started.
-    static void addWarmUp(const std::function<void()> &warmUp);
-    // Runs the queued warm-ups once, when what they ready is first needed.
-    static void runWarmUps();
 
     ClipboardMonitor *clipboardMonitor() const;
     SequentialPasteManager *sequentialPasteManager() const { return m_sequentialPasteManager; }

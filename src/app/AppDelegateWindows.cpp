@@ -58,7 +58,6 @@ void AppDelegate::showModalWindow()
     if (!m_modelContainer || !m_sequentialPasteManager)
         return;
     if (!m_modalWindow) {
-        runWarmUps();  // the history window is where highlighted code first shows
         m_modalWindow = std::make_unique<FloatingPanel>();
         setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
     }

@@ -1,6 +1,5 @@
 #include "AppDelegate.h"
 #include "AppInstance.h"
-#include "CodeHighlighter.h"
 #include "Diagnostics.h"
 #include "HistoryWindow.h"
 #include "ModelContainerProvider.h"
@@ -15,8 +14,18 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // Each worker thread (search, kinds, images) would get a heap of its own,
+    // and what they free stays resident there: at 100,000 clips some 40 MiB
+    // after the history window lets its data go. Two heaps are shared instead.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     QApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLBOX_VERSION));
@@ -46,7 +55,6 @@ int main(int argc, char *argv[])
     delegate.setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
     delegate.setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
     delegate.setAppInstance(&instance);
-    AppDelegate::addWarmUp(&CodeHighlighter::warmUp);
     switch (delegate.applicationDidFinishLaunching()) {
     case AppDelegate::LaunchResult::HandedOver:
         return 0;

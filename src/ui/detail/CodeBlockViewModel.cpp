@@ -283,6 +283,13 @@ void CodeBlockViewModel::setText(const QString &text, std::optional<CodeLanguage
         Q_EMIT highlightedChanged();
     CBTiming::log(QStringLiteral("plain text set +") + CBTiming::format(sinceStart()));
 
+    // Nothing to colour (the detail pane's code view while no code is shown):
+    // the engine is neither asked nor loaded.
+    if (text.isEmpty()) {
+        setRuns(CodeColorRuns{});
+        return;
+    }
+
     const CodeColorCache::Key key = CodeColorCache::Key::forText(text, language);
     if (std::optional<CodeColorRuns> cached = CodeColorCache::get(key)) {
         CBTiming::log(QStringLiteral("cache hit"));

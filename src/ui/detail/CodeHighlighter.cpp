@@ -143,7 +143,7 @@ private:
     std::atomic<const CodeHighlightRequest *> running = nullptr;
 
     // Worker thread only.
-    bool loaded = false;
+    bool failed = false;  // the module or the library could not be loaded: no more tries
     EngineModule module;
     void *engine = nullptr;
 };
@@ -155,7 +155,18 @@ void HighlightEngine::Worker::run()
         std::function<void()> job;
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            const auto ready = [this] { return stopping || !jobs.empty(); };
+            // A loaded engine left idle lets its context go (its memory is
+            // given back); the next job loads it again.
+            if (engine && options.idleReleaseSeconds > 0) {
+                if (!wake.wait_for(lock, std::chrono::duration<double>(options.idleReleaseSeconds), ready)) {
+                    lock.unlock();
+                    release();
+                    continue;
+                }
+            } else {
+                wake.wait(lock, ready);
+            }
             if (stopping)
                 break;
             job = std::move(jobs.front());
@@ -175,9 +186,9 @@ void HighlightEngine::Worker::release()
 
 bool HighlightEngine::Worker::load()
 {
-    if (loaded)
+    if (engine || failed)
         return engine != nullptr;
-    loaded = true;
+    failed = true;
 
     QFile file(options.scriptPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -191,7 +202,8 @@ bool HighlightEngine::Worker::load()
             return false;
     }
 
-    module = loadEngineModule(options.modulePath);
+    if (!module.start)
+        module = loadEngineModule(options.modulePath);
     if (!module.start) {
         Diagnostics::print(QStringLiteral("⚠️ The code highlighter could not be loaded (") + module.failure
                            + QStringLiteral("); code stays plain"));
@@ -215,6 +227,7 @@ bool HighlightEngine::Worker::load()
         release();
         return false;
     }
+    failed = false;
     return true;
 }
 
@@ -325,8 +338,6 @@ HighlightEngine &CodeHighlighter::shared()
     }();
     return *engine;
 }
-
-void CodeHighlighter::warmUp() { shared().warmUp(); }
 
 void CodeHighlighter::highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
                                 CodeHighlightCompletion completion)

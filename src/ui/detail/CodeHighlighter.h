@@ -38,10 +38,11 @@ QString format(double milliseconds);
 } // namespace CBTiming
 
 // highlight.js in a JavaScriptCore context on a worker thread of its own.
-// Jobs run one at a time in the order they were asked for; the engine module
-// and the library are loaded by the first one and counts as available only when a small test
-// highlight succeeded. There is no reload: an engine that failed to load
-// answers every job with nothing.
+// Jobs run one at a time in the order they were asked for; the first one
+// loads the engine module and the library, which count as available only
+// when a small test highlight succeeded. An engine that failed to load
+// answers every job with nothing and is not tried again; one left idle lets
+// its context go, and the next job loads it again.
 class HighlightEngine
 {
 public:
@@ -57,6 +58,8 @@ public:
         double timeLimitSeconds = 3.0;
         // The same for loading the library and its test highlight.
         double loadTimeLimitSeconds = 30.0;
+        // A loaded engine with no job for this long ends its context; 0 keeps it.
+        double idleReleaseSeconds = 60.0;
     };
 
     HighlightEngine();
@@ -93,8 +96,6 @@ private:
 // The program's one engine.
 namespace CodeHighlighter {
 HighlightEngine &shared();
-// The launch-time warm-up; returns at once.
-void warmUp();
 void highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
                CodeHighlightCompletion completion);
 } // namespace CodeHighlighter

@@ -1,6 +1,7 @@
 #include "CollectionCounts.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <limits>
 
 namespace {
@@ -246,16 +247,18 @@ QList<int> CollectionCounts::counts(const QList<SmartCollectionPtr> &collections
 
 void CollectionCounts::clear()
 {
-    // The rules stay, so that the next load counts them all in one walk.
+    // The rules stay, so that the next load counts them all in one walk. The
+    // vectors give their memory back (assigning {} would keep the capacity).
+    const auto release = [](auto &vector) { std::decay_t<decltype(vector)>().swap(vector); };
     m_rowOf = {};
-    m_time = {};
-    m_clips = {};
-    m_bits = {};
-    m_freeRows = {};
+    release(m_time);
+    release(m_clips);
+    release(m_bits);
+    release(m_freeRows);
     for (Slot &slot : m_slots) {
         slot.always = 0;
-        slot.recent = {};
-        slot.recentIn = {};
-        slot.recentOut = {};
+        release(slot.recent);
+        release(slot.recentIn);
+        release(slot.recentOut);
     }
 }

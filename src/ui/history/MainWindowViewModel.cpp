@@ -125,6 +125,9 @@ void MainWindowViewModel::releaseLoadedHistory()
     m_reloadTimer.stop();
     m_captureDebounce.stop();
     m_uncounted.clear();
+    // The next load is a full one and counts every kind again; the counts
+    // shown stay until then.
+    m_countedKinds = {};
     m_collectionCounts.clear();
     m_corpus.clear();
     m_searchHits = {};

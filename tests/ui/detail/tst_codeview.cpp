@@ -189,6 +189,20 @@ private Q_SLOTS:
         drainEngine();
     }
 
+    // The detail pane's code view is empty while no code is shown: that
+    // neither asks nor loads the engine.
+    void emptyTextIsDoneWithoutTheEngine()
+    {
+        qbtest::DiagnosticsCapture capture;
+        CodeBlockViewModel model(m_engine);
+        model.setCode(QString());
+        QVERIFY(model.highlighted());
+        QCOMPARE(model.lineCount(), 1);
+        // The only job is the drain's own.
+        drainEngine();
+        QCOMPARE(capture.errorLines().join(u'\n').count(u"highlight (JS)"), 1);
+    }
+
     // Back to a recently shown text: coloured at once from the cache.
     void recentTextIsColouredFromTheCache()
     {

@@ -385,6 +385,38 @@ private Q_SLOTS:
         QVERIFY(capture.lines().size() <= 1);
     }
 
+    void idleEngineLetsItsContextGo_data()
+    {
+        QTest::addColumn<double>("idleReleaseSeconds");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("released after 0.3 s") << 0.3 << QStringLiteral("0+2:string");
+        QTest::newRow("kept") << 0.0 << QStringLiteral("0+2:keyword");
+    }
+
+    // An engine with no job for a while ends its context; the next job loads
+    // the library again (here a changed one, which shows the reload).
+    void idleEngineLetsItsContextGo()
+    {
+        QFETCH(double, idleReleaseSeconds);
+        QFETCH(QString, after);
+        FakeLibrary fake(QString::fromUtf8(kFakeHljs).arg(HighlightEngine::autoSubset().join(u',')));
+        HighlightEngine::Options options = fake.options();
+        options.idleReleaseSeconds = idleReleaseSeconds;
+        HighlightEngine engine(options);
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:keyword"));
+
+        QFile changed(options.scriptPath);
+        QVERIFY(changed.open(QIODevice::Append));
+        changed.write("\nvar keywordOnly = hljs.highlight;\n"
+                      "hljs.highlight = function (code, options) {\n"
+                      "  if (options.language !== 'x') return keywordOnly(code, options);\n"
+                      "  return { value: '<span class=\"hljs-string\">' + esc(code) + '</span>' };\n"
+                      "};\n");
+        changed.close();
+        QTest::qWait(1000);
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), after);
+    }
+
     void unloadableEngineModules_data()
     {
         QTest::addColumn<QByteArray>("bytes");   // empty: no file at all
