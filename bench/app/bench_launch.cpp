@@ -192,7 +192,13 @@ void BM_IdleMemory(benchmark::State &state)
             state.SkipWithError("the program did not start capturing");
             break;
         }
-        // The history window opens 0.2 s after launch; the main hotkey closes it.
+        // The history window opens 0.2 s after launch (later on a busy
+        // machine: the hotkey would open it rather than close it); once it
+        // shows and has read the history, the main hotkey closes it.
+        const QString pid = QString::number(program.process.processId());
+        QProcess::execute(QStringLiteral("timeout"), {QStringLiteral("20"), QStringLiteral("xdotool"), QStringLiteral("search"),
+                                                      QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--pid"), pid, QStringLiteral("--name"), QStringLiteral(".*")});
         QTest::qWait(1500);
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+space")});
         QTest::qWait(4000);
