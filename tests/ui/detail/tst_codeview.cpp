@@ -195,7 +195,8 @@ private Q_SLOTS:
     {
         qbtest::DiagnosticsCapture capture;
         CodeBlockViewModel model(m_engine);
-        model.setCode(QString());
+        model.setLanguage(QStringLiteral("Swift"));
+        QCOMPARE(viewLines(capture).value(0), QStringLiteral("new item: 0 UTF-16 units, language Swift"));
         QVERIFY(model.highlighted());
         QCOMPARE(model.lineCount(), 1);
         // The only job is the drain's own.
