@@ -586,6 +586,8 @@ struct SearchCorpus::Private {
     // Entries of the last searched list, by position.
     QList<ClipboardItemPtr> lastItems;
     quint64 lastItemsGeneration = 0;
+    // PersistentModel::revisionEpoch() when the last rows were known current.
+    quint64 lastRevisionEpoch = 0;
     std::vector<const Entry *> lastEntries;
     std::vector<Row> lastRows;
 
@@ -645,6 +647,7 @@ struct SearchCorpus::Private {
     // call waits for it first) and the texts of the new entries.
     struct Sync {
         QList<ClipboardItemPtr> items;
+        quint64 revisionEpoch = 0;  // when the clips were taken
         std::vector<quint8> held;  // by position in `items`
         // The sources of the clips not held, taken a piece of `items` at a
         // time (in parallel), in list order.
@@ -801,6 +804,7 @@ std::unique_ptr<SearchCorpus::Private::Sync> SearchCorpus::Private::beginSync(co
 {
     auto sync = std::make_unique<Sync>();
     sync->items = items;
+    sync->revisionEpoch = PersistentModel::revisionEpoch();
     const qsizetype count = items.size();
     sync->held.assign(size_t(count), 0);
     sync->pieces.resize(size_t((count + Sync::perPiece - 1) / Sync::perPiece));
@@ -912,6 +916,7 @@ void SearchCorpus::Private::endSync(Sync &sync, bool complete)
         lastItemsGeneration = generation;
         lastEntries = std::move(sync.rowEntries);
         lastRows = std::move(sync.rows);
+        lastRevisionEpoch = sync.revisionEpoch;
     }
 }
 
@@ -946,7 +951,11 @@ void SearchCorpus::Private::rowsFor(const QList<ClipboardItemPtr> &items)
 {
     const bool same = lastItemsGeneration == generation && lastItems.size() == items.size()
         && (lastItems.constData() == items.constData() || std::equal(lastItems.cbegin(), lastItems.cend(), items.cbegin()));
+    const quint64 epoch = PersistentModel::revisionEpoch();
     if (same && qsizetype(lastEntries.size()) == items.size()) {
+        // No clip can have changed since the rows were checked.
+        if (epoch == lastRevisionEpoch)
+            return;
         // Clips changed since the last search are made ready again below.
         std::atomic<bool> stale = false;
         constexpr qsizetype perPiece = 8192;
@@ -958,8 +967,10 @@ void SearchCorpus::Private::rowsFor(const QList<ClipboardItemPtr> &items)
                     stale = true;
             }
         });
-        if (!stale)
+        if (!stale) {
+            lastRevisionEpoch = epoch;
             return;
+        }
     }
 
     // Clips that are gone make room before new ones are made ready.
@@ -995,6 +1006,7 @@ void SearchCorpus::Private::rowsFor(const QList<ClipboardItemPtr> &items)
     }
     lastItems = items;
     lastItemsGeneration = generation;
+    lastRevisionEpoch = epoch;
 }
 
 std::vector<Hit> SearchCorpus::Private::score(const Query &query, const std::vector<qsizetype> *candidates)

@@ -25,6 +25,7 @@ ModelContext::ModelContext(ModelContainer &container, QObject *parent)
 
 ModelContext::~ModelContext()
 {
+    PersistentModel::revisionsMayChange();
     for (const auto &perEntity : std::as_const(m_registry))
         for (const auto &weak : perEntity)
             if (auto m = weak.lock()) {
@@ -42,6 +43,7 @@ bool ModelContext::insert(const std::shared_ptr<PersistentModel> &model)
 {
     if (!model)
         return false;
+    PersistentModel::revisionsMayChange();
     if (model->m_context == this) {
         if (model->m_state == PersistentModel::State::PendingDelete) {
             model->m_state = PersistentModel::State::Persisted;
@@ -68,6 +70,7 @@ void ModelContext::remove(const std::shared_ptr<PersistentModel> &model)
 {
     if (!model || model->m_context != this)
         return;
+    PersistentModel::revisionsMayChange();
     switch (model->m_state) {
     case PersistentModel::State::PendingInsert:
         std::erase(m_inserted, model);
@@ -250,6 +253,7 @@ void ModelContext::save()
         return;
     if (!m_connection || !m_connection->db)
         throw StoreError(QStringLiteral("The store is closed."));
+    PersistentModel::revisionsMayChange();
     QMutexLocker lock(&m_connection->mutex);
     Flushed flushed;
     m_connection->exec("BEGIN IMMEDIATE");
@@ -305,6 +309,7 @@ void ModelContext::save()
 
 void ModelContext::rollback()
 {
+    PersistentModel::revisionsMayChange();
     for (const auto &m : m_inserted) {
         m->m_state = PersistentModel::State::Transient;
         m->m_context = nullptr;
@@ -443,6 +448,7 @@ void ModelContext::fetchModels(const EntitySchema &entity, const Predicate &pred
                 if (existing->m_version != version && existing->m_dirty == 0
                     && existing->m_state == PersistentModel::State::Persisted) {
                     // Saved by another context since: read it again.
+                    PersistentModel::revisionsMayChange();
                     existing->readRow(reader);
                     existing->m_version = version;
                     for (int f : s.lazyFields)

@@ -9,14 +9,20 @@
 
 namespace {
 std::atomic<quint64> nextStamp{1};
+std::atomic<quint64> epoch{1};
 }
 
 PersistentModel::PersistentModel() : m_stamp(nextStamp++) {}
 
 PersistentModel::~PersistentModel() = default;
 
+quint64 PersistentModel::revisionEpoch() { return epoch.load(std::memory_order_acquire); }
+
+void PersistentModel::revisionsMayChange() { epoch.fetch_add(1, std::memory_order_acq_rel); }
+
 void PersistentModel::didChange(int field)
 {
+    revisionsMayChange();
     m_stamp = nextStamp++;
     if (!m_context)
         return;

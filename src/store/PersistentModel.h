@@ -50,6 +50,10 @@ public:
             return quint64(m_version) << 1;
         return (m_stamp << 1) | 1u;
     }
+    // Moves on whenever the revision of any record (of any model, in any
+    // context) may have changed: a cache that checked its records' revisions
+    // need not check again while it stays the same.
+    static quint64 revisionEpoch();
 
     // Drops loaded big byte fields that have no unsaved change; they load
     // again on the next access.
@@ -81,6 +85,8 @@ public:
 protected:
     PersistentModel();
 
+    // Records that revisions may change (for revisionEpoch()).
+    static void revisionsMayChange();
     // Called by every setter after the field's value changed.
     void didChange(int field);
     // Stores a new value of a field and reports the change (nothing when equal).

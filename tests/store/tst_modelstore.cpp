@@ -322,6 +322,47 @@ private Q_SLOTS:
         QCOMPARE(clip->revision(), stored);
     }
 
+    // Whatever changes a record's revision moves the revision epoch on, so
+    // that a cache that sees the same epoch may skip checking its records.
+    void revisionEpochFollowsEveryRevisionChange()
+    {
+        TempStore store;
+        auto a = std::make_unique<ModelContext>(*store.container);
+        ModelContext b(*store.container);
+        auto clip = textClip(QStringLiteral("one"), base);
+        quint64 revision = clip->revision();
+        quint64 epoch = PersistentModel::revisionEpoch();
+        auto step = [&](const char *what, const std::function<void()> &change) {
+            change();
+            if (clip->revision() != revision)
+                QVERIFY2(PersistentModel::revisionEpoch() != epoch, what);
+            revision = clip->revision();
+            epoch = PersistentModel::revisionEpoch();
+        };
+        step("set", [&] { clip->setPreview(QStringLiteral("two")); });
+        step("insert", [&] { a->insert(clip); });
+        step("save insert", [&] { a->save(); });
+        step("set saved", [&] { clip->setPreview(QStringLiteral("three")); });
+        step("save change", [&] { a->save(); });
+        step("remove", [&] { a->remove(clip); });
+        step("insert removed", [&] { a->insert(clip); });
+        step("remove again", [&] { a->remove(clip); });
+        step("rollback", [&] { a->rollback(); });
+        step("saved elsewhere, fetched", [&] {
+            b.find<ClipboardItem>(clip->id())->setPreview(QStringLiteral("from b"));
+            b.save();
+            (void)a->fetch<ClipboardItem>();
+        });
+        QCOMPARE(clip->preview(), QStringLiteral("from b"));
+        step("removed, context gone", [&] {
+            a->remove(clip);
+            epoch = PersistentModel::revisionEpoch();
+            revision = clip->revision();
+            a.reset();
+        });
+        QVERIFY(!clip->isDeleted());
+    }
+
     void failedSaveLeavesTheStoreAndKeepsPendingChanges()
     {
         TempStore store;
