@@ -184,14 +184,26 @@ Rectangle {
                 width: parent.width
                 model: detail
             }
-            VideoPlayerView {
+            // Made only for a video clip: the media backend starts on first use,
+            // not with the window; another clip ends the player.
+            Loader {
+                id: videoPreview
                 objectName: "videoPreview"
-                visible: detail.previewKind === "video"
+                active: detail.previewKind === "video"
+                visible: active
                 width: parent.width
-                height: visible ? 300 : 0
-                // Only a shown video has a player; another clip stops it.
-                filePath: visible ? detail.filePath : ""
-                fileExists: visible && detail.fileExists
+                height: active ? 300 : 0
+                sourceComponent: VideoPlayerView {}
+                Binding {
+                    target: videoPreview.item
+                    property: "filePath"
+                    value: detail.filePath
+                }
+                Binding {
+                    target: videoPreview.item
+                    property: "fileExists"
+                    value: detail.fileExists
+                }
             }
             ColorPreview {
                 objectName: "colorPreview"
