@@ -124,8 +124,8 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     AnalyticsService::shared().configure();
 
     // 2. Design system: the themes. The UI font is registered with the first
-    // window's engine (AppQml::engine) and the code highlighter loads at the
-    // first highlight, not before capture.
+    // window's engine (AppQml::engine); the code highlighter's warm-up is
+    // queued by main, on the highlighter's own thread.
     ThemeStore::shared().bootstrap();
 
     // 3. Store. One that cannot be opened stays where it is; the user is told

@@ -65,11 +65,11 @@ private Q_SLOTS:
             QString window;
             QVERIFY(desktop::waitUntil([&] { return !(window = onboardingWindow(first.pid())).isEmpty(); }));
             QVERIFY(!showsHistory(first.pid()));
-            // The code highlighter's JavaScript engine and text recognition
-            // are modules loaded when first needed, not at launch.
+            // Text recognition is a module loaded when first needed, not at
+            // launch (the code highlighter's engine is loaded by its warm-up,
+            // on a thread of its own).
             const QByteArray maps = mappedFiles(first.pid());
             QVERIFY(maps.contains("libQt6Quick"));
-            QVERIFY(!maps.contains("javascriptcore"));
             QVERIFY(!maps.contains("libtesseract"));
 
             // Enter on each of the four steps: Continue, Continue, Continue

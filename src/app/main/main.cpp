@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "AppInstance.h"
+#include "CodeHighlighter.h"
 #include "Diagnostics.h"
 #include "HistoryWindow.h"
 #include "ModelContainerProvider.h"
@@ -55,6 +56,9 @@ int main(int argc, char *argv[])
     delegate.setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
     delegate.setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
     delegate.setAppInstance(&instance);
+    // The highlighter loads on its own thread while the program starts, so the
+    // first code clip shown is coloured at once; this returns at once.
+    CodeHighlighter::warmUp();
     switch (delegate.applicationDidFinishLaunching()) {
     case AppDelegate::LaunchResult::HandedOver:
         return 0;

@@ -155,18 +155,7 @@ void HighlightEngine::Worker::run()
         std::function<void()> job;
         {
             std::unique_lock lock(mutex);
-            const auto ready = [this] { return stopping || !jobs.empty(); };
-            // A loaded engine left idle lets its context go (its memory is
-            // given back); the next job loads it again.
-            if (engine && options.idleReleaseSeconds > 0) {
-                if (!wake.wait_for(lock, std::chrono::duration<double>(options.idleReleaseSeconds), ready)) {
-                    lock.unlock();
-                    release();
-                    continue;
-                }
-            } else {
-                wake.wait(lock, ready);
-            }
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
             if (stopping)
                 break;
             job = std::move(jobs.front());
@@ -338,6 +327,8 @@ HighlightEngine &CodeHighlighter::shared()
     }();
     return *engine;
 }
+
+void CodeHighlighter::warmUp() { shared().warmUp(); }
 
 void CodeHighlighter::highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
                                 CodeHighlightCompletion completion)

@@ -41,8 +41,8 @@ QString format(double milliseconds);
 // Jobs run one at a time in the order they were asked for; the first one
 // loads the engine module and the library, which count as available only
 // when a small test highlight succeeded. An engine that failed to load
-// answers every job with nothing and is not tried again; one left idle lets
-// its context go, and the next job loads it again.
+// answers every job with nothing and is not tried again; a loaded one is
+// kept for the life of the process.
 class HighlightEngine
 {
 public:
@@ -58,8 +58,6 @@ public:
         double timeLimitSeconds = 3.0;
         // The same for loading the library and its test highlight.
         double loadTimeLimitSeconds = 30.0;
-        // A loaded engine with no job for this long ends its context; 0 keeps it.
-        double idleReleaseSeconds = 60.0;
     };
 
     HighlightEngine();
@@ -96,6 +94,8 @@ private:
 // The program's one engine.
 namespace CodeHighlighter {
 HighlightEngine &shared();
+// Queues the engine's load; returns at once. Called once at launch.
+void warmUp();
 void highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
                CodeHighlightCompletion completion);
 } // namespace CodeHighlighter

@@ -385,23 +385,12 @@ private Q_SLOTS:
         QVERIFY(capture.lines().size() <= 1);
     }
 
-    void idleEngineLetsItsContextGo_data()
+    // A loaded engine keeps its library: a later job, however long after,
+    // uses it as loaded (here the file changed meanwhile and is not read again).
+    void loadedEngineIsKept()
     {
-        QTest::addColumn<double>("idleReleaseSeconds");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("released after 0.3 s") << 0.3 << QStringLiteral("0+2:string");
-        QTest::newRow("kept") << 0.0 << QStringLiteral("0+2:keyword");
-    }
-
-    // An engine with no job for a while ends its context; the next job loads
-    // the library again (here a changed one, which shows the reload).
-    void idleEngineLetsItsContextGo()
-    {
-        QFETCH(double, idleReleaseSeconds);
-        QFETCH(QString, after);
         FakeLibrary fake(QString::fromUtf8(kFakeHljs).arg(HighlightEngine::autoSubset().join(u',')));
         HighlightEngine::Options options = fake.options();
-        options.idleReleaseSeconds = idleReleaseSeconds;
         HighlightEngine engine(options);
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:keyword"));
 
@@ -413,8 +402,8 @@ private Q_SLOTS:
                       "  return { value: '<span class=\"hljs-string\">' + esc(code) + '</span>' };\n"
                       "};\n");
         changed.close();
-        QTest::qWait(1000);
-        QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), after);
+        QTest::qWait(300);
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:keyword"));
     }
 
     void unloadableEngineModules_data()
