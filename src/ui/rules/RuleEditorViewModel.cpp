@@ -97,12 +97,8 @@ RuleEditorViewModel::RuleEditorViewModel(RuleEditorTarget target, int position, 
     m_historyCheck->recompute(m_conditions->conditions(), m_matchAll, true);
     if (m_container) {
         connect(m_container, &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
-            for (const ModelChange &c : changes.changes) {
-                if (c.entity == SmartCollection::schema().name) {
-                    loadCollections();
-                    return;
-                }
-            }
+            if (changes.touches(SmartCollection::schema().name))
+                loadCollections();
         });
     }
 }

@@ -24,10 +24,7 @@ RulesSettingsViewModel::RulesSettingsViewModel(ModelContainer *container, QObjec
     if (m_container) {
         m_context = new ModelContext(*m_container, this);
         connect(m_container, &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
-            const bool rulesChanged = std::any_of(changes.changes.cbegin(), changes.changes.cend(), [](const ModelChange &c) {
-                return c.entity == ClipboardRule::schema().name;
-            });
-            if (rulesChanged)
+            if (changes.touches(ClipboardRule::schema().name))
                 reload();
         });
     }

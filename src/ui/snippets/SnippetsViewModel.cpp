@@ -62,11 +62,10 @@ void SnippetsViewModel::setWindow(ModalWindowViewModel *window)
         m_connections.append(connect(m_window, &ModalWindowViewModel::selectedSnippetIdChanged, this,
                                      &SnippetsViewModel::updateDetail));
         if (ModelContext *c = context(); c && c->container()) {
-            // Any save, of this window or elsewhere, is read again.
-            m_connections.append(connect(c->container(), &ModelContainer::didSave, this, &SnippetsViewModel::reload));
-            m_connections.append(connect(c, &ModelContext::objectChanged, this, [this](PersistentModel *model) {
-                if (dynamic_cast<Snippet *>(model))
-                    regroup();
+            // A save of snippets, of this window or elsewhere, is read again.
+            m_connections.append(connect(c->container(), &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
+                if (changes.touches(Snippet::schema().name))
+                    reload();
             }));
         }
     }
@@ -103,17 +102,15 @@ void SnippetsViewModel::reload()
         }
     }
     regroup();
+    updateDetail();
 }
 
 void SnippetsViewModel::regroup()
 {
-    // Edits in memory (a pin not yet saved) move nothing until the next read,
-    // as the store's order is by the saved edit time.
     const QList<SnippetText::Group> groups = SnippetText::grouped(SnippetText::filtered(m_all, m_searchText));
     m_ordered = SnippetText::ordered(groups);
     m_list.setGroups(groups);
     Q_EMIT snippetsChanged();
-    updateDetail();
 }
 
 void SnippetsViewModel::updateDetail()
@@ -239,7 +236,6 @@ void SnippetsViewModel::togglePin(const QString &snippetId)
         return;
     s->setIsPinned(!s->isPinned());
     setErrorMessage(saveOrRollBack(QStringLiteral("Failed to pin snippet: ")));
-    updateDetail();
 }
 
 void SnippetsViewModel::duplicate(const QString &snippetId)
