@@ -1,48 +1,14 @@
 #include "SnippetText.h"
 
 #include "ContentDetector.h"
+#include "Text.h"
 
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
-
-namespace {
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029: return true;
-    default: return false;
-    }
-}
-
-// The first `count` characters as the user sees them.
-QString firstCharacters(const QString &text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int seen = 0;
-    qsizetype end = 0;
-    while (seen < count) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        end = next;
-        ++seen;
-    }
-    return text.left(end);
-}
-
-} // namespace
 
 namespace SnippetText {
 
@@ -135,7 +101,7 @@ QStringList lines(const QString &content)
     QStringList out;
     qsizetype start = 0;
     for (qsizetype i = 0; i < content.size(); ++i) {
-        if (isLineBreak(content.at(i))) {
+        if (Text::isNewline(content.at(i).unicode())) {
             out.append(content.mid(start, i - start));
             start = i + 1;
         }
@@ -231,7 +197,7 @@ std::optional<QString> clipboardNow(const std::optional<QString> &text)
     const QString trimmed = text->trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    return QStringLiteral("Clipboard now: ") + firstCharacters(shownClipboard(trimmed), 32);
+    return QStringLiteral("Clipboard now: ") + Text::characterPrefix(shownClipboard(trimmed), 32);
 }
 
 QList<Range> tokenRanges(const QString &text)
@@ -249,7 +215,7 @@ QString clipboardSample(const QString &text)
 {
     const QString trimmed = text.trimmed();
     qsizetype end = 0;
-    while (end < trimmed.size() && !isLineBreak(trimmed.at(end)))
+    while (end < trimmed.size() && !Text::isNewline(trimmed.at(end).unicode()))
         ++end;
     const QString first = trimmed.left(end);
     return first.isEmpty() ? QStringLiteral("Empty") : shownClipboard(first);

@@ -32,11 +32,17 @@ QString titles(const QList<SnippetPtr> &list)
 }
 
 // "Key: a,b; Key2: c".
+// Groups as "key: title,title"; a content other than "x" follows its title
+// as "title/content", so snippets of equal titles can be told apart.
 QString layout(const QList<SnippetText::Group> &groups)
 {
     QStringList out;
-    for (const SnippetText::Group &g : groups)
-        out.append(g.key + QStringLiteral(": ") + titles(g.snippets));
+    for (const SnippetText::Group &g : groups) {
+        QStringList entries;
+        for (const SnippetPtr &s : g.snippets)
+            entries.append(s->content() == u"x" ? s->title() : s->title() + u'/' + s->content());
+        out.append(g.key + QStringLiteral(": ") + entries.join(u','));
+    }
     return out.join(QStringLiteral("; "));
 }
 
@@ -159,8 +165,8 @@ private Q_SLOTS:
         QTest::newRow("titles sorted, untitled first")
             << QStringList{"Zulu|x|", "alpha|x|", "|x|", "Beta|x|"} << "Uncategorized: ,alpha,Beta,Zulu";
         QTest::newRow("equal titles keep the newest edit first")
-            << QStringList{"Same|newer|", "Same|older|"} << "Uncategorized: Same,Same";
-        QTest::newRow("pinned is not first") << QStringList{"b|x|", "a|x|"} << "Uncategorized: a,b";
+            << QStringList{"Same|newer|", "Same|older|"} << "Uncategorized: Same/newer,Same/older";
+        QTest::newRow("pinned is not first") << QStringList{"a|x|", "b|x|"} << "Uncategorized: a,b";
         QTest::newRow("nothing") << QStringList{} << "";
     }
     void grouping()
@@ -172,8 +178,11 @@ private Q_SLOTS:
             all.last()->setIsPinned(true);
         const auto grouped = SnippetText::grouped(all);
         QCOMPARE(layout(grouped), groups);
-        if (stored.size() == 2 && stored.first() == u"Same|newer|")
-            QCOMPARE(SnippetText::ordered(grouped).first()->content(), QStringLiteral("newer"));
+        // The order the quick-paste keys and the first selection follow.
+        QList<SnippetPtr> flat;
+        for (const SnippetText::Group &g : grouped)
+            flat.append(g.snippets);
+        QCOMPARE(SnippetText::ordered(grouped), flat);
     }
 
     // What the clipboard shows as in the previews: a secret never in clear.
