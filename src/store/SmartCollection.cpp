@@ -176,7 +176,6 @@ SmartCollection::Membership::Belonging SmartCollection::Membership::belonging(co
 }
 
 bool SmartCollection::Membership::matchesFilters(const ClipboardItem &item) const { return matches(item); }
-bool SmartCollection::Membership::matchesFilters(const ClipFacts &clip) const { return matches(clip); }
 
 bool SmartCollection::Membership::contains(const ClipboardItem &item) const
 {

@@ -95,7 +95,6 @@ public:
         bool contains(const ClipboardItem &item) const;
         bool matchesFilters(const ClipboardItem &item) const;
         bool contains(const ClipFacts &clip) const;
-        bool matchesFilters(const ClipFacts &clip) const;
         bool isManualMember(const QUuid &id) const { return m_manual.contains(id); }
         bool hasManualMembers() const { return !m_manual.isEmpty(); }
 

@@ -101,8 +101,6 @@ public:
     QString errorMessage() const { return m_errorMessage; }
     void setErrorMessage(const QString &message);
 
-    // The snippets in display order (C++, for tests).
-    QList<SnippetPtr> orderedSnippets() const { return m_ordered; }
     SnippetPtr selectedSnippet() const { return m_detail; }
 
 Q_SIGNALS:

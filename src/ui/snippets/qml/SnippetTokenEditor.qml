@@ -12,7 +12,6 @@ Rectangle {
     id: root
 
     property alias text: area.text
-    readonly property bool editorFocused: area.activeFocus
     signal cancelRequested()
 
     // Puts `token` at the caret (over the selection) as one undoable edit,
