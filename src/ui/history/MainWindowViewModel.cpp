@@ -280,7 +280,9 @@ ClipboardItemPtr MainWindowViewModel::item(const QUuid &id) const
 
 QMetaObject::Connection MainWindowViewModel::onClipsChanged(QObject *context, std::function<void()> changed)
 {
-    return connect(this, &MainWindowViewModel::listChanged, context, std::move(changed));
+    // Each load ends with countsChanged; listChanged also comes with every
+    // search and filter, which change no clip.
+    return connect(this, &MainWindowViewModel::countsChanged, context, std::move(changed));
 }
 
 // Counts the kinds once the classifier has them: of every loaded clip after
