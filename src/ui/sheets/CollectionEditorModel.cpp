@@ -163,17 +163,7 @@ QStringList CollectionEditorModel::contentTypes()
 QString CollectionEditorModel::contentTypeTitle(const QString &type)
 {
     const std::optional<ClipboardType> known = ClipboardTypes::fromRawValue(type);
-    if (!known)
-        return QStringLiteral("Any type");
-    switch (*known) {
-    case ClipboardType::plainText: return QStringLiteral("Text");
-    case ClipboardType::richText: return QStringLiteral("Rich Text");
-    case ClipboardType::image: return QStringLiteral("Image");
-    case ClipboardType::file: return QStringLiteral("File");
-    case ClipboardType::color: return QStringLiteral("Color");
-    case ClipboardType::link: return QStringLiteral("Link");
-    }
-    return QStringLiteral("Any type");
+    return known ? ClipboardTypes::displayName(*known) : QStringLiteral("Any type");
 }
 
 QString CollectionEditorModel::contentTypeLabel() const { return contentTypeTitle(m_filterContentType); }
