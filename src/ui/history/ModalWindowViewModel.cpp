@@ -825,14 +825,6 @@ void ModalWindowViewModel::toggleMergeSelection(const QString &clipId, bool shif
     setSelectedForMerge(ticked);
 }
 
-void ModalWindowViewModel::saveEdit(const QString &text)
-{
-    if (m_editingItemId.isEmpty())
-        return;
-    m_editSheet->setText(text);
-    m_editSheet->save();
-}
-
 void ModalWindowViewModel::newCollection()
 {
     m_editingCollectionId.clear();
@@ -1004,13 +996,6 @@ void ModalWindowViewModel::setEditingItemId(const QString &id)
     Q_EMIT editingItemIdChanged();
     if (wasOpen != sheetOpen())
         Q_EMIT sheetOpenChanged();
-}
-
-QString ModalWindowViewModel::editingText() const
-{
-    const ClipboardItemPtr item =
-        m_history && !m_editingItemId.isEmpty() ? m_history->item(QUuid::fromString(m_editingItemId)) : nullptr;
-    return item ? item->getContentAsString().value_or(QString()) : QString();
 }
 
 // One sheet's state changes; `sheetOpen` follows.

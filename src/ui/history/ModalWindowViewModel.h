@@ -91,8 +91,6 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY dateLabelChanged)
     // The clip whose edit sheet is open, or empty.
     Q_PROPERTY(QString editingItemId READ editingItemId WRITE setEditingItemId NOTIFY editingItemIdChanged)
-    // Its text as the sheet opens with it.
-    Q_PROPERTY(QString editingText READ editingText NOTIFY editingItemIdChanged)
     // The edit sheet's state, loaded with that clip whenever it opens.
     Q_PROPERTY(EditItemSheetModel *editSheet READ editSheet CONSTANT)
     // The collection editor, and the collection it edits (empty: a new one).
@@ -242,9 +240,6 @@ public:
     // A tap on a row in merge mode: ticks or unticks it; with Shift, ticks
     // the shown clips from the last tapped one to this one.
     Q_INVOKABLE void toggleMergeSelection(const QString &clipId, bool shift);
-    // Saves the text through the edit sheet: it closes once stored and
-    // stays open with the reason when not.
-    Q_INVOKABLE void saveEdit(const QString &text);
     // Opens the new-snippet sheet with this text.
     void openSnippetEditor(const QString &prefill);
     // The image-text sheet's Copy: the text as a copy from another
@@ -257,8 +252,6 @@ public:
     Q_INVOKABLE void editCollection(const QString &collectionId);
     // Deletes a collection from the store; showing it, the sidebar goes back to All history.
     Q_INVOKABLE void deleteCollection(const QString &collectionId);
-    // The collection editor deleted the collection it edits.
-    Q_INVOKABLE void collectionEditorDeleted();
 
     Q_INVOKABLE void close();
     Q_INVOKABLE void openSettings();
@@ -288,7 +281,6 @@ public:
     QString dateLabel() const;
     QString editingItemId() const { return m_editingItemId; }
     void setEditingItemId(const QString &id);
-    QString editingText() const;
     bool showCollectionEditor() const { return m_showCollectionEditor; }
     void setShowCollectionEditor(bool show);
     QString editingCollectionId() const { return m_editingCollectionId; }
@@ -339,6 +331,8 @@ Q_SIGNALS:
     void shortcutKeysChanged();
 
 private:
+    // The collection editor is about to delete the collection it edits.
+    void collectionEditorDeleted();
     bool isSnippets() const;
     void setDisplayedCount(int count);
     void listChanged();

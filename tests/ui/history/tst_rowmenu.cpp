@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 #include "TestSupport.h"
 
+#include "EditItemSheetModel.h"
 #include "RowMenuModel.h"
 #include "SmartCollection.h"
 #include "TargetAppTracker.h"
@@ -316,7 +317,7 @@ private Q_SLOTS:
         const ClipboardItemPtr clip = h.openOn(ClipboardType::color, "#FF5733");
         h.menu->edit();
         QCOMPARE(h.window->editingItemId(), clip->id().toString(QUuid::WithoutBraces));
-        QCOMPARE(h.window->editingText(), QStringLiteral("#FF5733"));
+        QCOMPARE(h.window->editSheet()->text(), QStringLiteral("#FF5733"));
     }
 
     void pinExpiryAndDeleteAreStored()

@@ -3,6 +3,7 @@
 #include "HistoryPageModel.h"
 #include "ModelContainerProvider.h"
 #include "ShortcutKeys.h"
+#include "CollectionEditorModel.h"
 #include "ContentKindCache.h"
 #include "TestSupport.h"
 
@@ -607,8 +608,9 @@ private Q_SLOTS:
         h.window->editCollection(third);
         QVERIFY(h.window->showCollectionEditor());
         QVERIFY(h.window->sheetOpen());
-        h.window->collectionEditorDeleted();
+        QVERIFY(h.window->collectionEditor()->deleteCollection());
         QCOMPARE(h.vm->sidebarCase(), QStringLiteral("all"));
+        QVERIFY(ModelContext(*h.store.container).fetch<SmartCollection>().isEmpty());
         h.window->newCollection();
         QVERIFY(h.window->editingCollectionId().isEmpty());
     }
@@ -684,8 +686,9 @@ private Q_SLOTS:
         h.show(2);
         h.select(1);
         QVERIFY(h.key(Qt::Key_E, Qt::ControlModifier));
-        QCOMPARE(h.window->editingText(), QStringLiteral("clip 1"));
-        h.window->saveEdit(QStringLiteral("edited"));
+        QCOMPARE(h.window->editSheet()->text(), QStringLiteral("clip 1"));
+        h.window->editSheet()->setText(QStringLiteral("edited"));
+        QVERIFY(h.window->editSheet()->save());
         QVERIFY(h.window->editingItemId().isEmpty());
         QVERIFY(!h.window->sheetOpen());
         QVERIFY(texts(h.vm->allItems()).contains(QStringLiteral("edited")));
@@ -729,7 +732,8 @@ private Q_SLOTS:
         const ClipboardItemPtr clip = h.vm->selectedItem();
         const QString plain = QStringLiteral("see the attached page for details ") + QString(200, QLatin1Char('x'));
         h.window->editSelectedItem();
-        h.window->saveEdit(plain);
+        h.window->editSheet()->setText(plain);
+        QVERIFY(h.window->editSheet()->save());
         QVERIFY(!h.vm->item(clip->id())->maskMode());
         QCOMPARE(DetectorKindCache::shared().kind(*h.vm->item(clip->id())), std::optional<DetectorKind>());
 
@@ -737,7 +741,8 @@ private Q_SLOTS:
         h.vm->setSelectedItem(h.vm->item(clip->id()));
         h.window->editSelectedItem();
         QVERIFY(!h.window->editingItemId().isEmpty());
-        h.window->saveEdit(secret);
+        h.window->editSheet()->setText(secret);
+        QVERIFY(h.window->editSheet()->save());
         QVERIFY(!h.window->sheetOpen());
         const ClipboardItemPtr stored = h.store.clips().first();
         QCOMPARE(stored->maskMode(), std::optional<QString>(QStringLiteral("listAndPreviews")));
