@@ -348,11 +348,11 @@ private Q_SLOTS:
         step("insert removed", [&] { a->insert(clip); });
         step("remove again", [&] { a->remove(clip); });
         step("rollback", [&] { a->rollback(); });
-        step("saved elsewhere, fetched", [&] {
+        step("saved elsewhere", [&] {
             b.find<ClipboardItem>(clip->id())->setPreview(QStringLiteral("from b"));
             b.save();
-            (void)a->fetch<ClipboardItem>();
         });
+        step("fetched", [&] { (void)a->fetch<ClipboardItem>(); });
         QCOMPARE(clip->preview(), QStringLiteral("from b"));
         step("removed, context gone", [&] {
             a->remove(clip);

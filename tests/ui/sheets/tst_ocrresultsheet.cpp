@@ -293,7 +293,13 @@ private Q_SLOTS:
         model->setItem(sampleClip());
         model->start();
         model.reset();
-        QTest::qWait(50);  // nothing arrives at a destroyed model
+        // A later recognition is served, so the first one has ended and its
+        // answer, had it been sent to the destroyed model, would have crashed.
+        OCRResultSheetModel other;
+        other.setItem(sampleClip());
+        other.start();
+        QTRY_COMPARE_WITH_TIMEOUT(other.state(), QStringLiteral("result"), 90000);
+        QCoreApplication::processEvents();
     }
 };
 
