@@ -1,5 +1,6 @@
-// Main of every benchmark: a GUI application object (offscreen) in an
-// isolated home, then Google Benchmark.
+// Main of every benchmark: the program's heaps, a GUI application object
+// (offscreen) in an isolated home, then Google Benchmark.
+#include "Heaps.h"
 #include "TestHome.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 
 int main(int argc, char **argv)
 {
+    Heaps::shareBetweenThreads();
     const qbtest::IsolatedHome home(QStringLiteral("quillbox-bench"));
     if (!home.isValid()) {
         std::fprintf(stderr, "cannot create a temporary home\n");

@@ -2,6 +2,7 @@
 #include "AppInstance.h"
 #include "CodeHighlighter.h"
 #include "Diagnostics.h"
+#include "Heaps.h"
 #include "HistoryWindow.h"
 #include "ModelContainerProvider.h"
 #include "OnboardingWindow.h"
@@ -15,18 +16,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 int main(int argc, char *argv[])
 {
-#ifdef __GLIBC__
-    // Each worker thread (search, kinds, images) would get a heap of its own,
-    // and what they free stays resident there: at 100,000 clips some 40 MiB
-    // after the history window lets its data go. Two heaps are shared instead.
-    mallopt(M_ARENA_MAX, 2);
-#endif
+    Heaps::shareBetweenThreads();
     QApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLBOX_VERSION));

@@ -1,0 +1,13 @@
+#pragma once
+
+// How the C library's heap serves this process's threads.
+namespace Heaps {
+
+// Each worker thread (search, kinds, images) would get a heap of its own,
+// and what they free stays resident there: at 100,000 clips some 40 MiB
+// after the history window lets its data go. Two heaps are shared instead.
+// Called first thing in main(), by the program and by the benchmarks, so
+// that both measure the same heaps.
+void shareBetweenThreads();
+
+} // namespace Heaps
