@@ -1,34 +1,22 @@
 #include "Desktop.h"
+#include "HistoryDesktopTest.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
-#include "ViewModules.h"
 
-#include "AppDelegate.h"
 #include "ClipboardItem.h"
-#include "HistoryWindow.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "ModelContext.h"
-#include "Panels.h"
-#include "UserDefaults.h"
 
 #include <QQuickItem>
 
 // Merge multi-selection in the running program: two clips copied in another
 // X client are ticked with the mouse and merged into one new clip in the
 // store; Copy puts their texts on the clipboard without a new capture.
-class TestMergeDesktop : public QObject
+class TestMergeDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
 
-    std::unique_ptr<AppDelegate> delegate;
-
-    FloatingPanel *panel() const { return delegate->modalWindow(); }
-    QQuickItem *root() const { return panel() ? panel()->view() : nullptr; }
-    ModalWindowViewModel *window() const
-    {
-        return root() ? root()->property("model").value<ModalWindowViewModel *>() : nullptr;
-    }
     QQuickItem *item(const QString &name) const { return findItem(root(), name); }
     // A real click in the middle of a visible item.
     bool click(const QString &name) const
@@ -52,18 +40,13 @@ class TestMergeDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        testsupport::registerViewModules();
-        UserDefaults::standard().set("hasCompletedOnboarding", true);
-        delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
-        delegate->applicationDidFinishLaunching();
+        launch();
         QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
         QTRY_VERIFY(window());
     }
     void cleanupTestCase()
     {
-        delegate->applicationWillTerminate();
-        delegate.reset();
+        terminate();
     }
 
     void twoTickedClipsMergeIntoOneStoredClip()

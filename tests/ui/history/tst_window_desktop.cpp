@@ -1,15 +1,11 @@
 #include "Desktop.h"
+#include "HistoryDesktopTest.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
-#include "ViewModules.h"
 
-#include "AppDelegate.h"
 #include "ClipboardMonitor.h"
-#include "HistoryWindow.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
-#include "Panels.h"
-#include "UserDefaults.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,39 +13,25 @@
 // The running program on a real desktop: the main hotkey opens the history
 // window, the keys drive it and Return pastes into the window that had the
 // focus before.
-class TestHistoryWindowDesktop : public QObject
+class TestHistoryWindowDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
 
-    std::unique_ptr<AppDelegate> delegate;
-
-    FloatingPanel *panel() const { return delegate->modalWindow(); }
-    QQuickItem *root() const { return panel() ? panel()->view() : nullptr; }
-    ModalWindowViewModel *window() const
-    {
-        return root() ? root()->property("model").value<ModalWindowViewModel *>() : nullptr;
-    }
     bool shows(const QString &name) const
     {
         QQuickItem *item = findItem(root(), name);
         return item && item->isVisible();
     }
-    static bool pressHotkey() { return desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"}).exitCode == 0; }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        testsupport::registerViewModules();
-        UserDefaults::standard().set("hasCompletedOnboarding", true);
-        delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
-        delegate->applicationDidFinishLaunching();
+        launch();
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
     }
     void cleanupTestCase()
     {
-        delegate->applicationWillTerminate();
-        delegate.reset();
+        terminate();
     }
 
     // The window opens by itself at launch, over a store that holds nothing.

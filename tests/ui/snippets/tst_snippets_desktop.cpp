@@ -1,35 +1,21 @@
 #include "Desktop.h"
+#include "HistoryDesktopTest.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
-#include "ViewModules.h"
 
-#include "AppDelegate.h"
-#include "HistoryWindow.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "ModelContext.h"
-#include "Panels.h"
 #include "Snippet.h"
-#include "UserDefaults.h"
 
 #include <QQuickItem>
 
 // The running program on a real desktop: a snippet with {{date}} and
 // {{clipboard}} is pasted, filled in, into the window that had the focus,
 // by Return in the snippets pane and by its quick-paste key.
-class TestSnippetsDesktop : public QObject
+class TestSnippetsDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
-
-    std::unique_ptr<AppDelegate> delegate;
-
-    FloatingPanel *panel() const { return delegate->modalWindow(); }
-    QQuickItem *root() const { return panel() ? panel()->view() : nullptr; }
-    ModalWindowViewModel *window() const
-    {
-        return root() ? root()->property("model").value<ModalWindowViewModel *>() : nullptr;
-    }
-    static bool pressHotkey() { return desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"}).exitCode == 0; }
 
     // Opens the window over the snippets pane, from the target window.
     void openSnippetsFrom(desktop::Fixture &target)
@@ -46,11 +32,7 @@ class TestSnippetsDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        testsupport::registerViewModules();
-        UserDefaults::standard().set("hasCompletedOnboarding", true);
-        delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
-        delegate->applicationDidFinishLaunching();
+        launch();
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
         QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
 
@@ -64,8 +46,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        delegate->applicationWillTerminate();
-        delegate.reset();
+        terminate();
     }
 
     void returnPastesTheSelectedSnippetFilledIn()

@@ -1,16 +1,12 @@
 #include "Desktop.h"
+#include "HistoryDesktopTest.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
-#include "ViewModules.h"
 
-#include "AppDelegate.h"
 #include "ClipListModel.h"
 #include "DetailViewModel.h"
-#include "HistoryWindow.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
-#include "Panels.h"
-#include "UserDefaults.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,18 +15,10 @@
 // opens the picker, a transform picked with the keys shows its result, Apply
 // puts it in the history as a new clip and Undo puts the original text back
 // on the clipboard without recording another clip.
-class TestTransformDesktop : public QObject
+class TestTransformDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
 
-    std::unique_ptr<AppDelegate> delegate;
-
-    FloatingPanel *panel() const { return delegate->modalWindow(); }
-    QQuickItem *root() const { return panel() ? panel()->view() : nullptr; }
-    ModalWindowViewModel *window() const
-    {
-        return root() ? root()->property("model").value<ModalWindowViewModel *>() : nullptr;
-    }
     DetailViewModel *detail() const
     {
         QQuickItem *pane = findItem(root(), QStringLiteral("detailPane"));
@@ -63,18 +51,13 @@ class TestTransformDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        testsupport::registerViewModules();
-        UserDefaults::standard().set("hasCompletedOnboarding", true);
-        delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
-        delegate->applicationDidFinishLaunching();
+        launch();
         QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
         QTRY_VERIFY(window());
     }
     void cleanupTestCase()
     {
-        delegate->applicationWillTerminate();
-        delegate.reset();
+        terminate();
     }
 
     void pickedByKeysAppliedAndUndone()
