@@ -120,21 +120,34 @@ void CodeBlockViewModel::componentComplete()
 
 // ---- inputs ----
 
-void CodeBlockViewModel::setCode(const QString &code)
+void CodeBlockViewModel::setCode(const QString &code) { setCodeAndLanguage(code, m_languageName); }
+
+void CodeBlockViewModel::setLanguage(const QString &language) { setCodeAndLanguage(m_code, language); }
+
+QVariantMap CodeBlockViewModel::content() const
 {
-    if (m_code == code)
-        return;
-    m_code = code;
-    Q_EMIT codeChanged();
-    update();
+    return {{QStringLiteral("code"), m_code}, {QStringLiteral("language"), m_languageName}};
 }
 
-void CodeBlockViewModel::setLanguage(const QString &language)
+void CodeBlockViewModel::setContent(const QVariantMap &content)
 {
-    if (m_languageName == language)
+    setCodeAndLanguage(content.value(QStringLiteral("code")).toString(),
+                       content.value(QStringLiteral("language")).toString());
+}
+
+void CodeBlockViewModel::setCodeAndLanguage(const QString &code, const QString &language)
+{
+    const bool codeDiffers = m_code != code;
+    const bool languageDiffers = m_languageName != language;
+    if (!codeDiffers && !languageDiffers)
         return;
+    m_code = code;
     m_languageName = language;
-    Q_EMIT languageChanged();
+    if (codeDiffers)
+        Q_EMIT codeChanged();
+    if (languageDiffers)
+        Q_EMIT languageChanged();
+    Q_EMIT contentChanged();
     update();
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QQuickTextDocument>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QTextDocument;
@@ -27,6 +28,9 @@ class CodeBlockViewModel : public QObject, public QQmlParserStatus
     // What the view is handed.
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)   // display name, "" for none
+    // Both of them in one value, {code, language}: another clip changes
+    // both, and handed over together they make one highlight job.
+    Q_PROPERTY(QVariantMap content READ content WRITE setContent NOTIFY contentChanged)
     Q_PROPERTY(bool wrap READ wrap WRITE setWrap NOTIFY wrapChanged)
     Q_PROPERTY(int startLine READ startLine WRITE setStartLine NOTIFY startLineChanged)
     Q_PROPERTY(int maxLines READ maxLines WRITE setMaxLines NOTIFY maxLinesChanged)
@@ -54,6 +58,9 @@ public:
     void setCode(const QString &code);
     QString language() const { return m_languageName; }
     void setLanguage(const QString &language);
+    QVariantMap content() const;
+    void setContent(const QVariantMap &content);
+    void setCodeAndLanguage(const QString &code, const QString &language);
     bool wrap() const { return m_wrap; }
     void setWrap(bool wrap);
     int startLine() const { return m_startLine; }
@@ -92,6 +99,7 @@ public:
 Q_SIGNALS:
     void codeChanged();
     void languageChanged();
+    void contentChanged();
     void wrapChanged();
     void startLineChanged();
     void maxLinesChanged();

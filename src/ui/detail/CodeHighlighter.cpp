@@ -126,6 +126,7 @@ public:
     void setDeadline(double seconds) { deadline = CBTiming::now() + seconds * 1000; }
 
     const Options options;
+    JobObserver observer;  // asking thread only
 
 private:
     void run();
@@ -266,12 +267,16 @@ void HighlightEngine::warmUp()
 void HighlightEngine::highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
                                 CodeHighlightCompletion completion)
 {
+    if (d->observer)
+        d->observer(code, language);
     d->enqueue([w = d.get(), code, language, request, completion = std::move(completion)]() mutable {
         w->runHighlight(code, language, request, std::move(completion));
     });
 }
 
 void HighlightEngine::stop() { d->stop(); }
+
+void HighlightEngine::setJobObserver(JobObserver observer) { d->observer = std::move(observer); }
 
 const HighlightEngine::Options &HighlightEngine::options() const { return d->options; }
 

@@ -77,6 +77,10 @@ public:
     // dropped. The destructor does this too.
     void stop();
 
+    // Sees every job as it is asked for, on the asking thread (tests).
+    using JobObserver = std::function<void(const QString &code, const QString &language)>;
+    void setJobObserver(JobObserver observer);
+
     const Options &options() const;
 
     // The global function loaded beside the library.

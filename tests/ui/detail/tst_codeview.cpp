@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -234,6 +235,23 @@ private Q_SLOTS:
         QCOMPARE(shown.document.toPlainText(), kSwift);
         QVERIFY(!CodeColorCache::get(CodeColorCache::Key::forText(u"let first = 1", CodeLanguage::swift)));
         QVERIFY(CodeColorCache::get(CodeColorCache::Key::forText(kSwift, CodeLanguage::swift)));
+    }
+
+    // Another clip's text and language handed over together: one job, for
+    // the new text in its own language.
+    void codeAndLanguageTogetherMakeOneJob()
+    {
+        QList<QPair<QString, QString>> jobs;
+        m_engine->setJobObserver([&](const QString &code, const QString &language) { jobs.append({code, language}); });
+        const auto forget = qScopeGuard([this] { m_engine->setJobObserver({}); });
+        ShownCode shown(m_engine, QStringLiteral("Python"));
+        QVERIFY(shown.showColoured(QStringLiteral("def f():\n    return 1")));
+        jobs.clear();
+        shown.model.setContent({{QStringLiteral("code"), kSwift}, {QStringLiteral("language"), QStringLiteral("Swift")}});
+        QCOMPARE(shown.document.toPlainText(), kSwift);
+        QCOMPARE(shown.model.language(), QStringLiteral("Swift"));
+        QCOMPARE(jobs, (QList<QPair<QString, QString>>{{kSwift, QStringLiteral("swift")}}));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.model.highlighted(), 30000);
     }
 
     void viewThatWentAwayDropsItsResult()

@@ -8,9 +8,13 @@ import Quillbox.Detail
 Item {
     id: root
 
-    required property string code
+    property string code: ""
     // The detected language's display name; "" when there is none.
     property string language: ""
+    // Both at once, {code, language}: a caller that changes both (another
+    // clip) sets this, so that the new text is highlighted once, in its own
+    // language. Follows `code` and `language` unless set.
+    property var content: ({ code: root.code, language: root.language })
     property bool wrap: false
     property int startLine: 1
     property int maxLines: 400
@@ -27,8 +31,7 @@ Item {
 
     CodeBlockViewModel {
         id: model
-        code: root.code
-        language: root.language
+        content: root.content
         wrap: root.wrap
         startLine: root.startLine
         maxLines: root.maxLines

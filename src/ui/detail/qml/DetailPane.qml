@@ -162,8 +162,8 @@ Rectangle {
                 objectName: "codePreview"
                 visible: detail.previewKind === "code"
                 width: parent.width
-                code: visible ? detail.text : ""
-                language: detail.languageName
+                // Another clip brings its text and language in one step.
+                content: ({ code: visible ? detail.text : "", language: detail.languageName })
                 wrap: detail.wrapCode
             }
             LinkPreviewCard {
