@@ -74,6 +74,26 @@ const Code kCode[] = {
               "        ((x - p.x) * (x - p.x) + (y - p.y) * (y - p.y)).squareRoot()\n    }\n}\n"},
 };
 
+// Long code as users copy it too: a whole source file of more lines than the
+// code view keeps, and a minified script whose one line is longer than it keeps.
+QString longSourceFile()
+{
+    QString text = QStringLiteral("#include <array>\n#include <cstdint>\n\n"
+                                  "// The gamma table of the colour picker, one entry a level.\n"
+                                  "constexpr std::array<std::uint16_t, 420> kGamma = {\n");
+    for (int k = 0; k < 420; ++k)
+        text += QStringLiteral("    %1, // %2\n").arg(k * k * 37 % 65536).arg(k);
+    return text + QStringLiteral("};\n");
+}
+
+QString minifiedScript()
+{
+    QString text = QStringLiteral("const q=(e,t)=>e.map(n=>n*t);");
+    for (int k = 0; k < 120; ++k)
+        text += QStringLiteral("function f%1(a,b){return q([a,b,%1],%2).reduce((x,y)=>x+y,0)}").arg(k).arg(k % 7 + 1);
+    return text + u'\n';
+}
+
 struct Link {
     const char *url;
     const char *title;
@@ -222,10 +242,12 @@ void DemoHistory::fill(ModelContainer &container, int count, const QDateTime &no
             break;
         }
         case 4: {
-            const Code &code = kCode[(i / 10) % std::size(kCode)];
+            const QString text = i == 64   ? longSourceFile()
+                                 : i == 74 ? minifiedScript()
+                                           : QString::fromUtf8(kCode[(i / 10) % std::size(kCode)].text);
             v.type = ClipboardType::plainText;
-            v.content = QByteArray(code.text);
-            v.preview = firstLine(QString::fromUtf8(code.text));
+            v.content = text.toUtf8();
+            v.preview = firstLine(text);
             v.sourceAppName = QStringLiteral("Visual Studio Code");
             v.sourceAppBundleID = QStringLiteral("code");
             break;

@@ -7,9 +7,10 @@
 class ModelContainer;
 
 // A demo history of realistic clips of every kind, made in code: text, rich
-// text, code in several languages, links with stored previews (never
-// fetched), images, files, colours, masked secrets; pinned, tagged, expiring
-// and from several applications. For the view runner, tests and benchmarks.
+// text, code in several languages (two long ones), links with stored
+// previews (never fetched), images, files, colours, masked secrets; pinned,
+// tagged, expiring and from several applications. For the view runner,
+// tests and benchmarks.
 namespace DemoHistory {
 
 inline constexpr int defaultCount = 300;

@@ -5,6 +5,7 @@
 #include "Palettes.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QQuickTextDocument>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -205,6 +206,15 @@ void CodeBlockViewModel::setDark(bool dark)
     applyColors();
 }
 
+void CodeBlockViewModel::setFont(const QFont &font)
+{
+    if (m_font == font)
+        return;
+    m_font = font;
+    Q_EMIT fontChanged();
+    measure();
+}
+
 void CodeBlockViewModel::setDocument(QQuickTextDocument *document)
 {
     if (m_quickDocument == document)
@@ -257,6 +267,18 @@ qreal CodeBlockViewModel::gutterWidth() const { return CodeText::gutterWidth(m_d
 qreal CodeBlockViewModel::labelWidth() const { return CodeText::labelWidth(m_digits); }
 qreal CodeBlockViewModel::lineHeight() const { return CodeText::lineHeight; }
 
+void CodeBlockViewModel::measure()
+{
+    const QFontMetricsF metrics(m_font);
+    qreal widest = 0;
+    for (const QStringView line : QStringView(m_text).tokenize(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
+    if (widest == m_naturalWidth)
+        return;
+    m_naturalWidth = widest;
+    Q_EMIT naturalWidthChanged();
+}
+
 double CodeBlockViewModel::sinceStart() const { return CBTiming::now() - m_t0; }
 
 // ---- the text ----
@@ -291,6 +313,7 @@ void CodeBlockViewModel::setText(const QString &text, std::optional<CodeLanguage
     ++m_generation;
 
     writeDocument();
+    measure();
     Q_EMIT textChanged();
     if (wasHighlighted)
         Q_EMIT highlightedChanged();

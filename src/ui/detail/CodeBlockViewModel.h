@@ -5,6 +5,7 @@
 #include "CodeLanguage.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -37,6 +38,8 @@ class CodeBlockViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(int maxLineLength READ maxLineLength WRITE setMaxLineLength NOTIFY maxLineLengthChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+    // The code's font, for its measures.
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
     // The documents of the view's two text items.
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(QQuickTextDocument *gutterDocument READ gutterDocument WRITE setGutterDocument NOTIFY gutterDocumentChanged)
@@ -46,6 +49,9 @@ class CodeBlockViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(qreal gutterWidth READ gutterWidth NOTIFY gutterWidthChanged)
     Q_PROPERTY(qreal labelWidth READ labelWidth NOTIFY gutterWidthChanged)
     Q_PROPERTY(qreal lineHeight READ lineHeight CONSTANT)
+    // The width of the widest line, unwrapped; measured apart from the text
+    // item, whose width follows it.
+    Q_PROPERTY(qreal naturalWidth READ naturalWidth NOTIFY naturalWidthChanged)
     Q_PROPERTY(bool highlighted READ highlighted NOTIFY highlightedChanged)
 
 public:
@@ -73,6 +79,8 @@ public:
     void setTextColor(const QColor &color);
     bool dark() const { return m_dark; }
     void setDark(bool dark);
+    QFont font() const { return m_font; }
+    void setFont(const QFont &font);
 
     QQuickTextDocument *document() const { return m_quickDocument; }
     void setDocument(QQuickTextDocument *document);
@@ -87,6 +95,7 @@ public:
     qreal gutterWidth() const;
     qreal labelWidth() const;
     qreal lineHeight() const;
+    qreal naturalWidth() const { return m_naturalWidth; }
     bool highlighted() const { return m_runs.has_value(); }
 
     // The runs laid onto the text, if any; what the gutter shows.
@@ -106,6 +115,8 @@ Q_SIGNALS:
     void maxLineLengthChanged();
     void textColorChanged();
     void darkChanged();
+    void fontChanged();
+    void naturalWidthChanged();
     void documentChanged();
     void gutterDocumentChanged();
     void textChanged();
@@ -118,6 +129,7 @@ private:
     void writeDocument();
     void applyColors();
     void updateGutter();
+    void measure();
     void setRuns(std::optional<CodeColorRuns> runs);
     double sinceStart() const;
 
@@ -132,6 +144,8 @@ private:
     int m_maxLineLength = 1000;
     QColor m_textColor;
     bool m_dark = false;
+    QFont m_font;
+    qreal m_naturalWidth = 0;
 
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QQuickTextDocument> m_quickGutter;

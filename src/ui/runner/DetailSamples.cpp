@@ -30,6 +30,8 @@ bool isSort(const ClipboardItem &item, const QString &sort)
         return item.clipboardType() == ClipboardType::richText;
     if (sort == QLatin1String("text"))
         return kind == QBContentKind::text && item.clipboardType() == ClipboardType::plainText;
+    if (sort == QLatin1String("code-long"))
+        return kind == QBContentKind::code && item.content().size() >= 4000;
     if (sort == QLatin1String("code")) {
         const auto language = CodeDetector::cachedLanguage(item);
         return kind == QBContentKind::code && language && language->rawValue() == QLatin1String("Python");
@@ -81,23 +83,25 @@ void dressUp(ClipboardItem &item, const QString &sort)
 
 } // namespace
 
-ViewSpec detailSample(const QString &sort, bool revealed)
+ViewSpec detailSample(const QString &sort, bool revealed, const QString &firstSort)
 {
-    return {QUrl(QStringLiteral("qrc:/runner/DetailSampleView.qml")), [sort, revealed](ViewHost &host) {
+    return {QUrl(QStringLiteral("qrc:/runner/DetailSampleView.qml")), [sort, revealed, firstSort](ViewHost &host) {
                 auto *context = new ModelContext(*host.modelContainer(), &host);
                 auto *history = new MainWindowViewModel(context, host.clipboardMonitor(), &host);
                 history->setup();
-                QString clipId;
+                QString clipId, firstClipId;
                 for (const ClipboardItemPtr &item : history->allItems()) {
-                    if (isSort(*item, sort)) {
+                    if (clipId.isEmpty() && isSort(*item, sort)) {
                         dressUp(*item, sort);
                         history->setSelectedItem(item);
                         clipId = item->id().toString(QUuid::WithoutBraces);
-                        break;
                     }
+                    if (!firstSort.isEmpty() && firstClipId.isEmpty() && isSort(*item, firstSort))
+                        firstClipId = item->id().toString(QUuid::WithoutBraces);
                 }
                 return QVariantMap{{QStringLiteral("history"), QVariant::fromValue(history)},
                                    {QStringLiteral("clipId"), clipId},
+                                   {QStringLiteral("firstClipId"), firstClipId},
                                    {QStringLiteral("revealed"), revealed}};
             }};
 }

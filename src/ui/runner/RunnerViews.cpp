@@ -60,10 +60,11 @@ void colourAhead(const QString &code, std::optional<CodeLanguage> language)
         CodeColorCache::store(*runs, CodeColorCache::Key::forText(shown, language));
 }
 
-// The code view over the newest demo clip in `languageName`.
-ViewSpec codeView(const QString &languageName, bool wrap)
+// The code view over the newest demo clip in `languageName` of at least
+// `minBytes` bytes.
+ViewSpec codeView(const QString &languageName, bool wrap, qint64 minBytes = 0)
 {
-    return {QUrl(QStringLiteral("qrc:/runner/CodeSampleView.qml")), [languageName, wrap](ViewHost &host) {
+    return {QUrl(QStringLiteral("qrc:/runner/CodeSampleView.qml")), [languageName, wrap, minBytes](ViewHost &host) {
                 QString code;
                 std::optional<CodeLanguage> language;
                 if (host.modelContainer()) {
@@ -72,7 +73,7 @@ ViewSpec codeView(const QString &languageName, bool wrap)
                     newestFirst.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
                     for (const auto &item : context.fetch(newestFirst)) {
                         language = CodeDetector::cachedLanguage(*item);
-                        if (language && language->rawValue() == languageName) {
+                        if (language && language->rawValue() == languageName && item->content().size() >= minBytes) {
                             code = item->getContentAsString().value_or(QString());
                             break;
                         }
@@ -451,6 +452,10 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("paste-stack"), SequenceWindow::viewSpec(), {SequenceWindow::windowWidth, 0}},
         {QStringLiteral("code"), codeView(QStringLiteral("Swift"), false), {560, 0}},
         {QStringLiteral("code-wrapped"), codeView(QStringLiteral("Swift"), true), {340, 0}},
+        // Long clips: more lines, and a longer line, than the view keeps.
+        {QStringLiteral("code-long"), codeView(QStringLiteral("C++"), false, 4000), {560, 0}},
+        {QStringLiteral("code-long-line"), codeView(QStringLiteral("JavaScript"), false, 4000), {560, 0}},
+        {QStringLiteral("code-long-line-wrapped"), codeView(QStringLiteral("JavaScript"), true, 4000), {340, 0}},
         {QStringLiteral("history"), HistoryWindow::viewSpec(), HistoryWindow::size},
         {QStringLiteral("history-empty"), historyOverOwnStore(QStringLiteral("Empty history")), HistoryWindow::size},
         {QStringLiteral("history-collections"), historyOverOwnStore(QStringLiteral("Collections history"), fillWithCollections),
@@ -528,6 +533,9 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("detail-text"), detailSample(QStringLiteral("text")), {560, 0}},
         {QStringLiteral("detail-rich"), detailSample(QStringLiteral("rich")), {560, 0}},
         {QStringLiteral("detail-code"), detailSample(QStringLiteral("code")), {560, 0}},
+        // Moved on from a short code clip, as a pane does.
+        {QStringLiteral("detail-code-long"), detailSample(QStringLiteral("code-long"), false, QStringLiteral("code")),
+         {560, 0}},
         {QStringLiteral("detail-link"), detailSample(QStringLiteral("link")), {560, 0}},
         {QStringLiteral("detail-file"), detailSample(QStringLiteral("file")), {560, 0}},
         {QStringLiteral("detail-color"), detailSample(QStringLiteral("color")), {560, 0}},

@@ -38,6 +38,7 @@ Item {
         maxLineLength: root.maxLineLength
         textColor: QB.text
         dark: QB.dark
+        font: codeText.font
         document: codeText.textDocument
         gutterDocument: gutterText.textDocument
         onTextChanged: scroller.contentX = 0
@@ -77,7 +78,7 @@ Item {
             id: codeText
             x: -scroller.contentX
             width: root.wrap ? Math.max(40, scroller.width - 14)
-                             : Math.max(scroller.width, codeText.contentWidth + 14)
+                             : Math.max(scroller.width, Math.ceil(model.naturalWidth) + 14)
             readOnly: true
             selectByMouse: true
             selectByKeyboard: true

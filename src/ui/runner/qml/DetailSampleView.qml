@@ -5,7 +5,9 @@ import Quillbox.History
 import Quillbox.Detail
 
 // The detail pane as the history window shows it, over one demo clip;
-// `revealed` shows a masked clip after its Reveal.
+// `revealed` shows a masked clip after its Reveal. With `firstClipId` the
+// pane shows that clip first and then moves on, as the window's pane does
+// when the selection moves.
 Rectangle {
     id: root
 
@@ -13,15 +15,25 @@ Rectangle {
     required property MainWindowViewModel history
     required property string clipId
     required property bool revealed
+    property string firstClipId: ""
 
     color: QB.raised
     implicitHeight: pane.implicitHeight
+
+    // On to the sample once the first clip has been drawn.
+    Connections {
+        target: root.Window.window
+        enabled: root.firstClipId !== "" && pane.clipId !== root.clipId
+        function onFrameSwapped() {
+            pane.clipId = root.clipId
+        }
+    }
 
     DetailPane {
         id: pane
         anchors.fill: parent
         history: root.history
-        clipId: root.clipId
+        clipId: root.firstClipId !== "" ? root.firstClipId : root.clipId
         Component.onCompleted: {
             if (root.revealed)
                 pane.model.reveal()

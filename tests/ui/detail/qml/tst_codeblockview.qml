@@ -95,6 +95,28 @@ Item {
             compare(view.implicitHeight, 20 + 24)
         }
 
+        // A view already shown gets long texts one after another, as the
+        // detail pane does: its width follows them, and no binding loops.
+        function test_longTextsFollowEachOther() {
+            failOnWarning(/Binding loop/)
+            const view = createTemporaryObject(viewComponent, top, { code: "short" })
+            const scroller = scrollerOf(view)
+            const lines = []
+            for (let k = 0; k < 420; ++k)
+                lines.push("    " + (k * k * 37 % 65536) + ", // level " + k)
+            view.content = { code: lines.join("\n"), language: "C++" }
+            compare(view.model.lineCount, 400)
+            compare(scroller.contentWidth, scroller.width)
+            view.content = { code: "x".repeat(1200), language: "JavaScript" }
+            compare(view.model.lineCount, 1)
+            // The end of the line can be scrolled to.
+            const text = scroller.children[0]
+            verify(scroller.contentWidth >= text.contentWidth + 14, scroller.contentWidth + " " + text.contentWidth)
+            verify(scroller.contentWidth > 1000 * 7, scroller.contentWidth)
+            view.content = { code: "short", language: "" }
+            compare(scroller.contentWidth, scroller.width)
+        }
+
         function test_verticalWheelScrollsThePane() {
             const pane = createTemporaryObject(paneComponent, top)
             compare(pane.contentY, 0)
