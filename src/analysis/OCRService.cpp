@@ -29,6 +29,7 @@
 #include <QLibrary>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <memory>
@@ -49,6 +50,34 @@ QImage greyscale(const QImage &image)
     painter.drawImage(0, 0, image);
     painter.end();
     return flat.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// Whether a grey picture shows light text on a darker ground (dark editors,
+// terminals, white on colour): its ground, the median grey, is darker than
+// most of its ink, the pixels well away from the ground.
+bool lightOnDark(const QImage &grey)
+{
+    std::array<qint64, 256> histogram{};
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            ++histogram[row[x]];
+    }
+    const qint64 half = qint64(grey.width()) * grey.height() / 2;
+    int ground = 0;
+    for (qint64 below = histogram[0]; below <= half && ground < 255; below += histogram[++ground]) {
+    }
+    constexpr int inkDistance = 48;
+    qint64 lighter = 0, darker = 0;
+    for (int value = 0; value < 256; ++value) {
+        if (value > ground + inkDistance)
+            lighter += histogram[value];
+        else if (value < ground - inkDistance)
+            darker += histogram[value];
+    }
+    if (lighter == darker)
+        return ground < 128;
+    return lighter > darker;
 }
 
 // ---- text recognition ----------------------------------------------------
@@ -466,6 +495,11 @@ OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
                    .convertToFormat(QImage::Format_Grayscale8);
     }
 
+    // The engine reads dark text on light: a light-on-dark picture is turned
+    // over first; lines of the other polarity in it are tried both ways.
+    if (lightOnDark(grey))
+        grey.invertPixels();
+
     Recogniser &r = recogniser();
     QMutexLocker lock(&r.mutex);
     void *engine = r.started();
@@ -473,7 +507,7 @@ OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
         return OCRError{OCRError::Kind::recognitionFailed, r.failure};
 
     TextEngine::Image page{grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()), 96 * scale,
-                           level == RecognitionLevel::accurate};
+                           true};
     QList<TextEngine::Line> found;
     if (!r.module.recognize(engine, page, [] { return recognitionStopped(); }, &found))
         return OCRError{OCRError::Kind::recognitionFailed, QStringLiteral("The image could not be analysed.")};
@@ -484,7 +518,7 @@ OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
     QString fullText;
     for (const TextEngine::Line &engineLine : std::as_const(found)) {
         const QString text = Text::trimmed(engineLine.text);
-        if (text.isEmpty())
+        if (text.isEmpty() || engineLine.confidence < minimumConfidence)
             continue;
         OCRLine line;
         line.text = text;
@@ -519,6 +553,11 @@ OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
     result.lines = lines;
     deriveFacts(result);
     return result;
+}
+
+bool OCRService::isConfident(const OCRResult &result)
+{
+    return result.type != OCRResult::ContentType::ocrText || result.confidence >= minimumConfidence;
 }
 
 QString OCRService::barcodeTypeName(std::optional<int> zxingFormat, QStringView payload)

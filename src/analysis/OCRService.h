@@ -109,6 +109,17 @@ enum class RecognitionLevel { fast, accurate };
 // Largest image, in pixels, that is decoded for recognition.
 inline constexpr qint64 maxImagePixels = 50'000'000;
 
+// The least confidence of a line of recognised text that is kept. What the
+// engine makes of pictures without writing (symbols, mirrored or scrambled
+// writing) stays below 0.5; clear writing of any polarity reads above 0.9.
+// Lines below it are dropped from a result, and a text result below it is
+// neither stored nor shown.
+inline constexpr float minimumConfidence = 0.6f;
+
+// Whether a result is worth keeping: codes always, text at or above
+// minimumConfidence.
+bool isConfident(const OCRResult &result);
+
 using Completion = std::function<void(const OCROutcome &)>;
 
 // Stops a recognition it was handed to: one still waiting never starts, one
@@ -146,7 +157,8 @@ std::optional<QImage> decodeImage(const QByteArray &bytes);
 
 // The codes in the image, or nothing.
 std::optional<OCRResult> detectBarcode(const QImage &image);
-// The text in the image.
+// The text in the image: dark on light and light on dark alike, without the
+// lines read below minimumConfidence (none left: noTextFound).
 OCROutcome performOCR(const QImage &image, RecognitionLevel level);
 
 // Display name of a ZXing::BarcodeFormat value ("Barcode" for none or an

@@ -62,7 +62,12 @@ void ClipboardMonitor::performBackgroundOCR(const QUuid &id, const QImage &image
     const auto level = UserDefaults::standard().string(QStringLiteral("ocrAccuracy")) == QStringLiteral("accurate")
                            ? OCRService::RecognitionLevel::accurate
                            : OCRService::RecognitionLevel::fast;
-    taskServices.recognize(image, level, this, [this, id](const OCROutcome &outcome) {
+    taskServices.recognize(image, level, this, [this, id](const OCROutcome &answer) {
+        // Text read with too little confidence is noise: kept as no text at all,
+        // so it is neither stored, nor shown as found, nor searched.
+        const bool noise = answer.succeeded() && !answer.result().text.isEmpty()
+                           && !OCRService::isConfident(answer.result());
+        const OCROutcome outcome = noise ? OCROutcome(OCRError{OCRError::Kind::noTextFound, {}}) : answer;
         if (!outcome.succeeded()) {
             Diagnostics::print(QStringLiteral("⚠️ OCR failed: ") + outcome.error().errorDescription());
             const ClipboardItemPtr clip = storedClip(id);

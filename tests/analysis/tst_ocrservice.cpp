@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "OCRService.h"
+#include "TextPictures.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -144,6 +145,92 @@ private Q_SLOTS:
         QVERIFY(qFuzzyCompare(result.confidence, sum / float(result.lines.size())));
         QVERIFY(result.detectedURLs.isEmpty());
         QVERIFY(!result.detectedCodeLanguage);
+    }
+
+    // Screenshots of documents, dark editors, terminals and coloured banners:
+    // both polarities, two faces, three sizes, at the capture's fast level.
+    void readsTextInBothPolarities_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("paper");
+        for (const QString &family : textpictures::families())
+            for (const int size : textpictures::pixelSizes())
+                for (const textpictures::Ground &ground : textpictures::grounds())
+                    QTest::addRow("%s %d px, %s", qPrintable(family), size, ground.name)
+                        << family << size << ground.ink << ground.paper;
+    }
+    void readsTextInBothPolarities()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, pixelSize);
+        QFETCH(QColor, ink);
+        QFETCH(QColor, paper);
+        QVERIFY2(textpictures::fontAvailable(family), qPrintable(family + QStringLiteral(" is not installed")));
+        const QStringList lines = textpictures::sampleLines();
+        const QImage image = textpictures::draw(lines, textpictures::font(family, pixelSize), ink, paper);
+        const OCROutcome outcome = OCRService::recognize(image, Level::fast);
+        QVERIFY2(outcome.succeeded(), qPrintable(outcome.succeeded() ? QString() : outcome.error().errorDescription()));
+        const double accuracy = textpictures::wordAccuracy(lines, outcome.result().text);
+        QVERIFY2(accuracy >= 0.9, qPrintable(QStringLiteral("%1 %% of the words in \"%2\"")
+                                                 .arg(accuracy * 100, 0, 'f', 0)
+                                                 .arg(outcome.result().text)));
+    }
+
+    // A light page over a dark bar: each part read in its own polarity.
+    void readsMixedPolarities_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<Level>("level");
+        QTest::newRow("20 px, fast") << 20 << Level::fast;
+        QTest::newRow("36 px, fast") << 36 << Level::fast;
+        QTest::newRow("20 px, accurate") << 20 << Level::accurate;
+    }
+    void readsMixedPolarities()
+    {
+        QFETCH(int, pixelSize);
+        QFETCH(Level, level);
+        const QStringList page{QStringLiteral("Quarterly results"), QStringLiteral("Revenue up 12% on last year")};
+        const QStringList bar{QStringLiteral("Deploy the build to staging tonight")};
+        const QFont face = textpictures::font(QStringLiteral("DejaVu Sans"), pixelSize);
+        const QImage image =
+            textpictures::stacked(textpictures::draw(page, face, QColor(0x1E, 0x1E, 0x1E), Qt::white),
+                                  textpictures::draw(bar, face, Qt::white, QColor(0x22, 0x31, 0x3F)));
+        const OCROutcome outcome = OCRService::recognize(image, level);
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(outcome.result().text, (page + bar).join(u'\n'));
+    }
+
+    // What the engine makes of pictures without writing is not text.
+    void noiseIsNoText_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<Level>("level");
+        const QImage mirrored = textpictures::mirroredWriting(QStringLiteral("QB IMAGE 42"));
+        QTest::newRow("mirrored writing, fast") << mirrored << Level::fast;
+        QTest::newRow("mirrored writing, accurate") << mirrored << Level::accurate;
+        QTest::newRow("symbols, fast") << textpictures::symbolRow() << Level::fast;
+    }
+    void noiseIsNoText()
+    {
+        QFETCH(QImage, image);
+        QFETCH(Level, level);
+        const OCROutcome outcome = OCRService::recognize(image, level);
+        QVERIFY2(!outcome.succeeded(), qPrintable(outcome.succeeded() ? outcome.result().text : QString()));
+        QCOMPARE(outcome.error().kind, OCRError::Kind::noTextFound);
+    }
+
+    // Writing beside pictograms: the writing is kept, the pictograms' reading is not.
+    void noiseBesideWritingIsDropped()
+    {
+        const QImage writing = textImage({"Meeting moved to Friday"});
+        const QImage image = textpictures::stacked(writing, textpictures::symbolRow());
+        const OCROutcome outcome = OCRService::recognize(image, Level::fast);
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(outcome.result().text, QStringLiteral("Meeting moved to Friday"));
+        QCOMPARE(outcome.result().lines.size(), 1);
+        QVERIFY(outcome.result().confidence >= OCRService::minimumConfidence);
     }
 
     void derivesColoursAddressesAndLanguageFromText()

@@ -1,6 +1,7 @@
 #include "CaptureTestSupport.h"
 #include "TestSupport.h"
 
+#include "FuzzySearch.h"
 #include "NotificationCenter.h"
 
 #include <QPointer>
@@ -154,6 +155,50 @@ private Q_SLOTS:
         const auto clip = h.store.clips().first();
         QCOMPARE(clip->ocrStatus(), QStringLiteral("failed"));
         QVERIFY(!clip->imageTextContent());
+    }
+
+    // Text read with too little confidence is kept as no text: not stored,
+    // not shown as found, not searched.
+    void textBelowTheConfidenceFloorIsNotKept_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("confidence");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("garbage of light text on blue") << "@)S BING] ar #ABCDEF" << 0.09f << false;
+        QTest::newRow("just below the floor") << "Quarterly results #ABCDEF" << 0.59f << false;
+        QTest::newRow("at the floor") << "Quarterly results #ABCDEF" << OCRService::minimumConfidence << true;
+        QTest::newRow("clear writing") << "Quarterly results #ABCDEF" << 0.96f << true;
+    }
+    void textBelowTheConfidenceFloorIsNotKept()
+    {
+        QFETCH(QString, text);
+        QFETCH(float, confidence);
+        QFETCH(bool, kept);
+        CaptureHarness h;
+        FakeTasks tasks;
+        tasks.install(*h.monitor);
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::blue), "PNG")}});
+        QCOMPARE(tasks.recognitions.size(), 1);
+        qbtest::DiagnosticsCapture out;
+        OCRResult answer = result(text, confidence);
+        answer.detectedColors = OCRService::extractColors(text);
+        tasks.answer(0, OCROutcome(answer));
+
+        // As the store has it, read afresh.
+        ModelContext fresh(*h.store.container);
+        const QList<ClipboardItemPtr> clips = fresh.fetch(FetchDescriptor<ClipboardItem>());
+        QCOMPARE(clips.size(), 1);
+        const ClipboardItemPtr clip = clips.first();
+        QCOMPARE(clip->hasOCRResults(), kept);
+        QCOMPARE(clip->imageTextContent().has_value(), kept);
+        QCOMPARE(clip->ocrDetectedColors().has_value(), kept);
+        QCOMPARE(clip->ocrDetectedURLs().has_value(), kept);
+        QCOMPARE(clip->ocrLinesData().has_value(), kept);
+        QCOMPARE(clip->ocrStatus(), kept ? QStringLiteral("completed") : QStringLiteral("failed"));
+        QCOMPARE(!FuzzySearch::search(QStringLiteral("#abcdef"), clips).isEmpty(), kept);
+        QCOMPARE(!FuzzySearch::search(text.section(u' ', 0, 0), clips).isEmpty(), kept);
+        if (!kept)
+            QVERIFY(out.contains(QStringLiteral("⚠️ OCR failed: No text or QR code was found in this image.")));
     }
 
     void aClipDeletedMeanwhileIsLeftAlone()
