@@ -1,0 +1,128 @@
+#include "Desktop.h"
+#include "HistoryDesktopTest.h"
+#include "QuickItems.h"
+#include "TestSupport.h"
+#include "TextPictures.h"
+
+#include "ClipboardMonitor.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+
+#include <QBuffer>
+#include <QQuickItem>
+
+// Pictures copied in another X client are read as they are copied: the text
+// of a dark screenshot is found by the search and marked "Text found"; what
+// the engine makes of a picture without writing is neither.
+class TestImageTextDesktop : public HistoryDesktopTest
+{
+    Q_OBJECT
+
+    static QByteArray png(const QImage &image)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    // The rows the list shows, as their delegates (not those on their way out).
+    static void collectRows(QQuickItem *item, QList<QQuickItem *> &rows)
+    {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->metaObject()->indexOfProperty("hasTextFound") >= 0
+                && child->metaObject()->indexOfProperty("clipId") >= 0) {
+                if (child->isVisible() && child->property("index").toInt() >= 0)
+                    rows << child;
+            } else {
+                collectRows(child, rows);
+            }
+        }
+    }
+    QList<QQuickItem *> rows() const
+    {
+        QList<QQuickItem *> found;
+        if (root())
+            collectRows(root(), found);
+        return found;
+    }
+    static QString subtitleOf(QQuickItem *row)
+    {
+        QQuickItem *subtitle = findItem(row, QStringLiteral("subtitle"));
+        return subtitle && subtitle->isVisible() ? subtitle->property("text").toString() : QString();
+    }
+    static bool showsTextFound(QQuickItem *row)
+    {
+        QQuickItem *badge = findItem(row, QStringLiteral("textFound"));
+        return badge && badge->isVisible();
+    }
+
+    // The newest clip as the capture stored it.
+    ClipboardItemPtr newestClip() const
+    {
+        const QList<ClipboardItemPtr> clips = delegate->clipboardMonitor()->persistenceService().fetchAllItems();
+        return clips.isEmpty() ? nullptr : clips.first();
+    }
+    QString newestRecognitionState() const
+    {
+        const ClipboardItemPtr clip = newestClip();
+        return clip ? clip->ocrStatus() : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        launch();
+        QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
+        QTRY_VERIFY_WITH_TIMEOUT(window(), 10000);
+    }
+    void cleanupTestCase() { terminate(); }
+
+    void darkScreenshotIsFoundByItsTextAndNoiseIsNot()
+    {
+        MainWindowViewModel *history = window()->history();
+        // White on slate, as a dark editor shows it, then writing seen in a mirror.
+        const QStringList lines{QStringLiteral("Quarterly results"), QStringLiteral("Revenue up 12%")};
+        const QImage dark = textpictures::draw(lines, textpictures::font(QStringLiteral("DejaVu Sans"), 36),
+                                               Qt::white, QColor(0x22, 0x31, 0x3F));
+        QVERIFY(desktop::xclipSet(png(dark), QStringLiteral("image/png")));
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(newestRecognitionState() != u"processing" && newestRecognitionState() != u"notProcessed",
+                                 60000);
+        QCOMPARE(newestRecognitionState(), QStringLiteral("completed"));
+        QCOMPARE(newestClip()->imageTextContent(), std::optional<QString>(lines.join(u'\n')));
+
+        QVERIFY(desktop::xclipSet(png(textpictures::mirroredWriting(QStringLiteral("QB IMAGE 42"))),
+                                  QStringLiteral("image/png")));
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(newestRecognitionState() != u"processing" && newestRecognitionState() != u"notProcessed",
+                                 60000);
+        QCOMPARE(newestRecognitionState(), QStringLiteral("failed"));
+
+        // The window as the user opens it: both pictures, one with text found.
+        if (!panel()->isVisible())
+            QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 2, 10000);
+        // The list reads what was saved meanwhile at its next reload.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::any_of(rows().cbegin(), rows().cend(), [](QQuickItem *r) { return showsTextFound(r); }), 20000);
+        QList<QQuickItem *> shown = rows();
+        QCOMPARE(std::count_if(shown.cbegin(), shown.cend(), [](QQuickItem *r) { return showsTextFound(r); }), 1);
+        for (QQuickItem *row : shown)
+            QCOMPARE(subtitleOf(row) == lines.first(), showsTextFound(row));
+
+        // Typing a word of the dark screenshot finds it.
+        QTRY_VERIFY(window()->searchFocused());
+        desktop::xdotool({"type", "--delay", "20", "Revenue"});
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("Revenue"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->items()->count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 1, 5000);
+        QCOMPARE(subtitleOf(rows().first()), lines.first());
+        QVERIFY(showsTextFound(rows().first()));
+    }
+};
+
+QB_DESKTOP_TEST(TestImageTextDesktop)
+#include "tst_imagetext_desktop.moc"
