@@ -154,13 +154,14 @@ QString AppSettings::hotkeyDisplayString(quint32 modifiers, quint32 keyCode)
 void AppSettings::setHotkeyValue(quint32 &slot, quint32 value, const QString &key, void (AppSettings::*changed)(),
                                  void (AppSettings::*displayChanged)(), const QString &notification)
 {
-    if (slot != value) {
-        slot = value;
+    const bool differs = slot != value;
+    slot = value;
+    UserDefaults::standard().set(key, qint64(value));
+    if (differs) {
         Q_EMIT(this->*changed)();
         if (displayChanged)
             Q_EMIT(this->*displayChanged)();
     }
-    UserDefaults::standard().set(key, qint64(value));
     post(notification);
 }
 
@@ -218,11 +219,12 @@ void AppSettings::setSequentialPasteShortcut(quint32 keyCode, quint32 modifiers)
 template <typename T>
 void AppSettings::setStoredValue(T &slot, const T &value, const QString &key, void (AppSettings::*changed)())
 {
-    if (slot != value) {
-        slot = value;
-        Q_EMIT(this->*changed)();
-    }
+    // Stored before observers hear of it: some read the user defaults.
+    const bool differs = slot != value;
+    slot = value;
     UserDefaults::standard().set(key, value);
+    if (differs)
+        Q_EMIT(this->*changed)();
 }
 
 void AppSettings::setShortcutKeyCode(quint32 v)
@@ -278,11 +280,11 @@ void AppSettings::setSequentialPasteModifiers(quint32 v)
 
 void AppSettings::setAccentTheme(AccentTheme v)
 {
-    if (m_accentTheme != v) {
-        m_accentTheme = v;
-        Q_EMIT accentThemeChanged();
-    }
+    const bool differs = m_accentTheme != v;
+    m_accentTheme = v;
     UserDefaults::standard().set(Key::accentTheme, AccentThemes::rawValue(v));
+    if (differs)
+        Q_EMIT accentThemeChanged();
     post(NotificationName::accentThemeChanged);
 }
 
@@ -297,9 +299,9 @@ void AppSettings::setAppThemeID(const QString &v)
     if (m_appThemeID == v)
         return;
     m_appThemeID = v;
+    UserDefaults::standard().set(Key::appTheme, v);
     Q_EMIT appThemeIDChanged();
     Q_EMIT themeKeyChanged();
-    UserDefaults::standard().set(Key::appTheme, v);
     // The theme store may set the id again (to "classic" for an unknown theme).
     if (const std::function<void()> apply = themeApplier())
         apply();

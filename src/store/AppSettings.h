@@ -186,7 +186,7 @@ private:
         const QString &notification;
     };
     void setHotkeyPair(const HotkeySlots &slots, quint32 keyCode, quint32 modifiers);
-    // Stores the value, tells observers when it changed and writes the key.
+    // Stores the value and writes the key, then tells observers when it changed.
     template <typename T>
     void setStoredValue(T &slot, const T &value, const QString &key, void (AppSettings::*changed)());
 

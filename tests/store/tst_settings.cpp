@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 // Counts the posts of each notification name while it lives.
 struct PostCounter {
@@ -33,6 +35,15 @@ QStringList storedKeys()
 class TestAppSettings : public QObject
 {
     Q_OBJECT
+    std::function<void()> onChange;
+
+public Q_SLOTS:
+    void noteChange()
+    {
+        if (onChange)
+            onChange();
+    }
+
 private Q_SLOTS:
     void init() { UserDefaults::standard().clear(); }
     void cleanup()
@@ -163,6 +174,72 @@ private Q_SLOTS:
         QVERIFY(UserDefaults::standard().contains(key));
         QCOMPARE(posts.counts.value(notification), notification.isEmpty() ? 0 : 2);
         QCOMPARE(posts.counts.size(), notification.isEmpty() ? 0 : 1);
+    }
+
+    // Whoever hears a change signal reads the new value, from the settings
+    // and from the user defaults alike (the tray popover and capture read the
+    // defaults), and so does a settings object made afresh.
+    void aChangeSignalComesAfterTheValueIsStored_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("main key") << QByteArray("shortcutKeyCode") << QVariant(12u) << "shortcutKeyCode";
+        QTest::newRow("main modifiers") << QByteArray("shortcutModifiers") << QVariant(256u) << "shortcutModifiers";
+        QTest::newRow("plain key") << QByteArray("plainPasteKeyCode") << QVariant(11u) << "plainPasteKeyCode";
+        QTest::newRow("plain modifiers") << QByteArray("plainPasteModifiers") << QVariant(2304u) << "plainPasteModifiers";
+        QTest::newRow("stack copy key") << QByteArray("sequentialCopyKeyCode") << QVariant(7u) << "sequentialCopyKeyCode";
+        QTest::newRow("stack copy modifiers") << QByteArray("sequentialCopyModifiers") << QVariant(2560u)
+                                              << "sequentialCopyModifiers";
+        QTest::newRow("stack paste key") << QByteArray("sequentialPasteKeyCode") << QVariant(1u) << "sequentialPasteKeyCode";
+        QTest::newRow("stack paste modifiers") << QByteArray("sequentialPasteModifiers") << QVariant(768u)
+                                               << "sequentialPasteModifiers";
+        QTest::newRow("accent") << QByteArray("accentTheme") << QVariant("rose") << "accentTheme";
+        QTest::newRow("theme") << QByteArray("appThemeID") << QVariant("playful") << "appTheme";
+        QTest::newRow("paused") << QByteArray("monitoringPaused") << QVariant(true) << "monitoringPaused";
+        QTest::newRow("no images") << QByteArray("disableImageCopy") << QVariant(true) << "disableImageCopy";
+        QTest::newRow("skip large") << QByteArray("skipLargeItems") << QVariant(true) << "skipLargeItems";
+        QTest::newRow("ignored apps") << QByteArray("ignoredAppBundleIDs") << QVariant("org.x,com.y")
+                                      << "ignoredAppBundleIDs";
+        QTest::newRow("keep open") << QByteArray("keepWindowOpen") << QVariant(true) << "keepWindowOpen";
+        QTest::newRow("notify") << QByteArray("showCopyNotification") << QVariant(true) << "showCopyNotification";
+        QTest::newRow("sound") << QByteArray("soundNotifications") << QVariant(true) << "soundNotifications";
+        QTest::newRow("text recognition") << QByteArray("autoOCREnabled") << QVariant(false) << "autoOCREnabled";
+        QTest::newRow("accuracy") << QByteArray("ocrAccuracy") << QVariant("accurate") << "ocrAccuracy";
+        QTest::newRow("language") << QByteArray("ocrLanguage") << QVariant("de") << "ocrLanguage";
+        QTest::newRow("quick-paste panel") << QByteArray("useHUDMode") << QVariant(true) << "useHUDMode";
+        QTest::newRow("retention") << QByteArray("retentionDays") << QVariant(7) << "retentionDays";
+        QTest::newRow("item limit") << QByteArray("maxItems") << QVariant(250) << "maxItems";
+    }
+    void aChangeSignalComesAfterTheValueIsStored()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        QFETCH(QString, key);
+        AppSettings s;
+        const QMetaObject *meta = s.metaObject();
+        const QMetaProperty prop = meta->property(meta->indexOfProperty(property.constData()));
+        QVERIFY(prop.hasNotifySignal());
+        QVERIFY(s.property(property.constData()) != value);
+
+        // What a binding sees when the signal arrives.
+        QVariantList seen, stored, afresh;
+        QMetaObject::Connection c = QObject::connect(&s, prop.notifySignal(), this,
+                                                     metaObject()->method(metaObject()->indexOfSlot("noteChange()")));
+        QVERIFY(c);
+        onChange = [&] {
+            seen.append(s.property(property.constData()));
+            stored.append(UserDefaults::standard().object(key));
+            AppSettings other;
+            afresh.append(other.property(property.constData()));
+        };
+        QVERIFY(s.setProperty(property.constData(), value));
+        QObject::disconnect(c);
+        onChange = {};
+        QCOMPARE(seen, QVariantList{value});
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().toString(), value.toString());
+        QCOMPARE(afresh, QVariantList{value});
     }
 
     void themeIdAppliesBeforeItPosts()

@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "QuickItems.h"
 #include "TestSupport.h"
 #include "ViewModules.h"
 
@@ -35,6 +36,50 @@ class TestPickersDesktop : public QObject
             context.insert(std::make_shared<ClipboardItem>(v));
         }
         context.save();
+    }
+
+    // The stored clips' texts, as the store holds them now.
+    QStringList storedTexts() const
+    {
+        ModelContext reader(*delegate->modelContainer());
+        QStringList texts;
+        for (const ClipboardItemPtr &clip : reader.fetch<ClipboardItem>())
+            texts.append(clip->getContentAsString().value_or(QString()));
+        return texts;
+    }
+
+    // The tray icon's click (its action, where the display has no tray).
+    void openPopover()
+    {
+        QVERIFY(delegate->statusItem());
+        Q_EMIT delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover() && delegate->statusPopover()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover()->isActive(), 5000);
+    }
+    QQuickItem *inPopover(const QString &name) const
+    {
+        return findItem(delegate->statusPopover()->contentItem(), name);
+    }
+    // Opens the gear menu with a click and gives its recording entry.
+    QQuickItem *openRecordingEntry()
+    {
+        QQuickItem *gear = inPopover(QStringLiteral("menuButton"));
+        if (!gear)
+            return nullptr;
+        clickOnScreen(gear);
+        QQuickItem *entry = nullptr;
+        desktop::waitUntil([&] {
+            entry = inPopover(QStringLiteral("recordingItem"));
+            return entry && entry->isVisible() && entry->opacity() == 1 && entry->width() > 0;
+        }, 5000);
+        return entry;
+    }
+    QString footerText() const { return inPopover(QStringLiteral("recordingText"))->property("text").toString(); }
+    // A copy by another program, given time to be looked at.
+    static void copyElsewhere(const QByteArray &text)
+    {
+        QVERIFY(desktop::xclipSet(text));
+        desktop::waitUntil([] { return false; }, 1500);
     }
 
 private Q_SLOTS:
@@ -85,6 +130,46 @@ private Q_SLOTS:
         desktop::xdotool({"key", "ctrl+3"});
         QVERIFY2(target.waitForText(QStringLiteral(">bravo twocharlie three"), 5000), qPrintable(target.text()));
         QTRY_VERIFY(!delegate->statusPopover()->isVisible());
+    }
+
+    // Pausing from the gear menu and from the footer: both say at once what
+    // is in force, and no copy is kept while paused.
+    void trayPopoverPausesAndResumesRecording()
+    {
+        openPopover();
+        QVERIFY(inPopover(QStringLiteral("recordingText")));
+        QCOMPARE(footerText(), QStringLiteral("Recording"));
+
+        QQuickItem *entry = openRecordingEntry();
+        QVERIFY(entry);
+        QCOMPARE(entry->property("text").toString(), QStringLiteral("Pause Recording"));
+        clickOnScreen(entry);
+        QTRY_COMPARE(footerText(), QStringLiteral("Paused"));
+        QVERIFY(UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused")));
+        QVERIFY(delegate->statusPopover()->isVisible());
+        copyElsewhere("copied while paused");
+        QVERIFY2(!storedTexts().contains(QStringLiteral("copied while paused")), qPrintable(storedTexts().join(u'|')));
+
+        // The menu offers to resume, and does.
+        entry = openRecordingEntry();
+        QVERIFY(entry);
+        QCOMPARE(entry->property("text").toString(), QStringLiteral("Resume Recording"));
+        clickOnScreen(entry);
+        QTRY_COMPARE(footerText(), QStringLiteral("Recording"));
+        QVERIFY(!UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused")));
+
+        // The footer pauses, then resumes.
+        clickOnScreen(inPopover(QStringLiteral("recordingSwitch")));
+        QTRY_COMPARE(footerText(), QStringLiteral("Paused"));
+        QVERIFY(UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused")));
+        copyElsewhere("copied while paused again");
+        QVERIFY(!storedTexts().contains(QStringLiteral("copied while paused again")));
+        clickOnScreen(inPopover(QStringLiteral("recordingSwitch")));
+        QTRY_COMPARE(footerText(), QStringLiteral("Recording"));
+        QVERIFY(!UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused")));
+        QVERIFY(desktop::xclipSet("copied after resuming"));
+        QVERIFY(desktop::waitUntil([&] { return storedTexts().contains(QStringLiteral("copied after resuming")); }));
+        QVERIFY(!storedTexts().contains(QStringLiteral("copied while paused again")));
     }
 };
 
