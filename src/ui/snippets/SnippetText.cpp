@@ -1,6 +1,5 @@
 #include "SnippetText.h"
 
-#include "ContentDetector.h"
 #include "Text.h"
 
 #include <QCollator>
@@ -167,29 +166,6 @@ QString expanded(const Chunk &chunk, const Fill &fill)
     return chunk.text;
 }
 
-bool isSecret(const QString &text)
-{
-    // What capture masks by itself, and what the secret detectors find (a
-    // search that could not finish counts).
-    if (ContentDetector::isSensitive(text))
-        return true;
-    for (const DetectorKind kind : {DetectorKind::password, DetectorKind::apiKey, DetectorKind::privateKey,
-                                    DetectorKind::jwt, DetectorKind::creditCard, DetectorKind::oneTimeCode,
-                                    DetectorKind::iban}) {
-        bool unfinished = false;
-        if (ContentDetector::detect(kind, text, &unfinished) || unfinished)
-            return true;
-    }
-    return false;
-}
-
-QString shownClipboard(const QString &text)
-{
-    if (isSecret(text))
-        return ContentDetector::maskedPreview(text);
-    return text;
-}
-
 std::optional<QString> clipboardNow(const std::optional<QString> &text)
 {
     if (!text)
@@ -197,7 +173,7 @@ std::optional<QString> clipboardNow(const std::optional<QString> &text)
     const QString trimmed = text->trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    return QStringLiteral("Clipboard now: ") + Text::characterPrefix(shownClipboard(trimmed), 32);
+    return QStringLiteral("Clipboard now: ") + Text::characterPrefix(trimmed, 32);
 }
 
 QList<Range> tokenRanges(const QString &text)
@@ -218,7 +194,7 @@ QString clipboardSample(const QString &text)
     while (end < trimmed.size() && !Text::isNewline(trimmed.at(end).unicode()))
         ++end;
     const QString first = trimmed.left(end);
-    return first.isEmpty() ? QStringLiteral("Empty") : shownClipboard(first);
+    return first.isEmpty() ? QStringLiteral("Empty") : first;
 }
 
 QString dayText(const QDateTime &date) { return QLocale().toString(date.toLocalTime(), QStringLiteral("d MMM yyyy")); }

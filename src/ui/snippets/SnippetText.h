@@ -74,16 +74,10 @@ QString metaLine(const QString &collectionName, const QString &longUpdated);
 struct Fill {
     QString date;
     QString time;
-    QString clipboard;   // as shown (see shownClipboard)
+    QString clipboard;   // the clipboard's text as it stands, what the paste inserts
 };
 QString expanded(const Chunk &chunk, const Fill &fill);
 
-// A detector marks the text secret: a password, key, token, card number,
-// one-time code or IBAN, or what capture masks by itself.
-bool isSecret(const QString &text);
-// The clipboard's text as the previews show it: masked when it is secret;
-// the text itself otherwise.
-QString shownClipboard(const QString &text);
 // "Clipboard now: " and the first 32 characters of the trimmed text; nothing
 // when there is no text or only white space.
 std::optional<QString> clipboardNow(const std::optional<QString> &text);

@@ -123,7 +123,7 @@ void SnippetsViewModel::updateDetail()
     if (m_detail) {
         const QDateTime now = Clock::now();
         m_lines.setContent(m_detail->content(), {Snippet::dateText(now), Snippet::timeText(now),
-                                                 clipboard ? SnippetText::shownClipboard(*clipboard) : QString()});
+                                                 clipboard.value_or(QString())});
     } else {
         m_lines.setContent({}, {});
     }

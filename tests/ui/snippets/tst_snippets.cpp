@@ -93,26 +93,41 @@ private Q_SLOTS:
         QCOMPARE(h.pane->pasteTitle(), QStringLiteral("Paste to Text Editor"));
     }
 
-    // A secret on the clipboard is masked in the preview, and pasted whole.
-    void aSecretClipboardIsMaskedInThePreviewOnly()
+    // The preview, the clipboard line and the editor's sample show the
+    // clipboard's text as the paste inserts it, also text a detector takes
+    // for a secret.
+    void theClipboardShowsAsItPastes_data()
     {
-        SnippetsHarness h;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("token-like word") << "CLIPVALUE-42" << "Clipboard now: CLIPVALUE-42" << "CLIPVALUE-42";
         const QString key = QStringLiteral("sk_live_4eC39HqLyjWDarjtT1zdp7dc");
-        h.pasteboard.setText(key);
+        QTest::newRow("API key") << key << "Clipboard now: " + key << key;
+        QTest::newRow("one-time code") << "482913" << "Clipboard now: 482913" << "482913";
+        QTest::newRow("white space only") << "  \t " << "" << "Empty";
+    }
+    void theClipboardShowsAsItPastes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, now);
+        QFETCH(QString, sample);
+        SnippetsHarness h;
+        h.pasteboard.setText(text);
         const SnippetPtr s = h.stored(QStringLiteral("Key"), QStringLiteral("key={{clipboard}}"));
         h.pane->appeared();
         auto *line = qobject_cast<SnippetChunkModel *>(
             h.pane->lines()->index(0).data(SnippetLinesModel::ChunksRole).value<QObject *>());
-        const QString shown = line->index(1).data(SnippetChunkModel::ExpandedRole).toString();
-        QVERIFY2(!shown.contains(QStringLiteral("4eC39")), qPrintable(shown));
-        QVERIFY(!h.pane->clipboardNow().contains(QStringLiteral("4eC39")));
+        QVERIFY(line);
+        QCOMPARE(line->index(1).data(SnippetChunkModel::ExpandedRole).toString(), text);
+        QCOMPARE(h.pane->clipboardNow(), now);
 
         auto editor = std::make_unique<SnippetEditorViewModel>();
         editor->reset(s, {});
-        QVERIFY(!editor->clipboardSample().contains(QStringLiteral("4eC39")));
+        QCOMPARE(editor->clipboardSample(), sample);
 
         h.pane->paste(h.id(s));
-        QCOMPARE(h.clipboardText(), QStringLiteral("key=") + key);
+        QCOMPARE(h.clipboardText(), QStringLiteral("key=") + text);
         QCOMPARE(h.closes, 1);
         QTRY_COMPARE(h.keys.pasteCount, 1);
         // The program's own write is not captured as a clip.

@@ -29,6 +29,29 @@ class TestSnippetsDesktop : public HistoryDesktopTest
         QTRY_VERIFY((pane = findItem(root(), QStringLiteral("snippets"))) && pane->isVisible());
     }
 
+    QString snippetId(const QString &title) const
+    {
+        ModelContext reader(*delegate->modelContainer());
+        for (const SnippetPtr &s : reader.fetch<Snippet>())
+            if (s->title() == title)
+                return s->id().toString(QUuid::WithoutBraces);
+        return {};
+    }
+
+    // The texts drawn inside an item, in the order of the item tree, joined.
+    static QString drawnText(QQuickItem *item)
+    {
+        QString out;
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->inherits("QQuickText"))
+                out += child->property("text").toString();
+            out += drawnText(child);
+        }
+        return out;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -87,6 +110,27 @@ private Q_SLOTS:
         desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+1"});
         QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
         const QString expected = QStringLiteral("[Grace|%1]").arg(Snippet::dateText(QDateTime::currentDateTime()));
+        QVERIFY2(target.waitForText(expected, 10000), qPrintable(target.text()));
+    }
+
+    // Text the detectors take for a secret shows in "Pastes as" as it is
+    // pasted, not masked.
+    void thePreviewShowsWhatThePasteInserts()
+    {
+        QVERIFY(desktop::xclipSet("CLIPVALUE-42"));
+        desktop::Fixture target({"Preview Target", "qbpreview", {}});
+        QVERIFY(target.started());
+        openSnippetsFrom(target);
+        window()->setSelectedSnippetId(snippetId(QStringLiteral("Greeting")));
+
+        const QString expected =
+            QStringLiteral("Dear CLIPVALUE-42, today is %1.").arg(Snippet::dateText(QDateTime::currentDateTime()));
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = findItem(root(), QStringLiteral("previewCard"))) && card->isVisible());
+        QTRY_COMPARE(drawnText(card), QStringLiteral("Pastes as") + QStringLiteral("Clipboard now: CLIPVALUE-42") + expected);
+
+        desktop::xdotool({"key", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
         QVERIFY2(target.waitForText(expected, 10000), qPrintable(target.text()));
     }
 };

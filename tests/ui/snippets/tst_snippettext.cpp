@@ -185,36 +185,30 @@ private Q_SLOTS:
         QCOMPARE(SnippetText::ordered(grouped), flat);
     }
 
-    // What the clipboard shows as in the previews: a secret never in clear.
+    // What the clipboard shows as in the previews: the text a paste inserts,
+    // also where a detector takes it for a secret.
     void clipboardInThePreviews_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("hasText");
         QTest::addColumn<QString>("now");      // "" for none
         QTest::addColumn<QString>("sample");
-        QTest::addColumn<QString>("filled");
-        QTest::newRow("no text") << "" << false << "" << "Empty" << "";
-        QTest::newRow("white space only") << "  \n\t " << true << "" << "Empty" << "  \n\t ";
+        QTest::newRow("no text") << "" << false << "" << "Empty";
+        QTest::newRow("white space only") << "  \n\t " << true << "" << "Empty";
         QTest::newRow("blank lines first") << "\n\n  first line\nsecond" << true
-                                           << "Clipboard now: first line\nsecond" << "first line"
-                                           << "\n\n  first line\nsecond";
+                                           << "Clipboard now: first line\nsecond" << "first line";
         QTest::newRow("forty characters") << QString(40, u'x') << true
-                                          << "Clipboard now: " + QString(32, u'x') << QString(40, u'x')
-                                          << QString(40, u'x');
+                                          << "Clipboard now: " + QString(32, u'x') << QString(40, u'x');
         QTest::newRow("emoji count as one character")
             << QString(31, u'a') + QStringLiteral("👍🏽b") << true
-            << "Clipboard now: " + QString(31, u'a') + QStringLiteral("👍🏽") << QString(31, u'a') + QStringLiteral("👍🏽b")
-            << QString(31, u'a') + QStringLiteral("👍🏽b");
+            << "Clipboard now: " + QString(31, u'a') + QStringLiteral("👍🏽") << QString(31, u'a') + QStringLiteral("👍🏽b");
         const QString key = QStringLiteral("sk_live_4eC39HqLyjWDarjtT1zdp7dc");
-        const QString masked = QStringLiteral("sk_live_") + QString(8, QChar(0x2022));
-        QTest::newRow("API key is masked") << key << true << "Clipboard now: " + masked << masked << masked;
-        QTest::newRow("one-time code is masked") << "482913" << true << QStringLiteral("Clipboard now: ") + QString(12, QChar(0x2022))
-                                                 << QString(12, QChar(0x2022)) << QString(12, QChar(0x2022));
-        QTest::newRow("a name is not") << "Ada Lovelace" << true << "Clipboard now: Ada Lovelace" << "Ada Lovelace"
-                                       << "Ada Lovelace";
-        QTest::newRow("card number is masked")
-            << "4242 4242 4242 4242" << true << QStringLiteral("Clipboard now: •••• •••• •••• 4242")
-            << QStringLiteral("•••• •••• •••• 4242") << QStringLiteral("•••• •••• •••• 4242");
+        QTest::newRow("API key") << key << true << "Clipboard now: " + key << key;
+        QTest::newRow("one-time code") << "482913" << true << "Clipboard now: 482913" << "482913";
+        QTest::newRow("a name") << "Ada Lovelace" << true << "Clipboard now: Ada Lovelace" << "Ada Lovelace";
+        QTest::newRow("card number") << "4242 4242 4242 4242" << true << "Clipboard now: 4242 4242 4242 4242"
+                                     << "4242 4242 4242 4242";
+        QTest::newRow("token-like word") << "CLIPVALUE-42" << true << "Clipboard now: CLIPVALUE-42" << "CLIPVALUE-42";
     }
     void clipboardInThePreviews()
     {
@@ -222,12 +216,9 @@ private Q_SLOTS:
         QFETCH(bool, hasText);
         QFETCH(QString, now);
         QFETCH(QString, sample);
-        QFETCH(QString, filled);
         const std::optional<QString> board = hasText ? std::optional<QString>(text) : std::nullopt;
         QCOMPARE(SnippetText::clipboardNow(board).value_or(QString()), now);
         QCOMPARE(SnippetText::clipboardSample(text), sample);
-        const QString shown = hasText ? SnippetText::shownClipboard(text) : QString();
-        QCOMPARE(SnippetText::expanded({QStringLiteral("{{clipboard}}"), true}, {"d", "t", shown}), filled);
     }
 
     void editorTexts()
