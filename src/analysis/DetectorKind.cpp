@@ -1,5 +1,7 @@
 #include "DetectorKind.h"
 
+#include "SymbolName.h"
+
 #include <array>
 
 namespace {
@@ -10,7 +12,7 @@ struct KindTexts {
     const char16_t *menuTitle;
     const char16_t *summaryName;
     const char16_t *negativeDescription;
-    const char16_t *symbol;
+    SymbolName symbol;
 };
 
 // Indexed by DetectorKind::Value.
@@ -70,4 +72,4 @@ QString DetectorKind::title() const { return QString::fromUtf16(texts(*this).tit
 QString DetectorKind::menuTitle() const { return QString::fromUtf16(texts(*this).menuTitle); }
 QString DetectorKind::summaryName() const { return QString::fromUtf16(texts(*this).summaryName); }
 QString DetectorKind::negativeDescription() const { return QString::fromUtf16(texts(*this).negativeDescription); }
-QString DetectorKind::symbol() const { return QString::fromUtf16(texts(*this).symbol); }
+QString DetectorKind::symbol() const { return texts(*this).symbol; }

@@ -1,5 +1,7 @@
 #include "TextTransform.h"
 
+#include "SymbolName.h"
+
 #include <QHashFunctions>
 
 #include <array>
@@ -10,7 +12,7 @@ struct TransformInfo {
     const char *rawValue;
     const char *displayName;
     const char *menuTitle;
-    const char *icon;
+    SymbolName icon;
     TransformGroup::Case group;
     TransformCategory::Case category;
 };
@@ -94,7 +96,7 @@ const QList<TextTransform> &TextTransform::allCases()
 QString TextTransform::rawValue() const { return QString::fromLatin1(info(*this).rawValue); }
 QString TextTransform::displayName() const { return QString::fromLatin1(info(*this).displayName); }
 QString TextTransform::menuTitle() const { return QString::fromLatin1(info(*this).menuTitle); }
-QString TextTransform::icon() const { return QString::fromLatin1(info(*this).icon); }
+QString TextTransform::icon() const { return info(*this).icon; }
 TransformGroup TextTransform::group() const { return info(*this).group; }
 TransformCategory TextTransform::category() const { return info(*this).category; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SymbolName.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -31,8 +33,8 @@ public:
     bool upToDate() const;
     QString title() const;
     QString lastCheckText() const;
-    QString symbol() const { return upToDate() ? QStringLiteral("checkmark.circle.fill")
-                                               : QStringLiteral("arrow.triangle.2.circlepath"); }
+    QString symbol() const { return upToDate() ? SymbolName("checkmark.circle.fill")
+                                               : SymbolName("arrow.triangle.2.circlepath"); }
 
     Q_INVOKABLE void checkForUpdates();
 

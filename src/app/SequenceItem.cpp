@@ -2,6 +2,7 @@
 
 #include "Dates.h"
 #include "Pasteboard.h"
+#include "SymbolName.h"
 #include "Text.h"
 
 #include <QFileInfo>
@@ -22,12 +23,12 @@ QString SequenceItem::preview() const
 QString SequenceItem::typeIcon() const
 {
     if (imageData)
-        return QStringLiteral("photo");
+        return SymbolName("photo");
     if (fileURL)
-        return QStringLiteral("doc");
+        return SymbolName("doc");
     if (rtfData)
-        return QStringLiteral("doc.richtext");
-    return QStringLiteral("doc.text");
+        return SymbolName("doc.richtext");
+    return SymbolName("doc.text");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "ClipboardItem.h"
 #include "CustomPalette.h"
 #include "Palettes.h"
+#include "SymbolName.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using Classic = DynamicColor FamilyPalette::*;
 // of the playful family (fg, bg, text) and of the classic family (fg, bg).
 struct KindInfo {
     const char16_t *raw;
-    const char16_t *symbol;
+    SymbolName symbol;
     const char16_t *label;
     Custom customFg, customBg;
     Playful playfulFg, playfulBg, playfulText;
@@ -53,7 +54,7 @@ DynamicColor themed(Custom custom, Playful playfulMember, Classic classicMember)
 } // namespace
 
 QString QBContentKind::rawValue() const { return QString::fromUtf16(kinds[m_value].raw); }
-QString QBContentKind::symbol() const { return QString::fromUtf16(kinds[m_value].symbol); }
+QString QBContentKind::symbol() const { return kinds[m_value].symbol; }
 QString QBContentKind::label() const { return QString::fromUtf16(kinds[m_value].label); }
 
 std::optional<QBContentKind> QBContentKind::fromRawValue(const QString &raw)

@@ -241,7 +241,7 @@ QList<RuleTint> RuleTint::allCases() { return casesOf<RuleTint>(tintNames); }
 
 // --- glyphs and applications ---
 
-DetectorGlyph DetectorGlyph::symbol(const QString &name)
+DetectorGlyph DetectorGlyph::symbol(SymbolName name)
 {
     DetectorGlyph g;
     g.m_symbol = name;
@@ -259,16 +259,16 @@ DetectorGlyph glyph(DetectorKind kind)
 {
     switch (kind) {
     case DetectorKind::password: return DetectorGlyph::password();
-    case DetectorKind::apiKey: return DetectorGlyph::symbol(QStringLiteral("key.horizontal"));
-    case DetectorKind::privateKey: return DetectorGlyph::symbol(QStringLiteral("terminal"));
-    case DetectorKind::jwt: return DetectorGlyph::symbol(QStringLiteral("curlybraces"));
-    case DetectorKind::creditCard: return DetectorGlyph::symbol(QStringLiteral("creditcard"));
-    case DetectorKind::oneTimeCode: return DetectorGlyph::symbol(QStringLiteral("iphone"));
-    case DetectorKind::email: return DetectorGlyph::symbol(QStringLiteral("at"));
-    case DetectorKind::phone: return DetectorGlyph::symbol(QStringLiteral("phone"));
-    case DetectorKind::iban: return DetectorGlyph::symbol(QStringLiteral("building.columns"));
-    case DetectorKind::trackingURL: return DetectorGlyph::symbol(QStringLiteral("link"));
-    case DetectorKind::privateIP: return DetectorGlyph::symbol(QStringLiteral("network"));
+    case DetectorKind::apiKey: return DetectorGlyph::symbol("key.horizontal");
+    case DetectorKind::privateKey: return DetectorGlyph::symbol("terminal");
+    case DetectorKind::jwt: return DetectorGlyph::symbol("curlybraces");
+    case DetectorKind::creditCard: return DetectorGlyph::symbol("creditcard");
+    case DetectorKind::oneTimeCode: return DetectorGlyph::symbol("iphone");
+    case DetectorKind::email: return DetectorGlyph::symbol("at");
+    case DetectorKind::phone: return DetectorGlyph::symbol("phone");
+    case DetectorKind::iban: return DetectorGlyph::symbol("building.columns");
+    case DetectorKind::trackingURL: return DetectorGlyph::symbol("link");
+    case DetectorKind::privateIP: return DetectorGlyph::symbol("network");
     }
     return DetectorGlyph::password();
 }

@@ -4,6 +4,7 @@
 // enumerations, and their JSON form inside the stored rule. Plain values.
 
 #include "DetectorKind.h"
+#include "SymbolName.h"
 #include "TextTransform.h"
 
 #include <QByteArray>
@@ -151,7 +152,7 @@ private:
 class DetectorGlyph
 {
 public:
-    static DetectorGlyph symbol(const QString &name);
+    static DetectorGlyph symbol(SymbolName name);
     static DetectorGlyph password();
 
     bool isPassword() const { return m_password; }

@@ -42,30 +42,30 @@ struct RulePresetTable {
     static QList<RulePreset> build()
     {
         using D = DetectorKind;
-        const auto sym = [](const char *name) { return DetectorGlyph::symbol(QString::fromLatin1(name)); };
+        using G = DetectorGlyph;
         const RuleAction mask = action(RuleActionKind::mask);
         return {
             make("password", "Password", "Passwords", QStringLiteral("Tag, expire in 2 days, mask"),
                  DetectorGlyph::password(), RuleTint::accent, true, {D::password},
                  {tag(QStringLiteral("password")), expire(2, ExpiryUnit::days), mask}),
             make("apiKey", "API key or secret token", "API keys and tokens",
-                 QStringLiteral("Tag, mask, expire in 1 day"), sym("key.horizontal"), RuleTint::yellow, false,
+                 QStringLiteral("Tag, mask, expire in 1 day"), G::symbol("key.horizontal"), RuleTint::yellow, false,
                  {D::apiKey, D::jwt}, {tag(QStringLiteral("api-key")), mask, expire(1, ExpiryUnit::days)}),
             make("creditCard", "Credit card number", "Credit card numbers", QStringLiteral("Mask, expire in 10 min"),
-                 sym("creditcard"), RuleTint::red, true, {D::creditCard}, {mask, expire(10, ExpiryUnit::minutes)}),
+                 G::symbol("creditcard"), RuleTint::red, true, {D::creditCard}, {mask, expire(10, ExpiryUnit::minutes)}),
             make("oneTimeCode", "One-time code (2FA)", "One-time codes", QStringLiteral("Expire in 5 minutes"),
-                 sym("iphone"), RuleTint::purple, true, {D::oneTimeCode}, {expire(5, ExpiryUnit::minutes)}),
-            make("email", "Email address", "Email addresses", QStringLiteral("Tag \u201Cemail\u201D"), sym("at"),
+                 G::symbol("iphone"), RuleTint::purple, true, {D::oneTimeCode}, {expire(5, ExpiryUnit::minutes)}),
+            make("email", "Email address", "Email addresses", QStringLiteral("Tag \u201Cemail\u201D"), G::symbol("at"),
                  RuleTint::blue, true, {D::email}, {tag(QStringLiteral("email"))}),
-            make("phone", "Phone number", "Phone numbers", QStringLiteral("Tag \u201Cphone\u201D"), sym("phone"),
+            make("phone", "Phone number", "Phone numbers", QStringLiteral("Tag \u201Cphone\u201D"), G::symbol("phone"),
                  RuleTint::blue, true, {D::phone}, {tag(QStringLiteral("phone"))}),
-            make("iban", "IBAN", "IBANs", QStringLiteral("Tag \u201Ciban\u201D, mask"), sym("building.columns"),
+            make("iban", "IBAN", "IBANs", QStringLiteral("Tag \u201Ciban\u201D, mask"), G::symbol("building.columns"),
                  RuleTint::green, true, {D::iban}, {tag(QStringLiteral("iban")), mask}),
             make("trackingURL", "URL with tracking", "Clean tracking links",
-                 QStringLiteral("Strip utm_, fbclid, gclid"), sym("link"), RuleTint::purple, true, {D::trackingURL},
+                 QStringLiteral("Strip utm_, fbclid, gclid"), G::symbol("link"), RuleTint::purple, true, {D::trackingURL},
                  {action(RuleActionKind::stripTracking)}),
             make("infra", "Private IP or SSH key", "Private IPs and SSH keys",
-                 QStringLiteral("Tag \u201Cinfra\u201D, no sync"), sym("terminal"), RuleTint::gray, false,
+                 QStringLiteral("Tag \u201Cinfra\u201D, no sync"), G::symbol("terminal"), RuleTint::gray, false,
                  {D::privateIP, D::privateKey},
                  {tag(QStringLiteral("infra")), action(RuleActionKind::excludeFromSync)}),
         };

@@ -2,6 +2,7 @@
 
 #include "ModelContext.h"
 #include "StoreError.h"
+#include "SymbolName.h"
 
 #include <QVariantMap>
 
@@ -17,7 +18,7 @@ QVariantList CollectionMembershipMenu::addEntries() const
     for (const SmartCollectionPtr &c : m_collections) {
         const bool member = m_item && c->isManualMember(*m_item);
         entries.append(QVariantMap{{QStringLiteral("name"), c->name()},
-                                   {QStringLiteral("symbol"), member ? QStringLiteral("checkmark") : QString()},
+                                   {QStringLiteral("symbol"), member ? SymbolName("checkmark") : QString()},
                                    {QStringLiteral("enabled"), !member}});
     }
     return entries;

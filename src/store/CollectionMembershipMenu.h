@@ -2,6 +2,7 @@
 
 #include "ClipboardItem.h"
 #include "SmartCollection.h"
+#include "SymbolName.h"
 
 #include <QList>
 #include <QObject>
@@ -34,11 +35,11 @@ public:
 
     bool hasContent() const { return !m_collections.isEmpty(); }
     QString addTitle() const { return QStringLiteral("Add to collection"); }
-    QString addSymbol() const { return QStringLiteral("folder.badge.plus"); }
+    QString addSymbol() const { return SymbolName("folder.badge.plus"); }
     QVariantList addEntries() const;
     QString removeStyle() const;
     QString removeTitle() const;
-    QString removeSymbol() const { return QStringLiteral("folder.badge.minus"); }
+    QString removeSymbol() const { return SymbolName("folder.badge.minus"); }
     QStringList removeEntries() const;
 
     // The collections the clip was added to by hand, in the given order.

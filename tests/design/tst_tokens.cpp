@@ -9,6 +9,7 @@
 #include "QBFonts.h"
 #include "QBTagPalette.h"
 #include "TagManager.h"
+#include "QmlSymbolScan.h"
 #include "Symbols.h"
 #include "ThemeStore.h"
 #include "Tokens.h"
@@ -407,32 +408,12 @@ private Q_SLOTS:
     void everySymbolTheViewsUseIsInTheTable()
     {
         const QString src = QStringLiteral(QB_FIXTURES_DIR "/../../src");
-        static const QRegularExpression assignment(QStringLiteral("^\\s*(?:property\\s+\\w+\\s+)?\\w*[sS]ymbol\\s*:\\s*(.*)$"));
-        static const QRegularExpression literal(QStringLiteral("\"([^\"\\\\]*)\""));
         QStringList missing;
-        int seen = 0;
-        QDirIterator it(src, {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-            for (int i = 0; i < lines.size(); ++i) {
-                const QRegularExpressionMatch m = assignment.match(lines[i]);
-                if (!m.hasMatch())
-                    continue;
-                auto literals = literal.globalMatch(m.captured(1));
-                while (literals.hasNext()) {
-                    const QString name = literals.next().captured(1);
-                    if (name.isEmpty())
-                        continue;
-                    ++seen;
-                    if (!Symbols::shared().contains(name))
-                        missing << QStringLiteral("%1:%2 %3").arg(path.mid(src.size() + 1)).arg(i + 1).arg(name);
-                }
-            }
-        }
-        QVERIFY(seen > 0);  // the scan found the controls' symbols
+        const QList<QmlSymbolScan::Use> uses = QmlSymbolScan::uses(src);
+        for (const QmlSymbolScan::Use &use : uses)
+            if (!Symbols::shared().contains(use.name))
+                missing << QStringLiteral("%1:%2 %3").arg(use.file).arg(use.line).arg(use.name);
+        QVERIFY(!uses.isEmpty());  // the scan found the controls' symbols
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
         // The kinds' symbols, named in C++.
         for (QBContentKind k : QBContentKind::allCases())

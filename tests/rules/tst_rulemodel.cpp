@@ -324,11 +324,11 @@ private Q_SLOTS:
     {
         QCOMPARE(glyph(DetectorKind::password), DetectorGlyph::password());
         QVERIFY(glyph(DetectorKind::password).isPassword());
-        QCOMPARE(glyph(DetectorKind::apiKey), DetectorGlyph::symbol(QStringLiteral("key.horizontal")));
+        QCOMPARE(glyph(DetectorKind::apiKey), DetectorGlyph::symbol("key.horizontal"));
         QCOMPARE(glyph(DetectorKind::privateKey).symbolName(), QStringLiteral("terminal"));
         QCOMPARE(glyph(DetectorKind::oneTimeCode).symbolName(), QStringLiteral("iphone"));
         QCOMPARE(glyph(DetectorKind::privateIP).symbolName(), QStringLiteral("network"));
-        QVERIFY(DetectorGlyph::symbol(QStringLiteral("at")) != DetectorGlyph::symbol(QStringLiteral("phone")));
+        QVERIFY(DetectorGlyph::symbol("at") != DetectorGlyph::symbol("phone"));
     }
 };
 

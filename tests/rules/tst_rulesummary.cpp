@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(infra.title, QStringLiteral("Private IP or SSH key"));
         QCOMPARE(infra.ruleName, QStringLiteral("Private IPs and SSH keys"));
         QCOMPARE(infra.subtitle, QStringLiteral("Tag “infra”, no sync"));
-        QCOMPARE(infra.symbol, DetectorGlyph::symbol(QStringLiteral("terminal")));
+        QCOMPARE(infra.symbol, DetectorGlyph::symbol("terminal"));
         QCOMPARE(infra.tint, RuleTint::gray);
         QVERIFY(!infra.matchAll);
         QVERIFY(RulePreset::all().at(0).symbol.isPassword());

@@ -8,6 +8,7 @@
 #include "Pasteboard.h"
 #include "SmartCollection.h"
 #include "StoreError.h"
+#include "SymbolName.h"
 #include "TargetAppTracker.h"
 #include "TextTransform.h"
 #include "TextTransformer.h"
@@ -19,7 +20,7 @@ namespace {
 struct CategoryLook {
     TransformCategory category;
     const char *title;
-    const char *symbol;
+    SymbolName symbol;
 };
 
 constexpr CategoryLook categoryLooks[] = {
@@ -96,7 +97,7 @@ QVariantList RowMenuModel::transformCategories() const
                                           {QStringLiteral("title"), transform.displayName()},
                                           {QStringLiteral("symbol"), transform.icon()}});
         categories.append(QVariantMap{{QStringLiteral("title"), QString::fromLatin1(look.title)},
-                                      {QStringLiteral("symbol"), QString::fromLatin1(look.symbol)},
+                                      {QStringLiteral("symbol"), look.symbol.toString()},
                                       {QStringLiteral("transforms"), transforms}});
     }
     return categories;

@@ -7,6 +7,7 @@
 #include "ModelContext.h"
 #include "PasteStackViewModel.h"
 #include "StoreError.h"
+#include "SymbolName.h"
 #include "UserDefaults.h"
 
 #include <limits>
@@ -16,17 +17,12 @@ namespace {
 struct KindRow {
     QBContentKind::Value kind;
     const char16_t *title;
-    const char16_t *symbol;
 };
 
 // Colours come before files here, unlike the kinds' own order.
 constexpr KindRow kKindRows[] = {
-    {QBContentKind::text, u"Text", u"text.alignleft"},
-    {QBContentKind::link, u"Links", u"link"},
-    {QBContentKind::image, u"Images", u"photo"},
-    {QBContentKind::code, u"Code", u"chevron.left.forwardslash.chevron.right"},
-    {QBContentKind::color, u"Colors", u"paintpalette"},
-    {QBContentKind::file, u"Files", u"doc"},
+    {QBContentKind::text, u"Text"},   {QBContentKind::link, u"Links"},   {QBContentKind::image, u"Images"},
+    {QBContentKind::code, u"Code"},   {QBContentKind::color, u"Colors"}, {QBContentKind::file, u"Files"},
 };
 
 QString caseName(SidebarSelection::Case c) { return SidebarSelection::caseName(c); }
@@ -159,14 +155,14 @@ void SidebarViewModel::updateLibrary()
 {
     const int stack = m_window && m_window->pasteStack() ? m_window->pasteStack()->count() : 0;
     QList<SidebarRow> rows{
-        {caseName(SidebarSelection::Case::all), {}, QStringLiteral("All history"), QStringLiteral("tray"), {},
+        {caseName(SidebarSelection::Case::all), {}, QStringLiteral("All history"), SymbolName("tray"), {},
          m_history ? m_history->allCount() : 0, {}, false},
-        {caseName(SidebarSelection::Case::pinned), {}, QStringLiteral("Pinned"), QStringLiteral("pin"), {},
+        {caseName(SidebarSelection::Case::pinned), {}, QStringLiteral("Pinned"), SymbolName("pin"), {},
          m_history ? m_history->pinnedCount() : 0, {}, false},
-        {caseName(SidebarSelection::Case::snippets), {}, QStringLiteral("Snippets"), QStringLiteral("curlybraces"), {},
+        {caseName(SidebarSelection::Case::snippets), {}, QStringLiteral("Snippets"), SymbolName("curlybraces"), {},
          m_window ? m_window->snippetCount() : 0, {}, false},
         {caseName(SidebarSelection::Case::pasteStack), {}, QStringLiteral("Paste stack"),
-         QStringLiteral("square.stack.3d.up"), {}, stack, stack > 0 ? QStringLiteral("Active") : QString(), false},
+         SymbolName("square.stack.3d.up"), {}, stack, stack > 0 ? QStringLiteral("Active") : QString(), false},
     };
     for (SidebarRow &row : rows)
         row.selected = isSelected(row);
@@ -178,7 +174,7 @@ void SidebarViewModel::updateKinds()
     QList<SidebarRow> rows;
     for (const KindRow &k : kKindRows) {
         SidebarRow row{caseName(SidebarSelection::Case::type), QBContentKind(k.kind).rawValue(),
-                       QString::fromUtf16(k.title), QString::fromUtf16(k.symbol), {},
+                       QString::fromUtf16(k.title), QBContentKind(k.kind).symbol(), {},
                        m_history ? m_history->kindCountOf(k.kind) : 0, {}, false};
         row.selected = isSelected(row);
         rows.append(row);
@@ -271,7 +267,7 @@ QString SidebarViewModel::statusText() const
 
 QString SidebarViewModel::pauseSymbol() const
 {
-    return m_paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill");
+    return m_paused ? SymbolName("play.fill") : SymbolName("pause.fill");
 }
 
 QString SidebarViewModel::pauseTooltip() const

@@ -4,6 +4,7 @@
 #include "BrowserAddressReader.h"
 #include "ModelContainerProvider.h"
 #include "PasteCapability.h"
+#include "SymbolName.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -158,7 +159,7 @@ QString WelcomeViewModel::primaryTitle() const
 
 QString WelcomeViewModel::primarySymbol() const
 {
-    return m_currentPage == pasting && !m_accessibilityGranted ? QStringLiteral("arrow.clockwise") : QString();
+    return m_currentPage == pasting && !m_accessibilityGranted ? SymbolName("arrow.clockwise") : QString();
 }
 
 QString WelcomeViewModel::primaryHint() const

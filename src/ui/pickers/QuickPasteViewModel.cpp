@@ -4,6 +4,7 @@
 #include "PasteHelper.h"
 #include "PickerClipQuery.h"
 #include "SoundPlayer.h"
+#include "SymbolName.h"
 
 QuickPasteViewModel::QuickPasteViewModel(ModelContainer *container, ClipboardMonitor *clipboardMonitor,
                                          std::function<void()> onClose, QObject *parent)
@@ -62,7 +63,7 @@ QString QuickPasteViewModel::countText() const
 
 QString QuickPasteViewModel::emptySymbol() const
 {
-    return m_searchText.isEmpty() ? QStringLiteral("clipboard") : QStringLiteral("magnifyingglass");
+    return m_searchText.isEmpty() ? SymbolName("clipboard") : SymbolName("magnifyingglass");
 }
 
 QString QuickPasteViewModel::emptyText() const

@@ -8,6 +8,7 @@
 #include "RuleWidgets.h"
 #include "SmartCollection.h"
 #include "StoreError.h"
+#include "SymbolName.h"
 
 #include <QSet>
 
@@ -132,7 +133,7 @@ QString RuleEditorViewModel::headerGlyph() const
 {
     if (const auto preset = RulePreset::preset(m_target.draft.presetID))
         return RuleDisplay::glyphName(preset->symbol);
-    return QStringLiteral("point.bottomleft.forward.to.point.topright.scurvepath");
+    return SymbolName("point.bottomleft.forward.to.point.topright.scurvepath");
 }
 
 QString RuleEditorViewModel::headerTint() const
@@ -362,9 +363,9 @@ QList<RuleMenuColumn> RuleEditorViewModel::conditionMenuColumns()
 
     // One entry of the second column: `unique` marks it added while the
     // draft has a condition on that field.
-    const auto item = [&](const char *id, const char *title, const char *symbol, const char *detail,
+    const auto item = [&](const char *id, const char *title, SymbolName symbol, const char *detail,
                           std::optional<ConditionField> unique, ConditionField field, ConditionOp op) {
-        RuleMenuItem entry{QString::fromLatin1(id), QString::fromUtf8(title), QString::fromLatin1(symbol),
+        RuleMenuItem entry{QString::fromLatin1(id), QString::fromUtf8(title), symbol,
                            QStringLiteral("text2"), QString::fromUtf8(detail), unique && hasField(*unique), {}};
         entry.action = [this, field, op] {
             RuleCondition c = RuleCondition::blank(field);

@@ -5,6 +5,7 @@
 #include "Regex.h"
 #include "RuleActionRunner.h"
 #include "SmartCollection.h"
+#include "SymbolName.h"
 #include "Text.h"
 
 #include <QLocale>
@@ -118,17 +119,17 @@ QList<RuleLiveTest::Effect> RuleLiveTest::effects(const QList<RuleAction> &actio
         switch (a.kind) {
         case RuleActionKind::addTag:
             if (!a.tags.isEmpty())
-                out.append({QStringLiteral("tag"), a.tags.join(QStringLiteral(", ")), false, {}, a.tags.mid(0, 3)});
+                out.append({SymbolName("tag"), a.tags.join(QStringLiteral(", ")), false, {}, a.tags.mid(0, 3)});
             break;
         case RuleActionKind::pin:
-            out.append({QStringLiteral("pin"), QStringLiteral("Pinned to the top")});
+            out.append({SymbolName("pin"), QStringLiteral("Pinned to the top")});
             break;
         case RuleActionKind::addToCollection: {
             const QString name = collectionName(a, collections);
             if (name.isEmpty())
-                out.append({QStringLiteral("folder.badge.plus"), QStringLiteral("Choose a collection"), true});
+                out.append({SymbolName("folder.badge.plus"), QStringLiteral("Choose a collection"), true});
             else
-                out.append({QStringLiteral("folder.badge.plus"), QStringLiteral("Added to ") + openQuote + name + closeQuote});
+                out.append({SymbolName("folder.badge.plus"), QStringLiteral("Added to ") + openQuote + name + closeQuote});
             break;
         }
         case RuleActionKind::expire: {
@@ -136,30 +137,30 @@ QList<RuleLiveTest::Effect> RuleLiveTest::effects(const QList<RuleAction> &actio
             const double seconds = double(std::max<qint64>(a.amount, 1)) * double(a.unit.seconds());
             const QDateTime far = RuleActionRunner::distantFuture();
             const QDateTime when = seconds >= double(now.secsTo(far)) ? far : now.addSecs(qint64(seconds));
-            out.append({QStringLiteral("timer"), QStringLiteral("Deleted ") + deletionText(when, now)});
+            out.append({SymbolName("timer"), QStringLiteral("Deleted ") + deletionText(when, now)});
             break;
         }
         case RuleActionKind::deleteAfterPaste:
-            out.append({QStringLiteral("doc.on.clipboard"), QStringLiteral("Deleted after you paste it once")});
+            out.append({SymbolName("doc.on.clipboard"), QStringLiteral("Deleted after you paste it once")});
             break;
         case RuleActionKind::dontSave:
-            out.append({QStringLiteral("nosign"), QStringLiteral("Not saved to history"), false, QStringLiteral("red")});
+            out.append({SymbolName("nosign"), QStringLiteral("Not saved to history"), false, QStringLiteral("red")});
             break;
         case RuleActionKind::mask: {
             const QString shown = ContentDetector::maskedPreview(sample.isEmpty() ? QStringLiteral("secret") : sample);
-            out.append({QStringLiteral("eye.slash"),
+            out.append({SymbolName("eye.slash"),
                         (a.maskMode == MaskMode::listOnly ? QStringLiteral("Listed as ") : QStringLiteral("Shown as "))
                             + shown});
             break;
         }
         case RuleActionKind::excludeFromSync:
-            out.append({QStringLiteral("icloud.slash"), QStringLiteral("Not synced to your other devices")});
+            out.append({SymbolName("icloud.slash"), QStringLiteral("Not synced to your other devices")});
             break;
         case RuleActionKind::hideFromPopover:
-            out.append({QStringLiteral("menubar.rectangle"), QStringLiteral("Hidden from the menu bar")});
+            out.append({SymbolName("menubar.rectangle"), QStringLiteral("Hidden from the menu bar")});
             break;
         case RuleActionKind::stripFormatting:
-            out.append({QStringLiteral("textformat"), QStringLiteral("Saved as plain text")});
+            out.append({SymbolName("textformat"), QStringLiteral("Saved as plain text")});
             break;
         case RuleActionKind::trimWhitespace:
         case RuleActionKind::stripTracking:
@@ -185,7 +186,7 @@ QList<RuleLiveTest::Effect> RuleLiveTest::effects(const QList<RuleAction> &actio
                      + (Text::characterCount(r) > 60 ? Text::characterPrefix(r, 60) + QStringLiteral("\u2026") : r)
                      + closeQuote;
         }
-        out.append({QStringLiteral("wand.and.stars"), text});
+        out.append({SymbolName("wand.and.stars"), text});
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "RuleWidgets.h"
 
 #include "ClipboardType.h"
+#include "SymbolName.h"
 #include "Text.h"
 #include "TextTransform.h"
 
@@ -26,20 +27,20 @@ namespace RuleDisplay {
 QString symbol(RuleActionKind kind)
 {
     switch (kind) {
-    case RuleActionKind::addTag: return QStringLiteral("tag");
-    case RuleActionKind::pin: return QStringLiteral("pin");
-    case RuleActionKind::addToCollection: return QStringLiteral("folder.badge.plus");
-    case RuleActionKind::expire: return QStringLiteral("timer");
-    case RuleActionKind::deleteAfterPaste: return QStringLiteral("doc.on.clipboard");
-    case RuleActionKind::dontSave: return QStringLiteral("nosign");
-    case RuleActionKind::mask: return QStringLiteral("eye.slash");
-    case RuleActionKind::excludeFromSync: return QStringLiteral("icloud.slash");
-    case RuleActionKind::hideFromPopover: return QStringLiteral("menubar.rectangle");
-    case RuleActionKind::stripFormatting: return QStringLiteral("textformat");
-    case RuleActionKind::trimWhitespace: return QStringLiteral("arrow.right.and.line.vertical.and.arrow.left");
-    case RuleActionKind::stripTracking: return QStringLiteral("link");
-    case RuleActionKind::changeCase: return QStringLiteral("textformat.size");
-    case RuleActionKind::transform: return QStringLiteral("wand.and.stars");
+    case RuleActionKind::addTag: return SymbolName("tag");
+    case RuleActionKind::pin: return SymbolName("pin");
+    case RuleActionKind::addToCollection: return SymbolName("folder.badge.plus");
+    case RuleActionKind::expire: return SymbolName("timer");
+    case RuleActionKind::deleteAfterPaste: return SymbolName("doc.on.clipboard");
+    case RuleActionKind::dontSave: return SymbolName("nosign");
+    case RuleActionKind::mask: return SymbolName("eye.slash");
+    case RuleActionKind::excludeFromSync: return SymbolName("icloud.slash");
+    case RuleActionKind::hideFromPopover: return SymbolName("menubar.rectangle");
+    case RuleActionKind::stripFormatting: return SymbolName("textformat");
+    case RuleActionKind::trimWhitespace: return SymbolName("arrow.right.and.line.vertical.and.arrow.left");
+    case RuleActionKind::stripTracking: return SymbolName("link");
+    case RuleActionKind::changeCase: return SymbolName("textformat.size");
+    case RuleActionKind::transform: return SymbolName("wand.and.stars");
     }
     return {};
 }

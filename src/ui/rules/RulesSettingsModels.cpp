@@ -4,6 +4,7 @@
 #include "RuleBehaviour.h"
 #include "RuleSummary.h"
 #include "RuleWidgets.h"
+#include "SymbolName.h"
 
 #include <QSet>
 
@@ -102,7 +103,7 @@ QVariant RulePresetCellModel::data(const QModelIndex &index, int role) const
         case Qt::DisplayRole:
         case TitleRole: return QStringLiteral("Blank rule");
         case SubtitleRole: return QStringLiteral("Pick your own conditions");
-        case GlyphRole: return QStringLiteral("plus");
+        case GlyphRole: return SymbolName("plus").toString();
         case TintRole: return RuleTint(RuleTint::gray).rawValue();
         case AddedRole: return false;
         case AddHelpRole: return QString();

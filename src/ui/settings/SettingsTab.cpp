@@ -1,12 +1,14 @@
 #include "SettingsTab.h"
 
+#include "SymbolName.h"
+
 namespace {
 
 struct TabInfo {
     SettingsTab tab;
     const char *raw;
     const char *title;
-    const char *symbol;
+    SymbolName symbol;
     QStringList keywords;
 };
 
@@ -74,7 +76,7 @@ std::optional<SettingsTab> SettingsTabs::fromRawValue(QStringView raw)
 
 QString SettingsTabs::title(SettingsTab tab) { return QString::fromLatin1(info(tab).title); }
 
-QString SettingsTabs::symbol(SettingsTab tab) { return QString::fromLatin1(info(tab).symbol); }
+QString SettingsTabs::symbol(SettingsTab tab) { return info(tab).symbol; }
 
 QStringList SettingsTabs::keywords(SettingsTab tab) { return info(tab).keywords; }
 

@@ -5,6 +5,7 @@
 #include "Diagnostics.h"
 #include "ModelContext.h"
 #include "StoreError.h"
+#include "SymbolName.h"
 #include "Text.h"
 
 #include <limits>
@@ -81,7 +82,7 @@ void CollectionEditorModel::setClips(const QList<ClipboardItemPtr> &clips)
 
 QString CollectionEditorModel::headerSymbol() const
 {
-    return editing() ? QStringLiteral("briefcase") : QStringLiteral("folder.badge.plus");
+    return editing() ? SymbolName("briefcase") : SymbolName("folder.badge.plus");
 }
 
 QString CollectionEditorModel::headerTitle() const
@@ -123,13 +124,13 @@ void CollectionEditorModel::setColorHex(const QString &hex)
 QStringList CollectionEditorModel::iconOptions()
 {
     static const QStringList icons{
-        QStringLiteral("folder"),   QStringLiteral("tray.full"),    QStringLiteral("doc.text"),
-        QStringLiteral("photo"),    QStringLiteral("link"),         QStringLiteral("paintpalette"),
-        QStringLiteral("star"),     QStringLiteral("heart"),        QStringLiteral("bookmark"),
-        QStringLiteral("tag"),      QStringLiteral("globe"),        QStringLiteral("terminal"),
-        QStringLiteral("chevron.left.forwardslash.chevron.right"),  QStringLiteral("envelope"),
-        QStringLiteral("bubble.left"), QStringLiteral("cart"),      QStringLiteral("briefcase"),
-        QStringLiteral("hammer"),
+        SymbolName("folder"),   SymbolName("tray.full"),    SymbolName("doc.text"),
+        SymbolName("photo"),    SymbolName("link"),         SymbolName("paintpalette"),
+        SymbolName("star"),     SymbolName("heart"),        SymbolName("bookmark"),
+        SymbolName("tag"),      SymbolName("globe"),        SymbolName("terminal"),
+        SymbolName("chevron.left.forwardslash.chevron.right"),  SymbolName("envelope"),
+        SymbolName("bubble.left"), SymbolName("cart"),      SymbolName("briefcase"),
+        SymbolName("hammer"),
     };
     return icons;
 }

@@ -3,6 +3,7 @@
 #include "CodeLanguage.h"
 #include "Diagnostics.h"
 #include "Pasteboard.h"
+#include "SymbolName.h"
 #include "Text.h"
 #include "UrlOpener.h"
 #include "WebLink.h"
@@ -86,11 +87,11 @@ QString OCRResultSheetModel::contentType() const
 QString OCRResultSheetModel::symbol() const
 {
     switch (m_contentType) {
-    case OCRResult::ContentType::qrCode: return QStringLiteral("qrcode");
-    case OCRResult::ContentType::barcode: return QStringLiteral("barcode");
+    case OCRResult::ContentType::qrCode: return SymbolName("qrcode");
+    case OCRResult::ContentType::barcode: return SymbolName("barcode");
     case OCRResult::ContentType::ocrText: break;
     }
-    return QStringLiteral("text.viewfinder");
+    return SymbolName("text.viewfinder");
 }
 
 QString OCRResultSheetModel::title() const
@@ -111,7 +112,7 @@ QString OCRResultSheetModel::subtitle() const
 
 QString OCRResultSheetModel::calloutSymbol() const
 {
-    return m_contentType == OCRResult::ContentType::ocrText ? QStringLiteral("info.circle.fill") : symbol();
+    return m_contentType == OCRResult::ContentType::ocrText ? SymbolName("info.circle.fill") : symbol();
 }
 
 QString OCRResultSheetModel::calloutText() const

@@ -39,7 +39,7 @@ QVariant ThemeChipListModel::data(const QModelIndex &index, int role) const
     const bool dark = role == FgDarkRole || role == BgDarkRole;
     switch (role) {
     case SymbolRole:
-        return QString::fromLatin1(chip.symbol);
+        return chip.symbol.toString();
     case Qt::DisplayRole:
     case TitleRole:
         return QString::fromLatin1(chip.title);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SymbolName.h"
 #include "ThemeModel.h"
 
 #include <QAbstractListModel>
@@ -30,7 +31,7 @@ public:
 private:
     struct Chip {
         ThemeToken token;
-        const char *symbol;
+        SymbolName symbol;
         const char *title;
     };
     QList<Chip> m_chips;

@@ -1,6 +1,7 @@
 #include "ThemeContrast.h"
 
 #include "CustomPalette.h"
+#include "SymbolName.h"
 
 #include <cmath>
 
@@ -12,12 +13,12 @@ double ThemeContrast::ratio(quint32 a, quint32 b)
 ThemeContrast::Grade ThemeContrast::grade(double ratio)
 {
     if (ratio >= 7)
-        return {QStringLiteral("AAA"), QStringLiteral("checkmark.circle.fill"), QStringLiteral("green")};
+        return {QStringLiteral("AAA"), SymbolName("checkmark.circle.fill"), QStringLiteral("green")};
     if (ratio >= 4.5)
-        return {QStringLiteral("AA"), QStringLiteral("checkmark.circle.fill"), QStringLiteral("green")};
+        return {QStringLiteral("AA"), SymbolName("checkmark.circle.fill"), QStringLiteral("green")};
     if (ratio >= 3)
-        return {QStringLiteral("AA LARGE"), QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("yellow")};
-    return {QStringLiteral("FAIL"), QStringLiteral("xmark.octagon.fill"), QStringLiteral("red")};
+        return {QStringLiteral("AA LARGE"), SymbolName("exclamationmark.triangle.fill"), QStringLiteral("yellow")};
+    return {QStringLiteral("FAIL"), SymbolName("xmark.octagon.fill"), QStringLiteral("red")};
 }
 
 QString ThemeContrast::ratioText(double ratio) { return QString::asprintf("%.1f:1", ratio); }

@@ -1,5 +1,6 @@
 #include "TransformPickerViewModel.h"
 
+#include "SymbolName.h"
 #include "Text.h"
 #include "TextTransformer.h"
 #include "TransformSummary.h"
@@ -11,11 +12,11 @@ const QString kNotAvailable = QStringLiteral("Not available for this clip");
 QString groupSymbol(TransformGroup g)
 {
     switch (g) {
-    case TransformGroup::changeCase: return QStringLiteral("textformat");
-    case TransformGroup::cleanUp: return QStringLiteral("paintbrush");
-    case TransformGroup::lines: return QStringLiteral("list.bullet");
-    case TransformGroup::encodeDecode: return QStringLiteral("arrow.left.arrow.right");
-    case TransformGroup::codeData: return QStringLiteral("curlybraces");
+    case TransformGroup::changeCase: return SymbolName("textformat");
+    case TransformGroup::cleanUp: return SymbolName("paintbrush");
+    case TransformGroup::lines: return SymbolName("list.bullet");
+    case TransformGroup::encodeDecode: return SymbolName("arrow.left.arrow.right");
+    case TransformGroup::codeData: return SymbolName("curlybraces");
     }
     return {};
 }
@@ -33,9 +34,9 @@ QString codecName(TransformCodec c)
 QString codecSymbol(TransformCodec c)
 {
     switch (c) {
-    case TransformCodec::url: return QStringLiteral("link");
-    case TransformCodec::base64: return QStringLiteral("square.dashed");
-    case TransformCodec::htmlEntities: return QStringLiteral("chevron.left.forwardslash.chevron.right");
+    case TransformCodec::url: return SymbolName("link");
+    case TransformCodec::base64: return SymbolName("square.dashed");
+    case TransformCodec::htmlEntities: return SymbolName("chevron.left.forwardslash.chevron.right");
     }
     return {};
 }
@@ -275,7 +276,7 @@ void TransformPickerViewModel::refresh()
         row.key = t.rawValue();
         row.title = t.menuTitle();
         row.detail = t.group().rawValue();
-        row.icon = QStringLiteral("clock.arrow.circlepath");
+        row.icon = SymbolName("clock.arrow.circlepath");
         row.enabled = shownApplicable(t);
         row.highlighted = !m_picker.inSubmenu() && m_picker.mainIndex() == i;
         recents.append(row);

@@ -106,6 +106,7 @@ Item {
         }
 
         HistoryTile {
+            objectName: "tile"
             Layout.alignment: Qt.AlignTop
             tileStyle: row.tileStyle
             kind: row.kind

@@ -51,6 +51,17 @@ public:
     // `secondsApart` between one clip and the next older one.
     Q_INVOKABLE ModalWindowViewModel *window(int count, const QStringList &stackTexts = {}, int secondsApart = 1)
     {
+        QStringList texts;
+        for (int i = 0; i < count; ++i)
+            texts.append(QStringLiteral("clip %1").arg(i));
+        return windowOf(texts, stackTexts, secondsApart);
+    }
+
+    // A window over a fresh store of plain-text clips with these texts, the
+    // first the newest.
+    Q_INVOKABLE ModalWindowViewModel *windowOf(const QStringList &texts, const QStringList &stackTexts = {},
+                                               int secondsApart = 1)
+    {
         auto *owner = new QObject(this);
         // One store each, also across the test files run in this process.
         static int stores = 0;
@@ -61,8 +72,8 @@ public:
         {
             ModelContext writer(container);
             const QDateTime now = QDateTime::currentDateTime();
-            for (int i = 0; i < count; ++i) {
-                const QString text = QStringLiteral("clip %1").arg(i);
+            for (int i = 0; i < texts.size(); ++i) {
+                const QString &text = texts[i];
                 ClipboardItem::Values v;
                 v.timestamp = now.addSecs(-qint64(i) * secondsApart);
                 v.type = ClipboardType::plainText;

@@ -283,5 +283,38 @@ Item {
             tryCompare(row(view, 0), "title", "Invoice 42 due Friday")
             compare(row(view, 0).sourceAppName, "Viewer")
         }
+
+        // A secret's tile shows its kind's symbol, not only the tile's fill.
+        function test_aSecretsTileShowsItsSymbol_data() {
+            return [
+                { tag: "API key", text: "sk_live_4eC39HqLyjWDarjtT1zdp7dc", detector: "apiKey" },
+                { tag: "private key", text: "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n"
+                                            + "-----END OPENSSH PRIVATE KEY-----", detector: "privateKey" },
+                { tag: "JWT", text: "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0."
+                                    + "dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U", detector: "jwt" },
+                { tag: "one-time code", text: "482913", detector: "oneTimeCode" },
+                { tag: "card number", text: "4242 4242 4242 4242", detector: "creditCard" },
+            ]
+        }
+        function test_aSecretsTileShowsItsSymbol(data) {
+            const view = createTemporaryObject(windowComponent, top, { model: fixture.windowOf([data.text]) })
+            tryCompare(view.model.history, "isLoading", false)
+            const tile = find(row(view, 0), "tile")
+            verify(tile)
+            tryCompare(tile, "tileStyle", "detector")
+            compare(tile.detector, data.detector)
+            waitForRendering(view)
+            // The window as drawn; the tile's fill by the middle of its top
+            // edge, its symbol in the middle half.
+            const image = grabImage(view)
+            const at = tile.mapToItem(view, 0, 0)
+            const fill = image.pixel(Math.floor(at.x + tile.width / 2), Math.floor(at.y + 2))
+            let drawn = 0
+            for (let x = Math.floor(at.x + tile.width / 4); x < at.x + tile.width * 3 / 4; ++x)
+                for (let y = Math.floor(at.y + tile.height / 4); y < at.y + tile.height * 3 / 4; ++y)
+                    if (!Qt.colorEqual(image.pixel(x, y), fill))
+                        ++drawn
+            verify(drawn > 20, data.detector + ": " + drawn + " pixels of the symbol")
+        }
     }
 }
