@@ -133,8 +133,13 @@ QList<RuleCondition> legacyConditions(const ClipboardRule &rule)
     if (const auto app = rule.sourceAppBundleID(); app && !app->isEmpty()) {
         RuleCondition c = legacyCondition(ConditionField::sourceApp, ConditionOp::is);
         QString name = *app;
-        if (const auto installed = Workspace::shared().applicationName(*app))
-            name = QString(*installed).remove(QStringLiteral(".app"));
+        if (auto installed = Workspace::shared().applicationName(*app)) {
+            // Only a trailing ".app" is a bundle suffix; one inside the name stays.
+            if (installed->endsWith(QStringLiteral(".app")))
+                installed->chop(4);
+            if (!installed->isEmpty())
+                name = *installed;
+        }
         c.apps = {RuleAppRef{*app, name}};
         out.append(c);
     }

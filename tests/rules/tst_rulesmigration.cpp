@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "ClipboardRule.h"
+#include "Fakes.h"
 #include "RuleBehaviour.h"
 #include "RuleModel.h"
 #include "RulesMigration.h"
@@ -95,6 +96,49 @@ private Q_SLOTS:
         QCOMPARE(RuleBehaviour::actions(*rule).size(), 1);
         QCOMPARE(RuleBehaviour::actions(*rule)[0].kind, RuleActionKind::pin);
         QCOMPARE(rule->priority(), 1);
+    }
+
+    // The application of an older rule is named as the workspace names it,
+    // without a trailing bundle suffix.
+    void appNameLosesOnlyATrailingBundleSuffix_data()
+    {
+        QTest::addColumn<QString>("installed");  // null: not installed
+        QTest::addColumn<QString>("name");
+        QTest::newRow("trailing suffix") << "Text Editor.app" << "Text Editor";
+        QTest::newRow("no suffix") << "Text Editor" << "Text Editor";
+        QTest::newRow("suffix inside the name") << "My.application Builder" << "My.application Builder";
+        QTest::newRow("suffix inside and at the end") << "Notes.app Helper.app" << "Notes.app Helper";
+        QTest::newRow("suffix twice at the end") << "Mail.app.app" << "Mail.app";
+        QTest::newRow("longer extension") << "Tools.apps" << "Tools.apps";
+        QTest::newRow("other letter case") << "Viewer.APP" << "Viewer.APP";
+        QTest::newRow("only the suffix: the id stands") << ".app" << "org.example.Editor";
+        QTest::newRow("not installed: the id stands") << QString() << "org.example.Editor";
+    }
+    void appNameLosesOnlyATrailingBundleSuffix()
+    {
+        QFETCH(QString, installed);
+        QFETCH(QString, name);
+        FakeWorkspace workspace;
+        if (!installed.isNull())
+            workspace.appNames = {{QStringLiteral("org.example.Editor"), installed}};
+        ScopedService<Workspace> scoped(&workspace);
+        TempStore store;
+        QUuid id;
+        {
+            ModelContext context(*store.container);
+            ClipboardRulePtr rule = addRule(context, QStringLiteral("app"), 0, t0, true);
+            rule->setSourceAppBundleID(QStringLiteral("org.example.Editor"));
+            id = rule->id();
+            context.save();
+        }
+        RulesMigration::run(*store.container);
+        ModelContext context(*store.container);
+        const auto rule = context.find<ClipboardRule>(id);
+        QVERIFY(!rule->isLegacy());
+        const QList<RuleCondition> conditions = RuleBehaviour::conditions(*rule);
+        QVERIFY(!conditions.isEmpty());
+        QCOMPARE(conditions[0].field, ConditionField::sourceApp);
+        QCOMPARE(conditions[0].apps, (QList<RuleAppRef>{{"org.example.Editor", name}}));
     }
 
     void emptyStoreChangesNothing()
