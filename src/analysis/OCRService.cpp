@@ -575,7 +575,10 @@ QString OCRService::barcodeTypeName(std::optional<int> zxingFormat, QStringView 
 
 QStringList OCRService::extractColors(QStringView text)
 {
-    const auto pattern = Regex::cached(QStringLiteral("#?([A-Fa-f0-9]{6}|[A-Fa-f0-9]{3}|[A-Fa-f0-9]{8})\\b"));
+    // With "#": three, six or eight digits. Without it only six or eight
+    // digits that start a word: "def" or the "711" of "4711" are no colour.
+    const auto pattern = Regex::cached(QStringLiteral(
+        "#([A-Fa-f0-9]{8}|[A-Fa-f0-9]{6}|[A-Fa-f0-9]{3})\\b|(?<![\\w#])([A-Fa-f0-9]{8}|[A-Fa-f0-9]{6})\\b"));
     const auto whole = Regex::cached(QStringLiteral("^#([A-Fa-f0-9]{3}|[A-Fa-f0-9]{6}|[A-Fa-f0-9]{8})$"));
     if (!pattern || !whole)
         return {};

@@ -457,7 +457,19 @@ private Q_SLOTS:
         QTest::newRow("same code with and without #") << "bg #ff8800; fg ff8800" << QStringList{"#FF8800"};
         QTest::newRow("three digits") << "#abc" << QStringList{"#ABC"};
         QTest::newRow("eight digits") << "#11223344" << QStringList{"#11223344"};
-        QTest::newRow("word ending in hex letters") << "we added it" << QStringList{"#DED"};
+        QTest::newRow("word ending in hex letters") << "we added it" << QStringList{};
+        QTest::newRow("end of a number") << "Invoice 4711" << QStringList{};
+        QTest::newRow("three letters alone") << "def" << QStringList{};
+        QTest::newRow("four digits alone") << "beef 4711 cafe" << QStringList{};
+        QTest::newRow("three letters with #") << "#DEF" << QStringList{"#DEF"};
+        QTest::newRow("three digits with #") << "Invoice #711" << QStringList{"#711"};
+        QTest::newRow("six with #") << "brand #A1B2C3." << QStringList{"#A1B2C3"};
+        QTest::newRow("six without #") << "brand a1b2c3" << QStringList{"#A1B2C3"};
+        QTest::newRow("eight without #") << "11223344" << QStringList{"#11223344"};
+        QTest::newRow("six inside a word") << "order x123456 done" << QStringList{};
+        QTest::newRow("seven with #") << "#1234567" << QStringList{};
+        QTest::newRow("rgb() is not a code") << "rgb(255, 0, 0)" << QStringList{};
+        QTest::newRow("mixed line") << "Invoice 4711 def #abc fff ABCDEF" << QStringList{"#ABC", "#ABCDEF"};
         QTest::newRow("order of first appearance") << "#000 #FFF #000" << QStringList{"#000", "#FFF"};
         QTest::newRow("none") << "nothing to see here" << QStringList{};
     }
