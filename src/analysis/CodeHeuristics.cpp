@@ -256,15 +256,9 @@ int CodeDetector::syntaxMarkerCount(QStringView t)
 QList<QStringView> CodeDetector::lines(QStringView text)
 {
     QList<QStringView> out;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !Text::isNewline(text[i].unicode()))
-            continue;
-        const QStringView piece = text.mid(start, i - start);
+    for (QStringView piece : Text::lineViews(text))
         if (!CharacterScan::trimmedWhitespace(piece).isEmpty())
             out.append(piece);
-        start = i + 1;
-    }
     return out;
 }
 

@@ -67,22 +67,6 @@ bool hasLoneSurrogate(QStringView s)
     return false;
 }
 
-// --- Lines: every newline character is a break of its own ---
-
-QStringList splitLines(const QString &s)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (Text::isNewline(s[i].unicode())) {
-            lines.append(s.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    lines.append(s.mid(start));
-    return lines;
-}
-
 const QString kNewline = QStringLiteral("\n");
 
 // --- Words ---
@@ -215,7 +199,7 @@ QString stripHTML(const QString &text)
 
 QString trimWhitespace(const QString &text)
 {
-    QStringList lines = splitLines(text);
+    QStringList lines = Text::splitLines(text);
     for (QString &line : lines)
         line = Text::trimmedWhitespace(line);
     return Text::trimmed(lines.join(kNewline));
@@ -226,7 +210,7 @@ bool isBlankLine(const QString &line) { return Text::trimmedWhitespace(line).isE
 QString removeBlankLines(const QString &text)
 {
     QStringList kept;
-    for (const QString &line : splitLines(text))
+    for (const QString &line : Text::splitLines(text))
         if (!isBlankLine(line))
             kept.append(line);
     return kept.join(kNewline);
@@ -240,7 +224,7 @@ QString sortLines(const QString &text)
         QString line;
     };
     QList<Keyed> keyed;
-    for (const QString &line : splitLines(text))
+    for (const QString &line : Text::splitLines(text))
         keyed.append({line.normalized(QString::NormalizationForm_C).toUcs4(), line});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         return std::lexicographical_compare(a.key.begin(), a.key.end(), b.key.begin(), b.key.end());
@@ -254,7 +238,7 @@ QString sortLines(const QString &text)
 
 QString reverseLines(const QString &text)
 {
-    QStringList lines = splitLines(text);
+    QStringList lines = Text::splitLines(text);
     std::reverse(lines.begin(), lines.end());
     return lines.join(kNewline);
 }
@@ -263,7 +247,7 @@ QString uniqueLines(const QString &text)
 {
     QStringList out;
     QSet<QString> seen;
-    for (const QString &line : splitLines(text)) {
+    for (const QString &line : Text::splitLines(text)) {
         if (seen.contains(line))
             continue;
         seen.insert(line);
@@ -464,7 +448,7 @@ bool startsOrEndsWithWhitespace(const QString &text)
 
 bool hasBlankLineAmongSeveral(const QString &text)
 {
-    const QStringList lines = splitLines(text);
+    const QStringList lines = Text::splitLines(text);
     return lines.size() >= 2 && std::any_of(lines.begin(), lines.end(), isBlankLine);
 }
 

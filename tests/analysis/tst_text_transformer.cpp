@@ -55,7 +55,7 @@ private Q_SLOTS:
         // Clean up
         row("strip formatting", "stripFormatting", "  <b>x</b>  ", "  <b>x</b>  ");
         row("trim lines", "trimWhitespace", "  a  \n b \n\n", "a\nb");
-        row("trim crlf is two breaks", "trimWhitespace", "a \r\n b", "a\n\nb");
+        row("trim crlf is one break", "trimWhitespace", "a \r\n b", "a\nb");
         row("trim unicode spaces", "trimWhitespace", "\u2028\u00A0x\u3000\ty\t\u2029", "x\u3000\ty");
         row("blank lines", "removeBlankLines", "  x  \n\t \n\ny\n", "  x  \ny");
         row("blank lines crlf", "removeBlankLines", "a\r\nb", "a\nb");
@@ -65,7 +65,9 @@ private Q_SLOTS:
         row("sort by scalar not utf16", "sortLines", "😀\n！", "！\n😀");
         row("sort canonical", "sortLines", "f\ne\u0301\ne", "e\nf\ne\u0301");
         row("reverse", "reverseLines", "a\nb\nc", "c\nb\na");
-        row("reverse crlf", "reverseLines", "a\r\nb", "b\n\na");
+        row("reverse crlf", "reverseLines", "a\r\nb", "b\na");
+        row("sort crlf", "sortLines", "b\r\na\r\n", "\na\nb");
+        row("unique crlf", "uniqueLines", "a\r\nb\r\na", "a\nb");
         row("unique", "uniqueLines", "b\na\nb\nA", "b\na\nA");
         row("unique keeps first blank", "uniqueLines", "\nx\n\nx", "\nx");
         // URL coding
@@ -276,6 +278,7 @@ private Q_SLOTS:
         QTest::newRow("code with blank line") << "int a;\n  \nint b;" << true
                                               << QStringList{"removeBlankLines", "escapeString"};
         QTest::newRow("code without blank line") << "int a;" << true << QStringList{"escapeString"};
+        QTest::newRow("code with CR LF, no blank line") << "int a;\r\nint b;" << true << QStringList{"escapeString"};
         QTest::newRow("blank lines only count for code") << "a\n\nb" << false
                                                          << QStringList{"titleCase", "uppercase", "lowercase"};
         QTest::newRow("at most three") << "\n{\"a\":\n\n1}" << true

@@ -79,6 +79,49 @@ private Q_SLOTS:
         QCOMPARE(Text::splitLines(text), lines);
     }
 
+    // One rule for every count and split of lines: CR LF is one break, each
+    // other newline character a break of its own.
+    void lines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QString() << QStringList{""};
+        QTest::newRow("no break") << QStringLiteral("abc") << QStringList{"abc"};
+        QTest::newRow("LF") << QStringLiteral("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("CR") << QStringLiteral("a\rb") << QStringList{"a", "b"};
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringList{"a", "b"};
+        QTest::newRow("two CR LF") << QStringLiteral("a\r\n\r\nb") << QStringList{"a", "", "b"};
+        QTest::newRow("LF CR is two") << QStringLiteral("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("CR CR LF") << QStringLiteral("a\r\r\nb") << QStringList{"a", "", "b"};
+        QTest::newRow("mixed") << QStringLiteral("a\r\nb\nc\rd\u2028e") << QStringList{"a", "b", "c", "d", "e"};
+        QTest::newRow("trailing LF") << QStringLiteral("a\n") << QStringList{"a", ""};
+        QTest::newRow("trailing CR LF") << QStringLiteral("a\r\n") << QStringList{"a", ""};
+        QTest::newRow("trailing CR") << QStringLiteral("a\r") << QStringList{"a", ""};
+        QTest::newRow("only CR LF") << QStringLiteral("\r\n") << QStringList{"", ""};
+    }
+    void lines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(Text::lineCount(text), lines.size());
+        QCOMPARE(Text::splitLines(text), lines);
+        QStringList views;
+        for (QStringView line : Text::lineViews(text))
+            views << line.toString();
+        QCOMPARE(views, lines);
+        // The breaks, measured one by one, make up the rest of the text.
+        qsizetype breaks = 0, inBreaks = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (const qsizetype n = Text::lineBreakLength(text, i)) {
+                ++breaks;
+                inBreaks += n;
+                i += n - 1;
+            }
+        }
+        QCOMPARE(breaks, lines.size() - 1);
+        QCOMPARE(inBreaks + lines.join(QString()).size(), text.size());
+    }
+
     void utf8Decoding_data()
     {
         QTest::addColumn<QByteArray>("bytes");

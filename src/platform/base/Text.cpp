@@ -98,20 +98,45 @@ QString Text::trimmed(QStringView s) { return trimBy(s, isWhitespaceOrNewline); 
 
 QString Text::trimmedWhitespace(QStringView s) { return trimBy(s, isWhitespace); }
 
+qsizetype Text::lineBreakLength(QStringView s, qsizetype i)
+{
+    if (i < 0 || i >= s.size() || !isNewline(s[i].unicode()))
+        return 0;
+    return s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n' ? 2 : 1;
+}
+
+qsizetype Text::lineCount(QStringView s)
+{
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (const qsizetype n = lineBreakLength(s, i)) {
+            ++lines;
+            i += n - 1;
+        }
+    }
+    return lines;
+}
+
+QList<QStringView> Text::lineViews(QStringView s)
+{
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (const qsizetype n = lineBreakLength(s, i)) {
+            lines.append(s.mid(start, i - start));
+            i += n - 1;
+            start = i + 1;
+        }
+    }
+    lines.append(s.mid(start));
+    return lines;
+}
+
 QStringList Text::splitLines(QStringView s)
 {
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (!isNewline(c))
-            continue;
-        lines.append(s.mid(start, i - start).toString());
-        if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.append(s.mid(start).toString());
+    for (QStringView line : lineViews(s))
+        lines.append(line.toString());
     return lines;
 }
 

@@ -34,7 +34,19 @@ QString trimmed(QStringView s);
 // Removes white space (not line breaks) from both ends.
 QString trimmedWhitespace(QStringView s);
 
-// Splits at every line break; CR LF is one break. "a\n" gives {"a", ""}.
+// Lines: a text of n line breaks has n + 1 lines (the empty text one, a
+// final break adds an empty last line). CR LF is one break; every other
+// newline character is a break of its own. All line counting and splitting
+// goes through these.
+
+// The length of the line break that starts at `i`: 2 for CR LF, 1 for any
+// other newline character, 0 when none starts there.
+qsizetype lineBreakLength(QStringView s, qsizetype i);
+// The number of lines.
+qsizetype lineCount(QStringView s);
+// The lines as views into `s`, without their breaks.
+QList<QStringView> lineViews(QStringView s);
+// The lines as strings. "a\n" gives {"a", ""}.
 QStringList splitLines(QStringView s);
 
 // Number of user-perceived characters.

@@ -3,6 +3,7 @@
 #include "CodeColorCache.h"
 #include "CodeText.h"
 #include "Palettes.h"
+#include "Text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -303,7 +304,7 @@ void CodeBlockViewModel::setText(const QString &text, std::optional<CodeLanguage
 
     m_shown = true;
     m_text = text;
-    m_lineCount = int(text.count(u'\n')) + 1;
+    m_lineCount = int(Text::lineCount(text));
     m_language = language;
     const bool wasHighlighted = highlighted();
     m_runs.reset();

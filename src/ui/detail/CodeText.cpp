@@ -11,21 +11,15 @@ QString CodeText::prepare(QStringView code, int maxLines, int maxLineLength)
     text.replace(u'\t', QStringLiteral("    "));
 
     QStringList lines;
-    const QStringView all(text);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= all.size() && lines.size() < maxLines; ++i) {
-        if (i < all.size() && !Text::isNewline(all[i].unicode()))
-            continue;
-        QStringView line = all.mid(start, i - start);
+    for (QStringView line : Text::lineViews(text)) {
+        if (lines.size() >= maxLines)
+            break;
         if (line.size() > maxLineLength) {
             const QString kept = Text::characterPrefix(line, maxLineLength);
             lines.append(kept.size() < line.size() ? kept + QStringLiteral("…") : line.toString());
         } else {
             lines.append(line.toString());
         }
-        if (i + 1 < all.size() && all[i] == u'\r' && all[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
     }
     return lines.join(u'\n');
 }

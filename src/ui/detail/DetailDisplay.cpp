@@ -92,7 +92,7 @@ DetailDisplay::LinkCard DetailDisplay::linkCard(const ClipboardItem &item)
 
 QString DetailDisplay::infoLine(const QString &text, const std::optional<QString> &language, bool isRichText)
 {
-    const qsizetype lines = Text::splitLines(text).size();
+    const qsizetype lines = Text::lineCount(text);
     QStringList parts{QStringLiteral("%1 line%2").arg(lines).arg(lines == 1 ? QString() : QStringLiteral("s")),
                       QStringLiteral("%1 characters").arg(Text::characterCount(text))};
     if (language)

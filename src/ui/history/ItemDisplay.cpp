@@ -201,7 +201,7 @@ std::optional<QString> ItemDisplay::subtitle(const ClipboardItem &item)
         const QString name = language ? language->rawValue() : QStringLiteral("Code");
         if (item.size() > maxDecodedSize)
             return name;
-        const qsizetype count = Text::splitLines(headText(item, 16384)).size();
+        const qsizetype count = Text::lineCount(headText(item, 16384));
         return name + QStringLiteral(" · ") + QString::number(count)
                + (count == 1 ? QStringLiteral(" line") : QStringLiteral(" lines"));
     }

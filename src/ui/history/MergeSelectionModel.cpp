@@ -15,13 +15,12 @@ QString head(const QString &text, int lines)
     qsizetype from = 0;
     while (kept.size() < lines) {
         qsizetype at = from;
-        while (at < text.size() && !Text::isNewline(text[at].unicode()))
+        while (at < text.size() && !Text::lineBreakLength(text, at))
             ++at;
         kept.append(Text::characterPrefix(QStringView(text).mid(from, qMin(at - from, kLineLength * 2)), kLineLength));
         if (at >= text.size())
             break;
-        // CR LF is one break.
-        from = at + (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1);
+        from = at + Text::lineBreakLength(text, at);
     }
     return kept.join(u'\n');
 }
@@ -64,7 +63,7 @@ void MergeSelectionModel::setClips(const QList<ClipboardItemPtr> &clips)
     m_nonTextCount = int(std::count_if(clips.cbegin(), clips.cend(),
                                        [](const ClipboardItemPtr &clip) { return MergeText::isNonText(*clip); }));
     const QString merged = mergedText(clips);
-    m_lineCount = int(Text::splitLines(merged).size());
+    m_lineCount = int(Text::lineCount(merged));
     m_characterCount = int(Text::characterCount(merged));
     Q_EMIT contentChanged();
 }

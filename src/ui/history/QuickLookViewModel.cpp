@@ -20,8 +20,6 @@ namespace {
 // The detectors run on texts of at most this many characters.
 constexpr qsizetype kDetectorLimit = 4096;
 
-bool isNewline(char16_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
-
 bool isTextType(ClipboardType type)
 {
     return type == ClipboardType::plainText || type == ClipboardType::richText || type == ClipboardType::link;
@@ -65,19 +63,7 @@ QuickLookLines::QuickLookLines(QObject *parent) : QAbstractListModel(parent)
     });
 }
 
-QList<QStringView> QuickLookLines::split(const QString &text)
-{
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isNewline(text[i].unicode())) {
-            lines.append(QStringView(text).mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    lines.append(QStringView(text).mid(start));
-    return lines;
-}
+QList<QStringView> QuickLookLines::split(const QString &text) { return Text::lineViews(text); }
 
 void QuickLookLines::setText(const QString &text, bool colour)
 {

@@ -33,8 +33,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The lines of a text: split at U+000A to U+000D, U+0085, U+2028 and
-    // U+2029, each ending a line (so "\r\n" gives an empty line between).
+    // The lines of a text, as Text::lineViews splits them.
     static QList<QStringView> split(const QString &text);
 
 private:

@@ -45,7 +45,7 @@ void EditItemSheetModel::setText(const QString &text)
 int EditItemSheetModel::lineCount() const
 {
     // The program's own line terms: CR LF is one break.
-    return m_text.isEmpty() ? 0 : int(Text::splitLines(m_text).size());
+    return m_text.isEmpty() ? 0 : int(Text::lineCount(m_text));
 }
 
 QString EditItemSheetModel::countsText() const

@@ -95,19 +95,7 @@ QStringList slotKeys(std::optional<qint64> slot)
     return {QStringLiteral("Ctrl"), QStringLiteral("Shift"), QString::number(*slot + 1)};
 }
 
-QStringList lines(const QString &content)
-{
-    QStringList out;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        if (Text::isNewline(content.at(i).unicode())) {
-            out.append(content.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    out.append(content.mid(start));
-    return out;
-}
+QStringList lines(const QString &content) { return Text::splitLines(content); }
 
 QList<Chunk> chunks(const QString &line)
 {

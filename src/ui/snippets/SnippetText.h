@@ -50,8 +50,7 @@ QStringList slotKeys(std::optional<qint64> slot);
 
 // ---- detail ----
 
-// The content's lines, cut at every line break character (CR and LF each
-// count); an empty content is one empty line.
+// The content's lines (Text::splitLines); an empty content is one empty line.
 QStringList lines(const QString &content);
 
 struct Chunk {

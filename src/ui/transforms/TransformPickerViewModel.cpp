@@ -52,14 +52,10 @@ TransformCodec selectedCodec(int subIndex)
 // The start of the first line that is not blank (else of the whole text).
 QString previewSource(const QString &text)
 {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !Text::isNewline(text[i].unicode()))
-            continue;
-        const QString line = Text::trimmedWhitespace(QStringView(text).mid(start, i - start));
+    for (QStringView piece : Text::lineViews(text)) {
+        const QString line = Text::trimmedWhitespace(piece);
         if (!line.isEmpty())
             return Text::characterPrefix(line, 80);
-        start = i + 1;
     }
     return Text::characterPrefix(Text::trimmedWhitespace(text), 80);
 }

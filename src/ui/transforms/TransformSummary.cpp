@@ -15,20 +15,7 @@ QString signedNumber(qsizetype n) { return (n > 0 ? QStringLiteral("+") : QStrin
 
 } // namespace
 
-qsizetype lineCount(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    qsizetype breaks = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!Text::isNewline(text[i].unicode()))
-            continue;
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        ++breaks;
-    }
-    return breaks + 1;
-}
+qsizetype lineCount(const QString &text) { return text.isEmpty() ? 0 : Text::lineCount(text); }
 
 qsizetype characterCount(const QString &text) { return Text::characterCount(text); }
 

@@ -117,9 +117,12 @@ private Q_SLOTS:
         QTest::newRow("one line feed, yesterday, empty app name")
             << int(ClipboardType::plainText) << QByteArray("a\nb") << "" << now.addDays(-1) << "a"
             << "Text · yesterday at " + now.addDays(-1).toString("HH:mm") << "2 lines · 3 bytes";
-        QTest::newRow("CRLF gives an empty line between")
-            << int(ClipboardType::plainText) << QByteArray("a\r\nb") << QString() << now << "a"
-            << "Text · today at " + now.toString("HH:mm") << "3 lines · 4 bytes";
+        QTest::newRow("CR LF is one break")
+            << int(ClipboardType::plainText) << QByteArray("a\r\nb\r\n") << QString() << now << "a"
+            << "Text · today at " + now.toString("HH:mm") << "3 lines · 6 bytes";
+        QTest::newRow("CR alone is a break")
+            << int(ClipboardType::plainText) << QByteArray("a\rb") << QString() << now << "a"
+            << "Text · today at " + now.toString("HH:mm") << "2 lines · 3 bytes";
         QTest::newRow("an earlier year") << int(ClipboardType::plainText) << QByteArray("old")
                                          << QString() << QDateTime(QDate(2024, 3, 3), QTime(9, 5)) << "old"
                                          << "Text · 3 Mar 2024 at 09:05" << "1 line · 3 bytes";

@@ -112,7 +112,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("counts");
         QTest::newRow("empty") << "" << "1 line · 0 placeholders";
         QTest::newRow("ends with a line feed") << "a\nb\n" << "3 lines · 0 placeholders";
-        QTest::newRow("CR LF is two breaks") << "a\r\nb" << "3 lines · 0 placeholders";
+        QTest::newRow("CR LF is one break") << "a\r\nb" << "2 lines · 0 placeholders";
+        QTest::newRow("CR alone is a break") << "a\rb\r\n" << "3 lines · 0 placeholders";
         QTest::newRow("one used twice") << "{{date}} and {{date}}" << "1 line · 1 placeholder";
         QTest::newRow("all three") << "{{date}}\n{{time}}\n{{clipboard}}" << "3 lines · 3 placeholders";
         QTest::newRow("unknown is not counted") << "{{name}}" << "1 line · 0 placeholders";
