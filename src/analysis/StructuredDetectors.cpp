@@ -61,6 +61,27 @@ qsizetype numberCount(QStringView t)
     return numberCharacters(t, boundaries(t)).size();
 }
 
+// Four dot-separated decimal numbers of one to three digits, each at most 255.
+bool isIPv4Address(QStringView t)
+{
+    const QList<QStringView> parts = t.split(u'.');
+    if (parts.size() != 4)
+        return false;
+    for (QStringView part : parts) {
+        if (part.isEmpty() || part.size() > 3)
+            return false;
+        int value = 0;
+        for (QChar c : part) {
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (value > 255)
+            return false;
+    }
+    return true;
+}
+
 // Links in running text. Punctuation that ends the sentence around a link (a
 // full stop, a comma, an unmatched closing bracket) is not part of it.
 QList<Utf16Range> linksIn(QStringView text, bool *unfinished)
@@ -214,6 +235,9 @@ std::optional<QString> StructuredDetectors::phone(QStringView text)
     QString t = Text::trimmed(text);
     if (t.startsWith(u"tel:", Qt::CaseInsensitive))
         t.remove(0, 4);
+    // An IPv4 address has the shape of a dotted number but is never one.
+    if (isIPv4Address(t))
+        return std::nullopt;
     if (t.startsWith(u'('))
         t.prepend(u'0');
     if (!search(phoneRegex(), t))

@@ -372,6 +372,12 @@ private Q_SLOTS:
         QTest::newRow("sixteen digits") << "phone" << "+1234567890123456" << kNone;
         QTest::newRow("card is no phone") << "phone" << "3782 822463 10005" << kNone;
         QTest::newRow("letters") << "phone" << "call 0301234567" << kNone;
+        QTest::newRow("private IPv4 is no phone") << "phone" << "192.168.1.44" << kNone;
+        QTest::newRow("public IPv4 is no phone") << "phone" << " 203.0.113.77\n" << kNone;
+        QTest::newRow("IPv4 after tel: is no phone") << "phone" << "tel:10.20.30.40" << kNone;
+        QTest::newRow("IPv4 with leading zeros") << "phone" << "192.168.001.044" << kNone;
+        QTest::newRow("four groups past 255") << "phone" << "301.555.123.456" << "Phone number";
+        QTest::newRow("three dotted groups") << "phone" << "192.168.144" << "Phone number";
 
         // IBANs
         QTest::newRow("iban") << "iban" << "DE89370400440532013000" << "IBAN \u00B7 DE";

@@ -70,6 +70,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");  // empty: none
         QTest::newRow("card") << "4111 1111 1111 1111" << "creditCard";
         QTest::newRow("e-mail") << "  ada@example.org\n" << "email";
+        QTest::newRow("private IPv4 address") << "192.168.1.44" << "privateIP";
+        QTest::newRow("phone number") << "+49 30 1234567" << "phone";
         QTest::newRow("API token") << "ghp_a8Kd9s7Fq2Lm4Np6Rt8Vx0Zb3Cd5Ef7Gh9Jk" << "apiKey";
         QTest::newRow("tracking link is never a tile") << "https://shop.example/p?utm_source=news" << "";
         QTest::newRow("prose") << "see you tomorrow" << "";

@@ -60,6 +60,7 @@ Item {
     }
 
     QBDetectorTile {
+        objectName: "detectorTile"
         anchors.fill: parent
         visible: root.tileStyle === "detector"
         kind: root.detector !== "" ? root.detector : "password"

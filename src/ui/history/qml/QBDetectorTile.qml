@@ -18,6 +18,7 @@ Rectangle {
     color: red ? QB.redSoft : QB.magentaSoft
 
     QBSymbol {
+        objectName: "detectorSymbol"
         anchors.fill: parent
         symbol: ItemDisplay.detectorSymbol(root.kind)
         size: root.iconSize
