@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TextPicture.h"
 
 #include "OCRService.h"
 #include "TextPictures.h"
@@ -17,25 +18,8 @@ namespace {
 
 using Level = OCRService::RecognitionLevel;
 
-constexpr int lineHeight = 56;
-constexpr int margin = 24;
-
-// Black lines of text on white, one per entry, each starting `margin` pixels
-// from the left and top of its band.
-QImage textImage(const QStringList &lines, int width = 640, int pixelSize = 30)
-{
-    QImage image(width, margin * 2 + lineHeight * int(lines.size()), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    for (int i = 0; i < lines.size(); ++i)
-        painter.drawText(QRect(margin, margin + i * lineHeight, width - 2 * margin, lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
-    return image;
-}
+using textpicture::lineHeight;
+using textpicture::margin;
 
 // A code drawn by ZXing's writer, each module `scale` pixels, with a quiet zone.
 QImage codeImage(ZXing::BarcodeFormat format, const std::string &payload, int scale = 4)
@@ -121,7 +105,7 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         QFETCH(Level, level);
         QFETCH(int, pixelSize);
-        const QImage image = textImage(lines, 640, pixelSize);
+        const QImage image = textPicture(lines, 640, pixelSize);
         const OCROutcome outcome = OCRService::recognize(image, level);
         QVERIFY2(outcome.succeeded(), qPrintable(outcome.succeeded() ? QString() : outcome.error().errorDescription()));
         const OCRResult &result = outcome.result();
@@ -237,7 +221,7 @@ private Q_SLOTS:
     {
         const QStringList lines{"const total = sum(prices)", "return await fetch(url)",
                                 "Docs at example.com/guide", "Accent #3366CC"};
-        const OCROutcome outcome = OCRService::recognize(textImage(lines, 760), Level::accurate);
+        const OCROutcome outcome = OCRService::recognize(textPicture(lines, 760), Level::accurate);
         QVERIFY(outcome.succeeded());
         const OCRResult &result = outcome.result();
         QCOMPARE(lineTexts(result), lines);
@@ -260,7 +244,7 @@ private Q_SLOTS:
                                   << OCRResult::ContentType::barcode << "Code 128";
         QTest::newRow("QR code beside printed text wins over the text")
             << sideBySide({codeImage(ZXing::BarcodeFormat::QRCode, "WIFI:S:Home;T:WPA;P:pass;;"),
-                           textImage({"Scan to join"}, 360)})
+                           textPicture({"Scan to join"}, 360)})
             << "WIFI:S:Home;T:WPA;P:pass;;" << OCRResult::ContentType::qrCode << "";
     }
     void readsCodes()
@@ -305,7 +289,7 @@ private Q_SLOTS:
         QTest::newRow("not an image") << QByteArray("GIF89a but not really")
                                       << "Unable to process image. The image format may be corrupted.";
         QTest::newRow("no bytes") << QByteArray() << "Unable to process image. The image format may be corrupted.";
-        QTest::newRow("truncated PNG") << encoded(textImage({"Cut short"})).left(60)
+        QTest::newRow("truncated PNG") << encoded(textPicture({"Cut short"})).left(60)
                                        << "Unable to process image. The image format may be corrupted.";
         QTest::newRow("header over the pixel limit") << QByteArray("P5\n8000 7500\n255\n")
                                                      << "Unable to process image. The image format may be corrupted.";
@@ -352,7 +336,7 @@ private Q_SLOTS:
         std::optional<OCROutcome> outcome;
         QThread *deliveredOn = nullptr;
         QObject context;
-        OCRService::extractText(encoded(textImage({"Hello world"}), "JPEG"), Level::fast, &context,
+        OCRService::extractText(encoded(textPicture({"Hello world"}), "JPEG"), Level::fast, &context,
                                 [&](const OCROutcome &o) {
                                     outcome = o;
                                     deliveredOn = QThread::currentThread();
@@ -368,7 +352,7 @@ private Q_SLOTS:
     {
         bool called = false;
         auto *context = new QObject;
-        OCRService::extractText(textImage({"Never delivered"}), Level::fast, context,
+        OCRService::extractText(textPicture({"Never delivered"}), Level::fast, context,
                                 [&](const OCROutcome &) { called = true; });
         delete context;
         // A later recognition finishes after the first one: the queue is drained.
@@ -382,7 +366,7 @@ private Q_SLOTS:
     // Words come with boxes inside their line's box, in reading order.
     void wordsHaveBoxesInTheirLine()
     {
-        const QImage image = textImage({"Meeting moved to Friday", "Bring the blue folder"});
+        const QImage image = textPicture({"Meeting moved to Friday", "Bring the blue folder"});
         const OCROutcome outcome = OCRService::recognize(image, Level::fast);
         QVERIFY(outcome.succeeded());
         for (const OCRLine &line : outcome.result().lines) {
@@ -404,7 +388,7 @@ private Q_SLOTS:
     void analysisReadsCodesAndTheTextBeside()
     {
         const QImage code = codeImage(ZXing::BarcodeFormat::QRCode, "WIFI:S:Home;T:WPA;P:pass;;");
-        const QImage image = sideBySide({code, textImage({"Scan to join"}, 360)});
+        const QImage image = sideBySide({code, textPicture({"Scan to join"}, 360)});
         const OCROutcome outcome = OCRService::analyzeImage(image, Level::accurate);
         QVERIFY(outcome.succeeded());
         const OCRResult &result = outcome.result();
@@ -434,10 +418,10 @@ private Q_SLOTS:
         QObject context;
         const OCRService::Cancellation queued;
         queued.cancel();
-        OCRService::analyze(encoded(textImage({"Never read"})), Level::accurate, &context, queued,
+        OCRService::analyze(encoded(textPicture({"Never read"})), Level::accurate, &context, queued,
                             [&](const OCROutcome &) { cancelledCalled = true; });
         const OCRService::Cancellation running;
-        OCRService::analyze(encoded(textImage({"Stopped on the way", "with a second line"})), Level::accurate,
+        OCRService::analyze(encoded(textPicture({"Stopped on the way", "with a second line"})), Level::accurate,
                             &context, running, [&](const OCROutcome &) { runningCalled = true; });
         running.cancel();
         OCRService::analyze(encoded(QImage()), Level::fast, &context, OCRService::Cancellation(),

@@ -9,11 +9,14 @@
 #include "QuickItems.h"
 #include "SheetsTestSupport.h"
 #include "TestSupport.h"
+#include "TextPicture.h"
 #include "ViewModules.h"
 
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace sheetstest;
 
@@ -33,6 +36,16 @@ class ImageTextDesktopTest : public QObject
 
     DetailViewModel *detail() const { return view->rootObject()->property("model").value<DetailViewModel *>(); }
     QQuickItem *item(const QString &name) const { return findItem(view->contentItem(), name); }
+    static QQuickItem *visibleItemWithText(QQuickItem *root, const QString &text)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            if (child->isVisible() && child->property("text").toString() == text)
+                return child;
+            if (QQuickItem *found = visibleItemWithText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -127,6 +140,51 @@ private Q_SLOTS:
         QTRY_COMPARE(live->selectedText(), QStringLiteral("Pay before Friday"));
         desktop::xdotool({"key", "--clearmodifiers", "ctrl+c"});
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("Pay before Friday"), 10000);
+    }
+
+    // Read anew from the picture, the sheet's colours are the codes written
+    // as colours: neither the end of a number nor a word of hex letters.
+    void recognisedColoursAreOnlyColourCodes()
+    {
+        const QStringList written{QStringLiteral("Invoice 4711"), QStringLiteral("def"),
+                                  QStringLiteral("Brand #A1B2C3")};
+        ClipboardItemPtr clip = imageClip(png(textPicture(written)));
+        {
+            ModelContext writer(*container);
+            writer.insert(clip);
+            writer.save();
+        }
+        const QString id = clip->id().toString(QUuid::WithoutBraces);
+        view->rootObject()->setProperty("clipId", id);
+        QTRY_VERIFY(detail()->clipId() == id && detail()->hasClip() && !detail()->showOCRSheet());
+
+        clickOnScreen(item(QStringLiteral("moreButton")));
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = visibleItemWithText(view->contentItem(), QStringLiteral("Extract Text…"))));
+        clickOnScreen(entry);
+        QTRY_VERIFY(item(QStringLiteral("editor")));
+        QTRY_COMPARE_WITH_TIMEOUT(item(QStringLiteral("editor"))->property("text").toString(), written.join(u'\n'),
+                                  120000);
+
+        QQuickItem *card = item(QStringLiteral("colorsCard"));
+        QVERIFY(card && card->isVisible());
+        QStringList shown;
+        // Each chip: its swatch over its code.
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *at) {
+            for (QQuickItem *child : at->childItems()) {
+                if (child->objectName() == QStringLiteral("swatch")) {
+                    for (QQuickItem *sibling : at->childItems())
+                        if (sibling != child && sibling->isVisible())
+                            shown << sibling->property("text").toString();
+                    continue;
+                }
+                collect(child);
+            }
+        };
+        collect(card);
+        QCOMPARE(shown, QStringList{QStringLiteral("#A1B2C3")});
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!item(QStringLiteral("editor")));
     }
 };
 
