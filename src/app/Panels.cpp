@@ -77,6 +77,12 @@ QmlWindow::~QmlWindow() { delete m_root; }
 bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
 {
     QQmlComponent component(&engine, AppQml::url(QStringLiteral("WindowRoot.qml")));
+    // A component that did not load cannot be given properties.
+    if (!component.isReady()) {
+        for (const QQmlError &error : component.errors())
+            Diagnostics::print(QStringLiteral("❌ ") + error.toString());
+        return false;
+    }
     const QVariantMap properties{
         {QStringLiteral("viewSource"), content.view},
         {QStringLiteral("viewProperties"), content.properties},

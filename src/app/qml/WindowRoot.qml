@@ -1,4 +1,5 @@
 import QtQuick
+import Quillbox.App
 import Quillbox.Design
 
 // The root of every window of the shell: the view (loaded from `viewSource`
@@ -25,11 +26,9 @@ Item {
         visible: root.cornerRadius > 0
     }
 
-    MouseArea {
+    WindowMover {
         anchors.fill: parent
         enabled: root.movableByBackground
-        acceptedButtons: Qt.LeftButton
-        onPressed: root.Window.window.startSystemMove()
     }
 
     function loadView(loader: Loader) {
