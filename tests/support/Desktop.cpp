@@ -137,10 +137,88 @@ bool desktop::Fixture::activate() const
 {
     if (m_title.isEmpty())
         return false;
-    const Result r = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                              QStringLiteral("^") + m_title + QStringLiteral("$"), QStringLiteral("windowactivate"),
-                              QStringLiteral("--sync")});
-    return r.exitCode == 0;
+    const Result found = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                  QStringLiteral("^") + m_title + QStringLiteral("$")});
+    const quint64 window = found.out.split('\n').value(0).trimmed().toULongLong();
+    if (found.exitCode != 0 || !window)
+        return false;
+    // The window manager activates only a window it manages: the window
+    // exists before it is mapped and managed.
+    if (!waitUntil([&] { return stackingOrder().contains(window); }))
+        return false;
+    return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}).exitCode == 0;
 }
 
 qint64 desktop::Fixture::pid() const { return m_process ? m_process->processId() : 0; }
+
+namespace {
+
+// The window ids in xprop's output for a property of type WINDOW.
+QList<quint64> windowIds(const QByteArray &xpropOut)
+{
+    QList<quint64> ids;
+    const qsizetype hash = xpropOut.indexOf('#');
+    if (hash < 0)
+        return ids;
+    for (const QByteArray &part : xpropOut.mid(hash + 1).split(',')) {
+        bool ok = false;
+        const quint64 id = part.trimmed().toULongLong(&ok, 16);
+        if (ok)
+            ids.append(id);
+    }
+    return ids;
+}
+
+QString hex(quint64 window) { return QStringLiteral("0x%1").arg(window, 0, 16); }
+
+} // namespace
+
+quint64 desktop::activeWindow()
+{
+    const QList<quint64> ids = windowIds(run(QStringLiteral("xprop"), {"-root", "_NET_ACTIVE_WINDOW"}).out);
+    return ids.isEmpty() ? 0 : ids.first();
+}
+
+QList<quint64> desktop::stackingOrder()
+{
+    return windowIds(run(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"}).out);
+}
+
+bool desktop::isViewable(quint64 window)
+{
+    return run(QStringLiteral("xwininfo"), {"-id", hex(window)}).out.contains("Map State: IsViewable");
+}
+
+QString desktop::inFrontOf(quint64 window, quint64 below)
+{
+    if (!isViewable(window))
+        return hex(window) + QStringLiteral(" is not shown");
+    if (const quint64 active = activeWindow(); active != window)
+        return QStringLiteral("the focus is on %1, not on %2").arg(hex(active), hex(window));
+    if (below == 0)
+        return {};
+    const QList<quint64> order = stackingOrder();
+    const qsizetype at = order.indexOf(window), other = order.indexOf(below);
+    if (at < 0 || other < 0 || at < other)
+        return QStringLiteral("%1 is not stacked above %2 (bottom to top: %3)")
+            .arg(hex(window), hex(below), [&] {
+                QStringList all;
+                for (quint64 id : order)
+                    all << hex(id);
+                return all.join(u' ');
+            }());
+    return {};
+}
+
+QString desktop::comesInFrontOf(quint64 window, quint64 below, int holdMs, int timeoutMs)
+{
+    QString problem;
+    if (!waitUntil([&] { return (problem = inFrontOf(window, below)).isEmpty(); }, timeoutMs))
+        return problem;
+    QDeadlineTimer hold(holdMs);
+    while (problem.isEmpty() && !hold.hasExpired()) {
+        waitUntil([] { return false; }, 100);
+        problem = inFrontOf(window, below);
+    }
+    return problem;
+}

@@ -64,4 +64,19 @@ private:
 // Waits (processing events) until pred() is true.
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
 
+// The X server's and the window manager's view of client windows (ids as
+// xdotool and QWindow::winId() give them).
+// The window with the keyboard focus (_NET_ACTIVE_WINDOW), 0 when none.
+quint64 activeWindow();
+// The managed windows from the bottom to the top (_NET_CLIENT_LIST_STACKING).
+QList<quint64> stackingOrder();
+// Mapped, with every ancestor mapped (shown on screen).
+bool isViewable(quint64 window);
+// Shown, focused and stacked above `below` (when not 0); a message naming
+// what is not so, empty when all is.
+QString inFrontOf(quint64 window, quint64 below);
+// Waits until inFrontOf() holds, then checks that it still holds `holdMs`
+// later (sampled meanwhile): the last message, empty when all is so.
+QString comesInFrontOf(quint64 window, quint64 below, int holdMs = 1000, int timeoutMs = 10000);
+
 } // namespace desktop
