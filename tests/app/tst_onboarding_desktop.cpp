@@ -33,6 +33,17 @@ QString onboardingWindow(qint64 pid)
     return ids.isEmpty() ? QString() : ids.first();
 }
 
+// The one of these windows that the window manager manages (not a frame of
+// it), 0 when none.
+quint64 managed(const QStringList &ids)
+{
+    const QList<quint64> clients = desktop::stackingOrder();
+    for (const QString &id : ids)
+        if (clients.contains(id.toULongLong()))
+            return id.toULongLong();
+    return 0;
+}
+
 bool showsHistory(qint64 pid) { return !windowsOfSize(pid, "1280x800").isEmpty(); }
 
 // The files the process has mapped (/proc/PID/maps).
@@ -56,6 +67,30 @@ class TestOnboardingLaunch : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The main hotkey while the onboarding window has the focus: the history
+    // window comes in front of it with the focus, and stays.
+    void theHotkeyBringsTheHistoryInFrontOfTheOnboarding()
+    {
+        Quillbox app;
+        QVERIFY2(app.waitForLine(kReady), qPrintable(app.lines().join(u'\n')));
+        QString welcome;
+        QVERIFY(desktop::waitUntil([&] { return !(welcome = onboardingWindow(app.pid())).isEmpty(); }));
+        desktop::xdotool({"windowactivate", "--sync", welcome});
+        QVERIFY(desktop::waitUntil([&] { return desktop::activeWindow() == managed({welcome}); }));
+
+        desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"});
+        quint64 history = 0;
+        QVERIFY2(desktop::waitUntil([&] { return (history = managed(windowsOfSize(app.pid(), "1280x800"))) != 0; }),
+                 qPrintable(app.lines().join(u'\n')));
+        const QString problem = desktop::comesInFrontOf(history, managed({welcome}));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        int exitCode = -1;
+        QVERIFY(app.terminate(&exitCode));
+        QCOMPARE(exitCode, 0);
+        QVERIFY(!completedOnboarding());
+    }
+
     void shownOnFirstLaunchOnly()
     {
         QVERIFY(!completedOnboarding());

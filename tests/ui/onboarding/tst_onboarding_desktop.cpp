@@ -12,25 +12,14 @@
 
 #include <QFile>
 #include <QQuickItem>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
 
-// How often the shell has shown the history window. (Counted, not looked
-// at: beside another active window of the program the panel may lose the
-// activation and close again at once.)
-int historyShows(const qbtest::DiagnosticsCapture &diagnostics)
+// Waits a little and tells whether the window stayed off the screen.
+bool staysHidden(QWindow *window)
 {
-    return int(diagnostics.lines().count(QStringLiteral("➡️ Showing modal window")));
-}
-
-// Waits a little and tells whether the history window was not shown again.
-bool staysClosed(const qbtest::DiagnosticsCapture &diagnostics)
-{
-    const int before = historyShows(diagnostics);
-    desktop::waitUntil([] { return false; }, 600);
-    return historyShows(diagnostics) == before;
+    return !desktop::waitUntil([&] { return window && desktop::isViewable(window->winId()); }, 600);
 }
 
 } // namespace
@@ -53,6 +42,14 @@ class TestOnboardingDesktop : public QObject
     QQuickItem *item(const char *name) const
     {
         return welcome()->view()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    }
+    // The history window came in front of the onboarding window with the
+    // focus and stayed there; what is not so, else empty.
+    QString historyInFront() const
+    {
+        if (!desktop::waitUntil([&] { return delegate->modalWindow() != nullptr; }))
+            return QStringLiteral("no history window");
+        return desktop::comesInFrontOf(delegate->modalWindow()->winId(), welcome()->winId());
     }
     bool activateWelcome()
     {
@@ -91,12 +88,14 @@ private Q_SLOTS:
         desktop::xdotool({"key", "Return"});
         QTRY_COMPARE(model()->currentPage(), 1);
 
-        // The hotkey from the shortcut step opens the history: that is a try.
-        qbtest::DiagnosticsCapture diagnostics;
+        // The hotkey from the shortcut step opens the history in front of
+        // it: that is a try.
         desktop::xdotool({"key", "ctrl+shift+space"});
-        QTRY_COMPARE(historyShows(diagnostics), 1);
+        const QString inFront = historyInFront();
+        QVERIFY2(inFront.isEmpty(), qPrintable(inFront));
         QTRY_VERIFY(model()->shortcutTried());
         delegate->closeModalWindow();
+        QTRY_VERIFY(!desktop::isViewable(delegate->modalWindow()->winId()));
 
         // "Use a different shortcut": the hotkeys rest, so the old combination
         // reaches the recorder instead of opening the history.
@@ -107,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(!delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
         desktop::xdotool({"key", "ctrl+shift+space"});
         QTRY_VERIFY(!model()->isRecordingShortcut());
-        QVERIFY(staysClosed(diagnostics));
+        QVERIFY(staysHidden(delegate->modalWindow()));
         QTRY_VERIFY(!delegate->hotkeysSuspended());
 
         clickOnScreen(item("secondary"));
@@ -120,11 +119,14 @@ private Q_SLOTS:
         QVERIFY(model()->shortcutTried());  // still green
 
         // The new hotkey opens the history; the old one nothing.
+        QVERIFY(activateWelcome());
         desktop::xdotool({"key", "ctrl+shift+space"});
-        QVERIFY(staysClosed(diagnostics));
+        QVERIFY(staysHidden(delegate->modalWindow()));
         desktop::xdotool({"key", "ctrl+alt+k"});
-        QTRY_COMPARE(historyShows(diagnostics), 2);
+        const QString again = historyInFront();
+        QVERIFY2(again.isEmpty(), qPrintable(again));
         delegate->closeModalWindow();
+        QTRY_VERIFY(!desktop::isViewable(delegate->modalWindow()->winId()));
     }
 
     void closingIsNoCompletion()
@@ -149,14 +151,14 @@ private Q_SLOTS:
             desktop::xdotool({"key", "Return"});
             QTRY_VERIFY(model()->currentPage() > page);
         }
-        // The history window was made by the hotkey earlier; it is shown again
-        // (and may lose the activation to the closing onboarding window).
+        // The history window was made by the hotkey earlier; it is shown again,
+        // with the focus the closing onboarding window gives up.
         QVERIFY(delegate->modalWindow());
-        delegate->closeModalWindow();
-        QSignalSpy shown(delegate->modalWindow(), &QWindow::visibleChanged);
+        QVERIFY(!desktop::isViewable(delegate->modalWindow()->winId()));
         desktop::xdotool({"key", "Return"});
         QTRY_VERIFY(UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding")));
-        QTRY_VERIFY(!shown.isEmpty() && shown.first().first().toBool());
+        const QString problem = desktop::comesInFrontOf(delegate->modalWindow()->winId(), 0);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QTRY_VERIFY(!welcome());
     }
 };
