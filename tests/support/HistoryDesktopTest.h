@@ -5,6 +5,7 @@
 #include "HistoryWindow.h"
 #include "ModalWindowViewModel.h"
 #include "Panels.h"
+#include "SettingsWindow.h"
 #include "UserDefaults.h"
 #include "ViewModules.h"
 
@@ -13,8 +14,9 @@
 #include <memory>
 
 // Base of the desktop tests of the history window: the program launched as
-// it starts (onboarding done, every view module registered), and handles on
-// the window. Tests link qb_app and qb_testsupport_views.
+// it starts (onboarding done, every view module registered, the history and
+// settings views), and handles on the window. Tests link qb_app,
+// qb_ui_settings and qb_testsupport_views.
 class HistoryDesktopTest : public QObject
 {
 protected:
@@ -27,6 +29,7 @@ protected:
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+        delegate->setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
         delegate->applicationDidFinishLaunching();
     }
     void terminate()

@@ -1,4 +1,6 @@
 #include "Desktop.h"
+#include "HistoryDesktopTest.h"
+#include "QuickItems.h"
 #include "TestSupport.h"
 #include "ViewModules.h"
 
@@ -13,11 +15,11 @@
 #include "UserDefaults.h"
 
 #include <QDir>
-#include <QScreen>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QQuickItem>
-#include <QTemporaryDir>
+#include <QScreen>
 
 namespace {
 
@@ -43,56 +45,95 @@ QQuickItem *find(QQuickWindow *window, const QString &name)
     return nullptr;
 }
 
-void clickAt(QQuickItem *item)
+void clickAt(QQuickItem *item) { clickOnScreen(item); }
+
+// The tile of a theme, below `item` in the visual tree.
+QQuickItem *themeTile(QQuickItem *item, const QString &id)
 {
-    const QPoint p = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+    if (item->property("themeId").toString() == id && item->metaObject()->indexOfSignal("chosen()") >= 0)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = themeTile(child, id))
+            return found;
+    return nullptr;
 }
+
+// What the X server shows of a window.
+QImage onScreen(QWindow *window) { return window->screen()->grabWindow(window->winId()).toImage(); }
+
+// A point of the history window's own background: the toolbar between its
+// left buttons and the search field.
+constexpr QPoint kBackground{330, 26};
 
 } // namespace
 
 // The running program on a real desktop: a theme made in the settings
-// window with the mouse and the keyboard, saved, and the history window
-// drawn in it.
-class TestThemeDesktop : public QObject
+// window with the mouse and the keyboard, saved, and the real history window
+// drawn in it; then Classic chosen again by its tile.
+class TestThemeDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<AppDelegate> delegate;
+    // Opens the history window with the main hotkey and reads its
+    // background from the screen.
+    QColor shownBackground(const QString &name)
+    {
+        if (!pressHotkey())
+            return {};
+        if (!desktop::waitUntil([&] { return panel() && panel()->isExposed() && panel()->isActive(); }))
+            return {};
+        QImage shot;
+        QColor drawn;
+        // The first frame after the show may still be on its way.
+        desktop::waitUntil([&] {
+            shot = onScreen(panel());
+            const QColor now = shot.pixelColor(kBackground);
+            const bool settled = now == drawn;
+            drawn = now;
+            return settled;
+        }, 3000);
+        const QString file = QDir::temp().filePath(QStringLiteral("quillbox-theme-%1.png").arg(name));
+        shot.save(file);
+        qInfo("History window in %s: %s", qPrintable(name), qPrintable(file));
+        return drawn;
+    }
+    // The settings window, opened by the history window's settings button.
+    AppWindow *openSettings()
+    {
+        if (!panel() || !panel()->isVisible())
+            return nullptr;
+        QQuickItem *gear = findItem(root(), QStringLiteral("settingsButton"));
+        if (!gear)
+            return nullptr;
+        clickOnScreen(gear);
+        desktop::waitUntil([&] { return delegate->settingsWindow() && delegate->settingsWindow()->isExposed()
+                                        && delegate->settingsWindow()->isActive(); });
+        return delegate->settingsWindow();
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        testsupport::registerViewModules();
-        // A history window that shows its window colour.
-        QFile view(dir.filePath(QStringLiteral("History.qml")));
-        QVERIFY(view.open(QIODevice::WriteOnly));
-        view.write("import QtQuick\nimport Quillbox.Design\n"
-                   "Rectangle { property QtObject host; implicitWidth: 400; implicitHeight: 300; color: QB.win }\n");
-        view.close();
-        UserDefaults::standard().set("hasCompletedOnboarding", true);
-        delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History, {QUrl::fromLocalFile(view.fileName()), {}});
-        delegate->setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
-        delegate->applicationDidFinishLaunching();
-        QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->isVisible());
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
         delegate->closeModalWindow();
+        QTRY_VERIFY(!panel()->isVisible());
     }
     void cleanupTestCase()
     {
         AppSettings::shared().reset();
-        delegate->applicationWillTerminate();
-        delegate.reset();
+        terminate();
     }
 
     void aNewThemeIsMadeSavedAndDrawn()
     {
         QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
-        delegate->showSettingsWindow();
-        AppWindow *settings = delegate->settingsWindow();
+        const bool dark = QBTokens::shared().dark();
+        const QColor classic = shownBackground(QStringLiteral("classic"));
+        QCOMPARE(classic, QBTokens::shared().win());
+
+        AppWindow *settings = openSettings();
         QVERIFY(settings);
-        QTRY_VERIFY(settings->isExposed() && settings->isActive());
         QQuickItem *newTheme = nullptr;
         QTRY_VERIFY((newTheme = find(settings, QStringLiteral("newThemeButton"))));
         QTest::qWait(300);
@@ -102,9 +143,10 @@ private Q_SLOTS:
         QTRY_VERIFY(vm->themes()->sheet());
         QTRY_VERIFY(find(settings, QStringLiteral("tokenList")));
 
-        // The editor: the window colour's light cell, then its hex field.
+        // The editor: the window colour's cell of the look in force, then its hex field.
         QQuickItem *cell = nullptr;
-        QTRY_VERIFY((cell = find(settings, QStringLiteral("cell-window-light"))) && cell->isVisible());
+        const QString cellName = dark ? QStringLiteral("cell-window-dark") : QStringLiteral("cell-window-light");
+        QTRY_VERIFY((cell = find(settings, cellName)) && cell->isVisible());
         QTest::qWait(300);
         clickAt(cell);
         QQuickItem *hex = nullptr;
@@ -123,21 +165,27 @@ private Q_SLOTS:
         QTRY_COMPARE(ThemeStore::shared().themes().size(), 1);
         const CustomTheme saved = ThemeStore::shared().themes().first();
         QCOMPARE(saved.name, QStringLiteral("Classic copy"));
-        QCOMPARE(saved.pair(ThemeToken::window).light, 0x203040u);
+        const ThemeColorPair window = saved.pair(ThemeToken::window);
+        QCOMPARE(dark ? window.dark : window.light, 0x203040u);
         QTRY_COMPARE(AppSettings::shared().appThemeID(), saved.id);
         QVERIFY(QFile::exists(ThemeStore::directory() + u'/' + saved.id + ".json"));
         settings->close();
+        QTRY_VERIFY(!settings->isVisible());
 
         // The history window is drawn in the saved theme.
-        delegate->showModalWindow();
-        FloatingPanel *history = delegate->modalWindow();
-        QTRY_VERIFY(history->isExposed());
-        const QColor expected = QBCustomPalette::active()->win.resolve(QBTokens::shared().dark());
-        QImage shot;
-        QTRY_VERIFY((shot = history->grabWindow(), shot.pixelColor(shot.width() / 2, shot.height() / 2) == expected));
-        const QString file = QDir::temp().filePath(QStringLiteral("quillbox-theme-history.png"));
-        shot.save(file);
-        qInfo("History window in the saved theme: %s", qPrintable(file));
+        QCOMPARE(shownBackground(QStringLiteral("saved")), QColor(0x20, 0x30, 0x40));
+
+        // Classic again, by its tile: the history window is drawn as before.
+        settings = openSettings();
+        QVERIFY(settings);
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY((tile = themeTile(settings->contentItem(), QStringLiteral("classic"))) && tile->isVisible());
+        QTest::qWait(300);
+        clickAt(tile);
+        QTRY_COMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
+        settings->close();
+        QTRY_VERIFY(!settings->isVisible());
+        QCOMPARE(shownBackground(QStringLiteral("classic-again")), classic);
         delegate->closeModalWindow();
     }
 };
