@@ -47,15 +47,10 @@ std::optional<QByteArray> firstOf(const Pasteboard &pb, std::initializer_list<QS
 
 std::optional<QUrl> firstURL(const QByteArray &uriList)
 {
-    for (const QByteArray &line : uriList.split('\n')) {
-        const QByteArray entry = line.trimmed();
-        if (entry.isEmpty() || entry.startsWith('#'))
-            continue;
-        const QUrl url = QUrl::fromEncoded(entry, QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty())
-            return url;
-    }
-    return std::nullopt;
+    const QList<QUrl> urls = Pasteboard::uriList(uriList);
+    if (urls.isEmpty())
+        return std::nullopt;
+    return urls.first();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Reading the clipboard into a new clip: the richest type first (file, PNG,
-// TIFF, RTF, then the string, which is a link, a colour or plain text).
+// Reading the clipboard into a new clip: the richest type first (files, PNG,
+// TIFF, RTF, HTML, then the string, which is a link, a colour or plain text).
 #include "ClipboardMonitor.h"
 
 #include "Dates.h"
@@ -19,6 +19,7 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QSet>
+#include <QStringDecoder>
 #include <QThreadPool>
 #include <QUrl>
 #include <QWaitCondition>
@@ -48,18 +49,15 @@ std::shared_ptr<const Regex> hexColorRegex()
 
 QString previewOf(QStringView text) { return Text::trimmed(Text::characterPrefix(text, kPreviewLength)); }
 
-// The first local file of a URI list (comments and other schemes skipped).
-std::optional<QString> firstFilePath(const QByteArray &uriList)
+// The local files on offer: the URI list, else the GNOME list of copied files.
+QStringList copiedFilePaths(const std::optional<QByteArray> &uriList, const std::optional<QByteArray> &gnomeList)
 {
-    for (const QByteArray &raw : uriList.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QUrl url = QUrl::fromEncoded(line, QUrl::StrictMode);
-        if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty())
-            return url.toLocalFile();
-    }
-    return std::nullopt;
+    if (uriList)
+        if (QStringList paths = Pasteboard::localPaths(Pasteboard::uriList(*uriList)); !paths.isEmpty())
+            return paths;
+    if (gnomeList)
+        return Pasteboard::localPaths(Pasteboard::copiedFiles(*gnomeList));
+    return {};
 }
 
 // The last path component, also of a folder given with a trailing slash.
@@ -202,11 +200,13 @@ void ClipboardMonitor::extract(Capture &capture, Step from)
     };
 
     if (from <= Step::file) {
-        if (const auto uris = data(PasteboardType::fileURL)) {
-            if (const auto path = firstFilePath(*uris)) {
-                extractFile(capture, *path);
-                return;
-            }
+        if (const QStringList paths = copiedFilePaths(data(PasteboardType::fileURL), data(PasteboardType::gnomeCopiedFiles));
+            paths.size() == 1) {
+            extractFile(capture, paths.first());
+            return;
+        } else if (paths.size() > 1) {
+            extractFiles(capture, paths);
+            return;
         }
     }
     if (from <= Step::png && extractImage(capture, PasteboardType::png))
@@ -219,6 +219,11 @@ void ClipboardMonitor::extract(Capture &capture, Step from)
             capture.clip = extractRichText(*rtf, capture.base);
             return;
         }
+    }
+    // Web formatting; HTML that shows no text leaves the copy to its string.
+    if (const auto html = data(PasteboardType::html)) {
+        if ((capture.clip = extractHtml(*html, capture.base)))
+            return;
     }
 
     // A long text is read only as far as a clip can keep it; its owner
@@ -267,6 +272,41 @@ void ClipboardMonitor::extractFile(Capture &capture, const QString &path)
     v.fileExtension = extension.toUpper();
     const QFileInfo info(path);
     v.size = info.exists() ? info.size() : 0;
+    capture.clip = std::make_shared<ClipboardItem>(v);
+}
+
+// Several files are one clip: the first file names it, and its content lists
+// every path, one a line (so a path holding a line break cannot be listed).
+void ClipboardMonitor::extractFiles(Capture &capture, const QStringList &paths)
+{
+    capture.step = Step::file;
+    QStringList listed;
+    QStringList names;
+    qint64 size = 0;
+    for (const QString &path : paths) {
+        if (path.contains(u'\n') || path.contains(u'\r')) {
+            Diagnostics::print(QStringLiteral("⚠️ Not keeping a copied file whose name holds a line break: ")
+                               + lastPathComponent(path).simplified());
+            continue;
+        }
+        listed.append(path);
+        names.append(lastPathComponent(path));
+        const QFileInfo info(path);
+        size += info.exists() ? info.size() : 0;
+    }
+    if (listed.size() < 2) {
+        if (!listed.isEmpty())
+            extractFile(capture, listed.first());
+        return;
+    }
+    ClipboardItem::Values v = capture.base;
+    v.type = ClipboardType::file;
+    v.content = listed.join(u'\n').toUtf8();
+    v.preview = previewOf(names.join(QStringLiteral(", ")));
+    v.sourceFileName = names.first();
+    v.sourceFilePath = listed.first();
+    v.fileExtension = pathExtension(listed.first()).toUpper();
+    v.size = size;
     capture.clip = std::make_shared<ClipboardItem>(v);
 }
 
@@ -364,6 +404,35 @@ ClipboardItemPtr ClipboardMonitor::extractRichText(const QByteArray &rtf, const 
     v.preview = previewOf(plain);
     v.isTruncated = true;
     v.originalSize = rtf.size();
+    return std::make_shared<ClipboardItem>(v);
+}
+
+ClipboardItemPtr ClipboardMonitor::extractHtml(const QByteArray &bytes, const ClipboardItem::Values &base)
+{
+    // Browsers send UTF-8; some programs UTF-16 with a byte order mark. Kept as UTF-8.
+    QStringDecoder decoder(QStringConverter::encodingForHtml(bytes).value_or(QStringConverter::Utf8));
+    const QString html = decoder.decode(bytes);
+    const QByteArray utf8 = html.toUtf8();
+    const QString plain = ClipboardItem::contentAsString(ClipboardType::richText, utf8).value_or(QString());
+    if (Text::trimmed(plain).isEmpty())
+        return nullptr;
+    ClipboardItem::Values v = base;
+    v.preview = previewOf(plain);
+    if (utf8.size() <= maxTextContentSize) {
+        v.type = ClipboardType::richText;
+        v.content = utf8;
+        v.size = utf8.size();
+        return std::make_shared<ClipboardItem>(v);
+    }
+    // As with RTF: HTML over the limit is kept as its plain text.
+    Diagnostics::print(QStringLiteral("⚠️ HTML content size (") + QString::number(utf8.size())
+                       + QStringLiteral(" bytes) exceeds limit. Truncating..."));
+    const TruncatedText kept = truncateContentIfNeeded(plain);
+    v.type = ClipboardType::plainText;
+    v.content = kept.data;
+    v.size = kept.data.size();
+    v.isTruncated = true;
+    v.originalSize = utf8.size();
     return std::make_shared<ClipboardItem>(v);
 }
 

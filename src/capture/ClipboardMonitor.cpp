@@ -10,6 +10,7 @@
 #include "Notifier.h"
 #include "NotificationCenter.h"
 #include "Pasteboard.h"
+#include "RtfReader.h"
 #include "RuleEffects.h"
 #include "RulesEngine.h"
 #include "SoundPlayer.h"
@@ -46,11 +47,15 @@ QList<Pasteboard::Entry> ClipboardMonitor::clipboardEntries(const ClipboardItem 
             entries.append({PasteboardType::string, text->toUtf8()});
         break;
     case ClipboardType::richText: {
-        const QByteArray rtf = item.content();
-        if (!rtf.isEmpty()) {
-            entries.append({PasteboardType::rtf, rtf});
-            entries.append({PasteboardType::applicationRtf, rtf});
+        // RTF for word processors, HTML for browsers (kept as copied, or made
+        // from the RTF), and the plain text.
+        const QByteArray content = item.content();
+        if (RtfReader::read(content)) {
+            entries.append({PasteboardType::rtf, content});
+            entries.append({PasteboardType::applicationRtf, content});
         }
+        if (const auto html = item.getRichTextHTML())
+            entries.append({PasteboardType::html, *html});
         if (const auto text = item.getContentAsString())
             entries.append({PasteboardType::string, text->toUtf8()});
         break;
@@ -69,11 +74,7 @@ QList<Pasteboard::Entry> ClipboardMonitor::clipboardEntries(const ClipboardItem 
         break;
     }
     case ClipboardType::file:
-        if (const auto path = item.sourceFilePath(); path && !path->isEmpty()) {
-            const QByteArray url = QUrl::fromLocalFile(*path).toEncoded();
-            entries.append({PasteboardType::fileURL, url + "\r\n"});
-            entries.append({PasteboardType::gnomeCopiedFiles, "copy\n" + url});
-        }
+        entries.append(Pasteboard::fileEntries(item.filePaths()));
         break;
     }
     return entries;
@@ -308,7 +309,8 @@ ClipboardItemPtr ClipboardMonitor::findExistingDuplicate(const ClipboardItem &it
         const std::optional<QString> candidatePath = candidate->sourceFilePath();
         const bool samePath = path && candidatePath && *path == *candidatePath;
         if (type == ClipboardTypes::rawValue(ClipboardType::file)) {
-            if (samePath)
+            // The same files: a copy of several lists them all in its content.
+            if (samePath && candidate->filePaths() == item.filePaths())
                 return candidate;
         } else if (type == ClipboardTypes::rawValue(ClipboardType::image)) {
             if (samePath || sameContent(candidate))

@@ -196,8 +196,10 @@ private:
     void completeImage(Capture &capture, const PreparedImage &prepared);
     static PreparedImage prepareImage(const ImageWork &work);
     void extractFile(Capture &capture, const QString &path);
+    void extractFiles(Capture &capture, const QStringList &paths);
     bool extractImage(Capture &capture, const QString &mimeType);
     ClipboardItemPtr extractRichText(const QByteArray &rtf, const ClipboardItem::Values &base);
+    ClipboardItemPtr extractHtml(const QByteArray &html, const ClipboardItem::Values &base);
     ClipboardItemPtr extractString(const QString &text, const ClipboardItem::Values &base, qint64 fullSize = -1);
 
     ModelContainer &m_modelContainer;

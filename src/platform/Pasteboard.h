@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@ inline const QString png = QStringLiteral("image/png");
 inline const QString tiff = QStringLiteral("image/tiff");
 inline const QString rtf = QStringLiteral("text/rtf");
 inline const QString applicationRtf = QStringLiteral("application/rtf");
+inline const QString html = QStringLiteral("text/html");
 inline const QString utf8String = QStringLiteral("text/plain;charset=utf-8");
 inline const QString string = QStringLiteral("text/plain");
 // The page a browser copied from: Chromium's (UTF-8) and Firefox's (UTF-16).
@@ -52,6 +54,17 @@ public:
     // use them; a type over its limit is left out, except text, which comes
     // cut (see fullSize()).
     static qint64 readLimit(const QString &mimeType);
+
+    // The URIs of a text/uri-list as programs send it: one a line, a line
+    // ended by CR LF, LF or NUL; comments, blank lines and malformed URIs left out.
+    static QList<QUrl> uriList(const QByteArray &bytes);
+    // The URIs of x-special/gnome-copied-files: "copy" or "cut", then one a line.
+    static QList<QUrl> copiedFiles(const QByteArray &bytes);
+    // The local paths of file URIs, in order; anything else (another host or
+    // scheme, a path holding a NUL, which no file system allows) is left out.
+    static QStringList localPaths(const QList<QUrl> &urls);
+    // The entries that offer local files to file managers and other programs.
+    static QList<Entry> fileEntries(const QStringList &paths);
 
     virtual qint64 changeCount() const = 0;
     // The readable types on offer, in the owner's order. The backend reads them

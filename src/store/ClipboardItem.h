@@ -233,11 +233,17 @@ public:
     std::optional<QString> getContentAsString() const;
     // The same read-out of content bytes of a clip of this type.
     static std::optional<QString> contentAsString(ClipboardType type, const QByteArray &content);
-    // Rich text only: the plain text of the RTF, else the content as UTF-8.
+    // Rich text only: the plain text of the RTF, else of the HTML.
     std::optional<QString> getPlainTextFromRTF() const;
     // Rich text only: the content read as RTF, else as HTML, as Qt rich text
     // (HTML); nothing when neither reads.
     std::optional<QString> getRichTextAttributedString() const;
+    // Rich text only: the HTML a browser reads (the stored HTML, or the RTF's
+    // text and styles as HTML); nothing when the content gives none.
+    std::optional<QByteArray> getRichTextHTML() const;
+    // File clips only: the copied files' paths, the first one sourceFilePath;
+    // a copy of several files keeps them in its content, one path a line.
+    QStringList filePaths() const;
     // Colour clips only: the colour code as copied.
     std::optional<QString> getColorValue() const;
     // Image clips only: the decoded image (a null image when it does not decode).

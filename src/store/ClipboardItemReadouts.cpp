@@ -60,6 +60,18 @@ qsizetype validUtf8PrefixLength(const QByteArray &bytes, qsizetype maxBytes)
     return i;
 }
 
+// The text of HTML content, read as a browser would show it.
+std::optional<QString> htmlText(const QByteArray &content)
+{
+    const std::optional<QString> html = Text::decodeUtf8(content);
+    if (!html)
+        return std::nullopt;
+    OfflineDocument document;
+    document.setHtml(*html);
+    // Images and other objects are no text.
+    return document.toPlainText().remove(QChar::ObjectReplacementCharacter);
+}
+
 QString withEllipsis(const QString &text, qsizetype limit)
 {
     if (Text::characterCount(text) <= limit)
@@ -84,7 +96,7 @@ std::optional<QString> ClipboardItem::contentAsString(ClipboardType type, const 
     case ClipboardType::richText:
         if (auto doc = RtfReader::read(content))
             return doc->plainText;
-        return Text::decodeUtf8(content);
+        return htmlText(content);
     default:
         return Text::decodeUtf8(content);
     }
@@ -110,6 +122,34 @@ std::optional<QString> ClipboardItem::getRichTextAttributedString() const
     OfflineDocument document;
     document.setHtml(*text);
     return document.toHtml();
+}
+
+std::optional<QByteArray> ClipboardItem::getRichTextHTML() const
+{
+    if (clipboardType() != ClipboardType::richText)
+        return std::nullopt;
+    const QByteArray bytes = content();
+    if (auto doc = RtfReader::read(bytes, true))
+        return QByteArrayLiteral("<meta charset=\"utf-8\">") + doc->html.toUtf8();
+    if (bytes.isEmpty() || !Text::decodeUtf8(bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+QStringList ClipboardItem::filePaths() const
+{
+    const std::optional<QString> path = sourceFilePath();
+    if (clipboardType() != ClipboardType::file || !path || path->isEmpty())
+        return {};
+    // Several files: the first path, then one path a line.
+    const QString listed = Text::fromUtf8(content());
+    if (!listed.startsWith(*path + u'\n'))
+        return {*path};
+    QStringList paths{*path};
+    for (QStringView line : QStringView(listed).mid(path->size() + 1).split(u'\n'))
+        if (line.startsWith(u'/'))
+            paths.append(line.toString());
+    return paths;
 }
 
 std::optional<QString> ClipboardItem::getColorValue() const

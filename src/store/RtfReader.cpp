@@ -130,10 +130,10 @@ public:
                     endColorEntry(true);
                 if (m_extraDepth > 0)
                     --m_extraDepth;
-                else if (m_stack.size() > 1)
+                else if (m_stack.size() > 2)
                     m_stack.removeLast();
                 else
-                    break;  // the document's closing brace
+                    break;  // the document's closing brace: what follows is no part of it
                 m_groupStart = false;
                 ++i;
                 continue;
@@ -143,7 +143,7 @@ public:
                 continue;
             }
             m_groupStart = false;
-            if (c == '\r' || c == '\n') {
+            if (c == '\r' || c == '\n' || c == '\0') {
                 ++i;
                 continue;
             }
@@ -230,6 +230,8 @@ private:
                 return i + 1;
             }
         }
+        // Bytes before the word are text in the style they were written in.
+        flushBytes();
         qsizetype j = i;
         while (j < n && j - i < 32 && std::isalpha(uchar(m_data[j])))
             ++j;

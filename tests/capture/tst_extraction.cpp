@@ -368,8 +368,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("preview");
         QTest::addColumn<QString>("extension");
         QTest::newRow("document") << QStringList{"report.pdf"} << false << "file" << "report.pdf" << "PDF";
-        QTest::newRow("first of three") << QStringList{"a.txt", "b.txt", "c.txt"} << false << "file" << "a.txt"
-                                        << "TXT";
+        QTest::newRow("three files are one clip") << QStringList{"a.txt", "b.txt", "c.txt"} << false << "file"
+                                                  << "a.txt, b.txt, c.txt" << "TXT";
         QTest::newRow("folder") << QStringList{"Photos/"} << false << "file" << "Photos" << "";
         QTest::newRow("image in capitals") << QStringList{"shot.PNG"} << false << "image" << "shot.PNG" << "PNG";
         QTest::newRow("image while images are off") << QStringList{"shot.png"} << true << "" << "" << "";
@@ -407,12 +407,17 @@ private Q_SLOTS:
         if (!clip || type == u"plainText")
             return;
         QCOMPARE(clip->preview(), preview);
-        QCOMPARE(clip->sourceFileName(), std::optional<QString>(preview));
+        // The first file names the clip; the content lists every path.
+        QCOMPARE(clip->sourceFileName(), std::optional<QString>(preview.section(QStringLiteral(", "), 0, 0)));
         QCOMPARE(clip->sourceFilePath(), std::optional<QString>(paths.first()));
         QCOMPARE(clip->fileExtension(), std::optional<QString>(extension));
         if (type == u"file") {
-            QCOMPARE(clip->content(), paths.first().toUtf8());
-            QCOMPARE(clip->size(), QFileInfo(paths.first()).size());
+            QCOMPARE(clip->content(), paths.join(u'\n').toUtf8());
+            QCOMPARE(clip->filePaths(), paths);
+            qint64 size = 0;
+            for (const QString &path : paths)
+                size += QFileInfo(path).size();
+            QCOMPARE(clip->size(), size);
         } else {
             QCOMPARE(clip->size(), clip->content().size());
             QCOMPARE(clip->getContentAsImage().size(), QSize(20, 10));
@@ -461,7 +466,7 @@ private Q_SLOTS:
     void nothingUsable()
     {
         CaptureHarness h;
-        h.pasteboard.setContents({{QStringLiteral("text/html"), "<b>x</b>"}});
+        h.pasteboard.setContents({{QStringLiteral("text/html"), "<img src=\"x.png\">"}});  // HTML with no text
         QVERIFY(!h.monitor->extractClipboardData());
         h.pasteboard.setContents({});
         QVERIFY(!h.monitor->extractClipboardData());

@@ -46,10 +46,17 @@ private Q_SLOTS:
         QTest::newRow("link") << int(ClipboardType::link) << QByteArray("https://example.org") << QString()
                               << QList<Pasteboard::Entry>{{PasteboardType::string, "https://example.org"}};
         const QByteArray rtf = "{\\rtf1\\ansi {\\b bold} text}";
-        QTest::newRow("rich text offers RTF and its plain text")
+        QTest::newRow("rich text offers RTF, HTML and its plain text")
             << int(ClipboardType::richText) << rtf << QString()
             << QList<Pasteboard::Entry>{{PasteboardType::rtf, rtf}, {PasteboardType::applicationRtf, rtf},
+                                        {PasteboardType::html, "<meta charset=\"utf-8\"><html><body><span "
+                                                               "style=\"font-weight:bold;\">bold</span><span "
+                                                               "style=\"\"> text</span></body></html>"},
                                         {PasteboardType::string, "bold text"}};
+        const QByteArray html = "<meta charset='utf-8'><p><b>bold</b> text</p>";
+        QTest::newRow("HTML offers itself and its plain text")
+            << int(ClipboardType::richText) << html << QString()
+            << QList<Pasteboard::Entry>{{PasteboardType::html, html}, {PasteboardType::string, "bold text"}};
         QTest::newRow("moved file keeps its old path")
             << int(ClipboardType::file) << QByteArray("ignored") << "/nowhere/Old Report.pdf"
             << QList<Pasteboard::Entry>{{PasteboardType::fileURL, "file:///nowhere/Old%20Report.pdf\r\n"},

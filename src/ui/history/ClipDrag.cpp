@@ -1,6 +1,7 @@
 #include "ClipDrag.h"
 
 #include "Pasteboard.h"
+#include "RtfReader.h"
 #include "ThumbnailCache.h"
 
 #include <QBuffer>
@@ -40,7 +41,10 @@ std::unique_ptr<QMimeData> ClipDrag::mimeData(const ClipboardItem &item)
         break;
     case ClipboardType::richText:
         // Copied now: the receiver asks for it later.
-        data->setData(PasteboardType::rtf, item.content());
+        if (const QByteArray content = item.content(); RtfReader::read(content))
+            data->setData(PasteboardType::rtf, content);
+        if (const std::optional<QByteArray> html = item.getRichTextHTML())
+            data->setData(PasteboardType::html, *html);
         if (const std::optional<QString> text = item.getContentAsString())
             data->setText(*text);
         break;
@@ -49,8 +53,12 @@ std::unique_ptr<QMimeData> ClipDrag::mimeData(const ClipboardItem &item)
             data->setData(PasteboardType::png, png);
         break;
     case ClipboardType::file:
-        if (const std::optional<QString> path = item.sourceFilePath(); path && !path->isEmpty())
-            data->setUrls({QUrl::fromLocalFile(*path)});
+        if (const QStringList paths = item.filePaths(); !paths.isEmpty()) {
+            QList<QUrl> urls;
+            for (const QString &path : paths)
+                urls.append(QUrl::fromLocalFile(path));
+            data->setUrls(urls);
+        }
         break;
     }
     return data;
