@@ -183,8 +183,13 @@ bool ModelContainerProvider::takeLock()
         return true;
     m_lock = std::make_unique<QLockFile>(m_options.lockFile);
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
+    // Qt makes the lock readable by all; like every file of ours it is the user's alone.
+    auto locked = [this] {
+        QFile::setPermissions(m_options.lockFile, privateFile);
         return true;
+    };
+    if (m_lock->tryLock(0))
+        return locked();
     if (m_lock->error() != QLockFile::LockFailedError) {
         // No lock can be made here (a read-only folder): opening tells why.
         m_lock.reset();
@@ -198,7 +203,7 @@ bool ModelContainerProvider::takeLock()
     QString app;
     m_lock->getLockInfo(&pid, &host, &app);
     if (!isRunningProgram(pid, app) && m_lock->removeStaleLockFile() && m_lock->tryLock(0))
-        return true;
+        return locked();
     m_lock.reset();
     fail(QStringLiteral("Failed to create ModelContainer: the store is in use by another Quillbox (process %1)").arg(pid),
          QStringLiteral("Quillbox is already running (process %1), but did not answer.").arg(pid), pid);

@@ -56,6 +56,17 @@ void storeClips(const QString &storeFile, int count)
     context.save();
 }
 
+// The owner, group and other bits of a file's mode.
+QFileDevice::Permissions modeOf(const QString &path)
+{
+    constexpr auto bits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFile::permissions(path) & bits;
+}
+
+const QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 } // namespace
 
 // Launching Quillbox while it runs, and after it crashed.
@@ -85,6 +96,16 @@ private Q_SLOTS:
         QVERIFY(first.waitForLine(kReopened));
         QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
         QVERIFY(first.errorLines().isEmpty() || !first.errorLines().join(u'\n').contains(QStringLiteral("❌")));
+    }
+
+    void theInstanceLockIsTheUsersAlone()
+    {
+        const QString lockFile = QFileInfo(ModelContainerProvider::storeURL()).path() + QStringLiteral("/Quillbox.lock");
+        Quillbox running;
+        QVERIFY2(running.waitForLine(kReady), qPrintable(running.lines().join(u'\n')));
+        QVERIFY(QFile::exists(lockFile));
+        QCOMPARE(modeOf(lockFile), kPrivateFile);
+        QCOMPARE(modeOf(ModelContainerProvider::storeURL()), kPrivateFile);
     }
 
     void aCrashedInstanceIsTakenOver_data()
@@ -117,6 +138,7 @@ private Q_SLOTS:
         // The next launch starts as usual, and a launch after it hands over.
         Quillbox next;
         QVERIFY2(next.waitForLine(kReady), qPrintable((next.lines() + next.errorLines()).join(u'\n')));
+        QCOMPARE(modeOf(lockFile), kPrivateFile);  // the lock it made in place of the crashed one's
         Quillbox after;
         QCOMPARE(after.exitCode(), 0);
         QVERIFY(after.lines().contains(kHandedOver));
