@@ -174,6 +174,11 @@ private Q_SLOTS:
                                                        << OptString(QStringLiteral("plain ü"));
         QTest::newRow("rich text RTF") << ClipboardType::richText << QByteArray("{\\rtf1\\ansi Hi\\par there}")
                                        << OptString(QStringLiteral("Hi\nthere"));
+        QTest::newRow("rich text RTF ended by NULs") << ClipboardType::richText << QByteArray("{\\rtf1\\ansi Hi}\0\0", 17)
+                                                     << OptString(QStringLiteral("Hi"));
+        QTest::newRow("rich text HTML gives its text, not its markup")
+            << ClipboardType::richText << QByteArray("<meta charset='utf-8'><p>Hello <b>w\xc3\xb6rld</b><img src=\"x.png\"></p>")
+            << OptString(QStringLiteral("Hello wörld"));
         QTest::newRow("invalid UTF-8") << ClipboardType::plainText << QByteArray("a\xff\xfe") << OptString();
         QTest::newRow("file path") << ClipboardType::file << QByteArray("/home/u/a b.txt")
                                    << OptString(QStringLiteral("/home/u/a b.txt"));
@@ -206,6 +211,36 @@ private Q_SLOTS:
         QImage(3, 2, QImage::Format_RGB32).save(&buffer, "PNG");
         QCOMPARE(clipOf(ClipboardType::image, png)->getContentAsImage().size(), QSize(3, 2));
         QVERIFY(clipOf(ClipboardType::image, "not an image")->getContentAsImage().isNull());
+    }
+
+    void filePaths_data()
+    {
+        QTest::addColumn<ClipboardType>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<OptString>("path");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one file") << ClipboardType::file << QByteArray("/a/x.pdf") << OptString("/a/x.pdf")
+                                  << QStringList{"/a/x.pdf"};
+        QTest::newRow("several files") << ClipboardType::file << QByteArray("/a/x.pdf\n/a/y z.txt\n/b")
+                                       << OptString("/a/x.pdf") << QStringList{"/a/x.pdf", "/a/y z.txt", "/b"};
+        QTest::newRow("a path with a line break is one path")
+            << ClipboardType::file << QByteArray("/a/x\n/etc/passwd") << OptString("/a/x\n/etc/passwd")
+            << QStringList{"/a/x\n/etc/passwd"};
+        QTest::newRow("content not listing the path") << ClipboardType::file << QByteArray("/other\n/b")
+                                                      << OptString("/a/x.pdf") << QStringList{"/a/x.pdf"};
+        QTest::newRow("no path") << ClipboardType::file << QByteArray("/a/x.pdf") << OptString() << QStringList{};
+        QTest::newRow("not a file") << ClipboardType::plainText << QByteArray("/a/x.pdf") << OptString("/a/x.pdf")
+                                    << QStringList{};
+    }
+    void filePaths()
+    {
+        QFETCH(ClipboardType, type);
+        QFETCH(QByteArray, content);
+        QFETCH(OptString, path);
+        QFETCH(QStringList, expected);
+        const auto clip = clipOf(type, content);
+        clip->setSourceFilePath(path);
+        QCOMPARE(clip->filePaths(), expected);
     }
 
     void richTextReadsRtfThenHtml()
