@@ -107,9 +107,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("types");
         QTest::newRow("text") << int(ClipboardType::plainText) << QByteArray("hello") << QStringList{PasteboardType::string};
-        QTest::newRow("rich text: RTF and its text")
+        QTest::newRow("rich text: RTF, HTML and its text")
             << int(ClipboardType::richText) << kRtf
-            << QStringList{PasteboardType::rtf, PasteboardType::applicationRtf, PasteboardType::string};
+            << QStringList{PasteboardType::rtf, PasteboardType::applicationRtf, PasteboardType::html, PasteboardType::string};
         QTest::newRow("link") << int(ClipboardType::link) << QByteArray("https://example.org")
                               << QStringList{PasteboardType::string};
     }
@@ -155,7 +155,7 @@ private Q_SLOTS:
         const auto clip = storedClip(ClipboardType::richText, kRtf);
         PasteHelper::paste(clip, nullptr);
         QCOMPARE(h->pasteboard.types(),
-                 (QStringList{PasteboardType::rtf, PasteboardType::applicationRtf, PasteboardType::string}));
+                 (QStringList{PasteboardType::rtf, PasteboardType::applicationRtf, PasteboardType::html, PasteboardType::string}));
         QCOMPARE(clip->copyCount(), 0);  // the fallback does not count the use
         QTRY_COMPARE(h->keys.pasteCount, 1);
     }

@@ -198,7 +198,9 @@ private Q_SLOTS:
                                                       << QByteArray("\xc3\xa9t\xc3\xa9");
         QTest::newRow("file list") << false << "text/uri-list" << QByteArray("file:///tmp/a%20b.txt\r\n")
                                    << QStringList{PasteboardType::fileURL} << QByteArray("file:///tmp/a%20b.txt\r\n");
-        QTest::newRow("type the program does not read") << false << "text/html" << QByteArray("<b>x</b>")
+        QTest::newRow("web formatting") << false << "text/html" << QByteArray("<b>x</b>")
+                                        << QStringList{PasteboardType::html} << QByteArray("<b>x</b>");
+        QTest::newRow("type the program does not read") << false << "text/x-unknown" << QByteArray("<b>x</b>")
                                                         << QStringList() << QByteArray();
         const QByteArray big = randomBytes(5 * 1024 * 1024 + 7);
         QTest::newRow("5 MB in pieces from xclip") << false << "image/png" << big
@@ -227,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(pb.types(), types);
         if (!types.isEmpty())
             QCOMPARE(pb.data(types.first()).value_or(QByteArray()), expected);
-        QVERIFY(!pb.data(QStringLiteral("text/html")));
+        QVERIFY(!pb.data(QStringLiteral("text/x-unknown")));
     }
 
     void ownerThatNeverAnswersHoldsUpNobody()

@@ -62,9 +62,11 @@ private Q_SLOTS:
         QTest::newRow("link as plain string only")
             << int(ClipboardType::link) << QByteArray("https://example.org")
             << Entries{{PasteboardType::string, "https://example.org"}} << "Link";
-        QTest::newRow("rich text as RTF and plain text")
+        QTest::newRow("rich text as RTF, HTML and plain text")
             << int(ClipboardType::richText) << kRtf
             << Entries{{PasteboardType::rtf, kRtf}, {PasteboardType::applicationRtf, kRtf},
+                       {PasteboardType::html, "<meta charset=\"utf-8\"><html><body><span style=\"font-weight:bold;\">bold"
+                                              "</span><span style=\"\"> text</span></body></html>"},
                        {PasteboardType::string, "bold text"}}
             << "Rich Text";
         QTest::newRow("file without a path") << int(ClipboardType::file) << QByteArray("/x") << Entries{} << "";

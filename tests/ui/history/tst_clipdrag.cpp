@@ -48,8 +48,12 @@ private Q_SLOTS:
                               << QStringList{"text/plain"} << "https://example.org";
         QTest::newRow("colour") << int(ClipboardType::color) << QByteArray("#FF5733") << QString()
                                 << QStringList{"text/plain"} << "#FF5733";
-        QTest::newRow("rich text: RTF first, then plain text")
-            << int(ClipboardType::richText) << rtf << QString() << QStringList{"text/rtf", "text/plain"} << "bold text";
+        QTest::newRow("rich text: RTF first, then HTML and plain text")
+            << int(ClipboardType::richText) << rtf << QString() << QStringList{"text/rtf", "text/html", "text/plain"}
+            << "bold text";
+        QTest::newRow("rich text kept as HTML: no RTF")
+            << int(ClipboardType::richText) << QByteArray("<p><b>bold</b> text</p>") << QString()
+            << QStringList{"text/html", "text/plain"} << "bold text";
         QTest::newRow("text that is no UTF-8 offers nothing")
             << int(ClipboardType::plainText) << QByteArray("\xff\xfe") << QString() << QStringList{} << QString();
         QTest::newRow("file") << int(ClipboardType::file) << QByteArray("/home/u/a b.pdf") << "/home/u/a b.pdf"

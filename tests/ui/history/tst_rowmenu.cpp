@@ -252,7 +252,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("unformatted");
         QTest::addColumn<QStringList>("types");
         QTest::newRow("paste") << false
-                               << QStringList{PasteboardType::rtf, PasteboardType::applicationRtf, PasteboardType::string};
+                               << QStringList{PasteboardType::rtf, PasteboardType::applicationRtf, PasteboardType::html,
+                                              PasteboardType::string};
         QTest::newRow("unformatted") << true << QStringList{PasteboardType::string};
     }
     void pastingLeavesTheWindowOpen()
