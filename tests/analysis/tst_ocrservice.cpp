@@ -208,7 +208,7 @@ private Q_SLOTS:
     // Writing beside pictograms: the writing is kept, the pictograms' reading is not.
     void noiseBesideWritingIsDropped()
     {
-        const QImage writing = textImage({"Meeting moved to Friday"});
+        const QImage writing = textPicture({"Meeting moved to Friday"});
         const QImage image = textpictures::stacked(writing, textpictures::symbolRow());
         const OCROutcome outcome = OCRService::recognize(image, Level::fast);
         QVERIFY(outcome.succeeded());
