@@ -5,6 +5,7 @@
 #include "ClipboardMonitor.h"
 #include "Diagnostics.h"
 #include "FileManager.h"
+#include "HotkeyService.h"
 #include "KeySynthesizer.h"
 #include "ModelContext.h"
 #include "PasteCapability.h"
@@ -13,6 +14,7 @@
 #include "SoundPlayer.h"
 #include "StoreError.h"
 #include "TargetAppTracker.h"
+#include "Workspace.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,13 +34,35 @@ bool programHasFocus()
     return focus && !focus->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
+// The paste keystroke the window in front takes (terminals take others).
+void sendPasteToFront()
+{
+    using Keys = KeySynthesizer::PasteKeys;
+    const std::optional<RunningApp> front = Workspace::shared().frontmostApplication();
+    const Keys keys = front ? KeySynthesizer::pasteKeysFor(front->windowInstance, front->windowClass) : Keys::controlV;
+    if (keys == Keys::controlV) {
+        KeySynthesizer::shared().sendPaste(keys);
+        return;
+    }
+    // Terminals: the clip goes onto PRIMARY too (what Shift+Insert pastes).
+    Pasteboard &pasteboard = Pasteboard::general();
+    QList<Pasteboard::Entry> entries;
+    for (const QString &type : pasteboard.types())
+        if (const auto bytes = pasteboard.data(type))
+            entries.append({type, *bytes});
+    if (!entries.isEmpty())
+        pasteboard.writeSelection(entries);
+    // Ctrl+Shift+V is also the plain-paste hotkey's default.
+    HotkeyService::shared().withoutGrabs([keys] { KeySynthesizer::shared().sendPaste(keys); });
+}
+
 void sendWhenFocusIsElsewhere(QDeadlineTimer deadline)
 {
     if (programHasFocus() && !deadline.hasExpired()) {
         QTimer::singleShot(kFocusPollMs, QCoreApplication::instance(), [deadline] { sendWhenFocusIsElsewhere(deadline); });
         return;
     }
-    KeySynthesizer::shared().sendPaste();
+    sendPasteToFront();
 }
 
 // The synthetic paste itself.
@@ -52,7 +76,7 @@ void postPasteKeystroke()
         sendWhenFocusIsElsewhere(QDeadlineTimer(kFocusWaitMs));
         return;
     }
-    KeySynthesizer::shared().sendPaste();
+    sendPasteToFront();
 }
 
 // The writer used when no capture monitor runs: the clip by type, reported as
@@ -134,10 +158,16 @@ void ClipboardItemActions::copyAsPlainText(const ClipboardItem &item)
 
 void ClipboardItemActions::copyUnformattedAndPaste(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor)
 {
-    if (!clipboardMonitor && AppDelegate::current())
-        clipboardMonitor = AppDelegate::current()->clipboardMonitor();
     const std::optional<QString> text = item->getContentAsString();
-    const bool written = text && PasteHelper::writeOwn(clipboardMonitor, {{PasteboardType::string, text->toUtf8()}});
+    const QList<Pasteboard::Entry> entries{{PasteboardType::string, text.value_or(QString()).toUtf8()}};
+    bool written = false;
+    if (text && (item->maskMode() || item->deleteAfterPaste())) {
+        if (!clipboardMonitor && AppDelegate::current())
+            clipboardMonitor = AppDelegate::current()->clipboardMonitor();
+        written = PasteHelper::writeOwn(clipboardMonitor, entries);
+    } else if (text) {
+        written = Pasteboard::general().write(entries);
+    }
     if (!written) {
         Diagnostics::print(text ? QStringLiteral("❌ Failed to paste plain text: the clipboard did not take it")
                                 : QStringLiteral("❌ Failed to paste plain text: the clip has no text"));

@@ -47,11 +47,13 @@ bool canCopyUnformatted(const ClipboardItem &item);
 // own (the capture takes it like a copy from another application), and
 // reports the use to the rules. Nothing happens for a clip without text.
 void copyAsPlainText(const ClipboardItem &item);
-// Puts only the clip's plain text on the clipboard (as the program's own
-// write, so the capture does not take it in again) and pastes it 0.2 s later.
-// Without `clipboardMonitor` the running program's monitor is used. A clip
-// without text, or a write the clipboard refused, is not pasted (a beep
-// instead): the keystroke would paste what the clipboard still holds.
+// Puts only the clip's plain text on the clipboard and pastes it 0.2 s later.
+// The write is not marked as the program's own: the capture records the
+// plain text like a copy. A masked or delete-after-paste clip is the
+// exception (its plain text must not stay behind as a new clip): that write
+// goes through `clipboardMonitor`, or the running program's monitor without
+// one. A clip without text, or a write the clipboard refused, is not pasted
+// (a beep instead): the keystroke would paste what the clipboard still holds.
 void copyUnformattedAndPaste(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor = nullptr);
 // Shows a file clip's file in the file manager.
 void viewInFinder(const ClipboardItem &item);

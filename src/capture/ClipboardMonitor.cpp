@@ -30,6 +30,8 @@ namespace {
 constexpr int kAutomaticPreviewLength = 200;
 constexpr int kAutomaticExpirySeconds = 300;
 constexpr int kNotificationLifetimeMs = 2000;
+constexpr int kOfferAgainPollMs = 50;
+constexpr int kOfferAgainAttempts = 60;  // 3 s for a copy still on its way
 const QString kAutomaticMaskMode = QStringLiteral("listAndPreviews");
 
 bool hasPngSignature(const QByteArray &bytes) { return bytes.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)); }
@@ -93,6 +95,11 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
         if (isMonitoring())
             checkClipboard();
     }, Qt::QueuedConnection);
+    connect(&m_pasteboard, &Pasteboard::changed, this, [this] {
+        if (!m_pasteboard.types().isEmpty() || m_pasteboard.hasOwner())
+            m_lastContentChange = m_pasteboard.changeCount();
+    });
+    connect(&m_pasteboard, &Pasteboard::ownerQuit, this, [this] { offerLatestAgain(kOfferAgainAttempts); });
     // Whatever is on the clipboard at start is never captured.
     m_changeCount = m_pasteboard.changeCount();
     m_wasPaused = UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused"));
@@ -110,9 +117,41 @@ ClipboardMonitor::~ClipboardMonitor()
     m_imageWorker.waitForDone();
 }
 
-void ClipboardMonitor::startMonitoring() { m_timer.start(); }
+void ClipboardMonitor::startMonitoring()
+{
+    m_timer.start();
+    m_pasteboard.setManaging(true);
+}
 
-void ClipboardMonitor::stopMonitoring() { m_timer.stop(); }
+void ClipboardMonitor::stopMonitoring()
+{
+    m_timer.stop();
+    m_pasteboard.setManaging(false);
+}
+
+void ClipboardMonitor::offerLatestAgain(int attemptsLeft)
+{
+    if (!isMonitoring())
+        return;
+    // The copy the owner took along may still be on its way to the store.
+    if ((isCapturing() || !m_clipChanges.isEmpty()) && attemptsLeft > 0) {
+        QTimer::singleShot(kOfferAgainPollMs, this, [this, attemptsLeft] { offerLatestAgain(attemptsLeft - 1); });
+        return;
+    }
+    // Someone took the clipboard meanwhile, or its last contents were not
+    // kept (a secret, an ignored application, a pause, a rule): then an
+    // older clip must not come back.
+    if (m_pasteboard.hasOwner() || !m_latestItem || m_latestItemChange != m_lastContentChange)
+        return;
+    const ClipboardItemPtr item = storedClip(m_latestItem->id());
+    if (!item || item->maskMode() || isSensitive(*item))
+        return;
+    const QList<Pasteboard::Entry> entries = clipboardEntries(*item);
+    if (entries.isEmpty() || !writeInternalCopy(entries))
+        return;
+    m_latestItemChange = m_lastContentChange;
+    Diagnostics::print(QStringLiteral("📋 Kept the last copy on the clipboard after its program quit"));
+}
 
 void ClipboardMonitor::setLatestItem(const ClipboardItemPtr &item)
 {
@@ -120,7 +159,11 @@ void ClipboardMonitor::setLatestItem(const ClipboardItemPtr &item)
     Q_EMIT latestItemChanged();
 }
 
-void ClipboardMonitor::drop(const ClipboardItem &item) { m_pendingTasks.remove(&item); }
+void ClipboardMonitor::drop(const ClipboardItem &item)
+{
+    m_pendingTasks.remove(&item);
+    m_clipChanges.remove(&item);
+}
 
 void ClipboardMonitor::checkClipboard()
 {
@@ -150,6 +193,7 @@ void ClipboardMonitor::checkClipboard()
     }
 
     auto capture = std::make_shared<Capture>(beginCapture());
+    capture->change = current;
     if (!capture->clip && !capture->work)
         return;
     m_captures.append(capture);
@@ -190,8 +234,10 @@ void ClipboardMonitor::processCaptures()
     // waits for it, so that both are stored, and looked up as duplicates, in turn.
     while (!m_captures.isEmpty() && !m_captures.first()->work) {
         const std::shared_ptr<Capture> capture = m_captures.takeFirst();
-        if (capture->clip)
+        if (capture->clip) {
+            m_clipChanges.insert(capture->clip.get(), capture->change);
             continueCapture(capture->clip);
+        }
     }
     m_processingCaptures = false;
 }
@@ -205,6 +251,8 @@ void ClipboardMonitor::continueCapture(const ClipboardItemPtr &item)
     }
 
     if (const ClipboardItemPtr existing = findExistingDuplicate(*item)) {
+        const std::optional<qint64> change =
+            m_clipChanges.contains(item.get()) ? std::optional(m_clipChanges.value(item.get())) : std::nullopt;
         drop(*item);
         existing->setCopyCount(existing->copyCount() + 1);
         // The time of the copy: a copy that waited for an image before it
@@ -221,6 +269,7 @@ void ClipboardMonitor::continueCapture(const ClipboardItemPtr &item)
             return;
         }
         setLatestItem(existing);
+        m_latestItemChange = change;
         return;
     }
 
@@ -366,6 +415,8 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
         maskIfSensitive(*item);  // rules may have changed the text
 
     setLatestItem(item);
+    m_latestItemChange = m_clipChanges.contains(item.get()) ? std::optional(m_clipChanges.take(item.get()))
+                                                            : std::nullopt;
     AnalyticsService::shared().signal(QStringLiteral("clipboardCaptured"),
                                       {{QStringLiteral("type"), ClipboardTypes::displayName(item->clipboardType())},
                                        {QStringLiteral("size"), AnalyticsService::sizeBucket(item->size())}});

@@ -48,6 +48,10 @@ public:
     explicit ClipboardMonitor(ModelContainer &modelContainer, QObject *parent = nullptr);
     ~ClipboardMonitor() override;
 
+    // While monitoring, the monitor also keeps the clipboard from emptying
+    // when the program that copied quits: it offers the newest clip again
+    // (its own write), provided that clip is what that program had put up
+    // and is neither masked nor a secret.
     void startMonitoring();
     void stopMonitoring();
     bool isMonitoring() const { return m_timer.isActive(); }
@@ -152,6 +156,7 @@ private:
     // One copy on its way from the clipboard to the store.
     struct Capture {
         quint64 serial = 0;
+        qint64 change = 0;                   // the clipboard's change count at the copy
         QList<Pasteboard::Entry> clipboard;  // what the clipboard offered
         QHash<QString, qint64> fullSizes;    // of texts read only in part
         ClipboardItem::Values base;          // the time and the source application
@@ -170,6 +175,7 @@ private:
     };
 
     void setLatestItem(const ClipboardItemPtr &item);
+    void offerLatestAgain(int attemptsLeft);
     void scheduleInternalCopyReset();
     void drop(const ClipboardItem &item);
     bool isSensitive(const ClipboardItem &item) const;
@@ -210,6 +216,12 @@ private:
     QTimer m_timer;
     ClipboardItemPtr m_latestItem;
     qint64 m_changeCount = 0;
+    // The change count of the clipboard's last contents (an owner's empty
+    // offer counts, an owner gone does not), and that of the copy that gave
+    // the latest item: equal when the latest item is what the clipboard held.
+    qint64 m_lastContentChange = -1;
+    std::optional<qint64> m_latestItemChange;
+    QHash<const ClipboardItem *, qint64> m_clipChanges;  // clips on their way, by their copy's change count
     bool m_isInternalCopy = false;
     bool m_wasPaused = false;
     bool m_saveFailureReported = false;

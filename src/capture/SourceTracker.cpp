@@ -1,11 +1,20 @@
 #include "SourceTracker.h"
 
+#include "TargetAppTracker.h"
 #include "Workspace.h"
+
+#include <QCoreApplication>
 
 std::optional<SourceApp> SourceTracker::getCurrentApp()
 {
     Workspace &workspace = Workspace::shared();
-    const std::optional<RunningApp> front = workspace.frontmostApplication();
+    std::optional<RunningApp> front = workspace.frontmostApplication();
+    // A copy made in one of the program's own windows (they take the focus
+    // here) belongs to the application they were opened for.
+    if (front && front->pid == QCoreApplication::applicationPid()) {
+        if (const std::optional<RunningApp> target = TargetAppTracker::shared().target())
+            front = target;
+    }
     if (!front)
         return std::nullopt;
     SourceApp app;

@@ -18,7 +18,8 @@ class SourceTracker
 public:
     SourceTracker() = default;
 
-    // The application in front, or nothing when there is none. Main thread only.
+    // The application in front, or nothing when there is none; while a window
+    // of this program is in front, the paste target. Main thread only.
     std::optional<SourceApp> getCurrentApp();
 
     // The icon of the application with this display name: the cached one; else

@@ -27,6 +27,7 @@ void TargetAppTracker::setupObservers()
 {
     connect(&Workspace::shared(), &Workspace::frontmostApplicationChanged, this,
             &TargetAppTracker::applicationActivated);
+    connect(&Workspace::shared(), &Workspace::windowClassChanged, this, &TargetAppTracker::windowClassChanged);
 }
 
 bool TargetAppTracker::isOwn(const RunningApp &app) const
@@ -41,6 +42,17 @@ void TargetAppTracker::applicationActivated()
     if (!app || !app->regular || isOwn(*app))
         return;
     setTarget(*app);
+}
+
+// An application that renames itself after start-up (a new WM_CLASS on the
+// same window) is named anew.
+void TargetAppTracker::windowClassChanged(quint32 window)
+{
+    if (window == 0 || window != m_targetWindow)
+        return;
+    const std::optional<RunningApp> app = Workspace::shared().applicationForWindow(window);
+    if (app && !isOwn(*app))
+        setTarget(*app);
 }
 
 void TargetAppTracker::updateTargetApp()
@@ -66,6 +78,10 @@ void TargetAppTracker::setTarget(const RunningApp &app)
     // An empty name or identifier is a missing one.
     const QString name = app.name.isEmpty() ? QString() : app.name;
     const QString id = app.identifier.isEmpty() ? QString() : app.identifier;
+    const bool sameWindow = m_target && m_target->window == app.window && m_target->pid == app.pid;
+    m_target = app;
+    if (!sameWindow)
+        Workspace::shared().watchWindow(app.window);
     if (name == m_targetAppName && id == m_targetAppBundleID && app.window == m_targetWindow)
         return;
     m_targetAppName = name;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Workspace.h"
+
 #include <QObject>
 #include <QString>
 
-struct RunningApp;
+#include <optional>
 
 // The application a paste goes to: the last regular application other than
 // this program that came to the front, with its window, so that a paste can
@@ -21,6 +23,8 @@ public:
     QString targetAppBundleID() const { return m_targetAppBundleID; }
     // The target's window (0 when unknown).
     quint32 targetWindow() const { return m_targetWindow; }
+    // The target as the workspace reported it; nothing while there is none.
+    std::optional<RunningApp> target() const { return m_target; }
 
     // Brings the target's window to the front again; false when there is none.
     bool activateTarget();
@@ -38,12 +42,14 @@ Q_SIGNALS:
 private:
     void setupObservers();
     void applicationActivated();
+    void windowClassChanged(quint32 window);
     bool isOwn(const RunningApp &app) const;
     void setTarget(const RunningApp &app);
 
     QString m_targetAppName;
     QString m_targetAppBundleID;
     quint32 m_targetWindow = 0;
+    std::optional<RunningApp> m_target;
     QString m_myBundleID;
     qint64 m_myPid = 0;
 };

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Global hotkeys grabbed on the root window. Key codes and modifiers are the
@@ -29,6 +30,10 @@ public:
     // A combination that is registered under another id is refused.
     virtual Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers) = 0;
     virtual void unregisterHotkey(int id) = 0;
+    // Runs `action` with the grabs let go, then grabs the keys again: a
+    // synthetic keystroke that is one of the hotkeys (Ctrl+Shift+V into a
+    // terminal) must reach the window in front, not this program.
+    virtual void withoutGrabs(const std::function<void()> &action) { action(); }
 
 Q_SIGNALS:
     // A registered hotkey was pressed (auto-repeat does not count).

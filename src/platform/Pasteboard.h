@@ -90,7 +90,25 @@ public:
     // Replaces the contents with the given entries; false when the clipboard
     // did not take them. A successful write raises the change count at once.
     virtual bool write(const QList<Entry> &entries) = 0;
+    // Puts the entries on the PRIMARY selection as well (what the xterm
+    // family pastes with Shift+Insert); false when it did not take them.
+    virtual bool writeSelection(const QList<Entry> &entries)
+    {
+        Q_UNUSED(entries);
+        return false;
+    }
+
+    // Takes the clipboard-manager role while `on`: an owner that quits
+    // hands its contents over first (waiting until they are read), and
+    // ownerQuit() tells when the clipboard lost its owner that way.
+    virtual void setManaging(bool on) { Q_UNUSED(on); }
+    // Whether some program serves the clipboard now.
+    virtual bool hasOwner() const { return !types().isEmpty(); }
 
 Q_SIGNALS:
     void changed();
+    // The clipboard's owner quit (or crashed) and took the contents along;
+    // nobody owns the clipboard now. Not sent for an owner that emptied it
+    // on purpose.
+    void ownerQuit();
 };

@@ -18,6 +18,8 @@ struct RunningApp {
     qint64 pid = 0;    // 0 when the window does not tell
     quint32 window = 0;  // the X window it was seen through, 0 when unknown
     bool regular = true; // an ordinary application window (not a dock, panel, tool window or desktop)
+    QString windowClass{};    // the window's WM_CLASS: class name
+    QString windowInstance{}; // and instance name
     bool operator==(const RunningApp &) const = default;
 };
 
@@ -61,8 +63,20 @@ public:
     virtual QList<InstalledApp> installedApplications() const { return {}; }
     // Asks the window manager to bring a window to the front and focus it.
     virtual bool activateWindow(quint32 window) = 0;
+    // The application of one window as it stands now; nothing once it is gone.
+    virtual std::optional<RunningApp> applicationForWindow(quint32 window) const
+    {
+        Q_UNUSED(window);
+        return std::nullopt;
+    }
+    // Reports windowClassChanged() for this window from now on (one window
+    // at a time; 0 stops).
+    virtual void watchWindow(quint32 window) { Q_UNUSED(window); }
 
 Q_SIGNALS:
     // Another application (or window) came to the front.
     void frontmostApplicationChanged();
+    // The watched window set another WM_CLASS (applications that rename
+    // themselves after start-up).
+    void windowClassChanged(quint32 window);
 };

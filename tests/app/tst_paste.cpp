@@ -68,13 +68,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("writer");
         QTest::newRow("paste of a clip") << "paste";
-        QTest::newRow("plain text of a clip") << "plain";
+        QTest::newRow("plain text of a masked clip") << "plain";
         QTest::newRow("paste stack") << "stack";
     }
     void ownWritesAreMarkedWhileTheyWrite()
     {
         QFETCH(QString, writer);
         const auto clip = storedClip(ClipboardType::richText, kRtf);
+        if (writer == u"plain")
+            clip->setMaskMode(QStringLiteral("listAndPreviews"));
         SequentialPasteManager stack(monitor.get());
         FakePasteboard source;
         source.setContents({{PasteboardType::rtf, kRtf}, {PasteboardType::string, "Bold words"}});
@@ -130,6 +132,36 @@ private Q_SLOTS:
         QCOMPARE(typesAtPaste.first(), types);
     }
 
+    // Terminals take another keystroke, past the program's own hotkeys
+    // (Ctrl+Shift+V is the plain-paste hotkey), and the xterm family pastes
+    // PRIMARY, which gets the clip too.
+    void theKeystrokeFollowsTheWindowInFront_data()
+    {
+        using Keys = KeySynthesizer::PasteKeys;
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<Keys>("keys");
+        QTest::newRow("an editor") << "Gedit" << Keys::controlV;
+        QTest::newRow("kitty") << "kitty" << Keys::controlShiftV;
+        QTest::newRow("xterm") << "XTerm" << Keys::shiftInsert;
+    }
+    void theKeystrokeFollowsTheWindowInFront()
+    {
+        QFETCH(QString, windowClass);
+        QFETCH(KeySynthesizer::PasteKeys, keys);
+        RunningApp front = ShellHarness::editor();
+        front.windowClass = windowClass;
+        h->workspace.setFront(front);
+        std::optional<bool> grabsLetGo;
+        h->keys.onPaste = [&] { grabsLetGo = h->hotkeys.grabsLetGo; };
+        PasteHelper::paste(storedClip(ClipboardType::plainText, "for the shell"), monitor.get());
+        QTRY_COMPARE(h->keys.pasteCount, 1);
+        QCOMPARE(h->keys.lastPasteKeys, keys);
+        const bool terminal = keys != KeySynthesizer::PasteKeys::controlV;
+        QCOMPARE(grabsLetGo, std::optional<bool>(terminal));
+        const QList<Pasteboard::Entry> onPrimary{{PasteboardType::string, "for the shell"}};
+        QCOMPARE(h->pasteboard.selection, terminal ? onPrimary : QList<Pasteboard::Entry>());
+    }
+
     void withoutTrustOnlyTheClipboardChanges()
     {
         h->trust.trusted = false;
@@ -176,25 +208,42 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!clipExists(clip->id()), 3000);
     }
 
-    void plainTextPasteIsTheProgramsOwnWrite()
+    // The plain text of a clip is recorded like a copy; not that of a
+    // masked or delete-after-paste clip, which must not stay behind as a new
+    // clip once the original is hidden or gone.
+    void plainTextPasteIsRecordedUnlessTheClipIsGuarded_data()
     {
-        // A delete-after-paste rich-text secret pasted as plain text: the
-        // plain string must not come back as a new clip once the secret is gone.
-        const auto clip = storedClip(ClipboardType::richText, kRtf, true);
+        QTest::addColumn<bool>("deleteAfterPaste");
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<int>("added");
+        QTest::newRow("rich text") << false << false << 1;
+        QTest::newRow("delete after paste") << true << false << -1;
+        QTest::newRow("masked") << false << true << 0;
+    }
+    void plainTextPasteIsRecordedUnlessTheClipIsGuarded()
+    {
+        QFETCH(bool, deleteAfterPaste);
+        QFETCH(bool, masked);
+        QFETCH(int, added);
+        const auto clip = storedClip(ClipboardType::richText, kRtf, deleteAfterPaste);
+        if (masked)
+            clip->setMaskMode(QStringLiteral("listAndPreviews"));
         ModelContext context(ModelContainerProvider::shared().container());
         const qint64 before = context.fetchCount<ClipboardItem>();
         ClipboardItemActions::copyUnformattedAndPaste(clip, monitor.get());
         QCOMPARE(h->pasteboard.types(), QStringList{PasteboardType::string});
         QCOMPARE(h->clipboardText(), QStringLiteral("Bold words"));
-        QVERIFY(monitor->isInternalCopy());
-        QCOMPARE(monitor->changeCount(), h->pasteboard.changeCount());
+        QCOMPARE(monitor->isInternalCopy(), deleteAfterPaste || masked);
         QTest::qWait(PasteHelper::pasteDelayMs);
         QCOMPARE(h->keys.pasteCount, 0);  // 0.2 s after the call
         QTRY_COMPARE(h->keys.pasteCount, 1);
         QTest::qWait(1500);  // past the own-write mark and the deletion
         monitor->checkClipboard();
-        QCOMPARE(context.fetchCount<ClipboardItem>(), before - 1);
-        QVERIFY(h->signalNames().isEmpty());
+        QCOMPARE(context.fetchCount<ClipboardItem>(), before + added);
+        if (added > 0)
+            QCOMPARE(monitor->latestItem()->content(), QByteArray("Bold words"));
+        // The paste itself sends no usage signal.
+        QCOMPARE(h->signalNames(), added > 0 ? QStringList{"clipboardCaptured"} : QStringList{});
     }
 
     void canCopyUnformatted_data()

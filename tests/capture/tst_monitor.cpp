@@ -53,6 +53,55 @@ private Q_SLOTS:
         QCOMPARE(previews(h.store.clips()), QStringList{"after pause"});
     }
 
+    // The clipboard's owner quits: the newest clip is offered again as the
+    // monitor's own write, but only when it is what that owner had put up.
+    void anOwnerThatQuitsLeavesTheNewestClip_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("the copy was kept") << "" << "kept copy";
+        QTest::newRow("then a copy its owner marked secret") << "secret" << "";
+        QTest::newRow("then a copy during a pause") << "pause" << "";
+        QTest::newRow("then a copy of an ignored application") << "ignored" << "";
+        QTest::newRow("the kept clip deleted since") << "deleted" << "";
+        QTest::newRow("the kept clip masked since") << "masked" << "";
+    }
+    void anOwnerThatQuitsLeavesTheNewestClip()
+    {
+        QFETCH(QString, then);
+        QFETCH(QString, left);
+        CaptureHarness h;
+        h.monitor->startMonitoring();
+        h.copyText(QStringLiteral("kept copy"));
+        QCOMPARE(h.store.clips().size(), 1);
+        if (then == u"secret") {
+            h.copy({{PasteboardType::utf8String, "hunter2"}, {PasteboardType::passwordManagerHint, "secret"}});
+        } else if (then == u"pause") {
+            UserDefaults::standard().set(QStringLiteral("monitoringPaused"), true);
+            h.copyText(QStringLiteral("during pause"));
+        } else if (then == u"ignored") {
+            UserDefaults::standard().set(QStringLiteral("ignoredAppBundleIDs"), h.editor().identifier);
+            h.copyText(QStringLiteral("from an ignored app"));
+        } else if (then == u"deleted" || then == u"masked") {
+            ModelContext context(*h.store.container);
+            const ClipboardItemPtr clip = context.find<ClipboardItem>(h.store.clips().first()->id());
+            if (then == u"deleted")
+                context.remove(clip);
+            else
+                clip->setMaskMode(QStringLiteral("listAndPreviews"));
+            context.save();
+        }
+        const int stored = int(h.store.clips().size());
+        h.pasteboard.clear();  // what the owner served is gone with it
+        Q_EMIT h.pasteboard.ownerQuit();
+        QCOMPARE(QString::fromUtf8(h.pasteboard.textData().value_or(QByteArray())), left);
+        QCOMPARE(h.monitor->isInternalCopy(), !left.isEmpty());
+        QTRY_VERIFY(!h.monitor->isInternalCopy());
+        h.monitor->checkClipboard();
+        QVERIFY(h.settle());
+        QCOMPARE(h.store.clips().size(), stored);
+    }
+
     void aRepeatedCopyCountsUp()
     {
         CaptureHarness h;

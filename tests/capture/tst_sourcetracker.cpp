@@ -3,6 +3,9 @@
 #include "ClipboardItem.h"
 #include "Fakes.h"
 #include "SourceTracker.h"
+#include "TargetAppTracker.h"
+
+#include <QCoreApplication>
 
 #include <QBuffer>
 #include <QImage>
@@ -55,6 +58,25 @@ private Q_SLOTS:
         ws.namedIcons.insert(QStringLiteral("Bare"), solid(Qt::yellow));
         SourceTracker tracker;
         QCOMPARE(centre(tracker.iconForAppName(name)), expected);
+    }
+
+    // A copy made in the program's own window (it has the focus) comes from
+    // the application the window was opened over.
+    void aCopyInTheProgramsOwnWindowComesFromThePasteTarget()
+    {
+        FakeWorkspace ws;
+        ScopedService<Workspace> installed(&ws);
+        const RunningApp editor{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), 1, 10};
+        const RunningApp own{QStringLiteral("quillbox"), QStringLiteral("Quillbox"),
+                             QCoreApplication::applicationPid(), 20};
+        ws.setFront(editor);
+        QCOMPARE(TargetAppTracker::shared().targetAppName(), QStringLiteral("Text Editor"));
+        ws.setFront(own);
+        SourceTracker tracker;
+        const std::optional<SourceApp> source = tracker.getCurrentApp();
+        QVERIFY(source);
+        QCOMPARE(source->name, QStringLiteral("Text Editor"));
+        QCOMPARE(source->bundleID, QStringLiteral("org.gnome.TextEditor"));
     }
 
     void trackerCachesButEachClipLookupIsFresh()

@@ -52,6 +52,28 @@ private Q_SLOTS:
         QCOMPARE(tracker.targetAppName().isNull(), expected.isEmpty());
     }
 
+    // A window that takes another WM_CLASS after start-up renames the target;
+    // a window that is not the target changes nothing.
+    void aTargetThatRenamesItsWindowIsNamedAgain()
+    {
+        FakeWorkspace workspace;
+        ScopedService<Workspace> ws(&workspace);
+        TargetAppTracker tracker(QStringLiteral("quillbox"), kOwnPid);
+        workspace.setFront(app("soffice", "soffice", 5));
+        QCOMPARE(tracker.targetAppName(), QStringLiteral("soffice"));
+        QCOMPARE(workspace.watched, quint32(50));
+        QSignalSpy spy(&tracker, &TargetAppTracker::targetChanged);
+
+        workspace.running = {app("libreoffice-writer", "LibreOffice Writer", 5), app("other", "Other", 6)};
+        Q_EMIT workspace.windowClassChanged(60);
+        QCOMPARE(tracker.targetAppName(), QStringLiteral("soffice"));
+        QCOMPARE(spy.count(), 0);
+        Q_EMIT workspace.windowClassChanged(50);
+        QCOMPARE(tracker.targetAppName(), QStringLiteral("LibreOffice Writer"));
+        QCOMPARE(tracker.targetAppBundleID(), QStringLiteral("libreoffice-writer"));
+        QCOMPARE(spy.count(), 1);
+    }
+
     void followsOtherApplications()
     {
         FakeWorkspace workspace;

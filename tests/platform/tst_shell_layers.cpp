@@ -2,6 +2,7 @@
 
 #include "AnalyticsService.h"
 #include "Fakes.h"
+#include "KeySynthesizer.h"
 #include "MacKeyCodes.h"
 #include "UserDefaults.h"
 #include "Updater.h"
@@ -280,7 +281,41 @@ private Q_SLOTS:
     }
 };
 
+// The paste keystroke each kind of window takes, by its WM_CLASS.
+class TestPasteKeys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pasteKeysByWindowClass_data()
+    {
+        using Keys = KeySynthesizer::PasteKeys;
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<Keys>("keys");
+        QTest::newRow("an editor") << "gedit" << "Gedit" << Keys::controlV;
+        QTest::newRow("a browser") << "Navigator" << "firefox" << Keys::controlV;
+        QTest::newRow("no class at all") << "" << "" << Keys::controlV;
+        QTest::newRow("xterm: PRIMARY with Shift+Insert") << "xterm" << "XTerm" << Keys::shiftInsert;
+        QTest::newRow("urxvt") << "urxvt" << "URxvt" << Keys::shiftInsert;
+        QTest::newRow("gnome-terminal") << "gnome-terminal-server" << "Gnome-terminal" << Keys::controlShiftV;
+        QTest::newRow("konsole") << "konsole" << "konsole" << Keys::controlShiftV;
+        QTest::newRow("kitty") << "kitty" << "kitty" << Keys::controlShiftV;
+        QTest::newRow("alacritty") << "Alacritty" << "Alacritty" << Keys::controlShiftV;
+        QTest::newRow("xfce4-terminal") << "xfce4-terminal" << "Xfce4-terminal" << Keys::controlShiftV;
+        QTest::newRow("a terminal known by its instance only") << "kitty" << "MyKitty" << Keys::controlShiftV;
+        QTest::newRow("a name that only contains a terminal's") << "notxterm" << "NotXTerm" << Keys::controlV;
+    }
+    void pasteKeysByWindowClass()
+    {
+        QFETCH(QString, instance);
+        QFETCH(QString, className);
+        QFETCH(KeySynthesizer::PasteKeys, keys);
+        QCOMPARE(KeySynthesizer::pasteKeysFor(instance, className), keys);
+    }
+};
+
 QB_TEST(TestMacKeyCodes)
+QB_TEST(TestPasteKeys)
 QB_TEST(TestAnalyticsService)
 QB_TEST(TestUpdater)
 #include "tst_shell_layers.moc"

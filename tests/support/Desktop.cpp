@@ -222,3 +222,16 @@ QString desktop::comesInFrontOf(quint64 window, quint64 below, int holdMs, int t
     }
     return problem;
 }
+
+void desktop::Fixture::send(const QByteArray &command) const
+{
+    if (m_process) {
+        m_process->write(command + '\n');
+        m_process->waitForBytesWritten(1000);
+    }
+}
+
+bool desktop::Fixture::waitForExit(int timeoutMs) const
+{
+    return m_process && waitUntil([this] { return m_process->state() == QProcess::NotRunning; }, timeoutMs);
+}

@@ -52,6 +52,10 @@ public:
     // Raises and focuses the window by title.
     bool activate() const;
     qint64 pid() const;
+    // Sends one command line ("quit", "clear") to the fixture.
+    void send(const QByteArray &command) const;
+    // Waits until the fixture has ended by itself.
+    bool waitForExit(int timeoutMs = 10000) const;
 
 private:
     std::unique_ptr<QProcess> m_process;

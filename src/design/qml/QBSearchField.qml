@@ -3,7 +3,7 @@ import Quillbox.Design
 
 // The rounded search box: magnifying glass, the text, and at the end a clear
 // button while there is text, else the shortcut's keycap when one is given.
-// Return emits submitted().
+// Return emits submitted() with the keyboard modifiers held.
 FocusScope {
     id: root
 
@@ -14,7 +14,7 @@ FocusScope {
     property string shortcut
     // Text is selected in the field.
     readonly property bool hasSelectedText: input.selectedText !== ""
-    signal submitted()
+    signal submitted(int modifiers)
     // Every key press, before the field acts on it: a handler that accepts
     // the event keeps it from the field.
     signal keyPressed(var event)
@@ -57,8 +57,8 @@ FocusScope {
             selectedTextColor: QB.text
             selectByMouse: true
             Keys.onPressed: (event) => root.keyPressed(event)
-            Keys.onReturnPressed: root.submitted()
-            Keys.onEnterPressed: root.submitted()
+            Keys.onReturnPressed: (event) => root.submitted(event.modifiers)
+            Keys.onEnterPressed: (event) => root.submitted(event.modifiers)
             Text {
                 anchors.fill: parent
                 visible: input.text === "" && input.preeditText === ""

@@ -54,6 +54,11 @@ public:
         return std::nullopt;
     }
     bool write(const QList<Entry> &entries) override;
+    bool writeSelection(const QList<Entry> &entries) override
+    {
+        selection = entries;
+        return true;
+    }
 
     // What another application would do: replace the contents.
     void setContents(const QList<Entry> &entries);
@@ -68,6 +73,7 @@ public:
     std::function<void()> duringWrite;
     QStringList readTypes;       // every type read through data(), in order
     QHash<QString, qint64> fullSizes;  // texts whose read stopped at the limit
+    QList<Entry> selection;      // what writeSelection() put up
 
 private:
     QList<Entry> m_entries;
@@ -90,6 +96,14 @@ public:
     }
     QList<InstalledApp> installedApplications() const override { return installed; }
     bool activateWindow(quint32 window) override;
+    std::optional<RunningApp> applicationForWindow(quint32 window) const override
+    {
+        for (const RunningApp &app : running)
+            if (app.window == window)
+                return app;
+        return std::nullopt;
+    }
+    void watchWindow(quint32 window) override { watched = window; }
 
     // Brings `app` to the front (and into the running list) and says so.
     void setFront(const std::optional<RunningApp> &app);
@@ -102,6 +116,7 @@ public:
     QHash<QString, QString> appNames;    // installed applications' names by identifier
     QList<InstalledApp> installed;       // what installedApplications() lists
     QList<quint32> activated;            // windows asked to come to the front
+    quint32 watched = 0;                 // the window watchWindow() named
 };
 
 class FakeHotkeyService final : public HotkeyService
@@ -114,6 +129,13 @@ public:
     };
     Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers) override;
     void unregisterHotkey(int id) override { registrations.remove(id); }
+    void withoutGrabs(const std::function<void()> &action) override
+    {
+        grabsLetGo = true;
+        action();
+        grabsLetGo = false;
+    }
+    bool grabsLetGo = false;  // inside withoutGrabs()
     // What the user's key press would do: fires the hotkey registered for
     // the combination, if any.
     bool pressKeys(quint32 keyCode, quint32 modifiers)
@@ -134,9 +156,10 @@ public:
 class FakeKeySynthesizer final : public KeySynthesizer
 {
 public:
-    bool sendPaste() override
+    bool sendPaste(PasteKeys keys = PasteKeys::controlV) override
     {
         ++pasteCount;
+        lastPasteKeys = keys;
         if (onPaste)
             onPaste();
         return succeed;
@@ -149,6 +172,7 @@ public:
         return succeed;
     }
     int pasteCount = 0;
+    PasteKeys lastPasteKeys = PasteKeys::controlV;
     int copyCount = 0;
     bool succeed = true;
     std::function<void()> onPaste;

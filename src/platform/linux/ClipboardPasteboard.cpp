@@ -1,5 +1,6 @@
 #include "Diagnostics.h"
 #include "Pasteboard.h"
+#include "XClipboardManager.h"
 #include "XSelectionReader.h"
 
 #include <QClipboard>
@@ -43,10 +44,18 @@ public:
             else
                 m_entries = localEntries();
         }
+        if (m_readsX) {
+            m_manager = new XClipboardManager([this] { return m_pending > 0; }, this);
+            connect(m_manager, &XClipboardManager::ownerQuit, this, &Pasteboard::ownerQuit);
+            // The role goes before the program's own clipboard does.
+            connect(qApp, &QCoreApplication::aboutToQuit, m_manager, &XClipboardManager::stop);
+        }
     }
 
     ~ClipboardPasteboard() override
     {
+        if (m_manager)
+            m_manager->stop();
         ++*m_generation;
         m_pool.waitForDone();
     }
@@ -106,6 +115,30 @@ public:
         ++m_pending;
         publish(entries);
         return true;
+    }
+
+    void setManaging(bool on) override
+    {
+        if (!m_manager)
+            return;
+        if (on)
+            m_manager->start();
+        else
+            m_manager->stop();
+    }
+
+    bool hasOwner() const override { return m_manager ? m_manager->clipboardHasOwner() : Pasteboard::hasOwner(); }
+
+    bool writeSelection(const QList<Entry> &entries) override
+    {
+        auto *cb = QGuiApplication::clipboard();
+        if (!cb || !cb->supportsSelection())
+            return false;
+        auto *md = new QMimeData;
+        for (const Entry &e : entries)
+            md->setData(e.first, e.second);
+        cb->setMimeData(md, QClipboard::Selection);
+        return cb->ownsSelection() || !m_readsX;
     }
 
 private:
@@ -191,6 +224,7 @@ private:
     qint64 m_changeCount = 0;
     qint64 m_pending = 0;
     const QMimeData *m_ownData = nullptr;  // what our last write put up (owned by QClipboard)
+    XClipboardManager *m_manager = nullptr;
     bool m_readsX = false;
     bool m_writing = false;
 };

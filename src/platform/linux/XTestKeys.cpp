@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
 constexpr quint32 kControlL = 0xffe3;
+constexpr quint32 kShiftL = 0xffe1;
+constexpr quint32 kInsert = 0xff63;
 constexpr quint32 kLetterV = 0x76;
 constexpr quint32 kLetterC = 0x63;
 
@@ -22,23 +25,40 @@ bool xtestPresent(XConnection *x)
     return ext && ext->present;
 }
 
-// Control+V and Control+C through the XTest extension, into whichever window
+// Paste and copy chords through the XTest extension, into whichever window
 // has the keyboard focus.
 class XTestKeySynthesizer final : public KeySynthesizer
 {
 public:
-    bool sendPaste() override { return sendControlChord(kLetterV); }
-    bool sendCopy() override { return sendControlChord(kLetterC); }
+    bool sendPaste(PasteKeys keys) override
+    {
+        switch (keys) {
+        case PasteKeys::controlShiftV:
+            return sendChord({kControlL, kShiftL}, kLetterV);
+        case PasteKeys::shiftInsert:
+            return sendChord({kShiftL}, kInsert);
+        case PasteKeys::controlV:
+            break;
+        }
+        return sendChord({kControlL}, kLetterV);
+    }
+    bool sendCopy() override { return sendChord({kControlL}, kLetterC); }
 
 private:
-    bool sendControlChord(quint32 letter)
+    bool sendChord(std::initializer_list<quint32> modifierKeysyms, quint32 keysym)
     {
         XConnection *x = XConnection::shared();
         if (!xtestPresent(x))
             return false;
-        const auto control = x->keycodesForKeysym(kControlL);
-        const auto key = x->keycodesForKeysym(letter);
-        if (control.isEmpty() || key.isEmpty())
+        QList<xcb_keycode_t> modifiers;
+        for (quint32 modifier : modifierKeysyms) {
+            const auto codes = x->keycodesForKeysym(modifier);
+            if (codes.isEmpty())
+                return false;
+            modifiers.append(codes.first());
+        }
+        const auto key = x->keycodesForKeysym(keysym);
+        if (key.isEmpty())
             return false;
         xcb_connection_t *c = x->connection();
 
@@ -51,10 +71,12 @@ private:
         for (xcb_keycode_t code : std::as_const(held))
             fake(c, x->root(), XCB_KEY_RELEASE, code);
 
-        fake(c, x->root(), XCB_KEY_PRESS, control.first());
+        for (xcb_keycode_t code : std::as_const(modifiers))
+            fake(c, x->root(), XCB_KEY_PRESS, code);
         fake(c, x->root(), XCB_KEY_PRESS, key.first());
         fake(c, x->root(), XCB_KEY_RELEASE, key.first());
-        fake(c, x->root(), XCB_KEY_RELEASE, control.first());
+        for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
+            fake(c, x->root(), XCB_KEY_RELEASE, *it);
         // Wait until the server has taken the events, so they precede whatever
         // the program does next.
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));

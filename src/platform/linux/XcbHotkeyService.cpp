@@ -69,6 +69,25 @@ public:
         m_x->flush();
     }
 
+    void withoutGrabs(const std::function<void()> &action) override
+    {
+        if (!m_x) {
+            action();
+            return;
+        }
+        for (const Hotkey &hotkey : std::as_const(m_hotkeys))
+            ungrab(hotkey);
+        m_x->flush();
+        action();
+        // The keystroke went past the server before the grabs come back
+        // (the synthesizer waits for that); a grab another program took
+        // meanwhile stays its own.
+        for (auto it = m_hotkeys.begin(); it != m_hotkeys.end(); ++it)
+            if (!it->tap)
+                grab(*it);
+        m_x->flush();
+    }
+
 private:
     struct Hotkey {
         quint32 keyCode;

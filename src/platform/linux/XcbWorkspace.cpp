@@ -152,6 +152,28 @@ public:
         return !error;
     }
 
+    std::optional<RunningApp> applicationForWindow(quint32 window) const override
+    {
+        if (!ok() || !window)
+            return std::nullopt;
+        return appForWindow(window);
+    }
+
+    void watchWindow(quint32 window) override
+    {
+        if (!ok())
+            return;
+        // Event masks are per connection: this changes what we hear only.
+        // Selected again for the same id: X reuses the ids of windows gone.
+        const uint32_t none = 0, property = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        if (m_watched && m_watched != m_root && m_watched != window)
+            xcb_change_window_attributes(m_c, m_watched, XCB_CW_EVENT_MASK, &none);
+        m_watched = window;
+        if (window && window != m_root)
+            xcb_change_window_attributes(m_c, window, XCB_CW_EVENT_MASK, &property);
+        xcb_flush(m_c);
+    }
+
 private:
     bool ok() const { return m_ok && !xcb_connection_has_error(m_c); }
 
@@ -159,16 +181,21 @@ private:
     {
         m_drainScheduled = false;
         bool activeChanged = false;
+        bool classChanged = false;
         while (xcb_generic_event_t *e = xcb_poll_for_event(m_c)) {
             if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
                 auto *p = reinterpret_cast<xcb_property_notify_event_t *>(e);
                 if (p->window == m_root && p->atom == m_activeWindow)
                     activeChanged = true;
+                else if (m_watched && p->window == m_watched && p->atom == XCB_ATOM_WM_CLASS)
+                    classChanged = true;
             }
             std::free(e);
         }
         if (xcb_connection_has_error(m_c))
             m_notifier->setEnabled(false);
+        if (classChanged)
+            Q_EMIT windowClassChanged(m_watched);
         if (activeChanged)
             Q_EMIT frontmostApplicationChanged();
     }
@@ -227,6 +254,8 @@ private:
             instance = parts.size() > 0 ? QString::fromUtf8(parts[0]) : QString();
             className = parts.size() > 1 ? QString::fromUtf8(parts[1]) : QString();
         }
+        app.windowClass = className;
+        app.windowInstance = instance;
         if (pidReply && pidReply->format == 32 && xcb_get_property_value_length(pidReply.get()) >= 4)
             app.pid = *static_cast<const uint32_t *>(xcb_get_property_value(pidReply.get()));
 
@@ -291,6 +320,7 @@ private:
     xcb_atom_t m_activeWindow = XCB_ATOM_NONE, m_clientList = XCB_ATOM_NONE, m_pid = XCB_ATOM_NONE,
                m_icon = XCB_ATOM_NONE, m_type = XCB_ATOM_NONE, m_typeNormal = XCB_ATOM_NONE,
                m_typeDialog = XCB_ATOM_NONE, m_state = XCB_ATOM_NONE, m_skipTaskbar = XCB_ATOM_NONE;
+    xcb_window_t m_watched = XCB_NONE;
     QSocketNotifier *m_notifier = nullptr;
     bool m_ok = false;
     mutable bool m_drainScheduled = false;

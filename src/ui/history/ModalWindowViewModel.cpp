@@ -334,7 +334,7 @@ bool ModalWindowViewModel::takesKeyFromSearchField(int key, int modifiers, bool 
     return mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_C;
 }
 
-void ModalWindowViewModel::pasteSelectedFromSearch()
+void ModalWindowViewModel::pasteSelectedFromSearch(int modifiers)
 {
     if (!m_history)
         return;
@@ -345,8 +345,13 @@ void ModalWindowViewModel::pasteSelectedFromSearch()
     }
     if (m_multiSelectMode)
         return;
-    if (const ClipboardItemPtr selected = m_history->selectedItem())
-        paste(selected);
+    // Shift+Return: as plain text, as from the list.
+    if (const ClipboardItemPtr selected = m_history->selectedItem()) {
+        if (Qt::KeyboardModifiers(modifiers) & Qt::ShiftModifier)
+            pastePlain(selected);
+        else
+            paste(selected);
+    }
 }
 
 // ---- navigation and paging ----

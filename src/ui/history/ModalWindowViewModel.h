@@ -173,8 +173,8 @@ public:
     // Ctrl+C while no text is selected there, Ctrl+Backspace while the field
     // is empty, and the others always.
     Q_INVOKABLE bool takesKeyFromSearchField(int key, int modifiers, bool hasSelectedText, bool isEmpty) const;
-    // Return in the search field.
-    Q_INVOKABLE void pasteSelectedFromSearch();
+    // Return in the search field (with Shift: as plain text).
+    Q_INVOKABLE void pasteSelectedFromSearch(int modifiers = 0);
 
     // ---- navigation and paging ----
     // +1 down, -1 up, among the shown clips; near the end the page grows.

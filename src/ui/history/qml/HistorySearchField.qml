@@ -18,7 +18,7 @@ QBSearchField {
     text: field.model.history.searchQuery
 
     onTextChanged: if (text !== field.model.history.searchQuery) field.model.history.searchQuery = text
-    onSubmitted: field.model.pasteSelectedFromSearch()
+    onSubmitted: (modifiers) => field.model.pasteSelectedFromSearch(modifiers)
     onKeyPressed: (event) => {
         if (field.model.takesKeyFromSearchField(event.key, event.modifiers, field.hasSelectedText, field.text === ""))
             event.accepted = field.model.handleKey(event.key, event.modifiers, event.nativeScanCode)

@@ -1,0 +1,256 @@
+#include "Desktop.h"
+#include "HistoryDesktopTest.h"
+#include "QuickItems.h"
+#include "TestSupport.h"
+
+#include "ClipboardItem.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "ModelContext.h"
+#include "TargetAppTracker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+// The running program and the applications it pastes into: a terminal, an
+// application that renames its window after start-up, copies made in the
+// history window, and programs that quit while they own the clipboard.
+class TestPasteTargetsDesktop : public HistoryDesktopTest
+{
+    Q_OBJECT
+
+    // The stored clips, newest first, as a fresh context reads them.
+    QList<ClipboardItemPtr> storedClips() const
+    {
+        ModelContext context(*delegate->modelContainer());
+        FetchDescriptor<ClipboardItem> all;
+        all.sortBy = {SortDescriptor(ClipboardItem::Fields::timestamp, SortDescriptor::Reverse)};
+        return context.fetch(all);
+    }
+    int storedCount() const { return int(storedClips().size()); }
+
+    using Entries = QList<QPair<QString, QByteArray>>;
+
+    // Another program copies; waits until the store holds one clip more.
+    bool copyElsewhere(const Entries &entries)
+    {
+        const int before = storedCount();
+        desktop::Fixture owner({{}, {}, entries});
+        return owner.started() && desktop::waitUntil([&] { return storedCount() == before + 1; }, 10000);
+    }
+
+    // The hotkey opens the window over the application in front; typing
+    // narrows the list to the clip to use.
+    bool openAndFind(const QString &query)
+    {
+        if (!pressHotkey())
+            return false;
+        if (!desktop::waitUntil([&] { return panel()->isVisible() && panel()->isActive() && window()->searchFocused(); }))
+            return false;
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        desktop::xdotool({"type", "--delay", "20", query});
+        // The selection moves onto what the search found.
+        return desktop::waitUntil([&] {
+            const ClipboardItemPtr selected = history->selectedItem();
+            return history->searchQuery() == query && selected
+                   && selected->getContentAsString().value_or(QString()).contains(query);
+        });
+    }
+
+    static bool activateWindowNamed(const QString &title)
+    {
+        return desktop::waitUntil([&] {
+            return desktop::xdotool({"search", "--sync", "--name", "^" + title + "$", "windowactivate", "--sync"})
+                       .exitCode
+                   == 0;
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // An installed office suite that names its window "soffice" first.
+        const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+        QVERIFY(QDir().mkpath(applications));
+        QFile entry(applications + QStringLiteral("/libreoffice-writer.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=LibreOffice Writer\nExec=true\n"
+                    "StartupWMClass=libreoffice-writer\n");
+        entry.close();
+
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        QTRY_VERIFY(window());
+    }
+    void cleanupTestCase()
+    {
+        terminate();
+    }
+
+    // xterm pastes with Shift+Insert, and from PRIMARY: Return in the
+    // history window lands the clip in the shell xterm runs.
+    void pasteIntoXtermArrivesInTheProgramItRuns()
+    {
+        QVERIFY(copyElsewhere({{"text/plain", "echo from the history"}}));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("typed"));
+        QProcess xterm;
+        // Without line editing the shell's reader gets each byte as it comes.
+        xterm.start(QStringLiteral("xterm"), {"-T", "Terminal Target", "-e", "sh", "-c",
+                                              "stty -icanon -echo; exec cat > '" + file + "'"});
+        QVERIFY(xterm.waitForStarted(5000));
+        QVERIFY(activateWindowNamed(QStringLiteral("Terminal Target")));
+        QTRY_VERIFY(!panel()->isVisible());
+        QTRY_COMPARE(TargetAppTracker::shared().target().value_or(RunningApp{}).windowClass, QStringLiteral("XTerm"));
+
+        QVERIFY(openAndFind(QStringLiteral("echo from")));
+        desktop::xdotool({"key", "Return"});
+        QTRY_VERIFY(!panel()->isVisible());
+        const auto typed = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QVERIFY2(desktop::waitUntil([&] { return typed() == "echo from the history"; }), typed().toHex().constData());
+        xterm.kill();
+        xterm.waitForFinished(3000);
+    }
+
+    // Plain text copied in the history window (Ctrl+Shift+C) is a copy from
+    // the application the window was opened over, not from Quillbox.
+    void plainTextCopiedInTheWindowComesFromTheTarget()
+    {
+        QVERIFY(copyElsewhere({{"text/rtf", "{\\rtf1\\ansi {\\b bold} copy}"}, {"text/plain", "bold copy"}}));
+        desktop::Fixture target({"Copy Target", "qbcopytarget", {}});
+        QVERIFY(target.started());
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }));
+        QTRY_VERIFY(!panel()->isVisible());
+        QTRY_VERIFY(TargetAppTracker::shared().target().has_value()
+                    && TargetAppTracker::shared().target()->pid == target.pid());
+        const QString targetName = TargetAppTracker::shared().targetAppName();
+        QVERIFY(!targetName.isEmpty());
+
+        QVERIFY(openAndFind(QStringLiteral("bold copy")));
+        QCOMPARE(window()->history()->selectedItem()->type(), QStringLiteral("richText"));
+        const int before = storedCount();
+        desktop::xdotool({"key", "ctrl+shift+c"});
+        QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
+        const ClipboardItemPtr copied = storedClips().first();
+        QCOMPARE(copied->type(), QStringLiteral("plainText"));
+        QCOMPARE(copied->content(), QByteArray("bold copy"));
+        QCOMPARE(copied->sourceAppName(), std::optional<QString>(targetName));
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+
+    // Shift+Return pastes a rich clip as plain text, and that plain text is
+    // recorded like any copy; the plain-paste hotkey is not (the end-to-end
+    // test of the program sees to that).
+    void plainPasteOfARichClipIsRecorded()
+    {
+        QVERIFY(copyElsewhere({{"text/rtf", "{\\rtf1\\ansi {\\i slanted} words}"}, {"text/plain", "slanted words"}}));
+        desktop::Fixture target({"Plain Target", "qbplaintarget", {}});
+        QVERIFY(target.started());
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }));
+        QTRY_VERIFY(!panel()->isVisible());
+
+        QVERIFY(openAndFind(QStringLiteral("slanted")));
+        QCOMPARE(window()->history()->selectedItem()->type(), QStringLiteral("richText"));
+        const int before = storedCount();
+        desktop::xdotool({"key", "shift+Return"});
+        QTRY_VERIFY(!panel()->isVisible());
+        QVERIFY2(target.waitForText(QStringLiteral("slanted words")), qPrintable(target.text()));
+        QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
+        const ClipboardItemPtr recorded = storedClips().first();
+        QCOMPARE(recorded->type(), QStringLiteral("plainText"));
+        QCOMPARE(recorded->content(), QByteArray("slanted words"));
+        // Once, not again after the own-write mark is gone.
+        QVERIFY(!desktop::waitUntil([&] { return storedCount() != before + 1; }, 1500));
+    }
+
+    // An application that renames its window after start-up (LibreOffice
+    // starts as "soffice") is named from the desktop entry of its new name.
+    void aTargetThatRenamesItsWindowIsNamedAfterItsDesktopEntry()
+    {
+        desktop::Fixture office({"Office Document", "soffice", {}});
+        QVERIFY(office.started());
+        QVERIFY(desktop::waitUntil([&] { return office.activate(); }));
+        QTRY_VERIFY(!panel()->isVisible());
+        QTRY_VERIFY(TargetAppTracker::shared().target().has_value()
+                    && TargetAppTracker::shared().target()->pid == office.pid());
+        QVERIFY(!TargetAppTracker::shared().targetAppName().contains(QStringLiteral("LibreOffice")));
+
+        QCOMPARE(desktop::xdotool({"search", "--name", "^Office Document$", "set_window", "--classname",
+                                   "libreoffice-writer", "--class", "libreoffice-writer"})
+                     .exitCode,
+                 0);
+
+        QVERIFY(openAndFind(QStringLiteral("slanted")));
+        // What the window's paste button says (its widest layout names the target).
+        const auto pasteTitles = [&] {
+            QStringList titles;
+            if (QQuickItem *bar = findItem(root(), QStringLiteral("actionBar")))
+                for (QQuickItem *button : bar->findChildren<QQuickItem *>(QStringLiteral("pasteButton")))
+                    titles.append(button->property("text").toString());
+            return titles;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(pasteTitles().contains(QStringLiteral("Paste to LibreOffice W…")),
+                                  qPrintable(pasteTitles().join(u'|')), 5000);
+        QCOMPARE(TargetAppTracker::shared().targetAppName(), QStringLiteral("LibreOffice Writer"));
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+
+    // A program that quits while it owns the clipboard leaves the newest
+    // clip behind, offered by Quillbox and not stored twice; a secret, or a
+    // clipboard its owner emptied on purpose, stays gone.
+    void aProgramThatQuitsLeavesTheNewestClip_data()
+    {
+        QTest::addColumn<Entries>("entries");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("clearFirst");
+        QTest::addColumn<QByteArray>("left");
+        QTest::newRow("a copy") << Entries{{"text/plain", "left behind"}} << true << false
+                                << QByteArray("left behind");
+        QTest::newRow("a password manager's secret")
+            << Entries{{"text/plain", "hunter2-secret"},
+                                                  {"x-kde-passwordManagerHint", "secret"}}
+            << false << false << QByteArray();
+        QTest::newRow("emptied by its owner first")
+            << Entries{{"text/plain", "short lived"}} << true << true << QByteArray();
+    }
+    void aProgramThatQuitsLeavesTheNewestClip()
+    {
+        QFETCH(Entries, entries);
+        QFETCH(bool, stored);
+        QFETCH(bool, clearFirst);
+        QFETCH(QByteArray, left);
+        const int before = storedCount();
+        desktop::Fixture owner({{}, {}, entries});
+        QVERIFY(owner.started());
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), entries.first().second, 5000);
+        if (stored)
+            QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
+        else
+            QVERIFY(!desktop::waitUntil([&] { return storedCount() != before; }, 1500));
+        if (clearFirst) {
+            owner.send("clear");
+            QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), QByteArray(), 5000);
+        }
+        owner.send("quit");
+        // The owner hands its contents over before it goes, and is answered at once.
+        QVERIFY(owner.waitForExit(4000));
+        if (!left.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), left, 5000);
+        else
+            QVERIFY(!desktop::waitUntil([] { return !desktop::xclipGet().isEmpty(); }, 1500));
+        // Offered as Quillbox's own write: no clip more.
+        QVERIFY(!desktop::waitUntil([&] { return storedCount() != before + int(stored); }, 1500));
+    }
+};
+
+QB_DESKTOP_TEST(TestPasteTargetsDesktop)
+#include "tst_paste_targets_desktop.moc"
