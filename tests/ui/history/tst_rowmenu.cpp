@@ -274,10 +274,11 @@ private Q_SLOTS:
         QTRY_COMPARE(h.keys.pasteCount, 1);
         QCOMPARE(h.closes, 0);
         QCOMPARE(h.vm->selectedItemId(), selected);
-        // The program's own write: nothing new is stored.
+        // A paste is the program's own write: nothing new is stored; the
+        // plain text of an unformatted paste is recorded like a copy.
         h.monitor->checkClipboard();
         QVERIFY(h.settle());
-        QCOMPARE(h.store.clips().size(), 4);
+        QCOMPARE(h.store.clips().size(), unformatted ? 5 : 4);
     }
 
     void openInBrowserOpensOnlyWebAddresses_data()
