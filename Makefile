@@ -1,11 +1,19 @@
 # Quillbox: `make run` sets up, builds and starts the program; `make test`
-# sets up, builds and runs every test; `make bench` runs the benchmarks.
+# sets up, builds and runs every test; `make bench` runs the benchmarks;
+# `make test-asan` builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# (in build-asan) and runs the desktop tests with them.
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+ASAN_BUILD ?= build-asan
+# Qt and the C library keep caches for the process's life: leaks are not
+# reported. Freed memory is filled, so that code outside the sanitized build
+# (Qt's own) that reads a deleted object stops at once, with its stack.
+ASAN_OPTIONS ?= detect_leaks=0:max_free_fill_size=4096:free_fill_byte=190
+UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test bench test-asan clean
 
 all: build
 
@@ -33,5 +41,13 @@ test: build
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target run_benchmarks
 
+$(ASAN_BUILD)/build.ninja:
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Asan $(CMAKE_FLAGS)
+
+test-asan: setup $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target desktop_tests
+	ASAN_OPTIONS=$(ASAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
+	  ctest --test-dir $(ASAN_BUILD) -L desktop --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -78,6 +78,7 @@ function(qb_test_suite name)
       endif()
       if(CMAKE_MATCH_2)
         add_test(NAME ${test} COMMAND ${wrapper} "${QB_WITH_XVFB}" $<TARGET_FILE:${exe}> ${cls})
+        set_property(GLOBAL APPEND PROPERTY QB_DESKTOP_TEST_TARGETS ${exe})
         set_tests_properties(${test} PROPERTIES LABELS desktop TIMEOUT 600
           ENVIRONMENT "QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin")
       elseif(wrapper)
@@ -128,10 +129,17 @@ function(qb_qml_module target)
   list(APPEND deps ${ARG_DEPENDENCIES})
   list(REMOVE_DUPLICATES deps)
   string(REPLACE "." "/" uri_path "${ARG_URI}")
+  # The sanitizer build leaves the QML to Qt's engine: the C++ compiled from it
+  # is Qt's own code (nothing for the sanitizers) and some 40 % of the steps.
+  set(cachegen "")
+  if(CMAKE_BUILD_TYPE STREQUAL "Asan")
+    set(cachegen NO_CACHEGEN)
+  endif()
   qt_add_qml_module(${target}
     URI ${ARG_URI}
     VERSION 1.0
     NO_PLUGIN
+    ${cachegen}
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${uri_path}"
     DEPENDENCIES ${deps}
