@@ -201,11 +201,20 @@ Item {
                     font: QB.systemFont(11)
                     color: QB.text3
                 }
-                Repeater {
-                    model: row.tags.slice(0, 2)
-                    delegate: QBTagPill {
-                        required property string modelData
-                        tag: modelData
+                // Made anew whenever the row's tags are read again: the pills sit
+                // in a Row, which lets go of a removed pill at once (in this
+                // nested layout it would be read after its deletion).
+                Row {
+                    objectName: "tagPills"
+                    visible: row.tags.length > 0
+                    spacing: 5
+
+                    Repeater {
+                        model: row.tags.slice(0, 2)
+                        delegate: QBTagPill {
+                            required property string modelData
+                            tag: modelData
+                        }
                     }
                 }
                 Row {

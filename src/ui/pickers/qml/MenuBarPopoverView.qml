@@ -141,13 +141,24 @@ Rectangle {
                 font: QB.systemFont(12)
                 color: QB.text3
             }
-            Repeater {
-                model: root.model.rows
-                delegate: PopoverRow {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 48
-                    onPointerMoved: position => root.model.pointerMoved(index, position)
-                    onClicked: root.model.pasteRow(index)
+            // The rows come and go with the search: they sit in a Column, which
+            // lets go of a removed row at once. Directly in this nested layout,
+            // a removed row stays in the layout's item list until its next
+            // polish, and a resize of the window before that (the popover
+            // follows its height) reads the row after it was deleted.
+            Column {
+                id: rowList
+                objectName: "rows"
+                Layout.fillWidth: true
+
+                Repeater {
+                    model: root.model.rows
+                    delegate: PopoverRow {
+                        width: rowList.width
+                        height: 48
+                        onPointerMoved: position => root.model.pointerMoved(index, position)
+                        onClicked: root.model.pasteRow(index)
+                    }
                 }
             }
             Item {

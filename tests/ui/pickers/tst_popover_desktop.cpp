@@ -1,0 +1,175 @@
+#include "Desktop.h"
+#include "QuickItems.h"
+#include "TestSupport.h"
+#include "ViewModules.h"
+
+#include "AppDelegate.h"
+#include "ClipboardItem.h"
+#include "HistoryWindow.h"
+#include "MenuBarPopoverViewModel.h"
+#include "ModelContainer.h"
+#include "ModelContext.h"
+#include "Panels.h"
+#include "PickerViews.h"
+#include "UserDefaults.h"
+
+#include <QProcess>
+
+// The program as the user starts it, with other applications' windows in
+// front: the history window shown at launch is closed with Escape, the tray
+// popover is opened and searched, the hotkey toggles the history window;
+// over and over, the program stays up and the popover is as high as what it
+// lists.
+class TestPopoverSearchDesktop : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<desktop::Fixture> target;
+    QProcess terminal;
+    QProcess tray;
+    QPoint trayIcon;
+
+    PopoverPanel *popover() const { return delegate->statusPopover(); }
+    MenuBarPopoverViewModel *popoverModel() const
+    {
+        QQuickItem *view = popover() ? popover()->view() : nullptr;
+        return view ? view->property("model").value<MenuBarPopoverViewModel *>() : nullptr;
+    }
+    QQuickItem *popoverItem(const QString &name) const
+    {
+        return popover() ? findItem(popover()->rootItem(), name) : nullptr;
+    }
+    bool popoverShows(const QString &name) const
+    {
+        QQuickItem *item = popoverItem(name);
+        return item && item->isVisible();
+    }
+    // The window in front, by title (the focus goes back there when a panel closes).
+    static bool inFront(const QString &title)
+    {
+        return desktop::waitUntil(
+            [&] { return desktop::xdotool({"getactivewindow", "getwindowname"}).out.trimmed() == title.toUtf8(); },
+            10000);
+    }
+    static bool key(const QString &keys)
+    {
+        return desktop::xdotool({"key", "--clearmodifiers", keys}).exitCode == 0;
+    }
+    void storeClips()
+    {
+        ModelContext context(*delegate->modelContainer());
+        const QDateTime now = QDateTime::currentDateTime();
+        const QStringList texts{"charlie three", "bravo two", "alpha one"};
+        for (int i = 0; i < texts.size(); ++i) {
+            ClipboardItem::Values v;
+            v.timestamp = now.addSecs(-60 * (texts.size() - i));
+            v.content = texts[i].toUtf8();
+            v.preview = texts[i];
+            v.size = v.content.size();
+            // Tags: the history window's rows show them.
+            v.tags = {QStringLiteral("work"), QStringLiteral("later")};
+            context.insert(std::make_shared<ClipboardItem>(v));
+        }
+        context.save();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A tray on screen, for the program's icon.
+        tray.start(QStringLiteral(QB_TRAY_HOST), {});
+        QVERIFY(desktop::waitUntil([&] { return tray.canReadLine(); }, 10000));
+        QCOMPARE(tray.readLine().trimmed(), QByteArray("READY"));
+
+        // Other applications' windows are open when the program starts.
+        terminal.start(QStringLiteral("xterm"), {"-title", "Terminal In Front", "-geometry", "80x24+40+40"});
+        QVERIFY(terminal.waitForStarted(5000));
+        target = std::make_unique<desktop::Fixture>(desktop::Fixture::Options{"Writer In Front", "qbwriter", {}});
+        QVERIFY(target->started());
+        QVERIFY(desktop::waitUntil([&] { return target->activate(); }, 10000));
+
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        testsupport::registerViewModules();
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+        delegate->setView(AppDelegate::View::Popover, PickerViews::popover());
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
+        QVERIFY(delegate->statusItem());
+        QVERIFY(desktop::waitUntil([&] { return tray.canReadLine(); }, 10000));
+        const QList<QByteArray> docked = tray.readLine().trimmed().split(' ');
+        QCOMPARE(docked.value(0), QByteArray("DOCKED"));
+        trayIcon = QPoint(docked.value(1).toInt(), docked.value(2).toInt());
+        storeClips();
+    }
+    void cleanupTestCase()
+    {
+        delegate->applicationWillTerminate();
+        delegate.reset();
+        target.reset();
+        terminal.kill();
+        terminal.waitForFinished(3000);
+        tray.kill();
+        tray.waitForFinished(3000);
+    }
+
+    void escapeTraySearchAndHotkeyOverAndOver()
+    {
+        // The history window shown at launch, closed with Escape.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isExposed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), 10000);
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY(!delegate->modalWindow()->isVisible());
+        QVERIFY(inFront(QStringLiteral("Writer In Front")));
+
+        for (int round = 1; round <= 8; ++round) {
+            const QByteArray at = "round " + QByteArray::number(round);
+
+            // A click on the tray icon.
+            QCOMPARE(desktop::xdotool({"mousemove", QString::number(trayIcon.x()),
+                                       QString::number(trayIcon.y()), "click", "1"})
+                         .exitCode,
+                     0);
+            QTRY_VERIFY_WITH_TIMEOUT(popover() && popover()->isExposed(), 10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(popover()->isActive(), at, 10000);
+            QTRY_VERIFY(popoverModel());
+            QTRY_COMPARE(popoverModel()->rows()->count(), 3);
+            // 380 wide; 133 of chrome and three rows of 48.
+            QTRY_COMPARE(popover()->size(), QSize(380, 133 + 3 * 48));
+
+            // Typing searches; nothing matches.
+            QCOMPARE(desktop::xdotool({"type", "--delay", "30", "zzz"}).exitCode, 0);
+            QTRY_COMPARE_WITH_TIMEOUT(popoverModel()->searchText(), QStringLiteral("zzz"), 5000);
+            QTRY_VERIFY(popoverShows(QStringLiteral("emptyText")));
+            QCOMPARE(popoverItem(QStringLiteral("emptyText"))->property("text").toString(), QStringLiteral("No results"));
+            QVERIFY(!popoverShows(QStringLiteral("popoverRow0")));
+            QVERIFY2(popover()->isVisible() && popover()->isActive(), at);
+            // 161 of chrome with the search, 64 for "No results".
+            QTRY_COMPARE(popover()->size(), QSize(380, 161 + 64));
+
+            // Escape clears the search, a second one closes the popover.
+            QVERIFY(key("Escape"));
+            QTRY_COMPARE(popoverModel()->searchText(), QString());
+            QTRY_VERIFY(popoverShows(QStringLiteral("popoverRow2")));
+            QTRY_COMPARE(popover()->size(), QSize(380, 133 + 3 * 48));
+            QVERIFY(key("Escape"));
+            QTRY_VERIFY2(!popover()->isVisible(), at);
+            QVERIFY2(inFront(QStringLiteral("Writer In Front")), at);
+
+            // The hotkey shows the history window and hides it again.
+            QVERIFY(key("ctrl+shift+space"));
+            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isVisible(), 10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(delegate->modalWindow()->isActive(), at, 10000);
+            QVERIFY(key("ctrl+shift+space"));
+            QTRY_VERIFY2(!delegate->modalWindow()->isVisible(), at);
+            QVERIFY2(inFront(QStringLiteral("Writer In Front")), at);
+        }
+        // The application that was in front got its focus back.
+        QCOMPARE(desktop::xdotool({"type", "ok"}).exitCode, 0);
+        QVERIFY2(target->waitForText(QStringLiteral("ok"), 5000), qPrintable(target->text()));
+    }
+};
+
+QB_DESKTOP_TEST(TestPopoverSearchDesktop)
+#include "tst_popover_desktop.moc"
