@@ -317,15 +317,27 @@ Rectangle {
                         text: "Nothing yet. Add an action."
                         muted: true
                     }
-                    Repeater {
-                        model: column.test.outcome === "effects" ? column.test.effects : null
-                        delegate: RuleEffectLine {
-                            required symbol
-                            required text
-                            required muted
-                            required tint
-                            required tags
-                            Layout.fillWidth: true
+                    // The lines change with the sample: they sit in a Column,
+                    // which lets go of a removed line at once (this nested
+                    // layout would read it until its next polish, also after
+                    // its deletion).
+                    Column {
+                        id: effectLines
+                        visible: effects.count > 0
+                        Layout.fillWidth: true
+                        spacing: 8
+
+                        Repeater {
+                            id: effects
+                            model: column.test.outcome === "effects" ? column.test.effects : null
+                            delegate: RuleEffectLine {
+                                required symbol
+                                required text
+                                required muted
+                                required tint
+                                required tags
+                                width: effectLines.width
+                            }
                         }
                     }
                 }

@@ -100,11 +100,16 @@ Rectangle {
             }
         }
 
-        RowLayout {
+        // Columns and rows come and go with the menu and its filter: they sit
+        // in a Row and a Column, which let go of a removed one at once (a
+        // nested layout reads it until its next polish, also after its
+        // deletion). The columns share the width equally.
+        Row {
+            id: columnRow
             Layout.fillWidth: true
-            spacing: 0
 
             Repeater {
+                id: columns
                 model: root.menu
                 delegate: RowLayout {
                     id: column
@@ -112,9 +117,7 @@ Rectangle {
                     required property int columnIndex
                     required property bool lastColumn
 
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
+                    width: columnRow.width / Math.max(1, columns.count)
                     spacing: 0
 
                     Rectangle {
@@ -131,10 +134,16 @@ Rectangle {
                         Layout.rightMargin: column.lastColumn ? 0 : 5
                         spacing: 0
 
-                        Repeater {
-                            model: column.rows
-                            delegate: RuleMenuRow {
-                                menu: root.menu
+                        Column {
+                            id: rowList
+                            Layout.fillWidth: true
+
+                            Repeater {
+                                model: column.rows
+                                delegate: RuleMenuRow {
+                                    width: rowList.width
+                                    menu: root.menu
+                                }
                             }
                         }
                     }

@@ -129,14 +129,19 @@ Rectangle {
             Layout.leftMargin: 7
             Layout.rightMargin: 7
             spacing: 4
-            Repeater {
-                model: [QB.tlRed, QB.tlYellow, QB.tlGreen]
-                Rectangle {
-                    required property color modelData
-                    implicitWidth: 5
-                    implicitHeight: 5
-                    radius: 2.5
-                    color: modelData
+            // Made anew when the palette changes: in a Row, which lets go of
+            // a removed dot at once (unlike this nested layout).
+            Row {
+                spacing: 4
+                Repeater {
+                    model: [QB.tlRed, QB.tlYellow, QB.tlGreen]
+                    Rectangle {
+                        required property color modelData
+                        width: 5
+                        height: 5
+                        radius: 2.5
+                        color: modelData
+                    }
                 }
             }
             Item { Layout.fillWidth: true }
