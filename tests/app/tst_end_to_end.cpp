@@ -102,7 +102,9 @@ private Q_SLOTS:
         for (const auto &clip : context.fetch<ClipboardItem>())
             stored.append(clip->type() + u':' + clip->getContentAsString().value_or(QString()));
         stored.sort();
-        QCOMPARE(stored, (QStringList{"plainText:text to keep", "richText:rich words"}));
+        // The source window's editor offers HTML beside its text, as Qt's editors do, so
+        // its copy is kept as rich text.
+        QCOMPARE(stored, (QStringList{"richText:rich words", "richText:text to keep"}));
     }
 };
 
