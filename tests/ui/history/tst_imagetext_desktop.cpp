@@ -105,9 +105,9 @@ private Q_SLOTS:
             QVERIFY(pressHotkey());
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 2, 10000);
-        // The list reads what was saved meanwhile at its next reload.
+        // The list reads what was saved meanwhile at its next reload, at most 30 s on.
         QTRY_VERIFY_WITH_TIMEOUT(
-            std::any_of(rows().cbegin(), rows().cend(), [](QQuickItem *r) { return showsTextFound(r); }), 20000);
+            std::any_of(rows().cbegin(), rows().cend(), [](QQuickItem *r) { return showsTextFound(r); }), 45000);
         QList<QQuickItem *> shown = rows();
         QCOMPARE(std::count_if(shown.cbegin(), shown.cend(), [](QQuickItem *r) { return showsTextFound(r); }), 1);
         for (QQuickItem *row : shown)
