@@ -7,6 +7,7 @@
 #include "UserDefaults.h"
 #include "WindowPlacement.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -17,10 +18,42 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 namespace {
 
 // Window shapes and stacking exist on X11 only (not offscreen).
 bool shapesWindows() { return QGuiApplication::platformName() == u"xcb"; }
+
+// A keyboard grab (such as the one the global hotkey's key press starts)
+// sends the focused window a focus-out and, when it ends, a focus-in, though
+// the focus never moved. Taken as real, the end of the hotkey's grab gives the
+// focus back to the window that had it after the panel was shown, and the
+// panel closes at once; like the window manager, ignore them.
+class GrabFocusFilter : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
+            return false;
+        const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+        return focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB;
+    }
+};
+
+void filterGrabFocusEvents()
+{
+    static bool installed = false;
+    if (installed || !shapesWindows())
+        return;
+    installed = true;
+    QCoreApplication::instance()->installNativeEventFilter(new GrabFocusFilter);
+}
 
 } // namespace
 
@@ -134,6 +167,7 @@ void QmlWindow::resizeEvent(QResizeEvent *event)
 
 PanelWindow::PanelWindow(QSize size, qreal cornerRadius) : m_cornerRadius(cornerRadius)
 {
+    filterGrabFocusEvents();
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setColor(Qt::transparent);
     resize(size);
