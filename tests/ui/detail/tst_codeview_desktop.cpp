@@ -6,6 +6,7 @@
 #include "ViewModules.h"
 
 #include "CodeBlockViewModel.h"
+#include "CodeColorCache.h"
 #include "CodeDetector.h"
 #include "CodeHighlighter.h"
 #include "CodeText.h"
@@ -49,7 +50,9 @@ private Q_SLOTS:
 
 // The history window's detail pane while the user moves from one code clip
 // to another: the highlighter is asked once, for the new text in its own
-// language.
+// language, unless the colours of that text are still cached (the first copy
+// into an empty history is selected and shown at once); no text is ever sent
+// with the other clip's language or none.
 class CodeSelectionDesktopTest : public HistoryDesktopTest
 {
     Q_OBJECT
@@ -109,6 +112,7 @@ private Q_SLOTS:
         const std::optional<CodeLanguage> secondLanguage = CodeDetector::detectFromContent(second);
         QVERIFY(firstLanguage && secondLanguage && firstLanguage != secondLanguage);
 
+        m_jobs.clear();
         // Both copied in another X client; the first one, newest, on top.
         MainWindowViewModel *history = window()->history();
         for (const QString &code : {second, first}) {
@@ -127,11 +131,20 @@ private Q_SLOTS:
         QTRY_COMPARE(history->selectedIndex(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(showsColoured(first), 30000);
 
-        m_jobs.clear();
+        const QString firstText = CodeText::prepare(first, 400, 1000);
+        const QString secondText = CodeText::prepare(second, 400, 1000);
+        const bool secondCached =
+            CodeColorCache::order().contains(CodeColorCache::Key::forText(secondText, secondLanguage));
+        const qsizetype jobsBefore = m_jobs.size();
         desktop::xdotool({"key", "Down"});
         QTRY_COMPARE(history->selectedIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(showsColoured(second), 30000);
-        QCOMPARE(m_jobs, (QList<Job>{{CodeText::prepare(second, 400, 1000), secondLanguage->hljsName()}}));
+        const QList<Job> expected = secondCached ? QList<Job>() : QList<Job>{{secondText, secondLanguage->hljsName()}};
+        QCOMPARE(m_jobs.mid(jobsBefore), expected);
+        for (const Job &job : std::as_const(m_jobs)) {
+            QVERIFY2(job.first == firstText || job.first == secondText, qPrintable(job.first));
+            QCOMPARE(job.second, (job.first == firstText ? firstLanguage : secondLanguage)->hljsName());
+        }
     }
 };
 
