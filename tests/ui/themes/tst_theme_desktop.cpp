@@ -88,10 +88,11 @@ class TestThemeDesktop : public HistoryDesktopTest
         desktop::waitUntil([&] {
             shot = onScreen(panel());
             const QColor now = shot.pixelColor(kBackground);
-            const bool settled = now == drawn;
+            // A grab of a window not yet drawn reads nothing: that is no colour.
+            const bool settled = now.isValid() && now.alpha() == 255 && now == drawn;
             drawn = now;
             return settled;
-        }, 3000);
+        }, 10000);
         const QString file = QDir::temp().filePath(QStringLiteral("quillbox-theme-%1.png").arg(name));
         shot.save(file);
         qInfo("History window in %s: %s", qPrintable(name), qPrintable(file));
