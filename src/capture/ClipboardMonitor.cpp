@@ -1,6 +1,7 @@
 #include "ClipboardMonitor.h"
 
 #include "AnalyticsService.h"
+#include "AppSettings.h"
 #include "BrowserURLResolver.h"
 #include "ContentDetector.h"
 #include "Dates.h"
@@ -100,6 +101,10 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
             m_lastContentChange = m_pasteboard.changeCount();
     });
     connect(&m_pasteboard, &Pasteboard::ownerQuit, this, [this] { offerLatestAgain(kOfferAgainAttempts); });
+    // Pausing and resuming take effect when they are made: what the clipboard
+    // holds at the resume was copied during the pause, and the next copy is kept
+    // even when no check came in between.
+    connect(&AppSettings::shared(), &AppSettings::monitoringPausedChanged, this, &ClipboardMonitor::pauseChanged);
     // Whatever is on the clipboard at start is never captured.
     m_changeCount = m_pasteboard.changeCount();
     m_wasPaused = UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused"));
@@ -151,6 +156,17 @@ void ClipboardMonitor::offerLatestAgain(int attemptsLeft)
         return;
     m_latestItemChange = m_lastContentChange;
     Diagnostics::print(QStringLiteral("📋 Kept the last copy on the clipboard after its program quit"));
+}
+
+void ClipboardMonitor::pauseChanged()
+{
+    const bool paused = UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused"));
+    if (paused) {
+        m_wasPaused = true;
+    } else if (m_wasPaused) {
+        m_changeCount = m_pasteboard.changeCount();
+        m_wasPaused = false;
+    }
 }
 
 void ClipboardMonitor::setLatestItem(const ClipboardItemPtr &item)

@@ -88,6 +88,8 @@ public:
     // ---- the steps of a capture (public for tests) ----
     // One poll tick.
     void checkClipboard();
+    // Follows the pause setting as it changes.
+    void pauseChanged();
     // Reads the clipboard into one new unsaved clip, or nothing; an image is
     // re-encoded before it returns.
     ClipboardItemPtr extractClipboardData();

@@ -1,6 +1,7 @@
 #include "CaptureTestSupport.h"
 #include "TestSupport.h"
 
+#include "AppSettings.h"
 #include "Dates.h"
 #include "Desktop.h"
 #include "NotificationCenter.h"
@@ -51,6 +52,20 @@ private Q_SLOTS:
         QVERIFY(h.store.clips().isEmpty());
         h.copyText(QStringLiteral("after pause"));
         QCOMPARE(previews(h.store.clips()), QStringList{"after pause"});
+    }
+
+    // Resuming takes effect at once: the first copy after it is kept even
+    // when no check came between the resume and the copy, and what was
+    // copied during the pause still is not.
+    void theFirstCopyAfterResumingIsCaptured()
+    {
+        CaptureHarness h;
+        AppSettings::shared().setMonitoringPaused(true);
+        h.copyText(QStringLiteral("during pause"));
+        h.pasteboard.setText(QStringLiteral("during pause, not yet looked at"));
+        AppSettings::shared().setMonitoringPaused(false);
+        h.copyText(QStringLiteral("after resuming"));
+        QCOMPARE(previews(h.store.clips()), QStringList{"after resuming"});
     }
 
     // The clipboard's owner quits: the newest clip is offered again as the
