@@ -378,6 +378,30 @@ void ClipboardMonitor::completeImage(Capture &capture, const PreparedImage &prep
     m_pendingTasks.insert(capture.clip.get(), {prepared.image, {}});
 }
 
+// A rich document as a rich-text clip; one over the limit, which cut anywhere
+// no program could read, is kept as its plain text, cut at a character boundary.
+ClipboardItemPtr ClipboardMonitor::richOrPlainClip(const QByteArray &document, const QString &plain,
+                                                   const ClipboardItem::Values &base, const QString &format)
+{
+    ClipboardItem::Values v = base;
+    v.preview = previewOf(plain);
+    if (document.size() <= maxTextContentSize) {
+        v.type = ClipboardType::richText;
+        v.content = document;
+        v.size = document.size();
+        return std::make_shared<ClipboardItem>(v);
+    }
+    Diagnostics::print(QStringLiteral("⚠️ ") + format + QStringLiteral(" content size (")
+                       + QString::number(document.size()) + QStringLiteral(" bytes) exceeds limit. Truncating..."));
+    const TruncatedText kept = truncateContentIfNeeded(plain);
+    v.type = ClipboardType::plainText;
+    v.content = kept.data;
+    v.size = kept.data.size();
+    v.isTruncated = true;
+    v.originalSize = document.size();
+    return std::make_shared<ClipboardItem>(v);
+}
+
 ClipboardItemPtr ClipboardMonitor::extractRichText(const QByteArray &rtf, const ClipboardItem::Values &base)
 {
     const QString plain = extractPlainTextFromRTF(rtf);
@@ -385,26 +409,7 @@ ClipboardItemPtr ClipboardMonitor::extractRichText(const QByteArray &rtf, const 
         Diagnostics::print(QStringLiteral("Warning: Failed to extract text from RTF or RTF is empty"));
         return nullptr;
     }
-    ClipboardItem::Values v = base;
-    if (rtf.size() <= maxTextContentSize) {
-        v.type = ClipboardType::richText;
-        v.content = rtf;
-        v.size = rtf.size();
-        v.preview = previewOf(plain);
-        return std::make_shared<ClipboardItem>(v);
-    }
-    // RTF cut anywhere is no document any program can read: a rich text over
-    // the limit is kept as its plain text, cut at a character boundary.
-    Diagnostics::print(QStringLiteral("⚠️ RTF content size (") + QString::number(rtf.size())
-                       + QStringLiteral(" bytes) exceeds limit. Truncating..."));
-    const TruncatedText kept = truncateContentIfNeeded(plain);
-    v.type = ClipboardType::plainText;
-    v.content = kept.data;
-    v.size = kept.data.size();
-    v.preview = previewOf(plain);
-    v.isTruncated = true;
-    v.originalSize = rtf.size();
-    return std::make_shared<ClipboardItem>(v);
+    return richOrPlainClip(rtf, plain, base, QStringLiteral("RTF"));
 }
 
 ClipboardItemPtr ClipboardMonitor::extractHtml(const QByteArray &bytes, const ClipboardItem::Values &base)
@@ -416,24 +421,7 @@ ClipboardItemPtr ClipboardMonitor::extractHtml(const QByteArray &bytes, const Cl
     const QString plain = ClipboardItem::contentAsString(ClipboardType::richText, utf8).value_or(QString());
     if (Text::trimmed(plain).isEmpty())
         return nullptr;
-    ClipboardItem::Values v = base;
-    v.preview = previewOf(plain);
-    if (utf8.size() <= maxTextContentSize) {
-        v.type = ClipboardType::richText;
-        v.content = utf8;
-        v.size = utf8.size();
-        return std::make_shared<ClipboardItem>(v);
-    }
-    // As with RTF: HTML over the limit is kept as its plain text.
-    Diagnostics::print(QStringLiteral("⚠️ HTML content size (") + QString::number(utf8.size())
-                       + QStringLiteral(" bytes) exceeds limit. Truncating..."));
-    const TruncatedText kept = truncateContentIfNeeded(plain);
-    v.type = ClipboardType::plainText;
-    v.content = kept.data;
-    v.size = kept.data.size();
-    v.isTruncated = true;
-    v.originalSize = utf8.size();
-    return std::make_shared<ClipboardItem>(v);
+    return richOrPlainClip(utf8, plain, base, QStringLiteral("HTML"));
 }
 
 ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const ClipboardItem::Values &base,

@@ -208,6 +208,8 @@ private:
     bool extractImage(Capture &capture, const QString &mimeType);
     ClipboardItemPtr extractRichText(const QByteArray &rtf, const ClipboardItem::Values &base);
     ClipboardItemPtr extractHtml(const QByteArray &html, const ClipboardItem::Values &base);
+    static ClipboardItemPtr richOrPlainClip(const QByteArray &document, const QString &plain,
+                                            const ClipboardItem::Values &base, const QString &format);
     ClipboardItemPtr extractString(const QString &text, const ClipboardItem::Values &base, qint64 fullSize = -1);
 
     ModelContainer &m_modelContainer;
