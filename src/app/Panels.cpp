@@ -6,6 +6,7 @@
 #include "TargetAppTracker.h"
 #include "UserDefaults.h"
 #include "WindowPlacement.h"
+#include "Workspace.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCursor>
@@ -172,9 +173,40 @@ PanelWindow::PanelWindow(QSize size, qreal cornerRadius) : m_cornerRadius(corner
     setColor(Qt::transparent);
     resize(size);
     connect(this, &QWindow::activeChanged, this, [this] {
-        if (!isActive())
+        if (!isActive() && losesFocus())
             resignKey();
     });
+}
+
+// Qt reports the focus lost late (it waits briefly for a focus-in that may
+// follow the focus-out), so on a busy desktop a loss from before the panel was
+// shown, or from the window the panel is taking the focus from, can come after
+// the panel is up. Only a loss after the panel had the focus, with the focus
+// now elsewhere on the server, is one.
+bool PanelWindow::losesFocus() const
+{
+    if (!shapesWindows())
+        return true;
+    return m_hadFocus && Workspace::shared().focusedWindow() != quint32(winId());
+}
+
+void PanelWindow::showEvent(QShowEvent *event)
+{
+    m_hadFocus = false;
+    QmlWindow::showEvent(event);
+}
+
+bool PanelWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    if (eventType == "xcb_generic_event_t") {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
+            const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+            if (focus->mode == XCB_NOTIFY_MODE_NORMAL && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+                m_hadFocus = true;
+        }
+    }
+    return QmlWindow::nativeEvent(eventType, message, result);
 }
 
 void PanelWindow::resignKey()

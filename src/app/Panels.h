@@ -83,10 +83,14 @@ public:
 protected:
     virtual bool keepsOpenOnResign() const { return false; }
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
+    bool losesFocus() const;
     void resignKey();
     qreal m_cornerRadius;
+    bool m_hadFocus = false;  // the server gave this showing the focus
 };
 
 // The history window: 1280 x 800, fixed, centred 100 points above the middle.

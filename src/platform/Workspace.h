@@ -69,6 +69,9 @@ public:
         Q_UNUSED(window);
         return std::nullopt;
     }
+    // The window holding the keyboard focus as the X server has it now (it can
+    // be ahead of the focus events still queued); 0 when unknown.
+    virtual quint32 focusedWindow() const { return 0; }
     // Reports windowClassChanged() for this window from now on (one window
     // at a time; 0 stops).
     virtual void watchWindow(quint32 window) { Q_UNUSED(window); }

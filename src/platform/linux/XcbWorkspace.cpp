@@ -152,6 +152,15 @@ public:
         return !error;
     }
 
+    quint32 focusedWindow() const override
+    {
+        if (!ok())
+            return 0;
+        std::unique_ptr<xcb_get_input_focus_reply_t, FreeDeleter> r(
+            xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        return r ? r->focus : 0;
+    }
+
     std::optional<RunningApp> applicationForWindow(quint32 window) const override
     {
         if (!ok() || !window)
