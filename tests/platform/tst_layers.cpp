@@ -13,7 +13,6 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -98,6 +97,8 @@ public:
         m_thread.join();
         xcb_disconnect(m_c);
     }
+    // Bytes handed to the reader so far.
+    qint64 served() const { return m_served; }
 
 private:
     xcb_atom_t intern(const QByteArray &name)
@@ -161,6 +162,7 @@ private:
                     xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, requestor, property, m_target, 8, uint32_t(n),
                                         chunk.constData());
                     sent += n;
+                    m_served = sent;
                 }
             }
             std::free(e);
@@ -173,6 +175,7 @@ private:
     xcb_atom_t m_clipboard, m_targets, m_incr, m_target;
     qint64 m_total;
     std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_served{0};
     std::thread m_thread;
 };
 
@@ -274,13 +277,13 @@ private Q_SLOTS:
         qbtest::DiagnosticsCapture out;
         qbtest::resetPeakMemory();
         const qint64 baseline = qbtest::peakMemory();
-        QElapsedTimer clock;
-        clock.start();
         StreamingOwner owner(target, qint64(512) << 20);
         QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > before; }, 20000));
-        // Read to the limit and given up there, not to the end (nor for the
-        // ten seconds a read may take).
-        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        // Read to the limit and given up there: no more is asked for, neither
+        // to the end nor until a read's time runs out.
+        const qint64 served = owner.served();
+        QVERIFY2(served <= limit + (qint64(1) << 20), qPrintable(QString::number(served)));
+        QVERIFY(!desktop::waitUntil([&] { return owner.served() > served; }, 500));
         const qint64 grown = qbtest::peakMemory() - baseline;
         QVERIFY2(grown < limit + (qint64(96) << 20), qPrintable(QString::number(grown >> 20) + " MiB"));
         if (mime == PasteboardType::utf8String) {
