@@ -47,6 +47,11 @@ class TestImageTextDesktop : public HistoryDesktopTest
             collectRows(root(), found);
         return found;
     }
+    qsizetype textFoundCount() const
+    {
+        const QList<QQuickItem *> shown = rows();
+        return std::count_if(shown.cbegin(), shown.cend(), [](QQuickItem *r) { return showsTextFound(r); });
+    }
     static QString subtitleOf(QQuickItem *row)
     {
         QQuickItem *subtitle = findItem(row, QStringLiteral("subtitle"));
@@ -100,16 +105,18 @@ private Q_SLOTS:
                                  60000);
         QCOMPARE(newestRecognitionState(), QStringLiteral("failed"));
 
-        // The window as the user opens it: both pictures, one with text found.
-        if (!panel()->isVisible())
-            QVERIFY(pressHotkey());
+        // The window as the user opens it once both are read: both pictures,
+        // one with text found. (An open list reads what was saved meanwhile at
+        // its next reload, 30 s on.)
+        if (panel()->isVisible()) {
+            delegate->closeModalWindow();
+            QTRY_VERIFY(!panel()->isVisible());
+        }
+        QVERIFY(pressHotkey());
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 2, 10000);
-        // The list reads what was saved meanwhile at its next reload, at most 30 s on.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            std::any_of(rows().cbegin(), rows().cend(), [](QQuickItem *r) { return showsTextFound(r); }), 45000);
-        QList<QQuickItem *> shown = rows();
-        QCOMPARE(std::count_if(shown.cbegin(), shown.cend(), [](QQuickItem *r) { return showsTextFound(r); }), 1);
+        QTRY_COMPARE(textFoundCount(), 1);
+        const QList<QQuickItem *> shown = rows();
         for (QQuickItem *row : shown)
             QCOMPARE(subtitleOf(row) == lines.first(), showsTextFound(row));
 
