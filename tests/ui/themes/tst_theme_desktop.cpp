@@ -75,9 +75,15 @@ class TestThemeDesktop : public HistoryDesktopTest
     Q_OBJECT
 
     // Opens the history window with the main hotkey and reads its
-    // background from the screen.
+    // background from the screen. (Left open beside the settings, it is
+    // closed first: the hotkey would close it.)
     QColor shownBackground(const QString &name)
     {
+        if (panel() && panel()->isVisible()) {
+            delegate->closeModalWindow();
+            if (!desktop::waitUntil([&] { return !panel()->isVisible(); }))
+                return {};
+        }
         if (!pressHotkey())
             return {};
         if (!desktop::waitUntil([&] { return panel() && panel()->isExposed() && panel()->isActive(); }))
