@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-#include "TextPicture.h"
 
 #include "OCRService.h"
 #include "TextPictures.h"

@@ -9,7 +9,7 @@
 #include "QuickItems.h"
 #include "SheetsTestSupport.h"
 #include "TestSupport.h"
-#include "TextPicture.h"
+#include "TextPictures.h"
 #include "ViewModules.h"
 
 #include <QQmlEngine>
