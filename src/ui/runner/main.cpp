@@ -1,4 +1,4 @@
-// quillbox-views [--view NAME] [--playful] [--dark] [--screenshot FILE] [--list] [--check]
+// quillbox-views [--view NAME] [--playful] [--dark] [--screenshot FILE] [--list] [--check [--look LOOK]]
 // Shows one view of the program over the demo history. With --screenshot it
 // saves one frame and quits; --check draws every view in the four looks and
 // fails on any QML warning.
@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -89,28 +90,45 @@ QImage frame(QmlWindow &window)
     return image;
 }
 
-int check(DemoSession &demo)
+struct Look {
+    bool playful;
+    bool dark;
+};
+
+// "classic-light", "playful-dark", …; every look for an empty name.
+std::optional<QList<Look>> looksNamed(const QString &name)
+{
+    QList<Look> looks;
+    for (const bool playful : {false, true})
+        for (const bool dark : {false, true})
+            if (name.isEmpty()
+                || name == QStringLiteral("%1-%2").arg(playful ? "playful" : "classic", dark ? "dark" : "light"))
+                looks.append({playful, dark});
+    if (looks.isEmpty())
+        return std::nullopt;
+    return looks;
+}
+
+int check(DemoSession &demo, const QList<Look> &looks)
 {
     int failures = 0;
     for (const RunnerView &view : runnerViews()) {
-        for (const bool playful : {false, true}) {
-            for (const bool dark : {false, true}) {
-                const QString look = QStringLiteral("%1 %2 %3").arg(view.name, playful ? "playful" : "classic",
-                                                                    dark ? "dark" : "light");
-                setLook(playful, dark);
-                qmlWarnings().clear();
-                std::unique_ptr<QmlWindow> window = makeWindow(view, demo);
-                const QImage image = window ? frame(*window) : QImage();
-                const bool made = window != nullptr;
-                window.reset();
-                const bool ok = made && !image.isNull() && qmlWarnings().isEmpty();
-                std::printf("%s %s\n", ok ? "PASS" : "FAIL", qPrintable(look));
-                if (!ok)
-                    ++failures;
-            }
+        for (const auto [playful, dark] : looks) {
+            const QString look = QStringLiteral("%1 %2 %3").arg(view.name, playful ? "playful" : "classic",
+                                                                dark ? "dark" : "light");
+            setLook(playful, dark);
+            qmlWarnings().clear();
+            std::unique_ptr<QmlWindow> window = makeWindow(view, demo);
+            const QImage image = window ? frame(*window) : QImage();
+            const bool made = window != nullptr;
+            window.reset();
+            const bool ok = made && !image.isNull() && qmlWarnings().isEmpty();
+            std::printf("%s %s\n", ok ? "PASS" : "FAIL", qPrintable(look));
+            if (!ok)
+                ++failures;
         }
     }
-    std::printf("%lld passed, %d failed\n", qlonglong(runnerViews().size() * 4 - failures), failures);
+    std::printf("%lld passed, %d failed\n", qlonglong(runnerViews().size() * looks.size() - failures), failures);
     return failures == 0 ? 0 : 1;
 }
 
@@ -134,7 +152,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the views."));
     const QCommandLineOption checkOption(QStringLiteral("check"),
                                          QStringLiteral("Draw every view in the four looks; fail on QML warnings."));
-    parser.addOptions({viewOption, playful, dark, screenshot, list, checkOption});
+    const QCommandLineOption lookOption(QStringLiteral("look"),
+                                        QStringLiteral("With --check: only this look (classic-light, classic-dark, "
+                                                       "playful-light or playful-dark)."),
+                                        QStringLiteral("look"));
+    parser.addOptions({viewOption, playful, dark, screenshot, list, checkOption, lookOption});
     parser.process(app);
 
     if (parser.isSet(list)) {
@@ -154,8 +176,13 @@ int main(int argc, char *argv[])
     QbUiAreas::registerQmlModules();
 
     if (parser.isSet(checkOption)) {
+        const std::optional<QList<Look>> looks = looksNamed(parser.value(lookOption));
+        if (!looks) {
+            std::fprintf(stderr, "❌ No look named \"%s\"\n", qPrintable(parser.value(lookOption)));
+            return 2;
+        }
         qInstallMessageHandler(collectWarnings);
-        return check(demo);
+        return check(demo, *looks);
     }
 
     const QString name = parser.isSet(viewOption) ? parser.value(viewOption) : runnerViews().constFirst().name;
