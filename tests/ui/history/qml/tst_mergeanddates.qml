@@ -111,7 +111,7 @@ Item {
             verify(!view.model.showSidebar)
             verify(slot.visible)
             tryCompare(slot, "visible", false)
-            verify(columns.width > widest)
+            tryVerify(() => columns.width > widest)
 
             // And back, at its full width.
             mouseClick(find(view, "sidebarToggle"))
