@@ -133,9 +133,9 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     ModelContainerProvider &provider = ModelContainerProvider::shared();
     if (!provider.hasContainer()) {
         // Another launch holds the store: it was starting at the same moment
-        // and may listen by now.
+        // and listens as soon as it has it.
         if (provider.failure() && provider.failure()->ownerPid && m_appInstance
-            && m_appInstance->handOver(kHandOverRetryMs)) {
+            && m_appInstance->handOverOnceListening(kHandOverRetryMs)) {
             Diagnostics::print(QStringLiteral("ℹ️ Quillbox is already running: its history window is shown"));
             return LaunchResult::HandedOver;
         }
@@ -147,6 +147,10 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         return LaunchResult::Failed;
     }
     m_modelContainer = &provider.container();
+    // Later launches reach this one from now on (they are answered once the
+    // launch is done).
+    if (m_appInstance && m_appInstance->listen())
+        connect(m_appInstance, &AppInstance::reopenRequested, this, &AppDelegate::applicationShouldHandleReopen);
     if (const auto &repair = provider.repair()) {
         Notifier::shared().deliver(QStringLiteral("Quillbox repaired its history"),
                                    QStringLiteral("The history file was damaged. %1 clips were saved; the damaged file "
@@ -181,10 +185,8 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     setupSequentialHotkeys();
     setupPlainPasteHotkey();
 
-    // 9. Observers, and later launches of the program.
+    // 9. Observers.
     installObservers();
-    if (m_appInstance && m_appInstance->listen())
-        connect(m_appInstance, &AppInstance::reopenRequested, this, &AppDelegate::applicationShouldHandleReopen);
 
     // 10. First window.
     QTimer::singleShot(kFirstWindowDelayMs, this, [this] {

@@ -23,6 +23,9 @@ public:
     // Asks the running instance, if any, to come forward; true when it
     // answered within `timeoutMs`.
     bool handOver(int timeoutMs = 3000);
+    // The same for an instance known to be starting (it holds the store):
+    // tries again until it listens, for at most `timeoutMs`.
+    bool handOverOnceListening(int timeoutMs);
 
     // Takes the channel for this process, so that later launches reach it.
     // Only the instance that holds the store calls it: a socket left by one

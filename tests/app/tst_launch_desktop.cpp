@@ -98,6 +98,27 @@ private Q_SLOTS:
         QVERIFY(first.errorLines().isEmpty() || !first.errorLines().join(u'\n').contains(QStringLiteral("❌")));
     }
 
+    // As a double-click launches twice: whichever comes second finds the
+    // other still starting, waits for it to listen and hands over.
+    void twoLaunchesAtOnceLeaveOneInstance()
+    {
+        for (int round = 0; round < 5; ++round) {
+            Quillbox a;
+            QTest::qWait(50);
+            Quillbox b;
+            Quillbox *ended = nullptr;
+            QVERIFY(desktop::waitUntil([&] { return (ended = a.exitCode(0) != -2 ? &a : b.exitCode(0) != -2 ? &b : nullptr); },
+                                       20000));
+            Quillbox &running = ended == &a ? b : a;
+            QCOMPARE(ended->exitCode(), 0);
+            QVERIFY2(ended->lines().contains(kHandedOver),
+                     qPrintable((ended->lines() + ended->errorLines()).join(u'\n')));
+            QVERIFY2(running.waitForLine(kReady), qPrintable(running.lines().join(u'\n')));
+            QVERIFY(running.waitForLine(kReopened));
+            QCOMPARE(running.exitCode(300), -2);
+        }
+    }
+
     void theInstanceLockIsTheUsersAlone()
     {
         const QString lockFile = QFileInfo(ModelContainerProvider::storeURL()).path() + QStringLiteral("/Quillbox.lock");

@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -92,6 +93,18 @@ bool AppInstance::handOver(int timeoutMs)
     while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState)
         socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     return socket.canReadLine() && socket.readLine().trimmed() == kAnswer.trimmed();
+}
+
+bool AppInstance::handOverOnceListening(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (handOver(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
 }
 
 bool AppInstance::listen()
