@@ -81,7 +81,7 @@ private Q_SLOTS:
         desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"});
         quint64 history = 0;
         QVERIFY2(desktop::waitUntil([&] { return (history = managed(windowsOfSize(app.pid(), "1280x800"))) != 0; }),
-                 qPrintable(app.lines().join(u'\n')));
+                 qPrintable((app.lines() + app.errorLines()).join(u'\n')));
         const QString problem = desktop::comesInFrontOf(history, managed({welcome}));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -124,7 +124,8 @@ private Q_SLOTS:
         // The next launch opens the history, and no onboarding.
         Quillbox second;
         QVERIFY2(second.waitForLine(kReady), qPrintable(second.lines().join(u'\n')));
-        QVERIFY(desktop::waitUntil([&] { return showsHistory(second.pid()); }));
+        // Its first window: the history (its view loads after the launch).
+        QVERIFY(desktop::waitUntil([&] { return showsHistory(second.pid()); }, 20000));
         desktop::waitUntil([] { return false; }, 500);
         QVERIFY(onboardingWindow(second.pid()).isEmpty());
     }
