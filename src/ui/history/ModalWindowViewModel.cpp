@@ -217,6 +217,8 @@ bool ModalWindowViewModel::handleKey(int key, int modifiers, quint32 nativeScanC
 {
     if (sheetOpen() || !m_history)
         return false;
+    const auto mods = Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
+    const bool command = mods == Qt::ControlModifier;
     if (isSnippets()) {
         if (const int slot = quickPasteSlot(key, modifiers, nativeScanCode); slot >= 0) {
             // A slot that no snippet holds does nothing.
@@ -224,9 +226,14 @@ bool ModalWindowViewModel::handleKey(int key, int modifiers, quint32 nativeScanC
                 pasteSnippet(id);
             return true;
         }
+        // The pane's Copy button, by the key it shows.
+        if (key == Qt::Key_C && command) {
+            if (m_selectedSnippetId.isEmpty())
+                return false;
+            copySnippet(m_selectedSnippetId);
+            return true;
+        }
     }
-    const auto mods = Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
-    const bool command = mods == Qt::ControlModifier;
     const bool shiftCommand = mods == (Qt::ControlModifier | Qt::ShiftModifier);
     const ClipboardItemPtr selected = m_history->selectedItem();
     switch (key) {
@@ -314,6 +321,8 @@ bool ModalWindowViewModel::takesKeyFromSearchField(int key, int modifiers, bool 
         return true;
     if (mods == Qt::ControlModifier && (key == Qt::Key_F || (key >= Qt::Key_1 && key <= Qt::Key_9)))
         return true;
+    if (isSnippets() && mods == Qt::ControlModifier && key == Qt::Key_C)
+        return !hasSelectedText && !m_selectedSnippetId.isEmpty();
     if (m_multiSelectMode && !isSnippets() && mods == Qt::ControlModifier && m_mergeSelection.count() > 0) {
         if (key == Qt::Key_C)
             return !hasSelectedText;

@@ -133,6 +133,58 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
         QVERIFY2(target.waitForText(expected, 10000), qPrintable(target.text()));
     }
+
+    // The Copy button shows Ctrl+C: the key copies the selected snippet,
+    // filled in, wherever the focus is in the window, and the window stays.
+    void ctrlCCopiesTheSelectedSnippet_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("window search field") << QString();
+        QTest::newRow("snippet search field") << QStringLiteral("snippetSearch");
+    }
+    void ctrlCCopiesTheSelectedSnippet()
+    {
+        QFETCH(QString, focus);
+        QVERIFY(desktop::xclipSet("Lin"));
+        desktop::Fixture target({"Copy Target", "qbsnippetcopy", {}});
+        QVERIFY(target.started());
+        openSnippetsFrom(target);
+
+        // A click on the snippet's row selects it; another on a field focuses that.
+        QQuickItem *pane = findItem(root(), QStringLiteral("snippets"));
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY(title = shownText(pane, QStringLiteral("Greeting")));
+        clickOnScreen(title);
+        QTRY_COMPARE(window()->selectedSnippetId(), snippetId(QStringLiteral("Greeting")));
+        if (!focus.isEmpty()) {
+            QQuickItem *field = findItem(pane, focus);
+            QVERIFY(field && field->isVisible());
+            clickOnScreen(field);
+            QTRY_VERIFY(field->hasActiveFocus());
+        }
+
+        desktop::xdotool({"key", "ctrl+c"});
+        const QString expected = QStringLiteral("Dear Lin, today is %1.").arg(Snippet::dateText(QDateTime::currentDateTime()));
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), expected, 5000);
+        QVERIFY(panel()->isVisible());
+        QCOMPARE(desktop::activeWindow(), quint64(panel()->winId()));
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+
+private:
+    static QQuickItem *shownText(QQuickItem *item, const QString &text)
+    {
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->inherits("QQuickText") && child->property("text").toString() == text)
+                return child;
+            if (QQuickItem *found = shownText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
 };
 
 QB_DESKTOP_TEST(TestSnippetsDesktop)

@@ -66,6 +66,14 @@ Rectangle {
             onTextChanged: root.model.searchText = text
             // Return pastes the selected snippet, as everywhere in the window.
             onSubmitted: root.model.paste(root.model.selectedId)
+            // Ctrl+C copies it (the Copy button's key) unless text is selected here.
+            onKeyPressed: (event) => {
+                if (event.key === Qt.Key_C && event.modifiers === Qt.ControlModifier && !hasSelectedText
+                        && root.model.hasDetail) {
+                    root.model.copy(root.model.selectedId)
+                    event.accepted = true
+                }
+            }
         }
 
         Item {
