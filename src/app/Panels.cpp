@@ -2,6 +2,7 @@
 
 #include "AppQml.h"
 #include "Diagnostics.h"
+#include "PasteHelper.h"
 #include "QBTokens.h"
 #include "TargetAppTracker.h"
 #include "UserDefaults.h"
@@ -213,7 +214,7 @@ void PanelWindow::resignKey()
 {
     if (!isVisible())
         return;
-    if (keepsOpenOnResign())
+    if (keepsOpenOnResign() || PasteHelper::lendsFocus(this))
         return;
     if (hasChildWindow())
         return;

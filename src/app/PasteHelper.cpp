@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -56,6 +57,47 @@ void sendPasteToFront()
     HotkeyService::shared().withoutGrabs([keys] { KeySynthesizer::shared().sendPaste(keys); });
 }
 
+// The window of the program that lent the focus to the paste target for one
+// keystroke and takes it back after it.
+QPointer<QWindow> &focusLender()
+{
+    static QPointer<QWindow> lender;
+    return lender;
+}
+
+// The lender has the focus again (or gave up waiting for it).
+void endLoan()
+{
+    focusLender().clear();
+}
+
+void giveFocusBack()
+{
+    QWindow *window = focusLender();
+    if (!window || !window->isVisible()) {
+        endLoan();
+        return;
+    }
+    static QMetaObject::Connection returned;
+    QObject::disconnect(returned);
+    returned = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow *focus) {
+        if (focus && focus == focusLender()) {
+            QObject::disconnect(returned);
+            endLoan();
+        }
+    });
+    // Should the window manager refuse, the window stays open without the focus.
+    QTimer::singleShot(kFocusWaitMs, window, [window] {
+        if (focusLender() == window) {
+            QObject::disconnect(returned);
+            endLoan();
+        }
+    });
+    window->raise();
+    if (!Workspace::shared().activateWindow(quint32(window->winId())))
+        window->requestActivate();
+}
+
 void sendWhenFocusIsElsewhere(QDeadlineTimer deadline)
 {
     if (programHasFocus() && !deadline.hasExpired()) {
@@ -63,6 +105,7 @@ void sendWhenFocusIsElsewhere(QDeadlineTimer deadline)
         return;
     }
     sendPasteToFront();
+    giveFocusBack();
 }
 
 // The synthetic paste itself.
@@ -71,8 +114,12 @@ void postPasteKeystroke()
     if (!PasteCapability::shared().isTrusted())
         return;
     // A window of the program that still has the focus would receive the
-    // keystroke: hand the focus back to the paste target and wait for it.
+    // keystroke: hand the focus to the paste target and wait for it. A
+    // window left open for the paste (the history window pastes several clips
+    // from one opening) gets the focus back once the keystroke is sent.
+    QWindow *focus = QGuiApplication::focusWindow();
     if (programHasFocus() && TargetAppTracker::shared().activateTarget()) {
+        focusLender() = focus && focus->isVisible() ? focus : nullptr;
         sendWhenFocusIsElsewhere(QDeadlineTimer(kFocusWaitMs));
         return;
     }
@@ -102,6 +149,11 @@ bool writeWithoutMonitor(const ClipboardItem &item)
 bool PasteHelper::writeOwn(ClipboardMonitor *clipboardMonitor, const QList<Pasteboard::Entry> &entries)
 {
     return clipboardMonitor ? clipboardMonitor->writeInternalCopy(entries) : Pasteboard::general().write(entries);
+}
+
+bool PasteHelper::lendsFocus(const QWindow *window)
+{
+    return window && focusLender() == window;
 }
 
 void PasteHelper::simulatePaste()

@@ -4,6 +4,7 @@
 #include "Pasteboard.h"
 
 class ClipboardMonitor;
+class QWindow;
 
 // Turns a chosen clip into a paste into the application in front: the clip
 // goes onto the clipboard, then a synthetic Control+V follows. Main thread.
@@ -25,10 +26,15 @@ bool writeOwn(ClipboardMonitor *clipboardMonitor, const QList<Pasteboard::Entry>
 // a line printed, when nothing was written.
 bool copyToClipboard(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor);
 
-// Posts the keystroke 0.15 s from now.
+// Posts the keystroke 0.15 s from now. A window of the program that still
+// has the focus then (left open for the paste) lends it to the paste target
+// for the keystroke and gets it back afterwards.
 void simulatePaste();
 // Posts the keystroke on the next turn of the event loop.
 void simulatePasteImmediate();
+// The window has lent the focus to the paste target and takes it back: its
+// loss of the focus meanwhile is no reason to close it.
+bool lendsFocus(const QWindow *window);
 
 // The paste of every picker: "itemPasted", the write through the capture
 // monitor (or the helper's own writer without one), then the keystroke. A

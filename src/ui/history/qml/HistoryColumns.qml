@@ -14,6 +14,8 @@ RowLayout {
     id: root
 
     required property ModalWindowViewModel model
+    // Its controls in reading order, for Tab.
+    readonly property list<Item> focusStops: [header.sortMenu, historyList]
 
     spacing: 0
 
@@ -27,6 +29,7 @@ RowLayout {
             spacing: 0
 
             ListHeader {
+                id: header
                 objectName: "listHeader"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 44
@@ -40,6 +43,7 @@ RowLayout {
 
                 PreventWindowDrag {}
                 HistoryList {
+                    id: historyList
                     objectName: "historyList"
                     anchors.fill: parent
                     model: root.model

@@ -13,6 +13,8 @@ Item {
     id: root
 
     required property ModalWindowViewModel model
+    // Its controls in reading order, for Tab.
+    readonly property list<Item> focusStops: [sidebarToggle, dateButton, multiSelectToggle, searchField, settingsButton]
 
     RowLayout {
         anchors.fill: parent
@@ -46,6 +48,7 @@ Item {
             cornerRadius: 6
         }
         QBIconButton {
+            id: sidebarToggle
             objectName: "sidebarToggle"
             symbol: "sidebar.left"
             size: 28
@@ -54,10 +57,12 @@ Item {
             onClicked: root.model.showSidebar = !root.model.showSidebar
         }
         DateFilterButton {
+            id: dateButton
             objectName: "dateButton"
             model: root.model
         }
         QBIconButton {
+            id: multiSelectToggle
             objectName: "multiSelectToggle"
             symbol: "square.dashed"
             size: 28
@@ -70,6 +75,7 @@ Item {
             Layout.fillWidth: true
         }
         QBIconButton {
+            id: settingsButton
             objectName: "settingsButton"
             symbol: "gearshape"
             size: 28
@@ -80,7 +86,8 @@ Item {
     }
 
     HistorySearchField {
-        objectName: "searchField"
+        id: searchField
+            objectName: "searchField"
         anchors.centerIn: parent
         width: 420
         model: root.model

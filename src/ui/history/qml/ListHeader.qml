@@ -11,6 +11,7 @@ Item {
     id: root
 
     required property ModalWindowViewModel model
+    readonly property alias sortMenu: sortMenu
     readonly property bool selecting: root.model.multiSelectMode
 
     RowLayout {
@@ -40,6 +41,7 @@ Item {
             Layout.fillWidth: true
         }
         SortMenuButton {
+            id: sortMenu
             objectName: "sortMenu"
             visible: !root.selecting
             model: root.model

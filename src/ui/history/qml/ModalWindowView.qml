@@ -31,7 +31,94 @@ FocusScope {
     }
     Component.onCompleted: if (shown) root.model.appeared()
 
-    Keys.onPressed: (event) => { event.accepted = root.model.handleKey(event.key, event.modifiers, event.nativeScanCode) }
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+            event.accepted = root.tabs(event)
+            return
+        }
+        event.accepted = root.model.handleKey(event.key, event.modifiers, event.nativeScanCode)
+        if (!event.accepted && root.typesIntoSearch(event))
+            event.accepted = true
+    }
+
+    // Tab and Shift+Tab: round the window's controls in reading order (the
+    // toolbar, then the list header and the list), the ring on the control.
+    function tabs(event: var): bool {
+        if (root.model.sheetOpen || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier)) !== 0)
+            return false
+        const forward = event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier) === 0
+        const stops = Array.from(toolbar.focusStops)
+            .concat(root.model.mainPane === "columns" ? Array.from(columns.focusStops) : [])
+            .filter(item => item.visible && item.enabled)
+        if (stops.length === 0)
+            return false
+        const focusItem = root.Window.activeFocusItem
+        const at = stops.findIndex(item => root.isWithin(focusItem, item))
+        // Panes and sheets with fields of their own keep their Tab.
+        if (at < 0 && focusItem !== root && !root.isWithin(focusItem, toolbar) && !root.isWithin(focusItem, columns))
+            return false
+        const next = at < 0 ? (forward ? 0 : stops.length - 1)
+                            : (at + (forward ? 1 : stops.length - 1)) % stops.length
+        stops[next].forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        focusRing.target = stops[next]
+        return true
+    }
+
+    // Text typed where it cannot show (in the list) goes into the search field.
+    function typesIntoSearch(event: var): bool {
+        if (root.model.mainPane !== "columns" || root.model.searchFocused || event.text === ""
+                || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) !== 0)
+            return false
+        const code = event.text.charCodeAt(0)
+        if (code < 0x20 || code === 0x7f)
+            return false
+        root.model.history.searchQuery += event.text
+        root.model.searchFocused = true
+        return true
+    }
+
+    // Where the keys went last (the search field, the list or a control of
+    // the window). A popup or sheet that closes leaves the focus on the
+    // window's content item, where no key does anything: it goes back there.
+    property Item keyFocus: null
+    function isWithin(item: Item, ancestor: Item): bool {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+    function isOwnItem(item: Item): bool {
+        return root.isWithin(item, root)
+    }
+    function restoreKeyFocus() {
+        const focusItem = root.Window.activeFocusItem
+        if (focusItem !== null && focusItem !== root.Window.contentItem)
+            return
+        if (root.keyFocus && root.keyFocus.visible && root.keyFocus.enabled && root.isOwnItem(root.keyFocus))
+            root.keyFocus.forceActiveFocus(Qt.PopupFocusReason)
+        else
+            root.forceActiveFocus(Qt.PopupFocusReason)
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const focusItem = root.Window.activeFocusItem
+            // The ring stays only on the control the keyboard went to.
+            if (focusRing.target && !root.isWithin(focusItem, focusRing.target))
+                focusRing.target = null
+            if (focusItem && focusItem !== root && root.isOwnItem(focusItem))
+                root.keyFocus = focusItem
+            else if (root.shown && (focusItem === null || focusItem === root.Window.contentItem))
+                focusReturn.restart()
+        }
+    }
+    // Once the popup has finished closing.
+    Timer {
+        id: focusReturn
+        interval: 0
+        onTriggered: root.restoreKeyFocus()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -44,6 +131,7 @@ FocusScope {
         spacing: 0
 
         HistoryToolbar {
+            id: toolbar
             objectName: "toolbar"
             Layout.fillWidth: true
             Layout.preferredHeight: 52
@@ -92,6 +180,7 @@ FocusScope {
                 Layout.fillHeight: true
 
                 HistoryColumns {
+                    id: columns
                     objectName: "columns"
                     anchors.fill: parent
                     visible: root.model.mainPane === "columns"
@@ -130,6 +219,11 @@ FocusScope {
         color: "transparent"
         border.color: QB.line2
         border.width: root.playful ? 2 : 1
+    }
+
+    FocusRing {
+        id: focusRing
+        objectName: "focusRing"
     }
 
     QuickLookOverlay {
