@@ -5,7 +5,8 @@ import Quillbox.Design
 
 // A text button of the design system in one of four kinds. Its content is a
 // QBButtonLabel built from `symbol`, `text` and `shortcut` unless the caller
-// gives a contentItem of its own.
+// gives a contentItem of its own. With the keyboard focus from Tab it shows
+// the focus ring; Space presses it (Return is the sheet's default button).
 T.AbstractButton {
     id: control
 
@@ -33,6 +34,11 @@ T.AbstractButton {
     rightPadding: hPadding
     font: QB.uiFont(13, Font.Medium)
     opacity: pressed ? 0.8 : 1.0
+
+    QBFocusRing {
+        shown: control.visualFocus
+        cornerRadius: QB.playful ? control.height / 2 : 6
+    }
 
     contentItem: Item {
         // The label's size (an id here would make the deferred item immediate).

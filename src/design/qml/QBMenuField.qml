@@ -4,7 +4,8 @@ import Quillbox.Design
 
 // A pop-up menu drawn as a form field: the current choice (or a prompt, when
 // `dimmed`) and an up-down chevron. The children are the menu's entries
-// (MenuItem, Action, MenuSeparator); each runs its own action.
+// (MenuItem, Action, MenuSeparator); each runs its own action. Tab reaches
+// it (with the focus ring); Space and the arrow keys open the menu, and the focus comes back to where it was when the menu closes.
 Item {
     id: root
 
@@ -15,6 +16,23 @@ Item {
 
     implicitWidth: 200
     implicitHeight: 28
+    activeFocusOnTab: true
+
+    function open() {
+        menu.popup(root, 0, root.height + 4)
+    }
+
+    Keys.onPressed: event => {
+        if (event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+            return
+        switch (event.key) {
+        case Qt.Key_Space:
+        case Qt.Key_Up:
+        case Qt.Key_Down:
+            event.accepted = true
+            root.open()
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -50,7 +68,11 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: menu.popup(root, 0, root.height + 4)
+        onClicked: root.open()
+    }
+
+    QBFocusRing {
+        shown: root.activeFocus
     }
 
     Menu {
@@ -70,5 +92,8 @@ Item {
             border.color: QB.line2
             border.width: QB.playful ? 1.5 : 1
         }
+    }
+    QBFocusReturn {
+        popup: menu
     }
 }

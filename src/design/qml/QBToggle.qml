@@ -4,7 +4,8 @@ import Quillbox.Design
 // A label followed by a small capsule switch. Only the switch reacts to taps:
 // a tap emits toggled(value) with the flipped value for the caller to store;
 // `checked` itself only follows the caller (bindings to it stay intact). The
-// label is `text`, or any items given as children.
+// label is `text`, or any items given as children. Tab reaches the switch
+// (with the focus ring); Space flips it.
 Item {
     id: root
 
@@ -15,6 +16,9 @@ Item {
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
+    activeFocusOnTab: true
+
+    Keys.onSpacePressed: root.toggled(!root.checked)
 
     Row {
         id: row
@@ -62,6 +66,10 @@ Item {
 
             TapHandler {
                 onTapped: root.toggled(!root.checked)
+            }
+            QBFocusRing {
+                shown: root.activeFocus
+                cornerRadius: track.radius
             }
         }
     }
