@@ -15,13 +15,23 @@ Rectangle {
     implicitHeight: 28
     radius: QB.playful ? 10 : 6
     color: open ? QB.field : "transparent"
-    border.color: activeFocus ? QB.accent : QB.line2
-    border.width: activeFocus ? 2 : (open ? 1 : 0)
+    border.color: QB.line2
+    border.width: open ? 1 : 0
     activeFocusOnTab: true
 
+    QBFocusRing {
+        shown: root.activeFocus
+    }
+
     Keys.onSpacePressed: clicked()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    // Return presses it too; Ctrl+Return goes on to the sheet's Save.
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {
+            event.accepted = true
+            clicked()
+        }
+    }
 
     RowLayout {
         id: row

@@ -3,8 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quillbox.Design
 
-// "All" or "Any" of the conditions, as two segments; a click emits
-// picked(value) with true for "All".
+// "All" or "Any" of the conditions, as two segments; a click (or Space on
+// a segment that Tab reached) emits picked(value) with true for "All".
 Rectangle {
     id: root
 
@@ -35,6 +35,13 @@ Rectangle {
                 height: implicitHeight
                 radius: 5
                 color: selected ? QB.raised : "transparent"
+                activeFocusOnTab: true
+                Keys.onSpacePressed: root.picked(segment.modelData)
+
+                QBFocusRing {
+                    shown: segment.activeFocus
+                    cornerRadius: 5
+                }
 
                 Text {
                     id: label

@@ -29,6 +29,11 @@ Rectangle {
     height: 646
     color: QB.win
 
+    // The keyboard focus to the name field (the sheet calls it on opening).
+    function focusName() {
+        nameField.forceActiveFocus()
+    }
+
     // The frames of the two add buttons, in the sheet.
     function updateAnchors() {
         const c = conditions.addButton
@@ -168,6 +173,7 @@ Rectangle {
                             color: QB.text
                         }
                         RuleField {
+                            id: nameField
                             objectName: "name"
                             placeholderText: "Rule name"
                             text: root.editor.name

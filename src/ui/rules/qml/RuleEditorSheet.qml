@@ -20,6 +20,14 @@ Popup {
     closePolicy: Popup.NoAutoClose
     visible: pane.editor !== null
     onClosed: root.pane.closeEditor()
+    // The focus starts in the name field, whichever of the sheet and its
+    // content is ready last.
+    onOpened: root.focusName()
+    function focusName() {
+        const view = loader.item as RuleBuilderView
+        if (root.opened && view)
+            view.focusName()
+    }
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, QB.dark ? 0.45 : 0.25)
@@ -38,7 +46,9 @@ Popup {
         clip: true
 
         Loader {
+            id: loader
             objectName: "sheetLoader"
+            onLoaded: root.focusName()
             anchors.fill: parent
             active: root.pane.editor !== null
             onActiveChanged: {

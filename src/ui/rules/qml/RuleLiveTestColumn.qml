@@ -74,8 +74,8 @@ Rectangle {
                     implicitHeight: sampleColumn.implicitHeight + 20
                     radius: column.boxRadius
                     color: QB.raised
-                    border.color: QB.line2
-                    border.width: 1
+                    border.color: sample.activeFocus ? QB.accent : QB.line2
+                    border.width: sample.activeFocus ? 2 : 1
 
                     ColumnLayout {
                         id: sampleColumn
@@ -89,6 +89,9 @@ Rectangle {
                             Layout.fillWidth: true
                             Layout.preferredHeight: Math.min(sample.implicitHeight, sampleMetrics.lineSpacing * 5)
                             contentWidth: availableWidth
+                            // The lines wrap; a horizontal bar would only lie over the
+                            // first line and take its clicks.
+                            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
                             TextArea {
                                 id: sample
@@ -105,6 +108,11 @@ Rectangle {
                                 onTextChanged: {
                                     if (text !== column.test.sample)
                                         column.test.sample = text
+                                }
+                                Keys.onPressed: event => sampleKeys.handle(event)
+                                QBTabLeaves {
+                                    id: sampleKeys
+                                    field: sample
                                 }
                             }
                         }
@@ -132,6 +140,10 @@ Rectangle {
                                 background: Rectangle {
                                     radius: 5
                                     color: QB.field
+                                }
+                                QBFocusRing {
+                                    shown: appButton.activeFocus
+                                    cornerRadius: 5
                                 }
                                 contentItem: RowLayout {
                                     spacing: 4
@@ -170,6 +182,9 @@ Rectangle {
                         }
                     }
 
+                    QBFocusReturn {
+                        popup: appMenu
+                    }
                     Menu {
                         id: appMenu
                         padding: 4
@@ -374,6 +389,9 @@ Rectangle {
                 implicitWidth: implicitContentWidth
                 implicitHeight: implicitContentHeight + 4
                 onClicked: column.check.showMatches = !column.check.showMatches
+                QBFocusRing {
+                    shown: showButton.activeFocus
+                }
                 contentItem: RowLayout {
                     spacing: 4
                     Text {

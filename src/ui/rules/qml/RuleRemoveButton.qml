@@ -11,7 +11,8 @@ AbstractButton {
     implicitWidth: 24
     implicitHeight: 24
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the focus where it is.
+    focusPolicy: Qt.TabFocus
 
     ToolTip.visible: hovered && help !== ""
     ToolTip.text: help
@@ -28,5 +29,9 @@ AbstractButton {
     background: Rectangle {
         radius: QB.playful ? 10 : 6
         color: control.hovered ? QB.field : "transparent"
+    }
+
+    QBFocusRing {
+        shown: control.visualFocus
     }
 }

@@ -21,8 +21,14 @@ Item {
 
     activeFocusOnTab: true
     Keys.onSpacePressed: open()
-    Keys.onReturnPressed: open()
-    Keys.onEnterPressed: open()
+    // Return presses it too; Ctrl+Return goes on to the sheet's Save.
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {
+            event.accepted = true
+            open()
+        }
+    }
 
     implicitWidth: fixedWidth >= 0 ? fixedWidth : row.implicitWidth + 20
     implicitHeight: 28
@@ -45,8 +51,11 @@ Item {
         anchors.fill: parent
         radius: QB.playful ? 10 : 6
         color: QB.raised
-        border.color: root.activeFocus ? QB.accent : QB.line2
-        border.width: root.activeFocus ? 2 : 1
+        border.color: QB.line2
+        border.width: 1
+    }
+    QBFocusRing {
+        shown: root.activeFocus
     }
 
     RowLayout {

@@ -25,8 +25,14 @@ AbstractButton {
     ToolTip.text: help
     ToolTip.delay: 600
 
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    // Return presses it too; Ctrl+Return goes on to the sheet's Save.
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {
+            event.accepted = true
+            clicked()
+        }
+    }
 
     contentItem: RowLayout {
         spacing: 6
@@ -47,7 +53,12 @@ AbstractButton {
     background: Rectangle {
         radius: QB.playful ? 14 : 6
         color: control.primary ? QB.accent : QB.raised
-        border.color: control.activeFocus ? QB.accent : QB.line2
-        border.width: control.activeFocus ? 2 : (control.primary ? 0 : 1)
+        border.color: QB.line2
+        border.width: control.primary ? 0 : 1
+    }
+
+    QBFocusRing {
+        shown: control.activeFocus
+        cornerRadius: QB.playful ? 14 : 6
     }
 }

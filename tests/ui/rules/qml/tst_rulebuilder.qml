@@ -55,7 +55,12 @@ Item {
             name.forceActiveFocus()
             typeText("Invoices")
 
-            // Tab to "Add condition", open its menu, filter and take the first entry.
+            // Tab past "All" and "Any" to "Add condition", open its menu,
+            // filter and take the first entry.
+            keyClick(Qt.Key_Tab)
+            verify(find(sheet, "all").activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(find(sheet, "any").activeFocus)
             keyClick(Qt.Key_Tab)
             verify(find(sheet, "addCondition").activeFocus)
             keyClick(Qt.Key_Space)
@@ -67,7 +72,10 @@ Item {
             compare(editor.conditions.count, 1)
             tryVerify(() => find(sheet, "addCondition").activeFocus, 1000, "the focus returns to the button")
 
-            // Back to the new row's pattern field: a bad pattern blocks saving.
+            // Back past the row's remove button to its pattern field: a bad
+            // pattern blocks saving.
+            keyClick(Qt.Key_Backtab)
+            verify(find(find(sheet, "condition0"), "remove").activeFocus)
             keyClick(Qt.Key_Backtab)
             const pattern = find(find(sheet, "condition0"), "textValue")
             verify(pattern.activeFocus)
@@ -83,6 +91,7 @@ Item {
             // On to "Add action": a tag, typed with a comma and Return.
             keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
             verify(find(sheet, "addAction").activeFocus)
             keyClick(Qt.Key_Space)
             compare(editor.openMenu, "action")
@@ -90,6 +99,8 @@ Item {
             typeText("tag")
             keyClick(Qt.Key_Return)
             compare(editor.actions.count, 1)
+            keyClick(Qt.Key_Backtab)
+            verify(find(find(sheet, "action0"), "remove").activeFocus)
             keyClick(Qt.Key_Backtab)
             const tags = find(find(sheet, "action0"), "tagInput")
             verify(tags.activeFocus)
