@@ -65,7 +65,8 @@ Rectangle {
                     focused: activeFocus
                     text: root.editor ? root.editor.title : ""
                     onTextEdited: root.editor.title = text
-                    KeyNavigation.tab: contentEditor
+                    // Tab goes on to the content; its Insert buttons follow it.
+                    KeyNavigation.tab: contentEditor.field
                 }
             }
 
@@ -83,14 +84,17 @@ Rectangle {
                         color: QB.text3
                     }
                     Repeater {
+                        id: chips
                         model: ["{{date}}", "{{time}}", "{{clipboard}}"]
                         delegate: T.AbstractButton {
                             id: chip
                             required property string modelData
+                            required property int index
                             objectName: "insert" + modelData
                             implicitWidth: contentItem.implicitWidth + 14
                             implicitHeight: 22
-                            focusPolicy: Qt.NoFocus
+                            // Tab reaches it; a click leaves the focus to the editor it types into.
+                            focusPolicy: Qt.TabFocus
                             hoverEnabled: true
                             ToolTip.visible: hovered
                             ToolTip.delay: 600
@@ -109,6 +113,12 @@ Rectangle {
                                 color: QB.accentText
                             }
                             onClicked: contentEditor.insertToken(chip.modelData)
+                            KeyNavigation.backtab: index === 0 ? contentEditor.field : null
+                            KeyNavigation.tab: index === chips.count - 1 ? collectionField : null
+                            QBFocusRing {
+                                shown: chip.visualFocus
+                                cornerRadius: 5
+                            }
                         }
                     }
                 }
@@ -117,6 +127,8 @@ Rectangle {
                     objectName: "tokenEditor"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 128
+                    tabNext: chips.count > 0 ? chips.itemAt(0) : null
+                    tabPrevious: titleField
                     onCancelRequested: root.editor.cancel()
                     // The model follows the editor; the editor takes the
                     // model's text only when it differs (a reset).
@@ -201,6 +213,8 @@ Rectangle {
                                 selectionColor: QB.accentSoft
                                 selectedTextColor: QB.text
                                 selectByMouse: true
+                                activeFocusOnTab: true
+                                KeyNavigation.backtab: chips.count > 0 ? chips.itemAt(chips.count - 1) : null
                                 text: root.editor ? root.editor.collectionName : ""
                                 onTextEdited: root.editor.collectionName = text
                                 Text {
@@ -212,16 +226,23 @@ Rectangle {
                                     elide: Text.ElideRight
                                 }
                             }
-                            QBSymbol {
+                            T.AbstractButton {
+                                id: picker
                                 objectName: "collectionPicker"
                                 visible: root.editor !== null && root.editor.sortedCollections.length > 0
-                                symbol: "chevron.down"
-                                size: 10
-                                color: QB.text3
-                                MouseArea {
-                                    anchors.fill: parent
-                                    anchors.margins: -6
-                                    onClicked: collectionMenu.popup(parent, 0, parent.height + 8)
+                                implicitWidth: 16
+                                implicitHeight: 20
+                                focusPolicy: Qt.TabFocus
+                                contentItem: QBSymbol {
+                                    symbol: "chevron.down"
+                                    size: 10
+                                    color: QB.text3
+                                }
+                                onClicked: collectionMenu.popup(picker, 0, picker.height + 4)
+                                Keys.onDownPressed: picker.clicked()
+                                QBFocusRing {
+                                    shown: picker.visualFocus
+                                    cornerRadius: 4
                                 }
                             }
                         }
@@ -326,6 +347,9 @@ Rectangle {
         }
     }
 
+    QBFocusReturn {
+        popup: collectionMenu
+    }
     Menu {
         id: collectionMenu
         Repeater {

@@ -7,11 +7,16 @@ import Quillbox.Snippets
 
 // The content editor of the snippet sheet: plain text in the monospaced
 // font, every "{{name}}" token painted in the accent colours as it is typed.
-// Escape asks to cancel; Return breaks the line.
+// Escape asks to cancel; Return breaks the line; Tab and Shift+Tab move to
+// the next and previous control, Ctrl+Tab types a tab.
 Rectangle {
     id: root
 
     property alias text: area.text
+    readonly property alias field: area
+    // Where Tab and Shift+Tab go from the editor (the focus chain when null).
+    property Item tabNext: null
+    property Item tabPrevious: null
     signal cancelRequested()
 
     // Puts `token` at the caret (over the selection) as one undoable edit,
@@ -58,6 +63,13 @@ Rectangle {
             Keys.onEscapePressed: (event) => {
                 event.accepted = true
                 root.cancelRequested()
+            }
+            Keys.onPressed: event => tabKeys.handle(event)
+            QBTabLeaves {
+                id: tabKeys
+                field: area
+                next: root.tabNext
+                previous: root.tabPrevious
             }
         }
     }
