@@ -39,8 +39,12 @@ Rectangle {
         objectName: "icon-" + symbol
         implicitWidth: 36
         implicitHeight: 32
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         padding: 0
+        QBFocusRing {
+            shown: tile.visualFocus
+            cornerRadius: root.playful ? 10 : 6
+        }
         HoverHandler {
             cursorShape: Qt.PointingHandCursor
         }
@@ -95,6 +99,8 @@ Rectangle {
                     focused: activeFocus
                     text: root.model.name
                     onTextEdited: root.model.name = text
+                    // The sheet keeps Tab within itself: back from the name to the last button.
+                    KeyNavigation.backtab: saveButton.enabled ? saveButton : cancelButton
                 }
             }
 
@@ -277,7 +283,7 @@ Rectangle {
                                             anchors.verticalCenter: parent.verticalCenter
                                             implicitWidth: 12
                                             implicitHeight: 12
-                                            focusPolicy: Qt.NoFocus
+                                            focusPolicy: Qt.TabFocus
                                             contentItem: QBSymbol {
                                                 symbol: "xmark"
                                                 size: 8
@@ -287,6 +293,10 @@ Rectangle {
                                             onClicked: {
                                                 root.model.filterTag = ""
                                                 tagField.forceActiveFocus()
+                                            }
+                                            QBFocusRing {
+                                                shown: parent.visualFocus
+                                                cornerRadius: 6
                                             }
                                         }
                                     }
@@ -384,11 +394,14 @@ Rectangle {
 
         SheetFooter {
             AbstractButton {
+                id: deleteButton
                 objectName: "delete"
                 visible: root.model.editing
                 implicitWidth: implicitContentWidth + 24
                 implicitHeight: 28
-                focusPolicy: Qt.NoFocus
+                QBFocusRing {
+                    shown: deleteButton.visualFocus
+                }
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
                 }
@@ -407,7 +420,9 @@ Rectangle {
                 Layout.fillWidth: true
             }
             QBButton {
+                id: cancelButton
                 objectName: "cancel"
+                KeyNavigation.tab: saveButton.enabled ? saveButton as Item : nameField as Item
                 text: "Cancel"
                 shortcut: "Esc"
                 kind: QBButton.Secondary
@@ -416,7 +431,9 @@ Rectangle {
                 onClicked: root.model.cancel()
             }
             QBButton {
+                id: saveButton
                 objectName: "save"
+                KeyNavigation.tab: nameField
                 text: "Save"
                 shortcut: "Ctrl+Enter"
                 kind: QBButton.Primary

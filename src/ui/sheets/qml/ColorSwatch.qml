@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quillbox.Design
 
 // One round colour choice, 22 points: a ring around a dot while selected,
 // a plain dot else.
@@ -14,7 +15,7 @@ AbstractButton {
     implicitWidth: 22
     implicitHeight: 22
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     padding: 0
 
     ToolTip.visible: hovered && help !== ""
@@ -45,4 +46,9 @@ AbstractButton {
         }
     }
     background: null
+
+    QBFocusRing {
+        shown: control.visualFocus
+        cornerRadius: control.width / 2
+    }
 }

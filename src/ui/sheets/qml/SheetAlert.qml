@@ -4,6 +4,9 @@ import Quillbox.Design
 
 // A small confirmation over a sheet or pane: a title, a message and two
 // buttons. Any button closes it; the confirm button also sends `confirmed`.
+// It opens with the focus on Cancel and, closed, gives the focus back to
+// where it was. Escape closes it; Return presses the default button, which
+// is Cancel when the confirmation is destructive (or there is none).
 Popup {
     id: root
 
@@ -26,6 +29,10 @@ Popup {
     padding: 20
     onClosed: root.dismissed()
 
+    QBFocusReturn {
+        popup: root
+    }
+
     background: Rectangle {
         radius: QB.playful ? 16 : 10
         color: QB.raised
@@ -33,8 +40,16 @@ Popup {
         border.width: 1
     }
 
+    function pressDefault() {
+        if (!root.destructive && root.confirmText !== "")
+            root.confirmed()
+        root.close()
+    }
+
     contentItem: Column {
         spacing: 14
+        Keys.onReturnPressed: root.pressDefault()
+        Keys.onEnterPressed: root.pressDefault()
         Text {
             width: root.availableWidth
             text: root.title
@@ -56,6 +71,7 @@ Popup {
             spacing: 8
             QBButton {
                 objectName: "alertCancel"
+                focus: true
                 text: root.cancelText
                 kind: QBButton.Secondary
                 buttonHeight: 28

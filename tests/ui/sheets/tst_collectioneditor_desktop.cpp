@@ -1,0 +1,215 @@
+#include "Desktop.h"
+#include "HistoryDesktopTest.h"
+#include "QuickItems.h"
+#include "TestSupport.h"
+
+#include "CollectionEditorModel.h"
+#include "ModelContext.h"
+#include "SmartCollection.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+QQuickItem *findShown(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findShown(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *shownWithText(QQuickItem *root, const QString &text)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->property("text").toString() == text)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = shownWithText(child, text))
+            return found;
+    return nullptr;
+}
+
+bool key(const QString &keys)
+{
+    return desktop::xdotool({"key", "--clearmodifiers", keys}).exitCode == 0;
+}
+
+} // namespace
+
+// The smart-collection editor of the running program, from the keyboard:
+// after the delete confirmation is cancelled its keys work again, and Tab
+// visits every control of the sheet.
+class TestCollectionEditorKeys : public HistoryDesktopTest
+{
+    Q_OBJECT
+
+    QQuickItem *item(const QString &name) const { return findShown(panel()->contentItem(), name); }
+    QQuickItem *editor() const { return item(QStringLiteral("collectionEditor")); }
+    QQuickItem *focused() const { return panel()->activeFocusItem(); }
+    QString focusedName() const
+    {
+        for (QQuickItem *at = focused(); at; at = at->parentItem())
+            if (!at->objectName().isEmpty())
+                return at->objectName();
+        return {};
+    }
+    QStringList storedNames() const
+    {
+        QStringList out;
+        ModelContext reader(*delegate->modelContainer());
+        for (const SmartCollectionPtr &c : reader.fetch<SmartCollection>())
+            out << c->name();
+        out.sort();
+        return out;
+    }
+
+    // Edits the collection from its row's menu in the sidebar.
+    void openEditor(const QString &name)
+    {
+        if (!panel()->isVisible()) {
+            QVERIFY(pressHotkey());
+            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        }
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = item(u"collection:" + name)));
+        const QPoint p = row->mapToGlobal(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "3"});
+        QQuickItem *edit = nullptr;
+        QTRY_VERIFY((edit = shownWithText(panel()->contentItem(), QStringLiteral("Edit…"))));
+        clickOnScreen(edit);
+        QTRY_VERIFY(editor());
+        QTRY_COMPARE(focusedName(), QStringLiteral("name"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        ModelContext writer(*delegate->modelContainer());
+        for (const QString &name : {QStringLiteral("Invoices"), QStringLiteral("Links")})
+            writer.insert(std::make_shared<SmartCollection>(QUuid::createUuid(), name, QStringLiteral("folder"),
+                                                            QStringLiteral("#3D78FF"), QDateTime::currentDateTime()));
+        writer.save();
+    }
+    void cleanupTestCase()
+    {
+        terminate();
+    }
+    void cleanup()
+    {
+        if (panel() && panel()->isVisible() && editor()) {
+            clickOnScreen(findItem(editor(), QStringLiteral("cancel")));
+            QTRY_VERIFY(!editor());
+        }
+    }
+
+    // The delete confirmation, opened by a click or from the keyboard and
+    // cancelled by Escape or its Cancel button, gives the focus back: then
+    // Escape cancels the sheet (the store keeps the name) and Ctrl+Enter
+    // saves it.
+    void keysWorkAfterTheConfirmationIsCancelled_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<QString>("dismiss");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("click, Escape, Ctrl+Enter") << false << "Escape" << "ctrl+Return" << "Invoices 2";
+        QTest::newRow("click, Cancel, Escape") << false << "cancel" << "Escape" << "Invoices";
+        QTest::newRow("keys, Escape, Escape") << true << "Escape" << "Escape" << "Invoices";
+        QTest::newRow("keys, Return (Cancel is the default), Ctrl+Enter") << true << "Return" << "ctrl+KP_Enter" << "Invoices 2";
+    }
+    void keysWorkAfterTheConfirmationIsCancelled()
+    {
+        QFETCH(bool, byKeyboard);
+        QFETCH(QString, dismiss);
+        QFETCH(QString, then);
+        QFETCH(QString, stored);
+        openEditor(QStringLiteral("Invoices"));
+        QVERIFY(key(QStringLiteral("End")));
+        desktop::xdotool({"type", "--delay", "30", " 2"});
+        QTRY_COMPARE(findItem(editor(), QStringLiteral("name"))->property("text").toString(), QStringLiteral("Invoices 2"));
+
+        if (byKeyboard) {
+            // Shift+Tab from the name: Save, Cancel, then "Delete collection".
+            for (const QString &expected : {QStringLiteral("save"), QStringLiteral("cancel"), QStringLiteral("delete")}) {
+                QVERIFY(key(QStringLiteral("shift+Tab")));
+                QTRY_COMPARE(focusedName(), expected);
+            }
+            QVERIFY(key(QStringLiteral("space")));
+        } else {
+            clickOnScreen(item(QStringLiteral("delete")));
+        }
+        QQuickItem *alertCancel = nullptr;
+        QTRY_VERIFY((alertCancel = item(QStringLiteral("alertCancel"))));
+        QTRY_COMPARE(focusedName(), QStringLiteral("alertCancel"));
+        if (dismiss == u"cancel")
+            clickOnScreen(alertCancel);
+        else
+            QVERIFY(key(dismiss));
+        QTRY_VERIFY(!item(QStringLiteral("alertCancel")));
+        QVERIFY(editor());
+        QTRY_COMPARE(focusedName(), QStringLiteral("delete"));
+
+        QVERIFY(key(then));
+        QTRY_VERIFY(!editor());
+        QTRY_COMPARE(storedNames(), (QStringList{stored, QStringLiteral("Links")}));
+        if (stored != u"Invoices") {
+            // Back as it was for the next row.
+            openEditor(stored);
+            QVERIFY(key(QStringLiteral("ctrl+a")));
+            desktop::xdotool({"type", "--delay", "30", "Invoices"});
+            QVERIFY(key(QStringLiteral("ctrl+Return")));
+            QTRY_VERIFY(!editor());
+            QTRY_COMPARE(storedNames(), (QStringList{QStringLiteral("Invoices"), QStringLiteral("Links")}));
+        }
+    }
+
+    // From the name Tab visits every control in reading order, each with its
+    // focus shown, and comes back to the name; Shift+Tab walks back.
+    void tabVisitsEveryControl()
+    {
+        openEditor(QStringLiteral("Links"));
+        QStringList expected;
+        for (const QString &icon : CollectionEditorModel::iconOptions())
+            expected << u"icon-" + icon;
+        for (const QString &hex : CollectionEditorModel::colorOptions())
+            expected << u"color-" + hex;
+        expected << QStringLiteral("contentType") << QStringLiteral("sourceApp") << QStringLiteral("tagDraft")
+                 << QStringLiteral("textPattern") << QStringLiteral("daysBack") << QStringLiteral("delete")
+                 << QStringLiteral("cancel") << QStringLiteral("save") << QStringLiteral("name");
+
+        QStringList visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString from = focusedName();
+            QVERIFY(key(QStringLiteral("Tab")));
+            QTRY_VERIFY(focusedName() != from);
+            visited << focusedName();
+            const bool field = focused()->inherits("QQuickTextInput") || focused()->inherits("QQuickTextEdit");
+            QVERIFY2(field || findShown(focused(), QStringLiteral("focusRing")),
+                     qPrintable(u"no focus shown on " + visited.last()));
+        }
+        QVERIFY2(visited == expected, qPrintable(visited.join(u", ")));
+
+        QStringList back;
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString from = focusedName();
+            QVERIFY(key(QStringLiteral("shift+Tab")));
+            QTRY_VERIFY(focusedName() != from);
+            back.prepend(focusedName());
+        }
+        back.removeFirst();
+        back << QStringLiteral("name");
+        QVERIFY2(back == expected, qPrintable(back.join(u", ")));
+    }
+};
+
+QB_DESKTOP_TEST(TestCollectionEditorKeys)
+#include "tst_collectioneditor_desktop.moc"
