@@ -1,34 +1,13 @@
 #include "../settings/SettingsDesktopSupport.h"
+#include "KeyboardDesktop.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
 
 #include "AppSettings.h"
 
-#include <QQuickWindow>
-#include <QRegularExpression>
-
-namespace {
-
+using keyboard::findShown;
+using keyboard::press;
 using settingsdesktop::clickAt;
-
-QQuickItem *findShown(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findShown(child, name))
-            return found;
-    return nullptr;
-}
-
-bool key(const QString &keys)
-{
-    return desktop::xdotool({"key", "--clearmodifiers", keys}).exitCode == 0;
-}
-
-} // namespace
 
 // The rule editor sheet in the running program, driven from the keyboard and
 // the pointer as a user does: the sample of the live test takes clicks and
@@ -42,21 +21,10 @@ class TestRuleEditorKeys : public QObject
 
     AppWindow *settings() const { return delegate->settingsWindow(); }
     QQuickItem *item(const QString &name) const { return findShown(settings()->contentItem(), name); }
-    QQuickItem *focused() const { return settings()->activeFocusItem(); }
-    // The object name of the focused item, or of its nearest named ancestor,
-    // after the name of the condition or action row it is in.
-    QString focusedName() const
-    {
-        static const QRegularExpression rowName(QStringLiteral("^(condition|action)\\d+$"));
-        QString name;
-        for (QQuickItem *at = focused(); at; at = at->parentItem()) {
-            if (name.isEmpty())
-                name = at->objectName();
-            else if (rowName.match(at->objectName()).hasMatch())
-                return at->objectName() + u'/' + name;
-        }
-        return name;
-    }
+    // The rows of conditions and actions, which name their controls.
+    static QRegularExpression rows() { return QRegularExpression(QStringLiteral("^(condition|action)\\d+$")); }
+    // The focused control's name, after its row's ("condition0/remove").
+    QString focusedName() const { return keyboard::focusedName(settings(), rows()); }
 
     // Opens a new rule from the pane's "Add rule" button.
     void openEditor()
@@ -82,7 +50,7 @@ class TestRuleEditorKeys : public QObject
         clickAt(item(button));
         QTRY_COMPARE(focusedName(), QStringLiteral("filter"));
         desktop::xdotool({"type", "--delay", "30", filter});
-        QVERIFY(key(QStringLiteral("Return")));
+        QVERIFY(press(QStringLiteral("Return")));
         QTRY_VERIFY(!item(QStringLiteral("menuPanel")));
         QTRY_COMPARE(focusedName(), button);
     }
@@ -128,9 +96,9 @@ private Q_SLOTS:
         QQuickItem *sample = item(QStringLiteral("sample"));
         clickAt(sample);
         QTRY_VERIFY2(sample->hasActiveFocus(), qPrintable(focusedName()));
-        QVERIFY(key(QStringLiteral("ctrl+v")));
+        QVERIFY(press(QStringLiteral("ctrl+v")));
         QTRY_COMPARE(sample->property("text").toString(), QStringLiteral("4242 4242 4242 4242"));
-        QVERIFY(key(QStringLiteral("x")));
+        QVERIFY(press(QStringLiteral("x")));
         QTRY_COMPARE(sample->property("text").toString(), QStringLiteral("4242 4242 4242 4242x"));
         QVERIFY(!item(QStringLiteral("menuPanel")));
         QTRY_VERIFY(!item(QStringLiteral("resultHint")));
@@ -146,15 +114,15 @@ private Q_SLOTS:
         clickAt(sample);
         QTRY_VERIFY(sample->hasActiveFocus());
         desktop::xdotool({"type", "--delay", "30", "a"});
-        QVERIFY(key(QStringLiteral("ctrl+Tab")));
+        QVERIFY(press(QStringLiteral("ctrl+Tab")));
         desktop::xdotool({"type", "--delay", "30", "b"});
         QTRY_COMPARE(sample->property("text").toString(), QStringLiteral("a\tb"));
 
-        QVERIFY(key(QStringLiteral("Tab")));
+        QVERIFY(press(QStringLiteral("Tab")));
         QTRY_COMPARE(focusedName(), QStringLiteral("sampleApp"));
-        QVERIFY(key(QStringLiteral("shift+Tab")));
+        QVERIFY(press(QStringLiteral("shift+Tab")));
         QTRY_VERIFY(sample->hasActiveFocus());
-        QVERIFY(key(QStringLiteral("shift+Tab")));
+        QVERIFY(press(QStringLiteral("shift+Tab")));
         QTRY_VERIFY(!sample->hasActiveFocus());
         QCOMPARE(sample->property("text").toString(), QStringLiteral("a\tb"));
     }
@@ -185,27 +153,7 @@ private Q_SLOTS:
                                    QStringLiteral("save"),
                                    QStringLiteral("enabled"),
                                    QStringLiteral("name")};
-        QStringList visited;
-        for (int i = 0; i < expected.size(); ++i) {
-            QVERIFY(key(QStringLiteral("Tab")));
-            QTRY_VERIFY(focusedName() != (visited.isEmpty() ? QStringLiteral("name") : visited.last()));
-            visited << focusedName();
-            QQuickItem *ring = findShown(focused(), QStringLiteral("focusRing"));
-            const bool field = focused()->inherits("QQuickTextInput") || focused()->inherits("QQuickTextEdit");
-            QVERIFY2(ring || field, qPrintable(u"no focus shown on " + visited.last()));
-        }
-        QVERIFY2(visited == expected, qPrintable(visited.join(u", ")));
-
-        QStringList back;
-        for (int i = 0; i < expected.size(); ++i) {
-            const QString from = focusedName();
-            QVERIFY(key(QStringLiteral("shift+Tab")));
-            QTRY_VERIFY(focusedName() != from);
-            back.prepend(focusedName());
-        }
-        back.removeFirst();
-        back << QStringLiteral("name");
-        QVERIFY2(back == expected, qPrintable(back.join(u", ")));
+        keyboard::tabCycle(settings(), expected, rows());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 #include "HistoryDesktopTest.h"
+#include "KeyboardDesktop.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
 
@@ -11,18 +12,6 @@
 #include <QQuickWindow>
 
 namespace {
-
-QQuickItem *findShown(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findShown(child, name))
-            return found;
-    return nullptr;
-}
 
 QQuickItem *shownWithText(QQuickItem *root, const QString &text)
 {
@@ -36,12 +25,10 @@ QQuickItem *shownWithText(QQuickItem *root, const QString &text)
     return nullptr;
 }
 
-bool key(const QString &keys)
-{
-    return desktop::xdotool({"key", "--clearmodifiers", keys}).exitCode == 0;
-}
-
 } // namespace
+
+using keyboard::findShown;
+using keyboard::press;
 
 // The smart-collection editor of the running program, from the keyboard:
 // after the delete confirmation is cancelled its keys work again, and Tab
@@ -52,14 +39,7 @@ class TestCollectionEditorKeys : public HistoryDesktopTest
 
     QQuickItem *item(const QString &name) const { return findShown(panel()->contentItem(), name); }
     QQuickItem *editor() const { return item(QStringLiteral("collectionEditor")); }
-    QQuickItem *focused() const { return panel()->activeFocusItem(); }
-    QString focusedName() const
-    {
-        for (QQuickItem *at = focused(); at; at = at->parentItem())
-            if (!at->objectName().isEmpty())
-                return at->objectName();
-        return {};
-    }
+    QString focusedName() const { return keyboard::focusedName(panel()); }
     QStringList storedNames() const
     {
         QStringList out;
@@ -133,17 +113,17 @@ private Q_SLOTS:
         QFETCH(QString, then);
         QFETCH(QString, stored);
         openEditor(QStringLiteral("Invoices"));
-        QVERIFY(key(QStringLiteral("End")));
+        QVERIFY(press(QStringLiteral("End")));
         desktop::xdotool({"type", "--delay", "30", " 2"});
         QTRY_COMPARE(findItem(editor(), QStringLiteral("name"))->property("text").toString(), QStringLiteral("Invoices 2"));
 
         if (byKeyboard) {
             // Shift+Tab from the name: Save, Cancel, then "Delete collection".
             for (const QString &expected : {QStringLiteral("save"), QStringLiteral("cancel"), QStringLiteral("delete")}) {
-                QVERIFY(key(QStringLiteral("shift+Tab")));
+                QVERIFY(press(QStringLiteral("shift+Tab")));
                 QTRY_COMPARE(focusedName(), expected);
             }
-            QVERIFY(key(QStringLiteral("space")));
+            QVERIFY(press(QStringLiteral("space")));
         } else {
             clickOnScreen(item(QStringLiteral("delete")));
         }
@@ -153,20 +133,20 @@ private Q_SLOTS:
         if (dismiss == u"cancel")
             clickOnScreen(alertCancel);
         else
-            QVERIFY(key(dismiss));
+            QVERIFY(press(dismiss));
         QTRY_VERIFY(!item(QStringLiteral("alertCancel")));
         QVERIFY(editor());
         QTRY_COMPARE(focusedName(), QStringLiteral("delete"));
 
-        QVERIFY(key(then));
+        QVERIFY(press(then));
         QTRY_VERIFY(!editor());
         QTRY_COMPARE(storedNames(), (QStringList{stored, QStringLiteral("Links")}));
         if (stored != u"Invoices") {
             // Back as it was for the next row.
             openEditor(stored);
-            QVERIFY(key(QStringLiteral("ctrl+a")));
+            QVERIFY(press(QStringLiteral("ctrl+a")));
             desktop::xdotool({"type", "--delay", "30", "Invoices"});
-            QVERIFY(key(QStringLiteral("ctrl+Return")));
+            QVERIFY(press(QStringLiteral("ctrl+Return")));
             QTRY_VERIFY(!editor());
             QTRY_COMPARE(storedNames(), (QStringList{QStringLiteral("Invoices"), QStringLiteral("Links")}));
         }
@@ -186,28 +166,7 @@ private Q_SLOTS:
                  << QStringLiteral("textPattern") << QStringLiteral("daysBack") << QStringLiteral("delete")
                  << QStringLiteral("cancel") << QStringLiteral("save") << QStringLiteral("name");
 
-        QStringList visited;
-        for (int i = 0; i < expected.size(); ++i) {
-            const QString from = focusedName();
-            QVERIFY(key(QStringLiteral("Tab")));
-            QTRY_VERIFY(focusedName() != from);
-            visited << focusedName();
-            const bool field = focused()->inherits("QQuickTextInput") || focused()->inherits("QQuickTextEdit");
-            QVERIFY2(field || findShown(focused(), QStringLiteral("focusRing")),
-                     qPrintable(u"no focus shown on " + visited.last()));
-        }
-        QVERIFY2(visited == expected, qPrintable(visited.join(u", ")));
-
-        QStringList back;
-        for (int i = 0; i < expected.size(); ++i) {
-            const QString from = focusedName();
-            QVERIFY(key(QStringLiteral("shift+Tab")));
-            QTRY_VERIFY(focusedName() != from);
-            back.prepend(focusedName());
-        }
-        back.removeFirst();
-        back << QStringLiteral("name");
-        QVERIFY2(back == expected, qPrintable(back.join(u", ")));
+        keyboard::tabCycle(panel(), expected);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 #include "HistoryDesktopTest.h"
+#include "KeyboardDesktop.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
 
@@ -9,26 +10,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-namespace {
-
-QQuickItem *findShown(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findShown(child, name))
-            return found;
-    return nullptr;
-}
-
-bool key(const QString &keys)
-{
-    return desktop::xdotool({"key", "--clearmodifiers", keys}).exitCode == 0;
-}
-
-} // namespace
+using keyboard::findShown;
+using keyboard::press;
 
 // The snippet editor sheet of the running program, from the keyboard: Tab
 // from the title reaches the content field and what is typed next is in
@@ -39,14 +22,7 @@ class TestSnippetEditorKeys : public HistoryDesktopTest
     Q_OBJECT
 
     QQuickItem *item(const QString &name) const { return findShown(panel()->contentItem(), name); }
-    QQuickItem *focused() const { return panel()->activeFocusItem(); }
-    QString focusedName() const
-    {
-        for (QQuickItem *at = focused(); at; at = at->parentItem())
-            if (!at->objectName().isEmpty())
-                return at->objectName();
-        return {};
-    }
+    QString focusedName() const { return keyboard::focusedName(panel()); }
     QStringList snippetContents() const
     {
         QStringList out;
@@ -110,14 +86,14 @@ private Q_SLOTS:
         openNewSnippet();
         if (!title.isEmpty())
             desktop::xdotool({"type", "--delay", "30", title});
-        QVERIFY(key(QStringLiteral("Tab")));
+        QVERIFY(press(QStringLiteral("Tab")));
         QTRY_COMPARE(focusedName(), QStringLiteral("contentEditor"));
         desktop::xdotool({"type", "--delay", "30", content});
         QQuickItem *editor = item(QStringLiteral("contentEditor"));
         QTRY_COMPARE(editor->property("text").toString(), content);
         QCOMPARE(item(QStringLiteral("titleField"))->property("text").toString(), title);
 
-        QVERIFY(key(QStringLiteral("ctrl+Return")));
+        QVERIFY(press(QStringLiteral("ctrl+Return")));
         QTRY_VERIFY(!item(QStringLiteral("titleField")));
         QTRY_VERIFY(snippetContents().contains(title + u'=' + content));
     }
@@ -134,34 +110,13 @@ private Q_SLOTS:
                                    QStringLiteral("slotField"), QStringLiteral("cancelSnippet"),
                                    QStringLiteral("saveSnippet"), QStringLiteral("titleField")};
         // Save is on once the content has text.
-        QVERIFY(key(QStringLiteral("Tab")));
+        QVERIFY(press(QStringLiteral("Tab")));
         QTRY_COMPARE(focusedName(), QStringLiteral("contentEditor"));
         desktop::xdotool({"type", "--delay", "30", "y"});
-        QVERIFY(key(QStringLiteral("shift+Tab")));
+        QVERIFY(press(QStringLiteral("shift+Tab")));
         QTRY_COMPARE(focusedName(), QStringLiteral("titleField"));
 
-        QStringList visited;
-        for (int i = 0; i < expected.size(); ++i) {
-            const QString from = focusedName();
-            QVERIFY(key(QStringLiteral("Tab")));
-            QTRY_VERIFY(focusedName() != from);
-            visited << focusedName();
-            const bool field = focused()->inherits("QQuickTextInput") || focused()->inherits("QQuickTextEdit");
-            QVERIFY2(field || findShown(focused(), QStringLiteral("focusRing")),
-                     qPrintable(u"no focus shown on " + visited.last()));
-        }
-        QVERIFY2(visited == expected, qPrintable(visited.join(u", ")));
-
-        QStringList back;
-        for (int i = 0; i < expected.size(); ++i) {
-            const QString from = focusedName();
-            QVERIFY(key(QStringLiteral("shift+Tab")));
-            QTRY_VERIFY(focusedName() != from);
-            back.prepend(focusedName());
-        }
-        back.removeFirst();
-        back << QStringLiteral("titleField");
-        QVERIFY2(back == expected, qPrintable(back.join(u", ")));
+        keyboard::tabCycle(panel(), expected);
         // Nothing typed on the way.
         QCOMPARE(item(QStringLiteral("contentEditor"))->property("text").toString(), QStringLiteral("y"));
         QCOMPARE(item(QStringLiteral("titleField"))->property("text").toString(), QStringLiteral("x"));
@@ -171,14 +126,14 @@ private Q_SLOTS:
     void ctrlTabTypesATab()
     {
         openNewSnippet();
-        QVERIFY(key(QStringLiteral("Tab")));
+        QVERIFY(press(QStringLiteral("Tab")));
         QTRY_COMPARE(focusedName(), QStringLiteral("contentEditor"));
         desktop::xdotool({"type", "--delay", "30", "a"});
-        QVERIFY(key(QStringLiteral("ctrl+Tab")));
+        QVERIFY(press(QStringLiteral("ctrl+Tab")));
         desktop::xdotool({"type", "--delay", "30", "b"});
         QQuickItem *editor = item(QStringLiteral("contentEditor"));
         QTRY_COMPARE(editor->property("text").toString(), QStringLiteral("a\tb"));
-        QVERIFY(key(QStringLiteral("Tab")));
+        QVERIFY(press(QStringLiteral("Tab")));
         QTRY_COMPARE(focusedName(), QStringLiteral("insert{{date}}"));
         QCOMPARE(editor->property("text").toString(), QStringLiteral("a\tb"));
     }
