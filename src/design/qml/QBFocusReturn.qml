@@ -13,6 +13,21 @@ Item {
 
     visible: false
 
+    // The focus is nowhere a key reaches a control: on the window's content
+    // item or still in the closed popup. A control the user clicked, or
+    // another popup opened from this one, keeps it.
+    function focusIsLost() {
+        const current = root.Window.activeFocusItem
+        if (!current || current === root.Window.contentItem)
+            return true
+        const own = root.popup.contentItem ? root.popup.contentItem.parent : null
+        for (let at = current; at; at = at.parent) {
+            if (at === own)
+                return true
+        }
+        return false
+    }
+
     Connections {
         target: root.popup
 
@@ -24,7 +39,7 @@ Item {
         function onClosed() {
             const item = root.returnTo
             root.returnTo = null
-            if (item && item.visible && item.enabled)
+            if (item && item.visible && item.enabled && root.focusIsLost())
                 item.forceActiveFocus(root.byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
         }
     }

@@ -122,6 +122,40 @@ private Q_SLOTS:
         QCOMPARE(item(QStringLiteral("titleField"))->property("text").toString(), QStringLiteral("x"));
     }
 
+    // The quick-paste menu from the keyboard: Escape closes only the menu,
+    // a chosen slot shows in the field, and the focus is back on the field
+    // each time, so the next key still works in the sheet.
+    void slotMenuByKeys()
+    {
+        openNewSnippet();
+        desktop::xdotool({"type", "--delay", "30", "Keys"});
+        QQuickItem *slot = item(QStringLiteral("slotField"));
+        for (int i = 0; i < 12 && focusedName() != u"slotField"; ++i) {
+            const QString from = focusedName();
+            QVERIFY(press(QStringLiteral("Tab")));
+            QTRY_VERIFY(focusedName() != from);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("slotField"));
+        QVERIFY(press(QStringLiteral("space")));
+        QTRY_VERIFY(slot->property("menu").value<QObject *>()->property("opened").toBool());
+        QVERIFY(press(QStringLiteral("Escape")));
+        QTRY_VERIFY(!slot->property("menu").value<QObject *>()->property("visible").toBool());
+        QVERIFY(item(QStringLiteral("titleField")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("slotField"));
+
+        // The first Down reaches "None"; past the separator, the third is slot 2.
+        QVERIFY(press(QStringLiteral("space")));
+        QTRY_VERIFY(slot->property("menu").value<QObject *>()->property("opened").toBool());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(press(QStringLiteral("Down")));
+        QVERIFY(press(QStringLiteral("Return")));
+        QTRY_COMPARE(findItem(slot, QStringLiteral("title"))->property("text").toString(),
+                     QStringLiteral("Ctrl+Shift+2"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("slotField"));
+        QVERIFY(press(QStringLiteral("Escape")));
+        QTRY_VERIFY(!item(QStringLiteral("titleField")));
+    }
+
     // In the content field Ctrl+Tab types a tab; Tab and Shift+Tab leave it.
     void ctrlTabTypesATab()
     {
