@@ -240,15 +240,21 @@ XSelectionReader::Entries XSelectionReader::read(const QStringList &wanted, cons
     const QList<xcb_atom_t> targets = reader.targets();
     const QStringList names = reader.atomNames(targets);
 
-    // One target per wanted MIME type; an exact MIME name wins over the X alias.
+    // One target per wanted MIME type. UTF-8 text comes from UTF8_STRING, the
+    // owner's text as it is: GTK programs end the lines of their text/plain
+    // types in CR LF. Any other type takes its exact MIME name over an alias.
+    auto rank = [](const QString &name, const QString &mime) {
+        if (name == u"UTF8_STRING")
+            return 2;
+        return name == mime ? 1 : 0;
+    };
     QHash<QString, qsizetype> chosen;  // MIME type -> index in targets
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString mime = mimeTypeForTarget(names[i]);
         if (mime.isEmpty() || !wanted.contains(mime))
             continue;
-        const bool exact = names[i] == mime;
         const auto it = chosen.constFind(mime);
-        if (it == chosen.cend() || (exact && names[*it] != mime))
+        if (it == chosen.cend() || rank(names[i], mime) > rank(names[*it], mime))
             chosen.insert(mime, i);
     }
     for (qsizetype i = 0; i < names.size(); ++i) {

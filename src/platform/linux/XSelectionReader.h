@@ -34,7 +34,8 @@ using Entries = QList<Entry>;
 // The MIME types among `wanted` that the owner offers, in the owner's order,
 // with their bytes. Types the owner fails to deliver in time are left out;
 // a type over its limit comes with its first bytes and its full size.
-// X names map onto MIME types: UTF8_STRING is "text/plain;charset=utf-8",
+// X names map onto MIME types: UTF8_STRING is "text/plain;charset=utf-8" (and
+// is read for it where both are offered),
 // STRING (Latin-1, converted to UTF-8) is "text/plain" when no "text/plain" is
 // offered. `cancelled` is polled while waiting; once it is true the read ends.
 Entries read(const QStringList &wanted, const Limits &limits, const std::function<bool()> &cancelled = {});
