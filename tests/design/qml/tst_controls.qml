@@ -15,6 +15,27 @@ Item {
         GalleryContent { width: 1240 }
     }
 
+    Component {
+        id: ringedPair
+        Row {
+            spacing: 10
+            property alias first: first
+            property alias second: second
+            QBButton {
+                id: first
+                text: "First"
+                focusPolicy: Qt.StrongFocus
+                QBFocusRing { shown: first.visualFocus }
+            }
+            QBButton {
+                id: second
+                text: "Second"
+                focusPolicy: Qt.StrongFocus
+                QBFocusRing { shown: second.visualFocus }
+            }
+        }
+    }
+
     TestCase {
         id: tc
         name: "Controls"
@@ -245,6 +266,29 @@ Item {
             const image = grabImage(gallery)
             verify(image.width > 0)
             sameColor(image.pixel(2, 2), data.win, "painted window")
+        }
+
+        function test_focusRingFollowsTheKeyboard() {
+            show("classic", false)
+            const pair = createTemporaryObject(ringedPair, stage, { y: 1060 })
+            const ring1 = findChild(pair.first, "focusRing")
+            const ring2 = findChild(pair.second, "focusRing")
+            verify(ring1 && ring2)
+            verify(!ring1.visible && !ring2.visible)
+            pair.first.forceActiveFocus(Qt.TabFocusReason)
+            verify(ring1.visible)
+            verify(!ring2.visible)
+            keyClick(Qt.Key_Tab)
+            verify(pair.second.activeFocus)
+            verify(!ring1.visible)
+            verify(ring2.visible)
+            // The ring lies outside the control, in the accent.
+            compare(ring2.width, pair.second.width + 6)
+            sameColor(ring2.border.color, QB.accent, "ring")
+            // A click focuses without a ring.
+            mouseClick(pair.first)
+            verify(pair.first.activeFocus)
+            verify(!ring1.visible)
         }
 
         function test_toggleFlipsOnlyFromTheSwitch() {
