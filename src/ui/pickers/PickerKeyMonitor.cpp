@@ -27,6 +27,14 @@ void PickerKeyMonitor::setHandler(QObject *handler)
     Q_EMIT handlerChanged();
 }
 
+void PickerKeyMonitor::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    Q_EMIT enabledChanged();
+}
+
 void PickerKeyMonitor::watch(QQuickWindow *window)
 {
     if (window == m_window)
@@ -41,7 +49,7 @@ void PickerKeyMonitor::watch(QQuickWindow *window)
 
 bool PickerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window || event->type() != QEvent::KeyPress)
+    if (!m_enabled || watched != m_window || event->type() != QEvent::KeyPress)
         return false;
     auto *keys = qobject_cast<PickerKeys *>(m_handler.data());
     if (!keys)

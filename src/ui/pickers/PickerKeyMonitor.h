@@ -20,7 +20,8 @@ Q_DECLARE_INTERFACE(PickerKeys, PickerKeys_iid)
 // The key monitor of a picker's view: while the view is in a window, every
 // key pressed in that window (and in no other) goes to the handler first;
 // the keys it takes go no further, every other key reaches the focused
-// search field as usual.
+// search field as usual. While `enabled` is off (a menu of the view is open,
+// say) every key goes where Qt sends it.
 //   PickerKeyMonitor { item: root; handler: root.model }
 class PickerKeyMonitor : public QObject
 {
@@ -29,6 +30,7 @@ class PickerKeyMonitor : public QObject
     Q_PROPERTY(QQuickItem *item READ item WRITE setItem NOTIFY itemChanged)
     Q_PROPERTY(QObject *handler READ handler WRITE setHandler NOTIFY handlerChanged)
     Q_PROPERTY(bool installed READ installed NOTIFY installedChanged)
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
 public:
     explicit PickerKeyMonitor(QObject *parent = nullptr);
     ~PickerKeyMonitor() override;
@@ -39,11 +41,14 @@ public:
     void setHandler(QObject *handler);
     // Whether it watches a window now.
     bool installed() const { return m_window != nullptr; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
 
 Q_SIGNALS:
     void itemChanged();
     void handlerChanged();
     void installedChanged();
+    void enabledChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,4 +60,5 @@ private:
     QPointer<QObject> m_handler;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_windowChange;
+    bool m_enabled = true;
 };

@@ -56,6 +56,34 @@ class TestPopoverSearchDesktop : public QObject
     {
         return desktop::xdotool({"key", "--clearmodifiers", keys}).exitCode == 0;
     }
+    static bool clickAt(const QPoint &p)
+    {
+        return desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"})
+                   .exitCode
+            == 0;
+    }
+    // Opens the popover from the tray icon and waits until it has the keys;
+    // what is not so, else empty.
+    QString openPopover()
+    {
+        if (!clickAt(trayIcon))
+            return QStringLiteral("no click");
+        if (!desktop::waitUntil([&] { return popover() && popover()->isExposed(); }))
+            return QStringLiteral("not shown");
+        if (!desktop::waitUntil([&] { return popover()->isActive(); }))
+            return QStringLiteral("not active");
+        return {};
+    }
+    QObject *gearMenu() const
+    {
+        QQuickItem *gear = popoverItem(QStringLiteral("menuButton"));
+        return gear ? gear->property("menu").value<QObject *>() : nullptr;
+    }
+    QQuickItem *searchInput() const
+    {
+        QQuickItem *search = popoverItem(QStringLiteral("search"));
+        return search ? search->property("input").value<QQuickItem *>() : nullptr;
+    }
     void storeClips()
     {
         ModelContext context(*delegate->modelContainer());
@@ -168,6 +196,82 @@ private Q_SLOTS:
         // The application that was in front got its focus back.
         QCOMPARE(desktop::xdotool({"type", "ok"}).exitCode, 0);
         QVERIFY2(target->waitForText(QStringLiteral("ok"), 5000), qPrintable(target->text()));
+    }
+
+    // Escape closes the innermost thing: the open gear menu, not the popover.
+    // The search has the keys again, and however the popover is then left
+    // with the menu open, the menu is closed at the next opening.
+    void escapeClosesTheGearMenuOnly_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("tray icon clicked") << QStringLiteral("tray");
+        QTest::newRow("history hotkey pressed") << QStringLiteral("hotkey");
+    }
+    void escapeClosesTheGearMenuOnly()
+    {
+        QFETCH(QString, leave);
+        if (delegate->modalWindow() && delegate->modalWindow()->isVisible()) {
+            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), 10000);
+            QVERIFY(key("Escape"));
+            QTRY_VERIFY(!delegate->modalWindow()->isVisible());
+        }
+        QVERIFY(inFront(QStringLiteral("Writer In Front")));
+        QCOMPARE(openPopover(), QString());
+        QTRY_VERIFY(gearMenu());
+        QObject *menu = gearMenu();
+        QQuickItem *gear = popoverItem(QStringLiteral("menuButton"));
+        QQuickItem *input = searchInput();
+        QVERIFY(gear && input);
+        QTRY_COMPARE(popover()->activeFocusItem(), input);
+
+        for (int round = 1; round <= 2; ++round) {
+            const QByteArray at = "round " + QByteArray::number(round);
+            QVERIFY(clickAt(gear->mapToGlobal(QPointF(gear->width() / 2, gear->height() / 2)).toPoint()));
+            QTRY_VERIFY2(menu->property("visible").toBool(), at);
+            QTRY_VERIFY2(popover()->activeFocusItem() != input, at);
+
+            // Escape: the menu closes, the popover stays in front with the keys.
+            QVERIFY(key("Escape"));
+            QTRY_VERIFY2(!menu->property("visible").toBool(), at);
+            QVERIFY2(popover()->isVisible() && popover()->isActive(), at);
+            QTRY_COMPARE(popover()->activeFocusItem(), input);
+
+            // A typed key reaches the search field; Escape empties it.
+            QCOMPARE(desktop::xdotool({"type", "bravo"}).exitCode, 0);
+            QTRY_COMPARE(input->property("text").toString(), QStringLiteral("bravo"));
+            QTRY_VERIFY(popoverShows(QStringLiteral("popoverRow0")));
+            QVERIFY(!popoverShows(QStringLiteral("popoverRow1")));
+            QVERIFY(key("Escape"));
+            QTRY_COMPARE(input->property("text").toString(), QString());
+            QVERIFY2(popover()->isVisible(), at);
+        }
+
+        // Left with the menu open, the popover opens again without it.
+        QVERIFY(clickAt(gear->mapToGlobal(QPointF(gear->width() / 2, gear->height() / 2)).toPoint()));
+        QTRY_VERIFY(menu->property("visible").toBool());
+        if (leave == QLatin1String("tray")) {
+            QVERIFY(clickAt(trayIcon));
+            QTRY_VERIFY(!popover()->isVisible());
+        } else {
+            // The history window takes the focus; the popover goes.
+            QVERIFY(key("ctrl+shift+space"));
+            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isActive(), 10000);
+            QTRY_VERIFY(!popover()->isVisible());
+            QVERIFY(key("Escape"));
+            QTRY_VERIFY(!delegate->modalWindow()->isVisible());
+        }
+        QVERIFY(inFront(QStringLiteral("Writer In Front")));
+        QCOMPARE(openPopover(), QString());
+        QVERIFY(!menu->property("visible").toBool());
+        QTRY_COMPARE(popover()->activeFocusItem(), input);
+        QCOMPARE(desktop::xdotool({"type", "alpha"}).exitCode, 0);
+        QTRY_COMPARE(input->property("text").toString(), QStringLiteral("alpha"));
+        QVERIFY(!menu->property("visible").toBool());
+        QVERIFY(key("Escape"));
+        QTRY_COMPARE(input->property("text").toString(), QString());
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY(!popover()->isVisible());
+        QVERIFY(inFront(QStringLiteral("Writer In Front")));
     }
 };
 

@@ -24,13 +24,17 @@ Rectangle {
     function appear() {
         if (onScreen)
             model.appeared()
+        else
+            menuButton.menu.close()  // the next opening starts without it
     }
     onOnScreenChanged: appear()
     Component.onCompleted: appear()
 
+    // The open gear menu takes the keys (Escape closes it, not the popover).
     PickerKeyMonitor {
         item: root
         handler: root.model
+        enabled: !menuButton.menu.visible
     }
     Connections {
         target: root.model
@@ -89,6 +93,14 @@ Rectangle {
                     anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
                     model: root.model
+                }
+                // Typing goes on in the search once the menu is gone.
+                Connections {
+                    target: menuButton.menu
+                    function onClosed() {
+                        if (root.onScreen)
+                            search.input.forceActiveFocus()
+                    }
                 }
             }
         }
