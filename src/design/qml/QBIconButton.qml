@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 import Quillbox.Design
 
 // A square borderless symbol button with a hover highlight; `active` shows it
-// switched on in the accent colours.
+// switched on in the accent colours. It takes no focus unless the caller
+// gives it a focusPolicy; then it is ringed while it has the keyboard focus.
 T.AbstractButton {
     id: control
 
@@ -38,5 +39,10 @@ T.AbstractButton {
              : control.hovered ? (QB.playful ? QB.well : QB.field) : "transparent"
         border.color: QB.accentLine
         border.width: control.active ? (QB.playful ? 1.5 : 1) : 0
+    }
+
+    QBFocusRing {
+        shown: control.visualFocus
+        radius: (QB.playful ? 10 : 6) + inset
     }
 }

@@ -5,7 +5,8 @@ import Quillbox.Design
 // A pop-up menu drawn as a form field: the current choice (or a prompt, when
 // `dimmed`) and an up-down chevron. The children are the menu's entries
 // (MenuItem, Action, MenuSeparator); each runs its own action. Tab reaches
-// it (with the focus ring); Space and the arrow keys open the menu, and the focus comes back to where it was when the menu closes.
+// it (with the focus ring); Space, Return or the arrows open the menu, and the
+// focus comes back to where it was when the menu closes.
 Item {
     id: root
 
@@ -17,6 +18,8 @@ Item {
     implicitWidth: 200
     implicitHeight: 28
     activeFocusOnTab: true
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: root.title
 
     function open() {
         menu.popup(root, 0, root.height + 4)
@@ -27,6 +30,8 @@ Item {
             return
         switch (event.key) {
         case Qt.Key_Space:
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
         case Qt.Key_Up:
         case Qt.Key_Down:
             event.accepted = true

@@ -6,7 +6,8 @@ import Quillbox.Design
 // A short list of titled values side by side. `options` holds {value, title}
 // objects (or [value, title] pairs) in display order; `selection` is the
 // chosen value, which only follows the caller: a click emits activated(value)
-// for the caller to store (so bindings to `selection` stay intact).
+// for the caller to store (so bindings to `selection` stay intact). Tab
+// reaches it (ringed); Left and Right choose the neighbouring value.
 Rectangle {
     id: root
 
@@ -16,6 +17,20 @@ Rectangle {
 
     function valueAt(i) { const o = options[i]; return Array.isArray(o) ? o[0] : o.value }
     function titleAt(i) { const o = options[i]; return Array.isArray(o) ? o[1] : o.title }
+    function step(by: int) {
+        let i = -1
+        for (let k = 0; k < options.length; ++k)
+            if (valueAt(k) === selection)
+                i = k
+        const next = i < 0 ? 0 : Math.max(0, Math.min(options.length - 1, i + by))
+        if (next !== i && options.length > 0)
+            activated(valueAt(next))
+    }
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTabList
+    Keys.onLeftPressed: step(-1)
+    Keys.onRightPressed: step(1)
 
     implicitWidth: row.implicitWidth + 4
     implicitHeight: 26
@@ -54,5 +69,10 @@ Rectangle {
                 }
             }
         }
+    }
+
+    QBFocusRing {
+        shown: root.activeFocus
+        radius: root.radius + inset
     }
 }

@@ -4,7 +4,9 @@ import QtQuick.Templates as T
 import Quillbox.Design
 
 // One clickable sidebar row: a leading symbol (or any `leading` component),
-// the title and an optional count, with selected and hover states.
+// the title and an optional count, with selected and hover states. It takes
+// no focus unless the caller gives it a focusPolicy; then it is ringed while
+// it has the keyboard focus.
 T.AbstractButton {
     id: control
 
@@ -98,5 +100,11 @@ T.AbstractButton {
     background: Rectangle {
         radius: QB.playful ? 15 : 6
         color: control.selected ? QB.accentSoft : (control.hovered ? QB.well : "transparent")
+    }
+
+    QBFocusRing {
+        shown: control.visualFocus
+        inset: 0
+        radius: QB.playful ? 15 : 6
     }
 }

@@ -17,6 +17,10 @@ Item {
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
     activeFocusOnTab: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: root.text
+    Accessible.checkable: true
+    Accessible.checked: root.checked
 
     Keys.onSpacePressed: root.toggled(!root.checked)
 

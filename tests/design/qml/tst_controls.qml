@@ -430,6 +430,61 @@ Item {
             tryVerify(() => !field.menu.opened)
         }
 
+        function test_controlsAnswerTheKeyboard_data() {
+            return [
+                { tag: "switch: Space flips it", name: "toggleOff", keys: [Qt.Key_Space], property: "checked", value: true },
+                { tag: "switch: twice back", name: "toggleOff", keys: [Qt.Key_Space, Qt.Key_Space], property: "checked", value: false },
+                { tag: "segments: Right", name: "segmented", keys: [Qt.Key_Right], property: "selection", value: "dark" },
+                { tag: "segments: Left", name: "segmented", keys: [Qt.Key_Left], property: "selection", value: "system" },
+                { tag: "segments: stops at the end", name: "segmented", keys: [Qt.Key_Right, Qt.Key_Right], property: "selection", value: "dark" },
+                { tag: "segments: none chosen", name: "segmentedNone", keys: [Qt.Key_Right], property: "selection", value: 1 },
+            ]
+        }
+
+        function test_controlsAnswerTheKeyboard(data) {
+            show("classic", false)
+            const control = named(data.name)
+            control.forceActiveFocus(Qt.TabFocusReason)
+            verify(control.activeFocus)
+            verify(findChild(control, "focusRing").visible)
+            for (const k of data.keys)
+                keyClick(k)
+            compare(control[data.property], data.value)
+            verify(control.activeFocus)
+        }
+
+        function test_menuFieldOpensFromTheKeyboard_data() {
+            return [
+                { tag: "Space", key: Qt.Key_Space },
+                { tag: "Return", key: Qt.Key_Return },
+                { tag: "Down", key: Qt.Key_Down },
+            ]
+        }
+
+        function test_menuFieldOpensFromTheKeyboard(data) {
+            show("classic", false)
+            const field = named("menuField")
+            field.forceActiveFocus(Qt.TabFocusReason)
+            verify(findChild(field, "focusRing").visible)
+            keyClick(data.key)
+            tryVerify(() => field.menu.opened)
+            verify(!field.activeFocus)
+            const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'triggered' }", tc)
+            spy.target = field.menu.itemAt(1)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            compare(spy.count, 1)
+            tryVerify(() => !field.menu.visible)
+            // The focus is back on the field: a key opens the menu again.
+            verify(field.activeFocus)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => field.menu.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !field.menu.visible)
+            verify(field.activeFocus)
+        }
+
         function test_familyPickerSwitchesTheTheme() {
             show("classic", false)
             mouseClick(findChild(named("familyPicker"), "segment1"))

@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "FocusKeys.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
 #include "ViewModules.h"
@@ -77,6 +78,41 @@ private Q_SLOTS:
         AppSettings::shared().reset();
         delegate->applicationWillTerminate();
         delegate.reset();
+    }
+
+    // Tab goes round the window's buttons with the ring on each, Shift+Tab
+    // the same way back, and Space presses the focused one.
+    void tabGoesRoundTheButtons()
+    {
+        QTRY_VERIFY(welcome() && welcome()->isVisible());
+        QVERIFY(activateWelcome());
+        QVERIFY(model());
+        QCOMPARE(model()->currentPage(), 0);
+        for (int i = 0; i < 10 && welcome()->activeFocusItem() != item("primary"); ++i)
+            QVERIFY(focuskeys::press(welcome(), QStringLiteral("Tab")));
+        QCOMPARE(welcome()->activeFocusItem(), item("primary"));
+        QVERIFY(focuskeys::ringShown(item("primary")));
+        QVERIFY(focuskeys::key(QStringLiteral("space")));
+        QTRY_COMPARE(model()->currentPage(), 1);
+
+        QString error;
+        const QList<QQuickItem *> forth = focuskeys::round(welcome(), QStringLiteral("Tab"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (const char *name : {"secondary", "back", "primary"})
+            QVERIFY2(forth.contains(item(name)), name);
+        const QList<QQuickItem *> back = focuskeys::round(welcome(), QStringLiteral("shift+Tab"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(back.size(), forth.size());
+        for (qsizetype i = 0; i + 1 < back.size(); ++i)
+            QCOMPARE(back.at(i), forth.at(forth.size() - 2 - i));
+
+        for (int i = 0; i < 10 && welcome()->activeFocusItem() != item("back"); ++i)
+            QVERIFY(focuskeys::press(welcome(), QStringLiteral("Tab")));
+        QCOMPARE(welcome()->activeFocusItem(), item("back"));
+        QVERIFY(focuskeys::ringShown(item("back")));
+        QVERIFY(!focuskeys::ringShown(item("primary")));
+        QVERIFY(focuskeys::key(QStringLiteral("space")));
+        QTRY_COMPARE(model()->currentPage(), 0);
     }
 
     void theHotkeyIsTriedAndRecordedAnew()

@@ -11,7 +11,9 @@
 #include "SettingsWindow.h"
 #include "UserDefaults.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,26 @@ inline void clickAt(QQuickItem *item)
 {
     const QPoint p = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+}
+
+inline QFileDialog *shownFileDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Types a path into the shown file panel and accepts it, as a user would.
+inline bool answerFileDialog(const QString &path)
+{
+    QFileDialog *dialog = nullptr;
+    if (!desktop::waitUntil([&] { return (dialog = shownFileDialog()) && dialog->isActiveWindow(); }))
+        return false;
+    desktop::xdotool({"key", "ctrl+a"});
+    desktop::xdotool({"type", "--delay", "5", path});
+    desktop::xdotool({"key", "Return"});
+    return desktop::waitUntil([] { return !shownFileDialog(); });
 }
 
 // Starts the program as at launch (onboarding done), with a stand-in for the

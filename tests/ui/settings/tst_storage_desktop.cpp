@@ -5,32 +5,10 @@
 #include "ClipboardItem.h"
 #include "ModelContext.h"
 
-#include <QApplication>
-#include <QFileDialog>
-
 namespace {
 
+using settingsdesktop::answerFileDialog;
 using settingsdesktop::clickAt;
-
-QFileDialog *shownFileDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
-// Types a path into the shown file panel and accepts it, as a user would.
-bool answerFileDialog(const QString &path)
-{
-    QFileDialog *dialog = nullptr;
-    if (!desktop::waitUntil([&] { return (dialog = shownFileDialog()) && dialog->isActiveWindow(); }))
-        return false;
-    desktop::xdotool({"key", "ctrl+a"});
-    desktop::xdotool({"type", "--delay", "5", path});
-    desktop::xdotool({"key", "Return"});
-    return desktop::waitUntil([] { return !shownFileDialog(); });
-}
 
 QStringList storedClips(ModelContainer &container)
 {

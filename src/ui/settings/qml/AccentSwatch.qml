@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Quillbox.Design
 
 // One accent choice: a dot of the accent's colour, smaller and ringed in the
-// accent when it is the one in force.
+// accent when it is the one in force. Tab reaches it (ringed), Space chooses.
 Item {
     id: root
 
@@ -14,6 +14,11 @@ Item {
 
     implicitWidth: 22
     implicitHeight: 22
+    activeFocusOnTab: true
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: root.displayName
+    Accessible.checked: root.selected
+    Keys.onSpacePressed: root.chosen()
 
     ToolTip.visible: hover.hovered && root.enabled
     ToolTip.text: displayName
@@ -39,6 +44,10 @@ Item {
         TapHandler {
             onTapped: root.chosen()
         }
+    }
+    QBFocusRing {
+        shown: root.activeFocus
+        radius: width / 2
     }
     HoverHandler {
         id: hover

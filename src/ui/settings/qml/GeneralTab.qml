@@ -64,10 +64,19 @@ SettingsPage {
                     idleStroke: QB.accentLine
                 }
                 Item {
+                    id: changeButton
                     objectName: "changeButton"
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: changeLabel.implicitWidth + 16
                     implicitHeight: 28
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: changeLabel.text
+                    Keys.onSpacePressed: root.model.globalShortcut.recording = !root.model.globalShortcut.recording
+                    QBFocusRing {
+                        shown: changeButton.activeFocus
+                        inset: 0
+                    }
                     Text {
                         id: changeLabel
                         anchors.centerIn: parent

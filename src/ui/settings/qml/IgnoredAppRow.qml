@@ -77,6 +77,7 @@ Item {
         size: 28
         iconSize: 14
         help: "Stop ignoring"
+        focusPolicy: Qt.StrongFocus
         onClicked: root.remove()
     }
 }

@@ -84,6 +84,14 @@ SettingsPage {
             implicitHeight: addLabel.implicitHeight + 22
             enabled: root.model.canChooseApplications
             opacity: enabled ? 1 : 0.5
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: addText.text
+            Keys.onSpacePressed: root.model.chooseIgnoredApplications()
+            QBFocusRing {
+                shown: addButton.activeFocus
+                inset: -2
+            }
             Row {
                 id: addLabel
                 x: 14

@@ -7,6 +7,8 @@ import Quillbox.Design
 // A modal alert of the settings window, shown while `open`: a title, a
 // message and one or two buttons. Escape or the cancel button emit
 // cancelled(), the confirm button confirmed(); the caller clears `open`.
+// Return presses the default button: the only one, or a confirm button that
+// is not destructive. The focus goes back where it was when the alert closes.
 Popup {
     id: root
 
@@ -19,6 +21,17 @@ Popup {
     property bool destructive: false
     signal cancelled()
     signal confirmed()
+    // What had the focus before the alert opened, and whether it showed
+    // its ring (it does again when the focus comes back).
+    property Item previousFocus
+    property bool previousRing: false
+
+    function accept() {
+        if (confirmText === "")
+            cancelled()
+        else if (!destructive)
+            confirmed()
+    }
 
     anchors.centerIn: parent
     width: 320
@@ -27,7 +40,18 @@ Popup {
     visible: open
     closePolicy: Popup.CloseOnEscape
     padding: 20
-    onClosed: if (open) cancelled()
+    onAboutToShow: {
+        previousFocus = contentItem.Window.activeFocusItem
+        const control = previousFocus as T.Control
+        previousRing = previousFocus !== null && (control === null || control.visualFocus)
+    }
+    onClosed: {
+        if (open)
+            cancelled()
+        if (previousFocus)
+            previousFocus.forceActiveFocus(previousRing ? Qt.TabFocusReason : Qt.PopupFocusReason)
+        previousFocus = null
+    }
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, QB.dark ? 0.45 : 0.25)
@@ -42,6 +66,9 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 8
+        focus: true
+        Keys.onReturnPressed: root.accept()
+        Keys.onEnterPressed: root.accept()
         Text {
             objectName: "title"
             Layout.fillWidth: true

@@ -6,7 +6,8 @@ import Quillbox.Settings
 
 // The settings window's sidebar: a search box over one row per tab that
 // matches it, the main tabs apart from About at the foot. Search only
-// filters the rows; the selected tab stays whatever it matches.
+// filters the rows; the selected tab stays whatever it matches. Tab visits
+// the rows (ringed); Space opens the row's tab.
 Rectangle {
     id: root
 
@@ -68,6 +69,7 @@ Rectangle {
         required symbol
         objectName: "tab_" + tab
         selected: tab === root.model.selectedTab
+        focusPolicy: Qt.TabFocus
         onClicked: root.model.selectedTab = tab
     }
 }

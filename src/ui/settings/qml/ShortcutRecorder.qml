@@ -6,7 +6,8 @@ import Quillbox.Settings
 // click starts (or stops) recording, the next combination, or a modifier
 // key pressed and released alone, becomes the hotkey. Escape alone cancels.
 // A combination no hotkey may take is refused with a hint, and recording
-// goes on.
+// goes on. From the keyboard: Tab reaches it (ringed), Space or Return
+// starts recording.
 Item {
     id: root
 
@@ -20,6 +21,16 @@ Item {
 
     implicitWidth: fixedWidth > 0 ? fixedWidth : Math.max(content.implicitWidth, prompt.implicitWidth) + 16
     implicitHeight: 28
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: root.recording ? prompt.text : content.keys.join("+")
+    Keys.onPressed: event => {
+        if (!root.recording && event.modifiers === Qt.NoModifier
+                && [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter].includes(event.key)) {
+            root.shortcut.recording = true
+            event.accepted = true
+        }
+    }
 
     ShortcutRecorderHelper {
         id: helper
@@ -74,6 +85,12 @@ Item {
         elide: Text.ElideRight
         maximumLineCount: 1
         textFormat: Text.PlainText
+    }
+
+    // The helper holds the focus while it records and keeps it afterwards.
+    QBFocusRing {
+        shown: root.activeFocus || helper.activeFocus
+        radius: (QB.playful ? 10 : 6) + inset
     }
 
     MouseArea {

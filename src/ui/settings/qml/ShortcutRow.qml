@@ -25,6 +25,7 @@ QBRow {
             size: 24
             iconSize: 13
             help: "Reset to default"
+            focusPolicy: Qt.StrongFocus
             onClicked: root.shortcut.resetToDefault()
         }
     }

@@ -78,13 +78,22 @@ SettingsPage {
                     color: QB.accentText
                 }
                 MouseArea {
+                    id: changeRetention
                     objectName: "changeRetention"
                     x: changeText.x
                     y: changeText.y
                     width: chevron.x + chevron.width - changeText.x
                     height: changeText.height
                     cursorShape: Qt.PointingHandCursor
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: changeText.text
+                    Keys.onSpacePressed: root.storage.changeRetention()
                     onClicked: root.storage.changeRetention()
+                    QBFocusRing {
+                        shown: changeRetention.activeFocus
+                        radius: 4 + inset
+                    }
                 }
                 Text {
                     objectName: "retention"

@@ -2,7 +2,8 @@ import QtQuick
 import Quillbox.Design
 
 // One of the two ways the history opens: a small picture of it, a title and
-// a line on what it is; bordered in the accent when chosen.
+// a line on what it is; bordered in the accent when chosen. Tab reaches it
+// (ringed) and Space chooses it.
 Rectangle {
     id: root
 
@@ -18,6 +19,16 @@ Rectangle {
     color: QB.raised
     border.color: selected ? QB.accent : QB.line
     border.width: selected ? 2 : 1
+    activeFocusOnTab: true
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: root.title
+    Accessible.checked: root.selected
+    Keys.onSpacePressed: root.chosen()
+
+    QBFocusRing {
+        shown: root.activeFocus
+        radius: root.radius + inset
+    }
 
     Column {
         id: column

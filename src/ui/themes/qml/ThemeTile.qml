@@ -5,7 +5,8 @@ import Quillbox.Themes
 
 // The tile of one theme: its drawing, its name and "Custom" or "Built in";
 // a click makes it the app theme. A custom theme's tile has a menu of its
-// actions.
+// actions. Tab reaches the tile (ringed): Space chooses the theme, and on a
+// custom theme's tile the menu key opens its menu.
 Rectangle {
     id: root
 
@@ -28,6 +29,18 @@ Rectangle {
     color: QB.raised
     border.color: selected ? QB.accent : QB.line
     border.width: selected ? 2 : (QB.playful ? 1.5 : 1)
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: root.name
+    Accessible.checked: root.selected
+    Keys.onSpacePressed: root.chosen()
+    Keys.onMenuPressed: if (root.custom) menu.popup(menuButton, 0, menuButton.height + 2)
+
+    QBFocusRing {
+        shown: root.activeFocus
+        radius: root.radius + inset
+    }
 
     ToolTip.visible: tileArea.containsMouse && !menu.visible
     ToolTip.text: root.name
@@ -112,6 +125,14 @@ Rectangle {
         id: menu
         objectName: "actionsMenu"
         padding: 4
+        // Opened from the keyboard, the focus comes back to the tile.
+        property bool refocus: false
+        onAboutToShow: refocus = root.activeFocus
+        onClosed: {
+            if (refocus)
+                root.forceActiveFocus(Qt.PopupFocusReason)
+            refocus = false
+        }
         background: Rectangle {
             implicitWidth: 180
             radius: QB.playful ? 10 : 6

@@ -4,7 +4,8 @@ import Quillbox.Design
 
 // One settings page on the window colour: the title, then the page's blocks
 // (the children) stacked 22 apart, 28 from the sides and the bottom, the
-// first 18 below the title. With `scrolls` the blocks scroll under the title.
+// first 18 below the title. With `scrolls` the blocks scroll under the title,
+// and a control that takes the keyboard focus is scrolled into view.
 Rectangle {
     id: root
 
@@ -25,6 +26,24 @@ Rectangle {
         color: QB.text
         elide: Text.ElideRight
         textFormat: Text.PlainText
+    }
+
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            if (!item || !root.scrolls)
+                return
+            let inside = false
+            for (let i = item; i && !inside; i = i.parent)
+                inside = i === stack
+            if (!inside)
+                return
+            const top = item.mapToItem(body.contentItem, 0, 0).y - 8
+            const bottom = top + item.height + 16
+            const y = Math.min(top, Math.max(body.contentY, bottom - body.height))
+            body.contentY = Math.max(0, Math.min(y, body.contentHeight - body.height))
+        }
     }
 
     Flickable {

@@ -6,6 +6,7 @@ import Quillbox.Design
 // 28 high, its label in 12-point medium type, on the raised colour with a
 // line, or filled with the accent when `primary`. Pressed it dims to 0.8,
 // disabled to 0.5. A caller's own contentItem keeps its font and colours.
+// Tab reaches it (ringed) and Space presses it.
 T.AbstractButton {
     id: control
 
@@ -15,7 +16,7 @@ T.AbstractButton {
     implicitHeight: 28
     leftPadding: primary ? 14 : 12
     rightPadding: primary ? 14 : 12
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.StrongFocus
     font: QB.systemFont(12, Font.Medium)
     opacity: !enabled ? 0.5 : pressed ? 0.8 : 1.0
 
@@ -35,5 +36,10 @@ T.AbstractButton {
         color: control.primary ? QB.accent : QB.raised
         border.color: QB.line2
         border.width: control.primary ? 0 : 1
+    }
+
+    QBFocusRing {
+        shown: control.visualFocus
+        radius: (QB.playful ? 10 : 6) + inset
     }
 }
