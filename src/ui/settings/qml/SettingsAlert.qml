@@ -21,10 +21,21 @@ Popup {
     property bool destructive: false
     signal cancelled()
     signal confirmed()
-    // What had the focus before the alert opened, and whether it showed
-    // its ring (it does again when the focus comes back).
+    // What had the focus last before the alert opened (kept while the alert
+    // is closed: the window may be inactive behind a file panel when it
+    // opens), and whether a click answered the alert. Answered by keys, the
+    // focus comes back with its ring.
     property Item previousFocus
-    property bool previousRing: false
+    property bool answeredByClick: false
+
+    Connections {
+        target: root.parent ? root.parent.Window.window : null
+        function onActiveFocusItemChanged() {
+            const item = root.parent.Window.activeFocusItem
+            if (!root.visible && item !== null && item !== root.parent.Window.contentItem)
+                root.previousFocus = item
+        }
+    }
 
     function accept() {
         if (confirmText === "")
@@ -40,17 +51,12 @@ Popup {
     visible: open
     closePolicy: Popup.CloseOnEscape
     padding: 20
-    onAboutToShow: {
-        previousFocus = contentItem.Window.activeFocusItem
-        const control = previousFocus as T.Control
-        previousRing = previousFocus !== null && (control === null || control.visualFocus)
-    }
+    onAboutToShow: answeredByClick = false
     onClosed: {
         if (open)
             cancelled()
         if (previousFocus)
-            previousFocus.forceActiveFocus(previousRing ? Qt.TabFocusReason : Qt.PopupFocusReason)
-        previousFocus = null
+            previousFocus.forceActiveFocus(answeredByClick ? Qt.PopupFocusReason : Qt.TabFocusReason)
     }
 
     T.Overlay.modal: Rectangle {
@@ -98,7 +104,10 @@ Popup {
                 text: root.cancelText
                 kind: root.confirmText === "" ? QBButton.Primary : QBButton.Secondary
                 buttonHeight: 28
-                onClicked: root.cancelled()
+                onClicked: {
+                    root.answeredByClick = true
+                    root.cancelled()
+                }
             }
             QBButton {
                 objectName: "confirmButton"
@@ -106,7 +115,10 @@ Popup {
                 text: root.confirmText
                 kind: root.destructive ? QBButton.Destructive : QBButton.Primary
                 buttonHeight: 28
-                onClicked: root.confirmed()
+                onClicked: {
+                    root.answeredByClick = true
+                    root.confirmed()
+                }
             }
         }
     }
