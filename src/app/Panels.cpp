@@ -10,6 +10,7 @@
 #include "Workspace.h"
 
 #include <QAbstractNativeEventFilter>
+#include <algorithm>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -146,8 +147,12 @@ QQuickItem *QmlWindow::view() const
 {
     if (!m_root)
         return nullptr;
-    auto *loader = m_root->findChild<QQuickItem *>(QStringLiteral("viewLoader"));
-    return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+    // The loader in the item tree: the one a theme change replaced may live
+    // on a moment as a child object, out of the tree.
+    const QList<QQuickItem *> loaders = m_root->findChildren<QQuickItem *>(QStringLiteral("viewLoader"));
+    const auto inTree = std::find_if(loaders.cbegin(), loaders.cend(),
+                                     [](const QQuickItem *loader) { return loader->parentItem() != nullptr; });
+    return inTree != loaders.cend() ? (*inTree)->property("item").value<QQuickItem *>() : nullptr;
 }
 
 bool QmlWindow::hasChildWindow() const

@@ -34,16 +34,15 @@ Utf16Range rangeOf(const QVariant &v)
 
 QBTokens::QBTokens()
 {
+    QQmlEngine::setObjectOwnership(&m_look, QQmlEngine::CppOwnership);
     connect(&Appearance::shared(), &Appearance::changed, this, &QBTokens::changed);
     connect(&ThemeStore::shared(), &ThemeStore::themeApplied, this, &QBTokens::changed);
     // Posted once the new accent is stored, which the accent tokens read.
     NotificationCenter::defaultCenter().addObserver(NotificationName::accentThemeChanged, this,
                                                     [this](const Notification &) { Q_EMIT changed(); });
     connect(&AppSettings::shared(), &AppSettings::themeKeyChanged, this, &QBTokens::themeKeyChanged);
-    connect(&TagManager::shared(), &TagManager::tagColorsChanged, this, [this] {
-        ++m_tagColorsRevision;
-        Q_EMIT tagColorsChanged();
-    });
+    connect(this, &QBTokens::changed, this, &QBTokens::lookChanged);
+    connect(&TagManager::shared(), &TagManager::tagColorsChanged, this, &QBTokens::lookChanged);
 }
 
 QBTokens &QBTokens::shared()
@@ -93,7 +92,7 @@ QString QBTokens::highlightedText(const QString &text, const QVariantList &range
     return HighlightedText::styledText(text, list, color);
 }
 
-QVariantMap QBTokens::tagColors(const QString &tag, int) const
+QVariantMap QBTokens::tagColors(const QString &tag) const
 {
     const QBTagPalette::Colors c = QBTagPalette::colors(tag);
     return {{QStringLiteral("fg"), resolve(c.fg)}, {QStringLiteral("bg"), resolve(c.bg)}};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DynamicColor.h"
+#include "QBLook.h"
 #include "Tokens.h"
 
 #include <QColor>
@@ -17,7 +18,8 @@ class QJSEngine;
 // resolved for the theme in force and the desktop's light or dark
 // appearance, the family's fonts, and the colours of content kinds and tags.
 // `changed` fires when the theme, the classic accent or the appearance
-// changes, so every binding to a token redraws.
+// changes, once the new values can be read, so every binding to a token
+// redraws; the values that take an argument are read through `look`.
 class QBTokens : public QObject
 {
     Q_OBJECT
@@ -66,7 +68,7 @@ class QBTokens : public QObject
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(bool playful READ playful NOTIFY changed)
     Q_PROPERTY(QString themeKey READ themeKey NOTIFY themeKeyChanged)
-    Q_PROPERTY(int tagColorsRevision READ tagColorsRevision NOTIFY tagColorsChanged)
+    Q_PROPERTY(QBLook *look READ look NOTIFY lookChanged)
 public:
     static QBTokens &shared();
     static QBTokens *create(QQmlEngine *, QJSEngine *);
@@ -121,34 +123,32 @@ public:
 
     QColor resolve(const DynamicColor &color) const { return color.resolve(dark()); }
 
+    // The theme's fonts and colours that take an argument; its change
+    // signal fires with `changed` and when the stored tag colours change.
+    QBLook *look() { return &m_look; }
+
     // Fonts of `size` logical pixels; weights are Font.Weight values.
-    // uiFont is Fredoka under the playful family and the system font else.
-    Q_INVOKABLE QFont uiFont(qreal size, int weight = QFont::Normal) const;
+    // uiFont is Fredoka under the playful family and the system font else
+    // (QML reads it as QB.look.uiFont).
+    QFont uiFont(qreal size, int weight = QFont::Normal) const;
     Q_INVOKABLE QFont fredoka(qreal size, int weight = QFont::Normal) const;
     Q_INVOKABLE QFont systemFont(qreal size, int weight = QFont::Normal) const;
     Q_INVOKABLE QFont monoFont(qreal size, int weight = QFont::Normal) const;
 
     // Content kinds by raw value ("text", "link", "image", "code", "file",
-    // "color"); an unknown kind reads as "text".
-    Q_INVOKABLE QColor kindFg(const QString &kind) const;
-    Q_INVOKABLE QColor kindBg(const QString &kind) const;
-    Q_INVOKABLE QColor kindText(const QString &kind) const;
+    // "color"); an unknown kind reads as "text". The colours are read in QML
+    // as QB.look.kindFg and so on.
+    QColor kindFg(const QString &kind) const;
+    QColor kindBg(const QString &kind) const;
+    QColor kindText(const QString &kind) const;
     Q_INVOKABLE QString kindSymbol(const QString &kind) const;
     Q_INVOKABLE QString kindLabel(const QString &kind) const;
 
-    // {fg, bg} of a tag. Pass tagColorsRevision too, so the binding follows
-    // changes of the stored tag colours: QB.tagColors(tag, QB.tagColorsRevision).
-    Q_INVOKABLE QVariantMap tagColors(const QString &tag, int revision = 0) const;
-    int tagColorsRevision() const { return m_tagColorsRevision; }
-    // {fg, bg} of a tag colour by its name ("red", "teal", …; blue for others),
-    // and the plain colour of that name, as a colour swatch shows it.
-    Q_INVOKABLE QVariantMap tagColorPair(const QString &colorName) const;
-    Q_INVOKABLE QColor tagSwatch(const QString &colorName) const;
-
-    // The code viewer's colour of a highlighting role ("keyword", "type",
-    // "function", "string", "number", "comment", "meta", "addition"): it
-    // follows the appearance, never the theme. Plain text colour for others.
-    Q_INVOKABLE QColor codeColor(const QString &role) const;
+    // Tag and code colours, read in QML through `look` (see QBLook).
+    QVariantMap tagColors(const QString &tag) const;
+    QVariantMap tagColorPair(const QString &colorName) const;
+    QColor tagSwatch(const QString &colorName) const;
+    QColor codeColor(const QString &role) const;
 
     // A colour from hex text (#RGB, #RRGGBB, #AARRGGBB); opaque black else.
     Q_INVOKABLE QColor colorFromHex(const QString &text) const { return ::colorFromHex(text); }
@@ -160,9 +160,9 @@ public:
 Q_SIGNALS:
     void changed();
     void themeKeyChanged();
-    void tagColorsChanged();
+    void lookChanged();
 
 private:
     QBTokens();
-    int m_tagColorsRevision = 0;
+    QBLook m_look{*this, this};
 };

@@ -300,11 +300,15 @@ void AppSettings::setAppThemeID(const QString &v)
         return;
     m_appThemeID = v;
     UserDefaults::standard().set(Key::appTheme, v);
-    Q_EMIT appThemeIDChanged();
-    Q_EMIT themeKeyChanged();
-    // The theme store may set the id again (to "classic" for an unknown theme).
+    // The theme is in force before anyone hears of the change, so what they
+    // read then is the new theme. The store may set the id again (to
+    // "classic" for an unknown theme); that call tells everyone.
     if (const std::function<void()> apply = themeApplier())
         apply();
+    if (m_appThemeID != v)
+        return;
+    Q_EMIT appThemeIDChanged();
+    Q_EMIT themeKeyChanged();
     post(NotificationName::appThemeChanged);
 }
 

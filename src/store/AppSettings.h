@@ -53,7 +53,7 @@ public:
     explicit AppSettings(QObject *parent = nullptr);
 
     // The design library installs what puts the chosen theme in force; the
-    // theme-id setter calls it before posting "appThemeChanged".
+    // theme-id setter calls it before it signals or posts the change.
     static void setThemeApplier(std::function<void()> applier);
 
     // The label of a key code (US layout positions); "?" for codes not in the table.

@@ -256,25 +256,31 @@ private Q_SLOTS:
                 s.setAppThemeID(QStringLiteral("classic"));  // an id that names no theme
         });
         QSignalSpy keyChanged(&s, &AppSettings::themeKeyChanged);
+        // Whoever hears of the change finds the theme already in force.
+        connect(&s, &AppSettings::appThemeIDChanged, &observer,
+                [&] { steps.append(QStringLiteral("id ") + s.appThemeID()); });
+        connect(&s, &AppSettings::themeKeyChanged, &observer,
+                [&] { steps.append(QStringLiteral("key ") + s.themeKey()); });
 
         s.setAppThemeID(QStringLiteral("classic"));  // unchanged: nothing at all
         QVERIFY(steps.isEmpty());
         QVERIFY(!UserDefaults::standard().contains(QStringLiteral("appTheme")));
 
         s.setAppThemeID(QStringLiteral("playful"));
-        QCOMPARE(steps, (QStringList{"applied playful", "posted"}));
+        QCOMPARE(steps, (QStringList{"applied playful", "id playful", "key playful#0", "posted"}));
         QCOMPARE(UserDefaults::standard().string(QStringLiteral("appTheme")), std::optional<QString>("playful"));
         QCOMPARE(s.themeKey(), QStringLiteral("playful#0"));
 
         steps.clear();
         s.setAppThemeID(QStringLiteral("gone"));
-        QCOMPARE(steps, (QStringList{"applied gone", "applied classic", "posted", "posted"}));
+        // One change is told once, as the id it ends with.
+        QCOMPARE(steps, (QStringList{"applied gone", "applied classic", "id classic", "key classic#0", "posted"}));
         QCOMPARE(s.appThemeID(), QStringLiteral("classic"));
         QCOMPARE(UserDefaults::standard().string(QStringLiteral("appTheme")), std::optional<QString>("classic"));
 
         s.setThemeRevision(3);
         QCOMPARE(s.themeKey(), QStringLiteral("classic#3"));
-        QVERIFY(keyChanged.size() >= 4);
+        QCOMPARE(keyChanged.size(), 3);
         QVERIFY(!UserDefaults::standard().contains(QStringLiteral("themeRevision")));
     }
 

@@ -23,7 +23,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             text: Window.window ? Window.window.title : ""
             visible: text.length > 0
-            font: QB.uiFont(15, Font.DemiBold)
+            font: QB.look.uiFont(15, Font.DemiBold)
             color: QB.text
         }
         QBButton {

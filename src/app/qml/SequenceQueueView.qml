@@ -78,7 +78,7 @@ Rectangle {
                 }
                 Text {
                     text: "Paste stack"
-                    font: QB.uiFont(13, Font.Bold)
+                    font: QB.look.uiFont(13, Font.Bold)
                     color: QB.text
                 }
                 Item {
@@ -174,7 +174,7 @@ Rectangle {
                                     anchors.centerIn: parent
                                     visible: !row.pasted
                                     text: row.position
-                                    font: QB.uiFont(11, Font.DemiBold)
+                                    font: QB.look.uiFont(11, Font.DemiBold)
                                     color: row.current ? QB.onAccent : QB.text2
                                 }
                             }
@@ -236,7 +236,7 @@ Rectangle {
                 PlainTextButton {
                     objectName: "clearButton"
                     text: "Clear stack"
-                    font: QB.uiFont(11, Font.Medium)
+                    font: QB.look.uiFont(11, Font.Medium)
                     color: QB.text2
                     onClicked: root.model.clearAll()
                 }

@@ -32,7 +32,7 @@ T.AbstractButton {
     Layout.fillWidth: fullWidth
     leftPadding: hPadding
     rightPadding: hPadding
-    font: QB.uiFont(13, Font.Medium)
+    font: QB.look.uiFont(13, Font.Medium)
     opacity: pressed ? 0.8 : 1.0
 
     QBFocusRing {

@@ -12,7 +12,7 @@ Row {
     // Only colours the shortcut hint.
     property int kind: QBButton.Secondary
     property real iconSize: 13
-    property font font: QB.uiFont(13, Font.Medium)
+    property font font: QB.look.uiFont(13, Font.Medium)
     property color color: QB.text
 
     spacing: 6

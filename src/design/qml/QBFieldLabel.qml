@@ -3,7 +3,7 @@ import Quillbox.Design
 
 // The small caption above a form field.
 Text {
-    font: QB.uiFont(12, Font.DemiBold)
+    font: QB.look.uiFont(12, Font.DemiBold)
     color: QB.text2
     textFormat: Text.PlainText
 }

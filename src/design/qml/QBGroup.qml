@@ -37,7 +37,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             visible: root.title !== ""
             text: root.title
-            font: QB.playful ? QB.uiFont(13, Font.DemiBold) : QB.systemFont(12, Font.DemiBold)
+            font: QB.playful ? QB.look.uiFont(13, Font.DemiBold) : QB.systemFont(12, Font.DemiBold)
             color: QB.text2
             textFormat: Text.PlainText
         }

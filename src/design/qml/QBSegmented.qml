@@ -59,7 +59,7 @@ Rectangle {
                     id: title
                     anchors.centerIn: parent
                     text: root.titleAt(segment.index)
-                    font: QB.uiFont(12, segment.selected ? Font.DemiBold : Font.Medium)
+                    font: QB.look.uiFont(12, segment.selected ? Font.DemiBold : Font.Medium)
                     color: segment.selected ? QB.text : QB.text2
                     textFormat: Text.PlainText
                 }

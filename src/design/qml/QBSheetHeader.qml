@@ -45,7 +45,7 @@ Item {
             spacing: 2
             Text {
                 text: root.title
-                font: QB.uiFont(15, Font.Bold)
+                font: QB.look.uiFont(15, Font.Bold)
                 color: QB.text
                 textFormat: Text.PlainText
             }

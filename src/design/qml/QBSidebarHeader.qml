@@ -21,7 +21,7 @@ Item {
         verticalAlignment: Text.AlignVCenter
         text: root.title
         font: {
-            const f = QB.playful ? QB.uiFont(12, Font.DemiBold) : QB.systemFont(11, Font.DemiBold)
+            const f = QB.playful ? QB.look.uiFont(12, Font.DemiBold) : QB.systemFont(11, Font.DemiBold)
             f.letterSpacing = QB.playful ? 0 : 0.2
             return f
         }

@@ -63,7 +63,7 @@ T.AbstractButton {
             objectName: "title"
             Layout.fillWidth: true
             text: control.title
-            font: QB.uiFont(13, control.selected ? Font.DemiBold : (QB.playful ? Font.Medium : Font.Normal))
+            font: QB.look.uiFont(13, control.selected ? Font.DemiBold : (QB.playful ? Font.Medium : Font.Normal))
             color: control.selected ? QB.accentText : QB.text
             elide: Text.ElideRight
             maximumLineCount: 1

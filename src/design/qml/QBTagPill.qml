@@ -10,7 +10,7 @@ Rectangle {
     property bool removable: false
     signal removeClicked()
 
-    readonly property var colors: QB.tagColors(tag, QB.tagColorsRevision)
+    readonly property var colors: QB.look.tagColors(tag)
 
     implicitWidth: row.implicitWidth + 14
     implicitHeight: 18
@@ -24,7 +24,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.tag
-            font: QB.uiFont(11, QB.playful ? Font.DemiBold : Font.Medium)
+            font: QB.look.uiFont(11, QB.playful ? Font.DemiBold : Font.Medium)
             color: root.colors.fg
             maximumLineCount: 1
             textFormat: Text.PlainText

@@ -13,7 +13,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 16
     implicitHeight: 22
     radius: QB.playful ? 11 : 6
-    color: QB.kindBg(kind)
+    color: QB.look.kindBg(kind)
 
     Row {
         id: row
@@ -23,13 +23,13 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             symbol: QB.kindSymbol(root.kind)
             size: 10
-            color: QB.kindText(root.kind)
+            color: QB.look.kindText(root.kind)
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label !== "" ? root.label : QB.kindLabel(root.kind)
-            font: QB.uiFont(11, Font.DemiBold)
-            color: QB.kindText(root.kind)
+            font: QB.look.uiFont(11, Font.DemiBold)
+            color: QB.look.kindText(root.kind)
             textFormat: Text.PlainText
         }
     }

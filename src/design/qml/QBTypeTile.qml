@@ -12,12 +12,12 @@ Rectangle {
     implicitWidth: size
     implicitHeight: size
     radius: QB.playful ? 10 : 6
-    color: QB.kindBg(kind)
+    color: QB.look.kindBg(kind)
 
     QBSymbol {
         anchors.fill: parent
         symbol: QB.kindSymbol(root.kind)
         size: root.iconSize
-        color: QB.kindFg(root.kind)
+        color: QB.look.kindFg(root.kind)
     }
 }

@@ -137,7 +137,7 @@ Item {
             const badge = named("badge_code")
             compare(badge.height, 22)
             compare(badge.radius, playful ? 11 : 6)
-            sameColor(badge.color, QB.kindBg("code"), "badge fill")
+            sameColor(badge.color, QB.look.kindBg("code"), "badge fill")
             compare(named("badgeJson").children[0].children[1].text, "JSON")
             compare(named("badge_file").children[0].children[1].text, "File")
             compare(named("tileSmall").radius, named("tileLarge").radius)
@@ -392,8 +392,8 @@ Item {
         function test_codeColoursFollowTheAppearanceOnly(data) {
             Gallery.themeId = data.theme
             Gallery.dark = data.dark
-            sameColor(QB.codeColor("keyword"), data.keyword, "keyword")
-            sameColor(QB.codeColor("comment"), data.comment, "comment")
+            sameColor(QB.look.codeColor("keyword"), data.keyword, "keyword")
+            sameColor(QB.look.codeColor("comment"), data.comment, "comment")
         }
 
         function test_tagPillsFollowTheStoredColour() {

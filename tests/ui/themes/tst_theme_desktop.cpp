@@ -2,6 +2,7 @@
 #include "HistoryDesktopTest.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
+#include "ThemeDesktopSupport.h"
 #include "ViewModules.h"
 
 #include "AppDelegate.h"
@@ -46,20 +47,6 @@ QQuickItem *find(QQuickWindow *window, const QString &name)
 }
 
 void clickAt(QQuickItem *item) { clickOnScreen(item); }
-
-// The tile of a theme, below `item` in the visual tree.
-QQuickItem *themeTile(QQuickItem *item, const QString &id)
-{
-    if (item->property("themeId").toString() == id && item->metaObject()->indexOfSignal("chosen()") >= 0)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = themeTile(child, id))
-            return found;
-    return nullptr;
-}
-
-// What the X server shows of a window.
-QImage onScreen(QWindow *window) { return window->screen()->grabWindow(window->winId()).toImage(); }
 
 // A point of the history window's own background: the toolbar between its
 // left buttons and the search field.

@@ -28,7 +28,7 @@ Rectangle {
             QuillboxLogoView { size: 32 }
             Text {
                 text: "Quillbox controls"
-                font: QB.uiFont(20, Font.Bold)
+                font: QB.look.uiFont(20, Font.Bold)
                 color: QB.text
             }
             Item { Layout.fillWidth: true }

@@ -12,7 +12,7 @@ Column {
 
     Text {
         text: root.title
-        font: QB.uiFont(14, Font.Bold)
+        font: QB.look.uiFont(14, Font.Bold)
         color: QB.text
     }
     Column {

@@ -130,7 +130,7 @@ RowLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.density === 0
                     text: "Transform"
-                    font: QB.uiFont(13, Font.Medium)
+                    font: QB.look.uiFont(13, Font.Medium)
                     color: root.model.showTransformPopover ? QB.accentText : QB.text
                 }
             }

@@ -23,6 +23,7 @@ Item {
 
         QBTypeBadge {
             id: badge
+            objectName: "typeBadge"
             anchors.verticalCenter: parent.verticalCenter
             kind: root.model.kind
         }

@@ -69,7 +69,7 @@ Column {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Extracted text"
-                font: QB.uiFont(12, Font.DemiBold)
+                font: QB.look.uiFont(12, Font.DemiBold)
                 color: QB.text
             }
             Row {

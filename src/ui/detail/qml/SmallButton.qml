@@ -27,7 +27,7 @@ T.AbstractButton {
             symbol: control.symbol
             text: control.text
             iconSize: 12
-            font: QB.uiFont(12, Font.Medium)
+            font: QB.look.uiFont(12, Font.Medium)
             color: QB.text
         }
     }
@@ -38,7 +38,7 @@ T.AbstractButton {
         symbol: control.symbol
         text: control.text
         iconSize: 12
-        font: QB.uiFont(12, Font.Medium)
+        font: QB.look.uiFont(12, Font.Medium)
     }
 
     background: Rectangle {

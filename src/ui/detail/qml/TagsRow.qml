@@ -66,7 +66,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Add tag"
-                    font: QB.uiFont(11, Font.Medium)
+                    font: QB.look.uiFont(11, Font.Medium)
                     color: QB.text2
                 }
             }

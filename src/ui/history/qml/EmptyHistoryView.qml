@@ -168,7 +168,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Your clipboard history starts here"
             font: {
-                const f = QB.uiFont(22, Font.Bold)
+                const f = QB.look.uiFont(22, Font.Bold)
                 f.letterSpacing = -0.3
                 return f
             }

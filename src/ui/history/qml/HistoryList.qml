@@ -142,7 +142,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "No matching clips"
-            font: QB.uiFont(13, Font.DemiBold)
+            font: QB.look.uiFont(13, Font.DemiBold)
             color: QB.text
         }
         Text {

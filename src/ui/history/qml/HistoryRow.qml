@@ -68,9 +68,9 @@ Item {
         objectName: "highlight"
         anchors.fill: parent
         radius: QB.playful ? 14 : 8
-        color: row.highlighted ? (QB.playful ? QB.kindBg("link") : QB.accentSoft) : "transparent"
+        color: row.highlighted ? (QB.playful ? QB.look.kindBg("link") : QB.accentSoft) : "transparent"
         border.width: row.highlighted && !row.mergeMode ? (QB.playful ? 2 : 1) : 0
-        border.color: QB.playful ? QB.kindFg("link") : QB.accentLine
+        border.color: QB.playful ? QB.look.kindFg("link") : QB.accentLine
     }
 
     RowLayout {

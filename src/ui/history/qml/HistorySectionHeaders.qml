@@ -17,7 +17,7 @@ QtObject {
             text: header.section
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font: QB.uiFont(11, Font.DemiBold)
+            font: QB.look.uiFont(11, Font.DemiBold)
             color: QB.text3
         }
     }

@@ -69,6 +69,7 @@ Item {
     }
 
     QBTypeTile {
+        objectName: "typeTile"
         anchors.fill: parent
         visible: root.tileStyle === "type"
         kind: root.kind

@@ -25,7 +25,7 @@ Item {
             Layout.maximumWidth: implicitWidth
             Layout.fillWidth: true
             text: root.selecting ? "Select items" : root.model.listTitle
-            font: QB.uiFont(13, Font.DemiBold)
+            font: QB.look.uiFont(13, Font.DemiBold)
             color: QB.text
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -90,7 +90,7 @@ Rectangle {
                         objectName: "mergeHeadline"
                         Layout.fillWidth: true
                         text: root.selection.headline
-                        font.family: QB.uiFont(20, Font.DemiBold).family
+                        font.family: QB.look.uiFont(20, Font.DemiBold).family
                         font.pixelSize: 20
                         font.weight: Font.DemiBold
                         font.letterSpacing: -0.2
@@ -259,7 +259,7 @@ Rectangle {
     }
 
     component Caption: Text {
-        font: QB.uiFont(12, Font.DemiBold)
+        font: QB.look.uiFont(12, Font.DemiBold)
         color: QB.text2
     }
 
@@ -341,7 +341,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: row.position
-                    font: QB.uiFont(11, Font.DemiBold)
+                    font: QB.look.uiFont(11, Font.DemiBold)
                     color: QB.text2
                 }
             }

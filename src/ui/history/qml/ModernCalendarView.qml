@@ -86,7 +86,7 @@ FocusScope {
                         rightPadding: 10
                         bottomPadding: 2
                         text: "Quick ranges"
-                        font: QB.uiFont(11, Font.DemiBold)
+                        font: QB.look.uiFont(11, Font.DemiBold)
                         color: QB.text3
                     }
                     Repeater {
@@ -117,7 +117,7 @@ FocusScope {
                         objectName: "rangeTitle"
                         Layout.fillWidth: true
                         text: root.model.rangeTitle
-                        font: QB.uiFont(15, Font.Bold)
+                        font: QB.look.uiFont(15, Font.Bold)
                         color: QB.text
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -138,7 +138,7 @@ FocusScope {
                     Text {
                         objectName: "monthTitle"
                         text: root.model.monthTitle
-                        font: QB.uiFont(13, Font.DemiBold)
+                        font: QB.look.uiFont(13, Font.DemiBold)
                         color: QB.text
                     }
                     Item {
@@ -246,7 +246,7 @@ FocusScope {
                     kind: QBButton.Ghost
                     buttonHeight: 28
                     hPadding: 12
-                    font: QB.uiFont(12, Font.Medium)
+                    font: QB.look.uiFont(12, Font.Medium)
                     text: "Clear"
                     enabled: root.model.canClear
                     opacity: enabled ? 1 : 0.5
@@ -260,7 +260,7 @@ FocusScope {
                     kind: QBButton.Secondary
                     buttonHeight: 28
                     hPadding: 12
-                    font: QB.uiFont(12, Font.Medium)
+                    font: QB.look.uiFont(12, Font.Medium)
                     text: "Cancel"
                     onClicked: root.model.cancel()
                 }
@@ -269,7 +269,7 @@ FocusScope {
                     kind: QBButton.Primary
                     buttonHeight: 28
                     hPadding: 14
-                    font: QB.uiFont(12, Font.Medium)
+                    font: QB.look.uiFont(12, Font.Medium)
                     text: "Apply"
                     enabled: root.model.canApply
                     opacity: enabled ? 1 : 0.5

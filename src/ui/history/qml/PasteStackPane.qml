@@ -42,7 +42,7 @@ RowLayout {
 
                 Text {
                     text: "Paste stack"
-                    font: QB.uiFont(13, Font.DemiBold)
+                    font: QB.look.uiFont(13, Font.DemiBold)
                     color: QB.text
                 }
                 Text {
@@ -106,7 +106,7 @@ RowLayout {
                             Text {
                                 anchors.centerIn: parent
                                 text: row.position
-                                font: QB.uiFont(11, Font.DemiBold)
+                                font: QB.look.uiFont(11, Font.DemiBold)
                                 color: QB.text2
                             }
                         }
@@ -165,7 +165,7 @@ RowLayout {
                 Layout.alignment: Qt.AlignHCenter
                 text: root.count === 0 ? "The paste stack is empty"
                                        : root.count + " item" + (root.count === 1 ? "" : "s") + " queued"
-                font: QB.uiFont(15, Font.Bold)
+                font: QB.look.uiFont(15, Font.Bold)
                 color: QB.text
             }
             Text {

@@ -9,6 +9,6 @@ OnboardingRow {
 
     subtitle: description
     iconSize: 15
-    iconColor: QB.kindFg(kind)
-    tileColor: QB.kindBg(kind)
+    iconColor: QB.look.kindFg(kind)
+    tileColor: QB.look.kindBg(kind)
 }

@@ -50,7 +50,7 @@ Item {
         Text {
             width: parent.width
             text: root.title
-            font: QB.uiFont(13, Font.DemiBold)
+            font: QB.look.uiFont(13, Font.DemiBold)
             color: QB.text
             elide: Text.ElideRight
             maximumLineCount: 1

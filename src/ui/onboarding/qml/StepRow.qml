@@ -52,7 +52,7 @@ Item {
                 anchors.centerIn: parent
                 visible: !root.done
                 text: String(root.index + 1)
-                font: QB.uiFont(11, Font.DemiBold)
+                font: QB.look.uiFont(11, Font.DemiBold)
                 color: root.current ? QB.onAccent : QB.text3
             }
         }

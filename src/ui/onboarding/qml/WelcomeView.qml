@@ -68,7 +68,7 @@ Item {
                         spacing: 1
                         Text {
                             text: "Quillbox"
-                            font: QB.uiFont(14, Font.Bold)
+                            font: QB.look.uiFont(14, Font.Bold)
                             color: QB.text
                         }
                         Text {
@@ -140,7 +140,7 @@ Item {
             Text {
                 objectName: "stepLabel"
                 text: root.model.stepLabel
-                font: QB.uiFont(12, Font.DemiBold)
+                font: QB.look.uiFont(12, Font.DemiBold)
                 color: QB.accentText
             }
             Item { width: 1; height: 10 }
@@ -149,7 +149,7 @@ Item {
                 width: parent.width
                 text: root.model.pageTitle
                 font: {
-                    const f = QB.uiFont(24, Font.Bold)
+                    const f = QB.look.uiFont(24, Font.Bold)
                     f.letterSpacing = -0.4
                     return f
                 }

@@ -70,7 +70,7 @@ Rectangle {
             }
             Text {
                 text: "Quillbox"
-                font: QB.uiFont(13, Font.DemiBold)
+                font: QB.look.uiFont(13, Font.DemiBold)
                 color: QB.text
             }
             Item {

@@ -66,7 +66,7 @@ Rectangle {
                 }
                 Text {
                     text: "Quillbox"
-                    font: QB.uiFont(14, Font.DemiBold)
+                    font: QB.look.uiFont(14, Font.DemiBold)
                     color: QB.text
                 }
             }
@@ -128,7 +128,7 @@ Rectangle {
                 Text {
                     Layout.topMargin: 6
                     text: root.model.sectionTitle
-                    font: QB.uiFont(11, Font.DemiBold)
+                    font: QB.look.uiFont(11, Font.DemiBold)
                     color: QB.text3
                 }
                 Item {

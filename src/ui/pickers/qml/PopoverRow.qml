@@ -138,7 +138,7 @@ Rectangle {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Paste"
-                font: QB.uiFont(11, Font.Medium)
+                font: QB.look.uiFont(11, Font.Medium)
                 color: QB.accentText
             }
             Rectangle {

@@ -24,7 +24,7 @@ ColumnLayout {
         Text {
             text: "Then"
             textFormat: Text.PlainText
-            font: QB.uiFont(13, Font.Bold)
+            font: QB.look.uiFont(13, Font.Bold)
             color: QB.text
         }
         Text {

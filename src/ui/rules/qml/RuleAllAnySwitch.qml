@@ -48,7 +48,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: segment.modelData ? "All" : "Any"
                     textFormat: Text.PlainText
-                    font: QB.uiFont(12, segment.selected ? Font.DemiBold : Font.Medium)
+                    font: QB.look.uiFont(12, segment.selected ? Font.DemiBold : Font.Medium)
                     color: segment.selected ? QB.text : QB.text2
                 }
                 MouseArea {

@@ -89,7 +89,7 @@ Popup {
         Text {
             text: "Choose app"
             textFormat: Text.PlainText
-            font: QB.uiFont(13, Font.Bold)
+            font: QB.look.uiFont(13, Font.Bold)
             color: QB.text
         }
         QBSearchField {

@@ -104,7 +104,7 @@ Rectangle {
                         objectName: "title"
                         text: root.editor.title
                         textFormat: Text.PlainText
-                        font: QB.uiFont(15, Font.Bold)
+                        font: QB.look.uiFont(15, Font.Bold)
                         color: QB.text
                     }
                     Text {
@@ -169,7 +169,7 @@ Rectangle {
                         Text {
                             text: "Name"
                             textFormat: Text.PlainText
-                            font: QB.uiFont(13, Font.Bold)
+                            font: QB.look.uiFont(13, Font.Bold)
                             color: QB.text
                         }
                         RuleField {

@@ -23,7 +23,7 @@ ColumnLayout {
         Text {
             text: "When"
             textFormat: Text.PlainText
-            font: QB.uiFont(13, Font.Bold)
+            font: QB.look.uiFont(13, Font.Bold)
             color: QB.text
         }
         RuleAllAnySwitch {

@@ -38,7 +38,7 @@ Popup {
         Text {
             Layout.fillWidth: true
             text: "Delete Rule?"
-            font: QB.uiFont(14, Font.Bold)
+            font: QB.look.uiFont(14, Font.Bold)
             color: QB.text
             wrapMode: Text.Wrap
             textFormat: Text.PlainText

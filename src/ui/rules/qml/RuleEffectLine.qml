@@ -57,7 +57,7 @@ RowLayout {
                     anchors.centerIn: parent
                     text: chip.modelData
                     textFormat: Text.PlainText
-                    font: QB.uiFont(11, Font.Medium)
+                    font: QB.look.uiFont(11, Font.Medium)
                     color: QB.blue
                 }
             }

@@ -56,7 +56,7 @@ Rectangle {
                     Text {
                         text: "Test"
                         textFormat: Text.PlainText
-                        font: QB.uiFont(13, Font.Bold)
+                        font: QB.look.uiFont(13, Font.Bold)
                         color: QB.text
                     }
                     Text {
@@ -315,7 +315,7 @@ Rectangle {
                     Text {
                         text: "What will happen"
                         textFormat: Text.PlainText
-                        font: QB.uiFont(12, Font.DemiBold)
+                        font: QB.look.uiFont(12, Font.DemiBold)
                         color: QB.text2
                     }
                     RuleEffectLine {
@@ -369,7 +369,7 @@ Rectangle {
             Text {
                 text: "In your history"
                 textFormat: Text.PlainText
-                font: QB.uiFont(12, Font.DemiBold)
+                font: QB.look.uiFont(12, Font.DemiBold)
                 color: QB.text2
             }
             Text {
@@ -397,7 +397,7 @@ Rectangle {
                     Text {
                         text: "Show matches"
                         textFormat: Text.PlainText
-                        font: QB.uiFont(12, Font.Medium)
+                        font: QB.look.uiFont(12, Font.Medium)
                         color: QB.accentText
                     }
                     QBSymbol {

@@ -44,7 +44,7 @@ Item {
         verticalAlignment: Text.AlignBottom
         text: row.title
         textFormat: Text.PlainText
-        font: QB.uiFont(11, Font.DemiBold)
+        font: QB.look.uiFont(11, Font.DemiBold)
         color: QB.text3
         elide: Text.ElideRight
     }

@@ -133,7 +133,7 @@ Item {
                     visible: row.showsPreset
                     text: "Preset"
                     textFormat: Text.PlainText
-                    font.family: QB.uiFont(10, Font.DemiBold).family
+                    font.family: QB.look.uiFont(10, Font.DemiBold).family
                     font.pixelSize: 10
                     font.weight: Font.DemiBold
                     font.letterSpacing: 0.2

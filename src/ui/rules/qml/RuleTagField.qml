@@ -57,7 +57,7 @@ Rectangle {
                     Text {
                         text: chip.modelData
                         textFormat: Text.PlainText
-                        font: QB.uiFont(12, Font.Medium)
+                        font: QB.look.uiFont(12, Font.Medium)
                         color: QB.blue
                         maximumLineCount: 1
                     }
@@ -84,7 +84,7 @@ Rectangle {
             visible: root.tags.length > 2
             text: "+" + Math.max(0, root.tags.length - 2)
             textFormat: Text.PlainText
-            font: QB.uiFont(11, Font.Medium)
+            font: QB.look.uiFont(11, Font.Medium)
             color: QB.text2
             ToolTip.visible: counterHover.hovered
             ToolTip.text: root.tags.slice(2).join(", ")

@@ -46,7 +46,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Let Quillbox sort new copies for you"
                 textFormat: Text.PlainText
-                font: QB.uiFont(15, Font.Bold)
+                font: QB.look.uiFont(15, Font.Bold)
                 color: QB.text
                 wrapMode: Text.Wrap
             }

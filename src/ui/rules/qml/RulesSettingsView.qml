@@ -38,7 +38,7 @@ Column {
                 objectName: "ruleCount"
                 text: root.model.countText
                 textFormat: Text.PlainText
-                font: QB.uiFont(12, Font.DemiBold)
+                font: QB.look.uiFont(12, Font.DemiBold)
                 color: QB.text2
             }
             Item {
@@ -169,7 +169,7 @@ Column {
             Text {
                 text: "Suggested rules"
                 textFormat: Text.PlainText
-                font: QB.uiFont(12, Font.DemiBold)
+                font: QB.look.uiFont(12, Font.DemiBold)
                 color: QB.text2
             }
             Text {

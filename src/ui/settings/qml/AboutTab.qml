@@ -38,7 +38,7 @@ SettingsPage {
                 Text {
                     text: "Quillbox"
                     font: {
-                        const f = QB.uiFont(17, Font.Bold)
+                        const f = QB.look.uiFont(17, Font.Bold)
                         f.letterSpacing = -0.2
                         return f
                     }

@@ -81,7 +81,7 @@ SettingsPage {
                         id: changeLabel
                         anchors.centerIn: parent
                         text: root.model.globalShortcut.recording ? "Cancel" : "Change"
-                        font: QB.uiFont(13, Font.Medium)
+                        font: QB.look.uiFont(13, Font.Medium)
                         color: QB.text
                         textFormat: Text.PlainText
                     }

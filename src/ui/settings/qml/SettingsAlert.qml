@@ -79,7 +79,7 @@ Popup {
             objectName: "title"
             Layout.fillWidth: true
             text: root.title
-            font: QB.uiFont(14, Font.Bold)
+            font: QB.look.uiFont(14, Font.Bold)
             color: QB.text
             wrapMode: Text.Wrap
             textFormat: Text.PlainText

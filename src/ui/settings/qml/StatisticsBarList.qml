@@ -38,7 +38,7 @@ Column {
             required property string countText
             required property string bundleID
             required property real fraction
-            readonly property color tint: root.kinds ? QB.kindFg(key) : QB.text3
+            readonly property color tint: root.kinds ? QB.look.kindFg(key) : QB.text3
 
             x: 14
             width: root.width - 28

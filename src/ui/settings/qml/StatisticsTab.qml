@@ -30,7 +30,7 @@ SettingsPage {
             objectName: "figure"
             text: tile.figure
             font: {
-                const f = QB.uiFont(22, Font.Bold)
+                const f = QB.look.uiFont(22, Font.Bold)
                 f.letterSpacing = -0.3
                 return f
             }

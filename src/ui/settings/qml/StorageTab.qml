@@ -41,7 +41,7 @@ SettingsPage {
                     objectName: "total"
                     text: root.storage.itemCountText
                     font: {
-                        const f = QB.uiFont(22, Font.Bold)
+                        const f = QB.look.uiFont(22, Font.Bold)
                         f.letterSpacing = -0.3
                         return f
                     }
@@ -65,7 +65,7 @@ SettingsPage {
                     anchors.rightMargin: 2
                     anchors.baseline: total.baseline
                     text: "Change"
-                    font: QB.uiFont(12, Font.Medium)
+                    font: QB.look.uiFont(12, Font.Medium)
                     color: QB.accentText
                     textFormat: Text.PlainText
                 }
@@ -138,7 +138,7 @@ SettingsPage {
                                 width: bar.width
                                 height: bar.height
                                 radius: 4
-                                color: segment.key === "text" ? QB.text3 : QB.kindFg(segment.key)
+                                color: segment.key === "text" ? QB.text3 : QB.look.kindFg(segment.key)
                             }
                         }
                     }
@@ -162,7 +162,7 @@ SettingsPage {
                             width: 7
                             height: 7
                             radius: 3.5
-                            color: legendEntry.key === "text" ? QB.text3 : QB.kindFg(legendEntry.key)
+                            color: legendEntry.key === "text" ? QB.text3 : QB.look.kindFg(legendEntry.key)
                         }
                         Text {
                             text: legendEntry.title + " " + legendEntry.countText

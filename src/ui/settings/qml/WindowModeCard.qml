@@ -90,7 +90,7 @@ Rectangle {
             x: 2
             width: parent.width - 4
             text: root.title
-            font: QB.uiFont(12, Font.DemiBold)
+            font: QB.look.uiFont(12, Font.DemiBold)
             color: QB.text
             elide: Text.ElideRight
             textFormat: Text.PlainText

@@ -29,7 +29,7 @@ Rectangle {
 
         Text {
             text: "Add tag"
-            font: QB.uiFont(13, Font.DemiBold)
+            font: QB.look.uiFont(13, Font.DemiBold)
             color: QB.text
             textFormat: Text.PlainText
         }
@@ -74,7 +74,7 @@ Rectangle {
                     delegate: ColorSwatch {
                         required property string modelData
                         objectName: "swatch-" + modelData
-                        swatchColor: QB.tagSwatch(modelData)
+                        swatchColor: QB.look.tagSwatch(modelData)
                         selected: root.model.selectedColor === modelData
                         help: root.model.colorTitle(modelData)
                         onClicked: root.model.selectedColor = modelData
@@ -109,7 +109,7 @@ Rectangle {
                 kind: QBButton.Secondary
                 buttonHeight: 28
                 hPadding: 12
-                font: QB.uiFont(12, Font.Medium)
+                font: QB.look.uiFont(12, Font.Medium)
                 onClicked: root.model.cancel()
             }
             QBButton {
@@ -118,7 +118,7 @@ Rectangle {
                 kind: QBButton.Primary
                 buttonHeight: 28
                 hPadding: 12
-                font: QB.uiFont(12, Font.Medium)
+                font: QB.look.uiFont(12, Font.Medium)
                 enabled: root.model.isValid
                 opacity: enabled ? 1.0 : 0.5
                 onClicked: root.model.add()

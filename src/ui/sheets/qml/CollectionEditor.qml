@@ -272,7 +272,7 @@ Rectangle {
                                             anchors.verticalCenter: parent.verticalCenter
                                             width: Math.min(implicitWidth, tagBox.width - 44)
                                             text: root.model.filterTag
-                                            font: QB.uiFont(12, Font.Medium)
+                                            font: QB.look.uiFont(12, Font.Medium)
                                             color: QB.blue
                                             elide: Text.ElideRight
                                             maximumLineCount: 1
@@ -407,7 +407,7 @@ Rectangle {
                 }
                 contentItem: Text {
                     text: "Delete collection"
-                    font: QB.uiFont(12, Font.Medium)
+                    font: QB.look.uiFont(12, Font.Medium)
                     color: QB.red
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -162,7 +162,7 @@ Rectangle {
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "Modified"
-                                font: QB.uiFont(11, Font.DemiBold)
+                                font: QB.look.uiFont(11, Font.DemiBold)
                                 color: QB.accentText
                                 textFormat: Text.PlainText
                             }

@@ -326,7 +326,7 @@ Rectangle {
                                 spacing: 2
                                 Text {
                                     text: "Code detected"
-                                    font: QB.uiFont(13, Font.DemiBold)
+                                    font: QB.look.uiFont(13, Font.DemiBold)
                                     color: QB.text
                                 }
                                 Text {

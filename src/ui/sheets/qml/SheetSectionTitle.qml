@@ -20,7 +20,7 @@ RowLayout {
     }
     Text {
         text: root.title
-        font: QB.uiFont(12, Font.DemiBold)
+        font: QB.look.uiFont(12, Font.DemiBold)
         color: QB.text2
     }
 }

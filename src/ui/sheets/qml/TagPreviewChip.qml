@@ -8,7 +8,7 @@ Rectangle {
     property string name
     // A tag colour's raw value.
     property string colorName: "blue"
-    readonly property var colors: QB.tagColorPair(root.colorName)
+    readonly property var colors: QB.look.tagColorPair(root.colorName)
 
     implicitWidth: label.implicitWidth + 14
     implicitHeight: 18
@@ -21,7 +21,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, root.width - 14)
         text: root.name
-        font: QB.uiFont(11, Font.Medium)
+        font: QB.look.uiFont(11, Font.Medium)
         color: root.colors.fg
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -46,7 +46,7 @@ Rectangle {
                 kind: QBButton.Secondary
                 buttonHeight: 24
                 hPadding: 12
-                font: QB.uiFont(12, Font.Medium)
+                font: QB.look.uiFont(12, Font.Medium)
                 onClicked: root.model.newSnippet()
             }
         }

@@ -45,7 +45,7 @@ Popup {
         Text {
             Layout.fillWidth: true
             text: root.title
-            font: QB.uiFont(14, Font.Bold)
+            font: QB.look.uiFont(14, Font.Bold)
             color: QB.text
             wrapMode: Text.Wrap
             textFormat: Text.PlainText

@@ -34,7 +34,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 text: root.model.title
-                font: QB.uiFont(12, Font.DemiBold)
+                font: QB.look.uiFont(12, Font.DemiBold)
                 color: QB.text
                 elide: Text.ElideRight
                 textFormat: Text.PlainText

@@ -57,7 +57,7 @@ Rectangle {
                 spacing: 2
                 Text {
                     text: root.editor.title
-                    font: QB.uiFont(15, Font.Bold)
+                    font: QB.look.uiFont(15, Font.Bold)
                     color: QB.text
                     textFormat: Text.PlainText
                 }
@@ -193,7 +193,7 @@ Rectangle {
                                         x: 12
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: row.title
-                                        font: QB.uiFont(11, Font.DemiBold)
+                                        font: QB.look.uiFont(11, Font.DemiBold)
                                         color: QB.text2
                                         textFormat: Text.PlainText
                                     }
@@ -211,7 +211,7 @@ Rectangle {
                                         Text {
                                             Layout.preferredWidth: 120
                                             text: row.title
-                                            font: row.open ? QB.uiFont(13, Font.DemiBold) : QB.systemFont(13)
+                                            font: row.open ? QB.look.uiFont(13, Font.DemiBold) : QB.systemFont(13)
                                             color: row.open ? QB.accentText : QB.text
                                             elide: Text.ElideRight
                                             textFormat: Text.PlainText
@@ -287,7 +287,7 @@ Rectangle {
                         Text {
                             Layout.fillWidth: true
                             text: "Preview"
-                            font: QB.uiFont(13, Font.DemiBold)
+                            font: QB.look.uiFont(13, Font.DemiBold)
                             color: QB.text2
                             textFormat: Text.PlainText
                         }
@@ -306,7 +306,7 @@ Rectangle {
                     }
                     Text {
                         text: "Content types"
-                        font: QB.uiFont(13, Font.DemiBold)
+                        font: QB.look.uiFont(13, Font.DemiBold)
                         color: QB.text2
                         textFormat: Text.PlainText
                     }
@@ -332,7 +332,7 @@ Rectangle {
                     }
                     Text {
                         text: "Contrast"
-                        font: QB.uiFont(13, Font.DemiBold)
+                        font: QB.look.uiFont(13, Font.DemiBold)
                         color: QB.text2
                         textFormat: Text.PlainText
                     }

@@ -80,7 +80,7 @@ Rectangle {
                 anchors.rightMargin: menuButton.visible ? 4 : 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.name
-                font: QB.uiFont(13, Font.DemiBold)
+                font: QB.look.uiFont(13, Font.DemiBold)
                 color: QB.text
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -32,7 +32,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
-            font: QB.uiFont(11, Font.DemiBold)
+            font: QB.look.uiFont(11, Font.DemiBold)
             color: root.fg
             textFormat: Text.PlainText
         }

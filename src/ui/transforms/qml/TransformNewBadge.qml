@@ -12,7 +12,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: "New"
-        font: QB.uiFont(9, Font.DemiBold)
+        font: QB.look.uiFont(9, Font.DemiBold)
         color: QB.accentText
         textFormat: Text.PlainText
     }

@@ -397,7 +397,7 @@ Rectangle {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: chip.title
-                    font: QB.uiFont(12, Font.Medium)
+                    font: QB.look.uiFont(12, Font.Medium)
                     color: chip.lead ? QB.accentText : QB.text
                     textFormat: Text.PlainText
                 }
@@ -478,7 +478,7 @@ Rectangle {
             }
             Text {
                 text: group.title
-                font: QB.uiFont(13, group.highlighted ? Font.DemiBold : Font.Normal)
+                font: QB.look.uiFont(13, group.highlighted ? Font.DemiBold : Font.Normal)
                 color: group.highlighted ? QB.onAccent : QB.text
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
@@ -773,7 +773,7 @@ Rectangle {
             Text {
                 anchors.centerIn: parent
                 text: direction.decode ? "Decode" : "Encode"
-                font: QB.uiFont(12, Font.Medium)
+                font: QB.look.uiFont(12, Font.Medium)
                 color: direction.filled ? QB.onAccent : QB.text
                 textFormat: Text.PlainText
             }

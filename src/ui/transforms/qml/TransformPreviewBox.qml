@@ -16,7 +16,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Text {
             text: root.box.title
-            font: QB.uiFont(11, Font.DemiBold)
+            font: QB.look.uiFont(11, Font.DemiBold)
             color: QB.text3
             textFormat: Text.PlainText
             elide: Text.ElideRight

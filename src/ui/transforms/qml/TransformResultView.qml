@@ -33,7 +33,7 @@ Rectangle {
     TextMetrics {
         id: undoLabel
         text: "Undo"
-        font: QB.uiFont(13, Font.Medium)
+        font: QB.look.uiFont(13, Font.Medium)
     }
     TextMetrics {
         id: undoHint
@@ -68,7 +68,7 @@ Rectangle {
                 id: resultTitle
                 objectName: "resultTitle"
                 text: root.model.title
-                font: QB.uiFont(13, Font.DemiBold)
+                font: QB.look.uiFont(13, Font.DemiBold)
                 color: QB.text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

@@ -28,7 +28,7 @@ Item {
         }
         Text {
             text: root.title
-            font: QB.uiFont(11, Font.DemiBold)
+            font: QB.look.uiFont(11, Font.DemiBold)
             color: QB.text3
             textFormat: Text.PlainText
             elide: Text.ElideRight

@@ -22,7 +22,7 @@ Rectangle {
         y: 56
         width: root.width - 56
         text: root.title
-        font: QB.uiFont(15, Font.Bold)
+        font: QB.look.uiFont(15, Font.Bold)
         color: QB.text
         elide: Text.ElideRight
         textFormat: Text.PlainText
