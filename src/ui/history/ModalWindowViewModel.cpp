@@ -81,8 +81,12 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
     m_releaseTimer.setSingleShot(true);
     m_releaseTimer.setInterval(defaultReleaseDelayMs);
     connect(&m_releaseTimer, &QTimer::timeout, this, [this] {
-        if (m_history)
-            m_history->releaseLoadedHistory();
+        if (!m_history)
+            return;
+        m_history->releaseLoadedHistory();
+        // The panes follow what is loaded now: a view made meanwhile (a theme
+        // change rebuilds it) reads them, and must hear when they change back.
+        derivedChanged();
     });
     connect(h, &MainWindowViewModel::listChanged, this, &ModalWindowViewModel::listChanged);
     connect(h, &MainWindowViewModel::sidebarSelectionChanged, this, &ModalWindowViewModel::sidebarChanged);

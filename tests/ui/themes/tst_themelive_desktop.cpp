@@ -55,7 +55,8 @@ struct TileSeen {
 // The running program on a real desktop with the history window open and
 // clips in it: the theme and the light or dark look are switched in the
 // settings window, and the open history window follows at once, its fonts
-// and the colours of its type tiles and badge as drawn.
+// and the colours of its type tiles and badge as drawn; a history window
+// rebuilt by a theme change while hidden lists its clips when it opens.
 class TestThemeLiveDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
@@ -356,6 +357,53 @@ private Q_SLOTS:
         QVERIFY(openHistory());
         const QString why = waitForTiles(dark);
         QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    // The history window hidden long enough to let its loaded clips go, the
+    // theme in force saved and the look switched meanwhile: each time it
+    // opens again it lists the clips the sidebar counts.
+    void aWindowRebuiltWhileHiddenListsItsClips_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("saved, then dark") << true;
+        QTest::newRow("saved, then light") << false;
+    }
+    void aWindowRebuiltWhileHiddenListsItsClips()
+    {
+        QFETCH(bool, dark);
+        QVERIFY(openHistory());
+        QTRY_VERIFY(shown(QStringLiteral("row0")));
+        const int stored = window()->history()->allCount();
+        QVERIFY(stored >= 3);
+
+        CustomTheme theme = ThemeStore::shared().newDraft(CustomTheme::builtIn(AppTheme::playful));
+        QVERIFY(ThemeStore::shared().save(theme));
+        AppSettings::shared().setAppThemeID(theme.id);
+        QTRY_VERIFY(shown(QStringLiteral("row0")));
+
+        // Hidden for long: what was loaded is let go (at once here).
+        window()->setReleaseDelay(0);
+        closeHistory();
+        QTRY_COMPARE(window()->visibleItems()->count(), 0);
+
+        // Meanwhile the theme in force is saved again and the look switched.
+        theme.colors.insert(ThemeToken::window, {0xF4EEE0, 0x201C18});
+        QVERIFY(ThemeStore::shared().save(theme));
+        if (Appearance::drawsDark() == dark)
+            Appearance::setApplicationAppearance(dark ? Appearance::Choice::light : Appearance::Choice::dark);
+        Appearance::setApplicationAppearance(dark ? Appearance::Choice::dark : Appearance::Choice::light);
+
+        for (int opening = 1; opening <= 3; ++opening) {
+            QVERIFY(openHistory());
+            QTRY_COMPARE(window()->visibleItems()->count(), qMin(stored, window()->displayedCount()));
+            QTRY_VERIFY2(shown(QStringLiteral("row0")), qPrintable(QStringLiteral("opening %1").arg(opening)));
+            QVERIFY(!shown(QStringLiteral("emptyList")));
+            QVERIFY(!shown(QStringLiteral("placeholder")));
+            QCOMPARE(window()->history()->allCount(), stored);
+            closeHistory();
+        }
+        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+        AppSettings::shared().setAppThemeID(QStringLiteral("classic"));
     }
 };
 
