@@ -284,6 +284,11 @@ bool ModalWindowViewModel::handleKey(int key, int modifiers, quint32 nativeScanC
         m_searchFocused = true;
         Q_EMIT searchFocusedChanged();
         return true;
+    case Qt::Key_Comma:
+        if (!command)
+            return false;
+        openSettings();
+        return true;
     default:
         break;
     }
@@ -323,7 +328,8 @@ bool ModalWindowViewModel::takesKeyFromSearchField(int key, int modifiers, bool 
     // The field has one line: the arrows move the list's selection.
     if ((key == Qt::Key_Up || key == Qt::Key_Down) && !(mods & kCommandKeys))
         return true;
-    if (mods == Qt::ControlModifier && (key == Qt::Key_F || (key >= Qt::Key_1 && key <= Qt::Key_9)))
+    if (mods == Qt::ControlModifier
+        && (key == Qt::Key_F || key == Qt::Key_Comma || (key >= Qt::Key_1 && key <= Qt::Key_9)))
         return true;
     if (isSnippets() && mods == Qt::ControlModifier && key == Qt::Key_C)
         return !hasSelectedText && !m_selectedSnippetId.isEmpty();

@@ -158,8 +158,9 @@ public:
     // ---- keys ----
     // A key press that reached the window (Qt key, modifiers and the X key
     // code); true when it was handled. Down, Up, Return (Shift: as plain
-    // text), Space, Escape, Ctrl+F and the item shortcuts; on the snippets
-    // pane Ctrl+Shift+1 to 9 paste the snippet of that quick-paste slot.
+    // text), Space, Escape, Ctrl+F, Ctrl+, (Settings) and the item shortcuts;
+    // on the snippets pane Ctrl+Shift+1 to 9 paste the snippet of that
+    // quick-paste slot.
     Q_INVOKABLE bool handleKey(int key, int modifiers, quint32 nativeScanCode = 0);
     // The quick-paste slot (0 to 8) of a key pressed with Ctrl+Shift, else -1:
     // the digit itself, the symbol Shift makes of it on a US layout, or the

@@ -145,6 +145,10 @@ bool MenuBarPopoverViewModel::handleKey(int key, Qt::KeyboardModifiers modifiers
         Q_EMIT focusSearchRequested();
         return true;
     }
+    if (key == Qt::Key_Comma) {
+        openSettings();
+        return true;
+    }
     if (key >= Qt::Key_1 && key <= Qt::Key_9) {
         const int n = key - Qt::Key_0;
         if (n > m_flat.size())

@@ -38,6 +38,11 @@ Column {
                 icon: "gearshape"
                 title: "Change anything later"
                 subtitle: "Shortcuts, privacy and storage live in Settings"
+                QBKeys {
+                    objectName: "settingsKeys"
+                    keys: ["Ctrl", ","]
+                    spacing: 3
+                }
             }
         }
     }
