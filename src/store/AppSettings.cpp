@@ -129,19 +129,23 @@ QString AppSettings::keyCodeToString(quint32 keyCode)
     return labels.value(keyCode, QStringLiteral("?"));
 }
 
-QStringList AppSettings::hotkeyLabels(quint32 modifiers, quint32 keyCode)
+QStringList AppSettings::modifierLabels(quint32 modifiers)
 {
     QStringList parts;
-    if (modifiers & controlBit)
-        parts.append(QStringLiteral("Super"));
+    if (modifiers & commandBit)
+        parts.append(QStringLiteral("Ctrl"));
     if (modifiers & optionBit)
         parts.append(QStringLiteral("Alt"));
     if (modifiers & shiftBit)
         parts.append(QStringLiteral("Shift"));
-    if (modifiers & commandBit)
-        parts.append(QStringLiteral("Ctrl"));
-    parts.append(keyCodeToString(keyCode));
+    if (modifiers & controlBit)
+        parts.append(QStringLiteral("Super"));
     return parts;
+}
+
+QStringList AppSettings::hotkeyLabels(quint32 modifiers, quint32 keyCode)
+{
+    return modifierLabels(modifiers) << keyCodeToString(keyCode);
 }
 
 QString AppSettings::hotkeyDisplayString(quint32 modifiers, quint32 keyCode)

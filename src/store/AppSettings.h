@@ -58,10 +58,12 @@ public:
 
     // The label of a key code (US layout positions); "?" for codes not in the table.
     static QString keyCodeToString(quint32 keyCode);
-    // Modifier labels (Super, Alt, Shift, Ctrl in this order) and the key
-    // label, as shown on the keycaps.
+    // The labels of the modifiers held, in the one order every hotkey is
+    // shown in: Ctrl, Alt, Shift, Super.
+    static QStringList modifierLabels(quint32 modifiers);
+    // The modifier labels, then the key label, as shown on the keycaps.
     static QStringList hotkeyLabels(quint32 modifiers, quint32 keyCode);
-    // The same joined with "+", e.g. "Shift+Ctrl+Space".
+    // The same joined with "+", e.g. "Ctrl+Shift+Space".
     static QString hotkeyDisplayString(quint32 modifiers, quint32 keyCode);
 
     quint32 shortcutKeyCode() const { return m_shortcutKeyCode; }

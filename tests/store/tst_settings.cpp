@@ -75,9 +75,9 @@ private Q_SLOTS:
         QCOMPARE(s.ocrLanguage(), QStringLiteral("auto"));
         QCOMPARE(s.retentionDays(), 30);
         QCOMPARE(s.maxItems(), 0);
-        QCOMPARE(s.shortcutDisplayString(), QStringLiteral("Shift+Ctrl+Space"));
-        QCOMPARE(s.sequentialCopyDisplayString(), QStringLiteral("Super+Ctrl+C"));
-        QCOMPARE(s.sequentialPasteDisplayString(), QStringLiteral("Super+Ctrl+V"));
+        QCOMPARE(s.shortcutDisplayString(), QStringLiteral("Ctrl+Shift+Space"));
+        QCOMPARE(s.sequentialCopyDisplayString(), QStringLiteral("Ctrl+Super+C"));
+        QCOMPARE(s.sequentialPasteDisplayString(), QStringLiteral("Ctrl+Super+V"));
         QCOMPARE(storedKeys(), QStringList{QStringLiteral("autoOCREnabled")});
         QVERIFY(posts.counts.isEmpty());
     }
@@ -289,11 +289,11 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("modifiers");
         QTest::addColumn<quint32>("keyCode");
         QTest::addColumn<QString>("text");
-        QTest::newRow("default main") << 768u << 49u << "Shift+Ctrl+Space";
+        QTest::newRow("default main") << 768u << 49u << "Ctrl+Shift+Space";
         QTest::newRow("no modifiers") << 0u << 49u << "Space";
         QTest::newRow("unknown key") << 256u << 53u << "Ctrl+?";
         QTest::newRow("all four in order, other bits ignored") << (4096u | 2048u | 512u | 256u | 1u) << 0u
-                                                               << "Super+Alt+Shift+Ctrl+A";
+                                                               << "Ctrl+Alt+Shift+Super+A";
         QTest::newRow("return") << 256u << 36u << "Ctrl+Enter";
         QTest::newRow("left command") << 0u << 55u << "Left Ctrl";
         QTest::newRow("function key") << 2048u << 122u << "Alt+F1";
@@ -359,7 +359,7 @@ private Q_SLOTS:
         QSignalSpy display(&s, &AppSettings::shortcutDisplayStringChanged);
         s.setShortcut(0x0C, s.shortcutModifiers());
         QCOMPARE(display.size(), 1);
-        QCOMPARE(s.shortcutDisplayString(), QStringLiteral("Shift+Ctrl+Q"));
+        QCOMPARE(s.shortcutDisplayString(), QStringLiteral("Ctrl+Shift+Q"));
         s.reset();
     }
 

@@ -1,5 +1,7 @@
 #include "ShortcutKeys.h"
 
+#include "AppSettings.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -10,17 +12,23 @@ namespace {
 struct Modifier {
     QChar glyph;
     const char16_t *word;
-    int rank;
 };
 
-// Control is Super here and Command is Ctrl; drawn Super, Ctrl, Alt, Shift.
+// Control is Super here and Command is Ctrl.
 constexpr std::array<Modifier, 4> kModifiers{{
-    {QChar(0x2303), u"Super", 0},
-    {QChar(0x2318), u"Ctrl", 1},
-    {QChar(0x2325), u"Alt", 2},
-    {QChar(0x21E7), u"Shift", 3},
+    {QChar(0x2303), u"Super"},
+    {QChar(0x2318), u"Ctrl"},
+    {QChar(0x2325), u"Alt"},
+    {QChar(0x21E7), u"Shift"},
 }};
 constexpr int kKeyRank = 4;
+
+// Modifiers are drawn in the order every hotkey is shown in.
+int rank(const Modifier &m)
+{
+    static const QStringList order = AppSettings::modifierLabels(0x100 | 0x200 | 0x800 | 0x1000);
+    return int(order.indexOf(QString::fromUtf16(m.word)));
+}
 
 // The modifier word that starts at `at` as a whole word, or null.
 const Modifier *wordAt(QStringView text, qsizetype at)
@@ -51,7 +59,7 @@ QStringList ShortcutKeys::split(const QString &displayString)
     qsizetype at = 0;
     while (at < text.size()) {
         if (const Modifier *m = wordAt(text, at)) {
-            keys.append({QString::fromUtf16(m->word), m->rank});
+            keys.append({QString::fromUtf16(m->word), rank(*m)});
             at += QStringView(m->word).size();
             if (at < text.size() && text[at] == u'+')
                 ++at;  // the joint belongs to the modifier
@@ -65,7 +73,7 @@ QStringList ShortcutKeys::split(const QString &displayString)
         const auto glyph = std::find_if(kModifiers.cbegin(), kModifiers.cend(),
                                         [&](const Modifier &m) { return character == QStringView(&m.glyph, 1); });
         if (glyph != kModifiers.cend())
-            keys.append({QString::fromUtf16(glyph->word), glyph->rank});
+            keys.append({QString::fromUtf16(glyph->word), rank(*glyph)});
         else
             rest += character;
         at = next;

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The keycaps of a hotkey's display text ("Shift+Ctrl+Space"), in the order
-// they are drawn: Super, Ctrl, Alt, Shift, then the key.
+// The keycaps of a hotkey's display text ("Ctrl+Shift+Space"), in the order
+// they are drawn: the modifiers in the order of AppSettings::modifierLabels,
+// then the key.
 namespace ShortcutKeys {
 
 // Each modifier (a glyph "⌃⌥⇧⌘" or a whole word "Super", "Ctrl", "Alt",

@@ -56,15 +56,5 @@ bool ShortcutRecorderEngine::isAllowed(quint32 keyCode, quint32 modifiers)
 
 QStringList ShortcutRecorderEngine::keyParts(quint32 keyCode, quint32 modifiers)
 {
-    QStringList parts;
-    if (modifiers & 0x1000)
-        parts.append(QStringLiteral("Super"));
-    if (modifiers & 0x800)
-        parts.append(QStringLiteral("Alt"));
-    if (modifiers & 0x100)
-        parts.append(QStringLiteral("Ctrl"));
-    if (modifiers & 0x200)
-        parts.append(QStringLiteral("Shift"));
-    parts.append(AppSettings::keyCodeToString(keyCode));
-    return parts;
+    return AppSettings::hotkeyLabels(modifiers, keyCode);
 }

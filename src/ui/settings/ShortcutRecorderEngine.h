@@ -46,8 +46,8 @@ public:
     // keys, and a modifier key on its own (modifiers 0), may stand alone.
     static bool isAllowed(quint32 keyCode, quint32 modifiers);
 
-    // The key caps of a shortcut: Super, Alt, Ctrl, Shift (in this order, the
-    // ones held), then the key's label.
+    // The key caps of a shortcut: the modifiers held in the program's one
+    // order (AppSettings::hotkeyLabels), then the key's label.
     static QStringList keyParts(quint32 keyCode, quint32 modifiers);
 
 private:

@@ -24,8 +24,8 @@ private Q_SLOTS:
         QTest::newRow("no modifier") << "Space" << QStringList{"Space"};
         QTest::newRow("multi-character key stays one") << "F12" << QStringList{"F12"};
         QTest::newRow("default hotkey") << "Shift+Ctrl+Space" << QStringList{"Ctrl", "Shift", "Space"};
-        QTest::newRow("all four, drawn Super Ctrl Alt Shift")
-            << "Super+Alt+Shift+Ctrl+V" << QStringList{"Super", "Ctrl", "Alt", "Shift", "V"};
+        QTest::newRow("all four, drawn Ctrl Alt Shift Super")
+            << "Super+Alt+Shift+Ctrl+V" << QStringList{"Ctrl", "Alt", "Shift", "Super", "V"};
         QTest::newRow("glyphs are written as words") << "⌥⇧⌘V" << QStringList{"Ctrl", "Alt", "Shift", "V"};
         QTest::newRow("a modifier inside the key's label is taken apart")
             << "Alt+Left Ctrl" << QStringList{"Ctrl", "Alt", "Left "};
@@ -673,7 +673,7 @@ private Q_SLOTS:
     {
         WindowHarness h;
         QCOMPARE(h.window->historyKeys(), (QStringList{"Ctrl", "Shift", "Space"}));
-        QCOMPARE(h.window->stackAddKeys(), (QStringList{"Super", "Ctrl", "C"}));
+        QCOMPARE(h.window->stackAddKeys(), (QStringList{"Ctrl", "Super", "C"}));
         QSignalSpy changed(h.window.get(), &ModalWindowViewModel::shortcutKeysChanged);
         h.settings.setSequentialPasteModifiers(2048 | 512);  // option, shift
         QCOMPARE(changed.count(), 1);

@@ -59,8 +59,8 @@ Item {
         function test_placeholderShowsTheHotkeyAsSet() {
             const view = open(0)
             fixture.changeHistoryHotkey()
-            compare(view.model.historyKeys, ["Super", "Alt", "V"])
-            compare(find(view, "placeholder").historyKeys, ["Super", "Alt", "V"])
+            compare(view.model.historyKeys, ["Alt", "Super", "V"])
+            compare(find(view, "placeholder").historyKeys, ["Alt", "Super", "V"])
         }
 
         function test_listShowsAPageOfThirty() {
