@@ -173,10 +173,10 @@ QStringList BrowserURLResolver::requestAccessForRunningBrowsers()
 {
     const QList<RunningApp> running = runningApplications();
     QStringList names;
-    for (const QString &id : appleScriptBrowsers())
+    for (const auto &row : table())
         for (const RunningApp &app : running)
-            if (app.identifier == id) {
-                names.append(app.name.isEmpty() ? id : app.name);
+            if (app.identifier == row.first) {
+                names.append(app.name.isEmpty() ? row.first : app.name);
                 break;
             }
     return names;

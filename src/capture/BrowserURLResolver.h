@@ -37,9 +37,9 @@ void resolve(const QString &bundleID, std::optional<qint64> pid, double timeout,
 // http or https URL whose host contains a dot or is "localhost".
 std::optional<QString> normalize(const std::optional<QString> &text);
 
-// The names of the running browsers of the first method, in table order. The
-// desktop asks no permission to read them, so every running one is allowed.
-// Blocking; never on the main thread.
+// The names of the running browsers whose address is read, in table order.
+// The desktop asks no permission to read them. Blocking; never on the main
+// thread.
 QStringList requestAccessForRunningBrowsers();
 
 } // namespace BrowserURLResolver

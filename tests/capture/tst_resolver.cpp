@@ -160,8 +160,8 @@ private Q_SLOTS:
         QVERIFY(desktop::waitUntil([&] { return done.load(); }));
         worker->wait();
         delete worker;
-        // Table order; a browser without a name by its identifier; Firefox is walked, not asked.
-        QCOMPARE(names, QStringList({"Google Chrome", "vivaldi-stable", "Chromium"}));
+        // Table order; a browser without a name by its identifier; Firefox is read too.
+        QCOMPARE(names, QStringList({"Google Chrome", "vivaldi-stable", "Chromium", "Firefox"}));
     }
 };
 

@@ -209,13 +209,13 @@ void SettingsViewModel::requestBrowserAccess()
 QString SettingsViewModel::browserAccessSubtitle() const
 {
     if (!m_browserAccessAnswered)
-        return QStringLiteral("Lets Quillbox ask Safari and Chromium browsers for the page you copied from. "
-                              "Linux asks once per open browser.");
+        return QStringLiteral("Quillbox reads the address of the page you copied from in Firefox and Chromium "
+                              "browsers through the accessibility bus (AT-SPI). There is nothing to allow.");
     if (m_browserAccessGranted.isEmpty())
-        return QStringLiteral("No running browser was allowed. Open Safari, Chrome, Brave, Edge, Vivaldi or Arc and "
-                              "try again, or allow Quillbox in system settings › Privacy & Security › Automation.");
-    return QStringLiteral("Allowed for ") + m_browserAccessGranted.join(QStringLiteral(", "))
-           + QStringLiteral(". Other browsers can be allowed the same way while they are open.");
+        return QStringLiteral("No browser that Quillbox reads is running. Open Firefox, Chrome, Brave, Edge, "
+                              "Vivaldi, Chromium or Opera and check again.");
+    return QStringLiteral("Reading addresses from ") + m_browserAccessGranted.join(QStringLiteral(", "))
+           + QStringLiteral(". Other browsers are read the same way while they are open.");
 }
 
 void SettingsViewModel::removeIgnoredApp(const QString &bundleID)

@@ -68,18 +68,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("none running")
             << QStringList{}
-            << "No running browser was allowed. Open Safari, Chrome, Brave, Edge, Vivaldi or Arc and try again, "
-               "or allow Quillbox in system settings › Privacy & Security › Automation.";
+            << "No browser that Quillbox reads is running. Open Firefox, Chrome, Brave, Edge, Vivaldi, Chromium or "
+               "Opera and check again.";
         QTest::newRow("two") << QStringList{"Firefox", "Chromium"}
-                             << "Allowed for Firefox, Chromium. Other browsers can be allowed the same way while "
-                                "they are open.";
+                             << "Reading addresses from Firefox, Chromium. Other browsers are read the same way "
+                                "while they are open.";
     }
     void browserAccessSubtitles()
     {
         QFETCH(QStringList, granted);
         AppSettings settings;
         SettingsViewModel vm(settings, login, &updater);
-        QVERIFY(vm.browserAccessSubtitle().startsWith(QStringLiteral("Lets Quillbox ask")));
+        QVERIFY(vm.browserAccessSubtitle().startsWith(QStringLiteral("Quillbox reads the address")));
         // The request blocks on the worker until the test lets it answer.
         QSemaphore answer;
         vm.setBrowserAccessRequester([&] {

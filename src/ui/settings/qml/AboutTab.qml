@@ -91,7 +91,7 @@ SettingsPage {
                 }
                 Text {
                     width: info.width - infoSymbol.width - info.spacing
-                    text: "When an update is found, Quillbox shows the release notes and installs it after you confirm. It relaunches in a few seconds."
+                    text: "Quillbox only tells you when a newer version is out; it never downloads or installs anything. Updates are installed with your package manager."
                     font: QB.systemFont(11)
                     color: QB.text3
                     wrapMode: Text.Wrap

@@ -18,7 +18,7 @@ SettingsPage {
         title: "Recording"
         QBRow {
             title: "Pause recording"
-            subtitle: "Stops saving new copies until you turn it back on. Also in the menu bar."
+            subtitle: "Stops saving new copies until you turn it back on. Also in the tray."
             SettingsSwitch {
                 objectName: "monitoringPaused"
                 isOn: root.model.settings.monitoringPaused
@@ -49,7 +49,7 @@ SettingsPage {
             subtitle: root.model.browserAccessSubtitle
             QBButton {
                 objectName: "allowBrowsers"
-                text: "Allow…"
+                text: "Check"
                 kind: QBButton.Secondary
                 buttonHeight: 28
                 hPadding: 12

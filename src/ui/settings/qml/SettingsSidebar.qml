@@ -20,7 +20,7 @@ Rectangle {
         width: root.width - 20
         spacing: 1
 
-        Item { width: 1; height: 52 }
+        Item { width: 1; height: 12 }
 
         QBSearchField {
             id: search

@@ -3,9 +3,10 @@ import QtQuick.Controls.Basic
 import Quillbox.Design
 
 // One settings page on the window colour: the title, then the page's blocks
-// (the children) stacked 22 apart, 28 from the sides and the bottom, the
-// first 18 below the title. With `scrolls` the blocks scroll under the title,
-// and a control that takes the keyboard focus is scrolled into view.
+// (the children) stacked 22 apart, 28 from the top, the sides and the
+// bottom, the first 18 below the title. With `scrolls` the blocks scroll
+// under the title, and a control that takes the keyboard focus is scrolled
+// into view.
 Rectangle {
     id: root
 
@@ -19,7 +20,7 @@ Rectangle {
         id: header
         objectName: "header"
         x: 28
-        y: 56
+        y: 28
         width: root.width - 56
         text: root.title
         font: QB.look.uiFont(15, Font.Bold)
