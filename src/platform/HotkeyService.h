@@ -30,6 +30,15 @@ public:
     // A combination that is registered under another id is refused.
     virtual Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers) = 0;
     virtual void unregisterHotkey(int id) = 0;
+    // Whether a combination could be registered now: it is registered under
+    // an id of its own and let go at once.
+    Status probe(quint32 keyCode, quint32 modifiers)
+    {
+        const Status status = registerHotkey(probeId, QStringLiteral("probe"), keyCode, modifiers);
+        unregisterHotkey(probeId);
+        return status;
+    }
+    static constexpr int probeId = -1;
     // Runs `action` with the grabs let go, then grabs the keys again: a
     // synthetic keystroke that is one of the hotkeys (Ctrl+Shift+V into a
     // terminal) must reach the window in front, not this program.

@@ -10,6 +10,7 @@ Item {
 
     property string title
     property string subtitle
+    property color subtitleColor: QB.text3
     default property alias trailing: trailingSlot.data
 
     width: parent ? parent.width : implicitWidth
@@ -41,7 +42,7 @@ Item {
             visible: root.subtitle !== ""
             text: root.subtitle
             font: QB.systemFont(11)
-            color: QB.text3
+            color: root.subtitleColor
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
         }

@@ -4,17 +4,13 @@
 #include "BrowserAddressReader.h"
 #include "ModelContainerProvider.h"
 #include "PasteCapability.h"
+#include "ShortcutSetting.h"
 #include "SymbolName.h"
 
 #include <QDir>
 #include <QGuiApplication>
 
 namespace {
-
-constexpr quint32 kCommand = 0x100;
-constexpr quint32 kShift = 0x200;
-constexpr quint32 kOption = 0x800;
-constexpr quint32 kControl = 0x1000;
 
 enum Page { welcome, shortcut, pasting, ready };
 
@@ -208,18 +204,7 @@ QStringList WelcomeViewModel::shortcutKeys() const
 
 QStringList WelcomeViewModel::shortcutKeys(quint32 keyCode, quint32 modifiers)
 {
-    QStringList keys;
-    if (modifiers & kCommand)
-        keys.append(QStringLiteral("Ctrl"));
-    if (modifiers & kShift)
-        keys.append(QStringLiteral("Shift"));
-    if (modifiers & kOption)
-        keys.append(QStringLiteral("Alt"));
-    if (modifiers & kControl)
-        keys.append(QStringLiteral("Super"));
-    const QString key = AppSettings::keyCodeToString(keyCode);
-    keys.append(key.isEmpty() ? QStringLiteral("?") : key);
-    return keys;
+    return AppSettings::hotkeyLabels(modifiers, keyCode);
 }
 
 void WelcomeViewModel::setRecordingShortcut(bool recording)
@@ -227,14 +212,28 @@ void WelcomeViewModel::setRecordingShortcut(bool recording)
     if (m_recording == recording)
         return;
     m_recording = recording;
+    if (recording)
+        setShortcutError(QString());
     Q_EMIT isRecordingShortcutChanged();
     Q_EMIT footerChanged();
 }
 
+void WelcomeViewModel::setShortcutError(const QString &error)
+{
+    if (m_shortcutError == error)
+        return;
+    m_shortcutError = error;
+    Q_EMIT shortcutErrorChanged();
+}
+
 void WelcomeViewModel::recordShortcut(quint32 keyCode, quint32 modifiers)
 {
-    if (m_settings)
-        m_settings->setShortcut(keyCode, modifiers);
+    if (m_settings) {
+        setShortcutError(
+            ShortcutSetting::registrationProblem(SettingsShortcutField::global, *m_settings, keyCode, modifiers));
+        if (m_shortcutError.isEmpty())
+            m_settings->setShortcut(keyCode, modifiers);
+    }
     setRecordingShortcut(false);
 }
 

@@ -42,6 +42,9 @@ class WelcomeViewModel : public QObject
     Q_PROPERTY(bool isRecordingShortcut READ isRecordingShortcut WRITE setRecordingShortcut
                    NOTIFY isRecordingShortcutChanged)
     Q_PROPERTY(bool shortcutTried READ shortcutTried NOTIFY shortcutTriedChanged)
+    // Why the last recorded shortcut was not taken; empty when it was, and
+    // again once a new recording starts.
+    Q_PROPERTY(QString shortcutError READ shortcutError NOTIFY shortcutErrorChanged)
     // The window the view is in: its own activation is no try of the hotkey.
     Q_PROPERTY(QQuickWindow *hostWindow READ hostWindow WRITE setHostWindow NOTIFY hostWindowChanged)
 
@@ -74,12 +77,13 @@ public:
     QString storePath() const { return m_storePath; }
 
     QStringList shortcutKeys() const;
-    // The key caps of a hotkey: Ctrl, Shift, Alt, Super for the modifiers it
-    // holds, in that order, then the key's label ("?" when it has none).
+    // The key caps of a hotkey, as every recorder shows them
+    // (AppSettings::hotkeyLabels).
     static QStringList shortcutKeys(quint32 keyCode, quint32 modifiers);
     bool isRecordingShortcut() const { return m_recording; }
     void setRecordingShortcut(bool recording);
     bool shortcutTried() const { return m_shortcutTried; }
+    QString shortcutError() const { return m_shortcutError; }
     QQuickWindow *hostWindow() const { return m_hostWindow; }
     void setHostWindow(QQuickWindow *window);
 
@@ -97,7 +101,8 @@ public:
     Q_INVOKABLE void back();
     // One step on; nothing on the last.
     Q_INVOKABLE void advance();
-    // A shortcut the recorder caught: stored as the main hotkey, recording ends.
+    // A shortcut the recorder caught: stored as the main hotkey, recording
+    // ends. One that cannot be registered is not stored (shortcutError).
     Q_INVOKABLE void recordShortcut(quint32 keyCode, quint32 modifiers);
     // Reads the session again and polls it until pasting works.
     Q_INVOKABLE void requestAccessibility();
@@ -113,6 +118,7 @@ Q_SIGNALS:
     void shortcutKeysChanged();
     void isRecordingShortcutChanged();
     void shortcutTriedChanged();
+    void shortcutErrorChanged();
     void hostWindowChanged();
     void footerChanged();
 
@@ -123,6 +129,7 @@ private:
     void stopAccessibilityPolling();
     void pollTick();
     void setAccessibilityGranted(bool granted);
+    void setShortcutError(const QString &error);
 
     QPointer<AppSettings> m_settings;
     std::function<void()> m_onComplete;
@@ -133,5 +140,6 @@ private:
     QTimer m_poll;
     bool m_recording = false;
     bool m_shortcutTried = false;
+    QString m_shortcutError;
     QPointer<QQuickWindow> m_hostWindow;
 };

@@ -1,6 +1,7 @@
 #include "ShortcutSetting.h"
 
 #include "AppSettings.h"
+#include "HotkeyService.h"
 #include "ShortcutRecorderEngine.h"
 
 namespace {
@@ -9,16 +10,38 @@ struct FieldInfo {
     const char *raw;
     quint32 defaultKeyCode;
     quint32 defaultModifiers;
+    const char *title;  // as the Shortcuts page names it
 };
 
 constexpr FieldInfo kFields[] = {
-    {SettingsShortcutField::global, "global", 49, 768},
-    {SettingsShortcutField::plainPaste, "plainPaste", 9, 768},
-    {SettingsShortcutField::sequenceCopy, "sequenceCopy", 8, 4352},
-    {SettingsShortcutField::sequencePaste, "sequencePaste", 9, 4352},
+    {SettingsShortcutField::global, "global", 49, 768, "Open Quillbox"},
+    {SettingsShortcutField::plainPaste, "plainPaste", 9, 768, "Paste as plain text"},
+    {SettingsShortcutField::sequenceCopy, "sequenceCopy", 8, 4352, "Add selection to stack"},
+    {SettingsShortcutField::sequencePaste, "sequencePaste", 9, 4352, "Paste next from stack"},
 };
 
 const FieldInfo &info(SettingsShortcutField field) { return kFields[int(field)]; }
+
+struct Keys {
+    quint32 keyCode;
+    quint32 modifiers;
+    bool operator==(const Keys &) const = default;
+};
+
+Keys storedKeys(SettingsShortcutField field, const AppSettings &settings)
+{
+    switch (field) {
+    case SettingsShortcutField::global:
+        return {settings.shortcutKeyCode(), settings.shortcutModifiers()};
+    case SettingsShortcutField::plainPaste:
+        return {settings.plainPasteKeyCode(), settings.plainPasteModifiers()};
+    case SettingsShortcutField::sequenceCopy:
+        return {settings.sequentialCopyKeyCode(), settings.sequentialCopyModifiers()};
+    case SettingsShortcutField::sequencePaste:
+        return {settings.sequentialPasteKeyCode(), settings.sequentialPasteModifiers()};
+    }
+    return {};
+}
 } // namespace
 
 QString SettingsShortcutFields::rawValue(SettingsShortcutField field) { return QString::fromLatin1(info(field).raw); }
@@ -78,6 +101,8 @@ ShortcutSetting::ShortcutSetting(SettingsShortcutField field, AppSettings &setti
     connect(&group, &ShortcutRecordingGroup::fieldChanged, this, [this] {
         if (isRecording() != m_wasRecording) {
             m_wasRecording = isRecording();
+            if (m_wasRecording)
+                setRegistrationError(QString());
             Q_EMIT recordingChanged();
         }
     });
@@ -85,36 +110,12 @@ ShortcutSetting::ShortcutSetting(SettingsShortcutField field, AppSettings &setti
 
 quint32 ShortcutSetting::keyCode() const
 {
-    if (!m_settings)
-        return defaultKeyCode();
-    switch (m_field) {
-    case SettingsShortcutField::global:
-        return m_settings->shortcutKeyCode();
-    case SettingsShortcutField::plainPaste:
-        return m_settings->plainPasteKeyCode();
-    case SettingsShortcutField::sequenceCopy:
-        return m_settings->sequentialCopyKeyCode();
-    case SettingsShortcutField::sequencePaste:
-        return m_settings->sequentialPasteKeyCode();
-    }
-    return 0;
+    return m_settings ? storedKeys(m_field, *m_settings).keyCode : defaultKeyCode();
 }
 
 quint32 ShortcutSetting::modifiers() const
 {
-    if (!m_settings)
-        return defaultModifiers();
-    switch (m_field) {
-    case SettingsShortcutField::global:
-        return m_settings->shortcutModifiers();
-    case SettingsShortcutField::plainPaste:
-        return m_settings->plainPasteModifiers();
-    case SettingsShortcutField::sequenceCopy:
-        return m_settings->sequentialCopyModifiers();
-    case SettingsShortcutField::sequencePaste:
-        return m_settings->sequentialPasteModifiers();
-    }
-    return 0;
+    return m_settings ? storedKeys(m_field, *m_settings).modifiers : defaultModifiers();
 }
 
 QStringList ShortcutSetting::keyParts() const { return ShortcutRecorderEngine::keyParts(keyCode(), modifiers()); }
@@ -147,14 +148,48 @@ void ShortcutSetting::store(quint32 keyCode, quint32 modifiers)
     }
 }
 
+QString ShortcutSetting::registrationProblem(SettingsShortcutField field, const AppSettings &settings, quint32 keyCode,
+                                             quint32 modifiers)
+{
+    const Keys keys{keyCode, modifiers};
+    if (storedKeys(field, settings) == keys)
+        return {};
+    const QString shown = AppSettings::hotkeyDisplayString(modifiers, keyCode);
+    for (const FieldInfo &other : kFields)
+        if (other.field != field && storedKeys(other.field, settings) == keys)
+            return QStringLiteral("%1 could not be registered: “%2” uses it.")
+                .arg(shown, QString::fromUtf8(other.title));
+    switch (HotkeyService::shared().probe(keyCode, modifiers)) {
+    case HotkeyService::Status::AlreadyGrabbed:
+        return QStringLiteral("%1 could not be registered: another program uses it.").arg(shown);
+    case HotkeyService::Status::InvalidKey:
+        return QStringLiteral("%1 could not be registered: this keyboard has no such key.").arg(shown);
+    case HotkeyService::Status::Ok:
+    case HotkeyService::Status::Unavailable:  // no display: kept for when there is one
+        break;
+    }
+    return {};
+}
+
+void ShortcutSetting::setRegistrationError(const QString &error)
+{
+    if (m_registrationError == error)
+        return;
+    m_registrationError = error;
+    Q_EMIT registrationErrorChanged();
+}
+
 void ShortcutSetting::record(quint32 keyCode, quint32 modifiers)
 {
-    store(keyCode, modifiers);
+    setRegistrationError(m_settings ? registrationProblem(m_field, *m_settings, keyCode, modifiers) : QString());
+    if (m_registrationError.isEmpty())
+        store(keyCode, modifiers);
     setRecording(false);
 }
 
 void ShortcutSetting::resetToDefault()
 {
     m_group.setField(std::nullopt);
+    setRegistrationError(QString());
     store(defaultKeyCode(), defaultModifiers());
 }

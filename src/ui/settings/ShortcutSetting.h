@@ -48,6 +48,9 @@ class ShortcutSetting : public QObject
     Q_PROPERTY(quint32 modifiers READ modifiers NOTIFY shortcutChanged)
     Q_PROPERTY(QStringList keyParts READ keyParts NOTIFY shortcutChanged)
     Q_PROPERTY(bool recording READ isRecording WRITE setRecording NOTIFY recordingChanged)
+    // Why the last recorded combination was not taken; empty when it was,
+    // and again once a new recording starts.
+    Q_PROPERTY(QString registrationError READ registrationError NOTIFY registrationErrorChanged)
 public:
     ShortcutSetting(SettingsShortcutField field, AppSettings &settings, ShortcutRecordingGroup &group,
                     QObject *parent = nullptr);
@@ -62,10 +65,18 @@ public:
 
     bool isRecording() const;
     void setRecording(bool on);
+    QString registrationError() const { return m_registrationError; }
 
     // A recorded shortcut: key code and modifiers stored together, then the
-    // recording ends.
+    // recording ends. A combination that cannot be registered (another of
+    // the hotkeys has it, or another program holds it) is not stored: the
+    // old shortcut stays, and registrationError says why.
     Q_INVOKABLE void record(quint32 keyCode, quint32 modifiers);
+    // Why `field` cannot take a combination, or empty when it can: it is
+    // another hotkey's (named by its title), or the display refuses the grab
+    // (tried at once). The field's own current combination is always fine.
+    static QString registrationProblem(SettingsShortcutField field, const AppSettings &settings, quint32 keyCode,
+                                       quint32 modifiers);
     // Stops whatever row records, then stores the defaults (also when they
     // are already in force).
     Q_INVOKABLE void resetToDefault();
@@ -73,12 +84,15 @@ public:
 Q_SIGNALS:
     void shortcutChanged();
     void recordingChanged();
+    void registrationErrorChanged();
 
 private:
     void store(quint32 keyCode, quint32 modifiers);
+    void setRegistrationError(const QString &error);
 
     SettingsShortcutField m_field;
     QPointer<AppSettings> m_settings;
     ShortcutRecordingGroup &m_group;
     bool m_wasRecording = false;
+    QString m_registrationError;
 };

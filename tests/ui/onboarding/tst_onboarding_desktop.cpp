@@ -174,6 +174,26 @@ private Q_SLOTS:
         QVERIFY(!delegate->hotkeysSuspended());
     }
 
+    void theWindowStartsAtTheTopAndTheLastStepShowsTheSettingsKey()
+    {
+        delegate->showWelcomeWindow();
+        QTRY_VERIFY(welcome()->isVisible());
+        QVERIFY(activateWelcome());
+        QVERIFY(model());
+        // No empty band under the title bar: the sidebar's name and the
+        // step's label come first, as far from the top as from the bottom.
+        QCOMPARE(item("brand")->mapToScene({0, 0}).y(), 16.0);
+        QCOMPARE(item("stepLabel")->mapToScene({0, 0}).y(), 28.0);
+        while (model()->currentPage() < 3) {
+            const int page = model()->currentPage();
+            desktop::xdotool({"key", "Return"});
+            QTRY_VERIFY(model()->currentPage() > page);
+        }
+        QQuickItem *keys = nullptr;
+        QTRY_VERIFY((keys = item("settingsKeys")) && keys->isVisible());
+        QCOMPARE(keys->property("keys").toStringList(), (QStringList{"Ctrl", ","}));
+    }
+
     void completingMarksItAndOpensTheHistory()
     {
         delegate->showWelcomeWindow();

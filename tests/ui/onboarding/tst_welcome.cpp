@@ -4,6 +4,7 @@
 #include "Fakes.h"
 #include "ModelContainerProvider.h"
 #include "PasteCapability.h"
+#include "ShortcutRecorderEngine.h"
 #include "WelcomeViewModel.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("modifiers");
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("default") << 49u << 0x300u << QStringList{"Ctrl", "Shift", "Space"};
-        QTest::newRow("every modifier, in this order") << 40u << 0x1b00u << QStringList{"Ctrl", "Shift", "Alt", "Super", "K"};
+        QTest::newRow("every modifier, in this order") << 40u << 0x1b00u << QStringList{"Ctrl", "Alt", "Shift", "Super", "K"};
         QTest::newRow("no modifier") << 96u << 0u << QStringList{"F5"};
         QTest::newRow("key without a label") << 200u << 0x100u << QStringList{"Ctrl", "?"};
         QTest::newRow("other bits not shown") << 9u << (0x800u | 0x10000u | 0x1u) << QStringList{"Alt", "V"};
@@ -80,6 +81,31 @@ private Q_SLOTS:
         QFETCH(quint32, modifiers);
         QFETCH(QStringList, keys);
         QCOMPARE(WelcomeViewModel::shortcutKeys(keyCode, modifiers), keys);
+    }
+
+    // The onboarding's caps, the settings recorder's and the stored display
+    // text name the modifiers in one order: Ctrl, Alt, Shift, Super.
+    void bothRecordersReadAlike_data()
+    {
+        QTest::addColumn<quint32>("keyCode");
+        QTest::addColumn<quint32>("modifiers");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("Ctrl Alt") << 40u << 0x900u << QStringList{"Ctrl", "Alt", "K"};
+        QTest::newRow("Ctrl Shift") << 49u << 0x300u << QStringList{"Ctrl", "Shift", "Space"};
+        QTest::newRow("Ctrl Super") << 9u << 0x1100u << QStringList{"Ctrl", "Super", "V"};
+        QTest::newRow("Alt Shift") << 0u << 0xA00u << QStringList{"Alt", "Shift", "A"};
+        QTest::newRow("Alt Super") << 8u << 0x1800u << QStringList{"Alt", "Super", "C"};
+        QTest::newRow("Shift Super") << 122u << 0x1200u << QStringList{"Shift", "Super", "F1"};
+        QTest::newRow("all four") << 40u << 0x1b00u << QStringList{"Ctrl", "Alt", "Shift", "Super", "K"};
+    }
+    void bothRecordersReadAlike()
+    {
+        QFETCH(quint32, keyCode);
+        QFETCH(quint32, modifiers);
+        QFETCH(QStringList, keys);
+        QCOMPARE(WelcomeViewModel::shortcutKeys(keyCode, modifiers), keys);
+        QCOMPARE(ShortcutRecorderEngine::keyParts(keyCode, modifiers), keys);
+        QCOMPARE(AppSettings::hotkeyDisplayString(modifiers, keyCode), keys.join(u'+'));
     }
 
     void stepsAndTheirFooters()
@@ -244,6 +270,49 @@ private Q_SLOTS:
         QCOMPARE(AppSettings::shared().shortcutModifiers(), 0x900u);
         QVERIFY(keys.size() >= 1);
         QCOMPARE(m->shortcutKeys(), (QStringList{"Ctrl", "Alt", "K"}));
+    }
+
+    // A shortcut that cannot be registered is not stored: the step says why,
+    // and the old one stays.
+    void keysThatCannotBeRegisteredAreNotStored_data()
+    {
+        QTest::addColumn<quint32>("keyCode");
+        QTest::addColumn<quint32>("modifiers");
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("another hotkey of Quillbox")
+            << 9u << 0x300u << false << "Ctrl+Shift+V could not be registered: “Paste as plain text” uses it.";
+        QTest::newRow("held by another program")
+            << 38u << 0x900u << true << "Ctrl+Alt+J could not be registered: another program uses it.";
+    }
+    void keysThatCannotBeRegisteredAreNotStored()
+    {
+        QFETCH(quint32, keyCode);
+        QFETCH(quint32, modifiers);
+        QFETCH(bool, heldElsewhere);
+        QFETCH(QString, error);
+        FakeHotkeyService hotkeys;
+        ScopedService<HotkeyService> scoped(&hotkeys);
+        if (heldElsewhere)
+            hotkeys.nextStatus = HotkeyService::Status::AlreadyGrabbed;
+        const auto m = make();
+        m->setRecordingShortcut(true);
+        QSignalSpy errors(m.get(), &WelcomeViewModel::shortcutErrorChanged);
+        m->recordShortcut(keyCode, modifiers);
+        QVERIFY(!m->isRecordingShortcut());
+        QCOMPARE(m->shortcutError(), error);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(AppSettings::shared().shortcutKeyCode(), 49u);
+        QCOMPARE(AppSettings::shared().shortcutModifiers(), 0x300u);
+        QVERIFY(hotkeys.registrations.isEmpty());  // the try was let go
+
+        // The next recording starts afresh, and a free combination is taken.
+        hotkeys.nextStatus = HotkeyService::Status::Ok;
+        m->setRecordingShortcut(true);
+        QCOMPARE(m->shortcutError(), QString());
+        m->recordShortcut(40, 0x900);
+        QCOMPARE(m->shortcutError(), QString());
+        QCOMPARE(AppSettings::shared().shortcutKeyCode(), 40u);
     }
 
     void theStoreIsNamedFromTheHomeFolder()

@@ -83,9 +83,9 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("modifiers");
         QTest::addColumn<QStringList>("caps");
         QTest::newRow("default main") << 49u << 0x300u << QStringList{"Ctrl", "Shift", "Space"};
-        QTest::newRow("control command C") << 8u << 0x1100u << QStringList{"Super", "Ctrl", "C"};
-        QTest::newRow("control option shift V") << 9u << 0x1A00u << QStringList{"Super", "Alt", "Shift", "V"};
-        QTest::newRow("all four") << 0u << 0x1B00u << QStringList{"Super", "Alt", "Ctrl", "Shift", "A"};
+        QTest::newRow("control command C") << 8u << 0x1100u << QStringList{"Ctrl", "Super", "C"};
+        QTest::newRow("control option shift V") << 9u << 0x1A00u << QStringList{"Alt", "Shift", "Super", "V"};
+        QTest::newRow("all four") << 0u << 0x1B00u << QStringList{"Ctrl", "Alt", "Shift", "Super", "A"};
         QTest::newRow("shift escape") << 53u << 0x200u << QStringList{"Shift", "?"};
         QTest::newRow("right command alone") << 54u << 0u << QStringList{"Right Ctrl"};
         QTest::newRow("left command alone") << 55u << 0u << QStringList{"Left Ctrl"};
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(!copy->isRecording());
         QCOMPARE(settings.sequentialCopyKeyCode(), 40u);
         QCOMPARE(settings.sequentialCopyModifiers(), 0x900u);
-        QCOMPARE(copy->keyParts(), (QStringList{"Alt", "Ctrl", "K"}));
+        QCOMPARE(copy->keyParts(), (QStringList{"Ctrl", "Alt", "K"}));
         QVERIFY(caps.size() >= 1);
         QCOMPARE(posts, 1);
 
@@ -308,9 +308,12 @@ private Q_SLOTS:
         QCOMPARE(settings.sequentialCopyModifiers(), 4352u);
         QCOMPARE(posts, 3);
 
-        // The same combination for two rows is accepted for both.
+        // Another row's combination is refused: the row keeps its own and
+        // says whose it is.
         vm.plainPasteShortcut()->record(49, 0x300);
-        QCOMPARE(vm.plainPasteShortcut()->keyParts(), vm.globalShortcut()->keyParts());
+        QCOMPARE(vm.plainPasteShortcut()->keyParts(), (QStringList{"Ctrl", "Shift", "V"}));
+        QCOMPARE(vm.plainPasteShortcut()->registrationError(),
+                 QStringLiteral("Ctrl+Shift+Space could not be registered: “Open Quillbox” uses it."));
         settings.reset();
     }
 

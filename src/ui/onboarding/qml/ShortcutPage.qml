@@ -63,14 +63,16 @@ Column {
             StatusPill {
                 objectName: "statusPill"
                 anchors.horizontalCenter: parent.horizontalCenter
-                // Recording, not tried yet, tried, a refused combination.
+                // Recording, not tried yet, tried, a refused combination, a
+                // combination that could not be registered.
                 readonly property int state: root.model.isRecordingShortcut ? (root.refusedShown ? 3 : 0)
+                                           : root.model.shortcutError !== "" ? 4
                                            : !root.model.shortcutTried ? 1 : 2
-                symbol: ["keyboard", "hand.point.up.left", "checkmark.circle.fill", "keyboard"][state]
+                symbol: ["keyboard", "hand.point.up.left", "checkmark.circle.fill", "keyboard", "keyboard"][state]
                 text: ["Press your new shortcut…", "Try it now from any app.",
-                       "Got it. You just opened Quillbox.", "Add Ctrl, Alt or Super"][state]
-                fg: [QB.accentText, QB.text2, QB.green, QB.red][state]
-                color: [QB.accentSoft, QB.field, QB.greenSoft, QB.redSoft][state]
+                       "Got it. You just opened Quillbox.", "Add Ctrl, Alt or Super", root.model.shortcutError][state]
+                fg: [QB.accentText, QB.text2, QB.green, QB.red, QB.red][state]
+                color: [QB.accentSoft, QB.field, QB.greenSoft, QB.redSoft, QB.redSoft][state]
             }
         }
     }

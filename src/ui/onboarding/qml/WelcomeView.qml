@@ -48,9 +48,8 @@ Item {
             width: parent.width - 28
             spacing: 4
 
-            Item { width: 1; height: 44 }
-
             Item {
+                objectName: "brand"
                 width: parent.width
                 height: header.height + 16
                 Row {
@@ -120,7 +119,7 @@ Item {
         Column {
             id: step
             x: 48
-            y: 56
+            y: 28
             width: parent.width - 96
 
             Connections {

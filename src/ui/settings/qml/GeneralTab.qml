@@ -55,7 +55,9 @@ SettingsPage {
         title: "Opening Quillbox"
         QBRow {
             title: "Global shortcut"
-            subtitle: "Works from any app."
+            subtitle: root.model.globalShortcut.registrationError !== "" ? root.model.globalShortcut.registrationError
+                                                                        : "Works from any app."
+            subtitleColor: root.model.globalShortcut.registrationError !== "" ? QB.red : QB.text3
             Row {
                 spacing: 6
                 ShortcutRecorder {

@@ -6,8 +6,9 @@ import Quillbox.Settings
 // click starts (or stops) recording, the next combination, or a modifier
 // key pressed and released alone, becomes the hotkey. Escape alone cancels.
 // A combination no hotkey may take is refused with a hint, and recording
-// goes on. From the keyboard: Tab reaches it (ringed), Space or Return
-// starts recording.
+// goes on. One that could not be registered is not taken: the border turns
+// red and the row says why (ShortcutSetting.registrationError). From the
+// keyboard: Tab reaches it (ringed), Space or Return starts recording.
 Item {
     id: root
 
@@ -57,7 +58,7 @@ Item {
         anchors.fill: parent
         radius: QB.playful ? 10 : 6
         color: root.recording ? QB.accentSoft : QB.raised
-        border.color: root.recording ? QB.accent : root.idleStroke
+        border.color: root.recording ? QB.accent : root.shortcut.registrationError !== "" ? QB.red : root.idleStroke
         border.width: 1
     }
 

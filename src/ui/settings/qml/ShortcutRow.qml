@@ -3,11 +3,16 @@ import Quillbox.Design
 import Quillbox.Settings
 
 // A row of the Shortcuts page: what the hotkey does, its recorder, and a
-// button that puts its default back.
+// button that puts its default back. A combination that could not be
+// registered is reported in place of the explanation.
 QBRow {
     id: root
 
     required property ShortcutSetting shortcut
+    property string explanation
+
+    subtitle: root.shortcut.registrationError !== "" ? root.shortcut.registrationError : root.explanation
+    subtitleColor: root.shortcut.registrationError !== "" ? QB.red : QB.text3
 
     Row {
         spacing: 8

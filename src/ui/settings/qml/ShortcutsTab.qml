@@ -17,13 +17,13 @@ SettingsPage {
         title: "Global"
         ShortcutRow {
             title: "Open Quillbox"
-            subtitle: "Show or hide the history window."
+            explanation: "Show or hide the history window."
             shortcut: root.model.globalShortcut
         }
         QBGroupDivider { inset: 14 }
         ShortcutRow {
             title: "Paste as plain text"
-            subtitle: "Strips fonts, colors and links from the current clipboard."
+            explanation: "Strips fonts, colors and links from the current clipboard."
             shortcut: root.model.plainPasteShortcut
         }
     }
@@ -32,13 +32,13 @@ SettingsPage {
         title: "Paste stack"
         ShortcutRow {
             title: "Add selection to stack"
-            subtitle: "Copy text and queue it for pasting in order."
+            explanation: "Copy text and queue it for pasting in order."
             shortcut: root.model.sequenceCopyShortcut
         }
         QBGroupDivider { inset: 14 }
         ShortcutRow {
             title: "Paste next from stack"
-            subtitle: "Pastes items one by one, oldest first."
+            explanation: "Pastes items one by one, oldest first."
             shortcut: root.model.sequencePasteShortcut
         }
     }
