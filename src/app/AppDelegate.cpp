@@ -56,6 +56,10 @@ public:
     explicit DelegateShell(AppDelegate &delegate) : m_delegate(delegate) {}
     void showHistoryWindow() override { later(&AppDelegate::showModalWindow); }
     void showSettingsWindow() override { later(&AppDelegate::showSettingsWindow); }
+    void showSettingsPage(const QString &page) override
+    {
+        QTimer::singleShot(0, &m_delegate, [delegate = &m_delegate, page] { delegate->showSettingsPage(page); });
+    }
     void checkForUpdates() override { later(&AppDelegate::checkForUpdates); }
     void quit() override { QTimer::singleShot(0, &m_delegate, [] { QCoreApplication::quit(); }); }
 

@@ -104,6 +104,8 @@ public Q_SLOTS:
     void clearAllHistory();
     void toggleModalWindow();
     void showSettingsWindow();
+    // The settings window showing the page with this id.
+    void showSettingsPage(const QString &page);
     void toggleHUDWindow();
     void showHUDWindow();
     void hideHUDWindow();
@@ -125,6 +127,8 @@ private:
     void installObservers();
     HotkeyService::Status registerHotkey(int id, const QString &signature, quint32 keyCode, quint32 modifiers);
     void unregisterHotkey(int id);
+    // The settings window, made (hidden) when there is none yet.
+    void makeSettingsWindow();
     // Puts a window's view in it, with a host that goes with the window.
     void setViewContent(QmlWindow &window, View view, std::function<void()> close, bool themed,
                         bool movableByBackground, qreal cornerRadius);

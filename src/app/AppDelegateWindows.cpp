@@ -119,10 +119,19 @@ void AppDelegate::hideHUDWindow()
 
 // ---- settings and onboarding ----
 
-void AppDelegate::showSettingsWindow()
+void AppDelegate::showSettingsPage(const QString &page)
 {
     if (!m_modelContainer)
         return;
+    makeSettingsWindow();
+    // The page is chosen before the window shows, so no other page flashes.
+    if (auto *host = m_settingsWindow->findChild<ViewHost *>(QString(), Qt::FindDirectChildrenOnly))
+        Q_EMIT host->pageRequested(page);
+    showSettingsWindow();
+}
+
+void AppDelegate::makeSettingsWindow()
+{
     if (!m_settingsWindow) {
         auto window = std::make_unique<AppWindow>(kSettingsSize, QStringLiteral("Settings"), true);
         // Kept above other windows; raised only here, when it is shown.
@@ -131,6 +140,13 @@ void AppDelegate::showSettingsWindow()
         window->center();
         m_settingsWindow = std::move(window);
     }
+}
+
+void AppDelegate::showSettingsWindow()
+{
+    if (!m_modelContainer)
+        return;
+    makeSettingsWindow();
     orderFront(m_settingsWindow.get(), true);
     AppWindow::fixFullSizeFrame(m_settingsWindow.get(), kSettingsSize);
 }
@@ -143,6 +159,16 @@ void AppDelegate::showWelcomeWindow()
         setViewContent(*window, View::Welcome, [this] { completeOnboarding(); }, true, true, 0);
         window->center();
         m_welcomeWindow = std::move(window);
+    }
+    // Opened from the settings window (kept above others), it is kept above
+    // others too, so that raising it puts it over the settings; on its own it
+    // is an ordinary window.
+    const bool overSettings = m_settingsWindow && m_settingsWindow->isVisible();
+    if (m_welcomeWindow->flags().testFlag(Qt::WindowStaysOnTopHint) != overSettings) {
+        // The window manager reads the hint when the window is mapped.
+        if (m_welcomeWindow->isVisible())
+            m_welcomeWindow->hide();
+        m_welcomeWindow->setFlag(Qt::WindowStaysOnTopHint, overSettings);
     }
     orderFront(m_welcomeWindow.get(), true);
     AppWindow::fixFullSizeFrame(m_welcomeWindow.get(), kWelcomeSize);

@@ -43,6 +43,10 @@ public:
 
     Q_INVOKABLE void close();
 
+Q_SIGNALS:
+    // The shell asks the view to show one of its pages (the settings tabs).
+    void pageRequested(const QString &page);
+
 private:
     std::function<void()> m_close;
     Services m_services;

@@ -1,10 +1,13 @@
 #include "Desktop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 
 #include <functional>
 
@@ -208,6 +211,45 @@ QString desktop::inFrontOf(quint64 window, quint64 below)
                 return all.join(u' ');
             }());
     return {};
+}
+
+quint64 desktop::transientFor(quint64 window)
+{
+    const QList<quint64> ids = windowIds(run(QStringLiteral("xprop"), {"-id", hex(window), "WM_TRANSIENT_FOR"}).out);
+    return ids.isEmpty() ? 0 : ids.first();
+}
+
+QFileDialog *desktop::filepanel::shown()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+QString desktop::filepanel::comesOver(QWindow *parent, QFileDialog **panel)
+{
+    QFileDialog *dialog = nullptr;
+    if (!waitUntil([&] { return (dialog = shown()) && dialog->windowHandle(); }))
+        return QStringLiteral("no file panel is shown");
+    if (panel)
+        *panel = dialog;
+    const quint64 window = dialog->windowHandle()->winId();
+    const quint64 owner = parent->winId();
+    if (const quint64 transient = transientFor(window); transient != owner)
+        return QStringLiteral("the panel is transient for %1, not for %2").arg(hex(transient), hex(owner));
+    return comesInFrontOf(window, owner);
+}
+
+bool desktop::filepanel::answer(const QString &path)
+{
+    QFileDialog *dialog = nullptr;
+    if (!waitUntil([&] { return (dialog = shown()) && dialog->isActiveWindow(); }))
+        return false;
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "5", path});
+    xdotool({"key", "Return"});
+    return waitUntil([] { return !shown(); });
 }
 
 QString desktop::comesInFrontOf(quint64 window, quint64 below, int holdMs, int timeoutMs)

@@ -8,6 +8,9 @@
 #include <QStringList>
 
 #include <functional>
+
+class QFileDialog;
+class QWindow;
 #include <memory>
 
 // Helpers for tests that run on a real X display (QB_DESKTOP_TEST).
@@ -79,8 +82,23 @@ bool isViewable(quint64 window);
 // Shown, focused and stacked above `below` (when not 0); a message naming
 // what is not so, empty when all is.
 QString inFrontOf(quint64 window, quint64 below);
+// The window that `window` is transient for (WM_TRANSIENT_FOR), 0 when none.
+quint64 transientFor(quint64 window);
 // Waits until inFrontOf() holds, then checks that it still holds `holdMs`
 // later (sampled meanwhile): the last message, empty when all is so.
 QString comesInFrontOf(quint64 window, quint64 below, int holdMs = 1000, int timeoutMs = 10000);
+
+// The program's own file panel (the file chooser layer's dialog).
+namespace filepanel {
+// The panel shown now, null when none.
+QFileDialog *shown();
+// Waits for a panel to come in front of `parent`: shown, focused, transient
+// for it and stacked above it. A message naming what is not so, empty when
+// all is; `panel` is the panel found.
+QString comesOver(QWindow *parent, QFileDialog **panel = nullptr);
+// Types a path into the shown panel and presses Return, as a user would;
+// true once the panel has closed.
+bool answer(const QString &path);
+} // namespace filepanel
 
 } // namespace desktop

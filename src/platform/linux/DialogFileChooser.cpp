@@ -1,13 +1,38 @@
 #include "FileChooser.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
+#include <QPointer>
+#include <QWindow>
 
 namespace {
 
+// Keeps a dialog transient for the window that asked: Qt may give a dialog
+// without a parent widget another owner while it sets the dialog up, so the
+// owner is set last, as the dialog is shown (before the window is mapped,
+// when the window manager reads it).
+class TransientOwner final : public QObject
+{
+public:
+    TransientOwner(QWindow *owner, QObject *parent) : QObject(parent), m_owner(owner) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && m_owner && widget && widget->windowHandle())
+            widget->windowHandle()->setTransientParent(m_owner);
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_owner;
+};
+
 // Qt's file dialog: drawn by the desktop portal or the desktop's own panel
 // where the platform theme offers one (xdg-desktop-portal, GNOME, KDE), else
-// by Qt itself. Window-modal over no window, so the program stays alive.
+// by Qt itself. Transient for and modal over the window that asked, so the
+// window manager keeps it above that window (even one kept above others);
+// application-modal when no window asked.
 class DialogFileChooser final : public FileChooser
 {
 public:
@@ -19,9 +44,12 @@ public:
             done({});
             return;
         }
-        auto *dialog = new QFileDialog(nullptr, request.title, request.folder);
+        auto *dialog = new QFileDialog(nullptr, request.title, startFolder(request.folder));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowModality(Qt::ApplicationModal);
+        QWindow *parent = windowOf(context);
+        if (parent)
+            dialog->installEventFilter(new TransientOwner(parent, dialog));
+        dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
         switch (request.mode) {
         case Mode::openFile:
             dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -38,16 +66,24 @@ public:
         }
         if (!request.nameFilters.isEmpty())
             dialog->setNameFilters(request.nameFilters);
+        if (request.mode == Mode::saveFile)
+            dialog->setDefaultSuffix(defaultSuffix(request.nameFilters));
         if (!request.proposedName.isEmpty())
             dialog->selectFile(request.proposedName);
-        if (!request.acceptLabel.isEmpty())
-            dialog->setLabelText(QFileDialog::Accept, request.acceptLabel);
+        QString accept = request.acceptLabel;
+        if (accept.isEmpty())
+            accept = request.mode == Mode::saveFile ? QStringLiteral("Save") : QStringLiteral("Open");
+        dialog->setLabelText(QFileDialog::Accept, accept);
         QPointer<QObject> guard(context);
         QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, guard, done = std::move(done)](int result) {
             const QStringList paths = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
             if (guard)
                 done(paths);
         });
+        if (parent) {
+            dialog->winId();  // the window handle that takes the owner
+            dialog->windowHandle()->setTransientParent(parent);
+        }
         dialog->open();
         dialog->raise();
         dialog->activateWindow();

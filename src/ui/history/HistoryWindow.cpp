@@ -33,6 +33,10 @@ ViewSpec HistoryWindow::viewSpec(const QString &sidebar)
                     if (h && h->shell())
                         h->shell()->showSettingsWindow();
                 };
+                services.openSettingsPage = [h](const QString &page) {
+                    if (h && h->shell())
+                        h->shell()->showSettingsPage(page);
+                };
                 auto *model = new ModalWindowViewModel(services, &host);
                 return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};
             }};

@@ -74,6 +74,7 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
       m_settings(services.settings ? *services.settings : AppSettings::shared()),
       m_close(services.close),
       m_openSettings(services.openSettings),
+      m_openSettingsPage(services.openSettingsPage),
       m_page(services.history->items(), loadBatchSize)
 {
     Q_ASSERT(services.history);
@@ -909,6 +910,14 @@ void ModalWindowViewModel::openSettings()
 {
     if (m_openSettings)
         m_openSettings();
+}
+
+void ModalWindowViewModel::openSettingsPage(const QString &page)
+{
+    if (m_openSettingsPage)
+        m_openSettingsPage(page);
+    else
+        openSettings();
 }
 
 // ---- state ----

@@ -130,6 +130,7 @@ public:
         AppSettings *settings = nullptr;               // null: AppSettings::shared()
         std::function<void()> close;                   // closes the window
         std::function<void()> openSettings;            // opens the settings window
+        std::function<void(const QString &page)> openSettingsPage;  // … at a page
     };
 
     explicit ModalWindowViewModel(const Services &services, QObject *parent = nullptr);
@@ -256,6 +257,8 @@ public:
 
     Q_INVOKABLE void close();
     Q_INVOKABLE void openSettings();
+    // The settings window at a page ("storage", "privacy", …).
+    Q_INVOKABLE void openSettingsPage(const QString &page);
 
     // ---- state ----
     int displayedCount() const { return m_page.limit(); }
@@ -354,6 +357,7 @@ private:
     AppSettings &m_settings;
     std::function<void()> m_close;
     std::function<void()> m_openSettings;
+    std::function<void(const QString &page)> m_openSettingsPage;
     HistoryPageModel m_page;
     SidebarViewModel *m_sidebar = nullptr;
     RowMenuModel m_rowMenu{this};

@@ -6,7 +6,6 @@
 #include "Appearance.h"
 #include "BrowserURLResolver.h"
 #include "CheckForUpdatesViewModel.h"
-#include "FileChooser.h"
 #include "LoginItem.h"
 #include "NotificationCenter.h"
 #include "SettingsTabListModel.h"
@@ -45,7 +44,8 @@ SettingsViewModel::SettingsViewModel(AppSettings &settings, LoginItem &loginItem
       m_launchAtLogin(loginItem.isEnabled()),
       m_themes(new ThemeSettingsModel(settings, this)),
       m_browserRequester([] { return BrowserURLResolver::requestAccessForRunningBrowsers(); }),
-      m_ignoredApps(new IgnoredAppListModel(settings, this))
+      m_ignoredApps(new IgnoredAppListModel(settings, this)),
+      m_installedApps(new ApplicationChooserModel(this))
 {
     connect(&m_recordingGroup, &ShortcutRecordingGroup::fieldChanged, this, &SettingsViewModel::recordingFieldChanged);
     connect(&settings, &AppSettings::appThemeIDChanged, this, &SettingsViewModel::accentStateChanged);
@@ -224,35 +224,14 @@ void SettingsViewModel::removeIgnoredApp(const QString &bundleID)
         m_settings->removeIgnoredApp(bundleID);
 }
 
-bool SettingsViewModel::canChooseApplications() const { return FileChooser::shared().available(); }
-
-void SettingsViewModel::chooseIgnoredApplications()
+void SettingsViewModel::addIgnoredApp(const QString &bundleID)
 {
-    if (!canChooseApplications())
+    // The list is stored joined with ",": an id holding one cannot be kept.
+    if (!m_settings || bundleID.isEmpty() || bundleID.contains(u','))
         return;
-    FileChooser::Request request;
-    request.mode = FileChooser::Mode::openFiles;
-    request.title = QStringLiteral("Select applications to ignore");
-    request.folder = QStringLiteral("/usr/share/applications");
-    request.acceptLabel = QStringLiteral("Select");
-    request.nameFilters = {QStringLiteral("Applications (*.desktop)")};
-    FileChooser::shared().choose(request, this, [this](const QStringList &paths) { addIgnoredApplications(paths); });
-}
-
-void SettingsViewModel::addIgnoredApplications(const QStringList &paths)
-{
-    if (!m_settings)
-        return;
-    for (const QString &path : paths) {
-        const std::optional<QString> id = IgnoredAppListModel::identifierOfDesktopEntry(path);
-        // The list is stored joined with ",": an id holding one cannot be kept.
-        if (!id || id->contains(u','))
-            continue;
-        const QStringList ignored = m_settings->ignoredApps();
-        if (ignored.contains(*id))
-            continue;
-        m_settings->setIgnoredAppBundleIDs((ignored + QStringList{*id}).join(u','));
-    }
+    const QStringList ignored = m_settings->ignoredApps();
+    if (!ignored.contains(bundleID))
+        m_settings->setIgnoredAppBundleIDs((ignored + QStringList{bundleID}).join(u','));
 }
 
 bool SettingsViewModel::canProcessAllImages() const

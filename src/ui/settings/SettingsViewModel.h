@@ -3,6 +3,7 @@
 #include "AccentSwatchModel.h"
 #include "AppSettings.h"
 #include "IgnoredAppListModel.h"
+#include "InstalledApps.h"
 #include "CheckForUpdatesViewModel.h"
 #include "SettingsTab.h"
 #include "SettingsTabListModel.h"
@@ -73,8 +74,8 @@ class SettingsViewModel : public QObject
     // Privacy tab.
     Q_PROPERTY(QString browserAccessSubtitle READ browserAccessSubtitle NOTIFY browserAccessChanged)
     Q_PROPERTY(IgnoredAppListModel *ignoredApps READ ignoredApps CONSTANT)
-    // The desktop's file panel can be shown (not in the view runner).
-    Q_PROPERTY(bool canChooseApplications READ canChooseApplications CONSTANT)
+    // "Add application…": the installed applications to choose from.
+    Q_PROPERTY(ApplicationChooserModel *installedApps READ installedApps CONSTANT)
     // Someone recognises the text of existing images when asked.
     Q_PROPERTY(bool canProcessAllImages READ canProcessAllImages CONSTANT)
 
@@ -151,12 +152,10 @@ public:
 
     IgnoredAppListModel *ignoredApps() const { return m_ignoredApps; }
     Q_INVOKABLE void removeIgnoredApp(const QString &bundleID);
-    bool canChooseApplications() const;
-    // "Add application…": the desktop's panel over the application entries.
-    Q_INVOKABLE void chooseIgnoredApplications();
-    // Adds the applications of the chosen desktop entries, each once;
-    // files that are no application entry are skipped.
-    void addIgnoredApplications(const QStringList &paths);
+    ApplicationChooserModel *installedApps() const { return m_installedApps; }
+    // Ignores the application chosen in "Add application…", once; an empty
+    // identifier, or one holding the list's separator ",", is refused.
+    Q_INVOKABLE void addIgnoredApp(const QString &bundleID);
     bool canProcessAllImages() const;
     // "Process All": asks for the text of every image already stored.
     Q_INVOKABLE void processAllImages();
@@ -214,4 +213,5 @@ private:
     bool m_browserAccessAnswered = false;
     std::function<QStringList()> m_browserRequester;
     IgnoredAppListModel *m_ignoredApps;
+    ApplicationChooserModel *m_installedApps;
 };

@@ -14,6 +14,10 @@ ViewSpec SettingsWindow::viewSpec(SettingsTab tab)
     return {QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Settings/SettingsView.qml")), [tab](ViewHost &host) {
                 auto *model = new SettingsViewModel(AppSettings::shared(), LoginItem::shared(), host.updater(), &host);
                 model->selectTab(tab);
+                QObject::connect(&host, &ViewHost::pageRequested, model, [model](const QString &page) {
+                    if (const std::optional<SettingsTab> requested = SettingsTabs::fromRawValue(page))
+                        model->selectTab(*requested);
+                });
                 auto *storage = new StorageViewModel(host.modelContainer(), AppSettings::shared(), &host);
                 QObject::connect(storage, &StorageViewModel::retentionChangeRequested, model,
                                  [model] { model->selectTab(SettingsTab::history); });

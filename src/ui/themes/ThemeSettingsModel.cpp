@@ -1,10 +1,28 @@
 #include "ThemeSettingsModel.h"
 
 #include "AppSettings.h"
+#include "FileChooser.h"
 #include "ThemeActions.h"
 #include "ThemeStore.h"
 
+#include <QStandardPaths>
 #include <QTimer>
+
+namespace {
+
+// A panel for theme files, starting in the documents folder.
+FileChooser::Request themeFileRequest(FileChooser::Mode mode, const QString &title, const QString &acceptLabel)
+{
+    FileChooser::Request request;
+    request.mode = mode;
+    request.title = title;
+    request.acceptLabel = acceptLabel;
+    request.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.nameFilters = {QStringLiteral("Quillbox themes (*.json)")};
+    return request;
+}
+
+} // namespace
 
 ThemeSettingsModel::ThemeSettingsModel(AppSettings &settings, QObject *parent)
     : QObject(parent),
@@ -103,7 +121,15 @@ void ThemeSettingsModel::cancelDelete()
     Q_EMIT deletingChanged();
 }
 
-void ThemeSettingsModel::runImport() { Q_EMIT openPanelRequested(); }
+void ThemeSettingsModel::runImport()
+{
+    const FileChooser::Request request = themeFileRequest(
+        FileChooser::Mode::openFile, QStringLiteral("Choose a Quillbox theme (.json)"), QStringLiteral("Import"));
+    FileChooser::shared().choose(request, this, [this](const QStringList &paths) {
+        if (!paths.isEmpty())
+            importFile(QUrl::fromLocalFile(paths.first()));
+    });
+}
 
 void ThemeSettingsModel::importFile(const QUrl &file)
 {
@@ -119,8 +145,15 @@ void ThemeSettingsModel::runExport(const QString &id)
     m_exporting = id.isEmpty() ? ThemeActions::themeInForce()
                                : (ThemeTileListModel::isCustom(id) ? ThemeStore::shared().theme(id)
                                                                    : CustomTheme::builtIn(*AppTheme::fromRawValue(id)));
-    if (m_exporting)
-        Q_EMIT savePanelRequested(ThemeActions::suggestedFileName(*m_exporting));
+    if (!m_exporting)
+        return;
+    FileChooser::Request request =
+        themeFileRequest(FileChooser::Mode::saveFile, QStringLiteral("Export Theme"), QStringLiteral("Save"));
+    request.proposedName = ThemeActions::suggestedFileName(*m_exporting);
+    FileChooser::shared().choose(request, this, [this](const QStringList &paths) {
+        if (!paths.isEmpty())
+            exportTo(QUrl::fromLocalFile(paths.first()));
+    });
 }
 
 bool ThemeSettingsModel::exportTo(const QUrl &file)
@@ -168,7 +201,7 @@ void ThemeSettingsModel::useImported()
 void ThemeSettingsModel::chooseAnotherFile()
 {
     closeSheet();
-    QTimer::singleShot(0, this, [this] { Q_EMIT openPanelRequested(); });
+    QTimer::singleShot(0, this, &ThemeSettingsModel::runImport);
 }
 
 bool ThemeSettingsModel::saveEdited(const CustomTheme &theme)

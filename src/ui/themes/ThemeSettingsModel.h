@@ -56,15 +56,15 @@ public:
     Q_INVOKABLE void requestDelete(const QString &id);
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void cancelDelete();
-    // Asks the view for a file to import (openPanelRequested).
+    // Asks for a theme file in an open panel over the window and imports it.
     Q_INVOKABLE void runImport();
     // The file the open panel gave: the import's success or error sheet.
-    Q_INVOKABLE void importFile(const QUrl &file);
-    // Asks the view where to export the theme (an empty id: the theme in
-    // force) through savePanelRequested.
+    void importFile(const QUrl &file);
+    // Asks in a save panel over the window where to export the theme (an
+    // empty id: the theme in force) and writes it there.
     Q_INVOKABLE void runExport(const QString &id);
     // The file the save panel gave for the pending export.
-    Q_INVOKABLE bool exportTo(const QUrl &file);
+    bool exportTo(const QUrl &file);
     Q_INVOKABLE void dismissAlert();
 
     // The sheets.
@@ -82,8 +82,6 @@ Q_SIGNALS:
     void sheetChanged();
     void deletingChanged();
     void alertChanged();
-    void openPanelRequested();
-    void savePanelRequested(const QString &suggestedName);
 
 private:
     void showAlert(const QString &title, const QString &message);

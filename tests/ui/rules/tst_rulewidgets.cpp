@@ -131,7 +131,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, shown);
-        QCOMPARE(KnownApps::displayName(name), shown);
+        QCOMPARE(InstalledApps::displayName(name), shown);
     }
 
     void knownAppsFromHistory()
@@ -187,13 +187,13 @@ private Q_SLOTS:
     {
         FakeWorkspace workspace;
         ScopedService<Workspace> ws(&workspace);
-        QVERIFY(KnownApps::icon(QStringLiteral("org.example.Later")).isNull());
+        QVERIFY(InstalledApps::icon(QStringLiteral("org.example.Later")).isNull());
         QImage icon(16, 16, QImage::Format_ARGB32);
         icon.fill(Qt::red);
         workspace.icons.insert(QStringLiteral("org.example.Later"), icon);
-        QVERIFY(!KnownApps::icon(QStringLiteral("org.example.Later")).isNull());  // not cached while missing
+        QVERIFY(!InstalledApps::icon(QStringLiteral("org.example.Later")).isNull());  // not cached while missing
         workspace.icons.clear();
-        QVERIFY(!KnownApps::icon(QStringLiteral("org.example.Later")).isNull());  // kept once found
+        QVERIFY(!InstalledApps::icon(QStringLiteral("org.example.Later")).isNull());  // kept once found
     }
 };
 

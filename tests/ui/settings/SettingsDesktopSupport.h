@@ -26,26 +26,6 @@ inline void clickAt(QQuickItem *item)
     desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
 }
 
-inline QFileDialog *shownFileDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
-// Types a path into the shown file panel and accepts it, as a user would.
-inline bool answerFileDialog(const QString &path)
-{
-    QFileDialog *dialog = nullptr;
-    if (!desktop::waitUntil([&] { return (dialog = shownFileDialog()) && dialog->isActiveWindow(); }))
-        return false;
-    desktop::xdotool({"key", "ctrl+a"});
-    desktop::xdotool({"type", "--delay", "5", path});
-    desktop::xdotool({"key", "Return"});
-    return desktop::waitUntil([] { return !shownFileDialog(); });
-}
-
 // Starts the program as at launch (onboarding done), with a stand-in for the
 // history window's view and the settings window opening on `tab`; the
 // history window that opens first is closed again.

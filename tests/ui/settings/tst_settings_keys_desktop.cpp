@@ -216,7 +216,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("this is not a history");
             file.close();
-            QVERIFY(settingsdesktop::answerFileDialog(path));
+            QVERIFY(desktop::filepanel::answer(path));
         }
         QObject *alert = settings->view()->findChild<QObject *>(alertName);
         QVERIFY(alert);

@@ -124,33 +124,28 @@ private Q_SLOTS:
 
     void ignoredAppsAreAddedOnceAndRemovedEverywhere()
     {
-        QTemporaryDir dir;
-        FakeFileChooser chooser;
-        ScopedService<FileChooser> fc(&chooser);
         AppSettings settings;
         settings.setIgnoredAppBundleIDs(QStringLiteral("org.example.Vault"));
         workspace.appNames.insert(QStringLiteral("org.example.Vault"), QStringLiteral("Vault"));
+        workspace.installed = {{"org.example.Editor", "Editor.desktop"}, {"org.example.Vault", "Vault"}};
         SettingsViewModel vm(settings, login, &updater);
         QAbstractItemModelTester tester(vm.ignoredApps(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(vm.ignoredApps()->data(vm.ignoredApps()->index(0), IgnoredAppListModel::NameRole).toString(),
                  QStringLiteral("Vault"));
 
-        const QString editor = writeEntry(dir, "applications/org.example.Editor.desktop", application);
-        const QString vault = writeEntry(dir, "applications/org.example.Vault.desktop", application);
-        const QString text = writeEntry(dir, "applications/notes.txt", "hello");
-        chooser.answer = {editor, text, vault, editor};
-        vm.chooseIgnoredApplications();
-        QCOMPARE(chooser.requests.size(), 1);
-        QCOMPARE(chooser.requests[0].mode, FileChooser::Mode::openFiles);
+        // "Add application…" offers the installed applications by name.
+        QAbstractItemModelTester offered(vm.installedApps(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        vm.installedApps()->reload();
+        QCOMPARE(vm.installedApps()->count(), 2);
+        QCOMPARE(vm.installedApps()->nameAt(0), QStringLiteral("Editor"));
+        for (const QString &id : {vm.installedApps()->bundleIDAt(0), vm.installedApps()->bundleIDAt(1),
+                                  QStringLiteral("org.example.Editor"), QString(), QStringLiteral("a,b")})
+            vm.addIgnoredApp(id);
         QCOMPARE(settings.ignoredAppBundleIDs(), QStringLiteral("org.example.Vault,org.example.Editor"));
         QCOMPARE(vm.ignoredApps()->count(), 2);
-        // Not installed: the identifier stands for the name.
+        // Without a name the workspace knows, the identifier stands for it.
         QCOMPARE(vm.ignoredApps()->data(vm.ignoredApps()->index(1), IgnoredAppListModel::NameRole).toString(),
                  QStringLiteral("org.example.Editor"));
-
-        chooser.answer = {};
-        vm.chooseIgnoredApplications();
-        QCOMPARE(vm.ignoredApps()->count(), 2);
 
         settings.setIgnoredAppBundleIDs(QStringLiteral("a,org.example.Vault,b,org.example.Vault"));
         vm.removeIgnoredApp(QStringLiteral("org.example.Vault"));

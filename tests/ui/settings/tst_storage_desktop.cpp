@@ -5,9 +5,10 @@
 #include "ClipboardItem.h"
 #include "ModelContext.h"
 
+#include <QFileDialog>
+
 namespace {
 
-using settingsdesktop::answerFileDialog;
 using settingsdesktop::clickAt;
 
 QStringList storedClips(ModelContainer &container)
@@ -78,8 +79,16 @@ private Q_SLOTS:
         QTRY_VERIFY(exportButton->isEnabled());
 
         const QString path = dir.filePath(QStringLiteral("history.json"));
+        // The save panel comes over the settings window (kept above others),
+        // in a folder that exists, offering a JSON name and a "Save" button.
         clickAt(exportButton);
-        QVERIFY(answerFileDialog(path));
+        QFileDialog *panel = nullptr;
+        const QString shown = desktop::filepanel::comesOver(settings, &panel);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+        QVERIFY(panel->directory().exists());
+        QVERIFY(panel->selectedFiles().value(0).endsWith(QStringLiteral(".json")));
+        QCOMPARE(panel->labelText(QFileDialog::Accept), QStringLiteral("Save"));
+        QVERIFY(desktop::filepanel::answer(path));
         QTRY_VERIFY(QFile::exists(path));
         QTRY_COMPARE(UserDefaults::standard().integer("lastExportItemCount").value_or(-1), 3);
         QCOMPARE(UserDefaults::standard().string("lastExportFileName").value_or(QString()), QStringLiteral("history.json"));
@@ -102,7 +111,9 @@ private Q_SLOTS:
         QVERIFY(importButton);
         QTRY_VERIFY(!alert->property("visible").toBool());
         clickAt(importButton);
-        QVERIFY(answerFileDialog(path));
+        const QString shownForImport = desktop::filepanel::comesOver(settings);
+        QVERIFY2(shownForImport.isEmpty(), qPrintable(shownForImport));
+        QVERIFY(desktop::filepanel::answer(path));
         QTRY_COMPARE(storedClips(container), before);
         QObject *result = settings->view()->findChild<QObject *>(QStringLiteral("resultAlert"));
         QVERIFY(result);

@@ -67,6 +67,9 @@ protected:
     ScopedService<FileManager> filesService{&files};
     FakeAnalyticsClient analytics;
     ScopedService<AnalyticsClient> analyticsService{&analytics};
+    // Cancels every panel (the tests give the file afterwards) and records it.
+    FakeFileChooser chooser;
+    ScopedService<FileChooser> chooserService{&chooser};
 
     void resetAll()
     {
@@ -76,6 +79,8 @@ protected:
         AppSettings::shared().setAppThemeID(QStringLiteral("classic"));
         files = FakeFileManager();
         analytics.sent.clear();
+        chooser.answer.clear();
+        chooser.requests.clear();
         AppTheme::resetCurrent();
         QBCustomPalette::setActive(std::nullopt);
         ThemeStore::shared().load();
@@ -175,10 +180,9 @@ private Q_SLOTS:
         } else if (command.startsWith(u"import")) {
             model.importFile(QUrl::fromLocalFile(importPath));
         } else if (command == u"export") {
-            QSignalSpy asked(&model, &ThemeSettingsModel::savePanelRequested);
             model.runExport("ocean");
-            QCOMPARE(asked.size(), 1);
-            QCOMPARE(asked[0][0].toString(), QStringLiteral("Ocean.quillbox-theme.json"));
+            QCOMPARE(chooser.requests.size(), 1);
+            QCOMPARE(chooser.requests[0].proposedName, QStringLiteral("Ocean.quillbox-theme.json"));
             QCOMPARE(model.exportTo(QUrl::fromLocalFile(exportPath)), alert.isEmpty());
         } else if (command == u"delete") {
             model.requestDelete("ocean");
@@ -282,10 +286,9 @@ private Q_SLOTS:
         QVERIFY(ThemeStore::shared().save(CustomTheme{"ocean", "Ocean", AppTheme::playful, {}}));
         AppSettings::shared().setAppThemeID(appTheme);
         ThemeSettingsModel model(AppSettings::shared());
-        QSignalSpy asked(&model, &ThemeSettingsModel::savePanelRequested);
         model.runExport({});
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0][0].toString(), name + ".quillbox-theme.json");
+        QCOMPARE(chooser.requests.size(), 1);
+        QCOMPARE(chooser.requests[0].proposedName, name + ".quillbox-theme.json");
         QTemporaryDir outside;
         const QString path = outside.filePath("out.json");
         writeFile(path, "an older file");
@@ -530,17 +533,22 @@ private Q_SLOTS:
     void chooseFileAgainAsksForAnotherFile()
     {
         ThemeSettingsModel model(AppSettings::shared());
-        QSignalSpy asked(&model, &ThemeSettingsModel::openPanelRequested);
         model.importFile(QUrl::fromLocalFile("/nonexistent/theme.json"));
         QCOMPARE(model.sheet()->kind(), QStringLiteral("importError"));
         model.chooseAnotherFile();
         QVERIFY(!model.sheet());  // closed before the panel opens
-        QCOMPARE(asked.size(), 0);
-        QTRY_COMPARE(asked.size(), 1);
+        QCOMPARE(chooser.requests.size(), 0);
+        QTRY_COMPARE(chooser.requests.size(), 1);
+        QCOMPARE(chooser.requests[0].mode, FileChooser::Mode::openFile);
         // A cancelled panel leaves no sheet: nothing else is called.
         QVERIFY(!model.sheet());
+        // A chosen file is imported at once.
+        QTemporaryDir outside;
+        writeFile(outside.filePath("Ember.json"), themeFile("Ember"));
+        chooser.answer = {outside.filePath("Ember.json")};
         model.runImport();
-        QCOMPARE(asked.size(), 2);
+        QCOMPARE(chooser.requests.size(), 2);
+        QCOMPARE(model.sheet() ? model.sheet()->kind() : QString(), QStringLiteral("imported"));
     }
 
     void cancellingADeleteChangesNothing()

@@ -12,15 +12,19 @@
 #include "QBTokens.h"
 #include "SettingsViewModel.h"
 #include "SettingsWindow.h"
+#include "ThemeFile.h"
 #include "ThemeStore.h"
 #include "UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QQuickItem>
 #include <QScreen>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -181,6 +185,71 @@ private Q_SLOTS:
         QTRY_VERIFY(!settings->isVisible());
         QCOMPARE(shownBackground(QStringLiteral("classic-again")), classic);
         delegate->closeModalWindow();
+    }
+
+    // "Import…" and "Export…" of the theme rows: the program's file panel
+    // comes over the settings window; the imported theme is listed, and the
+    // exported one is written as a JSON file.
+    void themesAreImportedAndExportedThroughTheFilePanel()
+    {
+        QTemporaryDir outside;
+        const QString themePath = outside.filePath(QStringLiteral("Ember.quillbox-theme.json"));
+        {
+            QFile file(themePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"format\": \"quillbox-theme\", \"version\": 1, \"name\": \"Ember\", \"base\": "
+                       "\"playful\", \"colors\": {\"accent\": {\"light\": \"#c04020\", \"dark\": \"#e06040\"}}}");
+        }
+        delegate->showSettingsWindow();
+        AppWindow *settings = delegate->settingsWindow();
+        QVERIFY(settings);
+        QTRY_VERIFY(settings->isExposed() && settings->isActive());
+        auto *vm = settings->view()->property("model").value<SettingsViewModel *>();
+        QVERIFY(vm);
+        QQuickItem *rows = nullptr;
+        QTRY_VERIFY((rows = find(settings, QStringLiteral("customThemesRow"))));
+        QQuickItem *importButton = findIn(rows, QStringLiteral("importButton"));
+        QVERIFY(importButton);
+        QTRY_VERIFY(importButton->isVisible() && importButton->width() > 0);
+
+        clickAt(importButton);
+        QFileDialog *panel = nullptr;
+        QString shown = desktop::filepanel::comesOver(settings, &panel);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+        QVERIFY(panel->directory().exists());
+        QCOMPARE(panel->labelText(QFileDialog::Accept), QStringLiteral("Import"));
+        QVERIFY(desktop::filepanel::answer(themePath));
+        QTRY_VERIFY(vm->themes()->sheet() && vm->themes()->sheet()->kind() == u"imported");
+        QQuickItem *done = nullptr;
+        QTRY_VERIFY((done = find(settings, QStringLiteral("doneButton"))) && done->isVisible() && done->width() > 0);
+        const QList<CustomTheme> stored = ThemeStore::shared().themes();
+        const auto imported =
+            std::find_if(stored.cbegin(), stored.cend(), [](const CustomTheme &t) { return t.name == u"Ember"; });
+        QVERIFY(imported != stored.cend());
+        const QString id = imported->id;
+        QTRY_VERIFY(themeTile(settings->contentItem(), id) && themeTile(settings->contentItem(), id)->isVisible());
+        clickAt(done);
+        QTRY_VERIFY(!vm->themes()->sheet());
+        QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
+
+        // The theme in force, saved under a name typed without its suffix.
+        QQuickItem *exportButton = findIn(rows, QStringLiteral("exportButton"));
+        QVERIFY(exportButton);
+        clickAt(exportButton);
+        shown = desktop::filepanel::comesOver(settings, &panel);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+        QVERIFY(panel->directory().exists());
+        QCOMPARE(panel->labelText(QFileDialog::Accept), QStringLiteral("Save"));
+        QCOMPARE(QFileInfo(panel->selectedFiles().value(0)).fileName(), QStringLiteral("Classic.quillbox-theme.json"));
+        QVERIFY(desktop::filepanel::answer(outside.filePath(QStringLiteral("mine"))));
+        QTRY_VERIFY(QFile::exists(outside.filePath(QStringLiteral("mine.json"))));
+        QFile written(outside.filePath(QStringLiteral("mine.json")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const auto parsed = ThemeParser::parse(written.readAll(), QStringLiteral("mine.json"));
+        QCOMPARE(std::get<ThemeImportResult>(parsed).theme.name, QStringLiteral("Classic"));
+        QVERIFY(vm->themes()->alertTitle().isEmpty());
+        settings->close();
+        QTRY_VERIFY(!settings->isVisible());
     }
 };
 

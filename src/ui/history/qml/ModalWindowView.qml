@@ -191,8 +191,8 @@ FocusScope {
                     anchors.fill: parent
                     visible: root.model.mainPane === "placeholder"
                     historyKeys: root.model.historyKeys
-                    onImportRequested: root.model.openSettings()
-                    onIgnoreAppsRequested: root.model.openSettings()
+                    onImportRequested: root.model.openSettingsPage("storage")
+                    onIgnoreAppsRequested: root.model.openSettingsPage("privacy")
                 }
                 SnippetsPane {
                     objectName: "snippets"

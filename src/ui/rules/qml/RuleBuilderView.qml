@@ -286,7 +286,7 @@ Rectangle {
         }
     }
 
-    RuleAppChooser {
+    QBAppChooser {
         id: chooser
         property int conditionRow: -1
         apps: root.editor.installedApps

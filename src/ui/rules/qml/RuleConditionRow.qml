@@ -189,7 +189,7 @@ Item {
                         onTriggered: row.chooseApplication(row.index)
                     }
                 }
-                AppIconView {
+                QBAppIcon {
                     bundleID: row.firstApp
                     size: 14
                 }

@@ -147,7 +147,7 @@ Rectangle {
                                 }
                                 contentItem: RowLayout {
                                     spacing: 4
-                                    AppIconView {
+                                    QBAppIcon {
                                         Layout.leftMargin: 6
                                         bundleID: column.test.sampleAppId
                                         size: 12

@@ -1,6 +1,5 @@
 import QtQuick
 import Quillbox.Design
-import Quillbox.Rules
 
 // One ignored application: its icon (or a generic one), its name over its
 // identifier, and a button that stops ignoring it.

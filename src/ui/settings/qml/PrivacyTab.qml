@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Settings
 import Quillbox.SettingsKit
@@ -82,12 +83,10 @@ SettingsPage {
             objectName: "addApplication"
             width: parent.width
             implicitHeight: addLabel.implicitHeight + 22
-            enabled: root.model.canChooseApplications
-            opacity: enabled ? 1 : 0.5
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: addText.text
-            Keys.onSpacePressed: root.model.chooseIgnoredApplications()
+            Keys.onSpacePressed: appChooser.open()
             QBFocusRing {
                 shown: addButton.activeFocus
                 inset: -2
@@ -121,7 +120,7 @@ SettingsPage {
                 Text {
                     id: pickText
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Pick from /usr/share/applications"
+                    text: "Pick from installed applications"
                     font: QB.systemFont(11)
                     color: QB.text3
                     textFormat: Text.PlainText
@@ -130,9 +129,17 @@ SettingsPage {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.model.chooseIgnoredApplications()
+                onClicked: appChooser.open()
             }
         }
+    }
+    QBAppChooser {
+        id: appChooser
+        objectName: "appChooser"
+        parent: T.Overlay.overlay
+        heading: "Add application"
+        apps: root.model.installedApps
+        onChosen: bundleID => root.model.addIgnoredApp(bundleID)
     }
     SettingsFootnote {
         text: "Copies made in these apps are never recorded, so passwords and private messages stay out of your history."

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quillbox.Design
-import Quillbox.Rules
 import Quillbox.Settings
 
 // The rows of one statistics list: an icon, the title, the count and a thin

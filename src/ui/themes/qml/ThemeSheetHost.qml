@@ -1,14 +1,11 @@
-import QtCore
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Themes
 
 // What the theme rows open over the settings window: the theme sheet in
-// force, the delete confirmation, the report of a failed command, and the
-// panels that pick the file to import or where to export.
+// force, the delete confirmation and the report of a failed command.
 Item {
     id: root
 
@@ -66,35 +63,5 @@ Item {
         message: root.model.alertMessage
         onConfirmed: root.model.dismissAlert()
         onCancelled: root.model.dismissAlert()
-    }
-
-    FileDialog {
-        id: openPanel
-        title: "Choose a Quillbox theme (.json)"
-        acceptLabel: "Import"
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Quillbox themes (*.json)"]
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        onAccepted: root.model.importFile(selectedFile)
-    }
-
-    FileDialog {
-        id: savePanel
-        title: "Export Theme"
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["Quillbox themes (*.json)"]
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        onAccepted: root.model.exportTo(selectedFile)
-    }
-
-    Connections {
-        target: root.model
-        function onOpenPanelRequested() {
-            openPanel.open()
-        }
-        function onSavePanelRequested(suggestedName: string) {
-            savePanel.selectedFile = savePanel.currentFolder + "/" + encodeURIComponent(suggestedName)
-            savePanel.open()
-        }
     }
 }

@@ -4,15 +4,15 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillbox.Design
-import Quillbox.Rules
 
-// "Choose app…": the installed applications with a filter. A click, or
+// The installed applications by name and icon, with a filter. A click, or
 // Return on the highlighted one, emits chosen(bundleID, name); Escape or
 // "Cancel" closes without a choice.
 Popup {
     id: root
 
     required property ApplicationChooserModel apps
+    property string heading: "Choose app"
     signal chosen(string bundleID, string name)
 
     function choose(row) {
@@ -27,7 +27,7 @@ Popup {
     modal: true
     focus: true
     padding: 12
-    // Centred over the item it was made in (the sheet).
+    // Centred over its parent (the item it was made in, or the window's overlay).
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -61,7 +61,7 @@ Popup {
             anchors.leftMargin: 8
             anchors.rightMargin: 8
             spacing: 8
-            AppIconView {
+            QBAppIcon {
                 bundleID: chooserRow.bundleID
                 size: 18
             }
@@ -87,7 +87,7 @@ Popup {
         spacing: 10
 
         Text {
-            text: "Choose app"
+            text: root.heading
             textFormat: Text.PlainText
             font: QB.look.uiFont(13, Font.Bold)
             color: QB.text
@@ -127,8 +127,10 @@ Popup {
             Item {
                 Layout.fillWidth: true
             }
-            RuleSmallButton {
+            QBButton {
+                objectName: "cancelButton"
                 text: "Cancel"
+                buttonHeight: 26
                 onClicked: root.close()
             }
         }

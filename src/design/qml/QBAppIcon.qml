@@ -1,6 +1,5 @@
 import QtQuick
 import Quillbox.Design
-import Quillbox.Rules
 
 // An application's icon, or a generic window symbol when it has none.
 Item {
