@@ -11,9 +11,7 @@
 #include "SettingsWindow.h"
 #include "UserDefaults.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
