@@ -105,7 +105,7 @@ SettingsPage {
         title: "Help"
         QBRow {
             title: "Welcome tour"
-            subtitle: "Replays the shortcut and Accessibility setup."
+            subtitle: "Replays the shortcut and pasting setup."
             SettingsActionButton {
                 objectName: "showWelcome"
                 text: "Show Welcome"
