@@ -3,13 +3,16 @@
 #include "AppDelegate.h"
 #include "Desktop.h"
 #include "HistoryWindow.h"
+#include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "Panels.h"
 #include "SettingsWindow.h"
 #include "UserDefaults.h"
+#include "QuickItems.h"
 #include "ViewModules.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 #include <memory>
 
@@ -43,6 +46,21 @@ protected:
     ModalWindowViewModel *window() const
     {
         return root() ? root()->property("model").value<ModalWindowViewModel *>() : nullptr;
+    }
+    // The named item of the window, while it is visible.
+    QQuickItem *shown(const QString &name) const
+    {
+        QQuickItem *item = findItem(root(), name);
+        return item && item->isVisible() ? item : nullptr;
+    }
+    // Copies `text` in another X client and waits until the list shows it first.
+    void copyToTop(const QByteArray &text)
+    {
+        MainWindowViewModel *history = window()->history();
+        const int before = history->allCount();
+        QVERIFY(desktop::xclipSet(text));
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        QTRY_VERIFY(shown(QStringLiteral("row0")));
     }
     static bool pressHotkey() { return desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"}).exitCode == 0; }
 };

@@ -14,20 +14,12 @@ class TestClipReadoutsDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
 
-    QQuickItem *shown(const QString &name) const
-    {
-        QQuickItem *item = findItem(root(), name);
-        return item && item->isVisible() ? item : nullptr;
-    }
-
     // Copies `text` in another X client and waits until the window lists it first.
     void copy(const QByteArray &text)
     {
-        MainWindowViewModel *history = window()->history();
-        const int before = history->allCount();
-        QVERIFY(desktop::xclipSet(text));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
-        QTRY_VERIFY(shown(QStringLiteral("row0")));
+        copyToTop(text);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE(findItem(root(), QStringLiteral("row0"))->property("clipId").toString(),
                      window()->visibleClips().first()->id().toString(QUuid::WithoutBraces));
     }

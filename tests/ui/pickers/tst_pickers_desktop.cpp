@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "PickerDesktopClips.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
 #include "ViewModules.h"
@@ -20,23 +21,6 @@ class TestPickersDesktop : public QObject
     Q_OBJECT
 
     std::unique_ptr<AppDelegate> delegate;
-
-    // Newest first: "alpha one", "bravo two", "charlie three".
-    void storeClips()
-    {
-        ModelContext context(*delegate->modelContainer());
-        const QDateTime now = QDateTime::currentDateTime();
-        const QStringList texts{"charlie three", "bravo two", "alpha one"};
-        for (int i = 0; i < texts.size(); ++i) {
-            ClipboardItem::Values v;
-            v.timestamp = now.addSecs(-60 * (texts.size() - i));
-            v.content = texts[i].toUtf8();
-            v.preview = texts[i];
-            v.size = v.content.size();
-            context.insert(std::make_shared<ClipboardItem>(v));
-        }
-        context.save();
-    }
 
     // The stored clips' texts, as the store holds them now.
     QStringList storedTexts() const
@@ -94,7 +78,7 @@ private Q_SLOTS:
         delegate->applicationDidFinishLaunching();
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
         QVERIFY(delegate->modelContainer());
-        storeClips();
+        storePickerClips(*delegate->modelContainer());
     }
     void cleanupTestCase()
     {

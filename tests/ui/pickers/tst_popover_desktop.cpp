@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "PickerDesktopClips.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
 #include "ViewModules.h"
@@ -84,23 +85,6 @@ class TestPopoverSearchDesktop : public QObject
         QQuickItem *search = popoverItem(QStringLiteral("search"));
         return search ? search->property("input").value<QQuickItem *>() : nullptr;
     }
-    void storeClips()
-    {
-        ModelContext context(*delegate->modelContainer());
-        const QDateTime now = QDateTime::currentDateTime();
-        const QStringList texts{"charlie three", "bravo two", "alpha one"};
-        for (int i = 0; i < texts.size(); ++i) {
-            ClipboardItem::Values v;
-            v.timestamp = now.addSecs(-60 * (texts.size() - i));
-            v.content = texts[i].toUtf8();
-            v.preview = texts[i];
-            v.size = v.content.size();
-            // Tags: the history window's rows show them.
-            v.tags = {QStringLiteral("work"), QStringLiteral("later")};
-            context.insert(std::make_shared<ClipboardItem>(v));
-        }
-        context.save();
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -129,7 +113,8 @@ private Q_SLOTS:
         const QList<QByteArray> docked = tray.readLine().trimmed().split(' ');
         QCOMPARE(docked.value(0), QByteArray("DOCKED"));
         trayIcon = QPoint(docked.value(1).toInt(), docked.value(2).toInt());
-        storeClips();
+        // Tags: the history window's rows show them.
+        storePickerClips(*delegate->modelContainer(), {QStringLiteral("work"), QStringLiteral("later")});
     }
     void cleanupTestCase()
     {

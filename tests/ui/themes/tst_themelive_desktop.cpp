@@ -61,12 +61,6 @@ class TestThemeLiveDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
 
-    QQuickItem *shown(const QString &name) const
-    {
-        QQuickItem *item = findItem(root(), name);
-        return item && item->isVisible() ? item : nullptr;
-    }
-
     // Opens the history window with the main hotkey, focused and drawn.
     bool openHistory()
     {
@@ -101,16 +95,6 @@ class TestThemeLiveDesktop : public HistoryDesktopTest
             settings->close();
             QTRY_VERIFY(!settings->isVisible());
         }
-    }
-
-    // Copies `text` in another X client and waits until the list shows it first.
-    void copy(const QByteArray &text)
-    {
-        MainWindowViewModel *history = window()->history();
-        const int before = history->allCount();
-        QVERIFY(desktop::xclipSet(text));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
-        QTRY_VERIFY(shown(QStringLiteral("row0")));
     }
 
     // The type tiles of the rows on screen, read from the window's items and
@@ -176,9 +160,9 @@ private Q_SLOTS:
         QTRY_VERIFY(panel()->isActive());
         QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
         // Clips of three kinds, each drawn on its type tile.
-        copy("Plain words to keep");
-        copy("https://example.com/guide");
-        copy("int main() {\n    return 0;\n}\n");
+        copyToTop("Plain words to keep");
+        copyToTop("https://example.com/guide");
+        copyToTop("int main() {\n    return 0;\n}\n");
         QTRY_VERIFY(tiles().size() >= 2);
     }
     void cleanupTestCase()
