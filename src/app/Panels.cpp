@@ -208,7 +208,9 @@ bool PanelWindow::nativeEvent(const QByteArray &eventType, void *message, qintpt
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
         if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
             const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
-            if (focus->mode == XCB_NOTIFY_MODE_NORMAL && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+            // A move made while a grab lasts (the tray's click) is one too.
+            if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->mode != XCB_NOTIFY_MODE_UNGRAB
+                && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
                 m_hadFocus = true;
         }
     }
