@@ -84,6 +84,12 @@ QColor QBTokens::kindText(const QString &kind) const { return resolve(kindOf(kin
 QString QBTokens::kindSymbol(const QString &kind) const { return kindOf(kind).symbol(); }
 QString QBTokens::kindLabel(const QString &kind) const { return kindOf(kind).label(); }
 
+double QBTokens::contrast(const QColor &label, const QColor &fill) const
+{
+    const QRgb rgb = label.rgb() & 0xFFFFFF;
+    return QB::contrast({rgb, rgb, label.alphaF(), label.alphaF()}, DynamicColor::fixed(fill.rgb() & 0xFFFFFF), false);
+}
+
 QString QBTokens::highlightedText(const QString &text, const QVariantList &ranges, const QColor &color) const
 {
     QList<Utf16Range> list;

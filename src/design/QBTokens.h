@@ -150,6 +150,9 @@ public:
     QColor tagSwatch(const QString &colorName) const;
     QColor codeColor(const QString &role) const;
 
+    // The contrast ratio (1 … 21) of `label`, its alpha blended, over the opaque `fill`.
+    Q_INVOKABLE double contrast(const QColor &label, const QColor &fill) const;
+
     // A colour from hex text (#RGB, #RRGGBB, #AARRGGBB); opaque black else.
     Q_INVOKABLE QColor colorFromHex(const QString &text) const { return ::colorFromHex(text); }
 

@@ -3,6 +3,8 @@
 #include "CustomPalette.h"
 #include "Accent.h"
 
+#include <algorithm>
+
 namespace {
 
 bool playful() { return AppTheme::current() == AppTheme::playful; }
@@ -60,8 +62,23 @@ DynamicColor QB::keycap() { return themed(&QBCustomPalette::keycap, &FamilyPalet
 DynamicColor QB::text() { return themed(&QBCustomPalette::text, &FamilyPalette::text); }
 DynamicColor QB::text2() { return themed(&QBCustomPalette::text2, &FamilyPalette::text2); }
 DynamicColor QB::text3() { return themed(&QBCustomPalette::text3, &FamilyPalette::text3); }
-DynamicColor QB::onAccent() { return themed(&QBCustomPalette::onAccent, &FamilyPalette::onAccent); }
-DynamicColor QB::onAccentDim() { return themed(&QBCustomPalette::onAccentDim, &FamilyPalette::onAccentDim); }
+// Labels on the accent: a custom theme's own, else white or the family's dark
+// label, whichever reads better on the accent in force; dimmed labels keep
+// their alpha unless it makes them too faint to read.
+DynamicColor QB::onAccent()
+{
+    if (const QBCustomPalette *c = QBCustomPalette::active())
+        return c->onAccent;
+    return labelOn(accent(), family(playful()).onAccent.dark);
+}
+DynamicColor QB::onAccentDim()
+{
+    if (const QBCustomPalette *c = QBCustomPalette::active())
+        return legibleOn(c->onAccentDim, c->accent);
+    const DynamicColor label = onAccent();
+    const DynamicColor &dim = family(playful()).onAccentDim;
+    return legibleOn({label.light, label.dark, dim.lightAlpha, dim.darkAlpha}, accent());
+}
 DynamicColor QB::gray() { return themed(&QBCustomPalette::typeText, &FamilyPalette::gray); }
 DynamicColor QB::graySoft() { return themed(&QBCustomPalette::typeTextSoft, &FamilyPalette::graySoft); }
 DynamicColor QB::teal() { return themed(&QBCustomPalette::typeLink, &FamilyPalette::teal); }
@@ -97,4 +114,31 @@ DynamicColor QB::accentLine()
 DynamicColor QB::accentText()
 {
     return accentToken(&QBCustomPalette::accentText, &PlayfulPalette::coralText, &AccentVariants::accentText);
+}
+
+double QB::contrast(const DynamicColor &label, const DynamicColor &fill, bool dark)
+{
+    const quint32 under = fill.value(dark);
+    const quint32 seen = ThemeColorMath::mix(label.value(dark), under, label.alpha(dark));
+    return ThemeColorMath::contrastRatio(ThemeColorMath::luminance(seen), ThemeColorMath::luminance(under));
+}
+
+DynamicColor QB::labelOn(const DynamicColor &fill, quint32 nearBlack)
+{
+    const auto pick = [&](bool dark) {
+        const double white = contrast(DynamicColor::fixed(0xFFFFFF), fill, dark);
+        return white >= contrast(DynamicColor::fixed(nearBlack), fill, dark) ? 0xFFFFFFu : nearBlack;
+    };
+    return {pick(false), pick(true)};
+}
+
+DynamicColor QB::legibleOn(const DynamicColor &label, const DynamicColor &fill)
+{
+    DynamicColor out = label;
+    for (bool dark : {false, true}) {
+        double &alpha = dark ? out.darkAlpha : out.lightAlpha;
+        while (alpha < 1.0 && contrast(out, fill, dark) < minimumLabelContrast)
+            alpha = std::min(1.0, alpha + 0.01);
+    }
+    return out;
 }

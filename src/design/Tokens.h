@@ -54,4 +54,15 @@ DynamicColor accentText();
 // The four accent colours of a classic accent choice.
 AccentVariants classicAccent(AccentTheme accent);
 
+// The least contrast a label under 18 px keeps against the fill it sits on.
+inline constexpr double minimumLabelContrast = 4.5;
+// Contrast of `label` drawn over the opaque `fill` in one appearance, the
+// label's alpha blended in.
+double contrast(const DynamicColor &label, const DynamicColor &fill, bool dark);
+// White or `nearBlack`, whichever contrasts more with `fill`, per appearance.
+DynamicColor labelOn(const DynamicColor &fill, quint32 nearBlack);
+// `label` with its alpha raised, per appearance, as far as it takes to keep
+// minimumLabelContrast over `fill` (opaque at most).
+DynamicColor legibleOn(const DynamicColor &label, const DynamicColor &fill);
+
 } // namespace QB

@@ -143,6 +143,61 @@ private Q_SLOTS:
         UserDefaults::standard().set("accentTheme", "gray");
         QCOMPARE(QB::accentSoft(), QB::C.graySoft);
     }
+
+    // Every label the views set on an accent fill (buttons, highlighted
+    // rows, badges, selections), in the four looks and every classic accent.
+    void labelsOnTheAccentAreReadable_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("accent");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("dimmed");
+        QStringList classicAccents;
+        for (AccentTheme a : AccentThemes::allCases())
+            classicAccents.append(AccentThemes::rawValue(a));
+        for (bool dark : {false, true}) {
+            const char *look = dark ? "dark" : "light";
+            for (bool dimmed : {false, true}) {
+                const char *label = dimmed ? "dimmed label" : "label";
+                for (const QString &a : classicAccents)
+                    QTest::addRow("classic %s, %s, %s", look, qPrintable(a), label) << int(classic) << a << dark << dimmed;
+                QTest::addRow("playful %s, coral, %s", look, label) << int(playful) << QString() << dark << dimmed;
+            }
+        }
+    }
+    void labelsOnTheAccentAreReadable()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, accent);
+        QFETCH(bool, dark);
+        QFETCH(bool, dimmed);
+        useFamily(Family(family));
+        if (!accent.isEmpty())
+            UserDefaults::standard().set("accentTheme", accent);
+        const DynamicColor label = dimmed ? QB::onAccentDim() : QB::onAccent();
+        const double ratio = QB::contrast(label, QB::accent(), dark);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(
+                                   label.resolve(dark).name(QColor::HexArgb), QB::accent().resolve(dark).name())
+                                   .arg(ratio, 0, 'f', 2)));
+        // The label is white or the family's own dark label, whichever reads better.
+        const quint32 nearBlack = QB::family(family == playful).onAccent.dark;
+        const quint32 other = label.value(dark) == 0xFFFFFF ? nearBlack : 0xFFFFFF;
+        QVERIFY(label.value(dark) == 0xFFFFFF || label.value(dark) == nearBlack);
+        QVERIFY(QB::contrast(DynamicColor::fixed(label.value(dark)), QB::accent(), dark)
+                >= QB::contrast(DynamicColor::fixed(other), QB::accent(), dark));
+    }
+
+    void aLabelKeepsTheFamilysLookWhereItReads()
+    {
+        // White on classic light blue, the dark label on classic dark blue.
+        QCOMPARE(QB::onAccent(), (DynamicColor{0xFFFFFF, 0x0A1A33}));
+        // Coral takes the dark label in both appearances.
+        useFamily(playful);
+        QCOMPARE(QB::onAccent(), (DynamicColor{0x1E1A26, 0x1E1A26}));
+        // A custom theme keeps its own label.
+        useFamily(customOnPlayful);
+        QCOMPARE(QB::onAccent(), QBCustomPalette::active()->onAccent);
+    }
 };
 
 class TestTagPalette : public QObject

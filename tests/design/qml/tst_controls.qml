@@ -70,7 +70,7 @@ Item {
                   win: "#f6f5f2", raised: "#fffefc", line2: "#d4d0c9", keycap: "#f3f1ed", red: "#c23a2e", well: "#0a000000" },
                 { tag: "classic dark", theme: "classic", dark: true, accent: "#4d9bff", onAccent: "#0a1a33",
                   win: "#1e1d1c", raised: "#2b2a28", line2: "#43403c", keycap: "#2f2e2b", red: "#f08a7f", well: "#08ffffff" },
-                { tag: "playful light", theme: "playful", dark: false, accent: "#ff6b5b", onAccent: "#ffffff",
+                { tag: "playful light", theme: "playful", dark: false, accent: "#ff6b5b", onAccent: "#1e1a26",
                   win: "#fff8ef", raised: "#ffffff", line2: "#e8d6c2", keycap: "#fff3e3", red: "#d93a3a", well: "#0d2b2238" },
                 { tag: "playful dark", theme: "playful", dark: true, accent: "#ff7a6b", onAccent: "#1e1a26",
                   win: "#1e1a26", raised: "#282231", line2: "#4a4058", keycap: "#322b3d", red: "#ff7a7a", well: "#0df4eef8" },
