@@ -9,12 +9,12 @@
 
 #include <cmath>
 
-QString DetailDisplay::copiedFromText(const ClipboardItem &item)
+DetailDisplay::CopiedFrom DetailDisplay::copiedFrom(const ClipboardItem &item)
 {
     const QString when = ItemDisplay::longTime(item.timestamp());
     if (const auto app = item.sourceAppName())
-        return QStringLiteral("Copied from %1 · %2").arg(*app, when);
-    return QStringLiteral("Copied ") + when;
+        return {QStringLiteral("Copied from ") + *app, QStringLiteral(" · ") + when};
+    return {QStringLiteral("Copied"), QStringLiteral(" ") + when};
 }
 
 QString DetailDisplay::codeTitle(const QString &title, bool isCode)

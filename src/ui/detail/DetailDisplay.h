@@ -18,8 +18,14 @@
 // opened. Main thread (they read the clip).
 namespace DetailDisplay {
 
-// "Copied from Firefox · Today at 14:05", or "Copied Today at 14:05".
-QString copiedFromText(const ClipboardItem &item);
+// The header line "Copied from Firefox · Today at 14:05" (or "Copied Today
+// at 14:05") in two pieces, the source and the time with what leads to it,
+// so that a long source can be shortened while the time stays whole.
+struct CopiedFrom {
+    QString source;
+    QString time;
+};
+CopiedFrom copiedFrom(const ClipboardItem &item);
 
 // The title of a code clip: the name declared in its title line ("compute()"
 // for "def compute(x):"), else the title unchanged; other kinds keep it.

@@ -165,7 +165,7 @@ void DetailViewModel::objectChanged(PersistentModel *model, int field)
 void DetailViewModel::refresh()
 {
     m_kind = QStringLiteral("text");
-    m_copiedFromText.clear();
+    m_copiedFrom = {};
     m_title.clear();
     m_maskedTitle.clear();
     m_linkAddress.clear();
@@ -208,7 +208,7 @@ void DetailViewModel::refresh()
         const ClipboardItem &item = *m_clip;
         const QBContentKind kind = ContentKindCache::shared().kind(item);
         m_kind = kind.rawValue();
-        m_copiedFromText = DetailDisplay::copiedFromText(item);
+        m_copiedFrom = DetailDisplay::copiedFrom(item);
         m_title = DetailDisplay::codeTitle(ItemDisplay::title(item, true), kind == QBContentKind::code);
         if (item.maskMode())
             m_maskedTitle = ContentDetector::maskedText(item);

@@ -56,6 +56,9 @@ class DetailViewModel : public QObject, public QQmlParserStatus
 
     // ---- header ----
     Q_PROPERTY(QString copiedFromText READ copiedFromText NOTIFY changed)
+    // The line in two pieces: where from, and the time that is never cut.
+    Q_PROPERTY(QString copiedFromSource READ copiedFromSource NOTIFY changed)
+    Q_PROPERTY(QString copiedFromTime READ copiedFromTime NOTIFY changed)
     Q_PROPERTY(bool isPinned READ isPinned NOTIFY changed)
     Q_PROPERTY(bool hasExpiry READ hasExpiry NOTIFY changed)
     Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed)
@@ -291,7 +294,9 @@ public:
     bool hasClip() const { return m_clip != nullptr; }
     QString kind() const { return m_kind; }
     QString clipType() const;
-    QString copiedFromText() const { return m_copiedFromText; }
+    QString copiedFromText() const { return m_copiedFrom.source + m_copiedFrom.time; }
+    QString copiedFromSource() const { return m_copiedFrom.source; }
+    QString copiedFromTime() const { return m_copiedFrom.time; }
     bool isPinned() const { return m_clip && m_clip->isPinned(); }
     bool hasExpiry() const { return m_clip && m_clip->expiresAt().has_value(); }
     bool canEdit() const;
@@ -465,7 +470,7 @@ private:
 
     // derived from the clip
     QString m_kind = QStringLiteral("text");
-    QString m_copiedFromText;
+    DetailDisplay::CopiedFrom m_copiedFrom;
     QString m_title;
     QString m_maskedTitle;
     QString m_linkAddress;

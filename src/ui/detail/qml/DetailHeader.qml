@@ -27,16 +27,30 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             kind: root.model.kind
         }
-        Text {
+        // A long source gives way; the time stays whole.
+        Row {
             objectName: "copiedFrom"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, leading.width - badge.width - leading.spacing)
-            text: root.model.copiedFromText
-            font: QB.systemFont(12)
-            color: QB.text2
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            textFormat: Text.PlainText
+            Text {
+                objectName: "copiedFromSource"
+                width: Math.min(implicitWidth, Math.max(0, leading.width - badge.width - leading.spacing
+                                                           - copiedTime.implicitWidth))
+                text: root.model.copiedFromSource
+                font: QB.systemFont(12)
+                color: QB.text2
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+            }
+            Text {
+                id: copiedTime
+                objectName: "copiedFromTime"
+                text: root.model.copiedFromTime
+                font: QB.systemFont(12)
+                color: QB.text2
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+            }
         }
     }
 

@@ -12,6 +12,16 @@ Column {
 
     spacing: 6
 
+    // The title as it fits in two lines: cut where the second line ends, with "…".
+    readonly property string twoLineTitle: {
+        const whole = root.model.title
+        if (fullTitle.lineCount <= 2 || fullTitle.width <= 0)
+            return whole
+        const secondLine = fullTitle.topPadding + 1.5 * fontInfo.lineSpacing
+        const end = fullTitle.positionAt(fullTitle.width - 2 * ellipsis.advanceWidth, secondLine)
+        return whole.slice(0, end).replace(/\s+$/, "") + "…"
+    }
+
     Item {
         width: root.width
         height: Math.max(titleText.height, trailing.height)
@@ -21,7 +31,7 @@ Column {
             objectName: "title"
             width: parent.width - (trailing.width > 0 ? trailing.width + 10 : 0)
             height: Math.min(implicitHeight, 2 * fontInfo.lineSpacing + topPadding + bottomPadding)
-            text: root.model.title
+            text: root.twoLineTitle
             font: QB.playful ? QB.fredoka(20, Font.DemiBold) : QB.systemFont(20, Font.DemiBold)
             color: QB.text
             selectedTextColor: QB.onAccent
@@ -34,8 +44,24 @@ Column {
             clip: true
             FontMetrics {
                 id: fontInfo
-                font: QB.playful ? QB.fredoka(20, Font.DemiBold) : QB.systemFont(20, Font.DemiBold)
+                font: titleText.font
             }
+            TextMetrics {
+                id: ellipsis
+                font: titleText.font
+                text: "…"
+            }
+        }
+        // The whole title laid out unseen, to find where its second line ends.
+        TextEdit {
+            id: fullTitle
+            visible: false
+            width: titleText.width
+            text: root.model.title
+            font: titleText.font
+            wrapMode: TextEdit.Wrap
+            readOnly: true
+            textFormat: TextEdit.PlainText
         }
         Row {
             id: trailing

@@ -20,25 +20,35 @@ Item {
         anchors.rightMargin: 16
         spacing: 8
 
-        Text {
-            objectName: "listTitle"
-            Layout.maximumWidth: implicitWidth
-            Layout.fillWidth: true
-            text: root.selecting ? "Select items" : root.model.listTitle
-            font: QB.look.uiFont(13, Font.DemiBold)
-            color: QB.text
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            textFormat: Text.PlainText
-        }
-        Text {
-            objectName: "listCount"
-            text: root.selecting ? root.model.tickedCountText : root.model.history.items.count
-            font: QB.systemFont(12)
-            color: QB.text3
-        }
+        // The title and count take the room the menu leaves; the title is
+        // cut only when that room is too small for it.
         Item {
+            id: titleArea
             Layout.fillWidth: true
+            Layout.fillHeight: true
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Text {
+                    objectName: "listTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, Math.min(implicitWidth, titleArea.width - listCount.implicitWidth - 8))
+                    text: root.selecting ? "Select items" : root.model.listTitle
+                    font: QB.look.uiFont(13, Font.DemiBold)
+                    color: QB.text
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    textFormat: Text.PlainText
+                }
+                Text {
+                    id: listCount
+                    objectName: "listCount"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.selecting ? root.model.tickedCountText : root.model.history.items.count
+                    font: QB.systemFont(12)
+                    color: QB.text3
+                }
+            }
         }
         SortMenuButton {
             id: sortMenu

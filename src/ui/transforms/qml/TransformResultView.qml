@@ -64,36 +64,46 @@ Rectangle {
                 size: 12
                 color: QB.text2
             }
-            Text {
-                id: resultTitle
-                objectName: "resultTitle"
-                text: root.model.title
-                font: QB.look.uiFont(13, Font.DemiBold)
-                color: QB.text
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                Layout.maximumWidth: implicitWidth
-                Layout.fillWidth: true
-            }
-            Rectangle {
-                id: changeBadge
-                objectName: "changeBadge"
-                visible: root.model.badge !== ""
-                implicitWidth: badgeText.implicitWidth + 12
-                implicitHeight: 18
-                radius: 9
-                color: root.model.badgeNegative ? QB.redSoft : QB.greenSoft
-                Text {
-                    id: badgeText
-                    anchors.centerIn: parent
-                    text: root.model.badge
-                    font: QB.systemFont(11, Font.Medium)
-                    color: root.model.badgeNegative ? QB.red : QB.green
-                    textFormat: Text.PlainText
-                }
-            }
+            // The title and its badge take the room the buttons leave; the
+            // title is cut only when that room is too small for it.
             Item {
+                id: titleArea
                 Layout.fillWidth: true
+                Layout.fillHeight: true
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    Text {
+                        id: resultTitle
+                        objectName: "resultTitle"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, Math.min(implicitWidth, titleArea.width
+                                                    - (changeBadge.visible ? changeBadge.implicitWidth + 8 : 0)))
+                        text: root.model.title
+                        font: QB.look.uiFont(13, Font.DemiBold)
+                        color: QB.text
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                    }
+                    Rectangle {
+                        id: changeBadge
+                        objectName: "changeBadge"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: root.model.badge !== ""
+                        implicitWidth: badgeText.implicitWidth + 12
+                        implicitHeight: 18
+                        radius: 9
+                        color: root.model.badgeNegative ? QB.redSoft : QB.greenSoft
+                        Text {
+                            id: badgeText
+                            anchors.centerIn: parent
+                            text: root.model.badge
+                            font: QB.systemFont(11, Font.Medium)
+                            color: root.model.badgeNegative ? QB.red : QB.green
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
             }
             QBButton {
                 objectName: "undoButton"
@@ -126,14 +136,14 @@ Rectangle {
             QBButton {
                 id: applyButton
                 objectName: "applyButton"
-                kind: QBButton.Primary
+                // Once applied it steps back from the accent, still legible.
+                kind: root.model.applied ? QBButton.Secondary : QBButton.Primary
                 buttonHeight: 26
                 hPadding: 10
                 iconSize: 11
                 symbol: root.model.applied ? "checkmark" : ""
                 text: root.model.applied ? "Applied" : "Apply"
                 enabled: !root.model.applied
-                opacity: root.model.applied ? 0.6 : 1.0
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.delay: 600

@@ -19,6 +19,7 @@ class DetailFixture : public QObject
     Q_PROPERTY(QString secretId MEMBER secretId CONSTANT)
     Q_PROPERTY(QString textId MEMBER textId CONSTANT)
     Q_PROPERTY(QString linkId MEMBER linkId CONSTANT)
+    Q_PROPERTY(QString longId MEMBER longId CONSTANT)
 public:
     DetailFixture()
     {
@@ -30,12 +31,18 @@ public:
         auto link = textClip(QStringLiteral("https://example.org/page"), QDateTime::currentDateTime(),
                              ClipboardType::link);
         link->setLinkTitle(QStringLiteral("Example page"));
-        for (const auto &clip : {secret, text, link})
+        // A title over many lines, from an application with a long name.
+        auto longClip = textClip(QStringLiteral("Simplicity is prerequisite for reliability, and the quarterly "
+                                                "planning notes say so at length: %1")
+                                     .arg(QStringLiteral("agenda ").repeated(30)));
+        longClip->setSourceAppName(QStringLiteral("Very Long Application Name From A Vendor Who Likes Words"));
+        for (const auto &clip : {secret, text, link, longClip})
             context.insert(clip);
         context.save();
         secretId = secret->id().toString(QUuid::WithoutBraces);
         textId = text->id().toString(QUuid::WithoutBraces);
         linkId = link->id().toString(QUuid::WithoutBraces);
+        longId = longClip->id().toString(QUuid::WithoutBraces);
         m_history.setup();
     }
 
@@ -45,7 +52,7 @@ public:
     FakeUrlOpener urls;
     TempStore store;
     ModelContext context{*store.container};
-    QString secretId, textId, linkId;
+    QString secretId, textId, linkId, longId;
 
 private:
     MainWindowViewModel m_history{&context};

@@ -78,6 +78,42 @@ Item {
             verify(!part(pane, "description").visible)
         }
 
+        // A long application name is shortened; the time after it stays whole.
+        function test_aLongSourceGivesWayToTheTime() {
+            const pane = createTemporaryObject(paneComponent, top, { clipId: DetailFixture.longId })
+            waitForRendering(pane)
+            const source = part(pane, "copiedFromSource")
+            const time = part(pane, "copiedFromTime")
+            verify(source.truncated)
+            verify(source.text.startsWith("Copied from Very Long Application Name"))
+            verify(time.text.startsWith(" · "), time.text)
+            verify(!time.truncated)
+            const pin = part(pane, "pinButton")
+            verify(time.mapToItem(pane, time.implicitWidth, 0).x <= pin.mapToItem(pane, 0, 0).x,
+                   "the time runs under the buttons")
+            // A short one is shown whole.
+            pane.clipId = DetailFixture.textId
+            waitForRendering(pane)
+            verify(!source.truncated)
+        }
+
+        // A title longer than two lines ends with "…" where the second ends.
+        function test_aLongTitleEndsWithAnEllipsis() {
+            const pane = createTemporaryObject(paneComponent, top, { clipId: DetailFixture.longId })
+            const title = findChild(part(pane, "titleBlock"), "title")
+            verify(title)
+            waitForRendering(pane)
+            verify(title.text.endsWith("…"), title.text)
+            compare(title.lineCount, 2)
+            const shown = title.text.slice(0, -1)
+            verify(shown.length > 40)
+            compare(pane.model.title.slice(0, shown.length), shown)
+            // A title that fits is left alone.
+            pane.clipId = DetailFixture.textId
+            waitForRendering(pane)
+            compare(title.text, "Meeting moved to Thursday")
+        }
+
         function test_deleteAsksFirst() {
             const pane = createTemporaryObject(paneComponent, top, { clipId: DetailFixture.textId })
             mouseClick(part(pane, "deleteButton"))

@@ -116,6 +116,31 @@ Item {
             compare(fixture.closes, closes + 1)
         }
 
+        // The list's title is cut only when the header has no room for it.
+        function test_listTitleIsWholeWhileThereIsRoom_data() {
+            return [
+                { tag: "Links", row: "sidebarKind:link", title: "Links" },
+                { tag: "Pinned", row: "sidebarPinned", title: "Pinned" },
+                { tag: "a collection", collection: "Example strings", title: "Example strings" },
+            ]
+        }
+        function test_listTitleIsWholeWhileThereIsRoom(data) {
+            const view = open(3)
+            if (data.collection) {
+                fixture.addCollection(view.model, data.collection, "#3366FF")
+                tryVerify(() => find(view, "collection:" + data.collection) !== null)
+                mouseClick(find(view, "collection:" + data.collection))
+            } else {
+                mouseClick(find(view, data.row))
+            }
+            const title = find(view, "listTitle")
+            tryCompare(title, "text", data.title)
+            waitForRendering(view)
+            verify(!title.truncated, title.text + " is cut at " + title.width)
+            const count = find(view, "listCount")
+            verify(count.mapToItem(view, 0, 0).x >= title.mapToItem(view, title.implicitWidth, 0).x)
+        }
+
         function test_sidebarSwitchesTheMainArea() {
             const view = open(3, ["one", "two"])
             tryCompare(find(view, "columns"), "visible", true)

@@ -149,6 +149,38 @@ Item {
             mouseClick(button)
             compare(apply.count, 0)
             verify(!find(view, "changeBadge").visible)
+            // "Applied" reads as clearly as any label.
+            compare(button.opacity, 1)
+            verify(QB.contrast(button.fg, button.bg) >= 4.5, button.fg + " on " + button.bg)
+        }
+
+        function test_titleIsWholeWhileThereIsRoom_data() {
+            return [
+                { tag: "Title Case", transform: "titleCase", text: "hello world", applied: false },
+                { tag: "Base64 Decode", transform: "base64Decode", text: "aGVsbG8=", applied: false },
+                { tag: "UPPERCASE, applied", transform: "uppercase", text: "abc", applied: true },
+                { tag: "Remove blank lines", transform: "removeBlankLines", text: "a\n\nb", applied: false },
+            ]
+        }
+        function test_titleIsWholeWhileThereIsRoom(data) {
+            const model = TransformFixture.newResult(data.transform, data.text, data.applied)
+            const view = createTemporaryObject(resultComponent, top, {model: model})
+            waitForRendering(view)
+            const title = find(view, "resultTitle")
+            compare(title.text, data.tag.split(",")[0])
+            verify(!title.truncated, title.text + " is cut at " + title.width)
+            // The room was there: the buttons still fit beside it.
+            const apply = find(view, "applyButton")
+            verify(apply.mapToItem(view, apply.width, 0).x <= view.width)
+        }
+
+        function test_aNarrowPanelCutsTheTitleBeforeTheButtons() {
+            const model = TransformFixture.newResult("removeBlankLines", "a\n\nb", false)
+            const view = createTemporaryObject(resultComponent, top, {model: model, width: 420})
+            waitForRendering(view)
+            verify(find(view, "resultTitle").truncated)
+            const apply = find(view, "applyButton")
+            verify(apply.mapToItem(view, apply.width, 0).x <= view.width + 0.5)
         }
     }
 
