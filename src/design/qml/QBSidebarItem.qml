@@ -45,6 +45,9 @@ T.AbstractButton {
                 height: 8
                 radius: 4
                 color: visible ? control.dotColor : "transparent"
+                // A colour close to the sidebar's gets a ring, so that the dot still shows.
+                border.width: visible && QB.contrast(control.dotColor, QB.side) < 3 ? 1 : 0
+                border.color: QB.text2
             }
             QBSymbol {
                 anchors.fill: parent

@@ -39,10 +39,11 @@ Rectangle {
             spacing: 12
 
             Rectangle {
+                objectName: "ghostTile"
                 width: 28
                 height: 28
                 radius: root.playful ? 10 : 6
-                color: ghost.accent ? QB.raised : QB.field
+                color: ghost.accent ? QB.raised : QB.line
                 QBSymbol {
                     anchors.centerIn: parent
                     visible: ghost.accent
@@ -159,8 +160,8 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
             GhostRow { accent: true; w1: 150; w2: 90 }
-            GhostRow { w1: 180; w2: 120 }
-            GhostRow { w1: 130; w2: 100 }
+            GhostRow { objectName: "ghostRow2"; w1: 180; w2: 120 }
+            GhostRow { objectName: "ghostRow3"; w1: 130; w2: 100 }
         }
         Item { width: 1; height: 36 }
         Text {

@@ -20,6 +20,10 @@ Rectangle {
     implicitWidth: 260
     implicitHeight: column.implicitHeight + 32
     color: QB.raised
+    // Its own edge, so that it stands apart from the pane it opens over.
+    radius: QB.playful ? 14 : 10
+    border.color: QB.line2
+    border.width: 1
 
     ColumnLayout {
         id: column

@@ -82,13 +82,19 @@ Rectangle {
                     Layout.bottomMargin: 40
                     spacing: 12
                     BusyIndicator {
+                        objectName: "spinner"
                         Layout.alignment: Qt.AlignHCenter
                         implicitWidth: 24
                         implicitHeight: 24
                         running: parent.visible
+                        // Drawn in the secondary text colour, seen in every look.
+                        palette.dark: QB.text2
                     }
+                    // Filling the width, so that the column is centred.
                     Text {
-                        Layout.alignment: Qt.AlignHCenter
+                        objectName: "processingLabel"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
                         text: "Detecting QR codes and extracting text…"
                         font: QB.systemFont(12)
                         color: QB.text2
@@ -504,6 +510,7 @@ Rectangle {
                     symbol: "doc.on.doc"
                     text: "Copy"
                     enabled: root.model.canSubmit
+                    opacity: enabled ? 1 : 0.5
                     onClicked: root.model.copy()
                 }
                 QBButton {

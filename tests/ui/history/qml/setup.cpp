@@ -1,6 +1,7 @@
 // What the history window's Qt Quick tests are handed: window view models
 // over fresh stores, paste stacks, and the platform faked for the process.
 #include "AppSettings.h"
+#include "Appearance.h"
 #include "ClipboardItem.h"
 #include "Fakes.h"
 #include "MainWindowViewModel.h"
@@ -127,12 +128,14 @@ public:
         return collection->id().toString(QUuid::WithoutBraces);
     }
 
-    // An image clip copied now into the window's store, with the text the
-    // capture recognised in it; its id. Before the window first shows.
-    Q_INVOKABLE QString addImage(ModalWindowViewModel *window, const QString &recognisedText)
+    // An image clip copied now into the window's store, a picture all of
+    // `fill`, with the text the capture recognised in it; its id. Before the
+    // window first shows.
+    Q_INVOKABLE QString addImage(ModalWindowViewModel *window, const QString &recognisedText,
+                                 const QColor &fill = Qt::white)
     {
         QImage image(40, 20, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        image.fill(fill);
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -158,6 +161,11 @@ public:
 
     // "classic" or "playful".
     Q_INVOKABLE void setTheme(const QString &id) { AppSettings::shared().setAppThemeID(id); }
+    // The program held dark, or light.
+    Q_INVOKABLE void setDark(bool dark)
+    {
+        Appearance::setApplicationAppearance(dark ? Appearance::Choice::dark : Appearance::Choice::light);
+    }
     // The clipboard's text and the keystrokes sent so far.
     Q_INVOKABLE QString clipboardText() const { return QString::fromUtf8(m_platform.pasteboard.textData().value_or(QByteArray())); }
     Q_INVOKABLE int pastesSent() const { return m_platform.keys.pasteCount; }

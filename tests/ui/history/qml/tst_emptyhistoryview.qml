@@ -52,6 +52,38 @@ Item {
             return labels
         }
 
+        function cleanup() {
+            fixture.setTheme("classic")
+            fixture.setDark(false)
+        }
+
+        // The sketch's tiles are drawn in every look, apart from their rows.
+        function test_ghostTilesShowInEveryLook_data() {
+            return [
+                { tag: "classic light", theme: "classic", dark: false },
+                { tag: "classic dark", theme: "classic", dark: true },
+                { tag: "playful light", theme: "playful", dark: false },
+                { tag: "playful dark", theme: "playful", dark: true },
+            ]
+        }
+        function test_ghostTilesShowInEveryLook(data) {
+            fixture.setTheme(data.theme)
+            fixture.setDark(data.dark)
+            const view = createTemporaryObject(viewComponent, top)
+            waitForRendering(view)
+            const image = grabImage(view)
+            for (const name of ["ghostRow2", "ghostRow3"]) {
+                const row = find(view, name)
+                const tile = find(row, "ghostTile")
+                const inTile = tile.mapToItem(view, tile.width / 2, tile.height / 2)
+                const inRow = row.mapToItem(view, row.width - 12, row.height / 2)
+                const tilePixel = image.pixel(Math.floor(inTile.x), Math.floor(inTile.y))
+                const rowPixel = image.pixel(Math.floor(inRow.x), Math.floor(inRow.y))
+                const seen = QB.contrast(tilePixel, rowPixel)
+                verify(seen >= 1.1, name + ": tile " + tilePixel + " on " + rowPixel + " is " + seen.toFixed(2) + ":1")
+            }
+        }
+
         function test_stepsShowTheirKeys() {
             const view = createTemporaryObject(viewComponent, top)
             compare(keycaps(find(view, "step1")), ["Ctrl", "C"])

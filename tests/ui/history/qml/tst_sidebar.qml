@@ -44,7 +44,41 @@ Item {
 
         function cleanup() {
             fixture.setTheme("classic")
+            fixture.setDark(false)
             fixture.setPaused(false)
+        }
+
+        // The most a pixel of `item`, as drawn in `view`, stands out from `background`.
+        function mostContrast(view, item, background) {
+            const image = grabImage(view)
+            const at = item.mapToItem(view, 0, 0)
+            let most = 1
+            for (let x = Math.floor(at.x); x < at.x + item.width; ++x)
+                for (let y = Math.floor(at.y); y < at.y + item.height; ++y)
+                    most = Math.max(most, QB.contrast(image.pixel(x, y), background))
+            return most
+        }
+
+        // A collection's dot is seen on the sidebar whatever its colour.
+        function test_collectionDotsShowInEveryLook_data() {
+            return [
+                { tag: "black, classic dark", theme: "classic", dark: true, color: "#000000" },
+                { tag: "not a colour, playful dark", theme: "playful", dark: true, color: "not a colour" },
+                { tag: "white, playful light", theme: "playful", dark: false, color: "#FFFFFF" },
+                { tag: "blue, classic light", theme: "classic", dark: false, color: "#3366FF" },
+            ]
+        }
+        function test_collectionDotsShowInEveryLook(data) {
+            fixture.setTheme(data.theme)
+            fixture.setDark(data.dark)
+            const view = open(1)
+            fixture.addCollection(view.model, "Dotted", data.color)
+            tryCompare(find(view, "collections"), "count", 1)
+            const dot = find(find(view, "collection:Dotted"), "dot")
+            verify(dot.visible)
+            waitForRendering(view)
+            const seen = mostContrast(view, dot, QB.side)
+            verify(seen >= 3, data.color + " on " + QB.side + ": " + seen.toFixed(2) + ":1")
         }
 
         function test_rowsShowTheirCountsAndSelect() {

@@ -2,12 +2,18 @@
 // stores or refuses, and collection editors over a store of their own.
 #include "../../../store/StoreTestSupport.h"
 
+#include "AppSettings.h"
+#include "Appearance.h"
 #include "CollectionEditorModel.h"
 #include "EditItemSheetModel.h"
 #include "ModelContext.h"
+#include "OCRResultSheetModel.h"
 #include "SmartCollection.h"
 
+#include <QDir>
+#include <QImage>
 #include <QObject>
+#include <QUrl>
 #include <QQmlEngine>
 
 #include <vector>
@@ -37,6 +43,26 @@ public:
         });
         sheet->load(stored, type);
         return sheet;
+    }
+
+    // A picture file all of `fill`, `width` by `height`.
+    Q_INVOKABLE QUrl pictureFile(const QColor &fill, int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(fill);
+        const QString path = QDir::homePath() + QStringLiteral("/picture-%1x%2.png").arg(width).arg(height);
+        image.save(path, "PNG");
+        return QUrl::fromLocalFile(path);
+    }
+
+    // An image-text sheet still recognising its picture.
+    Q_INVOKABLE OCRResultSheetModel *newImageTextSheet() { return new OCRResultSheetModel(this); }
+
+    // "classic" or "playful", light or dark.
+    Q_INVOKABLE void setLook(const QString &theme, bool dark)
+    {
+        AppSettings::shared().setAppThemeID(theme);
+        Appearance::setApplicationAppearance(dark ? Appearance::Choice::dark : Appearance::Choice::light);
     }
 
     // An editor over a fresh store of three clips (two tagged "Work"); it

@@ -16,6 +16,14 @@ Item {
         id: viewComponent
         AddTagPopover {}
     }
+    // The detail pane it opens over.
+    Component {
+        id: paneComponent
+        Rectangle {
+            anchors.fill: parent
+            color: QB.content
+        }
+    }
 
     SignalSpy {
         id: addedSpy
@@ -51,6 +59,22 @@ Item {
             view.focusName()
             waitForRendering(view)
             return view
+        }
+
+        // Over the detail pane, the popover's edge is seen.
+        function test_itsEdgeStandsApartFromThePane() {
+            createTemporaryObject(paneComponent, top)
+            const view = open([])
+            view.x = 20
+            view.y = 20
+            waitForRendering(top)
+            const image = grabImage(top)
+            const y = view.y + view.height / 2
+            const pane = image.pixel(10, y)
+            let edge = 1
+            for (let x = view.x; x < view.x + 3; ++x)
+                edge = Math.max(edge, QB.contrast(image.pixel(x, y), pane))
+            verify(edge >= 1.3, "edge " + edge.toFixed(2) + ":1 against " + pane)
         }
 
         function type(text) {
