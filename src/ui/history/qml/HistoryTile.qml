@@ -31,28 +31,23 @@ Item {
         border.color: Qt.rgba(0, 0, 0, 0.1)
     }
 
+    // Rounded like the swatch, the picture inside the corners.
     Rectangle {
         objectName: "thumbnail"
         anchors.fill: parent
         visible: root.tileStyle === "thumbnail"
-        radius: 5
+        radius: root.radius
         color: QB.field
-        clip: true
 
-        Image {
+        RoundedThumbnail {
+            objectName: "thumbnailPicture"
             anchors.fill: parent
             source: root.tileStyle === "thumbnail" ? root.thumbnail : ""
-            sourceSize.width: 96
-            sourceSize.height: 96
-            fillMode: Image.PreserveAspectCrop
-            // The provider only hands over a thumbnail made beforehand, off
-            // the main thread: no reader thread (Qt 6.4's can hang at exit).
-            asynchronous: false
-            cache: false
+            radius: root.radius
         }
         Rectangle {
             anchors.fill: parent
-            radius: 5
+            radius: root.radius
             color: "transparent"
             border.width: 1
             border.color: Qt.rgba(0, 0, 0, 0.1)

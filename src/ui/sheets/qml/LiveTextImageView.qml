@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Shapes
 import Quillbox.Design
 import Quillbox.Sheets
 
@@ -13,6 +14,9 @@ Item {
 
     required property LiveTextViewModel model
     required property url source
+    // The picture's corners are rounded over `backdrop`, the colour it stands on.
+    property color backdrop: QB.content
+    property real cornerRadius: QB.playful ? 15 : 9
 
     // Where the picture is drawn, for the overlay to follow.
     readonly property rect pictureRect: Qt.rect((picture.width - picture.paintedWidth) / 2,
@@ -43,6 +47,55 @@ Item {
         cache: false
         smooth: true
         mipmap: true
+    }
+
+    // Rounds the picture's corners: what lies outside them takes the backdrop.
+    Shape {
+        id: corners
+        objectName: "pictureCorners"
+        readonly property real r: Math.min(root.cornerRadius, width / 2, height / 2)
+        x: root.pictureRect.x
+        y: root.pictureRect.y
+        width: root.pictureRect.width
+        height: root.pictureRect.height
+        visible: picture.status === Image.Ready
+
+        ShapePath {
+            fillColor: root.backdrop
+            strokeWidth: -1
+            startX: 0
+            startY: 0
+            PathLine { x: corners.r; y: 0 }
+            PathArc { x: 0; y: corners.r; radiusX: corners.r; radiusY: corners.r; direction: PathArc.Counterclockwise }
+            PathLine { x: 0; y: 0 }
+        }
+        ShapePath {
+            fillColor: root.backdrop
+            strokeWidth: -1
+            startX: corners.width
+            startY: 0
+            PathLine { x: corners.width; y: corners.r }
+            PathArc { x: corners.width - corners.r; y: 0; radiusX: corners.r; radiusY: corners.r; direction: PathArc.Counterclockwise }
+            PathLine { x: corners.width; y: 0 }
+        }
+        ShapePath {
+            fillColor: root.backdrop
+            strokeWidth: -1
+            startX: corners.width
+            startY: corners.height
+            PathLine { x: corners.width - corners.r; y: corners.height }
+            PathArc { x: corners.width; y: corners.height - corners.r; radiusX: corners.r; radiusY: corners.r; direction: PathArc.Counterclockwise }
+            PathLine { x: corners.width; y: corners.height }
+        }
+        ShapePath {
+            fillColor: root.backdrop
+            strokeWidth: -1
+            startX: 0
+            startY: corners.height
+            PathLine { x: 0; y: corners.height - corners.r }
+            PathArc { x: corners.r; y: corners.height; radiusX: corners.r; radiusY: corners.r; direction: PathArc.Counterclockwise }
+            PathLine { x: 0; y: corners.height }
+        }
     }
 
     Item {

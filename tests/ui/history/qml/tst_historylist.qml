@@ -316,5 +316,23 @@ Item {
                         ++drawn
             verify(drawn > 20, data.detector + ": " + drawn + " pixels of the symbol")
         }
+
+        // An image's thumbnail keeps inside the tile's rounded corners.
+        function test_aThumbnailHasRoundedCorners() {
+            const model = fixture.window(1)
+            fixture.addImage(model, "", "#FF0000")
+            const view = createTemporaryObject(windowComponent, top, { model: model })
+            tryCompare(model.history, "isLoading", false)
+            const tile = find(row(view, 0), "tile")
+            tryCompare(tile, "tileStyle", "thumbnail")
+            const at = tile.mapToItem(view, 0, 0)
+            const red = (pixel) => pixel.r > 0.9 && pixel.g < 0.1 && pixel.b < 0.1
+            // Drawn once the thumbnail is made.
+            tryVerify(() => red(grabImage(view).pixel(Math.floor(at.x + tile.width / 2), Math.floor(at.y + tile.height / 2))))
+            const image = grabImage(view)
+            const corners = [[1, 1], [tile.width - 2, 1], [1, tile.height - 2], [tile.width - 2, tile.height - 2]]
+            for (const [x, y] of corners)
+                verify(!red(image.pixel(Math.floor(at.x + x), Math.floor(at.y + y))), "the picture shows at " + x + ", " + y)
+        }
     }
 }
