@@ -293,8 +293,10 @@ bool ContentDetector::looksLikePassword(QStringView t)
             return false;
     }
 
-    // A dotted identifier needs all three of lower, upper and digit.
-    if (t.contains(u'.')) {
+    // An identifier joined by dots, hyphens or underscores (a host name, a
+    // file or branch name, a terminal's line) needs all three of lower, upper
+    // and digit: its separators alone are not the symbol of a password.
+    if (t.contains(u'.') || t.contains(u'-') || t.contains(u'_')) {
         bool identifierOnly = true;
         forEachCharacter(t, *bounds, [&](QStringView c) {
             if (!(isLetter(c) || isNumber(c) || c == u"." || c == u"-" || c == u"_"))

@@ -127,6 +127,13 @@ private Q_SLOTS:
         QTest::newRow("pw digit inside") << "password" << "Pass1word" << looks;
         QTest::newRow("pw dotted lower only") << "password" << "my.config.v2" << kNone;
         QTest::newRow("pw dotted mixed") << "password" << "my.Config.v2" << looks;
+        QTest::newRow("pw terminal line") << "password" << "terminal-line-42" << kNone;
+        QTest::newRow("pw hyphenated branch") << "password" << "fix-issue-50-v2" << kNone;
+        QTest::newRow("pw snake case inner digit") << "password" << "build_v2_output" << kNone;
+        QTest::newRow("pw mixed separators lower") << "password" << "log.2024-12_13.txt" << kNone;
+        QTest::newRow("pw hyphenated mixed") << "password" << "xK9-mP2-vLq" << looks;
+        QTest::newRow("pw underscored mixed") << "password" << "Tr0ub_4dor_x" << looks;
+        QTest::newRow("pw hyphen and other symbol") << "password" << "xk9-mp2!vlq" << looks;
         QTest::newRow("pw low entropy") << "password" << "aaaaaaaaA1!" << kNone;
 
         // API keys: the earliest matching row names the key
