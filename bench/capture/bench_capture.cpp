@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchHistory.h"
-#include "SelectionOwner.h"
+#include "XClipboardOwner.h"
 
 #include "ClipboardMonitor.h"
 #include "Fakes.h"
@@ -215,7 +215,7 @@ void BM_CopyToStoredOverX(benchmark::State &state)
     }
     ModelContainer &container = history(state.range(0));
     Services services(false);  // the real clipboard
-    SelectionOwner owner;
+    XClipboardOwner owner;
     if (!owner.ok()) {
         state.SkipWithError("no X connection for the copying client");
         return;
@@ -229,7 +229,7 @@ void BM_CopyToStoredOverX(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        owner.copy(QByteArray("Copied words ") + QByteArray::number(1000000 + ++serial));  // 20 bytes
+        owner.copyText(QByteArray("Copied words ") + QByteArray::number(1000000 + ++serial));  // 20 bytes
         if (!waitForCapture(monitor, 5000)) {
             state.SkipWithError("a copy was not stored");
             break;

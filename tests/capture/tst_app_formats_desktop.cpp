@@ -3,17 +3,15 @@
 #include "Desktop.h"
 #include "TestSupport.h"
 #include "Text.h"
+#include "XClipboardOwner.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include <xcb/xcb.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -42,98 +40,6 @@ const QByteArray kWriterRtf =
 const QByteArray kChromiumHtml =
     "<meta charset='utf-8'><p style=\"color: rgb(0, 0, 0);\">Release <b>notes</b> for "
     "<a href=\"http://127.0.0.1:8080/v2\">version 2</a> — caf\xc3\xa9</p>";
-
-// An X client that owns the clipboard as a GTK program does: every target
-// served under its own name with its own bytes (a Qt owner serves one text
-// for all its text targets).
-class TargetOwner
-{
-public:
-    explicit TargetOwner(const QList<QPair<QByteArray, QByteArray>> &targets)
-    {
-        int screen = 0;
-        m_c = xcb_connect(nullptr, &screen);
-        xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
-        m_window = xcb_generate_id(m_c);
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, s->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          s->root_visual, 0, nullptr);
-        m_targetsAtom = intern("TARGETS");
-        for (const auto &[name, bytes] : targets)
-            m_targets.append({intern(name), bytes});
-        const xcb_atom_t clipboard = intern("CLIPBOARD");
-        xcb_set_selection_owner(m_c, m_window, clipboard, XCB_CURRENT_TIME);
-        auto *owner = xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, clipboard), nullptr);
-        m_owns = owner && owner->owner == m_window;
-        std::free(owner);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~TargetOwner()
-    {
-        m_stop = true;
-        m_thread.join();
-        xcb_disconnect(m_c);
-    }
-    bool owns() const { return m_owns; }
-
-private:
-    xcb_atom_t intern(const QByteArray &name)
-    {
-        auto *r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(name.size()), name.constData()), nullptr);
-        const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return atom;
-    }
-
-    void serve()
-    {
-        while (!m_stop) {
-            xcb_generic_event_t *e = xcb_poll_for_event(m_c);
-            if (!e) {
-                if (xcb_connection_has_error(m_c))
-                    return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
-                auto *r = reinterpret_cast<xcb_selection_request_event_t *>(e);
-                xcb_atom_t property = XCB_ATOM_NONE;
-                if (r->target == m_targetsAtom) {
-                    QList<xcb_atom_t> offered{m_targetsAtom};
-                    for (const auto &[atom, bytes] : std::as_const(m_targets))
-                        offered.append(atom);
-                    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, r->property, XCB_ATOM_ATOM, 32,
-                                        uint32_t(offered.size()), offered.constData());
-                    property = r->property;
-                }
-                for (const auto &[atom, bytes] : std::as_const(m_targets)) {
-                    if (atom == r->target) {
-                        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, r->property, atom, 8,
-                                            uint32_t(bytes.size()), bytes.constData());
-                        property = r->property;
-                    }
-                }
-                xcb_selection_notify_event_t n{};
-                n.response_type = XCB_SELECTION_NOTIFY;
-                n.time = r->time;
-                n.requestor = r->requestor;
-                n.selection = r->selection;
-                n.target = r->target;
-                n.property = property;
-                xcb_send_event(m_c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&n));
-                xcb_flush(m_c);
-            }
-            std::free(e);
-        }
-    }
-
-    xcb_connection_t *m_c = nullptr;
-    xcb_window_t m_window = XCB_NONE;
-    xcb_atom_t m_targetsAtom = XCB_ATOM_NONE;
-    QList<QPair<xcb_atom_t, QByteArray>> m_targets;
-    bool m_owns = false;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 // Python as Mousepad holds it, and as its text/plain types send it (CR LF).
 using XTargets = QList<QPair<QByteArray, QByteArray>>;  // X target name, bytes
@@ -399,8 +305,8 @@ private Q_SLOTS:
     {
         QFETCH(XTargets, targets);
         QFETCH(QByteArray, expected);
-        TargetOwner editor(targets);
-        QVERIFY(editor.owns());
+        XClipboardOwner editor;
+        QVERIFY(editor.copy(targets));
         QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));
         const ClipboardItemPtr clip = m_monitor->persistenceService().fetchAllItems().first();
         QCOMPARE(clip->type(), QStringLiteral("plainText"));

@@ -7,6 +7,7 @@
 #include "Notifier.h"
 #include "Pasteboard.h"
 #include "Workspace.h"
+#include "XClipboardOwner.h"
 #include "linux/DesktopEntries.h"
 
 #include <QCoreApplication>
@@ -24,9 +25,6 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -46,137 +44,66 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// An X client that takes the clipboard and never answers a request for it.
-class SilentOwner
-{
-public:
-    SilentOwner()
-    {
-        int screen = 0;
-        m_c = xcb_connect(nullptr, &screen);
-        xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
-        const xcb_window_t w = xcb_generate_id(m_c);
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, s->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          s->root_visual, 0, nullptr);
-        auto *r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, 9, "CLIPBOARD"), nullptr);
-        xcb_set_selection_owner(m_c, w, r->atom, XCB_CURRENT_TIME);
-        std::free(r);
-        xcb_flush(m_c);
-    }
-    ~SilentOwner() { xcb_disconnect(m_c); }
-
-private:
-    xcb_connection_t *m_c = nullptr;
-};
-
 // An X client that takes the clipboard and, asked for `target`, answers
 // with an incremental transfer that goes on and on: `total` bytes in chunks
 // of 256 KiB, announced as 100 MB.
 class StreamingOwner
 {
 public:
-    StreamingOwner(const QByteArray &target, qint64 total) : m_total(total)
+    StreamingOwner(const QByteArray &target, qint64 total)
+        : m_total(total), m_owner([this](XClipboardOwner &owner, const xcb_generic_event_t &e) { return serve(owner, e); })
     {
-        int screen = 0;
-        m_c = xcb_connect(nullptr, &screen);
-        xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
-        m_window = xcb_generate_id(m_c);
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, s->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          s->root_visual, 0, nullptr);
-        m_clipboard = intern("CLIPBOARD");
-        m_targets = intern("TARGETS");
-        m_incr = intern("INCR");
-        m_target = intern(target);
-        xcb_set_selection_owner(m_c, m_window, m_clipboard, XCB_CURRENT_TIME);
-        xcb_flush(m_c);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~StreamingOwner()
-    {
-        m_stop = true;
-        m_thread.join();
-        xcb_disconnect(m_c);
+        m_incr = m_owner.atom("INCR");
+        m_target = m_owner.atom(target);
+        m_owner.copy({{target, {}}});
     }
     // Bytes handed to the reader so far.
     qint64 served() const { return m_served; }
 
 private:
-    xcb_atom_t intern(const QByteArray &name)
+    // Requests for `target` and the reader's deletions; TARGETS is the owner's.
+    bool serve(XClipboardOwner &owner, const xcb_generic_event_t &e)
     {
-        auto *r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(name.size()), name.constData()), nullptr);
-        const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return atom;
-    }
-
-    void notify(const xcb_selection_request_event_t *r, xcb_atom_t property)
-    {
-        xcb_selection_notify_event_t n{};
-        n.response_type = XCB_SELECTION_NOTIFY;
-        n.time = r->time;
-        n.requestor = r->requestor;
-        n.selection = r->selection;
-        n.target = r->target;
-        n.property = property;
-        xcb_send_event(m_c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&n));
-    }
-
-    void serve()
-    {
-        const QByteArray chunk(256 * 1024, 'x');
-        xcb_window_t requestor = XCB_NONE;
-        xcb_atom_t property = XCB_ATOM_NONE;
-        qint64 sent = 0;
-        while (!m_stop) {
-            xcb_generic_event_t *e = xcb_poll_for_event(m_c);
-            if (!e) {
-                if (xcb_connection_has_error(m_c))
-                    return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            const int type = e->response_type & 0x7f;
-            if (type == XCB_SELECTION_REQUEST) {
-                auto *r = reinterpret_cast<xcb_selection_request_event_t *>(e);
-                if (r->target == m_targets) {
-                    const xcb_atom_t offered[] = {m_targets, m_target};
-                    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, r->requestor, r->property, XCB_ATOM_ATOM, 32, 2,
-                                        offered);
-                    notify(r, r->property);
-                } else if (r->target == m_target) {
-                    requestor = r->requestor;
-                    property = r->property;
-                    sent = 0;
-                    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-                    xcb_change_window_attributes(m_c, requestor, XCB_CW_EVENT_MASK, &mask);
-                    const uint32_t announced = 100000000;
-                    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, requestor, property, m_incr, 32, 1, &announced);
-                    notify(r, property);
-                } else {
-                    notify(r, XCB_ATOM_NONE);
-                }
-            } else if (type == XCB_PROPERTY_NOTIFY) {
-                auto *p = reinterpret_cast<xcb_property_notify_event_t *>(e);
-                if (p->window == requestor && p->atom == property && p->state == XCB_PROPERTY_DELETE) {
-                    const qint64 n = qMin<qint64>(chunk.size(), m_total - sent);
-                    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, requestor, property, m_target, 8, uint32_t(n),
-                                        chunk.constData());
-                    sent += n;
-                    m_served = sent;
-                }
-            }
-            std::free(e);
-            xcb_flush(m_c);
+        xcb_connection_t *c = owner.connection();
+        const int type = e.response_type & 0x7f;
+        if (type == XCB_SELECTION_REQUEST) {
+            const auto &r = reinterpret_cast<const xcb_selection_request_event_t &>(e);
+            if (r.target != m_target)
+                return false;
+            m_requestor = r.requestor;
+            m_property = r.property;
+            m_sent = 0;
+            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(c, m_requestor, XCB_CW_EVENT_MASK, &mask);
+            const uint32_t announced = 100000000;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_requestor, m_property, m_incr, 32, 1, &announced);
+            owner.notify(r, m_property);
+            return true;
         }
+        if (type == XCB_PROPERTY_NOTIFY) {
+            const auto &p = reinterpret_cast<const xcb_property_notify_event_t &>(e);
+            if (p.window != m_requestor || p.atom != m_property || p.state != XCB_PROPERTY_DELETE)
+                return false;
+            const qint64 n = qMin<qint64>(m_chunk.size(), m_total - m_sent);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_requestor, m_property, m_target, 8, uint32_t(n),
+                                m_chunk.constData());
+            xcb_flush(c);
+            m_sent += n;
+            m_served = m_sent;
+            return true;
+        }
+        return false;
     }
 
-    xcb_connection_t *m_c = nullptr;
-    xcb_window_t m_window = XCB_NONE;
-    xcb_atom_t m_clipboard, m_targets, m_incr, m_target;
+    const QByteArray m_chunk = QByteArray(256 * 1024, 'x');
     qint64 m_total;
-    std::atomic<bool> m_stop{false};
+    std::atomic<xcb_atom_t> m_incr{XCB_ATOM_NONE}, m_target{XCB_ATOM_NONE};
+    // Serving thread only.
+    xcb_window_t m_requestor = XCB_NONE;
+    xcb_atom_t m_property = XCB_ATOM_NONE;
+    qint64 m_sent = 0;
     std::atomic<qint64> m_served{0};
-    std::thread m_thread;
+    XClipboardOwner m_owner;  // last: its thread goes first
 };
 
 } // namespace
@@ -247,7 +174,9 @@ private Q_SLOTS:
         QTimer timer;
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(50);
-        SilentOwner silent;
+        XClipboardOwner silent;
+        silent.setSilent(true);
+        QVERIFY(silent.copyText("never sent"));
         QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > before && pb.types().isEmpty(); }, 20000));
         QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
         QVERIFY(!pb.data(PasteboardType::utf8String));
