@@ -28,6 +28,7 @@ void TargetAppTracker::setupObservers()
     connect(&Workspace::shared(), &Workspace::frontmostApplicationChanged, this,
             &TargetAppTracker::applicationActivated);
     connect(&Workspace::shared(), &Workspace::windowClassChanged, this, &TargetAppTracker::windowClassChanged);
+    connect(&Workspace::shared(), &Workspace::windowClosed, this, &TargetAppTracker::windowClosed);
 }
 
 bool TargetAppTracker::isOwn(const RunningApp &app) const
@@ -53,6 +54,21 @@ void TargetAppTracker::windowClassChanged(quint32 window)
     const std::optional<RunningApp> app = Workspace::shared().applicationForWindow(window);
     if (app && !isOwn(*app))
         setTarget(*app);
+}
+
+// The target's window closed: the window in front of the rest takes its
+// place; with none left there is no target.
+void TargetAppTracker::windowClosed(quint32 window)
+{
+    if (window == 0 || window != m_targetWindow)
+        return;
+    for (const RunningApp &app : Workspace::shared().windowsFrontToBack()) {
+        if (app.regular && !isOwn(app) && app.window != window) {
+            setTarget(app);
+            return;
+        }
+    }
+    clearTarget();
 }
 
 void TargetAppTracker::updateTargetApp()
@@ -87,6 +103,18 @@ void TargetAppTracker::setTarget(const RunningApp &app)
     m_targetAppName = name;
     m_targetAppBundleID = id;
     m_targetWindow = app.window;
+    Q_EMIT targetChanged();
+}
+
+void TargetAppTracker::clearTarget()
+{
+    m_target.reset();
+    Workspace::shared().watchWindow(0);
+    if (m_targetAppName.isNull() && m_targetAppBundleID.isNull() && m_targetWindow == 0)
+        return;
+    m_targetAppName = QString();
+    m_targetAppBundleID = QString();
+    m_targetWindow = 0;
     Q_EMIT targetChanged();
 }
 

@@ -43,8 +43,10 @@ private:
     void setupObservers();
     void applicationActivated();
     void windowClassChanged(quint32 window);
+    void windowClosed(quint32 window);
     bool isOwn(const RunningApp &app) const;
     void setTarget(const RunningApp &app);
+    void clearTarget();
 
     QString m_targetAppName;
     QString m_targetAppBundleID;

@@ -72,8 +72,11 @@ public:
     // The window holding the keyboard focus as the X server has it now (it can
     // be ahead of the focus events still queued); 0 when unknown.
     virtual quint32 focusedWindow() const { return 0; }
-    // Reports windowClassChanged() for this window from now on (one window
-    // at a time; 0 stops).
+    // The applications of the managed windows, one entry per window, from
+    // the one in front to the one at the back.
+    virtual QList<RunningApp> windowsFrontToBack() const { return runningApplications(); }
+    // Reports windowClassChanged() and windowClosed() for this window from
+    // now on (one window at a time; 0 stops).
     virtual void watchWindow(quint32 window) { Q_UNUSED(window); }
 
 Q_SIGNALS:
@@ -82,4 +85,7 @@ Q_SIGNALS:
     // The watched window set another WM_CLASS (applications that rename
     // themselves after start-up).
     void windowClassChanged(quint32 window);
+    // The watched window closed (or was withdrawn): the window manager lists
+    // it no more.
+    void windowClosed(quint32 window);
 };

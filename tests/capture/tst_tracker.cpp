@@ -74,6 +74,39 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
     }
 
+    // The target's window closes: the window in front of the rest takes its
+    // place (our own and panels passed over); with none left there is none.
+    void aClosedTargetGivesWayToTheWindowInFront()
+    {
+        FakeWorkspace workspace;
+        ScopedService<Workspace> ws(&workspace);
+        TargetAppTracker tracker(QStringLiteral("quillbox"), kOwnPid);
+        workspace.setFront(app("org.keepassxc.KeePassXC", "KeePassXC", 1));
+        QCOMPARE(tracker.targetAppName(), QStringLiteral("KeePassXC"));
+        QSignalSpy spy(&tracker, &TargetAppTracker::targetChanged);
+
+        // Front to back.
+        workspace.running = {app("quillbox", "Quillbox", kOwnPid), app("panel", "Panel", 3, false),
+                             app("chromium", "Chromium", 2), app("org.example.Editor", "Editor", 4)};
+        Q_EMIT workspace.windowClosed(20);  // not the target's
+        QCOMPARE(tracker.targetAppName(), QStringLiteral("KeePassXC"));
+        QCOMPARE(spy.count(), 0);
+        Q_EMIT workspace.windowClosed(10);
+        QCOMPARE(tracker.targetAppName(), QStringLiteral("Chromium"));
+        QCOMPARE(tracker.targetWindow(), quint32(20));
+        QCOMPARE(workspace.watched, quint32(20));
+        QCOMPARE(spy.count(), 1);
+
+        workspace.running = {app("quillbox", "Quillbox", kOwnPid)};
+        Q_EMIT workspace.windowClosed(20);
+        QVERIFY(tracker.targetAppName().isNull());
+        QVERIFY(tracker.targetAppBundleID().isNull());
+        QCOMPARE(tracker.targetWindow(), quint32(0));
+        QVERIFY(!tracker.target());
+        QVERIFY(!tracker.activateTarget());
+        QCOMPARE(spy.count(), 2);
+    }
+
     void followsOtherApplications()
     {
         FakeWorkspace workspace;

@@ -36,17 +36,17 @@ public:
         m_root = it.data->root;
         const char *names[] = {"_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST", "_NET_WM_PID", "_NET_WM_ICON",
                                "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
-                               "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"};
+                               "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_CLIENT_LIST_STACKING"};
         xcb_intern_atom_cookie_t cookies[std::size(names)];
         for (size_t i = 0; i < std::size(names); ++i)
             cookies[i] = xcb_intern_atom(m_c, 0, uint16_t(strlen(names[i])), names[i]);
         xcb_atom_t *targets[] = {&m_activeWindow, &m_clientList, &m_pid, &m_icon, &m_type, &m_typeNormal,
-                                 &m_typeDialog, &m_state, &m_skipTaskbar};
+                                 &m_typeDialog, &m_state, &m_skipTaskbar, &m_stacking};
         for (size_t i = 0; i < std::size(names); ++i) {
             std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> r(xcb_intern_atom_reply(m_c, cookies[i], nullptr));
             *targets[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         }
-        // Follow the active window.
+        // Follow the active window and the list of windows.
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(m_c);
@@ -88,6 +88,18 @@ public:
             seen.insert(key);
             out.append(*app);
         }
+        return out;
+    }
+
+    QList<RunningApp> windowsFrontToBack() const override
+    {
+        QList<RunningApp> out;
+        if (!ok())
+            return out;
+        const QList<quint32> stacking = cardinals(m_root, m_stacking, XCB_ATOM_WINDOW);  // bottom first
+        for (auto it = stacking.crbegin(); it != stacking.crend(); ++it)
+            if (std::optional<RunningApp> app = appForWindow(*it))
+                out.append(*app);
         return out;
     }
 
@@ -191,11 +203,14 @@ private:
         m_drainScheduled = false;
         bool activeChanged = false;
         bool classChanged = false;
+        bool listChanged = false;
         while (xcb_generic_event_t *e = xcb_poll_for_event(m_c)) {
             if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
                 auto *p = reinterpret_cast<xcb_property_notify_event_t *>(e);
                 if (p->window == m_root && p->atom == m_activeWindow)
                     activeChanged = true;
+                else if (p->window == m_root && p->atom == m_clientList)
+                    listChanged = true;
                 else if (m_watched && p->window == m_watched && p->atom == XCB_ATOM_WM_CLASS)
                     classChanged = true;
             }
@@ -205,6 +220,9 @@ private:
             m_notifier->setEnabled(false);
         if (classChanged)
             Q_EMIT windowClassChanged(m_watched);
+        if (listChanged && m_watched && m_watched != m_root
+            && !cardinals(m_root, m_clientList, XCB_ATOM_WINDOW).contains(m_watched))
+            Q_EMIT windowClosed(m_watched);
         if (activeChanged)
             Q_EMIT frontmostApplicationChanged();
     }
@@ -328,7 +346,8 @@ private:
     xcb_window_t m_root = XCB_NONE;
     xcb_atom_t m_activeWindow = XCB_ATOM_NONE, m_clientList = XCB_ATOM_NONE, m_pid = XCB_ATOM_NONE,
                m_icon = XCB_ATOM_NONE, m_type = XCB_ATOM_NONE, m_typeNormal = XCB_ATOM_NONE,
-               m_typeDialog = XCB_ATOM_NONE, m_state = XCB_ATOM_NONE, m_skipTaskbar = XCB_ATOM_NONE;
+               m_typeDialog = XCB_ATOM_NONE, m_state = XCB_ATOM_NONE, m_skipTaskbar = XCB_ATOM_NONE,
+               m_stacking = XCB_ATOM_NONE;
     xcb_window_t m_watched = XCB_NONE;
     QSocketNotifier *m_notifier = nullptr;
     bool m_ok = false;

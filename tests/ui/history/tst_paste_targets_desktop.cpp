@@ -61,6 +61,16 @@ class TestPasteTargetsDesktop : public HistoryDesktopTest
         });
     }
 
+    // What the window's paste button says (its widest layout names the target).
+    QStringList pasteTitles() const
+    {
+        QStringList titles;
+        if (QQuickItem *bar = findItem(root(), QStringLiteral("actionBar")))
+            for (QQuickItem *button : bar->findChildren<QQuickItem *>(QStringLiteral("pasteButton")))
+                titles.append(button->property("text").toString());
+        return titles;
+    }
+
     static bool activateWindowNamed(const QString &title)
     {
         return desktop::waitUntil([&] {
@@ -189,17 +199,47 @@ private Q_SLOTS:
                  0);
 
         QVERIFY(openAndFind(QStringLiteral("slanted")));
-        // What the window's paste button says (its widest layout names the target).
-        const auto pasteTitles = [&] {
-            QStringList titles;
-            if (QQuickItem *bar = findItem(root(), QStringLiteral("actionBar")))
-                for (QQuickItem *button : bar->findChildren<QQuickItem *>(QStringLiteral("pasteButton")))
-                    titles.append(button->property("text").toString());
-            return titles;
-        };
         QTRY_VERIFY2_WITH_TIMEOUT(pasteTitles().contains(QStringLiteral("Paste to LibreOffice W…")),
                                   qPrintable(pasteTitles().join(u'|')), 5000);
         QCOMPARE(TargetAppTracker::shared().targetAppName(), QStringLiteral("LibreOffice Writer"));
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+
+    // The application the window was opened over closes: the paste button
+    // names the window in front of the rest, and with none left it reads
+    // "Paste".
+    void theTargetFollowsItsWindowClosing()
+    {
+        QVERIFY(copyElsewhere({{"text/plain", "pasted after closing"}}));
+        desktop::Fixture browser({"Browser Behind", "qbbrowser", {}});
+        auto vault = std::make_unique<desktop::Fixture>(desktop::Fixture::Options{"Vault", "qbvault", {}});
+        QVERIFY(browser.started() && vault->started());
+        QVERIFY(desktop::waitUntil([&] { return browser.activate(); }));
+        QVERIFY(desktop::waitUntil([&] { return vault->activate(); }));
+        QTRY_VERIFY(!panel()->isVisible());
+        QTRY_COMPARE(TargetAppTracker::shared().targetAppName(), QStringLiteral("qbvault"));
+
+        QVERIFY(openAndFind(QStringLiteral("pasted after")));
+        QTRY_VERIFY2(pasteTitles().contains(QStringLiteral("Paste to qbvault")), qPrintable(pasteTitles().join(u'|')));
+        vault->send("quit");
+        QVERIFY(vault->waitForExit(4000));
+        vault.reset();
+        QTRY_VERIFY2(pasteTitles().contains(QStringLiteral("Paste to qbbrowser")), qPrintable(pasteTitles().join(u'|')));
+        QVERIFY(panel()->isVisible() && panel()->isActive());
+
+        // Return pastes into it.
+        desktop::xdotool({"key", "Return"});
+        QTRY_VERIFY(!panel()->isVisible());
+        QVERIFY2(browser.waitForText(QStringLiteral("pasted after closing")), qPrintable(browser.text()));
+
+        // With no other window left there is nothing to name.
+        QVERIFY(openAndFind(QStringLiteral("pasted after")));
+        browser.send("quit");
+        QVERIFY(browser.waitForExit(4000));
+        QTRY_VERIFY2(!pasteTitles().isEmpty() && !pasteTitles().join(u'|').contains(QStringLiteral("Paste to")),
+                     qPrintable(pasteTitles().join(u'|')));
+        QVERIFY(TargetAppTracker::shared().targetAppName().isNull());
         desktop::xdotool({"key", "Escape"});
         QTRY_VERIFY(!panel()->isVisible());
     }
