@@ -1,6 +1,7 @@
 #include "Diagnostics.h"
 #include "Pasteboard.h"
 #include "XClipboardManager.h"
+#include "XConnection.h"
 #include "XSelectionReader.h"
 
 #include <QClipboard>
@@ -91,9 +92,10 @@ public:
         if (!cb)
             return false;
         // The X server refuses the selection to a request stamped earlier than
-        // the last owner's; Qt stamps with the time of the last event it
-        // handled, so when another program took the clipboard a moment ago,
-        // let Qt see that news and try again.
+        // the last change of owner; Qt stamps with the time of the last event
+        // it handled, so when another program took the clipboard (or emptied
+        // it) a moment ago, let Qt see that news and try again. Qt takes its
+        // own request for done: the server is asked who owns it.
         bool taken = false;
         for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
             if (attempt > 0)
@@ -107,10 +109,12 @@ public:
             m_ownData = md;
             // Offscreen and similar platforms keep the data in process without
             // claiming ownership; what was set is what the clipboard holds then.
-            taken = cb->ownsClipboard() || !m_readsX;
+            taken = !m_readsX || (cb->ownsClipboard() && ownedAtServer());
         }
-        if (!taken)
+        if (!taken) {
+            m_ownData = nullptr;
             return false;
+        }
         ++*m_generation;  // a read still under way is out of date now
         ++m_pending;
         publish(entries);
@@ -142,6 +146,17 @@ public:
     }
 
 private:
+    // Whether the server names one of Qt's windows as the clipboard's owner.
+    bool ownedAtServer() const
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!m_manager || !x11 || !x11->connection() || !XConnection::shared())
+            return true;  // nothing to ask: Qt's word stands
+        const xcb_setup_t *setup = xcb_get_setup(x11->connection());
+        const xcb_window_t owner = m_manager->clipboardOwner();
+        return owner != XCB_NONE && (owner & ~setup->resource_id_mask) == setup->resource_id_base;
+    }
+
     void contentsChanged()
     {
         ++m_pending;

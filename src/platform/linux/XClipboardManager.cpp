@@ -88,7 +88,8 @@ void XClipboardManager::start()
     }
     if (m_xfixes)
         xcb_xfixes_select_selection_input(c, m_window, m_clipboard,
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                              | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                               | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     x->flush();
 }
@@ -101,6 +102,7 @@ void XClipboardManager::stop()
     xcb_connection_t *c = x->connection();
     x->removeEventHandler(m_handler);
     m_handler = 0;
+    m_handingOver = XCB_NONE;
     // Given back before the program's own clipboard goes: an owner that
     // quits asks the manager, and nobody would answer any more.
     if (selectionOwner(c, m_manager) == m_window)
@@ -118,6 +120,15 @@ bool XClipboardManager::clipboardHasOwner() const
     return !x || m_clipboard == XCB_NONE || selectionOwner(x->connection(), m_clipboard) != XCB_NONE;
 }
 
+xcb_window_t XClipboardManager::clipboardOwner() const
+{
+    XConnection *x = XConnection::shared();
+    if (!x)
+        return XCB_NONE;
+    const xcb_atom_t clipboard = m_clipboard != XCB_NONE ? m_clipboard : internAtom(x->connection(), "CLIPBOARD");
+    return selectionOwner(x->connection(), clipboard);
+}
+
 void XClipboardManager::handle(const xcb_generic_event_t *event)
 {
     const quint8 type = event->response_type & 0x7f;
@@ -126,6 +137,9 @@ void XClipboardManager::handle(const xcb_generic_event_t *event)
         if (request->owner != m_window || request->selection != m_manager)
             return;
         if (request->target == m_saveTargets) {
+            // Only the clipboard's owner hands it over.
+            if (request->requestor == clipboardOwner())
+                m_handingOver = request->requestor;
             answerSaveTargets(*request, kBusyAttempts);
         } else if (request->target == m_targets && request->property != XCB_NONE) {
             XConnection *x = XConnection::shared();
@@ -142,6 +156,15 @@ void XClipboardManager::handle(const xcb_generic_event_t *event)
         const auto *change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
         if (change->window != m_window || change->selection != m_clipboard)
             return;
+        // An owner that empties the clipboard keeps it empty, unless it asked
+        // for the contents to be kept first: then it is on its way out (GTK
+        // programs such as GIMP empty it themselves as they quit).
+        if (change->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER) {
+            const bool leaving = m_handingOver != XCB_NONE && change->owner == XCB_NONE;
+            m_handingOver = XCB_NONE;
+            if (!leaving)
+                return;
+        }
         // Reported once nobody took the clipboard meanwhile.
         if (!clipboardHasOwner())
             Q_EMIT ownerQuit();

@@ -10,7 +10,8 @@
 // (unless another manager holds it), so that an application quitting while it
 // owns the clipboard first asks for its contents to be saved (SAVE_TARGETS)
 // and waits until they are; and tells when the clipboard lost its owner
-// because that owner's window or connection went away. An owner that gives
+// because that owner's window or connection went away, or because it set no
+// owner right after asking for its contents to be kept. An owner that gives
 // the clipboard up on purpose (sets it to nothing) is not reported.
 // Main thread, on the program's own X connection.
 class XClipboardManager : public QObject
@@ -27,6 +28,9 @@ public:
     bool isStarted() const { return m_window != XCB_NONE; }
     // Whether some client owns the CLIPBOARD selection now.
     bool clipboardHasOwner() const;
+    // The window that owns the CLIPBOARD selection as the server has it now
+    // (none when nobody does or there is no display).
+    xcb_window_t clipboardOwner() const;
 
 Q_SIGNALS:
     void ownerQuit();
@@ -41,6 +45,8 @@ private:
     int m_handler = 0;
     quint8 m_xfixesEvent = 0;
     bool m_xfixes = false;
+    // The owner that asked for its contents to be kept, until the owner changes.
+    xcb_window_t m_handingOver = XCB_NONE;
     xcb_atom_t m_clipboard = XCB_NONE, m_manager = XCB_NONE, m_saveTargets = XCB_NONE, m_targets = XCB_NONE,
                m_managerMessage = XCB_NONE, m_null = XCB_NONE;
 };

@@ -2,6 +2,7 @@
 #include "HistoryDesktopTest.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
+#include "XClipboardOwner.h"
 
 #include "ClipboardItem.h"
 #include "MainWindowViewModel.h"
@@ -9,8 +10,10 @@
 #include "ModelContext.h"
 #include "TargetAppTracker.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -289,6 +292,55 @@ private Q_SLOTS:
             QVERIFY(!desktop::waitUntil([] { return !desktop::xclipGet().isEmpty(); }, 1500));
         // Offered as Quillbox's own write: no clip more.
         QVERIFY(!desktop::waitUntil([&] { return storedCount() != before + int(stored); }, 1500));
+    }
+
+    // GTK programs such as GIMP ask the clipboard manager to keep their copy,
+    // then empty the clipboard themselves and quit: the newest clip is left
+    // on the clipboard all the same. Emptied without asking, it stays empty.
+    void aProgramThatEmptiesTheClipboardAsItQuitsLeavesTheNewestClip_data()
+    {
+        QTest::addColumn<bool>("asksToKeep");
+        QTest::newRow("GIMP: asks to keep, empties, quits") << true;
+        QTest::newRow("empties without asking, quits") << false;
+    }
+    void aProgramThatEmptiesTheClipboardAsItQuitsLeavesTheNewestClip()
+    {
+        QFETCH(bool, asksToKeep);
+        const QColor colour = asksToKeep ? QColor(20, 60, 200) : QColor(30, 160, 40);  // a new clip each row
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(colour);
+        QByteArray png, bmp;
+        QBuffer pngBuffer(&png), bmpBuffer(&bmp);
+        QVERIFY(picture.save(&pngBuffer, "PNG") && picture.save(&bmpBuffer, "BMP"));
+        const int before = storedCount();
+        {
+            // GIMP's targets after Edit > Copy.
+            XClipboardOwner gimp;
+            QVERIFY(gimp.copy({{"TIMESTAMP", QByteArray(4, '\0')},
+                               {"SAVE_TARGETS", {}},
+                               {"image/png", png},
+                               {"image/bmp", bmp},
+                               {"image/x-bmp", bmp},
+                               {"image/x-MS-bmp", bmp}}));
+            QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
+            QCOMPARE(storedClips().first()->type(), QStringLiteral("image"));
+            if (asksToKeep) {
+                gimp.askManagerToKeep();
+                QVERIFY(desktop::waitUntil([&] { return gimp.managerAnswered(); }, 4000));
+            }
+            gimp.empty();
+        }
+        if (asksToKeep) {
+            QVERIFY2(desktop::waitUntil([] { return desktop::xclipGet(QStringLiteral("image/png")).startsWith("\x89PNG"); }),
+                     desktop::xclipGet(QStringLiteral("TARGETS")).constData());
+            const QImage offered = QImage::fromData(desktop::xclipGet(QStringLiteral("image/png")));
+            QCOMPARE(offered.size(), picture.size());
+            QCOMPARE(offered.pixelColor(10, 10), colour);
+        } else {
+            QVERIFY(!desktop::waitUntil([] { return !desktop::xclipGet(QStringLiteral("TARGETS")).isEmpty(); }, 1500));
+        }
+        // Offered as Quillbox's own write: no clip more.
+        QVERIFY(!desktop::waitUntil([&] { return storedCount() != before + 1; }, 1500));
     }
 };
 
