@@ -3,6 +3,7 @@
 #include "ModelContainer.h"
 #include "StoreConnection.h"
 #include "StoreError.h"
+#include "StoreLeafScan.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,6 +247,109 @@ private:
     int m_columns = 0;
 };
 
+// Rows of `table` on leaf pages that its tree no longer reaches (a lost root
+// or inner page): every page of the file that is no other tree's and not free
+// is read, and the rows whose shape is the table's are copied.
+void copyLooseRows(sqlite3 *from, sqlite3 *to, const QString &damagedPath, const QString &table)
+{
+    // Pages still in the log belong in the file before it is read.
+    sqlite3_exec(from, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    StoreLeafScan::File file;
+    if (!file.open(damagedPath))
+        return;
+
+    QStringList names;
+    QList<StoreLeafScan::Affinity> shape;
+    {
+        Statement info = prepare(from, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(info.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(info.get()) == SQLITE_ROW) {
+            const QString column = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 0)));
+            const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)));
+            names.append(column);
+            shape.append(column == u"_pk" && sqlite3_column_int(info.get(), 2) == 1 ? StoreLeafScan::Affinity::RowId
+                                                                                : StoreLeafScan::affinityOf(type));
+        }
+    }
+    if (shape.isEmpty() || shape.first() != StoreLeafScan::Affinity::RowId)
+        return;
+    const QStringList targetColumns = columnsOf(to, table);
+
+    // Pages of every other tree, and free pages, are not this table's.
+    QSet<quint32> skip;
+    file.markTree(1, &skip);
+    {
+        Statement roots = prepare(from, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE rootpage > 0 AND name <> ?"));
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(roots.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(roots.get()) == SQLITE_ROW)
+            file.markTree(quint32(sqlite3_column_int64(roots.get(), 0)), &skip);
+    }
+    file.markFreePages(&skip);
+
+    // One insert for each length of record (older rows may have fewer columns).
+    std::vector<Statement> inserts(size_t(shape.size()) + 1);
+    std::vector<QList<int>> fieldsOf(size_t(shape.size()) + 1);
+    auto insertFor = [&](size_t count) -> sqlite3_stmt * {
+        if (!inserts[count]) {
+            QStringList columns{QStringLiteral("_pk")};
+            QStringList params{QStringLiteral("?")};
+            for (int i = 1; i < int(count); ++i)
+                if (targetColumns.contains(names[i])) {
+                    columns.append(quoted(names[i]));
+                    params.append(QStringLiteral("?"));
+                    fieldsOf[count].append(i);
+                }
+            inserts[count] = prepare(to, QStringLiteral("INSERT OR IGNORE INTO ") + quoted(table) + QStringLiteral(" (")
+                                             + columns.join(u", ") + QStringLiteral(") VALUES (") + params.join(u", ")
+                                             + u')');
+        }
+        return inserts[count].get();
+    };
+    const int encoding = file.textEncoding() == 2 ? SQLITE_UTF16LE : file.textEncoding() == 3 ? SQLITE_UTF16BE : SQLITE_UTF8;
+    int pending = 0;
+    exec(to, "BEGIN IMMEDIATE");
+    try {
+        file.scanLeaves(skip, shape, [&](qint64 rowId, const std::vector<StoreLeafScan::Value> &values) {
+            sqlite3_stmt *insert = insertFor(values.size());
+            sqlite3_reset(insert);
+            sqlite3_bind_int64(insert, 1, rowId);
+            int parameter = 2;
+            for (int field : fieldsOf[values.size()]) {
+                const StoreLeafScan::Value &v = values[size_t(field)];
+                using K = StoreLeafScan::Value::Kind;
+                switch (v.kind) {
+                case K::Null: sqlite3_bind_null(insert, parameter); break;
+                case K::Integer: sqlite3_bind_int64(insert, parameter, v.integer); break;
+                case K::Real: sqlite3_bind_double(insert, parameter, v.real); break;
+                case K::Text:
+                    sqlite3_bind_text64(insert, parameter, v.bytes.constData(), sqlite3_uint64(v.bytes.size()),
+                                        SQLITE_TRANSIENT, quint8(encoding));
+                    break;
+                case K::Blob:
+                    sqlite3_bind_blob64(insert, parameter, v.bytes.constData(), sqlite3_uint64(v.bytes.size()),
+                                        SQLITE_TRANSIENT);
+                    break;
+                }
+                ++parameter;
+            }
+            const int rc = sqlite3_step(insert);
+            if (rc != SQLITE_DONE)
+                throw StoreSql::error(to, rc);
+            if (++pending == kBatchRows) {
+                exec(to, "COMMIT");
+                exec(to, "BEGIN IMMEDIATE");
+                pending = 0;
+            }
+        });
+        exec(to, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(to, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 void removeStore(const QString &path)
 {
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -283,7 +387,10 @@ StoreRecovery::Result StoreRecovery::rebuild(const QString &damaged, const QStri
                 for (const QString &c : columnsOf(to.get(), table))
                     if (c != u"_pk" && present.contains(c))
                         columns.append(c);
-                result.lostRanges += TableCopy(from.get(), to.get(), table, columns).run();
+                const qint64 lost = TableCopy(from.get(), to.get(), table, columns).run();
+                result.lostRanges += lost;
+                if (lost > 0)
+                    copyLooseRows(from.get(), to.get(), damaged, table);
             }
             // Byte fields whose record was lost go too.
             if (tables.size() > 1)

@@ -248,13 +248,22 @@ private Q_SLOTS:
         QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), 3);
     }
 
+    void aDamagedStoreIsRebuiltAndKeepsCapturing_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("clips");
+        // Every save failed with "database disk image is malformed" before.
+        QTest::newRow("zeroed index page") << "ZCLIPBOARDITEM_timestamp" << 40;
+        // The clips' rows are all on the leaves below the lost root.
+        QTest::newRow("zeroed root page of the clips") << "ZCLIPBOARDITEM" << 3000;
+    }
     void aDamagedStoreIsRebuiltAndKeepsCapturing()
     {
+        QFETCH(QString, page);
+        QFETCH(int, clips);
         const QString storeFile = this->storeFile();
-        storeClips(storeFile, 40);
-        // A zeroed index page: every save failed with "database disk image
-        // is malformed" before.
-        QVERIFY(qbtest::zeroStorePage(storeFile, qbtest::rootPage(storeFile, QStringLiteral("ZCLIPBOARDITEM_timestamp"))));
+        storeClips(storeFile, clips);
+        QVERIFY(qbtest::zeroStorePage(storeFile, qbtest::rootPage(storeFile, page)));
 
         Quillbox app(environment());
         QVERIFY2(app.waitForLine(kReady), qPrintable((app.lines() + app.errorLines()).join(u'\n')));
@@ -264,7 +273,8 @@ private Q_SLOTS:
                                         .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(backups.size(), 1);
         QCOMPARE(m_server.received.first().body,
-                 QStringLiteral("The history file was damaged. 40 clips were saved; the damaged file is kept in %1.")
+                 QStringLiteral("The history file was damaged. %1 clips were saved; the damaged file is kept in %2.")
+                     .arg(clips)
                      .arg(QFileInfo(storeFile).path() + QStringLiteral("/Backups/") + backups.first()));
 
         // Copies are kept again.
@@ -273,7 +283,7 @@ private Q_SLOTS:
             SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY);
             return db.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM").getInt();
         };
-        QVERIFY2(desktop::waitUntil([&] { return stored() == 41; }),
+        QVERIFY2(desktop::waitUntil([&] { return stored() == clips + 1; }),
                  qPrintable((app.lines() + app.errorLines()).join(u'\n')));
         int exitCode = -1;
         QVERIFY(app.terminate(&exitCode));
@@ -282,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(qbtest::quickCheckPasses(storeFile));
         auto container = ModelContainer::open(storeFile, ModelContainer::quillboxSchema());
         ModelContext context(*container);
-        QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), 41);
+        QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), clips + 1);
     }
 };
 

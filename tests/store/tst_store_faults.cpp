@@ -101,17 +101,39 @@ private Q_SLOTS:
     void aDamagedStoreIsRebuiltFromWhatCanBeRead_data()
     {
         QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("clips");
+        QTest::addColumn<bool>("deleteSome");  // half of the clips 1000 to 1999, before the damage
         QTest::addColumn<bool>("allSaved");
-        QTest::newRow("zeroed index page") << "index" << true;
-        QTest::newRow("zeroed page of clips") << "leaf" << false;
+        QTest::newRow("zeroed index page") << "index" << kClips << false << true;
+        QTest::newRow("zeroed page of clips") << "leaf" << kClips << false << false;
+        // The root holds no rows: every leaf under it is still readable.
+        QTest::newRow("zeroed root page of clips") << "root" << 3000 << false << true;
+        // Deleted clips stay deleted.
+        QTest::newRow("zeroed root page after deletes") << "root" << 3000 << true << true;
     }
     void aDamagedStoreIsRebuiltFromWhatCanBeRead()
     {
         QFETCH(QString, damage);
+        QFETCH(int, clips);
+        QFETCH(bool, deleteSome);
         QFETCH(bool, allSaved);
         Fixture f;
-        makeStore(f.options.storeFile, kClips);
+        makeStore(f.options.storeFile, clips);
+        int deleted = 0;
+        if (deleteSome) {
+            auto container = ModelContainer::open(f.options.storeFile, ModelContainer::quillboxSchema());
+            ModelContext context(*container);
+            for (const auto &c : context.fetch<ClipboardItem>()) {
+                const int number = c->preview().mid(5, 4).toInt();
+                if (number >= 1000 && number < 2000 && number % 2) {
+                    context.remove(c);
+                    ++deleted;
+                }
+            }
+            context.save();
+        }
         const int page = damage == u"index" ? qbtest::rootPage(f.options.storeFile, QStringLiteral("ZCLIPBOARDITEM_timestamp"))
+            : damage == u"root"             ? qbtest::rootPage(f.options.storeFile, QStringLiteral("ZCLIPBOARDITEM"))
                                             : tableLeaf(f.options.storeFile, 3);
         QVERIFY2(page > 1, qPrintable(QString::number(page)));
         QVERIFY(qbtest::zeroStorePage(f.options.storeFile, page));
@@ -124,12 +146,21 @@ private Q_SLOTS:
         const QStringList numbers = clipNumbers(provider.container());
         QCOMPARE(provider.repair()->clips, qint64(numbers.size()));
         if (allSaved) {
-            QCOMPARE(numbers.size(), kClips);
+            QCOMPARE(numbers.size(), clips - deleted);
+            for (const QString &n : numbers)
+                QVERIFY2(!deleteSome || n.toInt() < 1000 || n.toInt() >= 2000 || n.toInt() % 2 == 0, qPrintable(n));
         } else {
             // One page of rows is lost; those before and after it are saved.
-            QVERIFY2(numbers.size() < kClips && numbers.size() > kClips - 40, qPrintable(QString::number(numbers.size())));
+            QVERIFY2(numbers.size() < clips && numbers.size() > clips - 40, qPrintable(QString::number(numbers.size())));
             QCOMPARE(numbers.first(), QStringLiteral("0000"));
-            QCOMPARE(numbers.last(), QStringLiteral("%1").arg(kClips - 1, 4, 10, QLatin1Char('0')));
+            QCOMPARE(numbers.last(), QStringLiteral("%1").arg(clips - 1, 4, 10, QLatin1Char('0')));
+        }
+        // Each saved clip has its content too.
+        {
+            ModelContext context(provider.container());
+            for (const auto &c : context.fetch<ClipboardItem>())
+                QVERIFY2(c->getContentAsString() && c->getContentAsString()->startsWith(c->preview().left(9)),
+                         qPrintable(c->preview().left(9)));
         }
         QCOMPARE(out.lines().last(), QStringLiteral("✅ ModelContainer rebuilt: %1 clips saved, the damaged store kept in %2")
                                          .arg(numbers.size())
