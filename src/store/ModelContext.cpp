@@ -1,5 +1,6 @@
 #include "ModelContext.h"
 
+#include "ClipboardItem.h"
 #include "Diagnostics.h"
 #include "ModelContainer.h"
 #include "ModelRow.h"
@@ -17,6 +18,18 @@ struct ModelContext::Flushed {
     QHash<PersistentModel *, qint64> newVersions;  // updated record -> version (0: the row is gone)
 };
 
+namespace {
+
+// A masked clip: once its deletion is saved, no copy of it may stay in the log.
+bool isMarkedSecret(const PersistentModel &model)
+{
+    if (&model.entitySchema() != &ClipboardItem::schema())
+        return false;
+    const std::optional<QString> mode = static_cast<const ClipboardItem &>(model).maskMode();
+    return mode && !mode->isEmpty();
+}
+
+} // namespace
 
 ModelContext::ModelContext(ModelContainer &container, QObject *parent)
     : QObject(parent), m_container(&container), m_connection(container.connection())
@@ -266,8 +279,10 @@ void ModelContext::save()
     }
 
     ModelChanges changes;
+    bool deletedSecret = false;
     for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it) {
         PersistentModel *m = it.key();
+        deletedSecret = deletedSecret || isMarkedSecret(*m);
         m->m_state = PersistentModel::State::Deleted;
         m->m_dirty = 0;
         m_registry[&m->entitySchema()].remove(m->m_rowId);
@@ -298,6 +313,17 @@ void ModelContext::save()
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();
+    // The deleted rows are zeroed in the store; the log still holds the pages
+    // as they were until it is written back and emptied. The save itself
+    // stands even when that fails.
+    if (deletedSecret) {
+        try {
+            m_connection->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const StoreError &e) {
+            Diagnostics::print(QStringLiteral("⚠️ The log could not be emptied after deleting a secret: ")
+                               + e.description());
+        }
+    }
     lock.unlock();
 
     if (changes.isEmpty())

@@ -89,21 +89,13 @@ private Q_SLOTS:
             context.insert(clip);
             context.save();
         }
-        auto filesHold = [&](const QByteArray &needle) {
-            for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
-                QFile f(store.path() + suffix);
-                if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
-                    return true;
-            }
-            return false;
-        };
-        QVERIFY(filesHold("zebra-umbrella-42"));
+        QVERIFY(store.filesHold("zebra-umbrella-42"));
         ExpiryManager manager;
         manager.start(*store.container);
         manager.checkExpiredItems();
         QCOMPARE(store.clips().size(), 50);
-        QVERIFY(!filesHold("zebra-umbrella-42"));
-        QVERIFY(filesHold("ordinary clip 7"));
+        QVERIFY(!store.filesHold("zebra-umbrella-42"));
+        QVERIFY(store.filesHold("ordinary clip 7"));
         QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);
     }
 

@@ -4,6 +4,7 @@
 #include "ModelContainer.h"
 #include "ModelContext.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -20,6 +21,16 @@ struct TempStore {
     {
         container.reset();
         container = ModelContainer::open(path(), ModelContainer::quillboxSchema());
+    }
+    // Whether the store file or its write-ahead log holds these bytes.
+    bool filesHold(const QByteArray &needle) const
+    {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+            QFile f(path() + suffix);
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
+                return true;
+        }
+        return false;
     }
 };
 

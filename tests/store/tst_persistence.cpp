@@ -8,6 +8,8 @@
 #include "UserDefaults.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -160,6 +162,46 @@ private Q_SLOTS:
             QCOMPARE(left.first()->preview(), QString::number(unpinned - remainingUnpinned));
         d.predicate = ClipboardItem::Fields::isPinned == true;
         QCOMPARE(reader.fetchCount(d), pinned);
+    }
+
+    // A secret deleted in any way (not only by the expiry sweep) is gone from
+    // the store file and its write-ahead log once the deletion is saved.
+    void aDeletedSecretLeavesNoTraceInTheLog_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("trimmed by maxItems") << "trim";
+        QTest::newRow("deleted by hand") << "remove";
+        QTest::newRow("deleted with others") << "remove all";
+    }
+    void aDeletedSecretLeavesNoTraceInTheLog()
+    {
+        QFETCH(QString, how);
+        TempStore store;
+        ModelContext context(*store.container);
+        auto secret = textClip(QStringLiteral("password: zebra-umbrella-42"), base);
+        secret->setMaskMode(QStringLiteral("listAndPreviews"));
+        context.insert(secret);
+        for (int i = 0; i < 20; ++i)
+            context.insert(textClip(QStringLiteral("ordinary clip %1").arg(i), base.addSecs(i + 1)));
+        context.save();
+        QVERIFY(store.filesHold("zebra-umbrella-42"));
+
+        if (how == u"trim") {
+            UserDefaults::standard().set(QStringLiteral("maxItems"), 20);
+            PersistenceService(context).saveClipboardItem(textClip(QStringLiteral("newest clip"), base.addSecs(100)));
+        } else if (how == u"remove") {
+            context.remove(secret);
+            context.save();
+        } else {
+            for (const auto &clip : context.fetch<ClipboardItem>())
+                context.remove(clip);
+            context.save();
+        }
+
+        ModelContext reader(*store.container);
+        QVERIFY(!previews(reader.fetch<ClipboardItem>()).contains(QStringLiteral("password: zebra-umbrella-42")));
+        QVERIFY(!store.filesHold("zebra-umbrella-42"));
+        QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);
     }
 
     void retentionCountsCalendarDays()
