@@ -118,6 +118,21 @@ void AppDelegate::setViewContent(QmlWindow &window, View view, std::function<voi
 
 // ---- launch and quit ----
 
+bool AppDelegate::reportHandOver(const AppInstance &instance)
+{
+    const QString elsewhere = instance.otherDisplay();
+    if (elsewhere.isEmpty()) {
+        Diagnostics::print(QStringLiteral("ℹ️ Quillbox is already running: its history window is shown"));
+        return true;
+    }
+    // A process draws on one X display only: the window cannot open here.
+    const QString message = QStringLiteral("Quillbox is already running on display %1").arg(elsewhere);
+    Diagnostics::printError(QStringLiteral("ℹ️ ") + message);
+    Notifier::shared().deliver(QStringLiteral("Quillbox is already running"), message);
+    Notifier::shared().waitForDelivery(kLastNotificationWaitMs);
+    return false;
+}
+
 AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
 {
     if (m_launched)
@@ -139,10 +154,8 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         // Another launch holds the store: it was starting at the same moment
         // and listens as soon as it has it.
         if (provider.failure() && provider.failure()->ownerPid && m_appInstance
-            && m_appInstance->handOverOnceListening(kHandOverRetryMs)) {
-            Diagnostics::print(QStringLiteral("ℹ️ Quillbox is already running: its history window is shown"));
-            return LaunchResult::HandedOver;
-        }
+            && m_appInstance->handOverOnceListening(kHandOverRetryMs))
+            return reportHandOver(*m_appInstance) ? LaunchResult::HandedOver : LaunchResult::Failed;
         const QString message = provider.failure() ? provider.failure()->message
                                                    : QStringLiteral("Quillbox can’t open its history.");
         Diagnostics::printError(QStringLiteral("❌ ") + message);

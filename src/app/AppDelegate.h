@@ -85,6 +85,9 @@ public:
     // The channel to later launches (and, while launching, to an instance
     // that is already running); set before the launch.
     void setAppInstance(AppInstance *instance) { m_appInstance = instance; }
+    // Tells the user where the running instance that answered a hand-over
+    // is; true when it came forward on this display.
+    static bool reportHandOver(const AppInstance &instance);
 
 public Q_SLOTS:
     LaunchResult applicationDidFinishLaunching();

@@ -2,14 +2,19 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 // The running program's channel to later launches of it: a second launch
 // hands over to the running instance, which comes forward as the platform's
 // reopen would have it, instead of running twice. The channel is a local
-// socket in the user's runtime folder (private to the user), one per data
-// folder, and each side checks that the other is the same user.
+// socket in the user's runtime folder (private to the user) and one in the
+// data folder beside the instance lock (found when the runtime folder is not
+// set, or not the same for both), one pair per data folder; each side checks
+// that the other is the same user. The running instance comes forward only
+// for a launch on its own display, and tells a launch on another display
+// which one it is on.
 class AppInstance : public QObject
 {
     Q_OBJECT
@@ -18,11 +23,21 @@ public:
     explicit AppInstance(const QString &key, QObject *parent = nullptr);
     ~AppInstance() override;
 
-    QString socketPath() const;
+    // The sockets a launch tries, in order.
+    QStringList socketPaths() const;
 
-    // Asks the running instance, if any, to come forward; true when it
-    // answered within `timeoutMs`.
+    // Asks the running instance, if any, to come forward on this display;
+    // true when it answered within `timeoutMs`. When it runs on another
+    // display it answers without coming forward: see otherDisplay().
     bool handOver(int timeoutMs = 3000);
+    // The display of the instance that last answered, when it is not this
+    // one's; empty when it came forward.
+    QString otherDisplay() const;
+    // The X display this process is on, as named to the instance.
+    static QString thisDisplay();
+    // Whether two display names stand for the same display (":1" and
+    // "unix:1.0" do).
+    static bool sameDisplay(const QString &a, const QString &b);
     // The same for an instance known to be starting (it holds the store):
     // tries again until it listens, for at most `timeoutMs`.
     bool handOverOnceListening(int timeoutMs);

@@ -67,6 +67,32 @@ QFileDevice::Permissions modeOf(const QString &path)
 
 const QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// A second X display of the test's own (no window manager, no one on it).
+struct OtherDisplay {
+    QProcess server;
+    QString name;
+    OtherDisplay()
+    {
+        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp")});
+        QByteArray out;
+        desktop::waitUntil([&] {
+            out += server.readAllStandardOutput();
+            return out.contains('\n') || server.state() == QProcess::NotRunning;
+        });
+        bool ok = false;
+        out.trimmed().toInt(&ok);
+        if (ok)
+            name = u':' + QString::fromLatin1(out.trimmed());
+    }
+    ~OtherDisplay()
+    {
+        server.terminate();
+        server.waitForFinished(3000);
+    }
+};
+
 } // namespace
 
 // Launching Quillbox while it runs, and after it crashed.
@@ -117,6 +143,73 @@ private Q_SLOTS:
             QVERIFY(running.waitForLine(kReopened));
             QCOMPARE(running.exitCode(300), -2);
         }
+    }
+
+    // Without the runtime folder (or with another one) the running instance
+    // is still found, as the lock is, in the data folder.
+    void aLaunchFindsTheInstanceWithoutTheRuntimeFolder_data()
+    {
+        QTest::addColumn<bool>("firstHasIt");
+        QTest::addColumn<bool>("secondHasIt");
+        QTest::newRow("second launch without it") << true << false;
+        QTest::newRow("first launch without it") << false << true;
+        QTest::newRow("neither has it") << false << false;
+    }
+    void aLaunchFindsTheInstanceWithoutTheRuntimeFolder()
+    {
+        QFETCH(bool, firstHasIt);
+        QFETCH(bool, secondHasIt);
+        auto environment = [](bool runtime) {
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            if (!runtime)
+                e.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            return e;
+        };
+        Quillbox first(environment(firstHasIt));
+        QVERIFY2(first.waitForLine(kReady), qPrintable((first.lines() + first.errorLines()).join(u'\n')));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
+        desktop::xdotool({"key", "ctrl+shift+space"});
+        QVERIFY(desktop::waitUntil([&] { return !showsHistoryWindow(first.pid()); }));
+
+        Quillbox second(environment(secondHasIt));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.lines().contains(kHandedOver), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
+        QVERIFY(first.waitForLine(kReopened));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
+    }
+
+    // A process draws on one X display: a launch on another display is told
+    // plainly where Quillbox runs, and nothing opens on the first display.
+    void aLaunchOnAnotherDisplayIsToldWhereQuillboxRuns()
+    {
+        OtherDisplay other;
+        QVERIFY2(!other.name.isEmpty(), "a second Xvfb display");
+        const QString here = qEnvironmentVariable("DISPLAY");
+        Quillbox first;
+        QVERIFY2(first.waitForLine(kReady), qPrintable(first.lines().join(u'\n')));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
+        desktop::xdotool({"key", "ctrl+shift+space"});
+        QVERIFY(desktop::waitUntil([&] { return !showsHistoryWindow(first.pid()); }));
+
+        QProcessEnvironment elsewhere = QProcessEnvironment::systemEnvironment();
+        elsewhere.insert(QStringLiteral("DISPLAY"), other.name);
+        Quillbox second(elsewhere);
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY2(second.errorLines().contains(QStringLiteral("ℹ️ Quillbox is already running on display ") + here),
+                 qPrintable((second.lines() + second.errorLines()).join(u'\n')));
+        QVERIFY(!second.lines().contains(kHandedOver));
+        QVERIFY(!second.lines().contains(kReady));
+        QVERIFY(!first.lines().contains(kReopened));
+        QVERIFY(!showsHistoryWindow(first.pid()));
+
+        // The same display named another way is this display.
+        QProcessEnvironment same = QProcessEnvironment::systemEnvironment();
+        same.insert(QStringLiteral("DISPLAY"), here + QStringLiteral(".0"));
+        Quillbox third(same);
+        QCOMPARE(third.exitCode(), 0);
+        QVERIFY2(third.lines().contains(kHandedOver), qPrintable((third.lines() + third.errorLines()).join(u'\n')));
+        QVERIFY(first.waitForLine(kReopened));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
     }
 
     void theInstanceLockIsTheUsersAlone()

@@ -34,10 +34,8 @@ int main(int argc, char *argv[])
 
     // A second launch brings the running instance forward and ends.
     AppInstance instance(QFileInfo(ModelContainerProvider::storeURL()).path());
-    if (instance.handOver()) {
-        Diagnostics::print(QStringLiteral("ℹ️ Quillbox is already running: its history window is shown"));
-        return 0;
-    }
+    if (instance.handOver())
+        return AppDelegate::reportHandOver(instance) ? 0 : 1;
 
     // The views of every area are importable in the windows' engine.
     QbUiAreas::registerQmlModules();
