@@ -39,6 +39,16 @@ bool showsHistoryWindow(qint64 pid)
     return false;
 }
 
+// Waits until a launch is ready and closes, with the main hotkey, the
+// history window that it opens by itself.
+bool readyWithHistoryClosed(Quillbox &app)
+{
+    if (!app.waitForLine(kReady) || !desktop::waitUntil([&] { return showsHistoryWindow(app.pid()); }))
+        return false;
+    desktop::xdotool({"key", "ctrl+shift+space"});
+    return desktop::waitUntil([&] { return !showsHistoryWindow(app.pid()); });
+}
+
 void storeClips(const QString &storeFile, int count)
 {
     QDir().mkpath(QFileInfo(storeFile).path());
@@ -109,11 +119,7 @@ private Q_SLOTS:
     void aSecondLaunchBringsTheRunningOneForward()
     {
         Quillbox first;
-        QVERIFY2(first.waitForLine(kReady), qPrintable(first.lines().join(u'\n')));
-        // Its history window opens by itself; close it with the main hotkey.
-        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
-        desktop::xdotool({"key", "ctrl+shift+space"});
-        QVERIFY(desktop::waitUntil([&] { return !showsHistoryWindow(first.pid()); }));
+        QVERIFY2(readyWithHistoryClosed(first), qPrintable(first.lines().join(u'\n')));
 
         Quillbox second;
         QCOMPARE(second.exitCode(), 0);
@@ -166,10 +172,7 @@ private Q_SLOTS:
             return e;
         };
         Quillbox first(environment(firstHasIt));
-        QVERIFY2(first.waitForLine(kReady), qPrintable((first.lines() + first.errorLines()).join(u'\n')));
-        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
-        desktop::xdotool({"key", "ctrl+shift+space"});
-        QVERIFY(desktop::waitUntil([&] { return !showsHistoryWindow(first.pid()); }));
+        QVERIFY2(readyWithHistoryClosed(first), qPrintable((first.lines() + first.errorLines()).join(u'\n')));
 
         Quillbox second(environment(secondHasIt));
         QCOMPARE(second.exitCode(), 0);
@@ -186,10 +189,7 @@ private Q_SLOTS:
         QVERIFY2(!other.name.isEmpty(), "a second Xvfb display");
         const QString here = qEnvironmentVariable("DISPLAY");
         Quillbox first;
-        QVERIFY2(first.waitForLine(kReady), qPrintable(first.lines().join(u'\n')));
-        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
-        desktop::xdotool({"key", "ctrl+shift+space"});
-        QVERIFY(desktop::waitUntil([&] { return !showsHistoryWindow(first.pid()); }));
+        QVERIFY2(readyWithHistoryClosed(first), qPrintable(first.lines().join(u'\n')));
 
         QProcessEnvironment elsewhere = QProcessEnvironment::systemEnvironment();
         elsewhere.insert(QStringLiteral("DISPLAY"), other.name);
