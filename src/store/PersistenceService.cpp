@@ -6,6 +6,7 @@
 #include "ImageCompression.h"
 #include "StoreError.h"
 #include "ModelContext.h"
+#include "Text.h"
 #include "UserDefaults.h"
 
 #include <QBuffer>
@@ -22,6 +23,28 @@ using F = ClipboardItem::Fields;
 
 // Decoding refuses images with more pixels than this (about 256 MB of RGBA).
 constexpr qint64 maxDecodedPixels = 64'000'000;
+
+constexpr qsizetype maxPreviewCharacters = 200;
+
+// Holds an imported clip to what capture keeps, counting what it cuts: a
+// longer preview becomes its first 200 characters, trimmed; the tags are
+// added as a user's would be (trimmed, 1 to 30 characters, no repeats in any
+// case, 10 at most).
+void keepWhatCaptureKeeps(ClipboardItem &item, HistoryImportResult &result)
+{
+    const QString preview = item.preview();
+    if (Text::characterPrefix(preview, maxPreviewCharacters).size() < preview.size()) {
+        item.setPreview(ClipboardItem::previewOf(preview));
+        ++result.shortenedPreviews;
+    }
+    const QStringList tags = item.tags();
+    if (tags.isEmpty())
+        return;
+    item.setTags({});
+    for (const QString &tag : tags)
+        item.addTag(tag);
+    result.droppedTags += tags.size() - item.tags().size();
+}
 
 } // namespace
 
@@ -162,6 +185,7 @@ HistoryImportResult PersistenceService::importHistory(const QString &filePath)
     for (const Candidate &c : std::as_const(candidates)) {
         if (stored.contains(c.key))
             continue;
+        keepWhatCaptureKeeps(*c.item, result);
         m_modelContext.insert(c.item);
         ++result.added;
     }

@@ -13,10 +13,13 @@ class ModelContext;
 class QImage;
 
 // What an import did: clips added, and records that could not be read and
-// were left out (clips already in the history are neither).
+// were left out (clips already in the history are neither); of the clips
+// added, the previews cut to what a captured clip keeps and the tags left out.
 struct HistoryImportResult {
     qint64 added = 0;
     qint64 skipped = 0;
+    qint64 shortenedPreviews = 0;
+    qint64 droppedTags = 0;
 };
 
 // The shared clip operations over one model context: the history newest
@@ -57,7 +60,9 @@ public:
     // Imports a history export file. A file that cannot be read, is too large,
     // or is not a JSON array throws StoreError before anything changes; a
     // record that cannot be read is skipped and counted; a clip whose type
-    // and whole content are already stored is left out.
+    // and whole content are already stored is left out. An added clip keeps
+    // what a captured one would: a preview of 200 characters and at most 10
+    // tags of up to 30 characters; what is cut is counted.
     HistoryImportResult importHistory(const QString &filePath);
     // Files larger than this are refused.
     static constexpr qint64 maxImportFileSize = qint64(1) << 30;

@@ -212,6 +212,69 @@ private Q_SLOTS:
         QCOMPARE(context.fetchCount<ClipboardItem>(), added);
     }
 
+    void importKeepsWhatCaptureKeeps_data()
+    {
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QString>("keptPreview");
+        QTest::addColumn<QStringList>("keptTags");
+        QTest::addColumn<int>("shortened");
+        QTest::addColumn<int>("droppedTags");
+        const QString tag30(30, u'a');
+        QStringList thousand;
+        for (int i = 0; i < 1000; ++i)
+            thousand.append(QStringLiteral("tag%1").arg(i));
+        const QString flags = QStringLiteral("\U0001F1E9\U0001F1EA");  // one character, four code units
+        QTest::newRow("within the limits")
+            << QString(200, u'p') << QStringList{"a", tag30} << QString(200, u'p') << QStringList{"a", tag30} << 0 << 0;
+        QTest::newRow("10,000-character preview")
+            << QStringLiteral("  ") + QString(9998, u'p') << QStringList{} << QString(198, u'p') << QStringList{} << 1 << 0;
+        QTest::newRow("200 characters in more code units") << flags.repeated(200) << QStringList{} << flags.repeated(200)
+                                                           << QStringList{} << 0 << 0;
+        QTest::newRow("201 characters") << flags.repeated(201) << QStringList{} << flags.repeated(200) << QStringList{}
+                                        << 1 << 0;
+        QTest::newRow("1,000 tags") << QStringLiteral("hello") << thousand << QStringLiteral("hello") << thousand.mid(0, 10)
+                                    << 0 << 990;
+        QTest::newRow("long, blank and repeated tags")
+            << QStringLiteral("hello") << QStringList{tag30 + u'a', " ", " Work ", "work", "WORK", QString(100000, u'x'), "b"}
+            << QStringLiteral("hello") << QStringList{"Work", "b"} << 0 << 5;
+    }
+    void importKeepsWhatCaptureKeeps()
+    {
+        QFETCH(QString, preview);
+        QFETCH(QStringList, tags);
+        QFETCH(QString, keptPreview);
+        QFETCH(QStringList, keptTags);
+        QFETCH(int, shortened);
+        QFETCH(int, droppedTags);
+        TempStore store;
+        ModelContext context(*store.container);
+        QTemporaryDir dir;
+        QJsonObject o = QJsonDocument::fromJson(record()).object();
+        o.insert(QStringLiteral("preview"), preview);
+        o.insert(QStringLiteral("tags"), QJsonArray::fromStringList(tags));
+        // The same clip again: it is not imported, so nothing of it is cut.
+        const QByteArray file = "[" + QJsonDocument(o).toJson() + "," + QJsonDocument(o).toJson() + "]";
+        context.insert(textClip(QStringLiteral("x"), t0.addDays(1)));
+        context.save();
+        const auto result = PersistenceService(context).importHistory(writeTemp(dir, file));
+        QCOMPARE(result.added, 2);
+        QCOMPARE(result.skipped, 0);
+        QCOMPARE(result.shortenedPreviews, 2 * shortened);
+        QCOMPARE(result.droppedTags, 2 * droppedTags);
+        ModelContext fresh(*store.container);
+        const auto all = PersistenceService(fresh).fetchAllItems();
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(all.last()->preview(), keptPreview);
+        QCOMPARE(all.last()->tags(), keptTags);
+
+        // Clips already stored are not imported and not counted as cut.
+        const auto again = PersistenceService(context).importHistory(writeTemp(dir, file, QStringLiteral("again.json")));
+        QCOMPARE(again.added, 0);
+        QCOMPARE(again.shortenedPreviews, 0);
+        QCOMPARE(again.droppedTags, 0);
+    }
+
     void importedRecordDefaults()
     {
         TempStore store;

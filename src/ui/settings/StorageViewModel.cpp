@@ -273,6 +273,14 @@ void StorageViewModel::importFrom(const QString &path)
             message += QStringLiteral(" ") + QString::number(result.skipped)
                        + (result.skipped == 1 ? QStringLiteral(" record could not be read and was skipped.")
                                               : QStringLiteral(" records could not be read and were skipped."));
+        if (result.shortenedPreviews > 0)
+            message += QStringLiteral(" ") + QString::number(result.shortenedPreviews)
+                       + (result.shortenedPreviews == 1 ? QStringLiteral(" preview was cut to 200 characters.")
+                                                        : QStringLiteral(" previews were cut to 200 characters."));
+        if (result.droppedTags > 0)
+            message += QStringLiteral(" ") + QString::number(result.droppedTags)
+                       + (result.droppedTags == 1 ? QStringLiteral(" tag was") : QStringLiteral(" tags were"))
+                       + QStringLiteral(" left out (a clip keeps up to 10 tags of at most 30 characters, each once).");
         report(QStringLiteral("Import Complete"), message);
         SoundPlayer::shared().play(QStringLiteral("Pop"));
         AnalyticsService::shared().signal(QStringLiteral("historyImported"));

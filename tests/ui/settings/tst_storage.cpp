@@ -194,6 +194,25 @@ private Q_SLOTS:
             << "[" + one + ", {\"type\": 5}]" << "Import Complete"
             << "Imported 1 item. 1 record could not be read and was skipped." << 2;
         QTest::newRow("not JSON") << QByteArray("{oops") << "Import Failed" << "Import failed: " << 1;
+        QByteArray hostile = one;
+        QStringList tags;
+        for (int i = 0; i < 1000; ++i)
+            tags.append(QStringLiteral("\"tag %1\"").arg(i));
+        hostile.replace("\"preview\":\"new\"", QByteArray("\"preview\":\"" + QByteArray(10000, 'p') + "\""));
+        hostile.replace("\"tags\":[]", QByteArray("\"tags\":[" + tags.join(u',').toUtf8() + "]"));
+        QTest::newRow("a preview and tags over the limits")
+            << "[" + hostile + ", " + hostile + ", {\"type\": 5}]" << "Import Complete"
+            << "Imported 2 items. 1 record could not be read and was skipped. 2 previews were cut to 200 characters. "
+               "1980 tags were left out (a clip keeps up to 10 tags of at most 30 characters, each once)."
+            << 3;
+        QByteArray oneCut = one;
+        oneCut.replace("\"tags\":[]", "\"tags\":[\"a\",\"A\"]");
+        oneCut.replace("\"preview\":\"new\"", QByteArray("\"preview\":\"" + QByteArray(201, 'p') + "\""));
+        QTest::newRow("one cut of each")
+            << "[" + oneCut + "]" << "Import Complete"
+            << "Imported 1 item. 1 preview was cut to 200 characters. "
+               "1 tag was left out (a clip keeps up to 10 tags of at most 30 characters, each once)."
+            << 2;
     }
     void importTellsAddedAndSkipped()
     {
@@ -214,6 +233,8 @@ private Q_SLOTS:
         QVERIFY(h.vm->showResult());
         QCOMPARE(h.vm->resultTitle(), title);
         QVERIFY2(h.vm->resultMessage().startsWith(message), qPrintable(h.vm->resultMessage()));
+        if (title == "Import Complete")
+            QCOMPARE(h.vm->resultMessage(), message);
         QCOMPARE(h.store.clips().size(), stored);
         QCOMPARE(h.sound.played, title == "Import Complete" ? QStringList{"Pop"} : QStringList{});
     }
