@@ -4,6 +4,8 @@
 //   is stored, for a small text, a 500,000-byte text and a 4K screen shot;
 // - BM_ScreenshotMainThread: the time a 4K screen shot keeps the main thread
 //   busy on its way to the store (the thread's processor time);
+// - BM_RichTextMainThread: the time a 50 MB RTF copy, and a plain copy made
+//   right after it, keep the main thread busy until both are stored;
 // - BM_CopyToStoredOverX: a 20-byte text copied in another X client until it
 //   is stored, on a real X display (run under tests/support/with-xvfb), with
 //   the median and the 95th percentile.
@@ -178,6 +180,31 @@ BENCHMARK(BM_CopyToStored)
     ->Args({Screenshot, 100000})
     ->Unit(benchmark::kMillisecond);
 
+// For each iteration: `prepare` (not timed), then `copy` and the event loop
+// until the copies are stored. The iteration's time is the main thread's
+// processor time; the wall time to the store is a counter.
+template <typename Prepare, typename Copy>
+void measureMainThread(benchmark::State &state, ClipboardMonitor &monitor, Prepare prepare, Copy copy)
+{
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        prepare();
+        QElapsedTimer wall;
+        wall.start();
+        const double before = threadSeconds();
+        copy();
+        while (monitor.isCapturing()) {
+            if (!waitForCapture(monitor)) {
+                state.SkipWithError("a copy was not stored");
+                break;
+            }
+        }
+        state.SetIterationTime(threadSeconds() - before);
+        wallSeconds += wall.nsecsElapsed() / 1e9;
+    }
+    state.counters["to_stored_ms"] = benchmark::Counter(wallSeconds * 1000 / double(state.iterations()));
+}
+
 void BM_ScreenshotMainThread(benchmark::State &state)
 {
     ModelContainer &container = history(state.range(0));
@@ -185,19 +212,10 @@ void BM_ScreenshotMainThread(benchmark::State &state)
     ClipboardMonitor monitor(container);
     withoutBackgroundTasks(monitor);
     qint64 serial = 0;
-    double wallSeconds = 0;
-    for (auto _ : state) {
-        services.pasteboard.setContents({{PasteboardType::png, screenshotPng(++serial)}});
-        QElapsedTimer wall;
-        wall.start();
-        const double before = threadSeconds();
-        monitor.checkClipboard();
-        if (!waitForCapture(monitor))
-            state.SkipWithError("the image was not stored");
-        state.SetIterationTime(threadSeconds() - before);
-        wallSeconds += wall.nsecsElapsed() / 1e9;
-    }
-    state.counters["to_stored_ms"] = benchmark::Counter(wallSeconds * 1000 / double(state.iterations()));
+    measureMainThread(
+        state, monitor,
+        [&] { services.pasteboard.setContents({{PasteboardType::png, screenshotPng(++serial)}}); },
+        [&] { monitor.checkClipboard(); });
 }
 BENCHMARK(BM_ScreenshotMainThread)
     ->ArgNames({"history"})
@@ -205,6 +223,45 @@ BENCHMARK(BM_ScreenshotMainThread)
     ->Arg(100000)
     ->UseManualTime()
     ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+// A word processor's long document of about 50 MB, new each time.
+QByteArray longDocument(qint64 serial)
+{
+    static const QByteArray body = [] {
+        const QByteArray paragraph = "The figures for this quarter are {\\b better} than last year's.\\par\n";
+        QByteArray out;
+        out.reserve(50 * 1000 * 1000);
+        while (out.size() + paragraph.size() < 50 * 1000 * 1000 - 100)
+            out += paragraph;
+        return out;
+    }();
+    return "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0\\pard Report " + QByteArray::number(serial) + "\\par\n" + body + "}";
+}
+
+void BM_RichTextMainThread(benchmark::State &state)
+{
+    ModelContainer &container = history(state.range(0));
+    Services services;
+    ClipboardMonitor monitor(container);
+    withoutBackgroundTasks(monitor);
+    qint64 serial = 0;
+    QByteArray document;
+    measureMainThread(
+        state, monitor, [&] { document = longDocument(++serial); },
+        [&] {
+            services.pasteboard.setContents({{PasteboardType::rtf, document}});
+            monitor.checkClipboard();
+            services.pasteboard.setContents(
+                {{PasteboardType::utf8String, "Copied right after " + QByteArray::number(serial)}});
+            monitor.checkClipboard();
+        });
+}
+BENCHMARK(BM_RichTextMainThread)
+    ->ArgNames({"history"})
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CopyToStoredOverX(benchmark::State &state)

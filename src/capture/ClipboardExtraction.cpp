@@ -31,6 +31,8 @@ namespace {
 constexpr int kPreviewLength = 200;
 constexpr int kColorCandidateLength = 9;
 constexpr int kFileReadTimeoutMs = 2000;
+// Larger RTF documents are read on the worker thread.
+constexpr qsizetype kRichTextReadInPlaceBytes = 64 * 1024;
 
 const QSet<QString> &imageExtensions()
 {
@@ -150,7 +152,7 @@ ClipboardItemPtr ClipboardMonitor::extractClipboardData()
 {
     Capture capture = beginCapture();
     while (capture.work)
-        completeImage(capture, prepareImage(*capture.work));
+        complete(capture, prepare(*capture.work));
     return capture.clip;
 }
 
@@ -216,7 +218,12 @@ void ClipboardMonitor::extract(Capture &capture, Step from)
     capture.step = Step::richText;
     for (const QString &mime : {PasteboardType::rtf, PasteboardType::applicationRtf}) {
         if (const auto rtf = data(mime)) {
-            capture.clip = extractRichText(*rtf, capture.base);
+            if (rtf->size() > kRichTextReadInPlaceBytes) {
+                capture.work = Work{*rtf, {}, QStringLiteral("an RTF document"), capture.base};
+                return;
+            }
+            if (auto values = richTextValues(*rtf, capture.base))
+                capture.clip = std::make_shared<ClipboardItem>(*values);
             return;
         }
     }
@@ -259,11 +266,11 @@ void ClipboardMonitor::extractFile(Capture &capture, const QString &path)
             Diagnostics::print(QStringLiteral("Image copying is disabled, skipping image file"));
             return;
         }
-        // Read and re-encoded off the main thread (see completeImage).
+        // Read and re-encoded off the main thread (see complete).
         v.type = ClipboardType::image;
         v.fileExtension = extension;
         capture.image = v;
-        capture.work = ImageWork{{}, path, name};
+        capture.work = Work{{}, path, name};
         return;
     }
 
@@ -329,14 +336,18 @@ bool ClipboardMonitor::extractImage(Capture &capture, const QString &mimeType)
     ClipboardItem::Values v = capture.base;
     v.type = ClipboardType::image;
     capture.image = v;
-    capture.work = ImageWork{*bytes, {},
-                             capture.step == Step::png ? QStringLiteral("a PNG image") : QStringLiteral("a TIFF image")};
+    capture.work = Work{*bytes, {},
+                        capture.step == Step::png ? QStringLiteral("a PNG image") : QStringLiteral("a TIFF image")};
     return true;
 }
 
-ClipboardMonitor::PreparedImage ClipboardMonitor::prepareImage(const ImageWork &work)
+ClipboardMonitor::PreparedWork ClipboardMonitor::prepare(const Work &work)
 {
-    PreparedImage prepared;
+    PreparedWork prepared;
+    if (work.document) {
+        prepared.document = richTextValues(work.bytes, *work.document);
+        return prepared;
+    }
     if (work.path.isEmpty()) {
         prepared.image = decodeImage(work.bytes, work.what, &prepared.why);
     } else {
@@ -352,8 +363,14 @@ ClipboardMonitor::PreparedImage ClipboardMonitor::prepareImage(const ImageWork &
     return prepared;
 }
 
-void ClipboardMonitor::completeImage(Capture &capture, const PreparedImage &prepared)
+void ClipboardMonitor::complete(Capture &capture, const PreparedWork &prepared)
 {
+    if (capture.work && capture.work->document) {
+        capture.work.reset();
+        if (prepared.document)
+            capture.clip = std::make_shared<ClipboardItem>(*prepared.document);
+        return;
+    }
     const bool fromFile = capture.step == Step::file;
     if (!prepared.why.isEmpty())
         Diagnostics::print(prepared.why);
@@ -380,8 +397,8 @@ void ClipboardMonitor::completeImage(Capture &capture, const PreparedImage &prep
 
 // A rich document as a rich-text clip; one over the limit, which cut anywhere
 // no program could read, is kept as its plain text, cut at a character boundary.
-ClipboardItemPtr ClipboardMonitor::richOrPlainClip(const QByteArray &document, const QString &plain,
-                                                   const ClipboardItem::Values &base, const QString &format)
+ClipboardItem::Values ClipboardMonitor::richOrPlainValues(const QByteArray &document, const QString &plain,
+                                                         const ClipboardItem::Values &base, const QString &format)
 {
     ClipboardItem::Values v = base;
     v.preview = previewOf(plain);
@@ -389,7 +406,7 @@ ClipboardItemPtr ClipboardMonitor::richOrPlainClip(const QByteArray &document, c
         v.type = ClipboardType::richText;
         v.content = document;
         v.size = document.size();
-        return std::make_shared<ClipboardItem>(v);
+        return v;
     }
     Diagnostics::print(QStringLiteral("⚠️ ") + format + QStringLiteral(" content size (")
                        + QString::number(document.size()) + QStringLiteral(" bytes) exceeds limit. Truncating..."));
@@ -399,17 +416,18 @@ ClipboardItemPtr ClipboardMonitor::richOrPlainClip(const QByteArray &document, c
     v.size = kept.data.size();
     v.isTruncated = true;
     v.originalSize = document.size();
-    return std::make_shared<ClipboardItem>(v);
+    return v;
 }
 
-ClipboardItemPtr ClipboardMonitor::extractRichText(const QByteArray &rtf, const ClipboardItem::Values &base)
+std::optional<ClipboardItem::Values> ClipboardMonitor::richTextValues(const QByteArray &rtf,
+                                                                    const ClipboardItem::Values &base)
 {
     const QString plain = extractPlainTextFromRTF(rtf);
     if (plain.isEmpty()) {
         Diagnostics::print(QStringLiteral("Warning: Failed to extract text from RTF or RTF is empty"));
-        return nullptr;
+        return std::nullopt;
     }
-    return richOrPlainClip(rtf, plain, base, QStringLiteral("RTF"));
+    return richOrPlainValues(rtf, plain, base, QStringLiteral("RTF"));
 }
 
 ClipboardItemPtr ClipboardMonitor::extractHtml(const QByteArray &bytes, const ClipboardItem::Values &base)
@@ -421,7 +439,7 @@ ClipboardItemPtr ClipboardMonitor::extractHtml(const QByteArray &bytes, const Cl
     const QString plain = ClipboardItem::contentAsString(ClipboardType::richText, utf8).value_or(QString());
     if (Text::trimmed(plain).isEmpty())
         return nullptr;
-    return richOrPlainClip(utf8, plain, base, QStringLiteral("HTML"));
+    return std::make_shared<ClipboardItem>(richOrPlainValues(utf8, plain, base, QStringLiteral("HTML")));
 }
 
 ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const ClipboardItem::Values &base,

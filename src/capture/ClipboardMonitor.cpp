@@ -111,15 +111,15 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
     m_context = std::make_unique<ModelContext>(modelContainer);
     m_context->setAutosaveEnabled(true);
     m_persistenceService = std::make_unique<PersistenceService>(*m_context);
-    // One image at a time: its decoded picture and encodings are large.
-    m_imageWorker.setMaxThreadCount(1);
+    // One piece at a time: a decoded picture and its encodings are large.
+    m_worker.setMaxThreadCount(1);
 }
 
 ClipboardMonitor::~ClipboardMonitor()
 {
-    // Image work not yet begun is dropped; work under way ends first.
-    m_imageWorker.clear();
-    m_imageWorker.waitForDone();
+    // Work not yet begun is dropped; work under way ends first.
+    m_worker.clear();
+    m_worker.waitForDone();
 }
 
 void ClipboardMonitor::startMonitoring()
@@ -214,28 +214,28 @@ void ClipboardMonitor::checkClipboard()
         return;
     m_captures.append(capture);
     if (capture->work)
-        startImageWork(*capture);
+        startWork(*capture);
     processCaptures();
 }
 
-void ClipboardMonitor::startImageWork(const Capture &capture)
+void ClipboardMonitor::startWork(const Capture &capture)
 {
     const quint64 serial = capture.serial;
-    m_imageWorker.start([this, serial, work = *capture.work] {
-        const PreparedImage prepared = prepareImage(work);
-        QMetaObject::invokeMethod(this, [this, serial, prepared] { imageWorkDone(serial, prepared); },
+    m_worker.start([this, serial, work = *capture.work] {
+        const PreparedWork prepared = prepare(work);
+        QMetaObject::invokeMethod(this, [this, serial, prepared] { workDone(serial, prepared); },
                                   Qt::QueuedConnection);
     });
 }
 
-void ClipboardMonitor::imageWorkDone(quint64 serial, const PreparedImage &prepared)
+void ClipboardMonitor::workDone(quint64 serial, const PreparedWork &prepared)
 {
     for (const std::shared_ptr<Capture> &capture : std::as_const(m_captures)) {
         if (capture->serial != serial)
             continue;
-        completeImage(*capture, prepared);
+        complete(*capture, prepared);
         if (capture->work)
-            startImageWork(*capture);  // no image after all, but the next type is one
+            startWork(*capture);  // no image after all, but the next type is one
         break;
     }
     processCaptures();

@@ -29,10 +29,10 @@ class StoreError;
 // read (richest type first), checked against the ignored applications, folded
 // into a recent duplicate, held to the size policy, given its source page, run
 // through the rules, masked when it holds a secret, saved, and announced.
-// Images are decoded and re-encoded off the main thread; the clips of later
-// copies wait for them, so clips are stored in the order they were copied. It
-// also writes stored clips back to the clipboard without capturing them
-// again. Main thread only (but for the image work).
+// Images are decoded and re-encoded, and large rich documents read, off the
+// main thread; the clips of later copies wait for them, so clips are stored in
+// the order they were copied. It also writes stored clips back to the
+// clipboard without capturing them again. Main thread only (but for that work).
 class ClipboardMonitor : public QObject
 {
     Q_OBJECT
@@ -81,8 +81,8 @@ public:
     // monitor); empty when it has nothing to write.
     static QList<QPair<QString, QByteArray>> clipboardEntries(const ClipboardItem &item);
 
-    // Whether copies are still on their way: an image being re-encoded, and
-    // the copies after it, which wait for it.
+    // Whether copies are still on their way: an image being re-encoded or a
+    // document being read, and the copies after it, which wait for it.
     bool isCapturing() const { return !m_captures.isEmpty(); }
 
     // ---- the steps of a capture (public for tests) ----
@@ -143,17 +143,20 @@ Q_SIGNALS:
 private:
     // The steps of extraction, richest type first.
     enum class Step { file, png, tiff, richText, string };
-    // An image to decode and re-encode: the clipboard's bytes, or a file.
-    struct ImageWork {
+    // Work for the worker thread: an image to decode and re-encode (the
+    // clipboard's bytes, or a file), or a rich document to read (its bytes).
+    struct Work {
         QByteArray bytes;
         QString path;
         QString what;  // how a diagnostic line names it
+        std::optional<ClipboardItem::Values> document;  // a document's clip, but for what reading it gives
     };
-    struct PreparedImage {
+    struct PreparedWork {
         QImage image;                         // null: it could not be decoded
         QString why;                          // a line to print on the way
         std::optional<QByteArray> compressed;
         QSize points;                         // the size the preview reports
+        std::optional<ClipboardItem::Values> document;  // the document's clip; none when it held no text
     };
     // One copy on its way from the clipboard to the store.
     struct Capture {
@@ -164,7 +167,7 @@ private:
         ClipboardItem::Values base;          // the time and the source application
         bool disableImageCopy = false;
         Step step = Step::file;              // the step that found the clip or the image
-        std::optional<ImageWork> work;       // an image still to re-encode
+        std::optional<Work> work;            // an image still to re-encode or a document to read
         ClipboardItem::Values image;         // that image's clip, but for its bytes
         ClipboardItemPtr clip;               // once read; nothing when the copy gave none
     };
@@ -193,23 +196,25 @@ private:
     void continueCapture(const ClipboardItemPtr &item);
     // Hands the clips that are read, oldest copy first, to continueCapture().
     void processCaptures();
-    void startImageWork(const Capture &capture);
-    void imageWorkDone(quint64 serial, const PreparedImage &prepared);
+    void startWork(const Capture &capture);
+    void workDone(quint64 serial, const PreparedWork &prepared);
 
     // Extraction: the clipboard as it is now, then the steps from `from` on,
     // until one finds a clip or an image to re-encode, or ends the capture.
     Capture beginCapture();
     void extract(Capture &capture, Step from);
-    // The clip of a re-encoded image; the following steps when it was none.
-    void completeImage(Capture &capture, const PreparedImage &prepared);
-    static PreparedImage prepareImage(const ImageWork &work);
+    // The clip of a read document or a re-encoded image; the following steps
+    // when the image was none.
+    void complete(Capture &capture, const PreparedWork &prepared);
+    static PreparedWork prepare(const Work &work);
     void extractFile(Capture &capture, const QString &path);
     void extractFiles(Capture &capture, const QStringList &paths);
     bool extractImage(Capture &capture, const QString &mimeType);
-    ClipboardItemPtr extractRichText(const QByteArray &rtf, const ClipboardItem::Values &base);
+    // The clip of an RTF document (any thread); nothing when it holds no text.
+    static std::optional<ClipboardItem::Values> richTextValues(const QByteArray &rtf, const ClipboardItem::Values &base);
     ClipboardItemPtr extractHtml(const QByteArray &html, const ClipboardItem::Values &base);
-    static ClipboardItemPtr richOrPlainClip(const QByteArray &document, const QString &plain,
-                                            const ClipboardItem::Values &base, const QString &format);
+    static ClipboardItem::Values richOrPlainValues(const QByteArray &document, const QString &plain,
+                                                   const ClipboardItem::Values &base, const QString &format);
     ClipboardItemPtr extractString(const QString &text, const ClipboardItem::Values &base, qint64 fullSize = -1);
 
     ModelContainer &m_modelContainer;
@@ -233,5 +238,5 @@ private:
     QList<std::shared_ptr<Capture>> m_captures;  // copies on their way, oldest first
     quint64 m_nextSerial = 0;
     bool m_processingCaptures = false;
-    QThreadPool m_imageWorker;  // last: its work ends before the rest goes
+    QThreadPool m_worker;  // last: its work ends before the rest goes
 };

@@ -77,6 +77,18 @@ struct CaptureHarness {
     }
 };
 
+// An RTF document of about `bytes` bytes: a heading, then paragraphs with
+// some bold words, as a word processor copies a long report.
+inline QByteArray longRtf(qsizetype bytes)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0\\pard Quarterly report\\par\n";
+    const QByteArray paragraph = "The figures for this quarter are {\\b better} than last year's.\\par\n";
+    rtf.reserve(bytes + paragraph.size() + 1);
+    while (rtf.size() + paragraph.size() < bytes)
+        rtf += paragraph;
+    return rtf + "}";
+}
+
 inline QByteArray encodedImage(const QImage &image, const char *format)
 {
     QByteArray bytes;

@@ -101,6 +101,28 @@ private Q_SLOTS:
         QVERIFY(clip->content().startsWith("A long line of copied text"));
     }
 
+    void aFiftyMegabyteDocumentAndACopyRightAfterAreKeptInOrder()
+    {
+        QByteArray rtf = longRtf(50 * 1000 * 1000);
+        const qint64 size = rtf.size();
+        desktop::Fixture writer({{}, {}, {{QStringLiteral("text/rtf"), rtf}}});
+        rtf.clear();
+        rtf.squeeze();
+        QVERIFY(writer.started());
+        // The document is read while the event loop goes on (on the main
+        // thread the whole read would pass between two turns of it).
+        QVERIFY(desktop::waitUntil([&] { return m_monitor->isCapturing(); }, 30000));
+        QVERIFY(desktop::xclipSet("copied right after"));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 2; }, 30000));
+        const auto clips = m_store->clips();
+        QCOMPARE(clips.first()->preview(), QStringLiteral("copied right after"));
+        const ClipboardItemPtr document = clips.last();
+        QVERIFY(document->preview().startsWith(QStringLiteral("Quarterly report\nThe figures for this quarter are better")));
+        QVERIFY(document->isTruncated());
+        QCOMPARE(document->originalSize(), std::optional<qint64>(size));
+        QVERIFY(document->timestamp() < clips.first()->timestamp());
+    }
+
     void screenshotIsStoredAsAnImageWithinTheBudget()
     {
         const QByteArray png = encodedImage(screenshot4K(), "PNG");

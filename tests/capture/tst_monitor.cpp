@@ -302,6 +302,47 @@ private Q_SLOTS:
         }
     }
 
+    void aLongDocumentIsReadOffTheMainThreadAndKeptInOrder_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("readInPlace");
+        QTest::newRow("a short document is read at once") << 60 * 1024 << true;
+        QTest::newRow("a long one on the worker") << 5 * 1000 * 1000 << false;
+    }
+    void aLongDocumentIsReadOffTheMainThreadAndKeptInOrder()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, readInPlace);
+        CaptureHarness h;
+        const QByteArray rtf = longRtf(bytes);
+        h.pasteboard.setContents({{PasteboardType::rtf, rtf}});
+        h.monitor->checkClipboard();
+        // A long document is still being read when the check returns.
+        QCOMPARE(h.monitor->isCapturing(), !readInPlace);
+        QCOMPARE(h.store.clips().size(), readInPlace ? 1 : 0);
+        QTest::qSleep(2);  // a later millisecond, without turning the event loop
+        h.pasteboard.setContents({{PasteboardType::utf8String, "copied right after"}});
+        h.monitor->checkClipboard();
+        QVERIFY(h.settle());
+        const auto clips = h.store.clips();
+        QString text = QStringLiteral("Quarterly report\n");
+        while (text.size() < 200)
+            text += QStringLiteral("The figures for this quarter are better than last year's.\n");
+        QCOMPARE(previews(clips), (QStringList{"copied right after", text.left(200).trimmed()}));
+        QVERIFY(clips.last()->timestamp() < clips.first()->timestamp());
+        const ClipboardItemPtr document = clips.last();
+        if (readInPlace) {
+            QCOMPARE(document->clipboardType(), ClipboardType::richText);
+            QCOMPARE(document->content(), rtf);
+        } else {
+            // Over the text limit: kept as its plain text, cut.
+            QCOMPARE(document->clipboardType(), ClipboardType::plainText);
+            QVERIFY(document->isTruncated());
+            QCOMPARE(document->originalSize(), std::optional<qint64>(rtf.size()));
+            QVERIFY(document->size() <= ClipboardMonitor::maxTextContentSize);
+        }
+    }
+
     void aLargeRepeatIsCountedUpEvenWhenLargeItemsAreSkipped()
     {
         QTemporaryDir dir;
