@@ -210,8 +210,10 @@ void ClipboardMonitor::checkClipboard()
 
     auto capture = std::make_shared<Capture>(beginCapture());
     capture->change = current;
-    if (!capture->clip && !capture->work)
+    if (!capture->clip && !capture->work) {
+        reportTooLarge(*capture);
         return;
+    }
     m_captures.append(capture);
     if (capture->work)
         startWork(*capture);
@@ -450,6 +452,7 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
         return;
     }
     m_saveFailureReported = false;
+    m_tooLargeReported = false;
     try {
         m_persistenceService->cleanupOldItems();
     } catch (const StoreError &e) {
@@ -501,6 +504,25 @@ void ClipboardMonitor::reportSaveFailure(const StoreError &error)
                                QStringLiteral("The copy was not kept: %1. Later copies are kept again as soon as the "
                                               "history can be written (%2).")
                                    .arg(reason, m_modelContainer.path()));
+}
+
+void ClipboardMonitor::reportTooLarge(const Capture &capture)
+{
+    QStringList tooLarge = m_pasteboard.typesOverLimit();
+    if (capture.disableImageCopy)
+        tooLarge.removeIf([](const QString &type) { return type == PasteboardType::png || type == PasteboardType::tiff; });
+    if (tooLarge.isEmpty())
+        return;
+    if (const auto &bundleID = capture.base.sourceAppBundleID; bundleID && isAppIgnored(*bundleID))
+        return;
+    Diagnostics::print(QStringLiteral("⏭️ Not keeping a copy too large to read: ") + tooLarge.join(QStringLiteral(", ")));
+    // Once until a clip is saved again.
+    if (std::exchange(m_tooLargeReported, true))
+        return;
+    Notifier::shared().deliver(QStringLiteral("Quillbox couldn’t keep a copy"),
+                               QStringLiteral("The copy was not kept: it is larger than the %1 MB Quillbox reads "
+                                              "from the clipboard.")
+                                   .arg(Pasteboard::maxReadBytes >> 20));
 }
 
 void ClipboardMonitor::showCopyNotification(const ClipboardItemPtr &item)

@@ -187,6 +187,9 @@ private:
     void showCopyNotification(const ClipboardItemPtr &item);
     // Tells the user, once until a clip is saved again, that a copy was lost.
     void reportSaveFailure(const StoreError &error);
+    // Tells the user, the same way, that a copy gave nothing because what it
+    // offered was larger than the clipboard read limit.
+    void reportTooLarge(const Capture &capture);
     void startTasks(const ClipboardItem &item);
     void performBackgroundOCR(const QUuid &id, const QImage &image);
     void fetchLinkPreview(const QUuid &id, const QString &address);
@@ -234,6 +237,7 @@ private:
     bool m_isInternalCopy = false;
     bool m_wasPaused = false;
     bool m_saveFailureReported = false;
+    bool m_tooLargeReported = false;
     QHash<const ClipboardItem *, PendingTasks> m_pendingTasks;
     QList<std::shared_ptr<Capture>> m_captures;  // copies on their way, oldest first
     quint64 m_nextSerial = 0;

@@ -80,6 +80,9 @@ public:
         Q_UNUSED(mimeType);
         return std::nullopt;
     }
+    // The types on offer that were left out because they are larger than
+    // their read limit (never text, which comes cut instead).
+    virtual QStringList typesOverLimit() const { return {}; }
     // The text bytes on offer: UTF-8 text, else plain text.
     std::optional<QByteArray> textData() const
     {

@@ -1,5 +1,7 @@
+#include "BusService.h"
 #include "CaptureTestSupport.h"
 #include "Desktop.h"
+#include "FakeNotificationServer.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -121,6 +123,34 @@ private Q_SLOTS:
         QVERIFY(document->isTruncated());
         QCOMPARE(document->originalSize(), std::optional<qint64>(size));
         QVERIFY(document->timestamp() < clips.first()->timestamp());
+    }
+
+    void anImageTooLargeToReadIsToldOnce()
+    {
+        FakeNotificationServer server;
+        BusService served(&server, QStringLiteral("org.freedesktop.Notifications"),
+                          QStringLiteral("/org/freedesktop/Notifications"));
+        QVERIFY(served.ok);
+        qbtest::DiagnosticsCapture out;
+        auto toldInLog = [&] {
+            return out.lines().filter(QStringLiteral("⏭️ Not keeping a copy too large to read: image/png")).size();
+        };
+        // Two owners in turn offer an image one byte over the 64 MB read limit.
+        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray((qint64(64) << 20) - 7, '\0');
+        for (int copy = 1; copy <= 2; ++copy) {
+            desktop::Fixture owner({{}, {}, {{QStringLiteral("image/png"), png}}});
+            QVERIFY(owner.started());
+            QVERIFY(desktop::waitUntil([&] { return toldInLog() == copy; }, 30000));
+        }
+        QVERIFY(desktop::waitUntil([&] { return !server.received.isEmpty(); }));
+        // A copy kept afterwards: by then any second notice would have come.
+        QVERIFY(desktop::xclipSet("kept after it"));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));
+        QCOMPARE(server.received.size(), 1);
+        QCOMPARE(server.received.first().summary, QStringLiteral("Quillbox couldn’t keep a copy"));
+        QCOMPARE(server.received.first().body,
+                 QStringLiteral("The copy was not kept: it is larger than the 64 MB Quillbox reads from the clipboard."));
+        QCOMPARE(m_store->clips().first()->preview(), QStringLiteral("kept after it"));
     }
 
     void screenshotIsStoredAsAnImageWithinTheBudget()

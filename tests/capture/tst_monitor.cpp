@@ -343,6 +343,63 @@ private Q_SLOTS:
         }
     }
 
+    void aCopyTooLargeToReadIsTold_data()
+    {
+        QTest::addColumn<QStringList>("overLimit");
+        QTest::addColumn<bool>("withText");        // a text offered beside it
+        QTest::addColumn<QString>("setting");      // a setting switched on
+        QTest::addColumn<int>("told");
+        const QStringList png{PasteboardType::png};
+        QTest::newRow("an image over the limit") << png << false << QString() << 1;
+        QTest::newRow("a document over the limit") << QStringList{PasteboardType::rtf} << false << QString() << 1;
+        QTest::newRow("the text beside it is kept") << png << true << QString() << 0;
+        QTest::newRow("images are not copied anyway") << png << false << QStringLiteral("disableImageCopy") << 0;
+        QTest::newRow("from an ignored application") << png << false << QStringLiteral("ignoredAppBundleIDs") << 0;
+        QTest::newRow("nothing over the limit") << QStringList{} << false << QString() << 0;
+    }
+    void aCopyTooLargeToReadIsTold()
+    {
+        QFETCH(QStringList, overLimit);
+        QFETCH(bool, withText);
+        QFETCH(QString, setting);
+        QFETCH(int, told);
+        CaptureHarness h;
+        if (setting == u"ignoredAppBundleIDs")
+            UserDefaults::standard().set(setting, CaptureHarness::editor().identifier);
+        else if (!setting.isEmpty())
+            UserDefaults::standard().set(setting, true);
+        // The backend left the large type out; what else was offered is there.
+        h.pasteboard.overLimit = overLimit;
+        QList<Pasteboard::Entry> entries{{QStringLiteral("x-special/other"), "x"}};
+        if (withText)
+            entries.append({PasteboardType::utf8String, "the alt text"});
+        h.copy(entries);
+        QCOMPARE(h.store.clips().size(), withText ? 1 : 0);
+        QCOMPARE(h.notifier.shown.size(), told);
+        if (told) {
+            QCOMPARE(h.notifier.shown.first().title, QStringLiteral("Quillbox couldn’t keep a copy"));
+            QCOMPARE(h.notifier.shown.first().body,
+                     QStringLiteral("The copy was not kept: it is larger than the 64 MB Quillbox reads from the clipboard."));
+        }
+    }
+
+    void aCopyTooLargeToReadIsToldOnceUntilOneIsKept()
+    {
+        CaptureHarness h;
+        h.pasteboard.overLimit = {PasteboardType::png};
+        qbtest::DiagnosticsCapture out;
+        h.copy({});
+        h.copy({});
+        QCOMPARE(h.notifier.shown.size(), 1);
+        QCOMPARE(out.lines().filter(QStringLiteral("⏭️ Not keeping a copy too large to read: image/png")).size(), 2);
+        h.pasteboard.overLimit.clear();
+        h.copyText(QStringLiteral("kept"));
+        QCOMPARE(h.store.clips().size(), 1);
+        h.pasteboard.overLimit = {PasteboardType::png};
+        h.copy({});
+        QCOMPARE(h.notifier.shown.size(), 2);
+    }
+
     void aLargeRepeatIsCountedUpEvenWhenLargeItemsAreSkipped()
     {
         QTemporaryDir dir;

@@ -53,6 +53,7 @@ public:
             return *it;
         return std::nullopt;
     }
+    QStringList typesOverLimit() const override { return overLimit; }
     bool write(const QList<Entry> &entries) override;
     bool writeSelection(const QList<Entry> &entries) override
     {
@@ -73,6 +74,7 @@ public:
     std::function<void()> duringWrite;
     QStringList readTypes;       // every type read through data(), in order
     QHash<QString, qint64> fullSizes;  // texts whose read stopped at the limit
+    QStringList overLimit;             // types left out for their size
     QList<Entry> selection;      // what writeSelection() put up
 
 private:

@@ -86,6 +86,8 @@ public:
         return std::nullopt;
     }
 
+    QStringList typesOverLimit() const override { return m_overLimit; }
+
     bool write(const QList<Entry> &entries) override
     {
         auto *cb = QGuiApplication::clipboard();
@@ -209,24 +211,28 @@ private:
     {
         QList<Entry> entries;
         QHash<QString, qint64> fullSizes;
+        QStringList overLimit;
         for (const XSelectionReader::Entry &e : read) {
             if (e.isCut() && e.mimeType != PasteboardType::utf8String && e.mimeType != PasteboardType::string) {
                 Diagnostics::print(QStringLiteral("⚠️ Not reading %1 from the clipboard: it is larger than %2 MB")
                                        .arg(e.mimeType)
                                        .arg(readLimit(e.mimeType) >> 20));
+                overLimit.append(e.mimeType);
                 continue;
             }
             if (e.isCut())
                 fullSizes.insert(e.mimeType, e.fullSize);
             entries.append({e.mimeType, e.bytes});
         }
-        publish(entries, fullSizes);
+        publish(entries, fullSizes, overLimit);
     }
 
-    void publish(const QList<Entry> &entries, const QHash<QString, qint64> &fullSizes = {})
+    void publish(const QList<Entry> &entries, const QHash<QString, qint64> &fullSizes = {},
+                 const QStringList &overLimit = {})
     {
         m_entries = entries;
         m_fullSizes = fullSizes;
+        m_overLimit = overLimit;
         m_changeCount += m_pending;
         m_pending = 0;
         Q_EMIT changed();
@@ -236,6 +242,7 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
     QList<Entry> m_entries;
     QHash<QString, qint64> m_fullSizes;  // texts read only in part
+    QStringList m_overLimit;             // types left out for their size
     qint64 m_changeCount = 0;
     qint64 m_pending = 0;
     const QMimeData *m_ownData = nullptr;  // what our last write put up (owned by QClipboard)
