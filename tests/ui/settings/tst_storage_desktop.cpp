@@ -6,6 +6,9 @@
 #include "ModelContext.h"
 
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -20,6 +23,20 @@ QStringList storedClips(ModelContainer &container)
                    + (item->tags().isEmpty() ? QString() : QStringLiteral(" #") + item->tags().join(u',')));
     out.sort();
     return out;
+}
+
+// Clicks the page's import button and picks `path` in the file panel that
+// comes over the window: nothing when that went as it does for a user, else
+// what did not.
+QString importThroughThePanel(AppWindow *settings, const QString &path)
+{
+    QQuickItem *importButton = settings->view()->findChild<QQuickItem *>(QStringLiteral("importButton"));
+    if (!importButton)
+        return QStringLiteral("no import button");
+    clickAt(importButton);
+    if (const QString shown = desktop::filepanel::comesOver(settings); !shown.isEmpty())
+        return shown;
+    return desktop::filepanel::answer(path) ? QString() : QStringLiteral("the file panel did not take the file");
 }
 
 } // namespace
@@ -107,18 +124,73 @@ private Q_SLOTS:
         clickAt(confirm);
         QTRY_VERIFY(storedClips(container).isEmpty());
 
-        QQuickItem *importButton = settings->view()->findChild<QQuickItem *>(QStringLiteral("importButton"));
-        QVERIFY(importButton);
         QTRY_VERIFY(!alert->property("visible").toBool());
-        clickAt(importButton);
-        const QString shownForImport = desktop::filepanel::comesOver(settings);
-        QVERIFY2(shownForImport.isEmpty(), qPrintable(shownForImport));
-        QVERIFY(desktop::filepanel::answer(path));
+        const QString imported = importThroughThePanel(settings, path);
+        QVERIFY2(imported.isEmpty(), qPrintable(imported));
         QTRY_COMPARE(storedClips(container), before);
         QObject *result = settings->view()->findChild<QObject *>(QStringLiteral("resultAlert"));
         QVERIFY(result);
         QTRY_VERIFY(result->property("visible").toBool());
         QCOMPARE(result->property("message").toString(), QStringLiteral("Imported 3 items."));
+        settings->close();
+    }
+
+    void aHostileFileIsImportedAsCaptureWouldKeepItAndSaysWhatWasCut()
+    {
+        ModelContainer &container = *delegate->modelContainer();
+        // Written by hand: a 10,000-character preview and 1,000 tags.
+        QStringList tags;
+        for (int i = 0; i < 1000; ++i)
+            tags.append(QStringLiteral("tag %1").arg(i));
+        const QJsonObject record{{"id", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+                                 {"timestamp", "2024-03-05T14:07:09Z"},
+                                 {"type", "plainText"},
+                                 {"contentBase64", QString::fromLatin1(QByteArray("hostile").toBase64())},
+                                 {"preview", QString(10000, u'p')},
+                                 {"size", 7},
+                                 {"isPinned", false},
+                                 {"tags", QJsonArray::fromStringList(tags)},
+                                 {"copyCount", 0},
+                                 {"isTruncated", false}};
+        const QString path = dir.filePath(QStringLiteral("hostile.json"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(QJsonArray{record}).toJson());
+        }
+        const qsizetype before = storedClips(container).size();
+
+        delegate->showSettingsWindow();
+        AppWindow *settings = delegate->settingsWindow();
+        QVERIFY(settings);
+        QTRY_VERIFY(settings->isExposed() && settings->isActive());
+        QQuickItem *importButton = nullptr;
+        QTRY_VERIFY((importButton = settings->view()->findChild<QQuickItem *>(QStringLiteral("importButton"))));
+        QTRY_VERIFY(importButton->isEnabled() && importButton->isVisible());
+        QObject *result = settings->view()->findChild<QObject *>(QStringLiteral("resultAlert"));
+        QVERIFY(result);
+        // An earlier result still up is dismissed with its button first.
+        if (result->property("visible").toBool()) {
+            QQuickItem *ok = result->findChild<QQuickItem *>(QStringLiteral("cancelButton"));
+            QVERIFY(ok);
+            QTRY_VERIFY(ok->isVisible() && ok->width() > 0);
+            clickAt(ok);
+            QTRY_VERIFY(!result->property("visible").toBool());
+        }
+        const QString imported = importThroughThePanel(settings, path);
+        QVERIFY2(imported.isEmpty(), qPrintable(imported));
+        QTRY_VERIFY(result->property("visible").toBool());
+        QTRY_COMPARE(result->property("message").toString(),
+                     QStringLiteral("Imported 1 item. 1 preview was cut to 200 characters. 990 tags were left out "
+                                    "(a clip keeps up to 10 tags of at most 30 characters, each once)."));
+        QCOMPARE(storedClips(container).size(), before + 1);
+        ModelContext context(container);
+        FetchDescriptor<ClipboardItem> hostile;
+        hostile.predicate = ClipboardItem::Fields::size == qint64(7);
+        const auto clips = context.fetch(hostile);
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips.first()->preview(), QString(200, u'p'));
+        QCOMPARE(clips.first()->tags(), tags.mid(0, 10));
         settings->close();
     }
 };
