@@ -185,6 +185,7 @@ Rectangle {
                         FilterRow {
                             title: "Content type"
                             QBMenuField {
+                                id: contentTypeField
                                 objectName: "contentType"
                                 width: 240
                                 title: root.model.contentTypeLabel
@@ -193,13 +194,17 @@ Rectangle {
                                     onTriggered: root.model.filterContentType = ""
                                 }
                                 MenuSeparator {}
-                                Repeater {
+                                // Inserted into the menu, not a Repeater in it: the
+                                // menu leaves its listener on a Repeater it dies before.
+                                Instantiator {
                                     model: root.model.contentTypes
                                     delegate: MenuItem {
                                         required property string modelData
                                         text: root.model.contentTypeTitle(modelData)
                                         onTriggered: root.model.filterContentType = modelData
                                     }
+                                    onObjectAdded: (index, object) => contentTypeField.menu.insertItem(index + 2, object as MenuItem)
+                                    onObjectRemoved: (index, object) => contentTypeField.menu.removeItem(object as MenuItem)
                                 }
                             }
                         }

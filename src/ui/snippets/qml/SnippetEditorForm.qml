@@ -276,13 +276,17 @@ Rectangle {
                                 onTriggered: root.editor.chooseSlot(-1)
                             }
                             MenuSeparator {}
-                            Repeater {
+                            // Inserted into the menu, not a Repeater in it: the
+                            // menu leaves its listener on a Repeater it dies before.
+                            Instantiator {
                                 model: 9
                                 delegate: MenuItem {
                                     required property int index
                                     text: "Ctrl+Shift+" + (index + 1)
                                     onTriggered: root.editor.chooseSlot(index)
                                 }
+                                onObjectAdded: (index, object) => slotField.menu.insertItem(index + 2, object as MenuItem)
+                                onObjectRemoved: (index, object) => slotField.menu.removeItem(object as MenuItem)
                             }
                         }
                         Text {
@@ -352,13 +356,15 @@ Rectangle {
     }
     Menu {
         id: collectionMenu
-        Repeater {
+        Instantiator {
             model: root.editor ? root.editor.sortedCollections : []
             delegate: MenuItem {
                 required property string modelData
                 text: modelData
                 onTriggered: root.editor.collectionName = modelData
             }
+            onObjectAdded: (index, object) => collectionMenu.insertItem(index, object as MenuItem)
+            onObjectRemoved: (index, object) => collectionMenu.removeItem(object as MenuItem)
         }
     }
 
