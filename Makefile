@@ -1,7 +1,10 @@
 # Quillbox: `make run` sets up, builds and starts the program; `make test`
 # sets up, builds and runs every test; `make bench` runs the benchmarks;
-# `make test-asan` builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# (in build-asan) and runs the desktop tests with them.
+# `make test-asan` runs the desktop tests of the normal build with
+# AddressSanitizer's allocator preloaded (scripts/test-asan);
+# `make test-asan-build` builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer (in build-asan) and runs the desktop tests with
+# them. Neither is part of `make test`: they are slow.
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -9,11 +12,12 @@ CMAKE_FLAGS ?=
 ASAN_BUILD ?= build-asan
 # Qt and the C library keep caches for the process's life: leaks are not
 # reported. Freed memory is filled, so that code outside the sanitized build
-# (Qt's own) that reads a deleted object stops at once, with its stack.
-ASAN_OPTIONS ?= detect_leaks=0:max_free_fill_size=4096:free_fill_byte=190
+# (Qt's own) that reads a deleted object stops at once, with its stack; the
+# sanitizer keeps the crash signals (Qt Test's handler would start gdb and wait).
+ASAN_OPTIONS ?= detect_leaks=0:max_free_fill_size=4096:free_fill_byte=190:allow_user_segv_handler=0
 UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup configure build run test bench test-asan clean
+.PHONY: all setup configure build run test bench test-asan test-asan-build clean
 
 all: build
 
@@ -41,10 +45,13 @@ test: build
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target run_benchmarks
 
+test-asan: build
+	ASAN_OPTIONS=$(ASAN_OPTIONS) scripts/test-asan $(BUILD) $(JOBS)
+
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Asan $(CMAKE_FLAGS)
 
-test-asan: setup $(ASAN_BUILD)/build.ninja
+test-asan-build: setup $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target desktop_tests
 	ASAN_OPTIONS=$(ASAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
 	  ctest --test-dir $(ASAN_BUILD) -L desktop --output-on-failure -j $(JOBS)
