@@ -188,10 +188,14 @@ Rectangle {
                 Layout.fillWidth: true
                 title: "Recent"
             }
-            Repeater {
+            RowStack {
+                id: recentRows
+                rowHeight: 28
                 model: root.model.recents
                 delegate: RecentRow {
-                    Layout.fillWidth: true
+                    width: recentRows.width
+                    height: recentRows.rowHeight
+                    y: index * recentRows.rowHeight
                 }
             }
             Divider {
@@ -203,10 +207,14 @@ Rectangle {
                 title: "All transforms"
                 trailing: String(root.model.transformCount)
             }
-            Repeater {
+            RowStack {
+                id: groupRows
+                rowHeight: 28
                 model: root.model.groups
                 delegate: GroupRow {
-                    Layout.fillWidth: true
+                    width: groupRows.width
+                    height: groupRows.rowHeight
+                    y: index * groupRows.rowHeight
                 }
             }
             Item {
@@ -250,10 +258,14 @@ Rectangle {
                 title: root.model.submenuTitle
                 trailing: root.model.submenuTrailing
             }
-            Repeater {
+            RowStack {
+                id: submenuRows
+                rowHeight: 28
                 model: root.model.submenuRows
                 delegate: SubmenuRow {
-                    Layout.fillWidth: true
+                    width: submenuRows.width
+                    height: submenuRows.rowHeight
+                    y: index * submenuRows.rowHeight
                 }
             }
             QBHairline {
@@ -297,10 +309,14 @@ Rectangle {
                 title: root.model.submenuTitle
                 trailing: root.model.submenuTrailing
             }
-            Repeater {
+            RowStack {
+                id: codecRows
+                rowHeight: 34
                 model: root.model.codecs
                 delegate: CodecRow {
-                    Layout.fillWidth: true
+                    width: codecRows.width
+                    height: codecRows.rowHeight
+                    y: index * codecRows.rowHeight
                 }
             }
             QBHairline {
@@ -350,6 +366,25 @@ Rectangle {
                 keys: ["←", "⇥", "Enter"]
                 labels: ["Back", "Switch direction", "Apply"]
             }
+        }
+    }
+
+    // Rows of one height made by a Repeater, placed by their index: not
+    // directly in a layout (a layout pass must not hold a row the Repeater has
+    // deleted), and in place as soon as they are made.
+    component RowStack: Item {
+        id: stack
+        required property TransformRowModel model
+        required property int rowHeight
+        property alias delegate: rows.delegate
+
+        // From the model: the height is known before the rows are made.
+        Layout.fillWidth: true
+        implicitHeight: stack.model.count * stack.rowHeight
+
+        Repeater {
+            id: rows
+            model: stack.model
         }
     }
 

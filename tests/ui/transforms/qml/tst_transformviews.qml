@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import QtTest
 import Quillbox.Design
 import Quillbox.Transforms
@@ -99,6 +100,51 @@ Item {
             compare(view.model.query, "")
             compare(field.text, "")
             verify(find(view, "browse").visible)
+        }
+
+        // The rows a Repeater makes are not items of a layout (a layout pass
+        // could hold a row the Repeater has deleted), and they sit one under
+        // the other, in place as soon as the picker is made.
+        function test_repeatedRowsOutsideLayouts_data() {
+            return [
+                {tag: "browsing", group: -1, rows: ["recent_", "group_"]},
+                {tag: "list submenu", group: 2, rows: ["recent_", "group_", "member_"]},
+                {tag: "codec submenu", group: 3, rows: ["recent_", "group_", "codec_"]},
+            ]
+        }
+        function test_repeatedRowsOutsideLayouts(data) {
+            const model = TransformFixture.newPicker("a%20b", ["uppercase", "base64Decode"], [])
+            if (data.group >= 0)
+                model.clickGroup(data.group)
+            const view = createTemporaryObject(pickerComponent, top, {model: model})
+            verify(view)
+            const repeaters = []
+            const walk = item => {
+                if (item instanceof Repeater)
+                    repeaters.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(view)
+            verify(repeaters.length > 0)
+            for (const repeater of repeaters) {
+                const parent = repeater.parent
+                verify(!(parent instanceof ColumnLayout || parent instanceof RowLayout || parent instanceof GridLayout),
+                       "a Repeater of " + repeater.count + " rows in " + parent)
+            }
+            for (const prefix of data.rows) {
+                const rows = []
+                for (const repeater of repeaters) {
+                    for (let i = 0; i < repeater.count; ++i) {
+                        const row = repeater.itemAt(i)
+                        if (row.objectName.startsWith(prefix))
+                            rows.push(row)
+                    }
+                }
+                verify(rows.length > 1, prefix)
+                for (let i = 1; i < rows.length; ++i)
+                    compare(rows[i].y, rows[i - 1].y + rows[i - 1].height, prefix + i)
+            }
         }
 
         function test_codecButtons() {
