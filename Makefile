@@ -12,9 +12,8 @@ CMAKE_FLAGS ?=
 ASAN_BUILD ?= build-asan
 # Qt and the C library keep caches for the process's life: leaks are not
 # reported. Freed memory is filled, so that code outside the sanitized build
-# (Qt's own) that reads a deleted object stops at once, with its stack; the
-# sanitizer keeps the crash signals (Qt Test's handler would start gdb and wait).
-ASAN_OPTIONS ?= detect_leaks=0:max_free_fill_size=4096:free_fill_byte=190:allow_user_segv_handler=0
+# (Qt's own) that reads a deleted object stops at once, with its stack.
+ASAN_OPTIONS ?= detect_leaks=0:max_free_fill_size=4096:free_fill_byte=190
 UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
 .PHONY: all setup configure build run test bench test-asan test-asan-build clean
