@@ -41,27 +41,37 @@ QString DetailFormat::prepareRichText(const QString &html)
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            const QTextCharFormat format = fragment.charFormat();
+            QTextCharFormat format = fragment.charFormat();
             const bool hasFont = format.hasProperty(QTextFormat::FontFamilies)
                                  || format.hasProperty(QTextFormat::FontPointSize)
                                  || format.hasProperty(QTextFormat::FontPixelSize);
-            QTextCharFormat change;
             if (!hasFont) {
-                change.setFontFamilies({mono.family()});
-                change.setFontFixedPitch(true);
-                change.setFontPointSize(13);
-            } else if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() < 12) {
-                change.setFontPointSize(13);
+                format.setFontFamilies({mono.family()});
+                format.setFontFixedPitch(true);
+                format.setProperty(QTextFormat::FontPixelSize, 13);
+            } else if (format.hasProperty(QTextFormat::FontPointSize)
+                       || format.hasProperty(QTextFormat::FontPixelSize)) {
+                // All other text is set in pixels: a run's points count as
+                // pixels, and small runs are raised to 13.
+                const qreal size = format.hasProperty(QTextFormat::FontPointSize)
+                                       ? format.doubleProperty(QTextFormat::FontPointSize)
+                                       : format.intProperty(QTextFormat::FontPixelSize);
+                format.clearProperty(QTextFormat::FontPointSize);
+                format.setProperty(QTextFormat::FontPixelSize, size < 12 ? 13 : qRound(size));
             } else {
                 continue;
             }
             QTextCursor cursor(&document);
             cursor.setPosition(fragment.position());
             cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            changes.append({cursor, change});
+            changes.append({cursor, format});
         }
     }
-    for (auto &[cursor, change] : changes)
-        cursor.mergeCharFormat(change);
+    for (auto &[cursor, format] : changes)
+        cursor.setCharFormat(format);
+    // The document's own size, written on its body, in pixels too.
+    QFont base = document.defaultFont();
+    base.setPixelSize(13);
+    document.setDefaultFont(base);
     return document.toHtml();
 }

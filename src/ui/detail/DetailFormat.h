@@ -18,8 +18,9 @@ public:
     // that is not finite reads "0:00".
     Q_INVOKABLE static QString formatTime(double seconds);
 
-    // Rich text (HTML) for the scrolling text view: runs smaller than 12
-    // points become 13 in their own face, runs without a font 13-point
-    // monospaced; colours, links and everything else are kept.
+    // Rich text (HTML) for the scrolling text view, sized in pixels as all
+    // other text: a run's points count as pixels, runs smaller than 12
+    // become 13 in their own face, runs without a font 13-pixel monospaced;
+    // colours, links and everything else are kept.
     Q_INVOKABLE static QString prepareRichText(const QString &html);
 };

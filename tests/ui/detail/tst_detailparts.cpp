@@ -354,28 +354,37 @@ private Q_SLOTS:
         QCOMPARE(DetailFormat::formatTime(seconds), text);
     }
 
-    // Small runs are raised to 13 points in their own face, runs without a
-    // font become monospaced, larger runs and colours stay.
+    // Sizes come out in pixels, as all other text is set: a run's points
+    // count as pixels, small runs are raised to 13 in their own face, runs
+    // without a font become 13-pixel monospaced, a face without a size takes
+    // the document's 13 pixels; larger runs and colours stay.
     void richTextIsRefonted()
     {
         const QString html = QStringLiteral(
             "<p><span style=\"font-family:Serif; font-size:9pt; color:#ff0000\">nine</span>"
             "<span style=\"font-family:Serif; font-size:11pt\">eleven</span>"
             "<span style=\"font-family:Serif; font-size:12pt\">twelve</span>"
-            "<span style=\"font-family:Serif; font-size:20pt\">twenty</span>plain</p>");
+            "<span style=\"font-family:Serif; font-size:10.5pt\">half</span>"
+            "<span style=\"font-family:Serif; font-size:20pt\">twenty</span>"
+            "<span style=\"font-family:Serif; font-size:8px\">eightpx</span>"
+            "<span style=\"font-family:Serif\">serif</span>plain</p>");
         QTextDocument out;
         out.setHtml(DetailFormat::prepareRichText(html));
         auto formatOf = [&](const QString &word) {
             QTextCursor cursor = out.find(word);
             return cursor.charFormat();
         };
-        QCOMPARE(formatOf(QStringLiteral("nine")).fontPointSize(), 13.0);
+        const QList<std::pair<QString, int>> sizes{{QStringLiteral("nine"), 13},   {QStringLiteral("eleven"), 13},
+                                                   {QStringLiteral("twelve"), 12}, {QStringLiteral("half"), 13},
+                                                   {QStringLiteral("twenty"), 20}, {QStringLiteral("eightpx"), 13},
+                                                   {QStringLiteral("serif"), 13},  {QStringLiteral("plain"), 13}};
+        for (const auto &[word, pixels] : sizes) {
+            const QTextCharFormat format = formatOf(word);
+            QVERIFY2(!format.hasProperty(QTextFormat::FontPointSize), qPrintable(word));
+            QCOMPARE(format.intProperty(QTextFormat::FontPixelSize), pixels);
+        }
         QCOMPARE(formatOf(QStringLiteral("nine")).foreground().color(), QColor(Qt::red));
         QCOMPARE(formatOf(QStringLiteral("nine")).fontFamilies().toStringList().value(0), QStringLiteral("Serif"));
-        QCOMPARE(formatOf(QStringLiteral("eleven")).fontPointSize(), 13.0);
-        QCOMPARE(formatOf(QStringLiteral("twelve")).fontPointSize(), 12.0);
-        QCOMPARE(formatOf(QStringLiteral("twenty")).fontPointSize(), 20.0);
-        QCOMPARE(formatOf(QStringLiteral("plain")).fontPointSize(), 13.0);
         QCOMPARE(formatOf(QStringLiteral("plain")).fontFamilies().toStringList().value(0),
                  QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     }

@@ -13,7 +13,7 @@ PreviewBox {
     required property DetailViewModel model
     readonly property bool fixedHeight: root.model.previewKind === "richText" || root.model.previewKind === "longText"
     // Rich and long texts: the scrolling text view (12 inset, plain text in
-    // 13-point monospace, small rich-text runs raised to 13 points).
+    // 13-pixel monospace, small rich-text runs raised to 13 pixels).
     readonly property bool scrolling: fixedHeight
 
     implicitHeight: fixedHeight ? 260 : Math.min(260, textView.implicitHeight + 28 + 2)
