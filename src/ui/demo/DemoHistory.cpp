@@ -147,14 +147,35 @@ QByteArray png(const QImage &image)
     return bytes;
 }
 
+// Text as RTF writes it in 7 bits: the control characters escaped, line
+// breaks as \line, other characters beyond ASCII as \uN? (signed UTF-16 units,
+// "?" for readers without Unicode).
+QString rtfText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}')
+            out += QStringLiteral("\\") + c;
+        else if (u == u'\n')
+            out += QStringLiteral("\\line ");
+        else if (u < 0x80)
+            out += c;
+        else
+            out += QStringLiteral("\\u%1?").arg(int(qint16(u)));
+    }
+    return out;
+}
+
 QByteArray rtf(const QString &plain, int i)
 {
     // A bold heading and a plain body.
     const QStringList words = plain.split(u' ');
-    const QString head = words.mid(0, 3).join(u' ');
-    const QString body = words.mid(3).join(u' ');
+    const QString head = rtfText(words.mid(0, 3).join(u' '));
+    const QString body = rtfText(words.mid(3).join(u' '));
     const char *colour = i % 2 ? "\\red200\\green40\\blue40" : "\\red30\\green90\\blue200";
-    return QStringLiteral("{\\rtf1\\ansi{\\colortbl;%1;}{\\b\\cf1 %2} %3\\par}").arg(QLatin1String(colour), head, body).toUtf8();
+    return QStringLiteral("{\\rtf1\\ansi{\\colortbl;%1;}{\\b\\cf1 %2} %3\\par}").arg(QLatin1String(colour), head, body).toLatin1();
 }
 
 QString firstLine(const QString &text, int limit = 200)

@@ -50,6 +50,29 @@ private Q_SLOTS:
         QVERIFY(images > 0);
     }
 
+    // Rich-text clips are plain ASCII RTF: other characters are escaped, so
+    // their text reads back as written (quotes, dashes, accents, emoji).
+    void richTextReadsBackAsWritten()
+    {
+        QTemporaryDir dir;
+        auto container = ModelContainer::open(dir.path() + "/Quillbox.store", ModelContainer::quillboxSchema());
+        DemoHistory::fill(*container, 100, QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
+        ModelContext context(*container);
+        int richTexts = 0, beyondAscii = 0;
+        for (const auto &clip : context.fetch<ClipboardItem>()) {
+            if (clip->clipboardType() != ClipboardType::richText)
+                continue;
+            ++richTexts;
+            const QByteArray &rtf = clip->content();
+            QVERIFY2(std::all_of(rtf.cbegin(), rtf.cend(), [](char c) { return uchar(c) < 0x80; }), rtf.constData());
+            const QString text = clip->getPlainTextFromRTF().value_or(QString());
+            QCOMPARE(text.simplified().left(200), clip->preview());
+            beyondAscii += std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+        }
+        QVERIFY(richTexts > 0);
+        QVERIFY(beyondAscii > 0);
+    }
+
     void sameCountAndTimeGiveTheSameHistory()
     {
         QTemporaryDir dir;
