@@ -73,7 +73,10 @@ QString MergeSelectionModel::headline() const
     return count() >= 2 ? mergeTitle() : QStringLiteral("Select items to merge");
 }
 
-QString MergeSelectionModel::mergeTitle() const { return QStringLiteral("Merge %1 items").arg(count()); }
+QString MergeSelectionModel::mergeTitle() const
+{
+    return count() == 1 ? QStringLiteral("Merge 1 item") : QStringLiteral("Merge %1 items").arg(count());
+}
 
 QString MergeSelectionModel::selectedText() const { return QStringLiteral("%1 selected").arg(count()); }
 

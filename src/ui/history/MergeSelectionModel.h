@@ -20,7 +20,7 @@ class MergeSelectionModel : public ClipListModel
     Q_PROPERTY(bool canMerge READ canMerge NOTIFY contentChanged)
     // "Merge 3 items", or "Select items to merge" with fewer than two.
     Q_PROPERTY(QString headline READ headline NOTIFY contentChanged)
-    // "Merge 3 items": the merge button.
+    // "Merge 3 items" ("Merge 1 item"): the merge button.
     Q_PROPERTY(QString mergeTitle READ mergeTitle NOTIFY contentChanged)
     // "3 selected": the count pill.
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY contentChanged)

@@ -314,6 +314,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("clips");  // "text:..." or "image"
         QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("mergeTitle");
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("counts");
         QTest::addColumn<bool>("canMerge");
@@ -321,26 +322,33 @@ private Q_SLOTS:
                             "You can still copy or delete the selection.";
         const QString two = "2 selected items are images or files. Only text can be merged — deselect them to merge. "
                             "You can still copy or delete the selection.";
-        QTest::newRow("nothing") << QStringList{} << "Select items to merge" << "" << "1 line · 0 characters" << false;
-        QTest::newRow("one") << QStringList{"text:abc"} << "Select items to merge" << "" << "1 line · 3 characters"
-                             << false;
-        QTest::newRow("two") << QStringList{"text:ab", "text:c"} << "Merge 2 items" << "" << "2 lines · 4 characters"
-                             << true;
-        QTest::newRow("a trailing line feed is an empty line")
-            << QStringList{"text:a\n", "text:b"} << "Merge 2 items" << "" << "3 lines · 4 characters" << true;
-        QTest::newRow("CR LF is one break") << QStringList{"text:a\r\nb", "text:c"} << "Merge 2 items" << ""
-                                            << "3 lines · 5 characters" << true;
-        QTest::newRow("characters, not code units")
-            << QStringList{"text:e\u0301👍🏽", "text:x"} << "Merge 2 items" << "" << "2 lines · 4 characters" << true;
-        QTest::newRow("an image among text")
-            << QStringList{"text:ab", "image", "text:c"} << "Merge 3 items" << one << "2 lines · 4 characters" << false;
-        QTest::newRow("only images") << QStringList{"image", "image"} << "Merge 2 items" << two
+        QTest::newRow("nothing") << QStringList{} << "Select items to merge" << "Merge 0 items" << ""
+                                 << "1 line · 0 characters" << false;
+        QTest::newRow("one") << QStringList{"text:abc"} << "Select items to merge" << "Merge 1 item" << ""
+                             << "1 line · 3 characters" << false;
+        QTest::newRow("two") << QStringList{"text:ab", "text:c"} << "Merge 2 items" << "Merge 2 items" << ""
+                             << "2 lines · 4 characters" << true;
+        QTest::newRow("a trailing line feed is an empty line") << QStringList{"text:a\n", "text:b"} << "Merge 2 items"
+                                                               << "Merge 2 items" << "" << "3 lines · 4 characters"
+                                                               << true;
+        QTest::newRow("CR LF is one break") << QStringList{"text:a\r\nb", "text:c"} << "Merge 2 items"
+                                            << "Merge 2 items" << "" << "3 lines · 5 characters" << true;
+        QTest::newRow("characters, not code units") << QStringList{"text:e\u0301👍🏽", "text:x"} << "Merge 2 items"
+                                                    << "Merge 2 items" << "" << "2 lines · 4 characters" << true;
+        QTest::newRow("an image among text") << QStringList{"text:ab", "image", "text:c"} << "Merge 3 items"
+                                             << "Merge 3 items" << one << "2 lines · 4 characters" << false;
+        QTest::newRow("only images") << QStringList{"image", "image"} << "Merge 2 items" << "Merge 2 items" << two
                                      << "1 line · 0 characters" << false;
+        QTest::newRow("an image alone") << QStringList{"image"} << "Select items to merge" << "Merge 1 item"
+                                        << "1 selected item is an image or file. Only text can be merged — deselect "
+                                           "it to merge. You can still copy or delete the selection."
+                                        << "1 line · 0 characters" << false;
     }
     void panelTexts()
     {
         QFETCH(QStringList, clips);
         QFETCH(QString, headline);
+        QFETCH(QString, mergeTitle);
         QFETCH(QString, warning);
         QFETCH(QString, counts);
         QFETCH(bool, canMerge);
@@ -362,7 +370,7 @@ private Q_SLOTS:
         QCOMPARE(panel.resultCounts(), counts);
         QCOMPARE(panel.canMerge(), canMerge);
         QCOMPARE(panel.selectedText(), QStringLiteral("%1 selected").arg(clips.size()));
-        QCOMPARE(panel.mergeTitle(), QStringLiteral("Merge %1 items").arg(clips.size()));
+        QCOMPARE(panel.mergeTitle(), mergeTitle);
         // The merged clip's content is the text whose counts the panel shows.
         const QString merged = MergeSelectionModel::mergedText(items);
         QCOMPARE(int(Text::characterCount(merged)), panel.characterCount());
