@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "SequentialPasteManager.h"
+#include "ShortcutKeys.h"
 
 PasteStackViewModel::PasteStackViewModel(SequentialPasteManager *manager, AppSettings &settings, QObject *parent)
     : QAbstractListModel(parent), m_manager(manager), m_settings(settings)
@@ -124,33 +125,4 @@ void PasteStackViewModel::rowsChanged(int first, int last, const QList<int> &rol
         Q_EMIT dataChanged(index(first), index(last), roles);
 }
 
-QStringList PasteStackViewModel::keys(const QString &displayString)
-{
-    static const QStringList modifiers{QStringLiteral("Super"), QStringLiteral("Alt"), QStringLiteral("Shift"),
-                                       QStringLiteral("Ctrl")};
-    static const QString glyphs = QStringLiteral("⌃⌥⇧⌘");
-    QStringList labels;
-    qsizetype pos = 0;
-    while (pos < displayString.size()) {
-        const QStringView rest = QStringView(displayString).mid(pos);
-        if (glyphs.contains(rest.front())) {
-            labels.append(rest.first(1).toString());
-            pos += 1;
-            continue;
-        }
-        bool matched = false;
-        for (const QString &m : modifiers) {
-            if (rest.startsWith(m) && rest.size() > m.size() && rest.at(m.size()) == u'+') {
-                labels.append(m);
-                pos += m.size() + 1;
-                matched = true;
-                break;
-            }
-        }
-        if (!matched)
-            break;
-    }
-    if (pos < displayString.size())
-        labels.append(displayString.mid(pos));
-    return labels;
-}
+QStringList PasteStackViewModel::keys(const QString &displayString) { return ShortcutKeys::split(displayString); }

@@ -64,9 +64,8 @@ public:
     // "Clear stack": empties the stack, then ends it.
     Q_INVOKABLE void clearAll();
 
-    // The key labels of a hotkey's display text ("Super+Ctrl+V" gives "Super",
-    // "Ctrl" and "V"): each leading modifier is a label of its own, the rest
-    // of the text is the last one.
+    // The key labels of a hotkey's display text ("Ctrl+Super+V" gives "Ctrl",
+    // "Super" and "V"), as every keycap is written (ShortcutKeys::split).
     static QStringList keys(const QString &displayString);
 
 Q_SIGNALS:

@@ -7,6 +7,7 @@
 #include "QBContentKind.h"
 #include "QBFonts.h"
 #include "QBTagPalette.h"
+#include "ShortcutKeys.h"
 #include "TagManager.h"
 #include "ThemeStore.h"
 
@@ -89,6 +90,10 @@ double QBTokens::contrast(const QColor &label, const QColor &fill) const
     const QRgb rgb = label.rgb() & 0xFFFFFF;
     return QB::contrast({rgb, rgb, label.alphaF(), label.alphaF()}, DynamicColor::fixed(fill.rgb() & 0xFFFFFF), false);
 }
+
+QString QBTokens::keyText(const QString &shortcut) const { return ShortcutKeys::text(shortcut); }
+
+QString QBTokens::keyLabel(const QString &key) const { return ShortcutKeys::label(key); }
 
 QString QBTokens::highlightedText(const QString &text, const QVariantList &ranges, const QColor &color) const
 {

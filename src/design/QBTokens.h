@@ -152,6 +152,10 @@ public:
 
     // The contrast ratio (1 … 21) of `label`, its alpha blended, over the opaque `fill`.
     Q_INVOKABLE double contrast(const QColor &label, const QColor &fill) const;
+    // Keys as this program writes them (ShortcutKeys): a shortcut's text
+    // ("Ctrl+Backspace") and one keycap's label.
+    Q_INVOKABLE QString keyText(const QString &shortcut) const;
+    Q_INVOKABLE QString keyLabel(const QString &key) const;
 
     // A colour from hex text (#RGB, #RRGGBB, #AARRGGBB); opaque black else.
     Q_INVOKABLE QColor colorFromHex(const QString &text) const { return ::colorFromHex(text); }

@@ -118,13 +118,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("display");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("defaults") << "Super+Ctrl+V" << QStringList{"Super", "Ctrl", "V"};
-        QTest::newRow("all four") << "Super+Alt+Shift+Ctrl+Space" << QStringList{"Super", "Alt", "Shift", "Ctrl", "Space"};
+        QTest::newRow("defaults") << "Ctrl+Super+V" << QStringList{"Ctrl", "Super", "V"};
+        QTest::newRow("drawn in one order") << "Super+Ctrl+V" << QStringList{"Ctrl", "Super", "V"};
+        QTest::newRow("all four") << "Super+Alt+Shift+Ctrl+Space" << QStringList{"Ctrl", "Alt", "Shift", "Super", "Space"};
         QTest::newRow("plus key") << "Ctrl++" << QStringList{"Ctrl", "+"};
         QTest::newRow("key alone") << "F5" << QStringList{"F5"};
         QTest::newRow("empty") << "" << QStringList{};
-        QTest::newRow("glyphs") << "⌃⌘V" << QStringList{"⌃", "⌘", "V"};
-        QTest::newRow("glyphs only") << "⌃⌥" << QStringList{"⌃", "⌥"};
+        QTest::newRow("glyphs are written as words") << "⌃⌘V" << QStringList{"Ctrl", "Super", "V"};
+        QTest::newRow("glyphs only") << "⌃⌥" << QStringList{"Alt", "Super"};
+        QTest::newRow("named key glyph") << "Ctrl+⌫" << QStringList{"Ctrl", "Backspace"};
         QTest::newRow("the rest is one label") << "Ctrl+Page Down" << QStringList{"Ctrl", "Page Down"};
     }
     void keyLabels()

@@ -35,7 +35,7 @@ Row {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         visible: root.shortcut !== ""
-        text: root.shortcut
+        text: QB.keyText(root.shortcut)
         font: QB.systemFont(12)
         color: root.kind === QBButton.Primary ? QB.onAccentDim : QB.text3
         textFormat: Text.PlainText

@@ -22,7 +22,7 @@ Rectangle {
     Text {
         id: text
         anchors.centerIn: parent
-        text: root.label
+        text: QB.keyLabel(root.label)
         font: QB.systemFont(root.size, Font.Medium)
         color: QB.text2
         textFormat: Text.PlainText

@@ -2,7 +2,6 @@
 
 #include "HistoryPageModel.h"
 #include "ModelContainerProvider.h"
-#include "ShortcutKeys.h"
 #include "CollectionEditorModel.h"
 #include "ContentKindCache.h"
 #include "TestSupport.h"
@@ -10,39 +9,6 @@
 #include <QStandardItemModel>
 
 using namespace historytest;
-
-// The keycaps of a hotkey's display text.
-class TestShortcutKeys : public QObject
-{
-    Q_OBJECT
-private Q_SLOTS:
-    void split_data()
-    {
-        QTest::addColumn<QString>("display");
-        QTest::addColumn<QStringList>("keys");
-        QTest::newRow("empty") << "" << QStringList{};
-        QTest::newRow("no modifier") << "Space" << QStringList{"Space"};
-        QTest::newRow("multi-character key stays one") << "F12" << QStringList{"F12"};
-        QTest::newRow("default hotkey") << "Shift+Ctrl+Space" << QStringList{"Ctrl", "Shift", "Space"};
-        QTest::newRow("all four, drawn Ctrl Alt Shift Super")
-            << "Super+Alt+Shift+Ctrl+V" << QStringList{"Ctrl", "Alt", "Shift", "Super", "V"};
-        QTest::newRow("glyphs are written as words") << "⌥⇧⌘V" << QStringList{"Ctrl", "Alt", "Shift", "V"};
-        QTest::newRow("a modifier inside the key's label is taken apart")
-            << "Alt+Left Ctrl" << QStringList{"Ctrl", "Alt", "Left "};
-        QTest::newRow("glyph inside the label") << "⌥Left ⌘" << QStringList{"Ctrl", "Alt", "Left "};
-        QTest::newRow("repeated modifiers repeat, in order") << "⌘⌘A" << QStringList{"Ctrl", "Ctrl", "A"};
-        QTest::newRow("text around a glyph joins into one key") << "A⌘B" << QStringList{"Ctrl", "AB"};
-        QTest::newRow("unknown key") << "Shift+Ctrl+?" << QStringList{"Ctrl", "Shift", "?"};
-        QTest::newRow("a word that only starts like a modifier") << "Altgr" << QStringList{"Altgr"};
-        QTest::newRow("combining mark stays with its letter") << "Ctrl+e\u0301" << QStringList{"Ctrl", "e\u0301"};
-    }
-    void split()
-    {
-        QFETCH(QString, display);
-        QFETCH(QStringList, keys);
-        QCOMPARE(ShortcutKeys::split(display), keys);
-    }
-};
 
 // The page of a list model that is shown.
 class TestHistoryPageModel : public QObject
@@ -769,7 +735,6 @@ private Q_SLOTS:
     }
 };
 
-QB_TEST(TestShortcutKeys)
 QB_TEST(TestHistoryPageModel)
 QB_TEST(TestModalWindowViewModel)
 #include "tst_window.moc"

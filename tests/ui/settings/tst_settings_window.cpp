@@ -91,7 +91,8 @@ private Q_SLOTS:
         QTest::newRow("left command alone") << 55u << 0u << QStringList{"Left Ctrl"};
         QTest::newRow("left shift alone") << 56u << 0u << QStringList{"?"};
         QTest::newRow("return") << 36u << 0x100u << QStringList{"Ctrl", "Enter"};
-        QTest::newRow("tab and delete") << 48u << 0x800u << QStringList{"Alt", "⇥"};
+        QTest::newRow("tab") << 48u << 0x800u << QStringList{"Alt", "Tab"};
+        QTest::newRow("backspace") << 51u << 0x100u << QStringList{"Ctrl", "Backspace"};
         QTest::newRow("F1") << 122u << 0u << QStringList{"F1"};
         QTest::newRow("F12") << 111u << 0u << QStringList{"F12"};
         QTest::newRow("digit 5") << 23u << 0x100u << QStringList{"Ctrl", "5"};

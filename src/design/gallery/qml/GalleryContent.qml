@@ -170,7 +170,7 @@ Rectangle {
                             }
                         }
                     }
-                    QBSearchField { objectName: "searchEmpty"; width: parent.width; placeholder: "Search history"; shortcut: "Ctrl F" }
+                    QBSearchField { objectName: "searchEmpty"; width: parent.width; placeholder: "Search history"; shortcut: "Ctrl+F" }
                     QBSearchField { objectName: "searchText"; width: parent.width; placeholder: "Search"; text: "invoice"; radius: 6 }
                     QBSearchField { objectName: "searchPlain"; width: parent.width; placeholder: "Filter apps" }
                 }

@@ -97,7 +97,7 @@ Item {
             objectName: "deleteButton"
             symbol: "trash"
             opacity: root.model.isPinned ? 0.4 : 1.0
-            help: root.model.isPinned ? "Unpin to delete" : "Delete (Ctrl+⌫)"
+            help: root.model.isPinned ? "Unpin to delete" : "Delete (Ctrl+Backspace)"
             onClicked: root.model.requestDelete()
         }
         QBIconButton {

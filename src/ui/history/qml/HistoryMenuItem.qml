@@ -30,7 +30,7 @@ MenuItem {
     TextMetrics {
         id: keysMetrics
         font: QB.systemFont(12)
-        text: item.shortcut
+        text: QB.keyText(item.shortcut)
     }
 
     contentItem: Item {
@@ -60,7 +60,7 @@ MenuItem {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: item.subMenu === null
-            text: item.shortcut
+            text: QB.keyText(item.shortcut)
             font: QB.systemFont(12)
             color: QB.text3
         }

@@ -31,7 +31,7 @@ DetailMenu {
     HistoryMenuItem {
         text: "Copy as Plain Text"
         symbol: "doc.plaintext"
-        shortcut: "Shift+Ctrl+C"
+        shortcut: "Ctrl+Shift+C"
         shown: menu.model.canCopyUnformatted
         onTriggered: menu.model.copyAsPlainText()
     }
@@ -52,7 +52,7 @@ DetailMenu {
     HistoryMenuItem {
         text: "Paste to " + menu.model.targetAppName + " Unformatted"
         symbol: "arrow.forward.square.fill"
-        shortcut: "Shift+Ctrl+V"
+        shortcut: "Ctrl+Shift+V"
         shown: menu.hasTarget && menu.model.canCopyUnformatted
         onTriggered: menu.model.pasteUnformatted()
     }

@@ -70,7 +70,7 @@ SettingsPage {
                     ReferenceHint { keys: ["Ctrl", "C"]; label: "Copy without pasting" }
                     ReferenceHint { keys: ["Ctrl", "P"]; label: "Pin or unpin" }
                     ReferenceHint { keys: ["Ctrl", "E"]; label: "Edit text" }
-                    ReferenceHint { keys: ["Ctrl", "⌫"]; label: "Delete" }
+                    ReferenceHint { keys: ["Ctrl", "Backspace"]; label: "Delete" }
                 }
             }
         }

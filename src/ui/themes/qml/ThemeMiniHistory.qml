@@ -361,7 +361,7 @@ Rectangle {
                             ThemeMiniText {
                                 id: paste
                                 anchors.centerIn: parent
-                                text: "Paste ↩"
+                                text: "Paste Enter"
                                 size: 5.5
                                 weight: Font.DemiBold
                                 color: root.colors.onAccent

@@ -44,7 +44,34 @@ const Modifier *wordAt(QStringView text, qsizetype at)
     return nullptr;
 }
 
+// Keys written as glyphs or under other names, and their word here.
+const std::array<std::pair<const char16_t *, const char16_t *>, 10> kKeyNames{{
+    {u"\u21A9", u"Enter"},      // ↩
+    {u"\u2305", u"Enter"},      // ⌅
+    {u"Return", u"Enter"},
+    {u"\u232B", u"Backspace"},  // ⌫
+    {u"\u2326", u"Delete"},     // ⌦
+    {u"\u21E5", u"Tab"},        // ⇥
+    {u"\u238B", u"Esc"},        // ⎋
+    {u"Escape", u"Esc"},
+    {u"\u2423", u"Space"},      // ␣
+    {u"\u21EA", u"Caps Lock"},  // ⇪
+}};
+
 } // namespace
+
+QString ShortcutKeys::label(const QString &key)
+{
+    for (const Modifier &m : kModifiers)
+        if (key == QStringView(&m.glyph, 1))
+            return QString::fromUtf16(m.word);
+    for (const auto &[name, word] : kKeyNames)
+        if (key == QStringView(name))
+            return QString::fromUtf16(word);
+    return key;
+}
+
+QString ShortcutKeys::text(const QString &shortcut) { return split(shortcut).join(u'+'); }
 
 QStringList ShortcutKeys::split(const QString &displayString)
 {
@@ -61,7 +88,7 @@ QStringList ShortcutKeys::split(const QString &displayString)
         if (const Modifier *m = wordAt(text, at)) {
             keys.append({QString::fromUtf16(m->word), rank(*m)});
             at += QStringView(m->word).size();
-            if (at < text.size() && text[at] == u'+')
+            if (at < text.size() && (text[at] == u'+' || text[at] == u' '))
                 ++at;  // the joint belongs to the modifier
             continue;
         }
@@ -79,7 +106,7 @@ QStringList ShortcutKeys::split(const QString &displayString)
         at = next;
     }
     if (!rest.isEmpty())
-        keys.append({rest, kKeyRank});
+        keys.append({label(rest), kKeyRank});
     std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.rank < b.rank; });
     QStringList out;
     out.reserve(keys.size());
