@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import Quillbox.Design
 
 // A button drawn as its text only, with an optional tooltip.
 T.AbstractButton {
@@ -20,7 +21,8 @@ T.AbstractButton {
         color: control.color
     }
 
-    ToolTip.visible: toolTip.length > 0 && hovered
-    ToolTip.text: toolTip
-    ToolTip.delay: 600
+    QBToolTip {
+        shown: control.toolTip.length > 0 && control.hovered
+        text: control.toolTip
+    }
 }

@@ -23,9 +23,10 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
 
-    ToolTip.visible: hovered && help !== ""
-    ToolTip.text: help
-    ToolTip.delay: 600
+    QBToolTip {
+        shown: control.hovered && control.help !== ""
+        text: control.help
+    }
 
     contentItem: QBSymbol {
         symbol: control.symbol

@@ -4,11 +4,17 @@ import Quillbox.Design
 
 // A single-line text input of the forms: raised and rounded, with an accent
 // border while `focused` (which the caller passes, usually its activeFocus).
+// With `elide` set, a text too long for the field shows from its start with
+// that elision while the field has no keyboard focus.
 T.TextField {
     id: control
 
     property bool focused: false
     property bool mono: false
+    property int elide: Text.ElideNone
+    // The elided text is shown in place of the input's own.
+    readonly property bool showsElided: elide !== Text.ElideNone && !activeFocus && preeditText === ""
+                                        && contentWidth > width - leftPadding - rightPadding
 
     implicitWidth: 200
     implicitHeight: 28
@@ -16,7 +22,7 @@ T.TextField {
     rightPadding: 10
     verticalAlignment: TextInput.AlignVCenter
     font: mono ? QB.monoFont(13) : QB.systemFont(13)
-    color: QB.text
+    color: showsElided ? "transparent" : QB.text
     selectionColor: QB.accentSoft
     selectedTextColor: QB.text
     selectByMouse: true
@@ -31,6 +37,20 @@ T.TextField {
         font: control.font
         color: QB.text3
         elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    Text {
+        objectName: "elidedText"
+        x: control.leftPadding
+        width: control.width - control.leftPadding - control.rightPadding
+        height: control.height
+        verticalAlignment: Text.AlignVCenter
+        visible: control.showsElided
+        text: control.text
+        font: control.font
+        color: QB.text
+        elide: control.elide
         textFormat: Text.PlainText
     }
 

@@ -94,6 +94,18 @@ QString ThemeSheet::subtitle() const
     return imported ? importSubtitle(imported->result) : QString();
 }
 
+QString ThemeSheet::subtitleFile() const
+{
+    const auto *imported = std::get_if<Imported>(&m_value);
+    return imported ? imported->result.fileName : QString();
+}
+
+QString ThemeSheet::subtitleDetails() const
+{
+    const auto *imported = std::get_if<Imported>(&m_value);
+    return imported ? importDetails(imported->result) : QString();
+}
+
 QString ThemeSheet::colorSentence() const
 {
     const auto *imported = std::get_if<Imported>(&m_value);
@@ -120,9 +132,11 @@ QString ThemeSheet::fileCaption() const
     return error->fileName + QStringLiteral(" · line ") + QString::number(*error->line);
 }
 
-QString ThemeSheet::importSubtitle(const ThemeImportResult &result)
+QString ThemeSheet::importSubtitle(const ThemeImportResult &result) { return result.fileName + importDetails(result); }
+
+QString ThemeSheet::importDetails(const ThemeImportResult &result)
 {
-    return result.fileName + QStringLiteral(" · ") + familyName(result.theme.base) + QStringLiteral(" base · ")
+    return QStringLiteral(" · ") + familyName(result.theme.base) + QStringLiteral(" base · ")
         + QString::number(result.providedCount) + QStringLiteral(" of ") + QString::number(ThemeToken::count)
         + QStringLiteral(" colors");
 }

@@ -49,6 +49,10 @@ class ThemeSheet : public QObject
     // Import succeeded.
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
+    // The subtitle in its two parts: the file's name, and the rest
+    // (" · Classic base · 16 of 17 colors"), which stays whole.
+    Q_PROPERTY(QString subtitleFile READ subtitleFile CONSTANT)
+    Q_PROPERTY(QString subtitleDetails READ subtitleDetails CONSTANT)
     Q_PROPERTY(QString colorSentence READ colorSentence CONSTANT)
     Q_PROPERTY(QString keepSentence READ keepSentence CONSTANT)
     Q_PROPERTY(ThemeColors *colors READ colors CONSTANT)
@@ -87,6 +91,8 @@ public:
 
     QString title() const;
     QString subtitle() const;
+    QString subtitleFile() const;
+    QString subtitleDetails() const;
     QString colorSentence() const;
     QString keepSentence() const;
     ThemeColors *colors() const { return m_colors; }
@@ -98,6 +104,7 @@ public:
 
     // The texts of the success sheet.
     static QString importSubtitle(const ThemeImportResult &result);
+    static QString importDetails(const ThemeImportResult &result);
     static QString importColorSentence(const ThemeImportResult &result);
     static QString importKeepSentence(const QString &previousName);
 

@@ -556,4 +556,118 @@ Item {
             compare(root.item.width, 100)
         }
     }
+
+    Component {
+        id: tippedButton
+        Item {
+            width: 200
+            height: 60
+            property alias button: button
+            property alias tip: tip
+            QBButton {
+                id: button
+                x: 40
+                y: 20
+                text: "Transform"
+                hoverEnabled: true
+                QBToolTip {
+                    id: tip
+                    shown: button.hovered
+                    delay: 50
+                    text: "Pick a transform"
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "ToolTip"
+        when: windowShown
+
+        function cleanup() {
+            Gallery.themeId = "classic"
+            Gallery.dark = false
+        }
+
+        function test_drawnInTheLook_data() {
+            return [
+                { tag: "classic light", theme: "classic", dark: false },
+                { tag: "classic dark", theme: "classic", dark: true },
+                { tag: "playful light", theme: "playful", dark: false },
+                { tag: "playful dark", theme: "playful", dark: true },
+            ]
+        }
+        function test_drawnInTheLook(data) {
+            Gallery.themeId = data.theme
+            Gallery.dark = data.dark
+            const c = createTemporaryObject(tippedButton, stage, { y: 1000 })
+            mouseMove(c.button, 10, 10)
+            tryVerify(() => c.tip.opened)
+            verify(Qt.colorEqual(c.tip.background.color, QB.raised), c.tip.background.color + " is not " + QB.raised)
+            verify(Qt.colorEqual(c.tip.background.border.color, QB.line2))
+            verify(Qt.colorEqual(c.tip.contentItem.color, QB.text))
+            compare(c.tip.contentItem.text, "Pick a transform")
+            mouseMove(stage, 1, 1)
+            tryVerify(() => !c.tip.visible)
+        }
+
+        // A click on its control puts the tip away until the pointer leaves.
+        function test_aPressPutsItAway() {
+            const c = createTemporaryObject(tippedButton, stage, { y: 1000 })
+            mouseMove(c.button, 10, 10)
+            tryVerify(() => c.tip.opened)
+            mouseClick(c.button, 10, 10)
+            tryVerify(() => !c.tip.visible)
+            wait(200)
+            verify(!c.tip.visible)
+            mouseMove(stage, 1, 1)
+            tryVerify(() => !c.button.hovered)
+            mouseMove(c.button, 12, 12)
+            tryVerify(() => c.tip.opened)
+        }
+
+        // What the control opened keeps it away, also after it closed.
+        function test_suppressedKeepsItAway() {
+            const c = createTemporaryObject(tippedButton, stage, { y: 1000 })
+            mouseMove(c.button, 10, 10)
+            tryVerify(() => c.tip.opened)
+            c.tip.suppressed = true
+            tryVerify(() => !c.tip.visible)
+            c.tip.suppressed = false
+            wait(200)
+            verify(!c.tip.visible)
+        }
+    }
+
+    Component {
+        id: longField
+        QBTextField {
+            width: 160
+            elide: Text.ElideRight
+            text: "Lemonade with an uncommonly long name for a theme"
+        }
+    }
+
+    TestCase {
+        name: "TextField"
+        when: windowShown
+
+        // A long text shows from its start, elided, until the field is focused.
+        function test_longTextIsElidedWhileIdle() {
+            const field = createTemporaryObject(longField, stage, { y: 1000 })
+            const elided = findChild(field, "elidedText")
+            verify(elided)
+            verify(field.showsElided)
+            verify(elided.visible)
+            verify(elided.truncated)
+            verify(Qt.colorEqual(field.color, "transparent"))
+            field.forceActiveFocus()
+            verify(!elided.visible)
+            verify(Qt.colorEqual(field.color, QB.text))
+            field.focus = false
+            field.text = "Short"
+            verify(!elided.visible)
+            verify(Qt.colorEqual(field.color, QB.text))
+        }
+    }
 }

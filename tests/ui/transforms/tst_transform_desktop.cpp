@@ -11,6 +11,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 // The running program on a real desktop: the detail pane's Transform button
 // opens the picker, a transform picked with the keys shows its result, Apply
 // puts it in the history as a new clip and Undo puts the original text back
@@ -39,6 +41,20 @@ class TestTransformDesktop : public HistoryDesktopTest
         desktop::xdotool({"mousemove", "--sync", QString::number(qRound(centre.x())), QString::number(qRound(centre.y()))});
         desktop::xdotool({"click", "1"});
     }
+    // A tooltip reading `text` shown in the window: a visible text in a
+    // popup of the window's overlay (not the button's own title).
+    static bool tipShown(QQuickItem *item, const QString &text, bool inPopup = false)
+    {
+        if (!item || !item->isVisible() || item->opacity() <= 0)
+            return false;
+        inPopup = inPopup || QByteArray(item->metaObject()->className()).contains("PopupItem");
+        if (inPopup && item->property("text").toString() == text)
+            return true;
+        const QList<QQuickItem *> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(),
+                           [&](QQuickItem *child) { return tipShown(child, text, inPopup); });
+    }
+    bool tipShown(const QString &text) const { return tipShown(panel()->contentItem(), text); }
     QStringList history() const
     {
         QStringList out;
@@ -114,6 +130,46 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), original, 5000);
         QTest::qWait(1500);
         QCOMPARE(history(), applied);
+    }
+
+    // The button's tooltip shows while the pointer rests on it, goes when the
+    // click opens the picker and stays away after a pick while the pointer
+    // has not left the button.
+    void tooltipStaysOffThePicker()
+    {
+        QTRY_VERIFY(!detail()->showTransformPopover());
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY(button = shownItem(QStringLiteral("transformButton")));
+        const QPoint centre = button->mapToGlobal(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        desktop::xdotool({"mousemove", "--sync", "0", "0"});
+        desktop::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+        QTRY_VERIFY_WITH_TIMEOUT(tipShown(QStringLiteral("Transform")), 5000);
+
+        desktop::xdotool({"click", "1"});
+        QTRY_VERIFY(detail()->showTransformPopover());
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY(field = findItem(panel()->contentItem(), QStringLiteral("transformSearchField")));
+        QTRY_VERIFY(field->isVisible() && field->hasActiveFocus());
+        QVERIFY(!tipShown(QStringLiteral("Transform")));
+        QTest::qWait(1200);  // twice the tooltip's delay
+        QVERIFY(!tipShown(QStringLiteral("Transform")));
+
+        // A pick with the keys closes the picker; the pointer has not moved.
+        desktop::xdotool({"type", "--delay", "30", "upper"});
+        QTRY_COMPARE(detail()->transformPicker()->query(), QStringLiteral("upper"));
+        desktop::xdotool({"key", "Return"});
+        QTRY_VERIFY(!detail()->showTransformPopover());
+        QTRY_VERIFY(detail()->hasTransformPreview());
+        QTest::qWait(1200);
+        QVERIFY(!tipShown(QStringLiteral("Transform")));
+
+        // Once the pointer has left, resting on the button shows it again.
+        desktop::xdotool({"mousemove", "--sync", "0", "0"});
+        QTest::qWait(100);
+        desktop::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+        QTRY_VERIFY_WITH_TIMEOUT(tipShown(QStringLiteral("Transform")), 5000);
+        desktop::xdotool({"mousemove", "--sync", "0", "0"});
+        QTRY_VERIFY(!tipShown(QStringLiteral("Transform")));
     }
 
     // Escape in the picker closes the picker, not the window.

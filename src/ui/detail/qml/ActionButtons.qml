@@ -19,6 +19,7 @@ RowLayout {
     spacing: 8
 
     QBButton {
+        id: pasteButton
         objectName: "pasteButton"
         kind: QBButton.Primary
         hPadding: 14
@@ -26,12 +27,14 @@ RowLayout {
         text: root.density === 0 ? root.model.pasteTitle : root.model.pasteShortTitle
         shortcut: "Enter"
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: root.model.pasteHelp
+        QBToolTip {
+            shown: pasteButton.hovered
+            text: root.model.pasteHelp
+        }
         onClicked: root.model.paste()
     }
     QBButton {
+        id: copyButton
         objectName: "copyButton"
         kind: QBButton.Secondary
         hPadding: 12
@@ -40,12 +43,14 @@ RowLayout {
         symbol: root.density < 2 ? "" : "doc.on.doc"
         shortcut: root.density === 0 ? "Ctrl+C" : ""
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: "Copy (Ctrl+C)"
+        QBToolTip {
+            shown: copyButton.hovered
+            text: "Copy (Ctrl+C)"
+        }
         onClicked: root.model.copy()
     }
     QBButton {
+        id: plainTextButton
         objectName: "plainTextButton"
         visible: root.model.showPlainTextButton
         kind: QBButton.Secondary
@@ -55,15 +60,17 @@ RowLayout {
         symbol: root.density < 2 ? "" : "textformat"
         shortcut: root.density === 0 ? "Shift+Enter" : ""
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: "Paste as plain text (Shift+Enter)"
+        QBToolTip {
+            shown: plainTextButton.hovered
+            text: "Paste as plain text (Shift+Enter)"
+        }
         onClicked: root.model.pastePlain()
     }
     Item {
         Layout.fillWidth: true
     }
     QBButton {
+        id: saveTextButton
         objectName: "saveTextButton"
         visible: root.model.saveButton === "ocrText"
         kind: QBButton.Ghost
@@ -72,12 +79,14 @@ RowLayout {
         symbol: "character.textbox"
         text: root.density === 0 ? "Save text as clip" : ""
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: "Save text as clip"
+        QBToolTip {
+            shown: saveTextButton.hovered
+            text: "Save text as clip"
+        }
         onClicked: root.model.saveTextAsClip()
     }
     QBButton {
+        id: saveSnippetButton
         objectName: "saveSnippetButton"
         visible: root.model.saveButton === "snippet"
         enabled: root.snippetEditorAvailable
@@ -88,9 +97,10 @@ RowLayout {
         symbol: "curlybraces"
         text: root.density === 0 ? "Save as snippet" : ""
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: "Save as snippet"
+        QBToolTip {
+            shown: saveSnippetButton.hovered
+            text: "Save as snippet"
+        }
         onClicked: root.model.showSnippetEditor = true
     }
     // Transform: the wand, with its title in the widest layout.
@@ -104,9 +114,12 @@ RowLayout {
         implicitWidth: contentItem.implicitWidth + 24
         implicitHeight: 32
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: "Transform"
+        QBToolTip {
+            shown: transform.hovered
+            pressed: transform.pressed
+            suppressed: root.model.showTransformPopover
+            text: "Transform"
+        }
         onClicked: root.model.showTransformPopover = !root.model.showTransformPopover
 
         background: Rectangle {

@@ -17,9 +17,10 @@ T.AbstractButton {
     focusPolicy: Qt.NoFocus
     opacity: pressed ? 0.8 : 1.0
 
-    ToolTip.visible: hovered && help !== ""
-    ToolTip.text: help
-    ToolTip.delay: 600
+    QBToolTip {
+        shown: control.hovered && control.help !== ""
+        text: control.help
+    }
 
     contentItem: Item {
         QBButtonLabel {

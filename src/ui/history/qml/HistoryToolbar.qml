@@ -105,9 +105,10 @@ Item {
         hoverEnabled: true
         focusPolicy: Qt.NoFocus
         Accessible.name: light.help
-        ToolTip.visible: hovered && help !== ""
-        ToolTip.text: help
-        ToolTip.delay: 600
+        QBToolTip {
+            shown: light.hovered && light.help !== ""
+            text: light.help
+        }
 
         background: Rectangle {
             radius: 6

@@ -208,6 +208,7 @@ Rectangle {
             implicitHeight: 60
 
             QBButton {
+                id: mergeButton
                 objectName: "mergeButton"
                 kind: QBButton.Primary
                 buttonHeight: 32
@@ -216,9 +217,10 @@ Rectangle {
                 text: root.selection.mergeTitle
                 enabled: root.selection.canMerge
                 opacity: enabled ? 1 : 0.5
-                ToolTip.visible: hovered && root.selection.nonTextCount > 0
-                ToolTip.text: "Only text items can be merged"
-                ToolTip.delay: 600
+                QBToolTip {
+                    shown: mergeButton.hovered && root.selection.nonTextCount > 0
+                    text: "Only text items can be merged"
+                }
                 hoverEnabled: true
                 onClicked: root.model.mergeSelected()
             }
@@ -239,7 +241,7 @@ Rectangle {
                 hPadding: 12
                 symbol: "trash"
                 text: "Delete"
-                shortcut: "Ctrl+⌫"
+                shortcut: "Ctrl+Backspace"
                 enabled: root.selection.count > 0
                 onClicked: root.model.deleteSelected()
             }

@@ -344,9 +344,10 @@ FocusScope {
         enabled: !isFuture
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
-        ToolTip.visible: hovered && help !== ""
-        ToolTip.text: help
-        ToolTip.delay: 600
+        QBToolTip {
+            shown: cell.hovered && cell.help !== ""
+            text: cell.help
+        }
 
         contentItem: Item {
             Column {

@@ -197,11 +197,12 @@ Rectangle {
                     objectName: "recordingSwitch"
                     implicitWidth: recordingRow.implicitWidth
                     implicitHeight: recordingRow.implicitHeight
-                    ToolTip.visible: recordingArea.containsMouse
-                    ToolTip.text: root.model.monitoringPaused ? "Resume recording" : "Pause recording"
-                    ToolTip.delay: 600
+                    QBToolTip {
+                        shown: recordingArea.containsMouse
+                        text: root.model.monitoringPaused ? "Resume recording" : "Pause recording"
+                    }
                     Accessible.role: Accessible.Button
-                    Accessible.name: ToolTip.text
+                    Accessible.name: root.model.monitoringPaused ? "Resume recording" : "Pause recording"
 
                     Row {
                         id: recordingRow

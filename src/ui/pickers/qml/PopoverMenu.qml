@@ -16,9 +16,10 @@ T.AbstractButton {
     implicitHeight: 28
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
-    ToolTip.visible: hovered && !menu.visible
-    ToolTip.text: "Settings"
-    ToolTip.delay: 600
+    QBToolTip {
+        shown: control.hovered && !menu.visible
+        text: "Settings"
+    }
     Accessible.name: "Settings"
 
     background: Rectangle {

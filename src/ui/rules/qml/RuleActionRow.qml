@@ -110,9 +110,10 @@ Item {
             rows: row.rows
             size: 14
             color: row.dragging ? QB.accentText : QB.text3
-            ToolTip.visible: gripHover.hovered
-            ToolTip.text: "Drag to reorder"
-            ToolTip.delay: 600
+            QBToolTip {
+                shown: gripHover.hovered
+                text: "Drag to reorder"
+            }
             HoverHandler {
                 id: gripHover
             }

@@ -14,9 +14,10 @@ AbstractButton {
     // Tab reaches it; a click leaves the focus where it is.
     focusPolicy: Qt.TabFocus
 
-    ToolTip.visible: hovered && help !== ""
-    ToolTip.text: help
-    ToolTip.delay: 600
+    QBToolTip {
+        shown: control.hovered && control.help !== ""
+        text: control.help
+    }
 
     contentItem: Item {
         QBSymbol {

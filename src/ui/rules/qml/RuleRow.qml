@@ -87,15 +87,17 @@ Item {
         spacing: 10
 
         RuleReorderGrip {
+            id: grip
             objectName: "grip"
             Layout.leftMargin: 8
             reorder: row.pane.drag
             rowId: row.ruleId
             rows: row.rows
             handWhileDragging: true
-            ToolTip.visible: gripHover.hovered && !dragging
-            ToolTip.text: "Drag to reorder"
-            ToolTip.delay: 600
+            QBToolTip {
+                shown: gripHover.hovered && !grip.dragging
+                text: "Drag to reorder"
+            }
             HoverHandler {
                 id: gripHover
             }
@@ -156,9 +158,10 @@ Item {
             objectName: "counts"
             Layout.preferredWidth: 56
             spacing: 0
-            ToolTip.visible: countsHover.hovered
-            ToolTip.text: row.countHelp
-            ToolTip.delay: 600
+            QBToolTip {
+                shown: countsHover.hovered
+                text: row.countHelp
+            }
             HoverHandler {
                 id: countsHover
             }

@@ -21,9 +21,10 @@ T.AbstractButton {
     font: QB.systemFont(12, Font.Medium)
     opacity: !enabled ? 0.5 : pressed ? 0.8 : 1.0
 
-    ToolTip.visible: hovered && help !== ""
-    ToolTip.text: help
-    ToolTip.delay: 600
+    QBToolTip {
+        shown: control.hovered && control.help !== ""
+        text: control.help
+    }
 
     contentItem: RowLayout {
         spacing: 5

@@ -37,9 +37,10 @@ Item {
     Layout.fillWidth: fixedWidth < 0
     Layout.preferredHeight: 28
 
-    ToolTip.visible: hovered && help !== ""
-    ToolTip.text: help
-    ToolTip.delay: 600
+    QBToolTip {
+        shown: root.hovered && root.help !== ""
+        text: root.help
+    }
 
     function open() {
         opening()

@@ -21,9 +21,10 @@ AbstractButton {
     font: QB.systemFont(12, Font.Medium)
     opacity: enabled ? (pressed ? 0.8 : 1) : 0.5
 
-    ToolTip.visible: hovered && help !== ""
-    ToolTip.text: help
-    ToolTip.delay: 600
+    QBToolTip {
+        shown: control.hovered && control.help !== ""
+        text: control.help
+    }
 
     // Return presses it too; Ctrl+Return goes on to the sheet's Save.
     Keys.onPressed: event => {

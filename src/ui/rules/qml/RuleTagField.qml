@@ -86,8 +86,10 @@ Rectangle {
             textFormat: Text.PlainText
             font: QB.look.uiFont(11, Font.Medium)
             color: QB.text2
-            ToolTip.visible: counterHover.hovered
-            ToolTip.text: root.tags.slice(2).join(", ")
+            QBToolTip {
+                shown: counterHover.hovered
+                text: root.tags.slice(2).join(", ")
+            }
             HoverHandler {
                 id: counterHover
             }

@@ -20,9 +20,10 @@ Item {
     Accessible.checked: root.selected
     Keys.onSpacePressed: root.chosen()
 
-    ToolTip.visible: hover.hovered && root.enabled
-    ToolTip.text: displayName
-    ToolTip.delay: 600
+    QBToolTip {
+        shown: hover.hovered && root.enabled
+        text: root.displayName
+    }
 
     Rectangle {
         objectName: "ring"

@@ -37,12 +37,14 @@ Item {
     }
 
     MouseArea {
+        id: chipArea
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
-        ToolTip.visible: containsMouse
-        ToolTip.delay: 600
-        ToolTip.text: "Copy " + root.hex
+        QBToolTip {
+            shown: chipArea.containsMouse
+            text: "Copy " + root.hex
+        }
     }
 }

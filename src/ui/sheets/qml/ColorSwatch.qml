@@ -18,9 +18,10 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     padding: 0
 
-    ToolTip.visible: hovered && help !== ""
-    ToolTip.text: help
-    ToolTip.delay: 600
+    QBToolTip {
+        shown: control.hovered && control.help !== ""
+        text: control.help
+    }
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

@@ -96,9 +96,10 @@ Rectangle {
                             // Tab reaches it; a click leaves the focus to the editor it types into.
                             focusPolicy: Qt.TabFocus
                             hoverEnabled: true
-                            ToolTip.visible: hovered
-                            ToolTip.delay: 600
-                            ToolTip.text: "Insert " + modelData
+                            QBToolTip {
+                                shown: chip.hovered
+                                text: "Insert " + chip.modelData
+                            }
                             background: Rectangle {
                                 radius: 5
                                 color: QB.raised

@@ -162,9 +162,11 @@ Item {
                     hoverEnabled: true
                     onClicked: root.sampleRequested()
                 }
-                ToolTip.visible: samplerArea.containsMouse
-                ToolTip.text: "Pick a color from the screen"
-                ToolTip.delay: 800
+                QBToolTip {
+                    shown: samplerArea.containsMouse
+                    text: "Pick a color from the screen"
+                    delay: 800
+                }
             }
             Rectangle {
                 objectName: "currentSwatch"
@@ -238,6 +240,7 @@ Item {
                 model: root.model.suggestions
                 Rectangle {
                     id: chip
+                    objectName: "suggestion-" + chip.index
                     required property int index
                     required property color swatch
                     required property string hex
@@ -246,7 +249,8 @@ Item {
                     height: 18
                     radius: 9
                     color: chip.swatch
-                    border.color: chip.current ? QB.text : Qt.rgba(0, 0, 0, 0.12)
+                    // The rim shows a swatch as dark (or as light) as the popover.
+                    border.color: chip.current ? QB.text : QB.dark ? Qt.rgba(1, 1, 1, 0.35) : Qt.rgba(0, 0, 0, 0.12)
                     border.width: chip.current ? 2 : 1
                     MouseArea {
                         id: swatchArea
@@ -254,9 +258,10 @@ Item {
                         hoverEnabled: true
                         onClicked: root.model.chooseSuggestion(chip.index)
                     }
-                    ToolTip.visible: swatchArea.containsMouse
-                    ToolTip.text: chip.hex
-                    ToolTip.delay: 600
+                    QBToolTip {
+                        shown: swatchArea.containsMouse
+                        text: chip.hex
+                    }
                 }
             }
         }

@@ -100,6 +100,7 @@ Rectangle {
                             objectName: "nameField"
                             Layout.fillWidth: true
                             implicitHeight: 30
+                            elide: Text.ElideRight
                             placeholderText: "Theme name"
                             text: root.editor.name
                             onTextEdited: root.editor.name = text
@@ -356,6 +357,7 @@ Rectangle {
             Layout.bottomMargin: 10
             spacing: 8
             QBButton {
+                id: resetButton
                 objectName: "resetButton"
                 text: "Reset to base"
                 symbol: "arrow.counterclockwise"
@@ -364,9 +366,11 @@ Rectangle {
                 hPadding: 8
                 hoverEnabled: true
                 onClicked: root.editor.resetToBase()
-                ToolTip.visible: hovered
-                ToolTip.text: root.editor.resetHelp
-                ToolTip.delay: 800
+                QBToolTip {
+                    shown: resetButton.hovered
+                    text: root.editor.resetHelp
+                    delay: 800
+                }
             }
             Item { Layout.fillWidth: true }
             QBButton {
@@ -381,7 +385,7 @@ Rectangle {
             QBButton {
                 objectName: "saveButton"
                 text: "Save theme"
-                shortcut: "Ctrl Enter"
+                shortcut: "Ctrl+Enter"
                 kind: QBButton.Primary
                 buttonHeight: 28
                 hPadding: 14

@@ -65,15 +65,29 @@ Rectangle {
                     maximumLineCount: 1
                     textFormat: Text.PlainText
                 }
-                Text {
+                // The file's name gives way; what the import gave stays whole.
+                Row {
                     objectName: "subtitle"
                     Layout.fillWidth: true
-                    text: root.sheet.subtitle
-                    font: QB.systemFont(12)
-                    color: QB.text2
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    textFormat: Text.PlainText
+                    Text {
+                        objectName: "subtitleFile"
+                        width: Math.max(0, Math.min(implicitWidth, parent.width - details.implicitWidth))
+                        text: root.sheet.subtitleFile
+                        font: QB.systemFont(12)
+                        color: QB.text2
+                        elide: Text.ElideMiddle
+                        maximumLineCount: 1
+                        textFormat: Text.PlainText
+                    }
+                    Text {
+                        id: details
+                        objectName: "subtitleDetails"
+                        text: root.sheet.subtitleDetails
+                        font: QB.systemFont(12)
+                        color: QB.text2
+                        maximumLineCount: 1
+                        textFormat: Text.PlainText
+                    }
                 }
             }
         }
@@ -214,7 +228,7 @@ Rectangle {
             QBButton {
                 objectName: "useNowButton"
                 text: "Use now"
-                shortcut: "Ctrl Enter"
+                shortcut: "Ctrl+Enter"
                 kind: QBButton.Primary
                 buttonHeight: 28
                 hPadding: 14

@@ -152,9 +152,11 @@ Column {
                 hPadding: 12
                 hoverEnabled: true
                 onClicked: root.model.runExport("")
-                ToolTip.visible: hovered
-                ToolTip.text: "Export the selected theme as .json"
-                ToolTip.delay: 800
+                QBToolTip {
+                    shown: exportButton.hovered
+                    text: "Export the selected theme as .json"
+                    delay: 800
+                }
             }
         }
     }

@@ -42,9 +42,11 @@ Rectangle {
         radius: root.radius + inset
     }
 
-    ToolTip.visible: tileArea.containsMouse && !menu.visible
-    ToolTip.text: root.name
-    ToolTip.delay: 800
+    QBToolTip {
+        shown: tileArea.containsMouse && !menu.visible
+        text: root.name
+        delay: 800
+    }
 
     MouseArea {
         id: tileArea
@@ -107,9 +109,11 @@ Rectangle {
                     cursorShape: Qt.PointingHandCursor
                     onClicked: menu.popup(menuButton, 0, menuButton.height + 2)
                 }
-                ToolTip.visible: menuArea.containsMouse && !menu.visible
-                ToolTip.text: "Theme actions"
-                ToolTip.delay: 800
+                QBToolTip {
+                    shown: menuArea.containsMouse && !menu.visible
+                    text: "Theme actions"
+                    delay: 800
+                }
             }
         }
         Text {

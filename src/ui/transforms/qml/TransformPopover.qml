@@ -363,7 +363,7 @@ Rectangle {
             QBHairline {}
             TransformKeyFooter {
                 Layout.fillWidth: true
-                keys: ["←", "⇥", "Enter"]
+                keys: ["←", "Tab", "Enter"]
                 labels: ["Back", "Switch direction", "Apply"]
             }
         }
@@ -639,9 +639,10 @@ Rectangle {
         dimmed: !rowEnabled
         onClicked: if (member.rowEnabled) root.model.choose(member.key)
         onEntered: root.model.hoverSubmenuRow(member.index)
-        ToolTip.visible: hovered && member.help !== ""
-        ToolTip.delay: 600
-        ToolTip.text: member.help
+        QBToolTip {
+            shown: member.hovered && member.help !== ""
+            text: member.help
+        }
 
         contentItem: RowLayout {
             spacing: 8
@@ -794,9 +795,10 @@ Rectangle {
         implicitHeight: 22
         implicitWidth: contentItem.implicitWidth + 20
         onClicked: root.model.clickDirection(direction.codecIndex, direction.decode)
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: direction.help
+        QBToolTip {
+            shown: direction.hovered
+            text: direction.help
+        }
 
         background: Rectangle {
             radius: QB.playful ? 9 : 5

@@ -106,6 +106,7 @@ Rectangle {
                 }
             }
             QBButton {
+                id: undoButton
                 objectName: "undoButton"
                 kind: QBButton.Ghost
                 buttonHeight: 26
@@ -115,9 +116,10 @@ Rectangle {
                 text: "Undo"
                 shortcut: root.headerNeed > root.width ? "" : "Ctrl+Z"
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: root.model.undoHelp
+                QBToolTip {
+                    shown: undoButton.hovered
+                    text: root.model.undoHelp
+                }
                 onClicked: root.undo()
             }
             QBButton {
@@ -128,9 +130,10 @@ Rectangle {
                 hPadding: 10
                 text: "Copy result"
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: "Copy the result without adding it to history"
+                QBToolTip {
+                    shown: copyResultButton.hovered
+                    text: "Copy the result without adding it to history"
+                }
                 onClicked: root.copyResult()
             }
             QBButton {
@@ -145,9 +148,10 @@ Rectangle {
                 text: root.model.applied ? "Applied" : "Apply"
                 enabled: !root.model.applied
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: "Copy the result to the clipboard (saved as a new clip)"
+                QBToolTip {
+                    shown: applyButton.hovered
+                    text: "Copy the result to the clipboard (saved as a new clip)"
+                }
                 onClicked: root.apply()
             }
         }
