@@ -3,6 +3,22 @@
 #include <QKeyEvent>
 #include <QQuickWindow>
 
+namespace {
+
+// Return without modifiers on a control the user moved to with Tab (a
+// button, not the search field) presses that control.
+bool pressesFocusedControl(QQuickWindow *window, const QKeyEvent *key)
+{
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const QQuickItem *focus = window->activeFocusItem();
+    return focus && focus->activeFocusOnTab() && !focus->inherits("QQuickTextInput")
+        && !focus->inherits("QQuickTextEdit");
+}
+
+} // namespace
+
 PickerKeyMonitor::PickerKeyMonitor(QObject *parent) : QObject(parent) {}
 
 PickerKeyMonitor::~PickerKeyMonitor() { watch(nullptr); }
@@ -55,5 +71,7 @@ bool PickerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
     if (!keys)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
+    if (pressesFocusedControl(m_window, key))
+        return false;
     return keys->handleKey(key->key(), key->modifiers());
 }

@@ -20,7 +20,8 @@ Q_DECLARE_INTERFACE(PickerKeys, PickerKeys_iid)
 // The key monitor of a picker's view: while the view is in a window, every
 // key pressed in that window (and in no other) goes to the handler first;
 // the keys it takes go no further, every other key reaches the focused
-// search field as usual. While `enabled` is off (a menu of the view is open,
+// search field as usual. Return on a button reached by Tab presses that
+// button. While `enabled` is off (a menu of the view is open,
 // say) every key goes where Qt sends it.
 //   PickerKeyMonitor { item: root; handler: root.model }
 class PickerKeyMonitor : public QObject

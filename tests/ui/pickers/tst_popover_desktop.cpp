@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "KeyboardDesktop.h"
 #include "PickerDesktopClips.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
@@ -254,6 +255,62 @@ private Q_SLOTS:
         QVERIFY(!menu->property("visible").toBool());
         QVERIFY(key("Escape"));
         QTRY_COMPARE(input->property("text").toString(), QString());
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY(!popover()->isVisible());
+        QVERIFY(inFront(QStringLiteral("Writer In Front")));
+    }
+
+    // Tab goes round the search, the gear and the recording switch, each
+    // ringed; Space and Return work the one reached, the gear's menu gives
+    // the focus back to the gear, and typing there goes on in the search.
+    void keysReachTheGearAndTheRecordingSwitch()
+    {
+        if (delegate->modalWindow() && delegate->modalWindow()->isVisible()) {
+            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), 10000);
+            QVERIFY(key("Escape"));
+            QTRY_VERIFY(!delegate->modalWindow()->isVisible());
+        }
+        QVERIFY(inFront(QStringLiteral("Writer In Front")));
+        QCOMPARE(openPopover(), QString());
+        QTRY_VERIFY(gearMenu());
+        QObject *menu = gearMenu();
+        QQuickItem *input = searchInput();
+        QTRY_COMPARE(popover()->activeFocusItem(), input);
+
+        keyboard::tabCycle(popover(), {QStringLiteral("menuButton"), QStringLiteral("recordingSwitch"),
+                                       QStringLiteral("searchInput")});
+
+        // Space on the switch pauses, Return resumes; the popover stays.
+        QVERIFY(key("shift+Tab"));
+        QTRY_COMPARE(keyboard::focusedName(popover()), QStringLiteral("recordingSwitch"));
+        QVERIFY(key("space"));
+        QTRY_COMPARE(popoverItem(QStringLiteral("recordingText"))->property("text").toString(), QStringLiteral("Paused"));
+        QVERIFY(key("Return"));
+        QTRY_COMPARE(popoverItem(QStringLiteral("recordingText"))->property("text").toString(), QStringLiteral("Recording"));
+        QVERIFY(popover()->isVisible() && popover()->isActive());
+
+        // Space and Return open the gear's menu; Escape closes only the
+        // menu, and the gear has the keys again, ringed.
+        for (const QString &opener : {QStringLiteral("space"), QStringLiteral("Return")}) {
+            // Back from the switch, or on from the search.
+            QVERIFY(key(keyboard::focusedName(popover()) == u"recordingSwitch" ? "shift+Tab" : "Tab"));
+            QTRY_COMPARE(keyboard::focusedName(popover()), QStringLiteral("menuButton"));
+            QVERIFY(key(opener));
+            QTRY_VERIFY2(menu->property("visible").toBool(), qPrintable(opener));
+            QVERIFY(key("Escape"));
+            QTRY_VERIFY(!menu->property("visible").toBool());
+            QVERIFY(popover()->isVisible() && popover()->isActive());
+            QTRY_COMPARE(keyboard::focusedName(popover()), QStringLiteral("menuButton"));
+            QVERIFY(keyboard::findShown(popover()->activeFocusItem(), QStringLiteral("focusRing")));
+            // Typed text goes on in the search.
+            QCOMPARE(desktop::xdotool({"type", "--delay", "30", "bra"}).exitCode, 0);
+            QTRY_COMPARE(input->property("text").toString(), QStringLiteral("bra"));
+            QCOMPARE(popover()->activeFocusItem(), input);
+            QTRY_VERIFY(popoverShows(QStringLiteral("popoverRow0")));
+            QVERIFY(!popoverShows(QStringLiteral("popoverRow1")));
+            QVERIFY(key("Escape"));
+            QTRY_COMPARE(input->property("text").toString(), QString());
+        }
         QVERIFY(key("Escape"));
         QTRY_VERIFY(!popover()->isVisible());
         QVERIFY(inFront(QStringLiteral("Writer In Front")));

@@ -37,6 +37,8 @@ Rectangle {
         item: root
         handler: root.model
     }
+    // Text typed while the close button has the focus goes into the search.
+    Keys.onPressed: event => event.accepted = search.takeTyping(event)
     Connections {
         target: root.model
         function onFocusSearchRequested() {
@@ -89,6 +91,9 @@ Rectangle {
                 iconSize: 14
                 tint: QB.text3
                 help: "Close"
+                focusPolicy: Qt.TabFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: root.model.close()
             }
         }

@@ -36,6 +36,8 @@ Rectangle {
         handler: root.model
         enabled: !menuButton.menu.visible
     }
+    // Text typed while a button has the focus goes into the search.
+    Keys.onPressed: event => event.accepted = search.takeTyping(event)
     Connections {
         target: root.model
         function onFocusSearchRequested() {
@@ -94,13 +96,9 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     model: root.model
                 }
-                // Typing goes on in the search once the menu is gone.
-                Connections {
-                    target: menuButton.menu
-                    function onClosed() {
-                        if (root.onScreen)
-                            search.input.forceActiveFocus()
-                    }
+                // The keys go back where they were once the menu is gone.
+                QBFocusReturn {
+                    popup: menuButton.menu
                 }
             }
         }
@@ -203,6 +201,16 @@ Rectangle {
                     }
                     Accessible.role: Accessible.Button
                     Accessible.name: root.model.monitoringPaused ? "Resume recording" : "Pause recording"
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: root.model.toggleRecording()
+                    Keys.onReturnPressed: root.model.toggleRecording()
+                    Keys.onEnterPressed: root.model.toggleRecording()
+
+                    QBFocusRing {
+                        shown: recording.activeFocus
+                        inset: 4
+                        cornerRadius: 4
+                    }
 
                     Row {
                         id: recordingRow

@@ -31,6 +31,21 @@ FocusScope {
 
     implicitHeight: 30
 
+    // Text typed while another control of the picker has the focus: it goes
+    // on in the field, which takes the focus. False for any other key.
+    function takeTyping(event: var): bool {
+        if (input.activeFocus || event.text === ""
+                || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) !== 0)
+            return false
+        const code = event.text.charCodeAt(0)
+        if (code < 0x20 || code === 0x7f)
+            return false
+        input.forceActiveFocus(Qt.OtherFocusReason)
+        input.insert(input.cursorPosition, event.text)
+        root.edited()
+        return true
+    }
+
     Rectangle {
         anchors.fill: parent
         radius: QB.playful ? 15 : root.classicRadius
@@ -58,6 +73,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - x - (end.visible ? end.width + row.spacing : 0)
             focus: true
+            activeFocusOnTab: true
             clip: true
             font: QB.systemFont(13)
             color: QB.text

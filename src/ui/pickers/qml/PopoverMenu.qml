@@ -15,7 +15,11 @@ T.AbstractButton {
     implicitWidth: 28
     implicitHeight: 28
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Reached by Tab (a click leaves the focus in the search); Space or
+    // Return opens the menu.
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     QBToolTip {
         shown: control.hovered && !menu.visible
         text: "Settings"
@@ -30,6 +34,9 @@ T.AbstractButton {
         symbol: "gearshape"
         size: 15
         color: QB.text2
+    }
+    QBFocusRing {
+        shown: control.visualFocus
     }
 
     onClicked: menu.popup(control, 0, control.height + 4)
