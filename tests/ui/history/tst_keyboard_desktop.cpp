@@ -226,42 +226,87 @@ private Q_SLOTS:
         QVERIFY(!desktop::isViewable(panelId()));
     }
 
-    // Tab and Shift+Tab go round the window's controls in reading order,
-    // each drawn with the focus ring, and the keys work where it stops.
+    // Presses Tab until `name` (one of `stops`) has the focus.
+    bool tabTo(const QString &name, const QStringList &stops)
+    {
+        for (qsizetype i = 0; i <= stops.size(); ++i) {
+            if (desktop::waitUntil([&] { return focusStop(stops) == name; }, 300))
+                return true;
+            desktop::xdotool({"key", "Tab"});
+        }
+        return false;
+    }
+
+    // Tab and Shift+Tab go round the window's controls in reading order
+    // (the sidebar, the toolbar, the list, the detail pane's buttons), each
+    // drawn with the focus ring, and Space or Return works the one reached.
     void tabGoesRoundTheControlsInReadingOrder()
     {
         QVERIFY(openWithFocusIn(QStringLiteral("search")));
-        const QStringList order{"searchField", "settingsButton", "sortMenu", "historyList",
-                                "sidebarToggle", "dateButton", "multiSelectToggle"};
+        // The text clip "alpha one" is shown in the detail pane.
+        const QStringList order{"sidebarAll", "sidebarPinned", "sidebarSnippets", "sidebarPasteStack",
+                                "sidebarKind:text", "sidebarKind:link", "sidebarKind:image", "sidebarKind:code",
+                                "sidebarKind:color", "sidebarKind:file", "newCollection", "pauseButton",
+                                "sidebarToggle", "dateButton", "multiSelectToggle", "searchField", "settingsButton",
+                                "sortMenu", "historyList",
+                                "pinButton", "editButton", "expiryButton", "deleteButton", "moreButton",
+                                "pasteButton", "copyButton", "plainTextButton", "transformButton"};
+        const qsizetype start = order.indexOf(QStringLiteral("searchField"));
+        QStringList visited;
         for (qsizetype step = 1; step <= order.size(); ++step) {
             desktop::xdotool({"key", "Tab"});
-            const QString expected = order[step % order.size()];
+            const QString expected = order[(start + step) % order.size()];
             QTRY_COMPARE(focusStop(order), expected);
             QTRY_VERIFY2(ringAround(expected), qPrintable(expected));
         }
         for (qsizetype step = order.size() - 1; step >= 0; --step) {
             desktop::xdotool({"key", "shift+Tab"});
-            QTRY_COMPARE(focusStop(order), order[step]);
-            QTRY_VERIFY2(ringAround(order[step]), qPrintable(order[step]));
+            const QString expected = order[(start + step) % order.size()];
+            QTRY_COMPARE(focusStop(order), expected);
+            QTRY_VERIFY2(ringAround(expected), qPrintable(expected));
         }
+
         // Into the list: the arrows move the selection; Space on the date
         // filter opens it, and Escape closes only the popover.
-        for (int i = 0; i < 3; ++i)
-            desktop::xdotool({"key", "Tab"});
-        QTRY_COMPARE(focusStop(order), QStringLiteral("historyList"));
+        QVERIFY(tabTo(QStringLiteral("historyList"), order));
         MainWindowViewModel *history = window()->history();
         const int before = history->selectedIndex();
         desktop::xdotool({"key", "Down"});
         QTRY_COMPARE(history->selectedIndex(), before + 1);
-        desktop::xdotool({"key", "Tab"});
-        desktop::xdotool({"key", "Tab"});
-        QTRY_COMPARE(focusStop(order), QStringLiteral("dateButton"));
+        desktop::xdotool({"key", "Up"});
+        QTRY_COMPARE(history->selectedIndex(), before);
+        QVERIFY(tabTo(QStringLiteral("dateButton"), order));
         desktop::xdotool({"key", "space"});
         QTRY_VERIFY(popupOpen());
         desktop::xdotool({"key", "Escape"});
         QTRY_VERIFY(!popupOpen());
         QVERIFY(panel()->isVisible());
         QTRY_COMPARE(focusStop(order), QStringLiteral("dateButton"));
+
+        // Space and Return choose a sidebar row; the list shows it.
+        QQuickItem *title = shownItem(QStringLiteral("listTitle"));
+        QVERIFY(title);
+        QVERIFY(tabTo(QStringLiteral("sidebarPinned"), order));
+        desktop::xdotool({"key", "space"});
+        QTRY_COMPARE(title->property("text").toString(), QStringLiteral("Pinned"));
+        QVERIFY(tabTo(QStringLiteral("sidebarAll"), order));
+        desktop::xdotool({"key", "Return"});
+        QTRY_COMPARE(title->property("text").toString(), QStringLiteral("All history"));
+        QVERIFY(panel()->isVisible());
+
+        // Return and Space press the detail pane's pin button.
+        QVERIFY(tabTo(QStringLiteral("historyList"), order));
+        desktop::xdotool({"key", "Down"});
+        QTRY_VERIFY(history->selectedIndex() >= 0);
+        QVERIFY(tabTo(QStringLiteral("pinButton"), order));
+        QQuickItem *pin = shownItem(QStringLiteral("pinButton"));
+        QCOMPARE(pin->property("symbol").toString(), QStringLiteral("pin"));
+        desktop::xdotool({"key", "Return"});
+        QTRY_COMPARE(pin->property("symbol").toString(), QStringLiteral("pin.fill"));
+        QCOMPARE(focusStop(order), QStringLiteral("pinButton"));
+        desktop::xdotool({"key", "space"});
+        QTRY_COMPARE(pin->property("symbol").toString(), QStringLiteral("pin"));
+        QVERIFY(panel()->isVisible());
         desktop::xdotool({"key", "Escape"});
         QTRY_VERIFY(!panel()->isVisible());
     }

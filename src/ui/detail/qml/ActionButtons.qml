@@ -122,6 +122,10 @@ RowLayout {
         }
         onClicked: root.model.showTransformPopover = !root.model.showTransformPopover
 
+        QBFocusRing {
+            shown: transform.visualFocus
+        }
+
         background: Rectangle {
             radius: QB.playful ? 10 : 6
             color: root.model.showTransformPopover ? QB.accentSoft : "transparent"

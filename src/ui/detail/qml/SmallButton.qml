@@ -15,6 +15,10 @@ T.AbstractButton {
     implicitHeight: 28
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
+
+    QBFocusRing {
+        shown: control.visualFocus
+    }
     opacity: pressed ? 0.8 : 1.0
 
     QBToolTip {

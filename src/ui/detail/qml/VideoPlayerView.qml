@@ -129,11 +129,15 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
                     AbstractButton {
+                        id: playPause
                         objectName: "playPauseButton"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 28
                         height: 28
                         focusPolicy: Qt.NoFocus
+                        QBFocusRing {
+                            shown: playPause.visualFocus
+                        }
                         contentItem: Item {
                             QBSymbol {
                                 anchors.centerIn: parent
@@ -174,12 +178,16 @@ Column {
                     }
                 }
                 AbstractButton {
+                    id: muteToggle
                     objectName: "muteButton"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24
                     height: 24
                     focusPolicy: Qt.NoFocus
+                    QBFocusRing {
+                        shown: muteToggle.visualFocus
+                    }
                     contentItem: Item {
                         QBSymbol {
                             anchors.centerIn: parent

@@ -19,6 +19,10 @@ T.AbstractButton {
     implicitWidth: contentItem.implicitWidth + 20
     implicitHeight: 28
     focusPolicy: Qt.NoFocus
+
+    QBFocusRing {
+        shown: control.visualFocus
+    }
     Accessible.name: "Date filter: " + control.model.dateLabel
 
     contentItem: Item {

@@ -16,6 +16,10 @@ RowLayout {
     required property ModalWindowViewModel model
     // Its controls in reading order, for Tab.
     readonly property list<Item> focusStops: [header.sortMenu, historyList]
+    // The control the keyboard moved to, for the list's ring.
+    property Item keyboardTarget: null
+    // The pane beside the list (detail, merge or "Select a clip").
+    readonly property Item rightColumn: rightPane
 
     spacing: 0
 
@@ -47,6 +51,11 @@ RowLayout {
                     objectName: "historyList"
                     anchors.fill: parent
                     model: root.model
+
+                    QBFocusRing {
+                        shown: root.keyboardTarget === historyList
+                        inset: 1
+                    }
                 }
             }
         }
@@ -56,6 +65,7 @@ RowLayout {
     }
 
     Item {
+        id: rightPane
         objectName: "rightColumn"
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -15,6 +15,8 @@ Item {
     required property ModalWindowViewModel model
     // Its controls in reading order, for Tab.
     readonly property list<Item> focusStops: [sidebarToggle, dateButton, multiSelectToggle, searchField, settingsButton]
+    // The control the keyboard moved to, for the search field's ring.
+    property Item keyboardTarget: null
 
     RowLayout {
         anchors.fill: parent
@@ -91,6 +93,11 @@ Item {
         anchors.centerIn: parent
         width: 420
         model: root.model
+
+        QBFocusRing {
+            shown: root.keyboardTarget === searchField
+            cornerRadius: QB.playful ? height / 2 : 8
+        }
     }
 
     // One of the three round window buttons, with its tooltip.

@@ -36,32 +36,68 @@ FocusScope {
             event.accepted = root.tabs(event)
             return
         }
+        // Return presses the button the keyboard moved to (Space does by itself).
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier && root.press(root.Window.activeFocusItem)) {
+            event.accepted = true
+            return
+        }
         event.accepted = root.model.handleKey(event.key, event.modifiers, event.nativeScanCode)
         if (!event.accepted && root.typesIntoSearch(event))
             event.accepted = true
     }
 
     // Tab and Shift+Tab: round the window's controls in reading order (the
-    // toolbar, then the list header and the list), the ring on the control.
+    // sidebar's rows and buttons, the toolbar, the list header and the list,
+    // then the buttons of the pane beside it), the ring on the control.
     function tabs(event: var): bool {
         if (root.model.sheetOpen || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier)) !== 0)
             return false
         const forward = event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier) === 0
-        const stops = Array.from(toolbar.focusStops)
-            .concat(root.model.mainPane === "columns" ? Array.from(columns.focusStops) : [])
+        const columnsShown = root.model.mainPane === "columns"
+        const stops = root.buttonsIn(sidebar, [])
+            .concat(Array.from(toolbar.focusStops))
+            .concat(columnsShown ? Array.from(columns.focusStops) : [])
             .filter(item => item.visible && item.enabled)
+            .concat(columnsShown ? root.buttonsIn(columns.rightColumn, []) : [])
         if (stops.length === 0)
             return false
         const focusItem = root.Window.activeFocusItem
         const at = stops.findIndex(item => root.isWithin(focusItem, item))
         // Panes and sheets with fields of their own keep their Tab.
-        if (at < 0 && focusItem !== root && !root.isWithin(focusItem, toolbar) && !root.isWithin(focusItem, columns))
+        if (at < 0 && focusItem !== root && !root.isWithin(focusItem, toolbar)
+                && !root.isWithin(focusItem, columns) && !root.isWithin(focusItem, sidebar))
             return false
         const next = at < 0 ? (forward ? 0 : stops.length - 1)
                             : (at + (forward ? 1 : stops.length - 1)) % stops.length
         stops[next].forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
-        focusRing.target = stops[next]
+        root.ringTarget = stops[next]
         return true
+    }
+
+    function isButton(item: var): bool {
+        return !!item && item.pressed !== undefined && typeof item.toggle === "function"
+    }
+    // Clicks `item` when it is a button.
+    function press(item: var): bool {
+        if (!root.isButton(item))
+            return false
+        item.clicked()
+        return true
+    }
+    // The shown, enabled buttons below `item`, in the order of the item tree
+    // (a list's rows from the top down).
+    function buttonsIn(item: var, found: var): var {
+        if (!item || !item.visible || !item.enabled || item.opacity === 0)
+            return found
+        if (root.isButton(item))
+            return found.concat([item])
+        let children = Array.from(item.children)
+        if (item.contentItem !== undefined && item.contentY !== undefined && item.contentItem)
+            children = Array.from(item.contentItem.children).sort((a, b) => a.y - b.y)
+        for (const child of children)
+            found = root.buttonsIn(child, found)
+        return found
     }
 
     // Text typed where it cannot show (in the list) goes into the search field.
@@ -76,6 +112,10 @@ FocusScope {
         root.model.searchFocused = true
         return true
     }
+
+    // The control the keyboard moved the focus to: the search field and the
+    // list draw their ring while they are it (buttons show their own).
+    property Item ringTarget: null
 
     // Where the keys went last (the search field, the list or a control of
     // the window). A popup or sheet that closes leaves the focus on the
@@ -105,8 +145,8 @@ FocusScope {
         function onActiveFocusItemChanged() {
             const focusItem = root.Window.activeFocusItem
             // The ring stays only on the control the keyboard went to.
-            if (focusRing.target && !root.isWithin(focusItem, focusRing.target))
-                focusRing.target = null
+            if (root.ringTarget && !root.isWithin(focusItem, root.ringTarget))
+                root.ringTarget = null
             if (focusItem && focusItem !== root && root.isOwnItem(focusItem))
                 root.keyFocus = focusItem
             else if (root.shown && (focusItem === null || focusItem === root.Window.contentItem))
@@ -136,6 +176,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.preferredHeight: 52
             model: root.model
+            keyboardTarget: root.ringTarget
         }
         QBHairline {}
 
@@ -160,6 +201,7 @@ FocusScope {
 
                 PreventWindowDrag {}
                 HistorySidebar {
+                    id: sidebar
                     objectName: "sidebar"
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
@@ -185,6 +227,7 @@ FocusScope {
                     anchors.fill: parent
                     visible: root.model.mainPane === "columns"
                     model: root.model
+                    keyboardTarget: root.ringTarget
                 }
                 EmptyHistoryView {
                     objectName: "placeholder"
@@ -219,11 +262,6 @@ FocusScope {
         color: "transparent"
         border.color: QB.line2
         border.width: root.playful ? 2 : 1
-    }
-
-    FocusRing {
-        id: focusRing
-        objectName: "focusRing"
     }
 
     QuickLookOverlay {

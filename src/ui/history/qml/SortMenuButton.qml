@@ -14,6 +14,10 @@ T.AbstractButton {
     implicitWidth: contentItem.implicitWidth
     implicitHeight: 28
     focusPolicy: Qt.NoFocus
+
+    QBFocusRing {
+        shown: control.visualFocus
+    }
     hoverEnabled: true
     Accessible.name: "Sort: " + control.model.sortLabel
 
