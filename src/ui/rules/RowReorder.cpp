@@ -17,6 +17,7 @@ void RowReorder::begin(const QString &id)
     if (id == m_draggingId && m_dropIndex < 0)
         return;
     m_draggingId = id;
+    m_steppedId.clear();
     m_dropIndex = -1;
     Q_EMIT changed();
 }
@@ -63,4 +64,22 @@ std::optional<int> RowReorder::destination(int from, int gap, int count)
     if (t == from || t == from + 1)
         return std::nullopt;
     return from < t ? t - 1 : t;
+}
+
+void RowReorder::step(const QString &id, int by)
+{
+    const int from = m_indexOf(id);
+    if (from < 0 || by == 0)
+        return;
+    m_steppedId = id;
+    Q_EMIT changed();
+    Q_EMIT moveRequested(id, by < 0 ? from + by : from + by + 1);
+}
+
+void RowReorder::stepSettled()
+{
+    if (m_steppedId.isEmpty())
+        return;
+    m_steppedId.clear();
+    Q_EMIT changed();
 }

@@ -25,6 +25,9 @@ class RowReorder : public QObject
     Q_PROPERTY(int dropIndex READ dropIndex NOTIFY changed)
     // The gap where the marker shows: -1 when a drop there would move nothing.
     Q_PROPERTY(int effectiveDrop READ effectiveDrop NOTIFY changed)
+    // The row last moved from the keyboard, until its grip has the focus
+    // again (a list that rebuilds its rows makes a new grip).
+    Q_PROPERTY(QString steppedId READ steppedId NOTIFY changed)
 public:
     // The place of a row by its id, or -1.
     using IndexOf = std::function<int(const QString &id)>;
@@ -35,6 +38,7 @@ public:
     int draggingIndex() const;
     int dropIndex() const { return m_dropIndex; }
     int effectiveDrop() const;
+    QString steppedId() const { return m_steppedId; }
 
     // A drag of the row `id` starts.
     Q_INVOKABLE void begin(const QString &id);
@@ -48,6 +52,11 @@ public:
     Q_INVOKABLE bool drop();
     // The drag ended, dropped or not: the state goes back to idle.
     Q_INVOKABLE void end();
+    // Moves the row `id` one place up (`by` < 0) or down (`by` > 0) from
+    // the keyboard (moveRequested); nothing beyond either end.
+    Q_INVOKABLE void step(const QString &id, int by);
+    // The grip of the stepped row has the focus again.
+    Q_INVOKABLE void stepSettled();
     // The list changed under the drag: the derived places may read differently.
     void listChanged() { Q_EMIT changed(); }
 
@@ -64,5 +73,6 @@ Q_SIGNALS:
 private:
     IndexOf m_indexOf;
     QString m_draggingId;
+    QString m_steppedId;
     int m_dropIndex = -1;
 };

@@ -5,6 +5,8 @@
 
 #include "AppSettings.h"
 
+#include <QQmlEngine>
+
 using keyboard::findShown;
 using keyboard::press;
 using settingsdesktop::clickAt;
@@ -145,6 +147,7 @@ private Q_SLOTS:
                                    QStringLiteral("condition0/textValue"),
                                    QStringLiteral("condition0/remove"),
                                    QStringLiteral("addCondition"),
+                                   QStringLiteral("action0/grip"),
                                    QStringLiteral("action0/remove"),
                                    QStringLiteral("addAction"),
                                    QStringLiteral("sample"),
@@ -154,6 +157,101 @@ private Q_SLOTS:
                                    QStringLiteral("enabled"),
                                    QStringLiteral("name")};
         keyboard::tabCycle(settings(), expected, rows());
+    }
+
+    // Presses Tab until the control named `name` has the focus.
+    bool tabTo(const QString &name)
+    {
+        for (int i = 0; i < 40; ++i) {
+            if (desktop::waitUntil([&] { return focusedName() == name; }, 300))
+                return true;
+            press(QStringLiteral("Tab"));
+        }
+        return false;
+    }
+    // A popup of the window by object name, or one showing `text` (a tooltip).
+    bool popupShown(const QString &name, const QString &text = {}) const
+    {
+        // Tooltips are children of the engine.
+        QList<QObject *> objects = settings()->findChildren<QObject *>();
+        if (QQmlEngine *engine = qmlEngine(settings()->contentItem()->childItems().value(0)))
+            objects += engine->findChildren<QObject *>();
+        return std::any_of(objects.cbegin(), objects.cend(), [&](QObject *o) {
+            return o->inherits("QQuickPopup") && o->property("visible").toBool()
+                && (name.isEmpty() ? o->property("text").toString() == text : o->objectName() == name);
+        });
+    }
+    QString actionTitle(int row) const
+    {
+        QQuickItem *action = item(QStringLiteral("action") + QString::number(row));
+        return action ? action->property("title").toString() : QString();
+    }
+
+    // The grip of an action takes the focus: Alt+Up and Alt+Down move its
+    // row, as its tooltip says, and the focus stays on it. The app chooser
+    // and the matches popup give the focus back to what opened them.
+    void gripsMoveByKeysAndPopupsGiveTheFocusBack()
+    {
+        // A clip in the history, for the matches.
+        QVERIFY(desktop::xclipSet("rule editor sample clip"));
+        QTest::qWait(1500);
+        openEditor();
+        addFromMenu(QStringLiteral("addAction"), QStringLiteral("pin"));
+        addFromMenu(QStringLiteral("addAction"), QStringLiteral("trim"));
+        const QString first = actionTitle(0);
+        const QString second = actionTitle(1);
+        QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
+
+        clickAt(item(QStringLiteral("name")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("name"));
+        QVERIFY(tabTo(QStringLiteral("action1/grip")));
+        QVERIFY(findShown(settings()->activeFocusItem(), QStringLiteral("focusRing")));
+        QTRY_VERIFY(popupShown({}, QStringLiteral("Drag to reorder (Alt+Up, Alt+Down)")));
+        QVERIFY(press(QStringLiteral("alt+Up")));
+        QTRY_COMPARE(actionTitle(0), second);
+        QCOMPARE(actionTitle(1), first);
+        QTRY_COMPARE(focusedName(), QStringLiteral("action0/grip"));
+        // Nothing above the first.
+        QVERIFY(press(QStringLiteral("alt+Up")));
+        QTest::qWait(300);
+        QCOMPARE(actionTitle(0), second);
+        QVERIFY(press(QStringLiteral("alt+Down")));
+        QTRY_COMPARE(actionTitle(0), first);
+        QCOMPARE(actionTitle(1), second);
+        QTRY_COMPARE(focusedName(), QStringLiteral("action1/grip"));
+
+        // "Choose app…" from the sample's menu, the chooser closed by Escape:
+        // the keys are back on the menu's button, which opens it again.
+        QVERIFY(tabTo(QStringLiteral("sampleApp")));
+        QVERIFY(press(QStringLiteral("space")));
+        // Down to the last entry.
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(press(QStringLiteral("Down")));
+        QVERIFY(press(QStringLiteral("Return")));
+        QTRY_VERIFY(popupShown(QStringLiteral("appChooser")));
+        QVERIFY(press(QStringLiteral("Escape")));
+        QTRY_VERIFY(!popupShown(QStringLiteral("appChooser")));
+        QVERIFY(item(QStringLiteral("sample")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("sampleApp"));
+        QVERIFY(press(QStringLiteral("Tab")));
+        QTRY_VERIFY(focusedName() != QStringLiteral("sampleApp"));
+        QVERIFY(press(QStringLiteral("shift+Tab")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("sampleApp"));
+
+        // "Show matches": Escape closes the list only, the button keeps the keys.
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("showMatches")), 10000);
+        QVERIFY(tabTo(QStringLiteral("showMatches")));
+        QVERIFY(press(QStringLiteral("space")));
+        QTRY_VERIFY(popupShown(QStringLiteral("matchesPopup")));
+        QVERIFY(press(QStringLiteral("Escape")));
+        QTRY_VERIFY(!popupShown(QStringLiteral("matchesPopup")));
+        QVERIFY(item(QStringLiteral("sample")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("showMatches"));
+        QVERIFY(press(QStringLiteral("space")));
+        QTRY_VERIFY(popupShown(QStringLiteral("matchesPopup")));
+        QVERIFY(press(QStringLiteral("Escape")));
+        QTRY_VERIFY(!popupShown(QStringLiteral("matchesPopup")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("showMatches"));
     }
 };
 

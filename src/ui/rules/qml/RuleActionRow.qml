@@ -111,8 +111,8 @@ Item {
             size: 14
             color: row.dragging ? QB.accentText : QB.text3
             QBToolTip {
-                shown: gripHover.hovered
-                text: "Drag to reorder"
+                shown: gripHover.hovered || handle.activeFocus
+                text: "Drag to reorder (Alt+Up, Alt+Down)"
             }
             HoverHandler {
                 id: gripHover

@@ -187,7 +187,7 @@ Rectangle {
                         editor: root.editor
                         onChooseApplication: row => {
                             chooser.conditionRow = row
-                            chooser.open()
+                            chooserOpener.restart()
                         }
                     }
 
@@ -206,7 +206,7 @@ Rectangle {
                 editor: root.editor
                 onChooseApplication: {
                     chooser.conditionRow = -1
-                    chooser.open()
+                    chooserOpener.restart()
                 }
             }
         }
@@ -288,6 +288,7 @@ Rectangle {
 
     QBAppChooser {
         id: chooser
+        objectName: "appChooser"
         property int conditionRow: -1
         apps: root.editor.installedApps
         // For a condition's row, or (-1) for the test sample.
@@ -297,5 +298,15 @@ Rectangle {
             else
                 root.editor.conditions.addApp(conditionRow, bundleID, name)
         }
+    }
+    QBFocusReturn {
+        popup: chooser
+    }
+    // The chooser is asked for from a menu entry: it opens once the menu has
+    // closed and given the focus back, so that it gives it back there in turn.
+    Timer {
+        id: chooserOpener
+        interval: 0
+        onTriggered: chooser.open()
     }
 }

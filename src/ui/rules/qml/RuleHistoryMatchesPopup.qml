@@ -22,6 +22,8 @@ Popup {
     visible: check.showMatches
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
     onClosed: root.check.showMatches = false
+    // Takes the keys while open, so that Escape closes it and not the sheet.
+    onOpened: root.forceActiveFocus()
 
     background: Rectangle {
         radius: QB.playful ? 12 : 8

@@ -408,10 +408,14 @@ Rectangle {
                 }
 
                 RuleHistoryMatchesPopup {
+                    id: matchesPopup
                     check: column.check
                     // Opens towards the editor column, its edge at the button's leading edge.
                     x: -width - 8
                     y: Math.round((showButton.height - height) / 2)
+                }
+                QBFocusReturn {
+                    popup: matchesPopup
                 }
             }
         }

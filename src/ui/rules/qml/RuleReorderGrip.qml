@@ -23,6 +23,25 @@ Item {
 
     implicitWidth: size
     implicitHeight: size
+    activeFocusOnTab: true
+
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Up || event.key === Qt.Key_Down)
+                && (event.modifiers & ~Qt.KeypadModifier) === Qt.AltModifier) {
+            event.accepted = true
+            grip.reorder.step(grip.rowId, event.key === Qt.Key_Up ? -1 : 1)
+            // Kept by a list that moves its rows; a list that rebuilds them
+            // gives the focus to the new grip of the row.
+            if (grip.activeFocus)
+                grip.reorder.stepSettled()
+        }
+    }
+    Component.onCompleted: {
+        if (grip.rowId !== "" && grip.reorder.steppedId === grip.rowId) {
+            grip.forceActiveFocus(Qt.TabFocusReason)
+            grip.reorder.stepSettled()
+        }
+    }
 
     // The row under a scene position: {index, y, height} in the row's content, or null.
     function rowAt(scenePosition: point): var {
@@ -62,6 +81,12 @@ Item {
         symbol: "hand.raised"
         size: 12
         color: QB.accentText
+    }
+
+    QBFocusRing {
+        shown: grip.activeFocus
+        inset: 2
+        cornerRadius: 3
     }
 
     DragHandler {

@@ -95,8 +95,8 @@ Item {
             rows: row.rows
             handWhileDragging: true
             QBToolTip {
-                shown: gripHover.hovered && !grip.dragging
-                text: "Drag to reorder"
+                shown: (gripHover.hovered && !grip.dragging) || grip.activeFocus
+                text: "Drag to reorder (Alt+Up, Alt+Down)"
             }
             HoverHandler {
                 id: gripHover

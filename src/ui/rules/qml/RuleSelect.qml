@@ -58,6 +58,9 @@ Item {
     QBFocusRing {
         shown: root.activeFocus
     }
+    QBFocusReturn {
+        popup: root.menu
+    }
 
     RowLayout {
         id: row
