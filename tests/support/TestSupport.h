@@ -76,6 +76,9 @@ QString testHome();
 #define QB_TEST(Class) \
     static const bool qb_registered_##Class = qbtest::registerTest(#Class, [] { return std::make_unique<Class>(); });
 #define QB_DESKTOP_TEST(Class) QB_TEST(Class)
+// A desktop test that reads the program over the accessibility bus (Atspi.h):
+// the process joins the bus with-xvfb starts.
+#define QB_ATSPI_DESKTOP_TEST(Class) QB_TEST(Class)
 // With a small tmpfs of their own at $QB_TMPFS (qbtest::tmpfs()), in a private
 // mount namespace where the test may remount it (full, read-only).
 #define QB_TMPFS_TEST(Class) QB_TEST(Class)
