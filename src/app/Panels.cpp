@@ -10,6 +10,7 @@
 #include "Workspace.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAccessible>
 #include <algorithm>
 #include <QCursor>
 #include <QGuiApplication>
@@ -100,6 +101,12 @@ QmlWindow::QmlWindow(QWindow *parent) : QQuickWindow(parent)
     // view and its state stay for the next show.
     setPersistentGraphics(false);
     setPersistentSceneGraph(false);
+    // Screen readers keep what they read of a window: tell them when it is
+    // shown or hidden (Qt Quick windows do not), once the new state reads.
+    connect(this, &QWindow::visibleChanged, this, [this](bool visible) {
+        QAccessibleEvent event(this, visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void QmlWindow::hideEvent(QHideEvent *event)

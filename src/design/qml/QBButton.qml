@@ -34,6 +34,8 @@ T.AbstractButton {
     rightPadding: hPadding
     font: QB.look.uiFont(13, Font.Medium)
     opacity: pressed ? 0.8 : 1.0
+    // A symbol alone is named by its tooltip.
+    Accessible.name: text !== "" ? text : T.ToolTip.text
 
     QBFocusRing {
         shown: control.visualFocus

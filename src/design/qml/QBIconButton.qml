@@ -23,6 +23,7 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
 
+    Accessible.name: help
     QBToolTip {
         shown: control.hovered && control.help !== ""
         text: control.help

@@ -47,6 +47,7 @@ FocusScope {
         TextInput {
             id: input
             objectName: "input"
+            Accessible.name: root.placeholder
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - x - (end.visible ? end.width + row.spacing : 0)
             focus: true

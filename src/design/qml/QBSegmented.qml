@@ -29,6 +29,13 @@ Rectangle {
 
     activeFocusOnTab: true
     Accessible.role: Accessible.PageTabList
+    // The title of the row (or group) it sits in.
+    Accessible.name: {
+        for (let p = root.parent; p; p = p.parent)
+            if (typeof p.title === "string" && p.title !== "")
+                return p.title
+        return ""
+    }
     Keys.onLeftPressed: step(-1)
     Keys.onRightPressed: step(1)
 

@@ -60,6 +60,7 @@ Item {
         Item { Layout.fillWidth: true }
         QBIconButton {
             objectName: "close"
+            Accessible.name: "Close"
             visible: root.closable
             symbol: "xmark"
             size: 28

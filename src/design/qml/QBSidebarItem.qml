@@ -29,6 +29,7 @@ T.AbstractButton {
     horizontalPadding: QB.playful ? 12 : 10
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
+    Accessible.name: title
     width: parent ? parent.width : implicitWidth
     Layout.fillWidth: true
 

@@ -26,6 +26,7 @@ T.TextField {
     selectionColor: QB.accentSoft
     selectedTextColor: QB.text
     selectByMouse: true
+    Accessible.name: placeholderText
 
     Text {
         x: control.leftPadding

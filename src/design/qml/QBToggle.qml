@@ -18,7 +18,15 @@ Item {
     implicitHeight: row.implicitHeight
     activeFocusOnTab: true
     Accessible.role: Accessible.CheckBox
-    Accessible.name: root.text
+    Accessible.name: {
+        if (root.text !== "")
+            return root.text
+        // Else the title of the row (or group) it sits in.
+        for (let p = root.parent; p; p = p.parent)
+            if (typeof p.title === "string" && p.title !== "")
+                return p.title
+        return ""
+    }
     Accessible.checkable: true
     Accessible.checked: root.checked
 

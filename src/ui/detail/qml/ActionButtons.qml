@@ -107,6 +107,7 @@ RowLayout {
     AbstractButton {
         id: transform
         objectName: "transformButton"
+        Accessible.name: "Transform"
         visible: root.model.showTransformButton
         enabled: root.transformPickerAvailable
         opacity: enabled ? 1.0 : 0.5

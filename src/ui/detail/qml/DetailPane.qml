@@ -67,6 +67,7 @@ Rectangle {
         visible: detail.hasClip
         // Shown whenever there is more to scroll to.
         ScrollBar.vertical: ScrollBar {
+            Accessible.name: "Details"
             policy: ScrollBar.AlwaysOn
             visible: body.contentHeight > body.height + 0.5
         }

@@ -21,6 +21,7 @@ T.AbstractButton {
     }
     opacity: pressed ? 0.8 : 1.0
 
+    Accessible.name: text !== "" ? text : help
     QBToolTip {
         shown: control.hovered && control.help !== ""
         text: control.help

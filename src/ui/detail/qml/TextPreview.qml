@@ -27,6 +27,7 @@ PreviewBox {
         clip: true
         // Shown whenever there is more to scroll to.
         ScrollBar.vertical: ScrollBar {
+            Accessible.name: "Text"
             policy: ScrollBar.AlwaysOn
             visible: flick.contentHeight > flick.height + 0.5
         }

@@ -87,6 +87,7 @@ Column {
             Slider {
                 id: slider
                 objectName: "videoSlider"
+                Accessible.name: "Position"
                 width: parent.width
                 height: 16
                 from: 0
@@ -131,6 +132,7 @@ Column {
                     AbstractButton {
                         id: playPause
                         objectName: "playPauseButton"
+                        Accessible.name: root.isPlaying ? "Pause" : "Play"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 28
                         height: 28
@@ -180,6 +182,7 @@ Column {
                 AbstractButton {
                     id: muteToggle
                     objectName: "muteButton"
+                    Accessible.name: root.playerObject && root.playerObject.audioOutput.muted ? "Unmute" : "Mute"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24

@@ -43,6 +43,7 @@ Item {
         reuseItems: true
         cacheBuffer: 400
         ScrollBar.vertical: ScrollBar {
+            Accessible.name: "History"
             policy: ScrollBar.AsNeeded
         }
         bottomMargin: 8

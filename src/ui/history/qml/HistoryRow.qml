@@ -9,7 +9,7 @@ import Quillbox.History
 // marked, a pin and the Ctrl+digit hint, the subtitle, and a meta line of
 // source application, time, two tags, "Text found" and the expiry countdown.
 // Every value comes from the list model's roles; nothing here reads a clip.
-Item {
+HistoryRowItem {
     id: row
 
     required property int index

@@ -42,6 +42,7 @@ Item {
             // Does nothing: the window has one size.
             WindowButton {
                 objectName: "zoomButton"
+                Accessible.name: "Zoom"
                 color: QB.tlGreen
             }
         }

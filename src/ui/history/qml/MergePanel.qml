@@ -74,7 +74,7 @@ Rectangle {
             contentWidth: width
             contentHeight: body.implicitHeight + 28
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { Accessible.name: "Selected items" }
 
             ColumnLayout {
                 id: body

@@ -79,6 +79,7 @@ RowLayout {
                 leftMargin: 8
                 rightMargin: 8
                 ScrollBar.vertical: ScrollBar {
+                    Accessible.name: "Paste stack"
                     policy: ScrollBar.AsNeeded
                 }
 

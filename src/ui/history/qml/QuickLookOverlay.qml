@@ -299,7 +299,7 @@ Item {
                     contentWidth: width
                     contentHeight: revealed.implicitHeight + 40
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ScrollBar { Accessible.name: "Scroll vertically" }
 
                     ColumnLayout {
                         id: revealed
@@ -364,8 +364,8 @@ Item {
                     property real widest: 0
                     contentWidth: Math.max(width, widest + 40)
                     onModelChanged: widest = 0
-                    ScrollBar.vertical: ScrollBar {}
-                    ScrollBar.horizontal: ScrollBar {}
+                    ScrollBar.vertical: ScrollBar { Accessible.name: "Scroll vertically" }
+                    ScrollBar.horizontal: ScrollBar { Accessible.name: "Scroll horizontally" }
 
                     delegate: Row {
                         id: lineRow

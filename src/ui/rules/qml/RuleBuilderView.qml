@@ -153,6 +153,7 @@ Rectangle {
                 onContentYChanged: root.updateAnchors()
                 onContentHeightChanged: root.updateAnchors()
                 ScrollBar.vertical: ScrollBar {
+                    Accessible.name: "Rule"
                     policy: builder.contentHeight > builder.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 }
 

@@ -133,6 +133,7 @@ Rectangle {
                             AbstractButton {
                                 id: appButton
                                 objectName: "sampleApp"
+                                Accessible.name: "From " + column.test.sampleAppName
                                 Layout.maximumWidth: sampleColumn.width - 120
                                 implicitHeight: 20
                                 implicitWidth: implicitContentWidth
@@ -385,6 +386,7 @@ Rectangle {
             AbstractButton {
                 id: showButton
                 objectName: "showMatches"
+                Accessible.name: "Show matches"
                 visible: column.check.matchCount > 0
                 implicitWidth: implicitContentWidth
                 implicitHeight: implicitContentHeight + 4

@@ -14,6 +14,7 @@ AbstractButton {
     // Tab reaches it; a click leaves the focus where it is.
     focusPolicy: Qt.TabFocus
 
+    Accessible.name: help !== "" ? help : text
     QBToolTip {
         shown: control.hovered && control.help !== ""
         text: control.help

@@ -21,6 +21,7 @@ T.AbstractButton {
     font: QB.systemFont(12, Font.Medium)
     opacity: !enabled ? 0.5 : pressed ? 0.8 : 1.0
 
+    Accessible.name: help !== "" ? help : text
     QBToolTip {
         shown: control.hovered && control.help !== ""
         text: control.help

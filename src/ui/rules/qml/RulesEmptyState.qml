@@ -72,6 +72,7 @@ Rectangle {
             spacing: 8
             SettingsSmallButton {
                 objectName: "addPasswordRule"
+                Accessible.name: "Add Password rule"
                 primary: true
                 onClicked: root.pane.addPreset("password")
                 contentItem: RowLayout {

@@ -46,6 +46,7 @@ Column {
             }
             SettingsSmallButton {
                 objectName: "addRule"
+                Accessible.name: "Add rule"
                 onClicked: root.model.addRule()
                 contentItem: RowLayout {
                     spacing: 6

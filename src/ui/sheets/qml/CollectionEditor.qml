@@ -37,6 +37,7 @@ Rectangle {
         property string symbol
         readonly property bool selected: root.model.icon === symbol
         objectName: "icon-" + symbol
+        Accessible.name: symbol.replace(/\./g, " ")
         implicitWidth: 36
         implicitHeight: 32
         focusPolicy: Qt.TabFocus
@@ -140,6 +141,7 @@ Rectangle {
                         delegate: ColorSwatch {
                             required property string modelData
                             objectName: "color-" + modelData
+                            Accessible.name: "Color " + modelData
                             swatchColor: QB.colorFromHex(modelData)
                             selected: root.model.colorHex === modelData
                             onClicked: root.model.colorHex = modelData
@@ -214,6 +216,7 @@ Rectangle {
                             subtitle: "Exact app name"
                             QBTextField {
                                 objectName: "sourceApp"
+                                Accessible.name: "Source app"
                                 width: 240
                                 implicitHeight: 28
                                 placeholderText: "Any app"
@@ -237,6 +240,7 @@ Rectangle {
                                 TextField {
                                     id: tagField
                                     objectName: "tagDraft"
+                                    Accessible.name: "Tag"
                                     anchors.fill: parent
                                     anchors.leftMargin: 4
                                     anchors.rightMargin: 4
@@ -285,6 +289,7 @@ Rectangle {
                                         }
                                         AbstractButton {
                                             objectName: "clearTag"
+                                            Accessible.name: "Remove tag"
                                             anchors.verticalCenter: parent.verticalCenter
                                             implicitWidth: 12
                                             implicitHeight: 12
@@ -401,6 +406,7 @@ Rectangle {
             AbstractButton {
                 id: deleteButton
                 objectName: "delete"
+                Accessible.name: "Delete collection"
                 visible: root.model.editing
                 implicitWidth: implicitContentWidth + 24
                 implicitHeight: 28

@@ -18,6 +18,7 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     padding: 0
 
+    Accessible.name: help
     QBToolTip {
         shown: control.hovered && control.help !== ""
         text: control.help

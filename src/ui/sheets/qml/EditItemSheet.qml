@@ -107,6 +107,7 @@ Rectangle {
                         TextArea {
                             id: editor
                             objectName: "editor"
+                            Accessible.name: "Content"
                             leftPadding: 7
                             rightPadding: 7
                             topPadding: 8

@@ -96,6 +96,7 @@ Rectangle {
                             // Tab reaches it; a click leaves the focus to the editor it types into.
                             focusPolicy: Qt.TabFocus
                             hoverEnabled: true
+                            Accessible.name: "Insert " + chip.modelData
                             QBToolTip {
                                 shown: chip.hovered
                                 text: "Insert " + chip.modelData
@@ -230,6 +231,7 @@ Rectangle {
                             T.AbstractButton {
                                 id: picker
                                 objectName: "collectionPicker"
+                                Accessible.name: "Choose collection"
                                 visible: root.editor !== null && root.editor.sortedCollections.length > 0
                                 implicitWidth: 16
                                 implicitHeight: 20

@@ -42,6 +42,7 @@ Rectangle {
         TextArea {
             id: area
             objectName: "contentEditor"
+            Accessible.name: "Content"
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             leftPadding: 7

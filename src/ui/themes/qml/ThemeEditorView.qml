@@ -170,7 +170,7 @@ Rectangle {
                             clip: true
                             boundsBehavior: Flickable.StopAtBounds
                             model: root.editor.tokens
-                            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn; Accessible.name: "Colors" }
                             delegate: Item {
                                 id: row
                                 required property bool header

@@ -80,6 +80,7 @@ Rectangle {
                 }
                 T.AbstractButton {
                     objectName: "clearSearch"
+                    Accessible.name: "Clear search"
                     visible: root.model.query !== ""
                     focusPolicy: Qt.NoFocus
                     implicitWidth: 14
@@ -130,6 +131,7 @@ Rectangle {
                 model: root.model.matches
                 currentIndex: -1
                 ScrollBar.vertical: ScrollBar {
+                    Accessible.name: "Transforms"
                     policy: matchList.contentHeight > matchList.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 }
                 delegate: SearchRow {

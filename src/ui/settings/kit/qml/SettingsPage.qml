@@ -58,6 +58,7 @@ Rectangle {
         contentHeight: stack.y + stack.height + 28
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
+            Accessible.name: "Settings page"
             policy: root.scrolls && body.contentHeight > body.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
         }
 

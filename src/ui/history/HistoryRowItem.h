@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+// The item under a history row: it gives the row, for screen readers, the
+// named actions "Copy", "Pin" and "Delete" beside its label. They read the
+// row's own properties `clipId`, `accessibilityLabel`, `isSelected` and
+// `window` (the ModalWindowViewModel) and act through the window's history
+// as the row menu does; without a window they do nothing.
+class HistoryRowItem : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit HistoryRowItem(QQuickItem *parent = nullptr);
+
+    // The row's actions, in the order they are offered.
+    static QStringList actionNames();
+    // Runs one of them for the row's clip; false for an unknown name.
+    bool performAction(const QString &name);
+};

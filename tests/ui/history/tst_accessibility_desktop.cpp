@@ -1,0 +1,337 @@
+#include "Atspi.h"
+#include "Desktop.h"
+#include "HistoryDesktopTest.h"
+#include "QuickItems.h"
+#include "TestSupport.h"
+
+#include "ClipboardMonitor.h"
+#include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
+#include "OnboardingWindow.h"
+#include "PickerViews.h"
+#include "SettingsTab.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+// The controls (focusable, or with an action) of these nodes that are shown
+// and have no name, described. Scroll bars are read by their role and
+// position and need none.
+QStringList unnamedControls(const QList<atspi::Node> &nodes, int *controls)
+{
+    QStringList unnamed;
+    *controls = 0;
+    for (const atspi::Node &node : nodes) {
+        if (!node.isControl() || !node.has(QStringLiteral("visible")) || node.role == QLatin1String("scroll bar"))
+            continue;
+        ++*controls;
+        if (node.name.trimmed().isEmpty()) {
+            unnamed << node.describe();
+            // Each on its own line too: the failure message is cut short.
+            qWarning("no name: %s", qPrintable(node.describe()));
+        }
+    }
+    return unnamed;
+}
+
+} // namespace
+
+// The history window as a screen reader reads it over the accessibility bus:
+// the window says it is shown, every control has a name, and each row offers
+// the actions Copy, Pin and Delete.
+class TestHistoryAccessibilityDesktop : public HistoryDesktopTest
+{
+    Q_OBJECT
+
+    // The history window's nodes as the bus gives them (its own node first).
+    QList<atspi::Node> historyTree()
+    {
+        QString error;
+        const std::optional<QList<atspi::Node>> nodes = atspi::tree({}, QCoreApplication::applicationPid(), &error);
+        if (!nodes)
+            qWarning("%s", qPrintable(error));
+        return atspi::windowAt(nodes.value_or(QList<atspi::Node>()), panel()->geometry());
+    }
+    ClipboardItemPtr storedClip(const QString &text) const
+    {
+        for (const ClipboardItemPtr &clip : delegate->clipboardMonitor()->persistenceService().fetchAllItems())
+            if (clip->getContentAsString() == text)
+                return clip;
+        return nullptr;
+    }
+    // The history row whose spoken label holds `text`, on the bus.
+    static atspi::Query rowOf(const char *text)
+    {
+        atspi::Query query;
+        query.role = QStringLiteral("list item");
+        query.name = QString::fromUtf8(text);
+        query.nameContains = true;
+        return query;
+    }
+    // The row that shows `text`, while it is shown.
+    QQuickItem *rowShowing(const QString &text) const
+    {
+        for (int i = 0; QQuickItem *row = shown(QStringLiteral("row%1").arg(i)); ++i)
+            if (row->property("title").toString() == text)
+                return row;
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        QTRY_VERIFY(window());
+        QTRY_VERIFY(panel()->isActive());
+        copyToTop("first clip");
+        copyToTop("second clip");
+        // The detail pane with its header shows the selected clip.
+        window()->history()->setSelectedIndex(0);
+        QTRY_VERIFY(shown(QStringLiteral("actionBar")));
+    }
+    void cleanupTestCase() { terminate(); }
+
+    void theShownWindowSaysItIsVisibleAndShowing()
+    {
+        QVERIFY(panel()->isVisible());
+        const QList<atspi::Node> nodes = historyTree();
+        QVERIFY(!nodes.isEmpty());
+        const atspi::Node &own = nodes.first();
+        QVERIFY2(own.path.isEmpty(), qPrintable(own.describe()));
+        QVERIFY2(own.has(QStringLiteral("visible")), qPrintable(own.describe()));
+        QVERIFY2(own.has(QStringLiteral("showing")), qPrintable(own.describe()));
+    }
+
+    // Closed and opened again with the hotkey, as a user does: a screen
+    // reader hears the window come back, and reads it shown.
+    void theWindowOpenedAgainIsHeardAndReadAsShown()
+    {
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!panel()->isVisible());
+
+        atspi::WindowEvents events;
+        QVERIFY(events.start(6));
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        const QList<atspi::WindowEvents::Event> heard = events.finish();
+        QStringList said;
+        bool showing = false;
+        for (const atspi::WindowEvents::Event &e : heard) {
+            said << QStringLiteral("%1 %2 (%3 '%4')").arg(e.type).arg(e.detail).arg(e.role, e.name);
+            showing = showing || (e.type == QLatin1String("object:state-changed:showing") && e.detail == 1);
+        }
+        QVERIFY2(showing, qPrintable(QStringLiteral("heard: ") + said.join(QStringLiteral("; "))));
+
+        const QList<atspi::Node> nodes = historyTree();
+        QVERIFY(!nodes.isEmpty());
+        QVERIFY2(nodes.first().has(QStringLiteral("visible")), qPrintable(nodes.first().describe()));
+        QVERIFY2(nodes.first().has(QStringLiteral("showing")), qPrintable(nodes.first().describe()));
+        // The detail pane shows again for the rows below.
+        window()->history()->setSelectedIndex(0);
+        QTRY_VERIFY(shown(QStringLiteral("actionBar")));
+    }
+
+    void everyControlHasAName()
+    {
+        const QList<atspi::Node> nodes = historyTree();
+        QVERIFY(nodes.size() > 1);
+        int controls = 0;
+        const QStringList unnamed = unnamedControls(nodes, &controls);
+        QVERIFY(controls > 0);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 controls have no name:\n")
+                                                   .arg(unnamed.size())
+                                                   .arg(controls) + unnamed.join(u'\n')));
+    }
+
+    void aRowOffersCopyPinAndDelete()
+    {
+        QQuickItem *row = rowShowing(QStringLiteral("first clip"));
+        QVERIFY(row);
+        const std::optional<atspi::Node> node = atspi::find(rowOf("first clip"));
+        QVERIFY(node);
+        QCOMPARE(node->name, row->property("accessibilityLabel").toString());
+        QCOMPARE(node->actions, (QStringList{"Copy", "Pin", "Delete"}));
+    }
+
+    // "Pin" flips the pin, as the row menu does; the name stays "Pin".
+    void pinPinsAndUnpinsTheClip()
+    {
+        QVERIFY(!storedClip(QStringLiteral("first clip"))->isPinned());
+
+        QCOMPARE(atspi::doAction(rowOf("first clip"), QStringLiteral("Pin")), QString());
+        QTRY_VERIFY(storedClip(QStringLiteral("first clip"))->isPinned());
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = rowShowing(QStringLiteral("first clip"))) && row->property("isPinned").toBool());
+        QTRY_VERIFY(findItem(row, QStringLiteral("pin")) && findItem(row, QStringLiteral("pin"))->isVisible());
+
+        QCOMPARE(atspi::actions(rowOf("first clip")), (QStringList{"Copy", "Pin", "Delete"}));
+        QCOMPARE(atspi::doAction(rowOf("first clip"), QStringLiteral("Pin")), QString());
+        QTRY_VERIFY(!storedClip(QStringLiteral("first clip"))->isPinned());
+        QTRY_VERIFY((row = rowShowing(QStringLiteral("first clip"))) && !row->property("isPinned").toBool());
+    }
+
+    // "Copy" puts the clip on the clipboard and leaves the window open.
+    void copyPutsTheClipOnTheClipboard()
+    {
+        QVERIFY(desktop::xclipSet("something else"));
+        QTRY_VERIFY(rowShowing(QStringLiteral("something else")));
+        QCOMPARE(atspi::doAction(rowOf("first clip"), QStringLiteral("Copy")), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), QByteArray("first clip"), 5000);
+        QVERIFY(panel()->isVisible());
+    }
+
+    // "Delete" removes the clip from the store and the list.
+    void deleteRemovesTheClip()
+    {
+        QVERIFY(rowShowing(QStringLiteral("second clip")));
+        QCOMPARE(atspi::doAction(rowOf("second clip"), QStringLiteral("Delete")), QString());
+        QTRY_VERIFY(!storedClip(QStringLiteral("second clip")));
+        QTRY_VERIFY(!rowShowing(QStringLiteral("second clip")));
+    }
+};
+
+QB_ATSPI_DESKTOP_TEST(TestHistoryAccessibilityDesktop)
+
+// Every window and sheet of the program, opened in turn: each shown control
+// has a name a screen reader can say.
+class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
+{
+    Q_OBJECT
+
+    // Opens what the row names; the window it is in.
+    QWindow *open(const QString &what)
+    {
+        ModalWindowViewModel *model = window();
+        const auto history = [&]() -> QWindow * {
+            if (!panel()->isVisible())
+                delegate->showModalWindow();
+            return panel();
+        };
+        if (what == QLatin1String("history")) {
+            model->selectSidebar(QStringLiteral("all"));
+            model->history()->setSelectedIndex(0);
+            return history();
+        }
+        if (what == QLatin1String("snippets") || what == QLatin1String("pasteStack")) {
+            model->selectSidebar(what);
+            return history();
+        }
+        if (what == QLatin1String("merge")) {
+            model->selectSidebar(QStringLiteral("all"));
+            model->toggleMultiSelect();
+            return history();
+        }
+        if (what == QLatin1String("edit sheet")) {
+            model->selectSidebar(QStringLiteral("all"));
+            model->history()->setSelectedIndex(0);
+            model->editSelectedItem();
+            return history();
+        }
+        if (what == QLatin1String("collection editor")) {
+            model->newCollection();
+            return history();
+        }
+        if (what == QLatin1String("snippet editor")) {
+            model->setShowSnippetEditor(true);
+            return history();
+        }
+        if (what == QLatin1String("popover")) {
+            delegate->showPopover();
+            return delegate->statusPopover();
+        }
+        if (what == QLatin1String("quick-paste")) {
+            delegate->showHUDWindow();
+            return delegate->hudWindow();
+        }
+        if (what == QLatin1String("onboarding")) {
+            delegate->showWelcomeWindow();
+            return delegate->welcomeWindow();
+        }
+        if (what.startsWith(QLatin1String("settings "))) {
+            delegate->showSettingsPage(what.mid(9));
+            return delegate->settingsWindow();
+        }
+        return nullptr;
+    }
+    // Closes what open() opened.
+    void close(const QString &what)
+    {
+        ModalWindowViewModel *model = window();
+        if (what == QLatin1String("merge"))
+            model->exitMultiSelect();
+        else if (what == QLatin1String("edit sheet"))
+            model->setEditingItemId(QString());
+        else if (what == QLatin1String("collection editor"))
+            model->setShowCollectionEditor(false);
+        else if (what == QLatin1String("snippet editor"))
+            model->setShowSnippetEditor(false);
+        else if (what == QLatin1String("popover"))
+            delegate->closePopover();
+        else if (what == QLatin1String("quick-paste"))
+            delegate->hideHUDWindow();
+        else if (what == QLatin1String("onboarding"))
+            delegate->welcomeWindow()->hide();
+        else if (what.startsWith(QLatin1String("settings ")))
+            delegate->settingsWindow()->hide();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        delegate.reset();
+        testsupport::registerViewModules();
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+        delegate->setView(AppDelegate::View::Popover, PickerViews::popover());
+        delegate->setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());
+        delegate->setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
+        delegate->setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
+        delegate->applicationDidFinishLaunching();
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        QTRY_VERIFY(window());
+        copyToTop("a clip to show");
+        copyToTop("https://example.com/page");
+    }
+    void cleanupTestCase() { terminate(); }
+
+    void everyShownControlHasAName_data()
+    {
+        QTest::addColumn<QString>("what");
+        for (const char *what : {"history", "snippets", "pasteStack", "merge", "edit sheet", "collection editor",
+                                 "snippet editor", "popover", "quick-paste", "onboarding"})
+            QTest::newRow(what) << QString::fromLatin1(what);
+        for (SettingsTab tab : SettingsTabs::allCases()) {
+            const QString what = QStringLiteral("settings ") + SettingsTabs::rawValue(tab);
+            QTest::newRow(qPrintable(what)) << what;
+        }
+    }
+    void everyShownControlHasAName()
+    {
+        QFETCH(QString, what);
+        QWindow *shownWindow = open(what);
+        QVERIFY(shownWindow);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWindow->isExposed(), 10000);
+        // Let the view settle (sheets and pages appear in one frame or two).
+        QTest::qWait(300);
+
+        QString error;
+        const std::optional<QList<atspi::Node>> all = atspi::tree({}, QCoreApplication::applicationPid(), &error);
+        QVERIFY2(all, qPrintable(error));
+        const QList<atspi::Node> nodes = atspi::windowAt(*all, shownWindow->geometry());
+        QVERIFY2(!nodes.isEmpty(), "the window is not on the accessibility bus");
+        int controls = 0;
+        const QStringList unnamed = unnamedControls(nodes, &controls);
+        close(what);
+        QVERIFY(controls > 0);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 controls have no name:\n")
+                                                   .arg(unnamed.size())
+                                                   .arg(controls) + unnamed.join(u'\n')));
+    }
+};
+
+QB_ATSPI_DESKTOP_TEST(TestWindowsAccessibilityDesktop)
+#include "tst_accessibility_desktop.moc"
