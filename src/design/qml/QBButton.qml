@@ -34,8 +34,16 @@ T.AbstractButton {
     rightPadding: hPadding
     font: QB.look.uiFont(13, Font.Medium)
     opacity: pressed ? 0.8 : 1.0
-    // A symbol alone is named by its tooltip.
-    Accessible.name: text !== "" ? text : T.ToolTip.text
+    // Read by a screen reader: the label, else the words of its tooltip.
+    Accessible.name: text !== "" ? text : tipText()
+    function tipText(): string {
+        for (let i = 0; i < data.length; ++i) {
+            const tip = data[i] as QBToolTip
+            if (tip)
+                return tip.text
+        }
+        return ""
+    }
 
     QBFocusRing {
         shown: control.visualFocus
