@@ -26,6 +26,7 @@
 
 #include "textengine/TextEngine.h"
 
+#include <QFileInfo>
 #include <QLibrary>
 
 #include <algorithm>
@@ -106,28 +107,94 @@ EngineModule loadEngineModule()
     return module;
 }
 
+// The folder of the engine's language data.
+QString dataFolder()
+{
+    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
+    return prefix.isEmpty() ? QStringLiteral(QB_TESSDATA_DIR) : prefix;
+}
+
+bool hasData(const QString &engineCode)
+{
+    return QFileInfo(dataFolder() + u'/' + engineCode + QStringLiteral(".traineddata")).isFile();
+}
+
+// The engine's code of a language ("spa", "chi_sim"); empty when it has none.
+QString engineCode(const QLocale &locale)
+{
+    switch (locale.language()) {
+    case QLocale::C:
+    case QLocale::AnyLanguage:
+        return {};
+    case QLocale::Chinese:
+        return locale.script() == QLocale::TraditionalChineseScript
+                       || (locale.script() == QLocale::AnyScript
+                           && (locale.territory() == QLocale::Taiwan || locale.territory() == QLocale::HongKong))
+                   ? QStringLiteral("chi_tra")
+                   : QStringLiteral("chi_sim");
+    default:
+        return QLocale::languageToCode(locale.language(), QLocale::ISO639Part2T);
+    }
+}
+
+// English plus the user's interface languages that have data.
+QString automaticLanguages()
+{
+    QStringList languages{QStringLiteral("eng")};
+    for (const QString &name : QLocale::system().uiLanguages()) {
+        const QString code = engineCode(QLocale(name));
+        if (!code.isEmpty() && !languages.contains(code) && hasData(code))
+            languages << code;
+    }
+    return languages.join(u'+');
+}
+
 // One engine for the process, reused by every recognition; the mutex makes
-// recognitions take turns.
+// recognitions take turns. It is started again when the languages change.
 struct Recogniser {
     QMutex mutex;
     EngineModule module;
+    bool loaded = false;
     void *engine = nullptr;
-    bool tried = false;
-    QString failure;  // why the engine could not start, once it failed
+    QString languages;  // the running engine's
+    QString failure;    // why the engine could not start, once it failed
+
+    QMutex wantedMutex;
+    QString wanted = QStringLiteral("auto");  // the settings language
+
     ~Recogniser()
     {
         if (engine)
             module.end(engine);
     }
-    // The engine, started at the first call; nullptr (and `failure`) when it cannot be.
+    // The engine for the wanted languages, started when first needed; nullptr
+    // (and `failure`) when it cannot be.
     void *started()
     {
-        if (!tried) {
-            tried = true;
+        if (!loaded) {
+            loaded = true;
             module = loadEngineModule();
             failure = module.failure;
-            if (module.start)
-                engine = module.start(&failure);
+        }
+        if (!module.start)
+            return nullptr;
+        const QString next = OCRService::engineLanguages([this] {
+            QMutexLocker lock(&wantedMutex);
+            return wanted;
+        }());
+        if (next != languages || (!engine && failure.isEmpty())) {
+            if (engine)
+                module.end(engine);
+            failure.clear();
+            languages = next;
+            engine = module.start(languages, &failure);
+            if (!engine && languages != QStringLiteral("eng")) {
+                QString englishFailure;
+                engine = module.start(QStringLiteral("eng"), &englishFailure);
+                if (engine)
+                    qWarning("Text recognition reads English only: %s", qPrintable(failure));
+                failure = engine ? QString() : englishFailure;
+            }
         }
         return engine;
     }
@@ -312,6 +379,29 @@ QString OCRError::errorDescription() const
 }
 
 // ---- OCRService ------------------------------------------------------------
+
+void OCRService::setLanguage(const QString &settingCode)
+{
+    Recogniser &r = recogniser();
+    QMutexLocker lock(&r.wantedMutex);
+    r.wanted = settingCode;
+}
+
+bool OCRService::isLanguageInstalled(const QString &settingCode)
+{
+    if (settingCode == QStringLiteral("auto"))
+        return hasData(QStringLiteral("eng"));
+    const QString code = engineCode(QLocale(settingCode));
+    return !code.isEmpty() && hasData(code);
+}
+
+QString OCRService::engineLanguages(const QString &settingCode)
+{
+    if (settingCode == QStringLiteral("auto") || !isLanguageInstalled(settingCode))
+        return automaticLanguages();
+    const QString code = engineCode(QLocale(settingCode));
+    return code == QStringLiteral("eng") ? code : code + QStringLiteral("+eng");
+}
 
 void OCRService::extractText(const QImage &image, RecognitionLevel level, QObject *context, Completion completion)
 {

@@ -120,6 +120,17 @@ inline constexpr float minimumConfidence = 0.6f;
 // minimumConfidence.
 bool isConfident(const OCRResult &result);
 
+// The recognition language as the settings name it: "auto" (English and the
+// interface languages whose data is installed) or a language code such as
+// "es-ES" or "zh-Hans", read together with English. A language whose data is
+// not installed reads as "auto". Takes effect at the next recognition.
+void setLanguage(const QString &settingCode);
+// Whether the recognition data of a settings language is installed ("auto":
+// English's).
+bool isLanguageInstalled(const QString &settingCode);
+// The engine's languages for a settings language, as "spa+eng".
+QString engineLanguages(const QString &settingCode);
+
 using Completion = std::function<void(const OCROutcome &)>;
 
 // Stops a recognition it was handed to: one still waiting never starts, one

@@ -7,6 +7,9 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #define ZX_USE_UTF8 1
 #include <ZXing/BarcodeFormat.h>
@@ -562,6 +565,105 @@ private Q_SLOTS:
         QFETCH(int, count);
         const auto lines = OCRLine::decodeList(json);
         QCOMPARE(lines ? int(lines->size()) : -1, count);
+    }
+
+    // Every language the Privacy page offers reads its own writing once
+    // chosen: as copies are read (fast) at two sizes, and small screen text
+    // at the accurate level.
+    void readsEachOfferedLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("byCharacter");
+        QTest::addColumn<Level>("level");
+        QTest::addColumn<int>("pixelSize");
+        const QString latin = QStringLiteral("DejaVu Sans");
+        const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
+        struct Sample {
+            const char *name, *language;
+            QString family;
+            QStringList lines;
+            bool byCharacter;
+        };
+        const QList<Sample> samples{
+            {"English", "en-US", latin, {"Quarterly results are ready", "Send them to finance"}, false},
+            {"Spanish", "es-ES", latin, {"¿Dónde está la reunión?", "Mañana en la oficina pequeña"}, false},
+            {"French", "fr-FR", latin, {"Où êtes-vous allé à Noël?", "Le déjeuner était très réussi"}, false},
+            {"German", "de-DE", latin, {"Größere Übungen für Bücher", "Die Straße ist völlig gesperrt"}, false},
+            {"Chinese", "zh-Hans", cjk, {"季度报告已经准备好了", "请发送给财务部门"}, true},
+            {"Japanese", "ja-JP", cjk, {"四半期の報告書ができました", "明日の会議は中止です"}, true},
+        };
+        for (const Sample &sample : samples) {
+            for (int size : {20, 36})
+                QTest::addRow("%s, %d px", sample.name, size) << QString::fromLatin1(sample.language) << sample.family
+                                                              << sample.lines << sample.byCharacter << Level::fast << size;
+            QTest::addRow("%s, 14 px, accurate", sample.name) << QString::fromLatin1(sample.language) << sample.family
+                                                              << sample.lines << sample.byCharacter << Level::accurate << 14;
+        }
+    }
+    void readsEachOfferedLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, family);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, byCharacter);
+        QFETCH(Level, level);
+        QFETCH(int, pixelSize);
+        QVERIFY2(OCRService::isLanguageInstalled(language), qPrintable(language));
+        QVERIFY2(textpictures::fontAvailable(family), qPrintable(family));
+        OCRService::setLanguage(language);
+        const auto back = qScopeGuard([] { OCRService::setLanguage(QStringLiteral("auto")); });
+        const QImage picture = textpictures::draw(lines, textpictures::font(family, pixelSize), Qt::black, Qt::white);
+        const OCROutcome outcome = OCRService::recognize(picture, level);
+        QVERIFY2(outcome.succeeded(), qPrintable(language));
+        const QString read = outcome.result().text;
+        double accuracy = 0;
+        if (byCharacter) {
+            // Ideographs come back with or without spaces between them.
+            QString found = read;
+            found.remove(QRegularExpression(QStringLiteral("\\s")));
+            const QString expected = lines.join(QString());
+            int matched = 0;
+            for (const QChar c : expected) {
+                const qsizetype at = found.indexOf(c);
+                if (at >= 0) {
+                    ++matched;
+                    found.remove(at, 1);
+                }
+            }
+            accuracy = double(matched) / double(expected.size());
+        } else {
+            accuracy = textpictures::wordAccuracy(lines, read);
+        }
+        QVERIFY2(accuracy >= 0.8, qPrintable(QStringLiteral("%1 read %2 (%3)").arg(language, read).arg(accuracy)));
+    }
+
+    // The engine's languages for each setting; a language without data reads
+    // as the automatic choice and is not offered as installed.
+    void languagesFollowTheInstalledData()
+    {
+        QCOMPARE(OCRService::engineLanguages(QStringLiteral("en-US")), QStringLiteral("eng"));
+        QCOMPARE(OCRService::engineLanguages(QStringLiteral("es-ES")), QStringLiteral("spa+eng"));
+        QCOMPARE(OCRService::engineLanguages(QStringLiteral("zh-Hans")), QStringLiteral("chi_sim+eng"));
+        QCOMPARE(OCRService::engineLanguages(QStringLiteral("ja-JP")), QStringLiteral("jpn+eng"));
+        QVERIFY(OCRService::engineLanguages(QStringLiteral("auto")).startsWith(QStringLiteral("eng")));
+
+        QTemporaryDir data;
+        QVERIFY(QFile::link(QStringLiteral(QB_TESSDATA_DIR "/eng.traineddata"), data.filePath("eng.traineddata")));
+        const QByteArray before = qgetenv("TESSDATA_PREFIX");
+        qputenv("TESSDATA_PREFIX", data.path().toLocal8Bit());
+        const auto restore = qScopeGuard([before] {
+            if (before.isEmpty())
+                qunsetenv("TESSDATA_PREFIX");
+            else
+                qputenv("TESSDATA_PREFIX", before);
+        });
+        QVERIFY(OCRService::isLanguageInstalled(QStringLiteral("auto")));
+        QVERIFY(OCRService::isLanguageInstalled(QStringLiteral("en-US")));
+        QVERIFY(!OCRService::isLanguageInstalled(QStringLiteral("ja-JP")));
+        QCOMPARE(OCRService::engineLanguages(QStringLiteral("ja-JP")), OCRService::engineLanguages(QStringLiteral("auto")));
+        QVERIFY(!OCRService::engineLanguages(QStringLiteral("auto")).contains(QStringLiteral("jpn")));
     }
 
     void errorDescriptions()

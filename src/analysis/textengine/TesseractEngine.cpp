@@ -1,8 +1,7 @@
 // The text engine module over Tesseract (see TextEngine.h).
 #include "TextEngine.h"
 
-#include <QLocale>
-#include <QStringList>
+#include <QString>
 
 #include <omp.h>
 
@@ -13,44 +12,14 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// English plus the user's interface languages that have recognition data.
-std::string recognitionLanguages(const tesseract::TessBaseAPI &probe)
-{
-    std::vector<std::string> available;
-    probe.GetAvailableLanguagesAsVector(&available);
-    QStringList languages{QStringLiteral("eng")};
-    for (const QString &name : QLocale::system().uiLanguages()) {
-        const QLocale::Language language = QLocale(name).language();
-        if (language == QLocale::C || language == QLocale::AnyLanguage)
-            continue;
-        const QString code = QLocale::languageToCode(language, QLocale::ISO639Part2T);
-        if (!code.isEmpty() && !languages.contains(code)
-            && std::find(available.begin(), available.end(), code.toStdString()) != available.end())
-            languages << code;
-    }
-    return languages.join(u'+').toStdString();
-}
-
-} // namespace
-
-extern "C" Q_DECL_EXPORT void *qb_text_engine_start(QString *failure)
+extern "C" Q_DECL_EXPORT void *qb_text_engine_start(const QString &languages, QString *failure)
 {
     auto api = std::make_unique<tesseract::TessBaseAPI>();
     api->SetVariable("debug_file", "/dev/null");
-    if (api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-        *failure = QStringLiteral("The English text recognition data is not installed.");
+    const std::string wanted = languages.isEmpty() ? std::string("eng") : languages.toStdString();
+    if (api->Init(nullptr, wanted.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
+        *failure = QStringLiteral("The text recognition data for “%1” could not be loaded.").arg(languages);
         return nullptr;
-    }
-    const std::string languages = recognitionLanguages(*api);
-    if (languages != "eng") {
-        api->End();
-        if (api->Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0
-            && api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-            *failure = QStringLiteral("The text recognition data could not be loaded.");
-            return nullptr;
-        }
     }
     api->SetPageSegMode(tesseract::PSM_AUTO);
     return api.release();

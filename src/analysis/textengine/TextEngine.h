@@ -33,7 +33,9 @@ struct Image {
 };
 
 // The module's functions, looked up by these names.
-using Start = void *(*)(QString *failure);                 // nullptr and a reason when it cannot start
+// Starts an engine reading `languages` (engine codes joined by "+", as "spa+eng");
+// nullptr and a reason when it cannot start.
+using Start = void *(*)(const QString &languages, QString *failure);
 using Recognize = bool (*)(void *engine, const Image &image, bool (*cancelled)(), QList<Line> *lines);
 using End = void (*)(void *engine);
 inline constexpr char startName[] = "qb_text_engine_start";
