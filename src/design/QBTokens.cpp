@@ -37,6 +37,7 @@ QBTokens::QBTokens()
 {
     QQmlEngine::setObjectOwnership(&m_look, QQmlEngine::CppOwnership);
     connect(&Appearance::shared(), &Appearance::changed, this, &QBTokens::changed);
+    connect(&Appearance::shared(), &Appearance::motionChanged, this, &QBTokens::reduceMotionChanged);
     connect(&ThemeStore::shared(), &ThemeStore::themeApplied, this, &QBTokens::changed);
     // Posted once the new accent is stored, which the accent tokens read.
     NotificationCenter::defaultCenter().addObserver(NotificationName::accentThemeChanged, this,
@@ -60,6 +61,7 @@ QBTokens *QBTokens::create(QQmlEngine *, QJSEngine *)
 }
 
 bool QBTokens::dark() const { return Appearance::drawsDark(); }
+bool QBTokens::reduceMotion() const { return Appearance::shared().reducesMotion(); }
 bool QBTokens::playful() const { return AppTheme::current() == AppTheme::playful; }
 QString QBTokens::themeKey() const { return AppSettings::shared().themeKey(); }
 

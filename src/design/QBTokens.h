@@ -66,6 +66,8 @@ class QBTokens : public QObject
     Q_PROPERTY(QColor tlGreen READ tlGreen CONSTANT)
     Q_PROPERTY(QColor knob READ knob NOTIFY changed)
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    // The desktop's Reduce Motion: views move at once instead of animating.
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(bool playful READ playful NOTIFY changed)
     Q_PROPERTY(QString themeKey READ themeKey NOTIFY themeKeyChanged)
     Q_PROPERTY(QBLook *look READ look NOTIFY lookChanged)
@@ -116,6 +118,7 @@ public:
 
     // The desktop prefers dark.
     bool dark() const;
+    bool reduceMotion() const;
     // The family in force is playful (a custom theme counts as its base).
     bool playful() const;
     // The redraw key of window roots: the chosen theme and its revision.
@@ -166,6 +169,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void reduceMotionChanged();
     void themeKeyChanged();
     void lookChanged();
 

@@ -6,9 +6,11 @@
 
 #include <memory>
 
-// The desktop's light or dark preference. Qt 6.4 has no colour-scheme API, so
-// the Linux backend reads the freedesktop portal's "color-scheme" setting; with
-// no portal, or no preference, the appearance is light.
+// The desktop's light or dark preference and whether it asks for less motion.
+// Qt 6.4 has no API for either, so the Linux backend reads the freedesktop
+// portal's "color-scheme" and GNOME's "enable-animations" (through the portal)
+// and KDE's AnimationDurationFactor (0: no animations); with no portal, or no
+// preference, the appearance is light and animations are on.
 class Appearance : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ public:
     static std::unique_ptr<Appearance> createDefault();
 
     virtual bool isDark() const = 0;
+    // The desktop's Reduce Motion: animations switched off.
+    virtual bool reducesMotion() const { return false; }
 
     // The program's own appearance, set from its settings and never stored:
     // it follows the desktop (system) or is held light or dark.
@@ -31,4 +35,6 @@ Q_SIGNALS:
     // The preference switched between light and dark, or the program's own
     // appearance changed.
     void changed();
+    // Reduce Motion was switched on or off.
+    void motionChanged();
 };

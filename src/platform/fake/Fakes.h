@@ -304,7 +304,16 @@ public:
         dark = d;
         Q_EMIT changed();
     }
+    bool reducesMotion() const override { return reduced; }
+    void setReducesMotion(bool r)
+    {
+        if (r == reduced)
+            return;
+        reduced = r;
+        Q_EMIT motionChanged();
+    }
     bool dark = false;
+    bool reduced = false;
 };
 
 // Answers every panel at once with `answer` (empty: the user cancelled) and

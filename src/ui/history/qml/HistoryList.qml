@@ -74,7 +74,7 @@ Item {
             onDragRequested: root.model.dragOut(row, row.clipId)
         }
 
-        // Scrolling to a row: centred, eased over 0.15 s.
+        // Scrolling to a row: centred, eased over 0.15 s (at once under Reduce Motion).
         NumberAnimation {
             id: scroll
             target: list
@@ -118,7 +118,7 @@ Item {
         else
             list.positionViewAtIndex(selectedRow, ListView.Center)
         const to = list.contentY
-        if (Math.abs(to - from) < 1)
+        if (Math.abs(to - from) < 1 || QB.reduceMotion)
             return
         list.contentY = from
         scroll.from = from
