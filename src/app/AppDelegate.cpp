@@ -14,6 +14,7 @@
 #include "ModelContainerProvider.h"
 #include "ModelContext.h"
 #include "Notifier.h"
+#include "OCRService.h"
 #include "NotificationCenter.h"
 #include "Panels.h"
 #include "PersistenceService.h"
@@ -182,7 +183,10 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     // 5. Tray icon.
     createStatusItem();
 
-    // 6. Capture.
+    // 6. Capture, reading the text of images in the chosen language.
+    OCRService::setLanguage(AppSettings::shared().ocrLanguage());
+    connect(&AppSettings::shared(), &AppSettings::ocrLanguageChanged, this,
+            [] { OCRService::setLanguage(AppSettings::shared().ocrLanguage()); });
     if (m_modelContainer) {
         RulesMigration::run(*m_modelContainer);
         m_clipboardMonitor = new ClipboardMonitor(*m_modelContainer, this);
@@ -261,6 +265,11 @@ void AppDelegate::installObservers()
     };
     for (const auto &[name, action] : observers)
         center.addObserver(name, this, [this, action](const Notification &) { (this->*action)(); });
+    // "Process All" on the Privacy page.
+    center.addObserver(NotificationName::processAllOCRImages, this, [this](const Notification &) {
+        if (m_clipboardMonitor)
+            m_clipboardMonitor->processAllImages();
+    });
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -62,59 +62,125 @@ void ClipboardMonitor::performBackgroundOCR(const QUuid &id, const QImage &image
     const auto level = UserDefaults::standard().string(QStringLiteral("ocrAccuracy")) == QStringLiteral("accurate")
                            ? OCRService::RecognitionLevel::accurate
                            : OCRService::RecognitionLevel::fast;
-    taskServices.recognize(image, level, this, [this, id](const OCROutcome &answer) {
-        // Text read with too little confidence is noise: kept as no text at all,
-        // so it is neither stored, nor shown as found, nor searched.
-        const bool noise = answer.succeeded() && !answer.result().text.isEmpty()
-                           && !OCRService::isConfident(answer.result());
-        const OCROutcome outcome = noise ? OCROutcome(OCRError{OCRError::Kind::noTextFound, {}}) : answer;
-        if (!outcome.succeeded()) {
-            Diagnostics::print(QStringLiteral("⚠️ OCR failed: ") + outcome.error().errorDescription());
-            const ClipboardItemPtr clip = storedClip(id);
-            if (!clip)
-                return;  // deleted meanwhile: left alone
-            clip->setOcrStatus(ClipboardItem::rawValue(ClipboardItem::OCRStatus::failed));
-            try {
-                m_context->save();
-            } catch (const StoreError &e) {
-                Diagnostics::print(QStringLiteral("❌ Failed to save OCR status: ") + e.description());
-            }
-            return;
-        }
-        const OCRResult &result = outcome.result();
-        // The recognised text may hold anything the image showed: it is never printed.
-        Diagnostics::print(QStringLiteral("✅ OCR completed: ") + QString::number(Text::characterCount(result.text))
-                           + QStringLiteral(" characters"));
-        const int percent = int(result.confidence * 100.0f);
-        AnalyticsService::shared().signal(QStringLiteral("ocrCompleted"),
-                                          {{QStringLiteral("confidence"), QString::number(percent)}});
-        Diagnostics::print(QStringLiteral("   Confidence: ") + QString::number(percent) + u'%');
-        Diagnostics::print(QStringLiteral("   Detected colors: ") + QString::number(result.detectedColors.size()));
-        Diagnostics::print(QStringLiteral("   Detected URLs: ") + QString::number(result.detectedURLs.size()));
-        Diagnostics::print(QStringLiteral("   Detected code: ") + result.detectedCodeLanguage.value_or(QStringLiteral("None")));
+    m_recognizing.insert(id);
+    taskServices.recognize(image, level, this, [this, id](const OCROutcome &answer) { storeRecognition(id, answer); });
+}
 
+void ClipboardMonitor::storeRecognition(const QUuid &id, const OCROutcome &answer)
+{
+    m_recognizing.remove(id);
+    // Text read with too little confidence is noise: kept as no text at all,
+    // so it is neither stored, nor shown as found, nor searched.
+    const bool noise = answer.succeeded() && !answer.result().text.isEmpty()
+                       && !OCRService::isConfident(answer.result());
+    const OCROutcome outcome = noise ? OCROutcome(OCRError{OCRError::Kind::noTextFound, {}}) : answer;
+    if (!outcome.succeeded()) {
+        Diagnostics::print(QStringLiteral("⚠️ OCR failed: ") + outcome.error().errorDescription());
         const ClipboardItemPtr clip = storedClip(id);
         if (!clip)
-            return;
-        QStringList urls;
-        for (const QUrl &url : result.detectedURLs)
-            urls.append(url.toString(QUrl::FullyEncoded));
-        clip->setImageTextContent(result.text);
-        clip->setOcrConfidence(result.confidence);
-        clip->setOcrDetectedColors(result.detectedColors);
-        clip->setOcrDetectedURLs(urls);
-        clip->setOcrCodeLanguage(result.detectedCodeLanguage);
-        clip->setOcrProcessedDate(Clock::now());
-        clip->setOcrLinesData(OCRLine::encodeList(result.lines));
-        clip->setOcrStatus(ClipboardItem::rawValue(result.text.isEmpty() ? ClipboardItem::OCRStatus::noTextFound
-                                                                         : ClipboardItem::OCRStatus::completed));
+            return;  // deleted meanwhile: left alone
+        clip->setOcrStatus(ClipboardItem::rawValue(ClipboardItem::OCRStatus::failed));
         try {
             m_context->save();
-            Diagnostics::print(QStringLiteral("✅ OCR metadata saved to database"));
         } catch (const StoreError &e) {
-            Diagnostics::print(QStringLiteral("❌ Failed to save OCR metadata: ") + e.description());
+            Diagnostics::print(QStringLiteral("❌ Failed to save OCR status: ") + e.description());
         }
-    });
+        return;
+    }
+    const OCRResult &result = outcome.result();
+    // The recognised text may hold anything the image showed: it is never printed.
+    Diagnostics::print(QStringLiteral("✅ OCR completed: ") + QString::number(Text::characterCount(result.text))
+                       + QStringLiteral(" characters"));
+    const int percent = int(result.confidence * 100.0f);
+    AnalyticsService::shared().signal(QStringLiteral("ocrCompleted"),
+                                      {{QStringLiteral("confidence"), QString::number(percent)}});
+    Diagnostics::print(QStringLiteral("   Confidence: ") + QString::number(percent) + u'%');
+    Diagnostics::print(QStringLiteral("   Detected colors: ") + QString::number(result.detectedColors.size()));
+    Diagnostics::print(QStringLiteral("   Detected URLs: ") + QString::number(result.detectedURLs.size()));
+    Diagnostics::print(QStringLiteral("   Detected code: ") + result.detectedCodeLanguage.value_or(QStringLiteral("None")));
+
+    const ClipboardItemPtr clip = storedClip(id);
+    if (!clip)
+        return;
+    QStringList urls;
+    for (const QUrl &url : result.detectedURLs)
+        urls.append(url.toString(QUrl::FullyEncoded));
+    clip->setImageTextContent(result.text);
+    clip->setOcrConfidence(result.confidence);
+    clip->setOcrDetectedColors(result.detectedColors);
+    clip->setOcrDetectedURLs(urls);
+    clip->setOcrCodeLanguage(result.detectedCodeLanguage);
+    clip->setOcrProcessedDate(Clock::now());
+    clip->setOcrLinesData(OCRLine::encodeList(result.lines));
+    clip->setOcrStatus(ClipboardItem::rawValue(result.text.isEmpty() ? ClipboardItem::OCRStatus::noTextFound
+                                                                     : ClipboardItem::OCRStatus::completed));
+    try {
+        m_context->save();
+        Diagnostics::print(QStringLiteral("✅ OCR metadata saved to database"));
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("❌ Failed to save OCR metadata: ") + e.description());
+    }
+}
+
+void ClipboardMonitor::processAllImages()
+{
+    using F = ClipboardItem::Fields;
+    const QString image = ClipboardTypes::rawValue(ClipboardType::image);
+    const QList<QString> unread{ClipboardItem::rawValue(ClipboardItem::OCRStatus::notProcessed),
+                                ClipboardItem::rawValue(ClipboardItem::OCRStatus::failed),
+                                ClipboardItem::rawValue(ClipboardItem::OCRStatus::processing)};
+    FetchDescriptor<ClipboardItem> d;
+    d.predicate = F::type == image && F::maskMode.isNull() && (F::ocrStatus.isNull() || F::ocrStatus.in(unread));
+    d.sortBy = {{F::timestamp, SortDescriptor::Reverse}};
+    QList<ClipboardItemPtr> found;
+    try {
+        found = m_context->fetch(d);
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("❌ Failed to list the images to read: ") + e.description());
+        return;
+    }
+    int added = 0;
+    for (const ClipboardItemPtr &clip : std::as_const(found)) {
+        // Being read already, after its capture or by an earlier request.
+        if (m_imagesToRead.contains(clip->id()) || m_recognizing.contains(clip->id()))
+            continue;
+        m_imagesToRead.append(clip->id());
+        ++added;
+    }
+    Diagnostics::print(QStringLiteral("🔄 Reading the text of ") + QString::number(added)
+                       + QStringLiteral(" stored images"));
+    if (!m_readingStoredImage)
+        readNextStoredImage();
+}
+
+void ClipboardMonitor::readNextStoredImage()
+{
+    while (!m_imagesToRead.isEmpty()) {
+        const QUuid id = m_imagesToRead.takeFirst();
+        const ClipboardItemPtr clip = storedClip(id);
+        if (!clip || clip->maskMode())
+            continue;  // deleted or masked meanwhile
+        const QByteArray bytes = clip->content();
+        if (bytes.isEmpty())
+            continue;
+        m_readingStoredImage = true;
+        m_recognizing.insert(id);
+        clip->setOcrStatus(ClipboardItem::rawValue(ClipboardItem::OCRStatus::processing));
+        try {
+            m_context->save();
+        } catch (const StoreError &e) {
+            Diagnostics::print(QStringLiteral("❌ Failed to save OCR status: ") + e.description());
+        }
+        const auto level = UserDefaults::standard().string(QStringLiteral("ocrAccuracy")) == QStringLiteral("accurate")
+                               ? OCRService::RecognitionLevel::accurate
+                               : OCRService::RecognitionLevel::fast;
+        taskServices.recognizeEncoded(bytes, level, this, [this, id](const OCROutcome &answer) {
+            m_readingStoredImage = false;
+            storeRecognition(id, answer);
+            readNextStoredImage();
+        });
+        return;
+    }
 }
 
 void ClipboardMonitor::fetchLinkPreview(const QUuid &id, const QString &address)

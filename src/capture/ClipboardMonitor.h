@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
@@ -132,10 +133,24 @@ public:
             [](const QImage &image, OCRService::RecognitionLevel level, QObject *context, OCRService::Completion done) {
                 OCRService::extractText(image, level, context, std::move(done));
             };
+        // Encoded image bytes, decoded on the worker ("Process All").
+        std::function<void(const QByteArray &, OCRService::RecognitionLevel, QObject *, OCRService::Completion)>
+            recognizeEncoded = [](const QByteArray &bytes, OCRService::RecognitionLevel level, QObject *context,
+                                  OCRService::Completion done) {
+                OCRService::extractText(bytes, level, context, std::move(done));
+            };
         std::function<void(const QString &, QObject *, LinkPreviewFetcher::Completion)> fetchPreview =
             &LinkPreviewFetcher::fetchPreview;
     };
     TaskServices taskServices;
+
+    // "Process All": reads the text of every stored image that has none yet
+    // (not read, failed, or left half-read), one after another in the
+    // background, newest first. Masked clips are left alone. A request while
+    // one runs adds only what it does not hold already.
+    void processAllImages();
+    // How many stored images still wait to be read.
+    int imagesWaitingForText() const { return int(m_imagesToRead.size()) + (m_readingStoredImage ? 1 : 0); }
 
 Q_SIGNALS:
     void latestItemChanged();
@@ -192,6 +207,12 @@ private:
     void reportTooLarge(const Capture &capture);
     void startTasks(const ClipboardItem &item);
     void performBackgroundOCR(const QUuid &id, const QImage &image);
+    // Stores what the recognition of a stored clip's image found.
+    void storeRecognition(const QUuid &id, const OCROutcome &answer);
+    void readNextStoredImage();
+    QList<QUuid> m_imagesToRead;
+    QSet<QUuid> m_recognizing;  // images under recognition
+    bool m_readingStoredImage = false;
     void fetchLinkPreview(const QUuid &id, const QString &address);
     ClipboardItemPtr storedClip(const QUuid &id);
 

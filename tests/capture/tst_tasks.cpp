@@ -21,7 +21,13 @@ struct FakeTasks {
         QPointer<QObject> context;
         LinkPreviewFetcher::Completion done;
     };
+    struct EncodedRecognition {
+        QByteArray bytes;
+        QPointer<QObject> context;
+        OCRService::Completion done;
+    };
     QList<Recognition> recognitions;
+    QList<EncodedRecognition> encoded;
     QList<Preview> previews;
 
     void install(ClipboardMonitor &monitor)
@@ -29,6 +35,10 @@ struct FakeTasks {
         monitor.taskServices.recognize = [this](const QImage &image, OCRService::RecognitionLevel level,
                                                 QObject *context, OCRService::Completion done) {
             recognitions.append({image, level, context, std::move(done)});
+        };
+        monitor.taskServices.recognizeEncoded = [this](const QByteArray &bytes, OCRService::RecognitionLevel,
+                                                       QObject *context, OCRService::Completion done) {
+            encoded.append({bytes, context, std::move(done)});
         };
         monitor.taskServices.fetchPreview = [this](const QString &address, QObject *context,
                                                    LinkPreviewFetcher::Completion done) {
@@ -125,6 +135,55 @@ private Q_SLOTS:
             if (s.name == u"ocrCompleted" && s.parameters.value("confidence") == u"87")
                 return;
         QFAIL("no ocrCompleted with confidence 87");
+    }
+
+    // "Process All": the stored images without text are read one after
+    // another, newest first; masked ones and one under way are left alone.
+    void processAllReadsTheStoredImagesWithoutText()
+    {
+        CaptureHarness h;
+        FakeTasks tasks;
+        tasks.install(*h.monitor);
+        UserDefaults::standard().set(QStringLiteral("autoOCREnabled"), false);
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::red), "PNG")}});
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::blue).scaled(41, 30), "PNG")}});
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::green).scaled(42, 30), "PNG")}});
+        QCOMPARE(tasks.recognitions.size(), 0);
+        {
+            ModelContext context(*h.store.container);
+            const auto green = context.find<ClipboardItem>(clipWith(h, QStringLiteral("Image (42×30)"))->id());
+            green->setMaskMode(QStringLiteral("listAndPreviews"));
+            context.save();
+        }
+        UserDefaults::standard().set(QStringLiteral("autoOCREnabled"), true);
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::yellow).scaled(43, 30), "PNG")}});
+        QCOMPARE(tasks.recognitions.size(), 1);  // read as it was copied
+
+        h.monitor->processAllImages();
+        QCOMPARE(tasks.encoded.size(), 1);  // one at a time
+        QCOMPARE(h.monitor->imagesWaitingForText(), 2);
+        const ClipboardItemPtr blue = clipWith(h, QStringLiteral("Image (41×30)"));
+        QCOMPARE(tasks.encoded[0].bytes, blue->content());
+        QCOMPARE(blue->ocrStatus(), QStringLiteral("processing"));
+        h.monitor->processAllImages();  // asked again meanwhile
+        QCOMPARE(tasks.encoded.size(), 1);
+        QCOMPARE(h.monitor->imagesWaitingForText(), 2);
+
+        tasks.encoded[0].done(OCROutcome(result(QStringLiteral("blue words"), 0.9f)));
+        QCOMPARE(clipWith(h, QStringLiteral("Image (41×30)"))->imageTextContent(), std::optional<QString>("blue words"));
+        QCOMPARE(tasks.encoded.size(), 2);
+        const ClipboardItemPtr red = clipWith(h, QStringLiteral("Image (40×30)"));
+        QCOMPARE(tasks.encoded[1].bytes, red->content());
+        tasks.encoded[1].done(OCROutcome(OCRError{OCRError::Kind::recognitionFailed, QStringLiteral("broken")}));
+        QCOMPARE(clipWith(h, QStringLiteral("Image (40×30)"))->ocrStatus(), QStringLiteral("failed"));
+        QCOMPARE(h.monitor->imagesWaitingForText(), 0);
+        QCOMPARE(tasks.encoded.size(), 2);  // the masked one was never read
+        QCOMPARE(clipWith(h, QStringLiteral("Image (42×30)"))->ocrStatus(), QStringLiteral("notProcessed"));
+
+        // A failed one is tried again at the next request.
+        h.monitor->processAllImages();
+        QCOMPARE(tasks.encoded.size(), 3);
+        QCOMPARE(tasks.encoded[2].bytes, red->content());
     }
 
     void recognitionErrors_data()
