@@ -27,8 +27,12 @@ private Q_SLOTS:
         launch();
         QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
         QTRY_VERIFY(window());
-        for (int i = 0; i < 30; ++i)
-            copyToTop(QByteArray("motion clip ") + QByteArray::number(i));
+        MainWindowViewModel *history = window()->history();
+        for (int i = 0; i < 30; ++i) {
+            const int before = history->allCount();
+            QVERIFY(desktop::xclipSet(QByteArray("motion clip ") + QByteArray::number(i)));
+            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        }
         delegate->closeModalWindow();
         QTRY_VERIFY(!panel()->isVisible());
     }
@@ -49,10 +53,14 @@ private Q_SLOTS:
         QFETCH(bool, reduce);
         // Switched on the desktop while Quillbox runs.
         appearance.setReducesMotion(reduce);
-        QVERIFY(pressHotkey());
+        if (!panel()->isVisible())
+            QVERIFY(pressHotkey());
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && desktop::activeWindow() == quint64(panel()->winId()), 10000);
         MainWindowViewModel *history = window()->history();
         QTRY_VERIFY(list() && list()->isVisible());
+        // From the top of the list.
+        history->setSelectedIndex(0);
+        QTRY_COMPARE(list()->property("contentY").toReal(), list()->property("originY").toReal());
 
         // The list's position after every animation step of the window.
         QList<qreal> positions;
