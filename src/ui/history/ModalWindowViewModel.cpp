@@ -239,6 +239,11 @@ bool ModalWindowViewModel::handleKey(int key, int modifiers, quint32 nativeScanC
             return true;
         }
     }
+    // Text selected in Quick Look is copied by the usual key.
+    if (m_showQuickLook && command && key == Qt::Key_C && m_quickLook.lines()->hasSelection()) {
+        m_quickLook.lines()->copySelection();
+        return true;
+    }
     const bool shiftCommand = mods == (Qt::ControlModifier | Qt::ShiftModifier);
     const ClipboardItemPtr selected = m_history->selectedItem();
     switch (key) {

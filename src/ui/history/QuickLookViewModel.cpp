@@ -7,6 +7,7 @@
 #include "HistoryListModel.h"
 #include "ItemDisplay.h"
 #include "MainWindowViewModel.h"
+#include "Pasteboard.h"
 #include "QBTokens.h"
 #include "QuickLookSyntax.h"
 #include "Text.h"
@@ -14,6 +15,8 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,11 +72,76 @@ void QuickLookLines::setText(const QString &text, bool colour)
 {
     if (text == m_text && colour == m_colour && !m_lines.isEmpty())
         return;
+    const bool hadSelection = hasSelection();
     beginResetModel();
     m_text = text;
     m_lines = split(m_text);
     m_colour = colour;
+    m_selStart = m_selEnd = 0;
     endResetModel();
+    if (hadSelection)
+        Q_EMIT selectionChanged();
+}
+
+qsizetype QuickLookLines::offsetOf(int line, int column) const
+{
+    if (m_lines.isEmpty())
+        return 0;
+    if (line < 0)
+        return 0;
+    if (line >= m_lines.size())
+        return m_text.size();
+    const QStringView view = m_lines[line];
+    return (view.data() - m_text.constData()) + std::clamp<qsizetype>(column, 0, view.size());
+}
+
+void QuickLookLines::select(int anchorLine, int anchorColumn, int line, int column)
+{
+    const qsizetype a = offsetOf(anchorLine, anchorColumn);
+    const qsizetype b = offsetOf(line, column);
+    setSelection(std::min(a, b), std::max(a, b));
+}
+
+void QuickLookLines::clearSelection() { setSelection(0, 0); }
+
+void QuickLookLines::setSelection(qsizetype start, qsizetype end)
+{
+    if (start == end)
+        start = end = 0;
+    if (start == m_selStart && end == m_selEnd)
+        return;
+    // Rows whose part changes: those under the old or the new selection.
+    const auto lineAt = [this](qsizetype offset) {
+        const QChar *at = m_text.constData() + offset;
+        const auto after = std::upper_bound(m_lines.cbegin(), m_lines.cend(), at,
+                                            [](const QChar *p, QStringView line) { return p < line.data(); });
+        return std::max(0, int(after - m_lines.cbegin()) - 1);
+    };
+    const bool had = hasSelection();
+    int first = int(m_lines.size()), last = -1;
+    if (had) {
+        first = lineAt(m_selStart);
+        last = lineAt(m_selEnd);
+    }
+    m_selStart = start;
+    m_selEnd = end;
+    if (hasSelection()) {
+        first = std::min(first, lineAt(start));
+        last = std::max(last, lineAt(end));
+    }
+    if (last >= first && !m_lines.isEmpty())
+        Q_EMIT dataChanged(index(first), index(last), {SelectionStartRole, SelectionEndRole});
+    Q_EMIT selectionChanged();
+}
+
+QString QuickLookLines::selectedText() const { return m_text.mid(m_selStart, m_selEnd - m_selStart); }
+
+bool QuickLookLines::copySelection()
+{
+    if (!hasSelection())
+        return false;
+    Pasteboard::general().write({{PasteboardType::string, selectedText().toUtf8()}});
+    return true;
 }
 
 int QuickLookLines::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }
@@ -88,6 +156,15 @@ QVariant QuickLookLines::data(const QModelIndex &index, int role) const
         return index.row() + 1;
     case LineRole:
         return line;
+    case SelectionStartRole:
+    case SelectionEndRole: {
+        const qsizetype begin = m_lines[index.row()].data() - m_text.constData();
+        const qsizetype start = std::clamp<qsizetype>(m_selStart - begin, 0, line.size());
+        const qsizetype end = std::clamp<qsizetype>(m_selEnd - begin, 0, line.size());
+        if (!hasSelection() || end <= start)
+            return 0;
+        return int(role == SelectionStartRole ? start : end);
+    }
     case StyledRole: {
         if (!m_colour)
             return QString();
@@ -107,7 +184,11 @@ QVariant QuickLookLines::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> QuickLookLines::roleNames() const
 {
-    return {{NumberRole, "number"}, {LineRole, "line"}, {StyledRole, "styled"}};
+    return {{NumberRole, "number"},
+            {LineRole, "line"},
+            {StyledRole, "styled"},
+            {SelectionStartRole, "selectionStart"},
+            {SelectionEndRole, "selectionEnd"}};
 }
 
 // ---- the overlay ----

@@ -15,13 +15,19 @@ class MainWindowViewModel;
 // The numbered lines of Quick Look's text: the text split at every newline
 // character, each line coloured by QuickLookSyntax (when the clip is code)
 // only when a row asks for it.
+//
+// The lines are selectable as one text: a selection runs from an anchor
+// (line, column) to a focus and each row reads its own part of it.
 class QuickLookLines : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Quick Look's lines.")
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
 public:
-    enum Role { NumberRole = Qt::UserRole + 1, LineRole, StyledRole };
+    // SelectionStart/End: the row's selected columns (equal: none of it).
+    enum Role { NumberRole = Qt::UserRole + 1, LineRole, StyledRole, SelectionStartRole, SelectionEndRole };
 
     explicit QuickLookLines(QObject *parent = nullptr);
 
@@ -36,7 +42,25 @@ public:
     // The lines of a text, as Text::lineViews splits them.
     static QList<QStringView> split(const QString &text);
 
+    // Selects from (anchorLine, anchorColumn) to (line, column), either way
+    // round; lines and columns out of range are held to the text.
+    Q_INVOKABLE void select(int anchorLine, int anchorColumn, int line, int column);
+    Q_INVOKABLE void clearSelection();
+    bool hasSelection() const { return m_selStart != m_selEnd; }
+    // The selected text as it is in the clip, line breaks included.
+    QString selectedText() const;
+    // Puts the selected text on the clipboard (a copy like any other); false
+    // when nothing is selected.
+    Q_INVOKABLE bool copySelection();
+
+Q_SIGNALS:
+    void selectionChanged();
+
 private:
+    // Offset in the text of a (line, column), held to the text.
+    qsizetype offsetOf(int line, int column) const;
+    void setSelection(qsizetype start, qsizetype end);
+    qsizetype m_selStart = 0, m_selEnd = 0;  // offsets into m_text
     QString m_text;
     QList<QStringView> m_lines;
     bool m_colour = false;

@@ -3,6 +3,9 @@
 
 #include "QuickLookViewModel.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
 using namespace historytest;
 
 namespace {
@@ -205,6 +208,59 @@ private Q_SLOTS:
         QVERIFY(picture.imageLoaded());
         QVERIFY(picture.image().width() <= QuickLookViewModel::imageBox.width());
         QVERIFY(picture.metaText().startsWith(QStringLiteral("3000 × 1000 · ")));
+    }
+
+    // A selection across lines reads as the clip's own text (line breaks as
+    // they are) and each row shows its part of it.
+    void selectionRunsAcrossLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<int>>("from");  // line, column
+        QTest::addColumn<QList<int>>("to");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QList<int>>("parts");  // start, end of each row
+        QTest::newRow("within a line") << QByteArray("alpha\nbeta\ngamma") << QList<int>{1, 1} << QList<int>{1, 3}
+                                       << "et" << QList<int>{0, 0, 1, 3, 0, 0};
+        QTest::newRow("across three lines") << QByteArray("alpha\nbeta\ngamma") << QList<int>{0, 2} << QList<int>{2, 3}
+                                            << "pha\nbeta\ngam" << QList<int>{2, 5, 0, 4, 0, 3};
+        QTest::newRow("backwards") << QByteArray("alpha\nbeta\ngamma") << QList<int>{2, 3} << QList<int>{0, 2}
+                                   << "pha\nbeta\ngam" << QList<int>{2, 5, 0, 4, 0, 3};
+        QTest::newRow("CR LF kept") << QByteArray("one\r\ntwo") << QList<int>{0, 1} << QList<int>{1, 2}
+                                    << "ne\r\ntw" << QList<int>{1, 3, 0, 2};
+        QTest::newRow("held to the text") << QByteArray("ab\ncd") << QList<int>{-4, -1} << QList<int>{9, 99}
+                                          << "ab\ncd" << QList<int>{0, 2, 0, 2};
+        QTest::newRow("empty") << QByteArray("ab\ncd") << QList<int>{1, 1} << QList<int>{1, 1} << ""
+                               << QList<int>{0, 0, 0, 0};
+    }
+    void selectionRunsAcrossLines()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<int>, from);
+        QFETCH(QList<int>, to);
+        QFETCH(QString, selected);
+        QFETCH(QList<int>, parts);
+        LookHarness h;
+        QuickLookLines *lines = h.show({ClipboardType::plainText, text, {}, {}, {}}).lines();
+        QAbstractItemModelTester tester(lines, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy changed(lines, &QuickLookLines::selectionChanged);
+        // What a row reads when the signal comes.
+        QList<int> atSignal;
+        connect(lines, &QuickLookLines::selectionChanged, this, [&] {
+            atSignal.clear();
+            for (int row = 0; row < lines->rowCount(); ++row)
+                atSignal << lines->data(lines->index(row), QuickLookLines::SelectionStartRole).toInt()
+                         << lines->data(lines->index(row), QuickLookLines::SelectionEndRole).toInt();
+        });
+        lines->select(from[0], from[1], to[0], to[1]);
+        QCOMPARE(lines->selectedText(), selected);
+        QCOMPARE(lines->hasSelection(), !selected.isEmpty());
+        QCOMPARE(changed.count(), selected.isEmpty() ? 0 : 1);
+        if (!selected.isEmpty())
+            QCOMPARE(atSignal, parts);
+
+        lines->clearSelection();
+        QVERIFY(!lines->hasSelection());
+        QCOMPARE(lines->data(lines->index(0), QuickLookLines::SelectionEndRole).toInt(), 0);
     }
 
     void noClipShowsNothing()
