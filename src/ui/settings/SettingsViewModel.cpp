@@ -8,6 +8,7 @@
 #include "CheckForUpdatesViewModel.h"
 #include "LoginItem.h"
 #include "NotificationCenter.h"
+#include "OCRService.h"
 #include "SettingsTabListModel.h"
 #include "ThemeStore.h"
 
@@ -232,6 +233,23 @@ void SettingsViewModel::addIgnoredApp(const QString &bundleID)
     const QStringList ignored = m_settings->ignoredApps();
     if (!ignored.contains(bundleID))
         m_settings->setIgnoredAppBundleIDs((ignored + QStringList{bundleID}).join(u','));
+}
+
+QVariantList SettingsViewModel::ocrLanguages()
+{
+    static const std::pair<const char *, const char *> languages[] = {
+        {"auto", "Auto-detect"}, {"en-US", "English"}, {"es-ES", "Spanish"}, {"fr-FR", "French"},
+        {"de-DE", "German"},     {"zh-Hans", "Chinese"}, {"ja-JP", "Japanese"}};
+    QVariantList options;
+    for (const auto &[value, label] : languages) {
+        const QString code = QString::fromLatin1(value);
+        const bool installed = OCRService::isLanguageInstalled(code);
+        options << QVariantMap{{QStringLiteral("value"), code},
+                               {QStringLiteral("label"), installed ? QString::fromLatin1(label)
+                                                                   : QString::fromLatin1(label) + QStringLiteral(" (not installed)")},
+                               {QStringLiteral("enabled"), installed}};
+    }
+    return options;
 }
 
 bool SettingsViewModel::canProcessAllImages() const

@@ -76,6 +76,9 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(IgnoredAppListModel *ignoredApps READ ignoredApps CONSTANT)
     // "Add application…": the installed applications to choose from.
     Q_PROPERTY(ApplicationChooserModel *installedApps READ installedApps CONSTANT)
+    // Privacy: the recognition languages, {value, label, enabled}; one whose
+    // data is not installed reads "… (not installed)" and cannot be chosen.
+    Q_PROPERTY(QVariantList ocrLanguages READ ocrLanguages CONSTANT)
     // Someone recognises the text of existing images when asked.
     Q_PROPERTY(bool canProcessAllImages READ canProcessAllImages CONSTANT)
 
@@ -156,6 +159,7 @@ public:
     // Ignores the application chosen in "Add application…", once; an empty
     // identifier, or one holding the list's separator ",", is refused.
     Q_INVOKABLE void addIgnoredApp(const QString &bundleID);
+    static QVariantList ocrLanguages();
     bool canProcessAllImages() const;
     // "Process All": asks for the text of every image already stored.
     Q_INVOKABLE void processAllImages();

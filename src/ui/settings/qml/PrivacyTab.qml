@@ -170,9 +170,8 @@ SettingsPage {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 140
                     height: 28
-                    options: [["auto", "Auto-detect"], ["en-US", "English"], ["es-ES", "Spanish"],
-                              ["fr-FR", "French"], ["de-DE", "German"], ["zh-Hans", "Chinese"],
-                              ["ja-JP", "Japanese"]]
+                    objectName: "ocrLanguage"
+                    options: root.model.ocrLanguages
                     selection: root.model.settings.ocrLanguage
                     onActivated: value => root.model.settings.ocrLanguage = value
                 }

@@ -5,7 +5,8 @@ import QtQuick.Controls.Basic
 import Quillbox.Design
 
 // A compact pop-up menu over labelled values. `options` holds {value, label}
-// objects (or [value, label] pairs) in menu order; `selection` only follows
+// objects (or [value, label] pairs) in menu order, an object with
+// `enabled: false` shown but not choosable; `selection` only follows
 // the caller: choosing an item emits activated(value) for the caller to
 // store. The closed control shows the label of the first option equal to the
 // selection (none: empty), the open menu a checkmark on every such option.
@@ -19,6 +20,7 @@ QBMenuField {
 
     function valueAt(i: int): var { const o = options[i]; return Array.isArray(o) ? o[0] : o.value }
     function labelAt(i: int): string { const o = options[i]; return String(Array.isArray(o) ? o[1] : o.label) }
+    function enabledAt(i: int): bool { const o = options[i]; return Array.isArray(o) || o.enabled !== false }
     function indexOfSelection(): int {
         for (let i = 0; i < options.length; ++i)
             if (valueAt(i) === selection)
@@ -42,6 +44,7 @@ QBMenuField {
             readonly property bool chosen: root.valueAt(index) === root.selection
             objectName: "option" + index
             text: root.labelAt(index)
+            enabled: root.enabledAt(index)
             font: QB.systemFont(13)
             onTriggered: root.activated(root.valueAt(index))
             contentItem: Row {
@@ -60,7 +63,7 @@ QBMenuField {
                     anchors.verticalCenter: parent.verticalCenter
                     text: item.text
                     font: item.font
-                    color: QB.text
+                    color: item.enabled ? QB.text : QB.text3
                     textFormat: Text.PlainText
                 }
             }
