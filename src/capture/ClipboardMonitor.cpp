@@ -90,7 +90,7 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ClipboardMonitor::checkClipboard);
     // A change is looked at as soon as the clipboard reports it; the poll is
-    // the fallback. Queued, so that a writer of our own adopts the change count
+    // the fallback of a clipboard that cannot report. Queued, so that a writer of our own adopts the change count
     // of its write (syncChangeCount) before the check runs.
     connect(&m_pasteboard, &Pasteboard::changed, this, [this] {
         if (isMonitoring())
@@ -124,12 +124,15 @@ ClipboardMonitor::~ClipboardMonitor()
 
 void ClipboardMonitor::startMonitoring()
 {
-    m_timer.start();
+    m_monitoring = true;
+    if (!m_pasteboard.reportsChanges())
+        m_timer.start();
     m_pasteboard.setManaging(true);
 }
 
 void ClipboardMonitor::stopMonitoring()
 {
+    m_monitoring = false;
     m_timer.stop();
     m_pasteboard.setManaging(false);
 }

@@ -25,8 +25,8 @@ class ModelContext;
 class StoreError;
 
 // The program's one capture object. It looks at the clipboard's change count
-// whenever the clipboard reports a change, and twice a second as a fallback,
-// and turns each change made by another program into at most one stored clip:
+// whenever the clipboard reports a change (and twice a second, only when the
+// clipboard cannot report every change), and turns each change made by another program into at most one stored clip:
 // read (richest type first), checked against the ignored applications, folded
 // into a recent duplicate, held to the size policy, given its source page, run
 // through the rules, masked when it holds a secret, saved, and announced.
@@ -55,7 +55,10 @@ public:
     // and is neither masked nor a secret.
     void startMonitoring();
     void stopMonitoring();
-    bool isMonitoring() const { return m_timer.isActive(); }
+    bool isMonitoring() const { return m_monitoring; }
+    // Whether the change count is looked at on a timer too (only while the
+    // clipboard does not report every change).
+    bool isPolling() const { return m_timer.isActive(); }
 
     // The clip most recently captured or counted up as a duplicate.
     ClipboardItemPtr latestItem() const { return m_latestItem; }
@@ -247,6 +250,7 @@ private:
     std::unique_ptr<PersistenceService> m_persistenceService;
     SourceTracker m_sourceTracker;
     QTimer m_timer;
+    bool m_monitoring = false;
     ClipboardItemPtr m_latestItem;
     qint64 m_changeCount = 0;
     // The change count of the clipboard's last contents (an owner's empty

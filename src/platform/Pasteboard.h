@@ -107,6 +107,9 @@ public:
     virtual void setManaging(bool on) { Q_UNUSED(on); }
     // Whether some program serves the clipboard now.
     virtual bool hasOwner() const { return !types().isEmpty(); }
+    // Whether changed() tells of every change of the contents, whoever made
+    // it; when not, a reader has to look at changeCount() now and then.
+    virtual bool reportsChanges() const { return false; }
 
 Q_SIGNALS:
     void changed();

@@ -45,6 +45,8 @@ private Q_SLOTS:
         desktop::Fixture editor({QStringLiteral("Source Editor"), QStringLiteral("qbsource"), {}});
         QVERIFY(editor.started());
         QVERIFY(editor.activate());
+        // The X server reports every new owner: no poll runs.
+        QVERIFY(!m_monitor->isPolling());
         // A copy while the editor is in front.
         QVERIFY(desktop::xclipSet("copied in the editor"));
         QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));

@@ -417,6 +417,47 @@ private Q_SLOTS:
         QCOMPARE(h.store.clips().first()->copyCount(), 1);
     }
 
+    // A clipboard that reports every change is looked at only when it does;
+    // one that cannot is polled.
+    void changesAreSeenWithoutAPollWhenTheClipboardReportsThem_data()
+    {
+        QTest::addColumn<bool>("reports");
+        QTest::newRow("reported") << true;
+        QTest::newRow("not reported") << false;
+    }
+    void changesAreSeenWithoutAPollWhenTheClipboardReportsThem()
+    {
+        QFETCH(bool, reports);
+        CaptureHarness h;
+        h.pasteboard.reportsEveryChange = reports;
+        h.monitor->startMonitoring();
+        QVERIFY(h.monitor->isMonitoring());
+        QCOMPARE(h.monitor->isPolling(), !reports);
+        const QList<Pasteboard::Entry> text{{PasteboardType::utf8String, QByteArray("copied")}};
+        if (reports)
+            h.pasteboard.setContents(text);
+        else
+            h.pasteboard.setContentsSilently(text);
+        QTRY_COMPARE(previews(h.store.clips()), QStringList{"copied"});
+        h.monitor->stopMonitoring();
+        QVERIFY(!h.monitor->isMonitoring());
+        QVERIFY(!h.monitor->isPolling());
+    }
+
+    // A copy made while the own-write mark is set is not lost when nothing
+    // polls: it is looked at once the mark is gone.
+    void aCopyDuringTheOwnWriteMarkIsCapturedWithoutAPoll()
+    {
+        CaptureHarness h;
+        h.monitor->startMonitoring();
+        QVERIFY(h.monitor->writeInternalCopy({{PasteboardType::utf8String, QByteArray("own write")}}));
+        h.pasteboard.setText(QStringLiteral("while marked"));
+        QTest::qWait(50);
+        QVERIFY(h.store.clips().isEmpty());
+        QTRY_COMPARE(previews(h.store.clips()), QStringList{"while marked"});
+        QVERIFY(!h.monitor->isPolling());
+    }
+
     void ownWriteMarkHoldsOffOneTick()
     {
         CaptureHarness h;

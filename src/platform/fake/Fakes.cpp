@@ -34,9 +34,14 @@ bool FakePasteboard::write(const QList<Entry> &entries)
 
 void FakePasteboard::setContents(const QList<Entry> &entries)
 {
+    setContentsSilently(entries);
+    Q_EMIT changed();
+}
+
+void FakePasteboard::setContentsSilently(const QList<Entry> &entries)
+{
     m_entries = entries;
     ++m_changeCount;
-    Q_EMIT changed();
 }
 
 void FakePasteboard::setText(const QString &text)

@@ -65,6 +65,11 @@ public:
     void setContents(const QList<Entry> &entries);
     void setText(const QString &text);
     void clear();
+    // Replaces the contents without telling (a clipboard that cannot report).
+    void setContentsSilently(const QList<Entry> &entries);
+
+    bool reportsChanges() const override { return reportsEveryChange; }
+    bool reportsEveryChange = true;
 
     QList<Entry> contents() const { return m_entries; }
     int writeCount = 0;

@@ -135,6 +135,10 @@ public:
 
     bool hasOwner() const override { return m_manager ? m_manager->clipboardHasOwner() : Pasteboard::hasOwner(); }
 
+    // On X, other programs' copies reach QClipboard only through XFixes;
+    // elsewhere the clipboard is the program's own.
+    bool reportsChanges() const override { return !m_readsX || XClipboardManager::serverReportsOwnerChanges(); }
+
     bool writeSelection(const QList<Entry> &entries) override
     {
         auto *cb = QGuiApplication::clipboard();

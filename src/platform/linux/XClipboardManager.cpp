@@ -129,6 +129,23 @@ xcb_window_t XClipboardManager::clipboardOwner() const
     return selectionOwner(x->connection(), clipboard);
 }
 
+bool XClipboardManager::serverReportsOwnerChanges()
+{
+    static const bool reports = [] {
+        XConnection *x = XConnection::shared();
+        if (!x)
+            return false;
+        xcb_connection_t *c = x->connection();
+        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_xfixes_id);
+        if (!ext || !ext->present)
+            return false;
+        std::unique_ptr<xcb_xfixes_query_version_reply_t, FreeDeleter> version(
+            xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 2, 0), nullptr));
+        return version && version->major_version >= 2;
+    }();
+    return reports;
+}
+
 void XClipboardManager::handle(const xcb_generic_event_t *event)
 {
     const quint8 type = event->response_type & 0x7f;

@@ -31,6 +31,9 @@ public:
     // The window that owns the CLIPBOARD selection as the server has it now
     // (none when nobody does or there is no display).
     xcb_window_t clipboardOwner() const;
+    // Whether the X server tells clients of every new selection owner
+    // (XFixes 2 or later, which Qt needs to report foreign copies).
+    static bool serverReportsOwnerChanges();
 
 Q_SIGNALS:
     void ownerQuit();
