@@ -46,6 +46,7 @@ AppDelegate *&running()
 
 constexpr int kFirstWindowDelayMs = 200;
 constexpr int kHandOverRetryMs = 5000;
+constexpr int kBackgroundStoreCheckDelayMs = 3000;
 constexpr int kLastNotificationWaitMs = 3000;
 
 // The shell's commands for views: the delegate's windows, the updater, quit.
@@ -169,13 +170,7 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     // launch is done).
     if (m_appInstance && m_appInstance->listen())
         connect(m_appInstance, &AppInstance::reopenRequested, this, &AppDelegate::applicationShouldHandleReopen);
-    if (const auto &repair = provider.repair()) {
-        Notifier::shared().deliver(QStringLiteral("Quillbox repaired its history"),
-                                   QStringLiteral("The history file was damaged. %1 clips were saved; the damaged file "
-                                                  "is kept in %2.")
-                                       .arg(repair->clips)
-                                       .arg(repair->backupFolder));
-    }
+    tellOfRepair();
 
     // 4. Retention.
     performDataRetentionCleanup();
@@ -193,6 +188,11 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         m_clipboardMonitor->startMonitoring();
         Diagnostics::print(QStringLiteral("✅ Capture started"));
         ExpiryManager::shared().start(*m_modelContainer);
+        // The pages not checked at open are checked once capture runs and
+        // the launch's own work is done.
+        QTimer::singleShot(kBackgroundStoreCheckDelayMs, this, [this] {
+            ModelContainerProvider::shared().checkInBackground(this, [this] { tellOfRepair(); });
+        });
     }
 
     // 7. Paste stack.
@@ -286,6 +286,18 @@ void AppDelegate::applicationWillTerminate()
         disconnect(m_eventHandler);
     m_eventHandler = {};
     NotificationCenter::defaultCenter().removeObservers(this);
+    ModelContainerProvider::shared().markCleanQuit();
+}
+
+void AppDelegate::tellOfRepair()
+{
+    if (const auto &repair = ModelContainerProvider::shared().repair()) {
+        Notifier::shared().deliver(QStringLiteral("Quillbox repaired its history"),
+                                   QStringLiteral("The history file was damaged. %1 clips were saved; the damaged file "
+                                                  "is kept in %2.")
+                                       .arg(repair->clips)
+                                       .arg(repair->backupFolder));
+    }
 }
 
 void AppDelegate::toggleMonitoring()

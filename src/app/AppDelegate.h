@@ -124,6 +124,8 @@ public Q_SLOTS:
     void checkForUpdates();
 
 private:
+    // Tells the user of a store rebuilt because it was damaged.
+    void tellOfRepair();
     void hotkeyPressed(int id);
     void completeOnboarding();
     void createStatusItem();

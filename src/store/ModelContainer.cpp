@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -388,8 +389,11 @@ void createIndexes(SQLite::Database &db, const EntitySchema &entity)
 // A damaged page anywhere makes every later write fail ("database disk image
 // is malformed"): the store is looked over once at open. quick_check reads
 // every page but leaves out the costly comparison of indexes with tables.
+std::atomic<int> pageChecks{0};
+
 void checkIntegrity(SQLite::Database &db)
 {
+    ++pageChecks;
     SQLite::Statement check(db, "PRAGMA quick_check(1)");
     if (check.executeStep()) {
         const std::string verdict = check.getColumn(0).getString();
@@ -471,7 +475,7 @@ ModelContainer::~ModelContainer()
     m_connection->db.reset();
 }
 
-std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const StoreSchema &schema)
+std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const StoreSchema &schema, bool checkPages)
 {
     const QByteArray native = QFile::encodeName(path);
     // A file that is no SQLite database is refused before SQLite opens it:
@@ -509,7 +513,8 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
         connection->db->exec("PRAGMA secure_delete = ON");
         // Reading the history through a memory map spares a copy of every page.
         connection->db->exec("PRAGMA mmap_size = " QB_STORE_MMAP_SIZE);
-        checkIntegrity(*connection->db);
+        if (checkPages)
+            checkIntegrity(*connection->db);
         prepareSchema(*connection->db, schema);
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);
@@ -520,6 +525,35 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
         if (QFileInfo::exists(companion))
             QFile::setPermissions(companion, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return std::unique_ptr<ModelContainer>(new ModelContainer(path, schema, std::move(connection)));
+}
+
+void ModelContainer::checkPages(const QString &path)
+{
+    try {
+        SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+        db.setBusyTimeout(3000);
+        checkIntegrity(db);
+    } catch (const SQLite::Exception &e) {
+        throw StoreSql::error(e);
+    }
+}
+
+int ModelContainer::pageChecksRun() { return pageChecks; }
+
+void ModelContainer::close()
+{
+    QMutexLocker lock(&m_connection->mutex);
+    m_connection->statements.clear();
+    m_connection->db.reset();
+}
+
+void ModelContainer::adoptConnection(ModelContainer &other)
+{
+    QMutexLocker lock(&m_connection->mutex);
+    QMutexLocker otherLock(&other.m_connection->mutex);
+    m_connection->statements.clear();
+    other.m_connection->statements.clear();
+    m_connection->db = std::move(other.m_connection->db);
 }
 
 void ModelContainer::releaseMemory()

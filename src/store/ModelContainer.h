@@ -24,7 +24,15 @@ public:
     // program's, Damaged when pages of it are damaged, Full or Failed when the
     // file system does not let it be opened or written (or a newer version
     // wrote it).
-    static std::unique_ptr<ModelContainer> open(const QString &path, const StoreSchema &schema);
+    // `checkPages` false leaves out the check of every page (which reads the
+    // whole file): a damaged page then shows when it is read.
+    static std::unique_ptr<ModelContainer> open(const QString &path, const StoreSchema &schema,
+                                                bool checkPages = true);
+    // Checks every page of the store file over a read-only connection of its
+    // own (any thread). Throws StoreError: Damaged when pages are damaged.
+    static void checkPages(const QString &path);
+    // How many page checks this process has run (at open or alone).
+    static int pageChecksRun();
     // The schema of Quillbox's store: version 1.0.0 with its four models.
     static const StoreSchema &quillboxSchema();
 
@@ -41,6 +49,13 @@ public:
     // made again by the next read). Errors are ignored: nothing is lost.
     void releaseMemory();
     const StoreSchema &schema() const { return m_schema; }
+
+    // Closes the connection: until adoptConnection(), every read and save
+    // fails with StoreError.
+    void close();
+    // Takes over the connection of another container on the same path (a
+    // store put in place of this one's file); `other` is left closed.
+    void adoptConnection(ModelContainer &other);
 
     // Internal: the shared connection of every context made on the container.
     const std::shared_ptr<StoreConnection> &connection() const { return m_connection; }

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -19,6 +21,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -147,6 +150,7 @@ ModelContainerProvider::Options ModelContainerProvider::defaultOptions()
         home + QStringLiteral("/Library/Containers/com.vostrel.Quillbox/Data/Library/Application Support/default.store"),
     };
     o.lockFile = storeFolder() + QStringLiteral("/Quillbox.lock");
+    o.runningMarker = storeFolder() + QStringLiteral("/Quillbox.running");
     return o;
 }
 
@@ -172,7 +176,6 @@ QStringList ModelContainerProvider::artifactURLs(const QString &storeFile)
 
 void ModelContainerProvider::fail(const QString &line, const QString &message, qint64 ownerPid)
 {
-    m_container.reset();
     Diagnostics::print(line);
     m_failure = Failure{message, ownerPid};
 }
@@ -221,9 +224,22 @@ void ModelContainerProvider::createContainer()
     if (!takeLock())
         return;
 
+    // The marker is this run's from here on (the lock is held).
+    m_checkedAtOpen = m_options.runningMarker.isEmpty() || QFileInfo::exists(m_options.runningMarker);
+    if (!m_options.runningMarker.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(m_options.runningMarker).constData(),
+                              O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        else
+            Diagnostics::print(QStringLiteral("⚠️ Could not write ") + m_options.runningMarker);
+    }
+    if (m_checkedAtOpen && !m_options.runningMarker.isEmpty())
+        Diagnostics::print(QStringLiteral("🔍 The last run did not end cleanly: checking the store"));
+
     importLegacyStoreIfNeeded();
     try {
-        m_container = ModelContainer::open(m_options.storeFile, schema);
+        m_container = ModelContainer::open(m_options.storeFile, schema, m_checkedAtOpen);
         Diagnostics::print(QStringLiteral("✅ ModelContainer created at ") + m_options.storeFile);
         return;
     } catch (const StoreError &e) {
@@ -269,17 +285,36 @@ void ModelContainerProvider::rebuildDamagedStore()
                  .arg(m_options.storeFile, reasonFor(m_options.storeFile, e)));
         return;
     }
+    // A running container lets go of the files while they are swapped, and
+    // goes on with whatever is in place then.
+    const bool live = m_container != nullptr;
+    if (live)
+        m_container->close();
+    const auto reopen = [&] {
+        std::unique_ptr<ModelContainer> opened = ModelContainer::open(m_options.storeFile, schema);
+        if (live)
+            m_container->adoptConnection(*opened);
+        else
+            m_container = std::move(opened);
+    };
     QString backup;
     if (!backUpStoreArtifacts(QStringLiteral("Damaged store"), &backup) || !QFile::rename(rebuilt, m_options.storeFile)) {
         QFile::remove(rebuilt);
         fail(QStringLiteral("Failed to put the rebuilt store in place"),
              QStringLiteral("Quillbox’s history at %1 is damaged and could not be replaced by the repaired copy.")
                  .arg(m_options.storeFile));
+        if (live) {
+            try {
+                m_container->adoptConnection(*ModelContainer::open(m_options.storeFile, schema, false));
+            } catch (const StoreError &e) {
+                Diagnostics::print(QStringLiteral("Failed to reopen the store: ") + e.description());
+            }
+        }
         return;
     }
     QFile::setPermissions(m_options.storeFile, privateFile);
     try {
-        m_container = ModelContainer::open(m_options.storeFile, schema);
+        reopen();
     } catch (const StoreError &e) {
         fail(QStringLiteral("Failed to create ModelContainer after the rebuild: ") + e.description(),
              cannotOpenMessage(m_options.storeFile, e));
@@ -289,6 +324,47 @@ void ModelContainerProvider::rebuildDamagedStore()
                            .arg(result.clips)
                            .arg(backup));
     m_repair = Repair{result.clips, backup};
+}
+
+void ModelContainerProvider::checkInBackground(QObject *context, std::function<void()> done)
+{
+    if (!m_container || m_checkedAtOpen || m_backgroundCheckStarted)
+        return;
+    m_backgroundCheckStarted = true;
+    const QString path = m_options.storeFile;
+    const QPointer<QObject> guard(context);
+    QThreadPool::globalInstance()->start([this, path, guard, done = std::move(done)] {
+        std::optional<StoreError> damage;
+        try {
+            ModelContainer::checkPages(path);
+        } catch (const StoreError &e) {
+            if (e.kind() == StoreError::Kind::Damaged)
+                damage = e;
+            else
+                Diagnostics::print(QStringLiteral("⚠️ The store could not be checked: ") + e.description());
+        }
+        QObject *target = guard.data();
+        if (!target)
+            return;
+        QMetaObject::invokeMethod(
+            target,
+            [this, damage, done] {
+                if (damage && m_container) {
+                    Diagnostics::print(QStringLiteral("⚠️ The store check found damage: ") + damage->description());
+                    rebuildDamagedStore();
+                }
+                if (done)
+                    done();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ModelContainerProvider::markCleanQuit()
+{
+    // Only the run that holds the store owns the marker.
+    if (m_container && !m_options.runningMarker.isEmpty())
+        QFile::remove(m_options.runningMarker);
 }
 
 void ModelContainerProvider::importLegacyStoreIfNeeded()

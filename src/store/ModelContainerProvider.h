@@ -2,6 +2,7 @@
 
 #include "ModelContainer.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,10 @@ public:
         QString storeFile;          // the store file's path
         QStringList legacyStores;   // older store files, in order of preference
         QString lockFile;           // single-instance lock beside the store
+        // Present while a launch runs, removed by a clean quit: when a launch
+        // finds it, the last run ended uncleanly and the store's pages are
+        // checked at open. Empty: they are checked at every open.
+        QString runningMarker;
     };
 
     // Why the store could not be opened.
@@ -57,6 +62,17 @@ public:
     const std::optional<Failure> &failure() const { return m_failure; }
     const std::optional<Repair> &repair() const { return m_repair; }
 
+    // Whether the store's pages were checked at open (after an unclean end
+    // of the last run, or when there was no marker to tell).
+    bool checkedAtOpen() const { return m_checkedAtOpen; }
+    // The pages not checked at open are checked once on a worker thread; a
+    // damaged store is then rebuilt as at open, the container going on with
+    // the rebuilt file (repair() tells of it). `done` runs on `context`'s
+    // thread afterwards, unless the check was not needed.
+    void checkInBackground(QObject *context, std::function<void()> done);
+    // The run ends cleanly: the next launch need not check the pages.
+    void markCleanQuit();
+
     // The four locations handled together as one store: the file, "-wal",
     // "-shm" and the hidden support folder "." + stem + "_SUPPORT".
     static QStringList artifactURLs(const QString &storeFile);
@@ -79,4 +95,6 @@ private:
     std::unique_ptr<ModelContainer> m_container;
     std::optional<Failure> m_failure;
     std::optional<Repair> m_repair;
+    bool m_checkedAtOpen = false;
+    bool m_backgroundCheckStarted = false;
 };

@@ -258,6 +258,36 @@ private Q_SLOTS:
         QVERIFY(after.lines().contains(kHandedOver));
         QVERIFY(next.waitForLine(kReopened));
     }
+
+    // The whole store is read through at launch only when the last run did
+    // not end cleanly (it was killed); a quit leaves nothing to check.
+    void theStoreIsCheckedAtLaunchOnlyAfterAnUncleanEnd()
+    {
+        const QString checking = QStringLiteral("🔍 The last run did not end cleanly: checking the store");
+        const QString marker = QFileInfo(ModelContainerProvider::storeURL()).path() + QStringLiteral("/Quillbox.running");
+        const auto quit = [](Quillbox &app) {
+            int exitCode = -1;
+            return app.terminate(&exitCode) && exitCode == 0;
+        };
+        {
+            Quillbox first;
+            QVERIFY2(first.waitForLine(kReady), qPrintable(first.lines().join(u'\n')));
+            QCOMPARE(modeOf(marker), kPrivateFile);
+            QVERIFY(quit(first));
+            QVERIFY(!QFileInfo::exists(marker));
+        }
+        {
+            Quillbox afterQuit;
+            QVERIFY2(afterQuit.waitForLine(kReady), qPrintable(afterQuit.lines().join(u'\n')));
+            QVERIFY2(!afterQuit.lines().contains(checking), qPrintable(afterQuit.lines().join(u'\n')));
+            afterQuit.crash();
+        }
+        QVERIFY(QFileInfo::exists(marker));
+        Quillbox afterKill;
+        QVERIFY2(afterKill.waitForLine(kReady), qPrintable(afterKill.lines().join(u'\n')));
+        QVERIFY(afterKill.lines().contains(checking));
+        QVERIFY(quit(afterKill));
+    }
 };
 
 // Launching with a store that cannot be opened as it is: on a disk that is

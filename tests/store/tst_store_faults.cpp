@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -323,6 +324,89 @@ private Q_SLOTS:
     }
 };
 
+// The pages of the store are read through at launch only after a run that did
+// not end cleanly; otherwise once in the background, repairing as at launch.
+class TestStoreCheck : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pagesAreCheckedAtLaunchOnlyAfterAnUncleanEnd()
+    {
+        Fixture f;
+        f.options.runningMarker = f.folder() + QStringLiteral("/Quillbox.running");
+        makeStore(f.options.storeFile, 20);
+        const auto launch = [&](bool cleanQuit) {
+            const int before = ModelContainer::pageChecksRun();
+            ModelContainerProvider provider(f.options);
+            const bool hasContainer = provider.hasContainer();
+            const bool checked = provider.checkedAtOpen();
+            const bool marked = QFileInfo::exists(f.options.runningMarker);
+            const auto mode = QFile::permissions(f.options.runningMarker);
+            if (cleanQuit)
+                provider.markCleanQuit();
+            const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+            const bool isPrivate = (mode & others) == QFileDevice::Permissions() && (mode & QFileDevice::WriteOwner);
+            return std::make_tuple(hasContainer && marked && isPrivate, checked, ModelContainer::pageChecksRun() - before);
+        };
+        // After a clean quit (or none before): no check.
+        QCOMPARE(launch(true), std::make_tuple(true, false, 0));
+        QVERIFY(!QFileInfo::exists(f.options.runningMarker));
+        QCOMPARE(launch(false), std::make_tuple(true, false, 0));
+        // The last run was killed: its marker is still there.
+        QVERIFY(QFileInfo::exists(f.options.runningMarker));
+        QCOMPARE(launch(true), std::make_tuple(true, true, 1));
+        QCOMPARE(launch(true), std::make_tuple(true, false, 0));
+    }
+
+    void theBackgroundCheckRepairsADamagedStore_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("sound") << false;
+        QTest::newRow("zeroed index page") << true;
+    }
+    void theBackgroundCheckRepairsADamagedStore()
+    {
+        QFETCH(bool, damaged);
+        Fixture f;
+        f.options.runningMarker = f.folder() + QStringLiteral("/Quillbox.running");
+        makeStore(f.options.storeFile, kClips);
+        if (damaged) {
+            const int page = qbtest::rootPage(f.options.storeFile, QStringLiteral("ZCLIPBOARDITEM_timestamp"));
+            QVERIFY(page > 1);
+            QVERIFY(qbtest::zeroStorePage(f.options.storeFile, page));
+        }
+
+        ModelContainerProvider provider(f.options);
+        QVERIFY(provider.hasContainer());
+        QVERIFY(!provider.checkedAtOpen());
+        QVERIFY(!provider.repair());
+        // A context made before the check (as capture's) goes on after it.
+        ModelContext context(provider.container());
+        QObject receiver;
+        bool done = false;
+        const int before = ModelContainer::pageChecksRun();
+        provider.checkInBackground(&receiver, [&] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        // The rebuilt store is checked as it is opened.
+        const int checks = ModelContainer::pageChecksRun();
+        QVERIFY(damaged ? checks - before > 1 : checks - before == 1);
+        QCOMPARE(bool(provider.repair()), damaged);
+        QCOMPARE(f.backups().size(), damaged ? 1 : 0);
+        QVERIFY(qbtest::quickCheckPasses(f.options.storeFile));
+        QCOMPARE(clipNumbers(provider.container()).size(), kClips);
+        context.insert(textClip(QStringLiteral("clip new1")));
+        context.save();
+        QCOMPARE(clipNumbers(provider.container()).size(), kClips + 1);
+        QVERIFY(qbtest::quickCheckPasses(f.options.storeFile));
+        // Once is enough.
+        provider.checkInBackground(&receiver, [] { QFAIL("checked twice"); });
+        QTest::qWait(100);
+        QCOMPARE(ModelContainer::pageChecksRun(), checks);
+    }
+};
+
 QB_TEST(TestDamagedStore)
+QB_TEST(TestStoreCheck)
 QB_TMPFS_TEST(TestStoreOnABadDisk)
 #include "tst_store_faults.moc"
