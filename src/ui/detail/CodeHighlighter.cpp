@@ -17,6 +17,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -92,12 +93,31 @@ public:
         wake.notify_one();
     }
 
+    // Runs `job` only while no other job waits, and not before `delaySeconds`
+    // have passed; the warm-up jobs of one engine are queued once.
+    void enqueueIdle(std::vector<std::function<void()>> idle, double delaySeconds)
+    {
+        std::lock_guard lock(mutex);
+        if (stopping || idleQueued)
+            return;
+        idleQueued = true;
+        idleNotBefore = std::chrono::steady_clock::now()
+                        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(delaySeconds));
+        for (auto &job : idle)
+            idleJobs.push_back(std::move(job));
+        if (!thread.joinable())
+            thread = std::thread([this] { run(); });
+        wake.notify_one();
+    }
+
     void stop()
     {
         {
             std::lock_guard lock(mutex);
             stopping = true;
             jobs.clear();
+            idleJobs.clear();
         }
         // A script in hand stops at the watchdog's next tick.
         stopRequested = true;
@@ -110,6 +130,7 @@ public:
                       CodeHighlightCompletion completion);
     std::optional<QString> call(QStringView code, const QString &language, double limitSeconds);
     bool load();
+    void compileGrammar(const QString &language);
 
     // The watchdog's question, every tick of CPU time a script runs.
     static bool shouldStop(void *self)
@@ -135,6 +156,10 @@ private:
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
+    // Warm-up work, run when `jobs` is empty.
+    std::deque<std::function<void()>> idleJobs;
+    std::chrono::steady_clock::time_point idleNotBefore;
+    bool idleQueued = false;
     std::thread thread;
     bool stopping = false;
 
@@ -156,11 +181,22 @@ void HighlightEngine::Worker::run()
         std::function<void()> job;
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            for (;;) {
+                if (stopping || !jobs.empty())
+                    break;
+                if (idleJobs.empty()) {
+                    wake.wait(lock);
+                    continue;
+                }
+                if (std::chrono::steady_clock::now() >= idleNotBefore)
+                    break;
+                wake.wait_until(lock, idleNotBefore);
+            }
             if (stopping)
                 break;
-            job = std::move(jobs.front());
-            jobs.pop_front();
+            std::deque<std::function<void()>> &queue = jobs.empty() ? idleJobs : jobs;
+            job = std::move(queue.front());
+            queue.pop_front();
         }
         job();
     }
@@ -221,6 +257,14 @@ bool HighlightEngine::Worker::load()
     return true;
 }
 
+// highlight.js compiles a grammar at its first use; a one-word highlight
+// does it ahead of the first real text.
+void HighlightEngine::Worker::compileGrammar(const QString &language)
+{
+    if (load())
+        call(u"x", language, options.timeLimitSeconds);
+}
+
 std::optional<QString> HighlightEngine::Worker::call(QStringView code, const QString &language, double limitSeconds)
 {
     setDeadline(limitSeconds);
@@ -259,9 +303,18 @@ HighlightEngine::HighlightEngine(Options options) : d(std::make_unique<Worker>(s
 
 HighlightEngine::~HighlightEngine() = default;
 
-void HighlightEngine::warmUp()
+void HighlightEngine::warmUp(std::function<void()> warmed)
 {
     d->enqueue([w = d.get()] { w->load(); });
+    std::vector<std::function<void()>> idle;
+    for (const QString &language : autoSubset())
+        idle.push_back([w = d.get(), language] { w->compileGrammar(language); });
+    if (warmed)
+        idle.push_back([warmed = std::move(warmed)] {
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, warmed, Qt::QueuedConnection);
+        });
+    d->enqueueIdle(std::move(idle), d->options.grammarWarmUpDelaySeconds);
 }
 
 void HighlightEngine::highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,

@@ -58,6 +58,9 @@ public:
         double timeLimitSeconds = 3.0;
         // The same for loading the library and its test highlight.
         double loadTimeLimitSeconds = 30.0;
+        // The auto-detect grammars are compiled this long after warmUp(),
+        // one at a time, whenever no highlight waits.
+        double grammarWarmUpDelaySeconds = 2.0;
     };
 
     HighlightEngine();
@@ -66,8 +69,11 @@ public:
     HighlightEngine(const HighlightEngine &) = delete;
     HighlightEngine &operator=(const HighlightEngine &) = delete;
 
-    // Loads the library on the worker thread; returns at once.
-    void warmUp();
+    // Loads the library on the worker thread, then compiles the grammars of
+    // autoSubset() while the worker has nothing else to do; returns at once.
+    // `warmed` runs on the main thread once they are compiled (the first call
+    // only: the grammars are compiled once per engine).
+    void warmUp(std::function<void()> warmed = {});
     // Highlights `code` with the grammar `language` (a highlight.js name),
     // or chooses among autoSubset() when it is empty. Returns at once.
     void highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,

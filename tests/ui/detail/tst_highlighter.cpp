@@ -102,6 +102,24 @@ var hljs = {
 };
 )js";
 
+// Records each grammar a named highlight uses (highlight.js compiles it
+// then); auto-detection answers with a keyword span only when every grammar
+// of the subset was used before it.
+const char *const kCompilingHljs = R"js(
+function esc(s) { return s.replace(/&/g, "&amp;").replace(/</g, "&lt;"); }
+var compiled = {};
+var hljs = {
+  highlight: function (code, options) {
+    compiled[options.language] = true;
+    return { value: '<span class="hljs-keyword">' + esc(code) + "</span>" };
+  },
+  highlightAuto: function (code, subset) {
+    var all = subset.every(function (name) { return compiled[name] === true; });
+    return { value: all ? '<span class="hljs-keyword">' + esc(code) + "</span>" : esc(code) };
+  }
+};
+)js";
+
 } // namespace
 
 class HighlightEngineTest : public QObject
@@ -440,6 +458,36 @@ private Q_SLOTS:
         engine.warmUp();
         engine.warmUp();
         QVERIFY(highlightNow(engine, QStringLiteral("let x = 1"), QStringLiteral("javascript")));
+    }
+
+    // Once warmed, the first auto-detected text finds every grammar of the
+    // subset compiled.
+    void warmUpCompilesTheAutoDetectGrammars()
+    {
+        FakeLibrary fake(QString::fromUtf8(kCompilingHljs));
+        HighlightEngine::Options options = fake.options();
+        options.grammarWarmUpDelaySeconds = 0;
+        HighlightEngine engine(options);
+        bool warmed = false;
+        engine.warmUp([&] { warmed = true; });
+        QVERIFY(QTest::qWaitFor([&] { return warmed; }, 60000));
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("a<b"), QString())), QStringLiteral("0+3:keyword"));
+    }
+
+    // The warm-up waits while a text is to be highlighted: a job asked for
+    // during it is answered first, the grammars not compiled yet.
+    void warmUpGivesWayToHighlights()
+    {
+        FakeLibrary fake(QString::fromUtf8(kCompilingHljs));
+        HighlightEngine::Options options = fake.options();
+        options.grammarWarmUpDelaySeconds = 0;
+        HighlightEngine engine(options);
+        bool warmed = false;
+        engine.warmUp([&] { warmed = true; });
+        const auto first = start(engine, QStringLiteral("a<b"), QString());
+        QVERIFY(wait(first));
+        QCOMPARE(describe(first->runs), QString());
+        QVERIFY(QTest::qWaitFor([&] { return warmed; }, 60000));
     }
 };
 
