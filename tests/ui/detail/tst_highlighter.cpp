@@ -120,6 +120,13 @@ var hljs = {
 };
 )js";
 
+HighlightEngine::Options warmingAtOnce(const FakeLibrary &fake)
+{
+    HighlightEngine::Options options = fake.options();
+    options.grammarWarmUpDelaySeconds = 0;
+    return options;
+}
+
 } // namespace
 
 class HighlightEngineTest : public QObject
@@ -465,9 +472,7 @@ private Q_SLOTS:
     void warmUpCompilesTheAutoDetectGrammars()
     {
         FakeLibrary fake(QString::fromUtf8(kCompilingHljs));
-        HighlightEngine::Options options = fake.options();
-        options.grammarWarmUpDelaySeconds = 0;
-        HighlightEngine engine(options);
+        HighlightEngine engine(warmingAtOnce(fake));
         bool warmed = false;
         engine.warmUp([&] { warmed = true; });
         QVERIFY(QTest::qWaitFor([&] { return warmed; }, 60000));
@@ -479,9 +484,7 @@ private Q_SLOTS:
     void warmUpGivesWayToHighlights()
     {
         FakeLibrary fake(QString::fromUtf8(kCompilingHljs));
-        HighlightEngine::Options options = fake.options();
-        options.grammarWarmUpDelaySeconds = 0;
-        HighlightEngine engine(options);
+        HighlightEngine engine(warmingAtOnce(fake));
         bool warmed = false;
         engine.warmUp([&] { warmed = true; });
         const auto first = start(engine, QStringLiteral("a<b"), QString());

@@ -2,6 +2,7 @@
 
 #include "../history/HistoryTestSupport.h"
 
+#include "CodeDetector.h"
 #include "HistoryStatistics.h"
 #include "PersistenceService.h"
 #include "StatisticsViewModel.h"
@@ -63,6 +64,53 @@ QStringList appRows(const HistoryStatistics::Figures &f)
     for (const auto &a : f.apps)
         out.append(a.name + QStringLiteral(" ") + QString::number(a.count) + QStringLiteral(" ")
                    + a.bundleID.value_or(QStringLiteral("-")));
+    return out;
+}
+
+// The figures worked out clip by clip from every stored object, the plain way
+// the store's counts must agree with.
+HistoryStatistics::Figures perClip(CaptureStore &s, const QDateTime &now, Qt::DayOfWeek firstDay)
+{
+    namespace K = HistoryStatistics;
+    ModelContext context(*s.container);
+    const QList<ClipboardItemPtr> items = PersistenceService(context).fetchAllItems();
+    K::Figures out;
+    const QDate today = now.date();
+    const QDateTime weekStart = K::startOfWeek(today, firstDay).startOfDay();
+    for (int i = 0; i < 7; ++i)
+        out.days[size_t(i)] = {today.addDays(i - 6).startOfDay(), 0, i == 6};
+    QMap<QString, K::AppCount> apps;
+    for (const ClipboardItemPtr &item : items) {
+        ++out.total;
+        const QDateTime when = item->timestamp();
+        out.today += when >= today.startOfDay();
+        out.thisWeek += when >= weekStart;
+        for (auto &d : out.days)
+            d.count += when >= d.start && when < d.start.date().addDays(1).startOfDay();
+        const QString name = item->sourceAppName().value_or(QStringLiteral("Unknown"));
+        K::AppCount &app = apps[name];
+        app.name = name;
+        ++app.count;
+        if (const auto id = item->sourceAppBundleID(); id && (!app.bundleID || *id < *app.bundleID))
+            app.bundleID = id;
+        const ClipboardType type = ClipboardTypes::fromRawValue(item->type()).value_or(ClipboardType::plainText);
+        switch (type) {
+        case ClipboardType::image: ++out.byKind[K::image]; break;
+        case ClipboardType::file: ++out.byKind[K::file]; break;
+        case ClipboardType::color: ++out.byKind[K::color]; break;
+        case ClipboardType::link: ++out.byKind[K::link]; break;
+        case ClipboardType::plainText:
+        case ClipboardType::richText: {
+            const auto text = ClipboardItem::contentAsString(type, item->content());
+            ++out.byKind[text && CodeDetector::detectFromContent(*text) ? K::code : K::text];
+        }
+        }
+    }
+    QList<K::AppCount> sorted = apps.values();
+    std::sort(sorted.begin(), sorted.end(), [](const K::AppCount &a, const K::AppCount &b) {
+        return a.count != b.count ? a.count > b.count : a.name < b.name;
+    });
+    out.apps = sorted.mid(0, 5);
     return out;
 }
 
@@ -195,6 +243,52 @@ private Q_SLOTS:
         CaptureStore s;
         store(s, clips);
         QTEST(appRows(HistoryStatistics::compute(s.path(), historytest::march(13), Qt::Monday)), "rows");
+    }
+
+    // The store's counts agree with the figures worked out clip by clip.
+    void countsAgreeWithEveryClip_data()
+    {
+        using historytest::march;
+        QTest::addColumn<StatClips>("clips");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("firstDay");
+        StatClips varied;
+        const ClipboardType types[] = {ClipboardType::plainText, ClipboardType::link, ClipboardType::image,
+                                       ClipboardType::color, ClipboardType::file, ClipboardType::richText};
+        const std::optional<QString> names[] = {std::nullopt, QStringLiteral("Mail"), QStringLiteral("Files"),
+                                                QStringLiteral("Unknown"), QStringLiteral("Terminal"),
+                                                QStringLiteral("Editor"), QStringLiteral("Browser")};
+        for (int i = 0; i < 90; ++i) {
+            StatClip c;
+            c.when = march(1 + i % 16, i % 24, (i * 7) % 60);
+            c.type = types[i % 6];
+            c.text = i % 5 == 0 && (c.type == ClipboardType::plainText) ? swiftCode : QStringLiteral("clip %1").arg(i);
+            c.app = names[(i * 3) % 7];
+            if (i % 4 == 0)
+                c.bundleID = QStringLiteral("org.example.id%1").arg(i % 3);
+            varied.append(c);
+        }
+        QTest::newRow("empty store") << StatClips{} << march(13, 15) << int(Qt::Monday);
+        QTest::newRow("varied, weeks from Monday") << varied << march(13, 15) << int(Qt::Monday);
+        QTest::newRow("varied, weeks from Sunday, on a Sunday") << varied << march(10, 23, 59) << int(Qt::Sunday);
+        QTest::newRow("varied, before the first clip") << varied << march(1, 0, 0) << int(Qt::Saturday);
+    }
+    void countsAgreeWithEveryClip()
+    {
+        QFETCH(StatClips, clips);
+        QFETCH(QDateTime, now);
+        QFETCH(int, firstDay);
+        CaptureStore s;
+        store(s, clips);
+        const auto counted = HistoryStatistics::compute(s.path(), now, Qt::DayOfWeek(firstDay));
+        const auto expected = perClip(s, now, Qt::DayOfWeek(firstDay));
+        QCOMPARE(counted.total, expected.total);
+        QCOMPARE(counted.today, expected.today);
+        QCOMPARE(counted.thisWeek, expected.thisWeek);
+        QCOMPARE(dayCounts(counted), dayCounts(expected));
+        QCOMPARE(appRows(counted), appRows(expected));
+        QCOMPARE(QList<qint64>(counted.byKind.begin(), counted.byKind.end()),
+                 QList<qint64>(expected.byKind.begin(), expected.byKind.end()));
     }
 };
 
