@@ -1,5 +1,5 @@
-// The code viewer's highlighter: loading highlight.js, and highlighting 400
-// and 4,000 lines of real code from the request to the runs on the main
+// The code viewer's highlighter: loading highlight.js, the first text of a
+// grammar with and without the warm-up, and highlighting 400 and 4,000 lines of real code from the request to the runs on the main
 // thread (library call, markup parse and the hand-over).
 #include <benchmark/benchmark.h>
 
@@ -134,6 +134,45 @@ BENCHMARK(BM_HighlightCpp)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_HighlightJavaScriptWhole)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightCppWhole)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightAutoDetect)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first text of a grammar on a loaded engine: 15 lines of C++, named or
+// auto-detected, on an engine only loaded ("cold") or also warmed up (its
+// auto-detect grammars compiled). Each iteration takes a new engine; only the
+// highlight is timed.
+void firstHighlight(benchmark::State &state, const char *language, bool warmed)
+{
+    const QString code = firstLines(cpp(), 15);
+    for (auto _ : state) {
+        HighlightEngine::Options options;
+        options.grammarWarmUpDelaySeconds = 0;
+        HighlightEngine engine(options);
+        if (warmed) {
+            bool done = false;
+            engine.warmUp([&] { done = true; });
+            while (!done)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        } else {
+            highlightAndWait(engine, QStringLiteral("x"), QStringLiteral("javascript"));   // loaded
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = highlightAndWait(engine, code, QString::fromLatin1(language)).has_value();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!ok) {
+            state.SkipWithError("no runs");
+            break;
+        }
+    }
+}
+
+void BM_FirstHighlightCold(benchmark::State &state) { firstHighlight(state, "cpp", false); }
+void BM_FirstHighlightWarmed(benchmark::State &state) { firstHighlight(state, "cpp", true); }
+void BM_FirstAutoDetectCold(benchmark::State &state) { firstHighlight(state, "", false); }
+void BM_FirstAutoDetectWarmed(benchmark::State &state) { firstHighlight(state, "", true); }
+BENCHMARK(BM_FirstHighlightCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstHighlightWarmed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstAutoDetectCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstAutoDetectWarmed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The code view's side: a new text prepared, put into the document with its
 // line numbers and laid out, before any colour (the "plain text set" step).
