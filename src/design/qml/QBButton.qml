@@ -34,15 +34,18 @@ T.AbstractButton {
     rightPadding: hPadding
     font: QB.look.uiFont(13, Font.Medium)
     opacity: pressed ? 0.8 : 1.0
-    // Read by a screen reader: the label, else the words of its tooltip.
-    Accessible.name: text !== "" ? text : tipText()
-    function tipText(): string {
+    // Read by a screen reader: the label, else the words of its tooltip
+    // (a QBToolTip among its children, found once they are made).
+    Accessible.name: text !== "" ? text : (tip ? tip.text : "")
+    property QBToolTip tip: null
+    Component.onCompleted: {
         for (let i = 0; i < data.length; ++i) {
-            const tip = data[i] as QBToolTip
-            if (tip)
-                return tip.text
+            const found = data[i] as QBToolTip
+            if (found) {
+                tip = found
+                break
+            }
         }
-        return ""
     }
 
     QBFocusRing {

@@ -24,7 +24,7 @@ class TestQuickLookDesktop : public HistoryDesktopTest
         const auto content = list->property("contentItem").value<QQuickItem *>();
         for (QQuickItem *row : content->childItems())
             if (row->property("number").toInt() == line + 1)
-                return row->property("lineText").value<QQuickItem *>();
+                return row->property("lineEdit").value<QQuickItem *>();
         return nullptr;
     }
     // The screen point at the left edge of character `column` of a line.

@@ -374,7 +374,7 @@ Item {
                         required property string styled
                         required property int selectionStart
                         required property int selectionEnd
-                        readonly property alias lineText: lineText  // for tests
+                        readonly property alias lineEdit: lineText  // for tests
                         x: 20
                         spacing: 16
                         height: Math.max(21, lineText.implicitHeight)
@@ -401,17 +401,16 @@ Item {
                             color: QB.text
                             selectionColor: QB.accentSoft
                             selectedTextColor: QB.text
-                            onTextChanged: showSelection()
-                            Component.onCompleted: showSelection()
-                            function showSelection() {
-                                select(lineRow.selectionStart, lineRow.selectionEnd)
-                            }
-                            Connections {
-                                target: lineRow
-                                function onSelectionStartChanged() { lineText.showSelection() }
-                                function onSelectionEndChanged() { lineText.showSelection() }
-                            }
                         }
+                        // Selecting lays the line out again, which may report
+                        // changes: select only what differs.
+                        function showSelection() {
+                            if (lineText.selectionStart !== selectionStart || lineText.selectionEnd !== selectionEnd)
+                                lineText.select(selectionStart, selectionEnd)
+                        }
+                        onSelectionStartChanged: showSelection()
+                        onSelectionEndChanged: showSelection()
+                        Component.onCompleted: showSelection()
                     }
 
                     // The line and column under a point of the list.
