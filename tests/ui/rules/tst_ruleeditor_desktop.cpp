@@ -169,17 +169,30 @@ private Q_SLOTS:
         }
         return false;
     }
-    // A popup of the window by object name, or one showing `text` (a tooltip).
+    // A popup of the window by object name, or one showing `text` (a tooltip:
+    // its words drawn in the window's overlay).
     bool popupShown(const QString &name, const QString &text = {}) const
     {
-        // Tooltips are children of the engine.
+        if (name.isEmpty())
+            return textShown(settings()->contentItem(), text);
         QList<QObject *> objects = settings()->findChildren<QObject *>();
         if (QQmlEngine *engine = qmlEngine(settings()->contentItem()->childItems().value(0)))
             objects += engine->findChildren<QObject *>();
         return std::any_of(objects.cbegin(), objects.cend(), [&](QObject *o) {
-            return o->inherits("QQuickPopup") && o->property("visible").toBool()
-                && (name.isEmpty() ? o->property("text").toString() == text : o->objectName() == name);
+            return o->inherits("QQuickPopup") && o->property("visible").toBool() && o->objectName() == name;
         });
+    }
+    static bool textShown(QQuickItem *item, const QString &text)
+    {
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible() || child->opacity() == 0)
+                continue;
+            if (child->inherits("QQuickText") && child->property("text").toString() == text)
+                return true;
+            if (textShown(child, text))
+                return true;
+        }
+        return false;
     }
     QString actionTitle(int row) const
     {
