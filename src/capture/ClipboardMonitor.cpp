@@ -105,8 +105,9 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
     // holds at the resume was copied during the pause, and the next copy is kept
     // even when no check came in between.
     connect(&AppSettings::shared(), &AppSettings::monitoringPausedChanged, this, &ClipboardMonitor::pauseChanged);
-    // Whatever is on the clipboard at start is never captured.
-    m_changeCount = m_pasteboard.changeCount();
+    // Whatever is on the clipboard at start is never captured, also when it
+    // is still being read.
+    m_changeCount = m_pasteboard.noticedChangeCount();
     m_wasPaused = UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused"));
     m_context = std::make_unique<ModelContext>(modelContainer);
     m_context->setAutosaveEnabled(true);
@@ -167,7 +168,7 @@ void ClipboardMonitor::pauseChanged()
     if (paused) {
         m_wasPaused = true;
     } else if (m_wasPaused) {
-        m_changeCount = m_pasteboard.changeCount();
+        m_changeCount = m_pasteboard.noticedChangeCount();
         m_wasPaused = false;
     }
 }

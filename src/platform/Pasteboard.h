@@ -67,6 +67,9 @@ public:
     static QList<Entry> fileEntries(const QStringList &paths);
 
     virtual qint64 changeCount() const = 0;
+    // The change count once every change noticed so far has been read: a
+    // reader that starts now takes the contents as of then for what was there.
+    virtual qint64 noticedChangeCount() const { return changeCount(); }
     // The readable types on offer, in the owner's order. The backend reads them
     // ahead, off the main thread, so neither call waits for another program.
     virtual QStringList types() const = 0;

@@ -162,10 +162,31 @@ private Q_SLOTS:
         QVERIFY(desktop::xclipSet(png, QStringLiteral("image/png")));
         QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }, 20000));
         const ClipboardItemPtr clip = m_store->clips().first();
-        QCOMPARE(clip->type(), QStringLiteral("image"));
+        QVERIFY2(clip->type() == u"image", qPrintable(clip->type() + u": " + clip->preview()));
         QCOMPARE(clip->preview(), QStringLiteral("Image (3840×2160)"));
         QVERIFY(clip->size() <= 1000000);
         QCOMPARE(clip->getContentAsImage().size(), QSize(3840, 2160));
+    }
+
+    void aCopyStillBeingReadAtStartIsNotCaptured()
+    {
+        // A screenshot copied just before the monitor starts, whose read is
+        // still under way when it does: it was on the clipboard at start.
+        m_monitor.reset();
+        Pasteboard &board = Pasteboard::general();
+        const qint64 before = board.changeCount();
+        QVERIFY(desktop::xclipSet(encodedImage(screenshot4K(), "PNG"), QStringLiteral("image/png")));
+        QVERIFY(desktop::waitUntil([&] { return board.noticedChangeCount() > before; }, 20000));
+        QVERIFY2(board.changeCount() == before, "read before the monitor started: nothing shown");
+        m_monitor = std::make_unique<ClipboardMonitor>(*m_store->container);
+        m_monitor->startMonitoring();
+        QVERIFY(desktop::waitUntil([&] { return board.changeCount() == board.noticedChangeCount(); }, 20000));
+        desktop::waitUntil([] { return false; }, 1000);
+        QVERIFY2(m_store->clips().isEmpty(), qPrintable(previews(m_store->clips()).join(u',')));
+        // The next copy is kept as usual.
+        QVERIFY(desktop::xclipSet("copied after the start"));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));
+        QCOMPARE(m_store->clips().first()->preview(), QStringLiteral("copied after the start"));
     }
 
     void fiftyCopiesATenthOfASecondApartAreAllKept()

@@ -62,6 +62,7 @@ public:
     }
 
     qint64 changeCount() const override { return m_changeCount; }
+    qint64 noticedChangeCount() const override { return m_changeCount + m_pending; }
 
     QStringList types() const override
     {
