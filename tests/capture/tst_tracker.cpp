@@ -152,9 +152,11 @@ private Q_SLOTS:
         QVERIFY(first.started() && second.started());
 
         QVERIFY(first.activate());
-        QVERIFY(desktop::waitUntil([&] { return tracker.targetAppBundleID() == u"qbfirst"; }));
+        QVERIFY2(desktop::waitUntil([&] { return tracker.targetAppBundleID() == u"qbfirst"; }),
+                 qPrintable(frontName() + u" in front; target " + tracker.targetAppBundleID()));
         QVERIFY(second.activate());
-        QVERIFY(desktop::waitUntil([&] { return tracker.targetAppBundleID() == u"qbsecond"; }));
+        QVERIFY2(desktop::waitUntil([&] { return tracker.targetAppBundleID() == u"qbsecond"; }),
+                 qPrintable(frontName() + u" in front; target " + tracker.targetAppBundleID()));
 
         QWidget own;
         own.setWindowTitle(QStringLiteral("Quillbox Own Window"));
@@ -173,7 +175,15 @@ private Q_SLOTS:
             return front && front->pid == second.pid();
         }));
         QVERIFY(first.activate());
-        QVERIFY(desktop::waitUntil([&] { return tracker.targetAppBundleID() == u"qbfirst"; }));
+        QVERIFY2(desktop::waitUntil([&] { return tracker.targetAppBundleID() == u"qbfirst"; }),
+                 qPrintable(frontName() + u" in front; target " + tracker.targetAppBundleID()));
+    }
+
+private:
+    static QString frontName()
+    {
+        const auto front = Workspace::shared().frontmostApplication();
+        return front ? front->identifier : QStringLiteral("nothing");
     }
 };
 

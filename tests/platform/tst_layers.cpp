@@ -371,6 +371,43 @@ private Q_SLOTS:
         QVERIFY(desktop::waitUntil([&] { return ws.frontmostApplication() == a; }));
     }
 
+    // A change of the active window that arrives while the backend waits for
+    // an answer of its own is told all the same.
+    void aChangeArrivingWithAnAnswerIsTold_data()
+    {
+        QTest::addColumn<QString>("asking");
+        QTest::newRow("focused window") << QStringLiteral("focused window");
+        QTest::newRow("running applications") << QStringLiteral("running applications");
+        QTest::newRow("front application") << QStringLiteral("front application");
+    }
+    void aChangeArrivingWithAnAnswerIsTold()
+    {
+        QFETCH(QString, asking);
+        Workspace &ws = Workspace::shared();
+        ws.frontmostApplication();
+        QCoreApplication::processEvents();
+        QSignalSpy spy(&ws, &Workspace::frontmostApplicationChanged);
+        // Another client sets the property and knows the server has done so
+        // before the backend asks its question; no other X traffic follows.
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        QVERIFY(c && !xcb_connection_has_error(c));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr), &std::free);
+        QVERIFY(atom);
+        const uint32_t none = 0;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_WINDOW, 32, 1, &none);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        xcb_disconnect(c);
+        if (asking == u"focused window")
+            ws.focusedWindow();
+        else if (asking == u"running applications")
+            ws.runningApplications();
+        else
+            ws.frontmostApplication();
+        QVERIFY(spy.wait(3000));
+    }
+
     void installedApplicationNames()
     {
         Workspace &ws = Workspace::shared();

@@ -116,8 +116,7 @@ void XClipboardManager::stop()
 
 bool XClipboardManager::clipboardHasOwner() const
 {
-    XConnection *x = XConnection::shared();
-    return !x || m_clipboard == XCB_NONE || selectionOwner(x->connection(), m_clipboard) != XCB_NONE;
+    return !XConnection::shared() || m_clipboard == XCB_NONE || clipboardOwner() != XCB_NONE;
 }
 
 xcb_window_t XClipboardManager::clipboardOwner() const
@@ -126,7 +125,9 @@ xcb_window_t XClipboardManager::clipboardOwner() const
     if (!x)
         return XCB_NONE;
     const xcb_atom_t clipboard = m_clipboard != XCB_NONE ? m_clipboard : internAtom(x->connection(), "CLIPBOARD");
-    return selectionOwner(x->connection(), clipboard);
+    const xcb_window_t owner = selectionOwner(x->connection(), clipboard);
+    x->flush();  // events that came with the answer are read on the next turn
+    return owner;
 }
 
 bool XClipboardManager::serverReportsOwnerChanges()

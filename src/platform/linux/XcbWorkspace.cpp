@@ -160,6 +160,7 @@ public:
         const auto cookie = xcb_send_event_checked(
             m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char *>(&ev));
+        drainLater();
         std::unique_ptr<xcb_generic_error_t, FreeDeleter> error(xcb_request_check(m_c, cookie));
         return !error;
     }
@@ -168,6 +169,7 @@ public:
     {
         if (!ok())
             return 0;
+        drainLater();
         std::unique_ptr<xcb_get_input_focus_reply_t, FreeDeleter> r(
             xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
         return r ? r->focus : 0;
@@ -229,6 +231,7 @@ private:
 
     PropertyReply property(quint32 window, xcb_atom_t atom, xcb_atom_t type, uint32_t maxWords = 1 << 16) const
     {
+        drainLater();
         return PropertyReply(
             xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, window, atom, type, 0, maxWords), nullptr));
     }
