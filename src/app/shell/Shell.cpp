@@ -1,30 +1,35 @@
+#include "Shell.h"
+
 #include "AppDelegate.h"
-#include "AppInstance.h"
-#include "CodeHighlighter.h"
-#include "Diagnostics.h"
-#include "Heaps.h"
-#include "HistoryWindow.h"
-#include "ModelContainerProvider.h"
-#include "OnboardingWindow.h"
-#include "PickerViews.h"
-#include "QBDesign.h"
 #include "QbUiAreas.h"
-#include "SettingsWindow.h"
 #include "UnixSignals.h"
+#include "design/QBDesign.h"
+#include "platform/AppInstance.h"
+#include "platform/base/Diagnostics.h"
+#include "platform/base/Heaps.h"
+#include "store/ModelContainerProvider.h"
+#include "ui/detail/CodeHighlighter.h"
+#include "ui/history/HistoryWindow.h"
+#include "ui/onboarding/OnboardingWindow.h"
+#include "ui/pickers/PickerViews.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 
-int main(int argc, char *argv[])
+void Shell::prepare(const QString &version)
 {
     Heaps::shareBetweenThreads();
     QApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
-    QApplication::setApplicationVersion(QStringLiteral(QUILLBOX_VERSION));
+    QApplication::setApplicationVersion(version);
     QGuiApplication::setDesktopFileName(QStringLiteral("quillbox"));
     QBDesign::useSoftwareRendererByDefault();
-    QApplication app(argc, argv);
+}
+
+int Shell::run(QApplication &app)
+{
     app.setQuitOnLastWindowClosed(false);
 
     Diagnostics::print(QStringLiteral("🔧 Starting Quillbox ") + app.applicationVersion());
