@@ -1,0 +1,139 @@
+"""The layering checker on small source trees of its own."""
+
+import io
+import os
+import tempfile
+import unittest
+
+import layering
+
+MODULES = {
+    "ui/history/CMakeLists.txt": "qb_ui_area(history URI Quillbox.History)\n",
+    "ui/detail/CMakeLists.txt": "qb_ui_area(detail URI Quillbox.Detail)\n",
+    "design/CMakeLists.txt": "qb_qml_module(qb_design URI Quillbox.Design QML_DIR qml)\n",
+}
+HEADERS = ["store/ClipboardItem.h", "ui/history/ClipListModel.h", "ui/detail/DetailViewModel.h",
+           "ui/transforms/TransformPicker.h", "app/shell/Shell.h", "design/QBDesign.h"]
+
+
+class LayeringTest(unittest.TestCase):
+    def run_check(self, files, pending=""):
+        """Runs the checker over a tree of HEADERS, MODULES and `files`;
+        returns whether it passed and what it printed."""
+        with tempfile.TemporaryDirectory() as top:
+            root = os.path.join(top, "src")
+            tree = dict(MODULES)
+            tree.update({h: "#pragma once\n" for h in HEADERS})
+            tree.update(files)
+            for rel, text in tree.items():
+                path = os.path.join(root, rel)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(text)
+            pending_path = os.path.join(top, "pending.txt")
+            with open(pending_path, "w", encoding="utf-8") as f:
+                f.write(pending)
+            out = io.StringIO()
+            ok = layering.check(root, pending_path, out)
+            return ok, out.getvalue().replace(top + "/", "")
+
+    def test_edges(self):
+        # (case, files, pending, passes, lines printed)
+        cases = [
+            ("window includes the store below it",
+             {"ui/history/A.cpp": '#include "A.h"\n#include "store/ClipboardItem.h"\n', "ui/history/A.h": ""},
+             "", True, []),
+            ("store includes a window above it",
+             {"store/B.cpp": '#include "B.h"\n#include "ui/history/ClipListModel.h"\n', "store/B.h": ""},
+             "", False, ["src/store/B.cpp:2: store -> ui/history goes against the stack: "
+                         '#include "ui/history/ClipListModel.h"']),
+            ("pane includes its window, listed as pending",
+             {"ui/detail/C.cpp": '#include "ui/history/ClipListModel.h"\n'},
+             "ui/detail -> ui/history\n", True, []),
+            ("pane includes another pane",
+             {"ui/snippets/D.cpp": '\n\n#include "ui/detail/DetailViewModel.h"\n'},
+             "", False, ["src/ui/snippets/D.cpp:3: ui/snippets -> ui/detail goes against the stack: "
+                         '#include "ui/detail/DetailViewModel.h"']),
+            ("the detail pane hosts the transform picker",
+             {"ui/detail/E.cpp": '#include "ui/transforms/TransformPicker.h"\n'},
+             "", True, []),
+            ("main includes a window, not only the shell",
+             {"main/main.cpp": '#include "app/shell/Shell.h"\n#include "ui/history/ClipListModel.h"\n'},
+             "", False, ["src/main/main.cpp:2: main -> ui/history goes against the stack: "
+                         '#include "ui/history/ClipListModel.h"']),
+            ("a view imports a window's module",
+             {"design/qml/Row.qml": "import QtQuick\nimport Quillbox.History\n"},
+             "", False, ["src/design/qml/Row.qml:2: design -> ui/history goes against the stack: "
+                         "import Quillbox.History"]),
+            ("a view imports a module no area defines",
+             {"ui/history/qml/Row.qml": "import Quillbox.Nowhere 1.0\n"},
+             "", False, ["src/ui/history/qml/Row.qml:1: import Quillbox.Nowhere 1.0: "
+                         "no area defines the module Quillbox.Nowhere"]),
+            ("a folder outside the stack",
+             {"ui/extra/F.cpp": '#include "store/ClipboardItem.h"\n'},
+             "", False, ["src/ui/extra/F.cpp: area ui/extra is not in the stack (tests/layering/layering.py LEVELS)"]),
+            ("a pending edge that no longer happens",
+             {"ui/history/G.cpp": '#include "store/ClipboardItem.h"\n'},
+             "# comment\nui/detail -> ui/history\n", False,
+             ['pending.txt:2: "ui/detail -> ui/history" no longer happens: remove it from the list']),
+        ]
+        for case, files, pending, passes, lines in cases:
+            with self.subTest(case):
+                ok, printed = self.run_check(files, pending)
+                self.assertEqual(ok, passes, printed)
+                self.assertEqual(printed.splitlines(), lines)
+
+    def test_includes_name_their_folder(self):
+        bare = {"ui/history/A.cpp": '#include "ClipboardItem.h"\n#include "A.h"\n', "ui/history/A.h": ""}
+        # (case, files, pending, passes, lines printed)
+        cases = [
+            ("bare include between areas",
+             bare, "", False, ["src/ui/history/A.cpp:1: include from ui/history into store without its folder: "
+                               '#include "ClipboardItem.h"']),
+            ("bare include between areas, listed", bare, "bare ui/history -> store\n", True, []),
+            ("relative path into another area",
+             {"ui/history/B.cpp": '#include "../../store/ClipboardItem.h"\n'}, "", False,
+             ["src/ui/history/B.cpp:1: include from ui/history into store without its folder: "
+              '#include "../../store/ClipboardItem.h"']),
+            ("listed bare edge that now names its folder",
+             {"ui/history/C.cpp": '#include "store/ClipboardItem.h"\n'}, "bare ui/history -> store\n", False,
+             ['pending.txt:1: "bare ui/history -> store" no longer happens: remove it from the list']),
+            ("headers of the build or of libraries are not areas",
+             {"ui/history/D.cpp": '#include "QbUiAreas.h"\n#include "moc_D.cpp"\n#include <QString>\n'},
+             "", True, []),
+        ]
+        for case, files, pending, passes, lines in cases:
+            with self.subTest(case):
+                ok, printed = self.run_check(files, pending)
+                self.assertEqual(ok, passes, printed)
+                self.assertEqual(printed.splitlines(), lines)
+
+    def test_malformed_pending_line_is_an_error(self):
+        with self.assertRaises(SystemExit) as stop:
+            self.run_check({}, "ui/detail ui/history\n")
+        self.assertIn("pending.txt:1: not an edge", str(stop.exception))
+
+    def test_graph_lists_edges_top_down_with_their_state(self):
+        with tempfile.TemporaryDirectory() as top:
+            root = os.path.join(top, "src")
+            for rel, text in {"store/ClipboardItem.h": "", "ui/history/ClipListModel.h": "",
+                              "ui/history/A.cpp": '#include "store/ClipboardItem.h"\n',
+                              "ui/detail/B.cpp": '#include "ui/history/ClipListModel.h"\n',
+                              "store/C.cpp": '#include "ui/history/ClipListModel.h"\n'}.items():
+                os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+                with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
+                    f.write(text)
+            pending = os.path.join(top, "pending.txt")
+            with open(pending, "w", encoding="utf-8") as f:
+                f.write("ui/detail -> ui/history\n")
+            out = io.StringIO()
+            layering.graph(root, pending, out)
+            self.assertEqual(out.getvalue().splitlines(), [
+                "ui/history -> store  [1]",
+                "ui/detail -> ui/history  [1]  (pending)",
+                "store -> ui/history  [1]  (NOT ALLOWED)",
+            ])
+
+
+if __name__ == "__main__":
+    unittest.main()
