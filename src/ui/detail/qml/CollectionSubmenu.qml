@@ -1,11 +1,12 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quillbox.Design
 import Quillbox.Detail
 
 // The collections of the more menu: those the clip can be added to, or
 // (`removing`) those it was added to by hand.
-DetailMenu {
+QBMenu {
     id: submenu
 
     required property DetailViewModel model
@@ -13,7 +14,7 @@ DetailMenu {
 
     Instantiator {
         model: submenu.removing ? submenu.model.collectionRemoveEntries : submenu.model.collectionAddEntries
-        delegate: DetailMenuItem {
+        delegate: QBMenuItem {
             required property var modelData
             required property int index
             text: submenu.removing ? modelData : modelData.name

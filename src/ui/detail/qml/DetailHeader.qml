@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quillbox.Design
 import Quillbox.Detail
 
@@ -83,14 +82,14 @@ Item {
             help: "Set expiry"
             onClicked: expiryMenu.popup(expiryButton, 0, expiryButton.height + 4)
 
-            DetailMenu {
+            QBMenu {
                 id: expiryMenu
-                DetailMenuItem { text: "30 seconds"; onTriggered: root.model.setExpiry(30, "30s") }
-                DetailMenuItem { text: "1 minute"; onTriggered: root.model.setExpiry(60, "1m") }
-                DetailMenuItem { text: "5 minutes"; onTriggered: root.model.setExpiry(300, "5m") }
-                DetailMenuItem { text: "30 minutes"; onTriggered: root.model.setExpiry(1800, "30m") }
-                MenuSeparator {}
-                DetailMenuItem { text: "Remove Expiry"; onTriggered: root.model.removeExpiry() }
+                QBMenuItem { text: "30 seconds"; onTriggered: root.model.setExpiry(30, "30s") }
+                QBMenuItem { text: "1 minute"; onTriggered: root.model.setExpiry(60, "1m") }
+                QBMenuItem { text: "5 minutes"; onTriggered: root.model.setExpiry(300, "5m") }
+                QBMenuItem { text: "30 minutes"; onTriggered: root.model.setExpiry(1800, "30m") }
+                QBMenuSeparator {}
+                QBMenuItem { text: "Remove Expiry"; onTriggered: root.model.removeExpiry() }
             }
         }
         QBIconButton {

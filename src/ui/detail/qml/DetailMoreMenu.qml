@@ -1,85 +1,74 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Quillbox.Design
 import Quillbox.Detail
 
 // The header's more menu: copy, copy as plain text, open in the browser,
 // show in the file manager, extract text, save as snippet and the
 // collections. Entries that do not apply to the clip are left out.
-DetailMenu {
+QBMenu {
     id: menu
 
     required property DetailViewModel model
 
-    DetailMenuItem {
+    QBMenuItem {
         text: "Copy to Clipboard"
         symbol: "doc.on.doc"
         onTriggered: menu.model.copy()
     }
-    DetailMenuItem {
+    QBMenuItem {
         text: "Copy as Plain Text"
         symbol: "doc.plaintext"
-        visible: menu.model.canCopyAsPlainText
-        height: visible ? implicitHeight : 0
+        shown: menu.model.canCopyAsPlainText
         onTriggered: menu.model.copyAsPlainText()
     }
-    MenuSeparator {
-        visible: menu.model.canOpenInBrowser
-        height: visible ? implicitHeight : 0
+    QBMenuSeparator {
+        shown: menu.model.canOpenInBrowser
     }
-    DetailMenuItem {
+    QBMenuItem {
         text: "Open in Browser"
         symbol: "safari"
-        visible: menu.model.canOpenInBrowser
-        height: visible ? implicitHeight : 0
+        shown: menu.model.canOpenInBrowser
         onTriggered: menu.model.openInBrowser()
     }
-    MenuSeparator {
-        visible: menu.model.canViewInFiles
-        height: visible ? implicitHeight : 0
+    QBMenuSeparator {
+        shown: menu.model.canViewInFiles
     }
-    DetailMenuItem {
+    QBMenuItem {
         text: "View in Files"
         symbol: "folder"
-        visible: menu.model.canViewInFiles
-        height: visible ? implicitHeight : 0
+        shown: menu.model.canViewInFiles
         onTriggered: menu.model.viewInFiles()
     }
-    MenuSeparator {
-        visible: menu.model.canExtractText
-        height: visible ? implicitHeight : 0
+    QBMenuSeparator {
+        shown: menu.model.canExtractText
     }
-    DetailMenuItem {
+    QBMenuItem {
         text: "Extract Text…"
         symbol: "doc.text.viewfinder"
-        visible: menu.model.canExtractText
-        height: visible ? implicitHeight : 0
+        shown: menu.model.canExtractText
         onTriggered: menu.model.extractText()
     }
-    DetailMenuItem {
+    QBMenuItem {
         text: "Save as Snippet…"
         symbol: "curlybraces"
-        visible: menu.model.canSaveAsSnippet
-        height: visible ? implicitHeight : 0
+        shown: menu.model.canSaveAsSnippet
         onTriggered: menu.model.saveAsSnippet()
     }
-    MenuSeparator {
-        visible: menu.model.hasCollections
-        height: visible ? implicitHeight : 0
+    QBMenuSeparator {
+        shown: menu.model.hasCollections
     }
-    DetailMenuItem {
+    QBMenuItem {
         objectName: "addToCollection"
         text: menu.model.collectionAddTitle + " ›"
         symbol: "folder.badge.plus"
-        visible: menu.model.hasCollections
-        height: visible ? implicitHeight : 0
+        shown: menu.model.hasCollections
         onTriggered: addMenu.popup()
     }
-    DetailMenuItem {
+    QBMenuItem {
         objectName: "removeFromCollection"
         text: menu.model.collectionRemoveTitle + (menu.model.collectionRemoveStyle === "submenu" ? " ›" : "")
         symbol: "folder.badge.minus"
-        visible: menu.model.collectionRemoveStyle !== "none"
-        height: visible ? implicitHeight : 0
+        shown: menu.model.collectionRemoveStyle !== "none"
         onTriggered: {
             if (menu.model.collectionRemoveStyle === "button")
                 menu.model.removeFromCollection(0)

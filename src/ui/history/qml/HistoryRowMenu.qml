@@ -1,20 +1,18 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Quillbox.Detail
+import Quillbox.Design
 import Quillbox.History
 
 // The context menu of a history row. `model.open(clipId)` reads the clip
 // before the menu is shown; the entries follow its type, pin state and the
 // paste target. Edit, Save as Snippet and Extract Text open the window's
 // sheets on the clip.
-DetailMenu {
+QBMenu {
     id: menu
 
     required property RowMenuModel model
     readonly property bool hasTarget: menu.model.targetAppName !== ""
-
-    delegate: HistoryMenuItem {}
 
     // Opens the menu for a clip at a point of `item`.
     function openFor(clipId: string, item: Item, x: real, y: real) {
@@ -22,57 +20,57 @@ DetailMenu {
         menu.popup(item, x, y)
     }
 
-    HistoryMenuItem {
+    QBMenuItem {
         text: "Copy"
         symbol: "doc.on.doc"
         shortcut: "Ctrl+C"
         onTriggered: menu.model.copy()
     }
-    HistoryMenuItem {
+    QBMenuItem {
         text: "Copy as Plain Text"
         symbol: "doc.plaintext"
         shortcut: "Ctrl+Shift+C"
         shown: menu.model.canCopyUnformatted
         onTriggered: menu.model.copyAsPlainText()
     }
-    HistoryMenuSeparator {}
-    HistoryMenuItem {
+    QBMenuSeparator {}
+    QBMenuItem {
         text: "Paste"
         symbol: "doc.on.clipboard"
         shortcut: "Ctrl+V"
         shown: menu.hasTarget
         onTriggered: menu.model.paste()
     }
-    HistoryMenuItem {
+    QBMenuItem {
         text: "Paste to " + menu.model.targetAppName
         symbol: "arrow.forward.square"
         shown: menu.hasTarget
         onTriggered: menu.model.paste()
     }
-    HistoryMenuItem {
+    QBMenuItem {
         text: "Paste to " + menu.model.targetAppName + " Unformatted"
         symbol: "arrow.forward.square.fill"
         shortcut: "Ctrl+Shift+V"
         shown: menu.hasTarget && menu.model.canCopyUnformatted
         onTriggered: menu.model.pasteUnformatted()
     }
-    HistoryMenuSeparator {
+    QBMenuSeparator {
         shown: menu.hasTarget
     }
-    HistoryMenuItem {
+    QBMenuItem {
         text: "Edit"
         symbol: "pencil"
         shortcut: "Ctrl+E"
         shown: menu.model.isTextual
         onTriggered: menu.model.edit()
     }
-    HistoryMenuItem {
+    QBMenuItem {
         text: "Save as Snippet"
         symbol: "doc.text.below.ecg"
         shown: menu.model.isTextual
         onTriggered: menu.model.saveAsSnippet()
     }
-    HistorySubmenu {
+    QBMenu {
         id: transformMenu
         title: "Transform"
         symbol: "wand.and.stars"
@@ -80,7 +78,7 @@ DetailMenu {
 
         Instantiator {
             model: menu.model.transformCategories
-            delegate: HistorySubmenu {
+            delegate: QBMenu {
                 id: category
                 required property var modelData
                 title: category.modelData.title
@@ -88,7 +86,7 @@ DetailMenu {
 
                 Instantiator {
                     model: category.modelData.transforms
-                    delegate: HistoryMenuItem {
+                    delegate: QBMenuItem {
                         required property var modelData
                         text: modelData.title
                         symbol: modelData.symbol
@@ -102,31 +100,31 @@ DetailMenu {
             onObjectRemoved: (index, object) => transformMenu.removeMenu(object)
         }
     }
-    HistoryMenuSeparator {
+    QBMenuSeparator {
         shown: menu.model.isLink
     }
-    HistoryMenuItem {
+    QBMenuItem {
         text: "Open in Browser"
         symbol: "safari"
         shown: menu.model.isLink
         onTriggered: menu.model.openInBrowser()
     }
-    HistoryMenuItem {
+    QBMenuItem {
         text: "View in Files"
         symbol: "folder"
         shown: menu.model.canViewInFiles
         onTriggered: menu.model.viewInFiles()
     }
-    HistoryMenuItem {
+    QBMenuItem {
         text: "Extract Text from Image"
         symbol: "doc.text.viewfinder"
         shown: menu.model.isImage
         onTriggered: menu.model.extractText()
     }
-    HistoryMenuSeparator {
+    QBMenuSeparator {
         shown: menu.model.hasCollections
     }
-    HistorySubmenu {
+    QBMenu {
         id: addMenu
         title: "Add to collection"
         symbol: "folder.badge.plus"
@@ -134,7 +132,7 @@ DetailMenu {
 
         Instantiator {
             model: menu.model.collectionAddEntries
-            delegate: HistoryMenuItem {
+            delegate: QBMenuItem {
                 required property var modelData
                 required property int index
                 text: modelData.name
@@ -146,13 +144,13 @@ DetailMenu {
             onObjectRemoved: (index, object) => addMenu.removeItem(object)
         }
     }
-    HistoryMenuItem {
+    QBMenuItem {
         text: menu.model.collectionRemoveTitle
         symbol: "folder.badge.minus"
         shown: menu.model.collectionRemoveStyle === "button"
         onTriggered: menu.model.removeFromCollection(0)
     }
-    HistorySubmenu {
+    QBMenu {
         id: removeMenu
         title: menu.model.collectionRemoveTitle
         symbol: "folder.badge.minus"
@@ -160,7 +158,7 @@ DetailMenu {
 
         Instantiator {
             model: menu.model.collectionRemoveEntries
-            delegate: HistoryMenuItem {
+            delegate: QBMenuItem {
                 required property string modelData
                 required property int index
                 text: modelData
@@ -170,40 +168,40 @@ DetailMenu {
             onObjectRemoved: (index, object) => removeMenu.removeItem(object)
         }
     }
-    HistoryMenuSeparator {}
-    HistoryMenuItem {
+    QBMenuSeparator {}
+    QBMenuItem {
         text: menu.model.isPinned ? "Unpin" : "Pin"
         symbol: menu.model.isPinned ? "pin.slash" : "pin"
         shortcut: "Ctrl+P"
         onTriggered: menu.model.togglePin()
     }
-    HistorySubmenu {
+    QBMenu {
         title: "Set Expiry"
         symbol: "timer"
 
-        HistoryMenuItem {
+        QBMenuItem {
             text: "30 seconds"
             onTriggered: menu.model.setExpiry(30)
         }
-        HistoryMenuItem {
+        QBMenuItem {
             text: "1 minute"
             onTriggered: menu.model.setExpiry(60)
         }
-        HistoryMenuItem {
+        QBMenuItem {
             text: "5 minutes"
             onTriggered: menu.model.setExpiry(300)
         }
-        HistoryMenuItem {
+        QBMenuItem {
             text: "30 minutes"
             onTriggered: menu.model.setExpiry(1800)
         }
-        HistoryMenuSeparator {}
-        HistoryMenuItem {
+        QBMenuSeparator {}
+        QBMenuItem {
             text: "Remove Expiry"
             onTriggered: menu.model.setExpiry(0)
         }
     }
-    HistoryMenuItem {
+    QBMenuItem {
         text: "Delete"
         symbol: "trash"
         shortcut: "Ctrl+Backspace"
@@ -215,8 +213,8 @@ DetailMenu {
     // A submenu's entry in this menu takes its symbol and whether it shows.
     Component.onCompleted: {
         for (let i = 0; i < menu.count; ++i) {
-            const entry = menu.itemAt(i) as HistoryMenuItem
-            const submenu = entry ? entry.subMenu as HistorySubmenu : null
+            const entry = menu.itemAt(i) as QBMenuItem
+            const submenu = entry ? entry.subMenu as QBMenu : null
             if (!submenu)
                 continue
             entry.symbol = Qt.binding(() => submenu.symbol)

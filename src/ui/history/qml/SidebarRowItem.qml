@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillbox.Design
 import Quillbox.History
@@ -50,43 +49,18 @@ Item {
         }
     }
 
-    Menu {
+    QBMenu {
         id: menu
         objectName: "collectionMenu"
-        padding: 4
-        background: Rectangle {
-            implicitWidth: 160
-            radius: QB.playful ? 10 : 6
-            color: QB.raised
-            border.color: QB.line2
-            border.width: QB.playful ? 1.5 : 1
-        }
-        delegate: MenuItem {
-            id: entry
-            implicitHeight: 28
-            hoverEnabled: true
-            contentItem: Text {
-                leftPadding: 4
-                text: entry.text
-                font: QB.systemFont(13)
-                // "Delete" is destructive.
-                color: entry.text === "Delete" ? QB.red : QB.text
-                verticalAlignment: Text.AlignVCenter
-                textFormat: Text.PlainText
-            }
-            background: Rectangle {
-                radius: QB.playful ? 7 : 4
-                color: entry.highlighted ? QB.accentSoft : "transparent"
-            }
-        }
-        Action {
+        QBMenuItem {
             objectName: "edit"
             text: "Edit…"
             onTriggered: row.sidebar.editCollection(row.payload)
         }
-        Action {
+        QBMenuItem {
             objectName: "delete"
             text: "Delete"
+            destructive: true
             onTriggered: row.sidebar.deleteCollection(row.payload)
         }
     }

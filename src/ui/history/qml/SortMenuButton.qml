@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.History
@@ -43,54 +42,23 @@ T.AbstractButton {
     onClicked: menu.popup(control, 0, control.height + 2)
 
     // One entry: sets the order it names (also when it is in force already).
-    component SortMenuEntry: MenuItem {
+    component SortMenuEntry: QBMenuItem {
         id: entry
         property ModalWindowViewModel viewModel
         objectName: "sortEntry " + text
-        implicitHeight: 26
-        contentItem: Text {
-            leftPadding: 6
-            text: entry.text
-            font: QB.systemFont(13)
-            color: QB.text
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            radius: QB.playful ? 7 : 4
-            color: entry.highlighted ? QB.accentSoft : "transparent"
-        }
         onTriggered: entry.viewModel.chooseSort(entry.text)
     }
 
-    Menu {
+    QBMenu {
         id: menu
         objectName: "sortMenuPopup"
-        padding: 4
-        font: QB.systemFont(13)
-        palette.window: QB.raised
-        palette.base: QB.raised
-        palette.windowText: QB.text
-        palette.text: QB.text
-        palette.light: QB.accentSoft
-        palette.midlight: QB.accentSoft
-        palette.highlight: QB.accentSoft
-        palette.highlightedText: QB.text
-        palette.mid: QB.line
-        palette.dark: QB.line2
-        background: Rectangle {
-            implicitWidth: 170
-            radius: QB.playful ? 10 : 6
-            color: QB.raised
-            border.color: QB.line2
-            border.width: QB.playful ? 1.5 : 1
-        }
 
         SortMenuEntry { text: "Newest first"; viewModel: control.model }
         SortMenuEntry { text: "Oldest first"; viewModel: control.model }
-        MenuSeparator { contentItem: Rectangle { implicitHeight: 1; color: QB.line } }
+        QBMenuSeparator {}
         SortMenuEntry { text: "Most copied"; viewModel: control.model }
         SortMenuEntry { text: "Largest first"; viewModel: control.model }
-        MenuSeparator { contentItem: Rectangle { implicitHeight: 1; color: QB.line } }
+        QBMenuSeparator {}
         SortMenuEntry { text: "Group by type"; viewModel: control.model }
         SortMenuEntry { text: "Group by app"; viewModel: control.model }
     }

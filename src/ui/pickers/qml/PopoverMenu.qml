@@ -41,58 +41,33 @@ T.AbstractButton {
 
     onClicked: menu.popup(control, 0, control.height + 4)
 
-    Menu {
+    QBMenu {
         id: menu
         objectName: "popoverMenu"
-        padding: 4
-        font: QB.systemFont(13)
-        palette.window: QB.raised
-        palette.base: QB.raised
-        palette.windowText: QB.text
-        palette.text: QB.text
-        palette.light: QB.accentSoft
-        palette.midlight: QB.accentSoft
-        palette.highlight: QB.accentSoft
-        palette.highlightedText: QB.text
-        palette.mid: QB.line
-        palette.dark: QB.line2
-        background: Rectangle {
-            implicitWidth: 190
-            radius: QB.playful ? 10 : 6
-            color: QB.raised
-            border.color: QB.line2
-            border.width: QB.playful ? 1.5 : 1
-        }
 
-        PopoverMenuItem {
+        QBMenuItem {
             objectName: "openItem"
             text: "Open Quillbox"
             onTriggered: control.model.openHistoryWindow()
         }
-        PopoverMenuItem {
+        QBMenuItem {
             objectName: "settingsItem"
             text: "Settings…"
             onTriggered: control.model.openSettings()
         }
-        PopoverMenuItem {
+        QBMenuItem {
             objectName: "updatesItem"
             text: "Check for Updates…"
             onTriggered: control.model.checkForUpdates()
         }
-        MenuSeparator {
-            padding: 3
-            contentItem: QBHairline {}
-        }
-        PopoverMenuItem {
+        QBMenuSeparator {}
+        QBMenuItem {
             objectName: "recordingItem"
             text: control.model.monitoringPaused ? "Resume Recording" : "Pause Recording"
             onTriggered: control.model.toggleRecording()
         }
-        MenuSeparator {
-            padding: 3
-            contentItem: QBHairline {}
-        }
-        PopoverMenuItem {
+        QBMenuSeparator {}
+        QBMenuItem {
             objectName: "quitItem"
             text: "Quit Quillbox"
             onTriggered: control.model.quit()

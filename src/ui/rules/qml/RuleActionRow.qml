@@ -66,28 +66,20 @@ Item {
         onClicked: rowMenu.popup()
     }
 
-    Menu {
+    QBMenu {
         id: rowMenu
-        padding: 4
-        background: Rectangle {
-            implicitWidth: 160
-            radius: QB.playful ? 10 : 6
-            color: QB.raised
-            border.color: QB.line2
-            border.width: 1
-        }
-        RuleChoiceItem {
+        QBMenuItem {
             text: "Move up"
             enabled: !row.first
             onTriggered: row.editor.moveAction(row.actionId, row.index - 1)
         }
-        RuleChoiceItem {
+        QBMenuItem {
             text: "Move down"
             enabled: !row.last
             onTriggered: row.editor.moveAction(row.actionId, row.index + 2)
         }
-        MenuSeparator {}
-        RuleChoiceItem {
+        QBMenuSeparator {}
+        QBMenuItem {
             text: "Remove"
             onTriggered: row.actions.remove(row.index)
         }
@@ -154,25 +146,16 @@ Item {
                 anchors.fill: parent
                 title: row.collectionTitle
                 help: "The item is added to the collection, whatever its filters"
-                menu: Menu {
+                menu: QBMenu {
                     id: collectionMenu
-                    padding: 4
-                    background: Rectangle {
-                        implicitWidth: 222
-                        radius: QB.playful ? 10 : 6
-                        color: QB.raised
-                        border.color: QB.line2
-                        border.width: 1
-                    }
-                    RuleChoiceItem {
-                        visible: row.editor.collections.count === 0
-                        height: visible ? implicitHeight : 0
+                    QBMenuItem {
+                        shown: row.editor.collections.count === 0
                         enabled: false
                         text: "No collections yet"
                     }
                     Instantiator {
                         model: row.editor.collections
-                        delegate: RuleChoiceItem {
+                        delegate: QBMenuItem {
                             required property string collectionId
                             required property string name
                             text: name

@@ -8,26 +8,16 @@ import Quillbox.Design
 // The menu of a rule select: one entry per text of `choices` (the one equal
 // to `checkedTitle` marked), then whatever items are declared inside it.
 // Choosing entry i emits chosen(i).
-Menu {
+QBMenu {
     id: menu
 
     property var choices: []
     property string checkedTitle
     signal chosen(int index)
 
-    padding: 4
-    font: QB.systemFont(13)
-    background: Rectangle {
-        implicitWidth: 180
-        radius: QB.playful ? 10 : 6
-        color: QB.raised
-        border.color: QB.line2
-        border.width: 1
-    }
-
     Instantiator {
         model: menu.choices
-        delegate: RuleChoiceItem {
+        delegate: QBMenuItem {
             required property int index
             required property string modelData
             text: modelData

@@ -157,19 +157,11 @@ Item {
                 anchors.fill: parent
                 title: row.appsTitle
                 onOpening: row.editor.prepareAppMenu(row.index)
-                menu: Menu {
+                menu: QBMenu {
                     id: appMenu
-                    padding: 4
-                    background: Rectangle {
-                        implicitWidth: 200
-                        radius: QB.playful ? 10 : 6
-                        color: QB.raised
-                        border.color: QB.line2
-                        border.width: 1
-                    }
                     Instantiator {
                         model: row.editor.appChoices
-                        delegate: RuleChoiceItem {
+                        delegate: QBMenuItem {
                             required property string bundleID
                             required property string name
                             required property bool selected
@@ -180,11 +172,10 @@ Item {
                         onObjectAdded: (index, object) => appMenu.insertItem(index, object as MenuItem)
                         onObjectRemoved: (index, object) => appMenu.removeItem(object as MenuItem)
                     }
-                    MenuSeparator {
-                        visible: row.editor.appChoices.count > 0
-                        height: visible ? implicitHeight : 0
+                    QBMenuSeparator {
+                        shown: row.editor.appChoices.count > 0
                     }
-                    RuleChoiceItem {
+                    QBMenuItem {
                         text: "Choose app…"
                         onTriggered: row.chooseApplication(row.index)
                     }

@@ -186,28 +186,19 @@ Rectangle {
                     QBFocusReturn {
                         popup: appMenu
                     }
-                    Menu {
+                    QBMenu {
                         id: appMenu
-                        padding: 4
-                        background: Rectangle {
-                            implicitWidth: 200
-                            radius: QB.playful ? 10 : 6
-                            color: QB.raised
-                            border.color: QB.line2
-                            border.width: 1
-                        }
-                        RuleChoiceItem {
+                        QBMenuItem {
                             text: "Any app"
                             marked: column.test.sampleAppId === ""
                             onTriggered: column.test.clearSampleApp()
                         }
-                        MenuSeparator {
-                            visible: column.editor.knownApps.count > 0
-                            height: visible ? implicitHeight : 0
+                        QBMenuSeparator {
+                            shown: column.editor.knownApps.count > 0
                         }
                         Instantiator {
                             model: column.editor.knownApps
-                            delegate: RuleChoiceItem {
+                            delegate: QBMenuItem {
                                 required property string bundleID
                                 required property string name
                                 text: name
@@ -217,8 +208,8 @@ Rectangle {
                             onObjectAdded: (index, object) => appMenu.insertItem(index + 2, object as MenuItem)
                             onObjectRemoved: (index, object) => appMenu.removeItem(object as MenuItem)
                         }
-                        MenuSeparator {}
-                        RuleChoiceItem {
+                        QBMenuSeparator {}
+                        QBMenuItem {
                             text: "Choose app…"
                             onTriggered: column.chooseApplication()
                         }

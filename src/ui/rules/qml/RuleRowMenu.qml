@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quillbox.Design
 import Quillbox.Rules
 
 // The commands of one rule, for its more button and its context menu.
-Menu {
+QBMenu {
     id: menu
 
     required property RulesSettingsViewModel pane
@@ -13,40 +12,31 @@ Menu {
     required property bool first
     required property bool last
 
-    padding: 4
-    background: Rectangle {
-        implicitWidth: 160
-        radius: QB.playful ? 10 : 6
-        color: QB.raised
-        border.color: QB.line2
-        border.width: 1
-    }
-
-    RuleChoiceItem {
+    QBMenuItem {
         text: "Edit…"
         onTriggered: menu.pane.edit(menu.ruleId)
     }
-    RuleChoiceItem {
+    QBMenuItem {
         text: "Duplicate"
         onTriggered: menu.pane.duplicate(menu.ruleId)
     }
-    RuleChoiceItem {
+    QBMenuItem {
         text: menu.ruleEnabled ? "Pause" : "Turn on"
         onTriggered: menu.pane.toggleEnabled(menu.ruleId)
     }
-    MenuSeparator {}
-    RuleChoiceItem {
+    QBMenuSeparator {}
+    QBMenuItem {
         text: "Move up"
         enabled: !menu.first
         onTriggered: menu.pane.moveUp(menu.ruleId)
     }
-    RuleChoiceItem {
+    QBMenuItem {
         text: "Move down"
         enabled: !menu.last
         onTriggered: menu.pane.moveDown(menu.ruleId)
     }
-    MenuSeparator {}
-    RuleChoiceItem {
+    QBMenuSeparator {}
+    QBMenuItem {
         objectName: "delete"
         text: "Delete…"
         destructive: true

@@ -256,29 +256,29 @@ Item {
         }
     }
 
-    LiveTextMenu {
+    QBMenu {
         id: textMenu
         objectName: "textMenu"
-        MenuItem {
+        QBMenuItem {
             text: "Copy"
             onTriggered: root.model.copySelection()
         }
-        MenuItem {
+        QBMenuItem {
             text: "Select All"
             onTriggered: root.model.selectAll()
         }
     }
-    LiveTextMenu {
+    QBMenu {
         id: codeMenu
         objectName: "codeMenu"
         property int row: -1
         property bool openable: false
-        MenuItem {
+        QBMenuItem {
             text: "Open Link"
             enabled: codeMenu.openable
             onTriggered: root.model.openCode(codeMenu.row)
         }
-        MenuItem {
+        QBMenuItem {
             text: "Copy"
             onTriggered: root.model.copyCode(codeMenu.row)
         }

@@ -357,11 +357,11 @@ Rectangle {
     QBFocusReturn {
         popup: collectionMenu
     }
-    Menu {
+    QBMenu {
         id: collectionMenu
         Instantiator {
             model: root.editor ? root.editor.sortedCollections : []
-            delegate: MenuItem {
+            delegate: QBMenuItem {
                 required property string modelData
                 text: modelData
                 onTriggered: root.editor.collectionName = modelData

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillbox.Design
-import Quillbox.Detail
 import Quillbox.Snippets
 
 // One snippet in the list: tile, title with pin and slot, the content on
@@ -109,27 +108,27 @@ Item {
         }
     }
 
-    DetailMenu {
+    QBMenu {
         id: menu
-        DetailMenuItem {
+        QBMenuItem {
             text: "Copy"
             symbol: "doc.on.doc"
             onTriggered: root.model.copy(root.snippetId)
         }
-        DetailMenuItem {
+        QBMenuItem {
             text: "Edit"
             symbol: "pencil"
             onTriggered: root.model.edit(root.snippetId)
         }
-        MenuSeparator {}
-        DetailMenuItem {
+        QBMenuSeparator {}
+        QBMenuItem {
             objectName: "pinItem"
             text: root.pinned ? "Unpin" : "Pin"
             symbol: root.pinned ? "pin.slash" : "pin"
             onTriggered: root.model.togglePin(root.snippetId)
         }
-        MenuSeparator {}
-        DetailMenuItem {
+        QBMenuSeparator {}
+        QBMenuItem {
             text: "Delete"
             symbol: "trash"
             onTriggered: root.model.requestDelete(root.snippetId)

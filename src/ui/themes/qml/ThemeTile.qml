@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quillbox.Design
 import Quillbox.Themes
 
@@ -125,10 +124,9 @@ Rectangle {
         }
     }
 
-    Menu {
+    QBMenu {
         id: menu
         objectName: "actionsMenu"
-        padding: 4
         // Opened from the keyboard, the focus comes back to the tile.
         property bool refocus: false
         onAboutToShow: refocus = root.activeFocus
@@ -137,40 +135,28 @@ Rectangle {
                 root.forceActiveFocus(Qt.PopupFocusReason)
             refocus = false
         }
-        background: Rectangle {
-            implicitWidth: 180
-            radius: QB.playful ? 10 : 6
-            color: QB.raised
-            border.color: QB.line2
-            border.width: QB.playful ? 1.5 : 1
-        }
-        ThemeMenuItem {
+        QBMenuItem {
             text: "Edit…"
             symbol: "pencil"
             onTriggered: root.editRequested()
         }
-        ThemeMenuItem {
+        QBMenuItem {
             text: "Duplicate"
             symbol: "plus.square.on.square"
             onTriggered: root.duplicateRequested()
         }
-        ThemeMenuItem {
+        QBMenuItem {
             text: "Export…"
             symbol: "square.and.arrow.up"
             onTriggered: root.exportRequested()
         }
-        ThemeMenuItem {
+        QBMenuItem {
             text: "Show in Files"
             symbol: "folder"
             onTriggered: root.showRequested()
         }
-        MenuSeparator {
-            contentItem: Rectangle {
-                implicitHeight: 1
-                color: QB.line
-            }
-        }
-        ThemeMenuItem {
+        QBMenuSeparator {}
+        QBMenuItem {
             text: "Delete…"
             symbol: "trash"
             destructive: true

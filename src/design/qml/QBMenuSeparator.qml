@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillbox.Design
 
-// A divider of the row menu; `shown` false takes it out.
+// A divider between groups of a QBMenu; `shown` false takes it out.
 MenuSeparator {
     property bool shown: true
 
@@ -11,7 +11,7 @@ MenuSeparator {
     topPadding: 4
     bottomPadding: 4
     contentItem: Rectangle {
-        implicitWidth: 200
+        implicitWidth: 180
         implicitHeight: 1
         color: QB.line
     }

@@ -2,15 +2,16 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillbox.Design
 
-// One entry of the row menu: symbol, text, the key that does the same on
-// the right (or a chevron for a submenu). `shown` false takes it out of the
-// menu; a destructive entry is drawn in red.
+// One entry of a QBMenu: a symbol (a checkmark while `marked`), the text,
+// and on the right the keys that do the same or a submenu's chevron. `shown`
+// false takes it out of the menu; a destructive entry is drawn in red.
 MenuItem {
     id: item
 
     property string symbol
     property string shortcut
-    property bool destructive
+    property bool marked: false
+    property bool destructive: false
     property bool shown: true
 
     visible: shown
@@ -44,9 +45,9 @@ MenuItem {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 14
                 height: 14
-                symbol: item.symbol
-                size: 13
-                color: !item.enabled ? QB.text3 : item.destructive ? QB.red : QB.text2
+                symbol: item.marked ? "checkmark" : item.symbol
+                size: item.marked ? 11 : 13
+                color: !item.enabled ? QB.text3 : item.destructive ? QB.red : item.marked ? QB.text : QB.text2
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -59,7 +60,7 @@ MenuItem {
         Text {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: item.subMenu === null
+            visible: item.subMenu === null && item.shortcut !== ""
             text: QB.keyText(item.shortcut)
             font: QB.systemFont(12)
             color: QB.text3
@@ -76,7 +77,8 @@ MenuItem {
     arrow: null
     indicator: null
     background: Rectangle {
-        implicitWidth: 220
+        objectName: "menuItemHighlight"
+        implicitWidth: 180
         radius: QB.playful ? 7 : 4
         color: item.highlighted && item.enabled ? QB.accentSoft : "transparent"
     }

@@ -2,9 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillbox.Design
 
-// A pop-up menu of the detail pane in the design system's colours.
+// The pop-up menu of every view, with QBMenuItem entries. As a submenu it
+// carries the `symbol` and `shown` of its entry, for the parent menu to bind.
 Menu {
     id: menu
+
+    property string symbol
+    property bool shown: true
 
     padding: 4
     font: QB.systemFont(13)
@@ -12,9 +16,15 @@ Menu {
     palette.base: QB.raised
     palette.windowText: QB.text
     palette.text: QB.text
+    palette.buttonText: QB.text
+    palette.brightText: QB.text
+    palette.highlight: QB.accentSoft
+    palette.highlightedText: QB.text
     palette.light: QB.accentSoft
     palette.midlight: QB.accentSoft
-    delegate: DetailMenuItem {}
+    palette.mid: QB.line
+    palette.dark: QB.line2
+    delegate: QBMenuItem {}
     // As wide as its widest shown entry, so a label never runs into its keys.
     width: {
         let widest = 0
@@ -26,7 +36,7 @@ Menu {
         return Math.max(implicitWidth, widest + leftPadding + rightPadding)
     }
     background: Rectangle {
-        implicitWidth: 200
+        implicitWidth: 180
         radius: QB.playful ? 10 : 6
         color: QB.raised
         border.color: QB.line2
