@@ -174,8 +174,9 @@ private Q_SLOTS:
     }
 
     // An alert with one button closes on Return; the confirmation of a
-    // destructive step does not take Return for a yes (Escape says no). The
-    // focus goes back to the button that opened the alert.
+    // destructive step takes Return for its default button, Cancel, never for
+    // a yes (Escape says no too). The focus goes back to the button that
+    // opened the alert.
     void alertsAnswerReturnAndEscape_data()
     {
         QTest::addColumn<QString>("button");
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QTest::newRow("import failed: OK on Return") << "importButton" << "resultAlert" << "Return" << true;
         QTest::newRow("import failed: OK on Enter") << "importButton" << "resultAlert" << "KP_Enter" << true;
         QTest::newRow("import failed: Escape") << "importButton" << "resultAlert" << "Escape" << true;
-        QTest::newRow("clear: Return is no yes") << "clearButton" << "clearAlert" << "Return" << false;
+        QTest::newRow("clear: Return says no") << "clearButton" << "clearAlert" << "Return" << true;
         QTest::newRow("clear: Escape") << "clearButton" << "clearAlert" << "Escape" << true;
     }
     void alertsAnswerReturnAndEscape()

@@ -128,13 +128,13 @@ private Q_SLOTS:
             clickOnScreen(item(QStringLiteral("delete")));
         }
         QQuickItem *alertCancel = nullptr;
-        QTRY_VERIFY((alertCancel = item(QStringLiteral("alertCancel"))));
-        QTRY_COMPARE(focusedName(), QStringLiteral("alertCancel"));
+        QTRY_VERIFY((alertCancel = item(QStringLiteral("cancelButton"))));
+        QTRY_COMPARE(focusedName(), QStringLiteral("cancelButton"));
         if (dismiss == u"cancel")
             clickOnScreen(alertCancel);
         else
             QVERIFY(press(dismiss));
-        QTRY_VERIFY(!item(QStringLiteral("alertCancel")));
+        QTRY_VERIFY(!item(QStringLiteral("cancelButton")));
         QVERIFY(editor());
         QTRY_COMPARE(focusedName(), QStringLiteral("delete"));
 

@@ -280,25 +280,25 @@ Rectangle {
     }
 
     // A paste asked for where synthetic keys cannot be sent.
-    DetailAlert {
+    QBAlert {
         id: pasteAlert
         objectName: "pasteAlert"
         title: "Paste Not Available"
         message: "To paste directly into other apps, Quillbox needs an X11 session with the XTest extension.\n\nThe clip is still copied with Copy; paste it with Ctrl+V."
         cancelText: "OK"
         confirmText: ""
-        onDismissed: detail.showAccessibilityAlert = false
+        onClosed: detail.showAccessibilityAlert = false
     }
 
-    DetailAlert {
+    QBAlert {
         id: deleteAlert
         objectName: "deleteAlert"
         title: "Delete Item?"
         message: "This action cannot be undone."
         confirmText: "Delete"
         destructive: true
-        onConfirmed: detail.confirmDelete()
-        onDismissed: detail.showDeleteConfirmation = false
+        onAccepted: detail.confirmDelete()
+        onClosed: detail.showDeleteConfirmation = false
     }
     // The image-text sheet of the clip ("Extract Text from Image").
     OCRResultSheet {

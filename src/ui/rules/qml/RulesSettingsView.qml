@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Rules
 import Quillbox.SettingsKit
@@ -221,7 +222,15 @@ Column {
     RuleEditorSheet {
         pane: root.model
     }
-    RuleDeleteAlert {
-        pane: root.model
+    QBAlert {
+        objectName: "deleteAlert"
+        parent: T.Overlay.overlay
+        visible: root.model.deletePending
+        title: "Delete Rule?"
+        message: root.model.deleteMessage
+        confirmText: "Delete"
+        destructive: true
+        onAccepted: root.model.confirmDelete()
+        onCancelled: root.model.cancelDelete()
     }
 }

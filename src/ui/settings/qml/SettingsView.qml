@@ -73,8 +73,16 @@ Item {
             }
         }
 
-        ResetAlert {
-            model: root.model
+        // The confirmation before every setting goes back to its default.
+        QBAlert {
+            objectName: "resetAlert"
+            visible: root.model.showResetAlert
+            title: "Reset to Defaults?"
+            message: "Restores shortcuts, theme, privacy and retention options. History is kept."
+            confirmText: "Reset"
+            destructive: true
+            onCancelled: root.model.showResetAlert = false
+            onAccepted: root.model.confirmReset()
         }
 
         ThemeSheetHost {

@@ -301,23 +301,23 @@ SettingsPage {
         }
     }
 
-    SettingsAlert {
+    QBAlert {
         objectName: "clearAlert"
         parent: T.Overlay.overlay
-        open: root.storage.showClearAlert
+        visible: root.storage.showClearAlert
         title: "Clear All History?"
         message: "This will permanently delete all clipboard history items. This action cannot be undone."
         cancelText: "Cancel"
         confirmText: "Clear"
         destructive: true
         onCancelled: root.storage.showClearAlert = false
-        onConfirmed: root.storage.confirmClear()
+        onAccepted: root.storage.confirmClear()
     }
 
-    SettingsAlert {
+    QBAlert {
         objectName: "resultAlert"
         parent: T.Overlay.overlay
-        open: root.storage.showResult
+        visible: root.storage.showResult
         title: root.storage.resultTitle
         message: root.storage.resultMessage
         cancelText: "OK"

@@ -457,7 +457,7 @@ Rectangle {
         }
     }
 
-    SheetAlert {
+    QBAlert {
         id: deleteConfirm
         objectName: "deleteConfirm"
         title: root.model.deleteTitle
@@ -465,7 +465,7 @@ Rectangle {
         confirmText: "Delete collection"
         destructive: true
         visible: root.model.showDeleteConfirm
-        onConfirmed: root.model.deleteCollection()
-        onDismissed: root.model.showDeleteConfirm = false
+        onAccepted: root.model.deleteCollection()
+        onClosed: root.model.showDeleteConfirm = false
     }
 }

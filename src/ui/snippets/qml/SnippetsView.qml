@@ -4,7 +4,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Quillbox.Design
-import Quillbox.Detail
 import Quillbox.Snippets
 
 // The snippets pane: the searchable, grouped list beside the selected
@@ -82,7 +81,7 @@ FocusScope {
         objectName: "snippetEditor"
         editor: vm.editor
     }
-    DetailAlert {
+    QBAlert {
         id: deleteAlert
         objectName: "deleteSnippetAlert"
         parent: T.Overlay.overlay
@@ -90,10 +89,10 @@ FocusScope {
         message: "This action cannot be undone."
         confirmText: "Delete"
         destructive: true
-        onConfirmed: vm.confirmDelete()
-        onDismissed: vm.cancelDelete()
+        onAccepted: vm.confirmDelete()
+        onCancelled: vm.cancelDelete()
     }
-    DetailAlert {
+    QBAlert {
         id: errorAlert
         objectName: "snippetErrorAlert"
         parent: T.Overlay.overlay
@@ -101,7 +100,7 @@ FocusScope {
         message: vm.errorMessage
         cancelText: "OK"
         confirmText: ""
-        onDismissed: vm.errorMessage = ""
+        onClosed: vm.errorMessage = ""
     }
     Connections {
         target: vm

@@ -44,24 +44,26 @@ Item {
         }
     }
 
-    ThemeAlert {
+    QBAlert {
         objectName: "deleteAlert"
-        shown: root.model.confirmingDelete
+        parent: T.Overlay.overlay
+        visible: root.model.confirmingDelete
         title: root.model.deleteTitle
         message: "The theme file is moved to the Trash. Windows using it switch to Classic."
         cancelText: "Cancel"
         confirmText: "Delete"
         destructive: true
-        onConfirmed: root.model.confirmDelete()
+        onAccepted: root.model.confirmDelete()
         onCancelled: root.model.cancelDelete()
     }
 
-    ThemeAlert {
+    QBAlert {
         objectName: "failureAlert"
-        shown: root.model.alertTitle !== ""
+        parent: T.Overlay.overlay
+        visible: root.model.alertTitle !== ""
         title: root.model.alertTitle
         message: root.model.alertMessage
-        onConfirmed: root.model.dismissAlert()
+        cancelText: "OK"
         onCancelled: root.model.dismissAlert()
     }
 }

@@ -108,7 +108,7 @@ Item {
             mouseClick(find(editor, "delete"))
             tryCompare(editor.deleteDialog, "opened", true)
             compare(editor.deleteDialog.title, "Delete “Work”?")
-            mouseClick(find(editor.deleteDialog.contentItem, "alertConfirm"))
+            mouseClick(find(editor.deleteDialog.contentItem, "confirmButton"))
             compare(closedSpy.count, 1)
             compare(SheetsFixture.collectionNames, [])
         }

@@ -4,29 +4,61 @@ import QtQuick.Templates as T
 import QtQuick.Layouts
 import Quillbox.Design
 
-// A modal alert of the settings window, shown while `open`: a title, a
-// message and one or two buttons. Escape or the cancel button emit
-// cancelled(), the confirm button confirmed(); the caller clears `open`.
-// Return presses the default button: the only one, or a confirm button that
-// is not destructive. The focus goes back where it was when the alert closes.
+// A small modal question or report: a title, a message, a cancel button and
+// (with `confirmText`) a confirm button. Opened with open() or a binding of
+// `visible`; every answer closes it: the confirm button sends `accepted`, the
+// cancel button and Escape send `cancelled`. A caller that binds `visible`
+// clears its flag in those handlers. It opens with the focus on the cancel
+// button; Return presses the default button, the confirm button unless it is
+// destructive or missing. Closed, the focus goes back where it was, with its
+// ring when the answer came from the keyboard.
 Popup {
     id: root
 
-    property bool open: false
     property string title
     property string message
     property string cancelText: "Cancel"
     // No confirm button when empty.
     property string confirmText
     property bool destructive: false
+
+    signal accepted()
     signal cancelled()
-    signal confirmed()
+
     // What had the focus last before the alert opened (kept while the alert
     // is closed: the window may be inactive behind a file panel when it
-    // opens), and whether a click answered the alert. Answered by keys, the
-    // focus comes back with its ring.
+    // opens), whether the alert was answered and whether by a click.
     property Item previousFocus
+    property bool answered: false
     property bool answeredByClick: false
+
+    readonly property bool confirmIsDefault: confirmText !== "" && !destructive
+
+    function answer(accept: bool, byClick: bool) {
+        if (!visible || answered)
+            return
+        answered = true
+        answeredByClick = byClick
+        if (accept)
+            accepted()
+        else
+            cancelled()
+        close()
+    }
+
+    // The focus is nowhere a key reaches a control: on the window's content
+    // item or still in the closed alert. A control the user clicked keeps it.
+    function focusIsLost(): bool {
+        const current = root.parent ? root.parent.Window.activeFocusItem : null
+        if (!current || current === root.parent.Window.contentItem)
+            return true
+        const own = root.contentItem ? root.contentItem.parent : null
+        for (let at = current; at; at = at.parent) {
+            if (at === own)
+                return true
+        }
+        return false
+    }
 
     Connections {
         target: root.parent ? root.parent.Window.window : null
@@ -37,26 +69,25 @@ Popup {
         }
     }
 
-    function accept() {
-        if (confirmText === "")
-            cancelled()
-        else if (!destructive)
-            confirmed()
-    }
-
-    anchors.centerIn: parent
+    x: Math.round(((parent ? parent.width : 0) - width) / 2)
+    y: Math.round(((parent ? parent.height : 0) - height) / 2)
     width: 320
     modal: true
     focus: true
-    visible: open
     closePolicy: Popup.CloseOnEscape
     padding: 20
-    onAboutToShow: answeredByClick = false
+    onAboutToShow: {
+        answered = false
+        answeredByClick = false
+    }
     onClosed: {
-        if (open)
+        if (!answered) {
+            answered = true
             cancelled()
-        if (previousFocus)
-            previousFocus.forceActiveFocus(answeredByClick ? Qt.PopupFocusReason : Qt.TabFocusReason)
+        }
+        const item = previousFocus
+        if (item && item.visible && item.enabled && focusIsLost())
+            item.forceActiveFocus(answeredByClick ? Qt.PopupFocusReason : Qt.TabFocusReason)
     }
 
     T.Overlay.modal: Rectangle {
@@ -72,9 +103,8 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 8
-        focus: true
-        Keys.onReturnPressed: root.accept()
-        Keys.onEnterPressed: root.accept()
+        Keys.onReturnPressed: root.answer(root.confirmIsDefault, false)
+        Keys.onEnterPressed: root.answer(root.confirmIsDefault, false)
         Text {
             objectName: "title"
             Layout.fillWidth: true
@@ -101,13 +131,11 @@ Popup {
             Item { Layout.fillWidth: true }
             QBButton {
                 objectName: "cancelButton"
+                focus: true
                 text: root.cancelText
                 kind: root.confirmText === "" ? QBButton.Primary : QBButton.Secondary
                 buttonHeight: 28
-                onClicked: {
-                    root.answeredByClick = true
-                    root.cancelled()
-                }
+                onClicked: root.answer(false, true)
             }
             QBButton {
                 objectName: "confirmButton"
@@ -115,10 +143,7 @@ Popup {
                 text: root.confirmText
                 kind: root.destructive ? QBButton.Destructive : QBButton.Primary
                 buttonHeight: 28
-                onClicked: {
-                    root.answeredByClick = true
-                    root.confirmed()
-                }
+                onClicked: root.answer(true, true)
             }
         }
     }
