@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTest::newRow("history") << QStringLiteral("history") << QStringList{"SettingsPopup"};
         QTest::newRow("privacy") << QStringLiteral("privacy")
                                  << QStringList{"QBToggle", "QBButton", "QBSegmented", "SettingsPopup"};
-        QTest::newRow("storage") << QStringLiteral("storage") << QStringList{"SettingsActionButton"};
+        QTest::newRow("storage") << QStringLiteral("storage") << QStringList{"QBSmallButton"};
     }
     void tabGoesRoundEveryControlWithARing()
     {

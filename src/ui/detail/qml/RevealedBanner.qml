@@ -36,7 +36,7 @@ Rectangle {
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
     }
-    SmallButton {
+    QBSmallButton {
         id: hide
         objectName: "hideButton"
         anchors.right: parent.right
@@ -44,6 +44,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         visible: root.model.bannerCanHide
         text: "Hide"
+        focusPolicy: Qt.NoFocus
         onClicked: root.model.hide()
     }
 }

@@ -100,7 +100,7 @@ ColumnLayout {
         }
     }
 
-    RuleSmallButton {
+    QBSmallButton {
         id: addButton
         objectName: "addAction"
         text: "Add action"

@@ -243,12 +243,12 @@ Rectangle {
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
                 }
-                RuleSmallButton {
+                QBSmallButton {
                     objectName: "cancel"
                     text: "Cancel"
                     onClicked: root.editor.cancel()
                 }
-                RuleSmallButton {
+                QBSmallButton {
                     objectName: "save"
                     text: "Save rule"
                     primary: true

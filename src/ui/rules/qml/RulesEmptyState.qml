@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Quillbox.Design
 import Quillbox.Rules
-import Quillbox.SettingsKit
 
 // In place of the list while no rule is stored: what rules do, one click to
 // the password rule, or a rule from scratch.
@@ -70,7 +69,7 @@ Rectangle {
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 8
-            SettingsSmallButton {
+            QBSmallButton {
                 objectName: "addPasswordRule"
                 Accessible.name: "Add Password rule"
                 primary: true
@@ -90,7 +89,7 @@ Rectangle {
                     }
                 }
             }
-            SettingsSmallButton {
+            QBSmallButton {
                 objectName: "buildFromScratch"
                 text: "Build from scratch"
                 onClicked: root.pane.addRule()

@@ -5,7 +5,6 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Rules
-import Quillbox.SettingsKit
 
 // The Rules page's content: the introduction, the stored rules in run order
 // (or the empty state) with the drag hint, and the suggested presets; the
@@ -45,24 +44,11 @@ Column {
             Item {
                 Layout.fillWidth: true
             }
-            SettingsSmallButton {
+            QBSmallButton {
                 objectName: "addRule"
-                Accessible.name: "Add rule"
+                text: "Add rule"
+                symbol: "plus"
                 onClicked: root.model.addRule()
-                contentItem: RowLayout {
-                    spacing: 6
-                    QBSymbol {
-                        symbol: "plus"
-                        size: 12
-                        color: QB.text
-                    }
-                    Text {
-                        text: "Add rule"
-                        textFormat: Text.PlainText
-                        font: QB.systemFont(12, Font.Medium)
-                        color: QB.text
-                    }
-                }
             }
         }
 

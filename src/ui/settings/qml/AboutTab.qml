@@ -106,7 +106,7 @@ SettingsPage {
         QBRow {
             title: "Welcome tour"
             subtitle: "Replays the shortcut and pasting setup."
-            SettingsActionButton {
+            QBSmallButton {
                 objectName: "showWelcome"
                 text: "Show Welcome"
                 enabled: root.model.canShowWelcome
@@ -117,7 +117,7 @@ SettingsPage {
         QBRow {
             title: "Reset settings"
             subtitle: "Restores shortcuts, theme, privacy and retention options. History is kept."
-            SettingsActionButton {
+            QBSmallButton {
                 objectName: "resetToDefaults"
                 text: "Reset to Defaults…"
                 destructive: true

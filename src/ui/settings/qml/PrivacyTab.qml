@@ -181,7 +181,7 @@ SettingsPage {
         QBRow {
             title: "Existing images"
             subtitle: "Recognize text in images already in your history."
-            SettingsActionButton {
+            QBSmallButton {
                 objectName: "processAll"
                 text: "Process All"
                 enabled: root.model.canProcessAllImages

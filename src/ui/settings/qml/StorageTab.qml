@@ -188,7 +188,7 @@ SettingsPage {
         QBRow {
             title: "Export history"
             subtitle: root.storage.exportSubtitle
-            SettingsActionButton {
+            QBSmallButton {
                 objectName: "exportButton"
                 symbol: "square.and.arrow.up"
                 text: "Export…"
@@ -200,7 +200,7 @@ SettingsPage {
         QBRow {
             title: "Import history"
             subtitle: "Adds items from a Quillbox JSON export to this computer."
-            SettingsActionButton {
+            QBSmallButton {
                 objectName: "importButton"
                 symbol: "square.and.arrow.down"
                 text: "Import…"
@@ -291,7 +291,7 @@ SettingsPage {
         QBRow {
             title: "Clear all history"
             subtitle: root.storage.clearSubtitle
-            SettingsActionButton {
+            QBSmallButton {
                 objectName: "clearButton"
                 text: "Clear history…"
                 destructive: true
