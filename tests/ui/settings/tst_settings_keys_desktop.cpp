@@ -98,8 +98,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("kinds");
         QTest::newRow("general") << QStringLiteral("general")
                                  << QStringList{"QBSegmented", "ThemeTile", "QBButton", "AccentSwatch",
-                                                "ShortcutRecorder", "WindowModeCard", "QBToggle", "SidebarRow"};
-        QTest::newRow("shortcuts") << QStringLiteral("shortcuts") << QStringList{"ShortcutRecorder", "QBIconButton"};
+                                                "QBShortcutRecorder", "WindowModeCard", "QBToggle", "SidebarRow"};
+        QTest::newRow("shortcuts") << QStringLiteral("shortcuts") << QStringList{"QBShortcutRecorder", "QBIconButton"};
         QTest::newRow("history") << QStringLiteral("history") << QStringList{"SettingsPopup"};
         QTest::newRow("privacy") << QStringLiteral("privacy")
                                  << QStringList{"QBToggle", "QBButton", "QBSegmented", "SettingsPopup"};

@@ -45,11 +45,10 @@ Item {
                 color: QB.text2
             }
         }
-        OnboardingAppIcon {
+        QuillboxLogoView {
             visible: root.symbol === ""
             size: 22
-            iconSize: 11
-            radius: 6
+            cornerRadius: 6
         }
     }
 

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quillbox.Design
 import Quillbox.Onboarding
-import Quillbox.Settings
 
 // The shortcut step's block: the main hotkey as large key caps and a status
 // pill. While a new hotkey is recorded the caps are dimmed and the recorder

@@ -56,11 +56,10 @@ Item {
                     id: header
                     x: 10
                     spacing: 10
-                    OnboardingAppIcon {
+                    QuillboxLogoView {
                         anchors.verticalCenter: parent.verticalCenter
                         size: 30
-                        iconSize: 16
-                        radius: 8
+                        cornerRadius: 8
                     }
                     Column {
                         anchors.verticalCenter: parent.verticalCenter

@@ -60,10 +60,14 @@ SettingsPage {
             subtitleColor: root.model.globalShortcut.registrationError !== "" ? QB.red : QB.text3
             Row {
                 spacing: 6
-                ShortcutRecorder {
+                QBShortcutRecorder {
                     anchors.verticalCenter: parent.verticalCenter
-                    shortcut: root.model.globalShortcut
+                    keys: root.model.globalShortcut.keyParts
+                    recording: root.model.globalShortcut.recording
+                    failed: root.model.globalShortcut.registrationError !== ""
                     idleStroke: QB.accentLine
+                    onRecordingRequested: on => root.model.globalShortcut.recording = on
+                    onRecorded: (keyCode, modifiers) => root.model.globalShortcut.record(keyCode, modifiers)
                 }
                 Item {
                     id: changeButton

@@ -16,12 +16,16 @@ QBRow {
 
     Row {
         spacing: 8
-        ShortcutRecorder {
+        QBShortcutRecorder {
             objectName: "recorder_" + root.shortcut.field
             anchors.verticalCenter: parent.verticalCenter
-            shortcut: root.shortcut
+            keys: root.shortcut.keyParts
+            recording: root.shortcut.recording
+            failed: root.shortcut.registrationError !== ""
             fixedWidth: 150
             idleStroke: QB.line2
+            onRecordingRequested: on => root.shortcut.recording = on
+            onRecorded: (keyCode, modifiers) => root.shortcut.record(keyCode, modifiers)
         }
         QBIconButton {
             objectName: "resetButton"

@@ -1,23 +1,27 @@
 import QtQuick
 import Quillbox.Design
-import Quillbox.Settings
 
 // The control that shows a hotkey as key caps and records a new one: a
 // click starts (or stops) recording, the next combination, or a modifier
-// key pressed and released alone, becomes the hotkey. Escape alone cancels.
-// A combination no hotkey may take is refused with a hint, and recording
-// goes on. One that could not be registered is not taken: the border turns
-// red and the row says why (ShortcutSetting.registrationError). From the
-// keyboard: Tab reaches it (ringed), Space or Return starts recording.
+// key pressed and released alone, is reported by `recorded`. Escape alone
+// cancels. A combination no hotkey may take is refused with a hint, and
+// recording goes on. `failed` (a hotkey that could not be registered) turns
+// the border red. From the keyboard: Tab reaches it (ringed), Space or Return
+// starts recording. `recording` belongs to the caller: the control asks for a
+// change with recordingRequested.
 Item {
     id: root
 
-    required property ShortcutSetting shortcut
+    property var keys: []
+    property bool recording: false
+    property bool failed: false
     // The control's width; 0: as wide as its content.
     property real fixedWidth: 0
     property color idleStroke: QB.line2
 
-    readonly property bool recording: shortcut.recording
+    signal recordingRequested(bool on)
+    signal recorded(int keyCode, int modifiers)
+
     property bool refusedShown: false
 
     implicitWidth: fixedWidth > 0 ? fixedWidth : Math.max(content.implicitWidth, prompt.implicitWidth) + 16
@@ -28,7 +32,7 @@ Item {
     Keys.onPressed: event => {
         if (!root.recording && event.modifiers === Qt.NoModifier
                 && [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter].includes(event.key)) {
-            root.shortcut.recording = true
+            root.recordingRequested(true)
             event.accepted = true
         }
     }
@@ -37,10 +41,10 @@ Item {
         id: helper
         objectName: "helper"
         anchors.fill: parent
-        recording: root.shortcut.recording
-        onRecorded: (keyCode, modifiers) => root.shortcut.record(keyCode, modifiers)
-        onCancelled: root.shortcut.recording = false
-        onLeftScreen: root.shortcut.recording = false
+        recording: root.recording
+        onRecorded: (keyCode, modifiers) => root.recorded(keyCode, modifiers)
+        onCancelled: root.recordingRequested(false)
+        onLeftScreen: root.recordingRequested(false)
         onRefused: {
             root.refusedShown = true
             refusedTimer.restart()
@@ -58,7 +62,7 @@ Item {
         anchors.fill: parent
         radius: QB.playful ? 10 : 6
         color: root.recording ? QB.accentSoft : QB.raised
-        border.color: root.recording ? QB.accent : root.shortcut.registrationError !== "" ? QB.red : root.idleStroke
+        border.color: root.recording ? QB.accent : root.failed ? QB.red : root.idleStroke
         border.width: 1
     }
 
@@ -67,7 +71,7 @@ Item {
         objectName: "keys"
         anchors.centerIn: parent
         visible: !root.recording
-        keys: root.shortcut.keyParts
+        keys: root.keys
         spacing: 4
     }
 
@@ -91,13 +95,13 @@ Item {
     // The helper holds the focus while it records and keeps it afterwards.
     QBFocusRing {
         shown: root.activeFocus || helper.activeFocus
-        radius: (QB.playful ? 10 : 6) + inset
+        cornerRadius: QB.playful ? 10 : 6
     }
 
     MouseArea {
         objectName: "clickArea"
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.shortcut.recording = !root.shortcut.recording
+        onClicked: root.recordingRequested(!root.recording)
     }
 }
