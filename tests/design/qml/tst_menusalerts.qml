@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Quillbox.Design
+
+// The shared menu, alert and shortcut recorder: one size, one highlight and
+// one way to answer, whatever view they sit in.
+Item {
+    id: stage
+    width: 600
+    height: 500
+
+    Component {
+        id: alertComponent
+        Item {
+            anchors.fill: parent
+            property alias alert: alert
+            property alias opener: opener
+            QBButton {
+                id: opener
+                objectName: "opener"
+                text: "Open"
+                focusPolicy: Qt.StrongFocus
+            }
+            QBAlert {
+                id: alert
+                title: "Delete Item?"
+                message: "This action cannot be undone."
+            }
+        }
+    }
+
+    Component {
+        id: menuComponent
+        QBMenu {
+            id: menu
+            property alias plain: plain
+            property alias hidden: hidden
+            property alias marked: marked
+            QBMenuItem { id: plain; objectName: "plain"; text: "Copy"; symbol: "doc.on.doc"; shortcut: "Ctrl+C" }
+            QBMenuItem { id: hidden; text: "Paste"; shown: false }
+            QBMenuSeparator {}
+            QBMenuItem { id: marked; text: "Newest first"; marked: true }
+            QBMenu { title: "Collections" }
+        }
+    }
+
+    Component {
+        id: recorderComponent
+        QBShortcutRecorder {
+            keys: ["Ctrl", "Shift", "Space"]
+        }
+    }
+
+    SignalSpy { id: acceptedSpy; signalName: "accepted" }
+    SignalSpy { id: cancelledSpy; signalName: "cancelled" }
+    SignalSpy { id: requestedSpy; signalName: "recordingRequested" }
+
+    TestCase {
+        name: "MenusAndAlerts"
+        when: windowShown
+
+        function openAlert(confirmText, destructive) {
+            const host = createTemporaryObject(alertComponent, stage)
+            host.alert.confirmText = confirmText
+            host.alert.destructive = destructive
+            acceptedSpy.clear()
+            cancelledSpy.clear()
+            acceptedSpy.target = host.alert
+            cancelledSpy.target = host.alert
+            host.opener.forceActiveFocus(Qt.TabFocusReason)
+            host.alert.open()
+            tryCompare(host.alert, "opened", true)
+            const cancel = findChild(host.alert.contentItem, "cancelButton")
+            tryVerify(() => cancel.activeFocus, 1000, "the alert opens with the focus on its cancel button")
+            return host
+        }
+
+        // Return presses the default button: the confirm button, unless it is
+        // missing or destroys something; Escape always says no.
+        function test_alertAnswersTheKeyboard_data() {
+            return [
+                { tag: "one button, Return", confirm: "", destructive: false, key: Qt.Key_Return, accepted: 0 },
+                { tag: "one button, Enter", confirm: "", destructive: false, key: Qt.Key_Enter, accepted: 0 },
+                { tag: "confirm, Return", confirm: "Save", destructive: false, key: Qt.Key_Return, accepted: 1 },
+                { tag: "confirm, Escape", confirm: "Save", destructive: false, key: Qt.Key_Escape, accepted: 0 },
+                { tag: "destructive, Return", confirm: "Delete", destructive: true, key: Qt.Key_Return, accepted: 0 },
+                { tag: "destructive, Escape", confirm: "Delete", destructive: true, key: Qt.Key_Escape, accepted: 0 },
+            ]
+        }
+        function test_alertAnswersTheKeyboard(data) {
+            const host = openAlert(data.confirm, data.destructive)
+            keyClick(data.key)
+            tryCompare(host.alert, "visible", false)
+            compare(acceptedSpy.count, data.accepted)
+            compare(cancelledSpy.count, 1 - data.accepted)
+            // Back on the control that opened it, ringed: the answer came from the keys.
+            tryVerify(() => host.opener.activeFocus)
+            verify(host.opener.visualFocus)
+        }
+
+        function test_alertButtonsAnswerOnce_data() {
+            return [
+                { tag: "confirm", button: "confirmButton", accepted: 1 },
+                { tag: "cancel", button: "cancelButton", accepted: 0 },
+            ]
+        }
+        function test_alertButtonsAnswerOnce(data) {
+            const host = openAlert("Delete", true)
+            const button = findChild(host.alert.contentItem, data.button)
+            verify(button.visible)
+            mouseClick(button)
+            tryCompare(host.alert, "visible", false)
+            compare(acceptedSpy.count, data.accepted)
+            compare(cancelledSpy.count, 1 - data.accepted)
+            tryVerify(() => host.opener.activeFocus)
+        }
+
+        // A caller that binds `visible` to its flag sees it open again.
+        function test_alertReopensFromABinding() {
+            const host = createTemporaryObject(alertComponent, stage)
+            host.alert.cancelText = "OK"
+            let flag = true
+            cancelledSpy.clear()
+            cancelledSpy.target = host.alert
+            host.alert.visible = Qt.binding(() => flag)
+            tryCompare(host.alert, "opened", true)
+            verify(!findChild(host.alert.contentItem, "confirmButton").visible)
+            keyClick(Qt.Key_Escape)
+            tryCompare(host.alert, "visible", false)
+            compare(cancelledSpy.count, 1)
+            host.alert.visible = Qt.binding(() => flag)
+            tryCompare(host.alert, "opened", true)
+        }
+
+        // One height and one highlight for every entry, a submenu's too; a
+        // hidden entry takes no room.
+        function test_menuEntriesShareOneLook() {
+            const menu = createTemporaryObject(menuComponent, stage)
+            menu.popup(stage, 10, 10)
+            tryCompare(menu, "opened", true)
+            compare(menu.plain.height, 28)
+            compare(menu.marked.height, 28)
+            compare(menu.hidden.height, 0)
+            verify(!menu.hidden.visible)
+            menu.currentIndex = 0
+            tryVerify(() => menu.plain.highlighted)
+            verify(Qt.colorEqual(findChild(menu.plain, "menuItemHighlight").color, QB.accentSoft))
+            verify(Qt.colorEqual(findChild(menu.marked, "menuItemHighlight").color, "transparent"))
+            compare(menu.itemAt(4).height, 28)
+            // Wide enough for the label and its keys.
+            verify(menu.width >= menu.plain.implicitWidth + menu.leftPadding + menu.rightPadding)
+            menu.close()
+        }
+
+        // A click or Space asks to record, a click while recording asks to
+        // stop, Escape while recording cancels.
+        function test_recorderAsksToRecord() {
+            const recorder = createTemporaryObject(recorderComponent, stage, { x: 20, y: 20 })
+            requestedSpy.clear()
+            requestedSpy.target = recorder
+            compare(findChild(recorder, "keys").keys, ["Ctrl", "Shift", "Space"])
+            mouseClick(recorder)
+            compare(requestedSpy.count, 1)
+            compare(requestedSpy.signalArguments[0][0], true)
+            recorder.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(requestedSpy.count, 2)
+            compare(requestedSpy.signalArguments[1][0], true)
+            recorder.recording = true
+            verify(findChild(recorder, "prompt").visible)
+            tryVerify(() => findChild(recorder, "helper").activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(requestedSpy, "count", 3)
+            compare(requestedSpy.signalArguments[2][0], false)
+            mouseClick(recorder)
+            compare(requestedSpy.count, 4)
+            compare(requestedSpy.signalArguments[3][0], false)
+        }
+    }
+}
