@@ -24,6 +24,7 @@
 #include "SoundPlayer.h"
 #include "StoreError.h"
 #include "ThemeStore.h"
+#include "Timings.h"
 #include "Updater.h"
 #include "UserDefaults.h"
 #include "ViewHost.h"
@@ -187,6 +188,7 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         m_clipboardMonitor = new ClipboardMonitor(*m_modelContainer, this);
         m_clipboardMonitor->startMonitoring();
         Diagnostics::print(QStringLiteral("✅ Capture started"));
+        Timings::mark(QStringLiteral("capturing"));
         ExpiryManager::shared().start(*m_modelContainer);
         // The pages not checked at open are checked once capture runs and
         // the launch's own work is done.

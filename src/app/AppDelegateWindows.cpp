@@ -6,6 +6,7 @@
 #include "Diagnostics.h"
 #include "EventMonitor.h"
 #include "Panels.h"
+#include "Timings.h"
 #include "UserDefaults.h"
 #include "ViewHost.h"
 
@@ -54,6 +55,7 @@ void AppDelegate::toggleModalWindow()
 
 void AppDelegate::showModalWindow()
 {
+    Timings::mark(QStringLiteral("show history"));
     AnalyticsService::shared().signal(QStringLiteral("modalOpened"));
     if (!m_modelContainer || !m_sequentialPasteManager)
         return;

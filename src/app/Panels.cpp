@@ -5,6 +5,7 @@
 #include "PasteHelper.h"
 #include "QBTokens.h"
 #include "TargetAppTracker.h"
+#include "Timings.h"
 #include "UserDefaults.h"
 #include "WindowPlacement.h"
 #include "Workspace.h"
@@ -107,6 +108,12 @@ QmlWindow::QmlWindow(QWindow *parent) : QQuickWindow(parent)
         QAccessibleEvent event(this, visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
         QAccessible::updateAccessibility(&event);
     });
+    if (Timings::enabled()) {
+        connect(
+            this, &QQuickWindow::frameSwapped, this,
+            [this] { Timings::mark(QStringLiteral("frame ") + QString::fromLatin1(metaObject()->className())); },
+            Qt::DirectConnection);
+    }
 }
 
 void QmlWindow::hideEvent(QHideEvent *event)

@@ -16,6 +16,7 @@
 #include "StoreError.h"
 #include "Text.h"
 #include "ThumbnailCache.h"
+#include "Timings.h"
 
 
 #include <algorithm>
@@ -214,6 +215,7 @@ void MainWindowViewModel::loadAllItems()
         return;
     }
     m_fullLoadNeeded = false;
+    Timings::mark(QStringLiteral("history loaded %1").arg(loaded.size()));
     // The counts follow the changed clips only, after a partial load.
     if (fullLoad) {
         m_pinnedIDs.clear();
@@ -333,6 +335,8 @@ void MainWindowViewModel::waitForKinds()
 
 void MainWindowViewModel::filterItems()
 {
+    if (!m_searchQuery.isEmpty())
+        Timings::mark(QStringLiteral("search start"));
     QList<ClipboardItemPtr> list = HistoryFiltering::filter(m_allItems, m_filters);
     m_appliedQuery = m_searchQuery;
     if (!m_appliedQuery.isEmpty()) {
@@ -344,6 +348,7 @@ void MainWindowViewModel::filterItems()
             newestFirst = HistoryFiltering::hitsNewestFirst(m_searchHits);
         m_filteredInStoreOrder = newestFirst.has_value();
         m_filteredItems = newestFirst ? std::move(*newestFirst) : m_searchHits.items();
+        Timings::mark(QStringLiteral("search found %1").arg(m_filteredItems.size()));
         AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),
                                           {{QStringLiteral("resultCount"), QString::number(m_filteredItems.size())}});
     } else {
