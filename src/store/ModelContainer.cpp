@@ -1,7 +1,9 @@
 #include "ModelContainer.h"
 
+#include "ClipboardItem.h"
 #include "ModelRow.h"
 #include "StoreConnection.h"
+#include "StoredLanguage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -453,6 +455,8 @@ void prepareSchema(SQLite::Database &db, const StoreSchema &schema)
         if (hasLazy)
             createDeleteTrigger(db, *entity);
         createIndexes(db, *entity);
+        if (entity == &ClipboardItem::schema())
+            StoredLanguage::prepare(db);
     }
     if (stored != schema.userVersion())
         db.exec("PRAGMA user_version = " + std::to_string(schema.userVersion()));

@@ -5,10 +5,13 @@
 #include "Dates.h"
 #include "Formatters.h"
 #include "RtfReader.h"
+#include "StoredLanguage.h"
 #include "Text.h"
 
 #include <QBuffer>
 #include <QImage>
+
+#include <SQLiteCpp/Database.h>
 
 namespace {
 std::shared_ptr<ClipboardItem> clipOf(ClipboardType type, const QByteArray &content, const QString &preview = {})
@@ -160,6 +163,112 @@ private Q_SLOTS:
         const auto stored = other.find<ClipboardItem>(clip->id());
         QCOMPARE(stored->tags(), QStringList{"a"});
         QCOMPARE(stored->copyCount(), 1);
+    }
+
+    // A language guess stored with a clip holds only as long as what it was
+    // guessed from: the store forgets it at any change of that, whoever
+    // writes, and keeps it at a change of anything else.
+    void aStoredLanguageIsForgottenWithWhatItWasGuessedFrom_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("forgotten");
+        for (const char *field : {"content", "preview", "type", "size", "fileExtension", "sourceFileName"})
+            QTest::newRow(field) << QString::fromLatin1(field) << true;
+        QTest::newRow("pin") << QStringLiteral("isPinned") << false;
+        QTest::newRow("copy count and time") << QStringLiteral("copy") << false;
+        QTest::newRow("same preview") << QStringLiteral("same preview") << false;
+    }
+    void aStoredLanguageIsForgottenWithWhatItWasGuessedFrom()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, forgotten);
+        TempStore store;
+        ModelContext context(*store.container);
+        auto clip = textClip(QStringLiteral("{\"a\": 1}"));
+        context.insert(clip);
+        context.save();
+        QCOMPARE(StoredLanguage::stored(*store.container, clip->id()), OptString());
+        QVERIFY(StoredLanguage::store(StoredLanguage::targetOf(*store.container, *clip), QStringLiteral("JSON")));
+        QCOMPARE(StoredLanguage::stored(*store.container, clip->id()), OptString(QStringLiteral("JSON")));
+
+        ModelContext other(*store.container);
+        const auto stored = other.find<ClipboardItem>(clip->id());
+        if (change == u"content")
+            stored->setContent(QByteArrayLiteral("plain words"));
+        else if (change == u"preview")
+            stored->setPreview(QStringLiteral("plain words"));
+        else if (change == u"type")
+            stored->setType(ClipboardTypes::rawValue(ClipboardType::richText));
+        else if (change == u"size")
+            stored->setSize(stored->size() + 1);
+        else if (change == u"fileExtension")
+            stored->setFileExtension(QStringLiteral("txt"));
+        else if (change == u"sourceFileName")
+            stored->setSourceFileName(QStringLiteral("notes"));
+        else if (change == u"isPinned")
+            stored->setIsPinned(true);
+        else if (change == u"copy")
+            stored->recordCopy();
+        else
+            stored->setPreview(stored->preview() + QStringLiteral(" "));
+        if (change == u"same preview")
+            stored->setPreview(stored->preview().chopped(1));
+        other.save();
+        QCOMPARE(StoredLanguage::stored(*store.container, clip->id()),
+                 forgotten ? OptString() : OptString(QStringLiteral("JSON")));
+    }
+
+    // A guess made from a clip as it was is not stored once it changed.
+    void aGuessOfAChangedClipIsNotStored()
+    {
+        TempStore store;
+        auto clip = textClip(QStringLiteral("{\"a\": 1}"));
+        {
+            ModelContext context(*store.container);
+            context.insert(clip);
+            context.save();
+            const StoredLanguage::Target before = StoredLanguage::targetOf(*store.container, *clip);
+            clip->setContent(QByteArrayLiteral("plain words"));
+            clip->setPreview(QStringLiteral("plain words"));
+            context.save();
+            QVERIFY(!StoredLanguage::store(before, QStringLiteral("JSON")));
+            QCOMPARE(StoredLanguage::stored(*store.container, clip->id()), OptString());
+            // Nor once the clip is gone, or the store closed.
+            context.remove(clip);
+            context.save();
+            QVERIFY(!StoredLanguage::store(StoredLanguage::targetOf(*store.container, *clip), QString()));
+        }
+        const StoredLanguage::Target closed = StoredLanguage::targetOf(*store.container, *clip);
+        store.container.reset();
+        QVERIFY(!StoredLanguage::store(closed, QString()));
+    }
+
+    // A store of an earlier version gets the column and keeps its clips.
+    void anEarlierStoreGetsTheLanguageColumn()
+    {
+        TempStore store;
+        auto clip = textClip(QStringLiteral("kept"));
+        {
+            ModelContext context(*store.container);
+            context.insert(clip);
+            context.save();
+        }
+        store.container.reset();
+        {
+            SQLite::Database db(store.path().toStdString(), SQLite::OPEN_READWRITE);
+            for (const char *sql : {"DROP INDEX \"ZCLIPBOARDITEM_codeLanguage\"",
+                                    "DROP TRIGGER \"ZCLIPBOARDITEM_forgetLanguage\"",
+                                    "DROP TRIGGER \"ZCLIPBOARDITEM_forgetLanguageOfContent\"",
+                                    "DROP TRIGGER \"ZCLIPBOARDITEM_forgetLanguageOfNewContent\"",
+                                    "ALTER TABLE \"ZCLIPBOARDITEM\" DROP COLUMN \"codeLanguage\""})
+                db.exec(sql);
+        }
+        store.reopen();
+        ModelContext context(*store.container);
+        QCOMPARE(::previews(context.fetch(FetchDescriptor<ClipboardItem>())), QStringList{"kept"});
+        QCOMPARE(StoredLanguage::stored(*store.container, clip->id()), OptString());
+        QVERIFY(StoredLanguage::store(StoredLanguage::targetOf(*store.container, *clip), QString()));
+        QCOMPARE(StoredLanguage::stored(*store.container, clip->id()), OptString(QString()));
     }
 
     // ---- read-outs ----
