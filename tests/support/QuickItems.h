@@ -4,6 +4,8 @@
 
 #include <QQuickItem>
 
+#include <algorithm>
+
 // The first item below `root` (in the item tree, so also delegates of
 // repeaters) with this object name.
 inline QQuickItem *findItem(QQuickItem *root, const QString &name)
@@ -24,4 +26,18 @@ inline void clickOnScreen(QQuickItem *item)
 {
     const QPoint p = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+}
+
+// A visible text reading `text` in a popup below `item` (a tooltip over the
+// window's overlay, not a button's own title).
+inline bool popupTextShown(QQuickItem *item, const QString &text, bool inPopup = false)
+{
+    if (!item || !item->isVisible() || item->opacity() <= 0)
+        return false;
+    inPopup = inPopup || QByteArray(item->metaObject()->className()).contains("PopupItem");
+    if (inPopup && item->property("text").toString() == text)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(),
+                       [&](QQuickItem *child) { return popupTextShown(child, text, inPopup); });
 }

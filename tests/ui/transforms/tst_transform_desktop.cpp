@@ -11,8 +11,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include <algorithm>
-
 // The running program on a real desktop: the detail pane's Transform button
 // opens the picker, a transform picked with the keys shows its result, Apply
 // puts it in the history as a new clip and Undo puts the original text back
@@ -41,20 +39,8 @@ class TestTransformDesktop : public HistoryDesktopTest
         desktop::xdotool({"mousemove", "--sync", QString::number(qRound(centre.x())), QString::number(qRound(centre.y()))});
         desktop::xdotool({"click", "1"});
     }
-    // A tooltip reading `text` shown in the window: a visible text in a
-    // popup of the window's overlay (not the button's own title).
-    static bool tipShown(QQuickItem *item, const QString &text, bool inPopup = false)
-    {
-        if (!item || !item->isVisible() || item->opacity() <= 0)
-            return false;
-        inPopup = inPopup || QByteArray(item->metaObject()->className()).contains("PopupItem");
-        if (inPopup && item->property("text").toString() == text)
-            return true;
-        const QList<QQuickItem *> children = item->childItems();
-        return std::any_of(children.cbegin(), children.cend(),
-                           [&](QQuickItem *child) { return tipShown(child, text, inPopup); });
-    }
-    bool tipShown(const QString &text) const { return tipShown(panel()->contentItem(), text); }
+    // A tooltip reading `text` shown in the window.
+    bool tipShown(const QString &text) const { return popupTextShown(panel()->contentItem(), text); }
     QStringList history() const
     {
         QStringList out;
