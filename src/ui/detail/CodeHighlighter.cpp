@@ -25,6 +25,15 @@ namespace {
 constexpr double kWatchdogTick = 0.02;
 
 const char16_t kSelfTestCode[] = u"const answer = 42; // checked at load";
+// A few lines in the shapes most languages share (comments, strings,
+// numbers, calls, brackets, tags): highlighting them in every grammar compiles
+// the expressions the grammar's modes match with, so the first real text does
+// not pay for that.
+const char16_t kWarmUpCode[] = u"// a comment\n"
+                               u"/* block */ # hash\n"
+                               u"import x from \"y\"; let a = 'b' + 1.5e3;\n"
+                               u"def f(n): return [n, {\"k\": true}]\n"
+                               u"<div class=\"c\">text</div>\n";
 
 void deliver(CodeHighlightCompletion completion, std::optional<CodeColorRuns> result)
 {
@@ -257,12 +266,13 @@ bool HighlightEngine::Worker::load()
     return true;
 }
 
-// highlight.js compiles a grammar at its first use; a one-word highlight
-// does it ahead of the first real text.
+// highlight.js compiles a grammar at its first use, and the script engine
+// each expression at its first match: a highlight of a few typical lines
+// does both ahead of the first real text.
 void HighlightEngine::Worker::compileGrammar(const QString &language)
 {
     if (load())
-        call(u"x", language, options.timeLimitSeconds);
+        call(kWarmUpCode, language, options.timeLimitSeconds);
 }
 
 std::optional<QString> HighlightEngine::Worker::call(QStringView code, const QString &language, double limitSeconds)

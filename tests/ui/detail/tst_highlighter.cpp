@@ -120,6 +120,25 @@ var hljs = {
 };
 )js";
 
+// Like kCompilingHljs, but a grammar counts as warmed only when a named
+// highlight gave it lines in the shapes its modes match: line and block
+// comments, both kinds of string, a number and a tag.
+const char *const kShapeHljs = R"js(
+function esc(s) { return s.replace(/&/g, "&amp;").replace(/</g, "&lt;"); }
+var warmed = {};
+var shapes = [/\n.*\n/, /\/\/ /, /\/\*.*\*\//, /\x22[^\x22]*\x22/, /\x27[^\x27]*\x27/, /\d/, /<\w+[^>]*>/];
+var hljs = {
+  highlight: function (code, options) {
+    if (shapes.every(function (s) { return s.test(code); })) warmed[options.language] = true;
+    return { value: '<span class="hljs-keyword">' + esc(code) + "</span>" };
+  },
+  highlightAuto: function (code, subset) {
+    var all = subset.every(function (name) { return warmed[name] === true; });
+    return { value: all ? '<span class="hljs-keyword">' + esc(code) + "</span>" : esc(code) };
+  }
+};
+)js";
+
 HighlightEngine::Options warmingAtOnce(const FakeLibrary &fake)
 {
     HighlightEngine::Options options = fake.options();
@@ -473,6 +492,19 @@ private Q_SLOTS:
     {
         FakeLibrary fake(QString::fromUtf8(kCompilingHljs));
         HighlightEngine engine(warmingAtOnce(fake));
+        bool warmed = false;
+        engine.warmUp([&] { warmed = true; });
+        QVERIFY(QTest::qWaitFor([&] { return warmed; }, 60000));
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("a<b"), QString())), QStringLiteral("0+3:keyword"));
+    }
+
+    // The warm-up highlights typical lines in every grammar, not a word: the
+    // expressions of its modes are compiled before the first real text.
+    void warmUpRunsEveryGrammarOverTypicalLines()
+    {
+        FakeLibrary fake(QString::fromUtf8(kShapeHljs));
+        HighlightEngine engine(warmingAtOnce(fake));
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("a<b"), QString())), QString());
         bool warmed = false;
         engine.warmUp([&] { warmed = true; });
         QVERIFY(QTest::qWaitFor([&] { return warmed; }, 60000));
