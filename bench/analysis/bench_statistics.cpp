@@ -1,9 +1,12 @@
 // The statistics and storage pages' figures over histories of 10,000 and
 // 100,000 clips: counted by the store through a read-only connection, the
-// first time (every text clip's language guessed) and then again (known).
+// first time (languages stored at capture) and then again (known), and the
+// first time over a store from before languages were stored (every text
+// clip's language guessed).
 #include <benchmark/benchmark.h>
 
 #include "BenchHistory.h"
+#include "CodeDetector.h"
 #include "HistoryStatistics.h"
 #include "ModelContainer.h"
 
@@ -20,14 +23,33 @@ struct Store {
     QString path() const { return dir.filePath(QStringLiteral("Quillbox.store")); }
 };
 
-Store &storeOf(qint64 size)
+// Every text clip's language stored, as capture stores it.
+void storeLanguages(ModelContainer &container)
 {
-    static std::map<qint64, std::unique_ptr<Store>> stores;
-    auto &slot = stores[size];
+    ModelContext context(container);
+    for (const ClipboardItemPtr &item : context.fetch(FetchDescriptor<ClipboardItem>())) {
+        const ClipboardType type = item->clipboardType();
+        if (type != ClipboardType::plainText && type != ClipboardType::richText)
+            continue;
+        const std::optional<CodeLanguage> language = CodeDetector::detectLanguage(*item);
+        item->setCodeLanguage(language ? language->rawValue() : QStringLiteral(""));
+        item->releaseLoadedData();
+    }
+    context.save();
+}
+
+enum class Languages { stored, notStored };
+
+Store &storeOf(qint64 size, Languages languages = Languages::stored)
+{
+    static std::map<std::pair<qint64, Languages>, std::unique_ptr<Store>> stores;
+    auto &slot = stores[{size, languages}];
     if (!slot) {
         slot = std::make_unique<Store>();
         slot->container = ModelContainer::open(slot->path(), ModelContainer::quillboxSchema());
         benchhistory::fill(*slot->container, size);
+        if (languages == Languages::stored)
+            storeLanguages(*slot->container);
     }
     return *slot;
 }
@@ -35,6 +57,16 @@ Store &storeOf(qint64 size)
 void BM_StatisticsFirstTime(benchmark::State &state)
 {
     Store &store = storeOf(state.range(0));
+    for (auto _ : state) {
+        HistoryStatistics::forgetLanguages();
+        benchmark::DoNotOptimize(
+            HistoryStatistics::compute(store.path(), QDateTime::currentDateTime(), Qt::Monday));
+    }
+}
+
+void BM_StatisticsFirstTimeFromBefore(benchmark::State &state)
+{
+    Store &store = storeOf(state.range(0), Languages::notStored);
     for (auto _ : state) {
         HistoryStatistics::forgetLanguages();
         benchmark::DoNotOptimize(
@@ -62,5 +94,6 @@ void BM_StorageKindsAgain(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_StatisticsFirstTime)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StatisticsFirstTimeFromBefore)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StatisticsAgain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StorageKindsAgain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

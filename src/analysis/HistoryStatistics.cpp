@@ -53,7 +53,8 @@ std::optional<bool> codeWithoutContent(const StoreReader::TextClipRow &row, cons
     return std::nullopt;
 }
 
-// How many text clips hold code, reading content only for those not known yet.
+// How many text clips hold code, reading content only for those whose
+// language is neither stored nor remembered.
 qint64 countCode(StoreReader &reader, const QString &storePath)
 {
     struct Pending {
@@ -61,7 +62,8 @@ qint64 countCode(StoreReader &reader, const QString &storePath)
         size_t fingerprint;
         ClipboardType type;
     };
-    qint64 code = 0;
+    // Most clips had their language guessed at capture.
+    qint64 code = reader.countGuessedText().code;
     QList<Pending> pending;
     QList<std::pair<qint64, qsizetype>> rows;
     // The memo afterwards: the clips stored now, so deleted ones go.

@@ -10,10 +10,10 @@
 // Figures of the stored history for the statistics and storage pages, worked
 // out from aggregate queries through a read-only connection of its own, so
 // they can be computed off the main thread while the program goes on
-// writing. Only text clips whose language is not known yet have their
-// content read (at most 8 KB each, as the language guess reads it); the
-// answer is remembered per clip until its type, size, file name, preview or
-// timestamp change.
+// writing. The language guessed at capture is stored with the clip; only text
+// clips without one (imported, edited, or older than the stored guess) have
+// their content read (at most 8 KB each, as the language guess reads it),
+// and that answer is remembered per clip until its timestamp changes.
 namespace HistoryStatistics {
 
 // The display kinds, in the order of QBContentKind.
@@ -53,7 +53,8 @@ QDate startOfWeek(const QDate &day, Qt::DayOfWeek firstDay);
 Figures compute(const QString &storePath, const QDateTime &now, Qt::DayOfWeek firstDay);
 // The number of clips of each kind. Throws StoreError.
 KindCounts countKinds(const QString &storePath);
-// Forgets which text clips hold code (benchmarks: the first computation).
+// Forgets which text clips without a stored language hold code (benchmarks:
+// the first computation).
 void forgetLanguages();
 
 } // namespace HistoryStatistics

@@ -37,6 +37,9 @@ void StoreReader::readLazyBatch(const EntitySchema &entity, int field, QList<std
 
 namespace {
 
+// Every type but these is text.
+const QLatin1StringView nonTextTypes("('image', 'file', 'color', 'link')");
+
 std::optional<QString> optionalText(const SQLite::Column &column)
 {
     if (column.isNull())
@@ -105,13 +108,28 @@ QList<StoreReader::SourceAppCount> StoreReader::countClipsBySourceApp()
     return out;
 }
 
+StoreReader::GuessedText StoreReader::countGuessedText()
+{
+    const QString table = m_connection->sqlFor(ClipboardItem::schema()).table;
+    const QString sql = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(\"codeLanguage\" <> ''), 0) FROM ") + table
+                        + QStringLiteral(" WHERE \"codeLanguage\" IS NOT NULL AND \"type\" NOT IN ") + nonTextTypes;
+    try {
+        SQLite::Statement query(*m_connection->db, sql.toStdString());
+        if (!query.executeStep())
+            return {};
+        return {query.getColumn(0).getInt64(), query.getColumn(1).getInt64()};
+    } catch (const SQLite::Exception &e) {
+        throw StoreSql::error(e);
+    }
+}
+
 void StoreReader::forEachTextClip(const std::function<bool(const TextClipRow &)> &visit,
                                   const std::function<void(const TextClipRow &, const TextClip &)> &details)
 {
     const QString table = m_connection->sqlFor(ClipboardItem::schema()).table;
-    // The first pass reads only the index of types and timestamps.
+    // The first pass reads only the indexes.
     const QString list = QStringLiteral("SELECT _pk, \"timestamp\" FROM ") + table
-                         + QStringLiteral(" WHERE \"type\" NOT IN ('image', 'file', 'color', 'link')");
+                         + QStringLiteral(" WHERE \"codeLanguage\" IS NULL AND \"type\" NOT IN ") + nonTextTypes;
     const QString row = QStringLiteral("SELECT \"type\", \"size\", \"fileExtension\", \"sourceFileName\", "
                                        "\"preview\" FROM ")
                         + table + QStringLiteral(" WHERE _pk = ?");

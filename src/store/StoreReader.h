@@ -64,7 +64,14 @@ public:
         std::optional<QString> sourceFileName;
         QString preview;
     };
-    // Visits every text clip; for those where `visit` returns true,
+    // Text clips whose language was guessed and stored, and how many of them
+    // hold code.
+    struct GuessedText {
+        qint64 clips = 0;
+        qint64 code = 0;
+    };
+    GuessedText countGuessedText();
+    // Visits every text clip whose language is not stored; for those where `visit` returns true,
     // `details` gets the clip's small fields too (read from its row).
     void forEachTextClip(const std::function<bool(const TextClipRow &)> &visit,
                          const std::function<void(const TextClipRow &, const TextClip &)> &details);

@@ -6,9 +6,12 @@
 #include "HistoryStatistics.h"
 #include "PersistenceService.h"
 #include "StatisticsViewModel.h"
+#include "StoredLanguage.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -19,7 +22,12 @@ struct StatClip {
     QString text = QStringLiteral("a note");
     std::optional<QString> app;
     std::optional<QString> bundleID;
+    // The language stored with the clip, as capture stores it: unset, not
+    // guessed yet; `guessNow`, the guess of its text.
+    std::optional<QString> language;
 };
+
+const QString guessNow = QStringLiteral("(guess now)");
 
 using StatClips = QList<StatClip>;
 
@@ -36,6 +44,7 @@ const QString swiftCode = QStringLiteral("import Foundation\n\nfunc greet(name: 
 void store(CaptureStore &s, const StatClips &clips)
 {
     ModelContext context(*s.container);
+    QList<std::pair<ClipboardItemPtr, QString>> guesses;
     for (const StatClip &c : clips) {
         ClipboardItem::Values v;
         v.timestamp = c.when;
@@ -45,9 +54,18 @@ void store(CaptureStore &s, const StatClips &clips)
         v.size = v.content.size();
         v.sourceAppName = c.app;
         v.sourceAppBundleID = c.bundleID;
-        context.insert(std::make_shared<ClipboardItem>(v));
+        const auto item = std::make_shared<ClipboardItem>(v);
+        context.insert(item);
+        if (c.language == guessNow) {
+            const std::optional<CodeLanguage> language = CodeDetector::detectLanguage(*item);
+            guesses.append({item, language ? language->rawValue() : QString()});
+        } else if (c.language) {
+            guesses.append({item, *c.language});
+        }
     }
     context.save();
+    for (const auto &[item, language] : std::as_const(guesses))
+        QVERIFY(StoredLanguage::store(StoredLanguage::targetOf(*s.container, *item), language));
 }
 
 QList<qint64> dayCounts(const HistoryStatistics::Figures &f)
@@ -116,6 +134,7 @@ HistoryStatistics::Figures perClip(CaptureStore &s, const QDateTime &now, Qt::Da
 
 } // namespace
 
+Q_DECLARE_METATYPE(StatClip)
 Q_DECLARE_METATYPE(StatClips)
 
 // The figures of the statistics page, counted by the store, against fixtures.
@@ -202,6 +221,35 @@ private Q_SLOTS:
         QTEST(QList<qint64>(again.byKind.begin(), again.byKind.end()), "byKind");
     }
 
+    // A language stored with a clip is counted as it stands: its text is
+    // not read again.
+    void aStoredLanguageIsCountedWithoutGuessing_data()
+    {
+        QTest::addColumn<StatClip>("clip");
+        QTest::addColumn<qint64>("code");
+        auto stored = [](const QString &text, const std::optional<QString> &language) {
+            StatClip c = of(ClipboardType::plainText, text);
+            c.language = language;
+            return c;
+        };
+        QTest::newRow("prose stored as Swift") << stored(u"milk and eggs"_s, u"Swift"_s) << qint64(1);
+        QTest::newRow("code stored as no language") << stored(swiftCode, u""_s) << qint64(0);
+        QTest::newRow("code not stored: guessed") << stored(swiftCode, std::nullopt) << qint64(1);
+        StatClip image = stored(u"png"_s, u"Swift"_s);
+        image.type = ClipboardType::image;
+        QTest::newRow("an image is no text") << image << qint64(0);
+    }
+    void aStoredLanguageIsCountedWithoutGuessing()
+    {
+        QFETCH(StatClip, clip);
+        QFETCH(qint64, code);
+        CaptureStore s;
+        store(s, {clip});
+        const auto counts = HistoryStatistics::countKinds(s.path());
+        QCOMPARE(counts.byKind[HistoryStatistics::code], code);
+        QCOMPARE(counts.total, 1);
+    }
+
     void aTextEditedIntoCodeCountsAsCodeNextTime()
     {
         CaptureStore s;
@@ -272,6 +320,11 @@ private Q_SLOTS:
         QTest::newRow("varied, weeks from Monday") << varied << march(13, 15) << int(Qt::Monday);
         QTest::newRow("varied, weeks from Sunday, on a Sunday") << varied << march(10, 23, 59) << int(Qt::Sunday);
         QTest::newRow("varied, before the first clip") << varied << march(1, 0, 0) << int(Qt::Saturday);
+        // Languages stored at capture for some clips, guessed for the others.
+        StatClips halfStored = varied;
+        for (qsizetype i = 0; i < halfStored.size(); i += 2)
+            halfStored[i].language = guessNow;
+        QTest::newRow("varied, half with stored languages") << halfStored << march(13, 15) << int(Qt::Monday);
     }
     void countsAgreeWithEveryClip()
     {
