@@ -9,6 +9,7 @@
 #include "CodeDetector.h"
 #include "HistoryStatistics.h"
 #include "ModelContainer.h"
+#include "StoredLanguage.h"
 
 #include <QTemporaryDir>
 
@@ -32,10 +33,10 @@ void storeLanguages(ModelContainer &container)
         if (type != ClipboardType::plainText && type != ClipboardType::richText)
             continue;
         const std::optional<CodeLanguage> language = CodeDetector::detectLanguage(*item);
-        item->setCodeLanguage(language ? language->rawValue() : QStringLiteral(""));
+        StoredLanguage::store(StoredLanguage::targetOf(container, *item),
+                              language ? language->rawValue() : QStringLiteral(""));
         item->releaseLoadedData();
     }
-    context.save();
 }
 
 enum class Languages { stored, notStored };
