@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillbox.Design
 import Quillbox.History
@@ -52,15 +53,17 @@ Item {
     QBMenu {
         id: menu
         objectName: "collectionMenu"
-        QBMenuItem {
+        delegate: QBMenuItem {
+            destructive: action !== null && action.objectName === "delete"
+        }
+        Action {
             objectName: "edit"
             text: "Edit…"
             onTriggered: row.sidebar.editCollection(row.payload)
         }
-        QBMenuItem {
+        Action {
             objectName: "delete"
             text: "Delete"
-            destructive: true
             onTriggered: row.sidebar.deleteCollection(row.payload)
         }
     }
