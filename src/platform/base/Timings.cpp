@@ -50,5 +50,8 @@ void Timings::mark(const QString &what)
 {
     if (!enabled())
         return;
-    Diagnostics::print(QStringLiteral("⏱ %1 %2").arg(sinceStart(), 0, 'f', 1).arg(what));
+    Diagnostics::print(QStringLiteral("⏱ %1 %2 %3")
+                           .arg(sinceStart(), 0, 'f', 1)
+                           .arg(nowMs(CLOCK_THREAD_CPUTIME_ID), 0, 'f', 1)
+                           .arg(what));
 }
