@@ -28,8 +28,8 @@ endfunction()
 #   gui    core and Qt Gui (the libraries over the platform layer)
 #   quick  gui, QML and Qt Quick (design, app, the view areas, their QML)
 #   exe    quick and the signal spy, for executables (tests, benchmarks, programs)
-# They are off unless configured with -DQB_PCH=ON.
-option(QB_PCH "Precompile the Qt and standard headers" OFF)
+# QB_PCH=OFF builds without them.
+option(QB_PCH "Precompile the Qt and standard headers" ON)
 function(qb_pch_owners)
   if(NOT QB_PCH)
     return()
