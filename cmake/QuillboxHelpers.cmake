@@ -172,7 +172,7 @@ function(qb_qmllint_test target uri qml_files)
   set_tests_properties(qmllint.${uri} PROPERTIES LABELS qmllint TIMEOUT 120)
 endfunction()
 
-# qb_ui_area(<area> URI <uri> [LIBS <libs>...] [PRIVATE_LIBS <libs>...] [QML_DEPENDENCIES <uri>...])
+# qb_ui_area(<area> URI <uri> [SHELL_REGISTERED] [LIBS <libs>...] [PRIVATE_LIBS <libs>...] [QML_DEPENDENCIES <uri>...])
 # A view area of the program: the library qb_ui_<area> from the C++ view
 # models of the calling folder (src/ui/<area>/*.cpp, *.h) and the QML module
 # <uri> from its qml/ folder, which imports QtQuick, Quillbox.Design and the
@@ -183,9 +183,11 @@ endfunction()
 #   2. add_subdirectory(<area>) in src/ui/CMakeLists.txt, before qb_ui_collect();
 #   3. its tests: tests/ui/<area>/CMakeLists.txt with qb_ui_area_tests(<area>),
 #      and add_subdirectory(<area>) in tests/ui/CMakeLists.txt.
+# SHELL_REGISTERED: a layer under the shell (src/app links it and registers its
+# module with its own, in AppQml::engine()), left out of qb_ui_collect().
 # See src/ui/README.md for the view models and views themselves.
 function(qb_ui_area area)
-  cmake_parse_arguments(ARG "" "URI" "LIBS;PRIVATE_LIBS;QML_DEPENDENCIES" ${ARGN})
+  cmake_parse_arguments(ARG "SHELL_REGISTERED" "URI" "LIBS;PRIVATE_LIBS;QML_DEPENDENCIES" ${ARGN})
   if(NOT ARG_URI)
     message(FATAL_ERROR "qb_ui_area(${area}): URI is missing")
   endif()
@@ -204,7 +206,9 @@ function(qb_ui_area area)
   target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC qb_design Qt6::Quick Qt6::Qml ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   qb_qml_module(${target} URI ${ARG_URI} QML_DIR qml DEPENDENCIES ${ARG_QML_DEPENDENCIES})
-  set_property(GLOBAL APPEND PROPERTY QB_UI_AREAS ${area})
+  if(NOT ARG_SHELL_REGISTERED)
+    set_property(GLOBAL APPEND PROPERTY QB_UI_AREAS ${area})
+  endif()
 endfunction()
 
 # qb_ui_collect(<target>)

@@ -17,6 +17,7 @@
 #include "OCRService.h"
 #include "NotificationCenter.h"
 #include "Panels.h"
+#include "PasteHelper.h"
 #include "PersistenceService.h"
 #include "RulesMigration.h"
 #include "SequenceWindow.h"
@@ -187,6 +188,7 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         RulesMigration::run(*m_modelContainer);
         m_clipboardMonitor = new ClipboardMonitor(*m_modelContainer, this);
         m_clipboardMonitor->startMonitoring();
+        ClipboardItemActions::setRunningMonitor(m_clipboardMonitor);
         Diagnostics::print(QStringLiteral("✅ Capture started"));
         Timings::mark(QStringLiteral("capturing"));
         ExpiryManager::shared().start(*m_modelContainer);

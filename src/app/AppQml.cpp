@@ -1,5 +1,6 @@
 #include "AppQml.h"
 
+#include "ClipsQml.h"
 #include "QBDesign.h"
 #include "QBFonts.h"
 
@@ -26,6 +27,8 @@ QQmlEngine &AppQml::engine()
 {
     if (!instance()) {
         static const bool registered = [] {
+            // The clip layer's module, which the shell's views import.
+            ClipsQml::registerModule();
             qml_register_types_Quillbox_App();
             return true;
         }();

@@ -69,13 +69,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("writer");
         QTest::newRow("paste of a clip") << "paste";
         QTest::newRow("plain text of a masked clip") << "plain";
+        // Called with no monitor: the running program's one takes the write.
+        QTest::newRow("plain text of a masked clip, the program's monitor") << "plainRunning";
         QTest::newRow("paste stack") << "stack";
     }
     void ownWritesAreMarkedWhileTheyWrite()
     {
         QFETCH(QString, writer);
         const auto clip = storedClip(ClipboardType::richText, kRtf);
-        if (writer == u"plain")
+        if (writer.startsWith(u"plain"))
             clip->setMaskMode(QStringLiteral("listAndPreviews"));
         SequentialPasteManager stack(monitor.get());
         FakePasteboard source;
@@ -93,7 +95,11 @@ private Q_SLOTS:
             PasteHelper::paste(clip, monitor.get());
         else if (writer == u"plain")
             ClipboardItemActions::copyUnformattedAndPaste(clip, monitor.get());
-        else
+        else if (writer == u"plainRunning") {
+            ClipboardItemActions::setRunningMonitor(monitor.get());
+            ClipboardItemActions::copyUnformattedAndPaste(clip);
+            ClipboardItemActions::setRunningMonitor(nullptr);
+        } else
             stack.handleSequentialPaste();
         h->pasteboard.duringWrite = {};
         QCOMPARE(markedWhileWriting, std::optional<bool>(true));

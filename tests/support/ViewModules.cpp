@@ -1,5 +1,10 @@
 #include "ViewModules.h"
 
+#include "ClipsQml.h"
 #include "QbUiAreas.h"
 
-void testsupport::registerViewModules() { QbUiAreas::registerQmlModules(); }
+void testsupport::registerViewModules()
+{
+    ClipsQml::registerModule();
+    QbUiAreas::registerQmlModules();
+}

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillbox.App
+import Quillbox.Clips
 import Quillbox.Design
 
 // The paste stack's window: its entries in order, which are pasted, which

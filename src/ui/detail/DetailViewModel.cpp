@@ -11,7 +11,6 @@
 #include "DynamicColor.h"
 #include "FileTypeIcon.h"
 #include "ItemDisplay.h"
-#include "MainWindowViewModel.h"
 #include "ModelContext.h"
 #include "PasteCapability.h"
 #include "PasteHelper.h"
@@ -47,10 +46,8 @@ const QStringList &videoExtensions()
 
 } // namespace
 
-DetailViewModel::DetailViewModel(QObject *parent) : DetailViewModel(nullptr, parent) {}
-
-DetailViewModel::DetailViewModel(MainWindowViewModel *history, QObject *parent)
-    : QObject(parent), m_metadata(new MetadataTableModel(this))
+DetailViewModel::DetailViewModel(ClipSource *clips, ClipActions *actions, QObject *parent)
+    : QObject(parent), m_clips(clips), m_actions(actions), m_metadata(new MetadataTableModel(this))
 {
     connect(&PreviewImageCache::shared(), &PreviewImageCache::finished, this, &DetailViewModel::linkImageFinished);
     connect(&PreviewImageCache::shared(), &PreviewImageCache::finished, this, &DetailViewModel::imageFinished);
@@ -63,19 +60,17 @@ DetailViewModel::DetailViewModel(MainWindowViewModel *history, QObject *parent)
     connect(this, &DetailViewModel::transformPreviewChanged, this, [this] {
         m_transformResult->show(transformId(), transformBefore(), transformAfter(), transformApplied());
     });
-    setHistory(history);
+    if (m_clips) {
+        // The window reads its clips again or drops some: find the clip's object again.
+        connect(m_clips, &ClipSource::clipsChanged, this, &DetailViewModel::lookUpClip);
+        if (ModelContext *context = m_clips->modelContext())
+            m_contextConnection =
+                connect(context, &ModelContext::objectChanged, this, &DetailViewModel::objectChanged);
+    }
+    lookUpClip();
 }
 
 DetailViewModel::~DetailViewModel() = default;
-
-void DetailViewModel::classBegin()
-{
-    if (QQmlEngine *engine = qmlEngine(this)) {
-        PreviewImageCache::install(*engine);
-        FileTypeIcon::install(*engine);
-    }
-    setTargetAppTracker(&TargetAppTracker::shared());
-}
 
 void DetailViewModel::setTargetAppTracker(TargetAppTracker *tracker)
 {
@@ -86,34 +81,6 @@ void DetailViewModel::setTargetAppTracker(TargetAppTracker *tracker)
     if (m_tracker)
         m_trackerConnection = connect(m_tracker, &TargetAppTracker::targetChanged, this, &DetailViewModel::changed);
     Q_EMIT changed();
-}
-
-void DetailViewModel::setHistory(MainWindowViewModel *history)
-{
-    if (m_history == history)
-        return;
-    if (m_history)
-        disconnect(m_history, nullptr, this, nullptr);
-    disconnect(m_contextConnection);
-    m_history = history;
-    if (m_history) {
-        // The list reloads or drops clips: find the clip's object again.
-        connect(m_history, &MainWindowViewModel::listChanged, this, &DetailViewModel::lookUpClip);
-        if (ModelContext *context = m_history->modelContext())
-            m_contextConnection =
-                connect(context, &ModelContext::objectChanged, this, &DetailViewModel::objectChanged);
-    }
-    Q_EMIT historyChanged();
-    resetViewState();
-    lookUpClip();
-}
-
-void DetailViewModel::setHistoryObject(QObject *history)
-{
-    auto *model = qobject_cast<MainWindowViewModel *>(history);
-    if (history && !model)
-        qWarning("DetailViewModel: history must be a MainWindowViewModel, not %s", history->metaObject()->className());
-    setHistory(model);
 }
 
 void DetailViewModel::setClipId(const QString &clipId)
@@ -144,8 +111,8 @@ void DetailViewModel::resetViewState()
 void DetailViewModel::lookUpClip()
 {
     ClipboardItemPtr clip;
-    if (m_history && !m_clipId.isEmpty())
-        clip = m_history->item(QUuid::fromString(m_clipId));
+    if (m_clips && !m_clipId.isEmpty())
+        clip = m_clips->item(QUuid::fromString(m_clipId));
     if (clip && clip->isDeleted())
         clip.reset();
     // The same object, unchanged since the last look: nothing to redraw.
@@ -281,7 +248,7 @@ void DetailViewModel::refresh()
         m_metadata->setRows(DetailDisplay::metadataRows(item, kind, QDateTime::currentDateTime()));
         requestPreviewImages();
 
-        if (ModelContext *context = m_history ? m_history->modelContext() : nullptr) {
+        if (ModelContext *context = m_clips ? m_clips->modelContext() : nullptr) {
             try {
                 FetchDescriptor<SmartCollection> oldestFirst;
                 oldestFirst.sortBy = {{SmartCollection::Fields::createdAt, SortDescriptor::Forward}};
@@ -556,7 +523,7 @@ void DetailViewModel::setErrorMessage(const QString &message)
 
 bool DetailViewModel::saveContext(const QString &failure)
 {
-    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
+    ModelContext *context = m_clips ? m_clips->modelContext() : nullptr;
     if (!context)
         return false;
     try {
@@ -573,8 +540,8 @@ bool DetailViewModel::saveContext(const QString &failure)
 
 void DetailViewModel::togglePin()
 {
-    if (m_clip && m_history)
-        m_history->togglePin(m_clip);
+    if (m_clip && m_actions)
+        m_actions->togglePin(m_clip);
 }
 
 void DetailViewModel::requestDelete()
@@ -586,8 +553,8 @@ void DetailViewModel::requestDelete()
 void DetailViewModel::confirmDelete()
 {
     setShowDeleteConfirmation(false);
-    if (m_clip && m_history && !m_clip->isPinned())
-        m_history->deleteItem(m_clip);
+    if (m_clip && m_actions && !m_clip->isPinned())
+        m_actions->deleteItem(m_clip);
 }
 
 void DetailViewModel::requestEdit()
@@ -599,8 +566,8 @@ void DetailViewModel::requestEdit()
 void DetailViewModel::saveEdit(const QString &text)
 {
     setShowEditSheet(false);
-    if (m_clip && m_history)
-        m_history->editItem(m_clip, text);
+    if (m_clip && m_actions)
+        m_actions->editItem(m_clip, text);
 }
 
 void DetailViewModel::setExpiry(double seconds, const QString &label)
@@ -624,9 +591,9 @@ void DetailViewModel::removeExpiry()
 
 void DetailViewModel::copy()
 {
-    if (!m_clip || !m_history)
+    if (!m_clip || !m_actions)
         return;
-    m_history->copyToClipboard(m_clip);
+    m_actions->copyToClipboard(m_clip);
     Q_EMIT copied();
 }
 
@@ -683,7 +650,7 @@ void DetailViewModel::saveAsSnippet()
 QString DetailViewModel::saveSnippet(const QString &title, const QString &content, const QString &collectionName,
                                      int shortcutIndex)
 {
-    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
+    ModelContext *context = m_clips ? m_clips->modelContext() : nullptr;
     if (!context)
         return QStringLiteral("Failed to save snippet: the history is not open.");
     auto snippet = std::make_shared<Snippet>(title, content, collectionName,
@@ -708,8 +675,8 @@ void DetailViewModel::copyRecognisedText(const QString &text)
 void DetailViewModel::saveRecognisedText(const QString &text)
 {
     setShowOCRSheet(false);
-    if (m_clip && m_history)
-        m_history->saveOCRTextAsNewItem(text, m_clip);
+    if (m_clip && m_actions)
+        m_actions->saveTextAsNewItem(text, m_clip);
 }
 
 void DetailViewModel::reveal()
@@ -735,7 +702,7 @@ void DetailViewModel::hide()
 
 void DetailViewModel::copySilently(const QString &text)
 {
-    PasteHelper::writeOwn(m_history ? m_history->clipboardMonitor() : nullptr,
+    PasteHelper::writeOwn(m_actions ? m_actions->clipboardMonitor() : nullptr,
                           {{PasteboardType::string, text.toUtf8()}});
 }
 
@@ -868,8 +835,8 @@ void DetailViewModel::pastePlain()
 
 void DetailViewModel::saveTextAsClip()
 {
-    if (m_clip && !m_recognisedText.isEmpty() && m_history)
-        m_history->saveOCRTextAsNewItem(m_recognisedText, m_clip);
+    if (m_clip && !m_recognisedText.isEmpty() && m_actions)
+        m_actions->saveTextAsNewItem(m_recognisedText, m_clip);
 }
 
 void DetailViewModel::copyExtractedText()

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ClipActions.h"
+#include "ClipSource.h"
 #include "ClipboardItem.h"
 #include "CollectionMembershipMenu.h"
 #include "DetailDisplay.h"
-#include "MainWindowViewModel.h"
 #include "MetadataTableModel.h"
 #include "TextTransform.h"
 #include "TransformPickerViewModel.h"
@@ -13,39 +14,38 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 class PersistentModel;
 class TargetAppTracker;
 
-// The state behind the detail pane of the selected clip (`clipId` of the
-// history view model `history`): what its header, title block, masked
+// The state behind the detail pane of the selected clip (`clipId` among the
+// clips of its ClipSource): what its header, title block, masked
 // state and preview show, the pane's own view state (reveal, code wrapping,
 // which sheet or alert is open) and its actions.
 //
 // Every piece of view state starts afresh when `clipId` names another clip,
 // so a revealed clip is concealed again once the selection moves on. The
-// values follow every change of the clip in the history's store context
+// values follow every change of the clip in the clips' store context
 // (pin, expiry, mask, link preview, recognised text) at once.
 //
 // While a clip masked in the list and in previews is concealed, nothing of
 // its clear text is offered: no title, preview, edit or snippet sheet.
 //
 // Actions that belong to the history window (copy and close, paste, plain
-// paste) are signals for the window to act on; the others go to `history`.
-// Main thread only.
-class DetailViewModel : public QObject, public QQmlParserStatus
+// paste) are signals for the window to act on; the others go to the clip
+// actions the window hands in. The window makes the pane's view model; the
+// pane never sees the window. Main thread only.
+class DetailViewModel : public QObject
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    QML_UNCREATABLE("The window that hosts the detail pane makes its view model")
 
     // ---- inputs ----
-    // The window's MainWindowViewModel. Typed as QObject for QML so that the
-    // pane's module does not import the history window's, which hosts it.
-    Q_PROPERTY(QObject *history READ historyObject WRITE setHistoryObject NOTIFY historyChanged)
     Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY clipIdChanged)
+    // The window's clips, for the sheets the pane opens over its clip.
+    Q_PROPERTY(ClipSource *clips READ clips CONSTANT)
 
     // ---- the clip ----
     Q_PROPERTY(bool hasClip READ hasClip NOTIFY changed)
@@ -212,23 +212,16 @@ public:
     static constexpr QSize imageBox{1200, 412};
     static constexpr QSize thumbnailBox{1200, 1200};
 
-    explicit DetailViewModel(QObject *parent = nullptr);
-    DetailViewModel(MainWindowViewModel *history, QObject *parent = nullptr);
+    // The pane over these clips, acting through these actions (either may
+    // be null: the pane is then empty, or its actions do nothing).
+    explicit DetailViewModel(ClipSource *clips = nullptr, ClipActions *actions = nullptr, QObject *parent = nullptr);
     ~DetailViewModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
-    MainWindowViewModel *history() const { return m_history; }
-    QObject *historyObject() const { return m_history; }
-    void setHistory(MainWindowViewModel *history);
-    // QML's setter: anything but a MainWindowViewModel is refused with a warning.
-    void setHistoryObject(QObject *history);
+    ClipSource *clips() const { return m_clips; }
     QString clipId() const { return m_clipId; }
     void setClipId(const QString &clipId);
     ClipboardItemPtr clip() const { return m_clip; }
-    // The paste target's name comes from this tracker (the shared one when
-    // the pane is made by QML; none otherwise, until one is set).
+    // The paste target's name comes from this tracker (none until one is set).
     void setTargetAppTracker(TargetAppTracker *tracker);
 
     // ---- actions ----
@@ -405,7 +398,6 @@ public:
     QString transformContextLabel() const;
 
 Q_SIGNALS:
-    void historyChanged();
     void clipIdChanged();
     // Any value derived from the clip or the reveal state changed.
     void changed();
@@ -439,7 +431,8 @@ private:
     bool saveContext(const QString &failure);
     bool isTextType() const;
 
-    QPointer<MainWindowViewModel> m_history;
+    QPointer<ClipSource> m_clips;
+    QPointer<ClipActions> m_actions;
     QString m_clipId;
     ClipboardItemPtr m_clip;
     quint64 m_clipRevision = 0;

@@ -148,6 +148,7 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
         if (m_showCollectionEditor && m_history)
             m_collectionEditor->setClips(m_history->allItems());
     });
+    m_panes = new HistoryPanes(this);
     m_lastMainPane = mainPane();
     m_lastRightPane = rightPane();
     m_lastItemShortcutsEnabled = itemShortcutsEnabled();

@@ -3,6 +3,7 @@
 #include "ClipboardItem.h"
 #include "DateRangePickerModel.h"
 #include "HistoryDates.h"
+#include "HistoryPanes.h"
 #include "CollectionEditorModel.h"
 #include "EditItemSheetModel.h"
 #include "HistoryPageModel.h"
@@ -93,6 +94,8 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(QString editingItemId READ editingItemId WRITE setEditingItemId NOTIFY editingItemIdChanged)
     // The edit sheet's state, loaded with that clip whenever it opens.
     Q_PROPERTY(EditItemSheetModel *editSheet READ editSheet CONSTANT)
+    // The view models of the panes beside the list, made here for the view.
+    Q_PROPERTY(HistoryPanes *panes READ panes CONSTANT)
     // The collection editor, and the collection it edits (empty: a new one).
     Q_PROPERTY(bool showCollectionEditor READ showCollectionEditor WRITE setShowCollectionEditor NOTIFY
                    collectionEditorChanged)
@@ -144,6 +147,7 @@ public:
     DateRangePickerModel *datePicker() { return m_datePicker; }
     RowMenuModel *rowMenu() { return &m_rowMenu; }
     QuickLookViewModel *quickLook() { return &m_quickLook; }
+    HistoryPanes *panes() const { return m_panes; }
     EditItemSheetModel *editSheet() const { return m_editSheet; }
     CollectionEditorModel *collectionEditor() const { return m_collectionEditor; }
 
@@ -363,6 +367,7 @@ private:
     RowMenuModel m_rowMenu{this};
     QuickLookViewModel m_quickLook{m_history};
     EditItemSheetModel *m_editSheet = nullptr;
+    HistoryPanes *m_panes = nullptr;
     CollectionEditorModel *m_collectionEditor = nullptr;
 
     bool m_appeared = false;

@@ -3,10 +3,13 @@
 #include "ClipboardItem.h"
 #include "CodeDetector.h"
 #include "ContentKindCache.h"
+#include "DetailViewModel.h"
 #include "DetectorKind.h"
+#include "HistoryClips.h"
 #include "ItemDisplay.h"
 #include "MainWindowViewModel.h"
 #include "ModelContext.h"
+#include "TargetAppTracker.h"
 
 #include <QDir>
 #include <QImage>
@@ -99,7 +102,12 @@ ViewSpec detailSample(const QString &sort, bool revealed, const QString &firstSo
                     if (!firstSort.isEmpty() && firstClipId.isEmpty() && isSort(*item, firstSort))
                         firstClipId = item->id().toString(QUuid::WithoutBraces);
                 }
-                return QVariantMap{{QStringLiteral("history"), QVariant::fromValue(history)},
+                // The pane as the history window makes it.
+                auto *detail = new DetailViewModel(new HistoryClipSource(history, &host),
+                                                   new HistoryClipActions(history, &host), &host);
+                detail->setTargetAppTracker(&TargetAppTracker::shared());
+                detail->setClipId(firstClipId.isEmpty() ? clipId : firstClipId);
+                return QVariantMap{{QStringLiteral("detail"), QVariant::fromValue(detail)},
                                    {QStringLiteral("clipId"), clipId},
                                    {QStringLiteral("firstClipId"), firstClipId},
                                    {QStringLiteral("revealed"), revealed}};

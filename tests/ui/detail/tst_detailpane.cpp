@@ -5,6 +5,7 @@
 
 #include "DetailDisplay.h"
 #include "DetailViewModel.h"
+#include "HistoryClips.h"
 #include "PreviewImageCache.h"
 #include "TestSupport.h"
 
@@ -96,7 +97,8 @@ struct DetailHarness : HistoryHarness {
 
     explicit DetailHarness(bool withMonitor = false) : HistoryHarness(withMonitor)
     {
-        detail = std::make_unique<DetailViewModel>(vm.get());
+        detail = std::make_unique<DetailViewModel>(new HistoryClipSource(vm.get(), vm.get()),
+                                                   new HistoryClipActions(vm.get(), vm.get()));
     }
 
     // Stores the clips, loads the history and shows the first of them.

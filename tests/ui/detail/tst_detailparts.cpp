@@ -9,6 +9,7 @@
 #include "DetailDisplay.h"
 #include "DetailFormat.h"
 #include "DetailViewModel.h"
+#include "HistoryClips.h"
 #include "FileThumbnail.h"
 #include "PreviewImageCache.h"
 #include "TagManager.h"
@@ -100,7 +101,8 @@ struct PaneHarness : HistoryHarness {
 
     explicit PaneHarness(bool withMonitor = false) : HistoryHarness(withMonitor)
     {
-        detail = std::make_unique<DetailViewModel>(vm.get());
+        detail = std::make_unique<DetailViewModel>(new HistoryClipSource(vm.get(), vm.get()),
+                                                   new HistoryClipActions(vm.get(), vm.get()));
     }
 
     ClipboardItemPtr show(const ClipboardItemPtr &clip)

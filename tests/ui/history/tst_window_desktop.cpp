@@ -134,6 +134,38 @@ private Q_SLOTS:
         QTRY_VERIFY(!panel()->isVisible());
     }
 
+    // The detail pane's pencil opens the window's edit sheet over the
+    // selected clip; the sheet's Cancel closes it again.
+    void theDetailPanesPencilOpensTheWindowsEditSheet()
+    {
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        QTRY_COMPARE(history->items()->count(), 3);
+        history->setSelectedIndex(1);
+        const QString selected = history->selectedItemId();
+        QQuickItem *header = findItem(root(), QStringLiteral("detailHeader"));
+        QVERIFY(header);
+        QQuickItem *pencil = findItem(header, QStringLiteral("editButton"));
+        QVERIFY(pencil);
+        QTRY_VERIFY(pencil->isVisible() && header->isVisible());
+        QVERIFY(!shows(QStringLiteral("editSheet")));
+
+        clickOnScreen(pencil);
+        QTRY_VERIFY(shows(QStringLiteral("editSheet")));
+        QCOMPARE(window()->editingItemId(), selected);
+        QVERIFY(panel()->isVisible());
+
+        QQuickItem *cancel = findItem(findItem(root(), QStringLiteral("editSheet")), QStringLiteral("cancel"));
+        QVERIFY(cancel);
+        clickOnScreen(cancel);
+        QTRY_VERIFY(!shows(QStringLiteral("editSheet")));
+        QVERIFY(window()->editingItemId().isEmpty());
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+
     // A row dragged with the mouse onto another application's window drops its text there.
     void aRowDraggedOntoAnotherWindowDropsItsText()
     {

@@ -1,5 +1,7 @@
 #include "DemoImageText.h"
 #include "DetailViewModel.h"
+#include "HistoryClips.h"
+#include "TargetAppTracker.h"
 #include "LiveTextViewModel.h"
 #include "Desktop.h"
 #include "MainWindowViewModel.h"
@@ -31,6 +33,7 @@ class ImageTextDesktopTest : public QObject
     std::unique_ptr<ModelContainer> container;
     std::unique_ptr<ModelContext> context;
     std::unique_ptr<MainWindowViewModel> history;
+    std::unique_ptr<DetailViewModel> pane;
     std::unique_ptr<QQuickView> view;
     QString clipId;
 
@@ -68,8 +71,12 @@ private Q_SLOTS:
         view = std::make_unique<QQuickView>();
         QBDesign::registerQmlModule(*view->engine());
         view->setTitle(QStringLiteral("image text test"));
-        view->setInitialProperties({{QStringLiteral("history"), QVariant::fromValue<QObject *>(history.get())},
-                                    {QStringLiteral("clipId"), clipId}});
+        // The pane's view model, as the history window makes it.
+        pane = std::make_unique<DetailViewModel>(new HistoryClipSource(history.get(), history.get()),
+                                                 new HistoryClipActions(history.get(), history.get()));
+        pane->setTargetAppTracker(&TargetAppTracker::shared());
+        pane->setClipId(clipId);
+        view->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(pane.get())}});
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Detail/DetailPane.qml")));
         QVERIFY2(view->status() == QQuickView::Ready, qPrintable(view->errors().value(0).toString()));
@@ -81,6 +88,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         view.reset();
+        pane.reset();
         history.reset();
         context.reset();
         container.reset();
@@ -155,7 +163,7 @@ private Q_SLOTS:
             writer.save();
         }
         const QString id = clip->id().toString(QUuid::WithoutBraces);
-        view->rootObject()->setProperty("clipId", id);
+        pane->setClipId(id);
         QTRY_VERIFY(detail()->clipId() == id && detail()->hasClip() && !detail()->showOCRSheet());
 
         clickOnScreen(item(QStringLiteral("moreButton")));

@@ -8,38 +8,34 @@ import Quillbox.Sheets
 
 // The inspector of the selected clip, filling the history window's detail
 // column: the header row, then a scrolling body with the title, the masked
-// state or the clip's preview. Give it the window's history view model and
-// the selected clip's id; every view state starts afresh for another clip.
-// The window acts on `copied` (close), `pasteRequested` and
+// state or the clip's preview. The window that hosts it makes its view model
+// (over the window's clips, with its clip actions) and moves it to the
+// selected clip; every view state starts afresh for another clip. The
+// window acts on the model's `copied`, `pasteRequested` and
 // `pastePlainRequested`.
 Rectangle {
     id: root
 
-    required property QtObject history
-    required property string clipId
-    readonly property DetailViewModel model: detail
+    required property DetailViewModel model
 
     // Sheets and popovers other views bring; their buttons are dimmed until then.
     property bool snippetEditorAvailable: false
     property bool transformPickerAvailable: true
     property bool addTagPopoverAvailable: true
 
-    signal copied()
-    signal pasteRequested()
-    signal pastePlainRequested()
-
     color: QB.raised
     implicitWidth: 560
     implicitHeight: header.implicitHeight + content.implicitHeight + 28 + actionBar.height
 
-    DetailViewModel {
-        id: detail
-        history: root.history
-        clipId: root.clipId
-        onCopied: root.copied()
-        onPasteRequested: root.pasteRequested()
-        onPastePlainRequested: root.pastePlainRequested()
-        onClipIdChanged: body.contentY = 0
+    // The previews' pictures.
+    DetailImageProviders {}
+
+    // Another clip starts at the top.
+    Connections {
+        target: root.model
+        function onClipIdChanged() {
+            body.contentY = 0
+        }
     }
 
     DetailHeader {
@@ -49,8 +45,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         height: 44
-        visible: detail.hasClip
-        model: detail
+        visible: root.model.hasClip
+        model: root.model
     }
 
     Flickable {
@@ -64,7 +60,7 @@ Rectangle {
         contentHeight: content.implicitHeight + 28
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        visible: detail.hasClip
+        visible: root.model.hasClip
         // Shown whenever there is more to scroll to.
         ScrollBar.vertical: ScrollBar {
             Accessible.name: "Details"
@@ -85,9 +81,9 @@ Rectangle {
             // Concealed: the masked title and box.
             Text {
                 objectName: "maskedTitle"
-                visible: detail.concealed
+                visible: root.model.concealed
                 width: parent.width
-                text: detail.maskedTitle
+                text: root.model.maskedTitle
                 font: QB.playful ? QB.fredoka(20, Font.DemiBold) : QB.systemFont(20, Font.DemiBold)
                 color: QB.text
                 elide: Text.ElideRight
@@ -96,29 +92,29 @@ Rectangle {
             }
             MaskedBox {
                 objectName: "maskedBox"
-                visible: detail.concealed && !detail.showCard
+                visible: root.model.concealed && !root.model.showCard
                 width: parent.width
-                model: detail
+                model: root.model
             }
             // A concealed card number: the card with its last digits only.
             Column {
                 objectName: "maskedCard"
-                visible: detail.concealed && detail.showCard
+                visible: root.model.concealed && root.model.showCard
                 spacing: 12
                 CreditCardView {
-                    brand: detail.cardBrand
-                    brandName: detail.cardBrandName
-                    numberText: detail.cardNumberText
+                    brand: root.model.cardBrand
+                    brandName: root.model.cardBrandName
+                    numberText: root.model.cardNumberText
                     revealed: false
-                    sourceText: detail.cardSourceText
-                    accessibleName: detail.cardAccessibleName
+                    sourceText: root.model.cardSourceText
+                    accessibleName: root.model.cardAccessibleName
                 }
                 Row {
                     spacing: 8
                     RevealButton {
                         anchors.verticalCenter: parent.verticalCenter
                         help: "Show the full number until you select another item"
-                        onClicked: detail.reveal()
+                        onClicked: root.model.reveal()
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
@@ -132,65 +128,65 @@ Rectangle {
             // Shown: the title, the banner of a masked clip and the preview.
             DetailTitleBlock {
                 objectName: "titleBlock"
-                visible: !detail.concealed
+                visible: !root.model.concealed
                 width: parent.width
-                model: detail
+                model: root.model
             }
             RevealedBanner {
                 objectName: "revealedBanner"
-                visible: detail.showBanner
+                visible: root.model.showBanner
                 width: parent.width
-                model: detail
+                model: root.model
             }
             TextPreview {
                 objectName: "textPreview"
-                visible: detail.previewKind === "text" || detail.previewKind === "richText"
-                         || detail.previewKind === "longText"
+                visible: root.model.previewKind === "text" || root.model.previewKind === "richText"
+                         || root.model.previewKind === "longText"
                 width: parent.width
-                model: detail
+                model: root.model
             }
             CreditCardView {
                 objectName: "cardPreview"
-                visible: detail.previewKind === "card"
-                brand: detail.cardBrand
-                brandName: detail.cardBrandName
-                numberText: visible ? detail.cardNumberText : ""
+                visible: root.model.previewKind === "card"
+                brand: root.model.cardBrand
+                brandName: root.model.cardBrandName
+                numberText: visible ? root.model.cardNumberText : ""
                 revealed: true
-                sourceText: detail.cardSourceText
-                accessibleName: detail.cardAccessibleName
+                sourceText: root.model.cardSourceText
+                accessibleName: root.model.cardAccessibleName
             }
             CodeBlockView {
                 objectName: "codePreview"
-                visible: detail.previewKind === "code"
+                visible: root.model.previewKind === "code"
                 width: parent.width
                 // Another clip brings its text and language in one step.
-                content: ({ code: visible ? detail.text : "", language: detail.languageName })
-                wrap: detail.wrapCode
+                content: ({ code: visible ? root.model.text : "", language: root.model.languageName })
+                wrap: root.model.wrapCode
             }
             LinkPreviewCard {
                 objectName: "linkPreview"
-                visible: detail.previewKind === "link"
+                visible: root.model.previewKind === "link"
                 width: parent.width
-                model: detail
+                model: root.model
             }
             ImagePreview {
                 objectName: "imagePreview"
-                visible: detail.previewKind === "image"
+                visible: root.model.previewKind === "image"
                 width: parent.width
-                model: detail
+                model: root.model
             }
             FilePreview {
                 objectName: "filePreview"
-                visible: detail.previewKind === "file" || detail.previewKind === "fileIcon"
+                visible: root.model.previewKind === "file" || root.model.previewKind === "fileIcon"
                 width: parent.width
-                model: detail
+                model: root.model
             }
             // Made only for a video clip: the media backend starts on first use,
             // not with the window; another clip ends the player.
             Loader {
                 id: videoPreview
                 objectName: "videoPreview"
-                active: detail.previewKind === "video"
+                active: root.model.previewKind === "video"
                 visible: active
                 width: parent.width
                 height: active ? 300 : 0
@@ -198,43 +194,43 @@ Rectangle {
                 Binding {
                     target: videoPreview.item
                     property: "filePath"
-                    value: detail.filePath
+                    value: root.model.filePath
                 }
                 Binding {
                     target: videoPreview.item
                     property: "fileExists"
-                    value: detail.fileExists
+                    value: root.model.fileExists
                 }
             }
             ColorPreview {
                 objectName: "colorPreview"
-                visible: detail.previewKind === "color"
-                model: detail
+                visible: root.model.previewKind === "color"
+                model: root.model
             }
             InfoLine {
                 objectName: "infoLine"
                 width: parent.width
-                model: detail
+                model: root.model
             }
             TransformResultView {
                 objectName: "transformResult"
-                visible: detail.transformResult.shown
+                visible: root.model.transformResult.shown
                 width: parent.width
-                model: detail.transformResult
-                onUndo: detail.undoTransform()
-                onCopyResult: detail.copyTransformResult()
-                onApply: detail.applyTransform()
+                model: root.model.transformResult
+                onUndo: root.model.undoTransform()
+                onCopyResult: root.model.copyTransformResult()
+                onApply: root.model.applyTransform()
             }
             MetadataTable {
                 objectName: "metadataTable"
-                visible: detail.showMetadata
+                visible: root.model.showMetadata
                 width: parent.width
-                model: detail
+                model: root.model
             }
             TagsRow {
                 objectName: "tagsRow"
                 width: parent.width
-                model: detail
+                model: root.model
                 canOpenAddTag: root.addTagPopoverAvailable
             }
         }
@@ -246,9 +242,9 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: detail.hasClip
+        visible: root.model.hasClip
         height: visible ? 60 : 0
-        model: detail
+        model: root.model
         snippetEditorAvailable: root.snippetEditorAvailable
         transformPickerAvailable: root.transformPickerAvailable
     }
@@ -264,8 +260,8 @@ Rectangle {
         padding: 0
         focus: true
         closePolicy: Popup.CloseOnPressOutsideParent
-        visible: detail.showTransformPopover
-        onClosed: detail.showTransformPopover = false
+        visible: root.model.showTransformPopover
+        onClosed: root.model.showTransformPopover = false
         background: Rectangle {
             color: QB.raised
             radius: QB.playful ? 14 : 8
@@ -274,7 +270,7 @@ Rectangle {
         }
         TransformPopover {
             color: "transparent"
-            model: detail.transformPicker
+            model: root.model.transformPicker
             active: transformPopup.opened
         }
     }
@@ -287,7 +283,7 @@ Rectangle {
         message: "To paste directly into other apps, Quillbox needs an X11 session with the XTest extension.\n\nThe clip is still copied with Copy; paste it with Ctrl+V."
         cancelText: "OK"
         confirmText: ""
-        onClosed: detail.showAccessibilityAlert = false
+        onClosed: root.model.showAccessibilityAlert = false
     }
 
     QBAlert {
@@ -297,29 +293,29 @@ Rectangle {
         message: "This action cannot be undone."
         confirmText: "Delete"
         destructive: true
-        onAccepted: detail.confirmDelete()
-        onClosed: detail.showDeleteConfirmation = false
+        onAccepted: root.model.confirmDelete()
+        onClosed: root.model.showDeleteConfirmation = false
     }
     // The image-text sheet of the clip ("Extract Text from Image").
     OCRResultSheet {
         objectName: "ocrSheet"
-        history: root.history
-        clipId: root.clipId
-        shown: detail.showOCRSheet
-        onCopyRequested: text => detail.copyRecognisedText(text)
-        onSaveRequested: text => detail.saveRecognisedText(text)
-        onDismissed: detail.showOCRSheet = false
+        history: root.model.clips
+        clipId: root.model.clipId
+        shown: root.model.showOCRSheet
+        onCopyRequested: text => root.model.copyRecognisedText(text)
+        onSaveRequested: text => root.model.saveRecognisedText(text)
+        onDismissed: root.model.showOCRSheet = false
     }
     Connections {
-        target: detail
+        target: root.model
         function onShowAccessibilityAlertChanged() {
-            if (detail.showAccessibilityAlert)
+            if (root.model.showAccessibilityAlert)
                 pasteAlert.open()
             else
                 pasteAlert.close()
         }
         function onShowDeleteConfirmationChanged() {
-            if (detail.showDeleteConfirmation)
+            if (root.model.showDeleteConfirmation)
                 deleteAlert.open()
             else
                 deleteAlert.close()

@@ -31,7 +31,7 @@ Column {
             anchors.fill: parent
             source: root.model.imageSource
             model: LiveTextViewModel {
-                history: root.model.history
+                history: root.model.clips
                 clipId: root.model.clipId
                 active: root.visible && root.model.imageState === "ready"
             }

@@ -101,23 +101,8 @@ RowLayout {
             anchors.fill: parent
             visible: root.model.rightPane === "detail"
             clip: true
-            history: root.model.history
-            clipId: root.model.history.selectedItemId
-            // The pane's actions go through the window's own, as its keys do.
-            onCopied: root.model.close()
-            onPasteRequested: root.model.paste(clipId)
-            onPastePlainRequested: root.model.pastePlain(clipId)
+            model: root.model.panes.detail
             snippetEditorAvailable: true
-        }
-        // The header's pencil opens the window's edit sheet.
-        Connections {
-            target: detailPane.model
-            function onShowEditSheetChanged() {
-                if (!detailPane.model.showEditSheet)
-                    return
-                detailPane.model.showEditSheet = false
-                root.model.editSelectedItem()
-            }
         }
         // "Save as snippet" of the detail pane (the selected clip) and of the
         // row menu (the clip of that row): the snippet editor over its text.

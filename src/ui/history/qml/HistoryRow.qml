@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
+import Quillbox.Clips
 import Quillbox.Design
 import Quillbox.History
 

@@ -1,6 +1,6 @@
 import QtQuick
 import Quillbox.Design
-import Quillbox.History
+import Quillbox.Clips
 
 // The leading tile of a history row, from the row's tile roles: a colour
 // swatch, an image's thumbnail (made off the main thread, 96 px at most), a

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillbox.App
+import Quillbox.Clips
 import Quillbox.Design
 
 // The paste stack in the history window: the queued entries in paste order

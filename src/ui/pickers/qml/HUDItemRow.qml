@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Quillbox.Clips
 import Quillbox.Design
 
 // One clip in the quick-paste panel: its tile, the title with the query

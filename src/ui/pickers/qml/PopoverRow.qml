@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Quillbox.Clips
 import Quillbox.Design
 
 // One clip in the tray popover: its tile, title (and pin), the meta line and

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Quillbox.Clips
 import Quillbox.Design
 import Quillbox.Pickers
 import Quillbox.Rules

@@ -1,7 +1,6 @@
 import QtQuick
 import Quillbox.App
 import Quillbox.Design
-import Quillbox.History
 import Quillbox.Detail
 
 // The detail pane as the history window shows it, over one demo clip;
@@ -12,7 +11,7 @@ Rectangle {
     id: root
 
     required property ViewHost host
-    required property MainWindowViewModel history
+    required property DetailViewModel detail
     required property string clipId
     required property bool revealed
     property string firstClipId: ""
@@ -23,17 +22,16 @@ Rectangle {
     // On to the sample once the first clip has been drawn.
     Connections {
         target: root.Window.window
-        enabled: root.firstClipId !== "" && pane.clipId !== root.clipId
+        enabled: root.firstClipId !== "" && root.detail.clipId !== root.clipId
         function onFrameSwapped() {
-            pane.clipId = root.clipId
+            root.detail.clipId = root.clipId
         }
     }
 
     DetailPane {
         id: pane
         anchors.fill: parent
-        history: root.history
-        clipId: root.firstClipId !== "" ? root.firstClipId : root.clipId
+        model: root.detail
         Component.onCompleted: {
             if (root.revealed)
                 pane.model.reveal()

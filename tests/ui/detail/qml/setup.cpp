@@ -4,9 +4,12 @@
 
 #include "../../../store/StoreTestSupport.h"
 
+#include "DetailViewModel.h"
 #include "Fakes.h"
+#include "HistoryClips.h"
 #include "MainWindowViewModel.h"
 #include "ModelContext.h"
+#include "TargetAppTracker.h"
 
 #include <QQmlEngine>
 
@@ -15,7 +18,6 @@ namespace {
 class DetailFixture : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(MainWindowViewModel *history READ history CONSTANT)
     Q_PROPERTY(QString secretId MEMBER secretId CONSTANT)
     Q_PROPERTY(QString textId MEMBER textId CONSTANT)
     Q_PROPERTY(QString linkId MEMBER linkId CONSTANT)
@@ -46,7 +48,14 @@ public:
         m_history.setup();
     }
 
-    MainWindowViewModel *history() { return &m_history; }
+    // A pane's view model over the history, made as the window makes it, at this clip.
+    Q_INVOKABLE DetailViewModel *detail(const QString &clipId)
+    {
+        auto *made = new DetailViewModel(&m_clips, &m_actions, this);
+        made->setTargetAppTracker(&TargetAppTracker::shared());
+        made->setClipId(clipId);
+        return made;
+    }
 
     FakePasteboard pasteboard;
     FakeUrlOpener urls;
@@ -56,6 +65,8 @@ public:
 
 private:
     MainWindowViewModel m_history{&context};
+    HistoryClipSource m_clips{&m_history};
+    HistoryClipActions m_actions{&m_history};
 };
 
 } // namespace

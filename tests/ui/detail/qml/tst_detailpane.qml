@@ -13,8 +13,6 @@ Item {
         DetailPane {
             width: 560
             height: 700
-            history: DetailFixture.history
-            clipId: ""
         }
     }
 
@@ -31,7 +29,7 @@ Item {
         // A concealed clip shows its masked title and box only; Reveal shows
         // it until another clip is selected, and Hide conceals it at once.
         function test_revealEndsWithTheSelection() {
-            const pane = createTemporaryObject(paneComponent, top, { clipId: DetailFixture.secretId })
+            const pane = createTemporaryObject(paneComponent, top, { model: DetailFixture.detail(DetailFixture.secretId) })
             const masked = part(pane, "maskedBox")
             const title = part(pane, "maskedTitle")
             const preview = part(pane, "textPreview")
@@ -52,11 +50,11 @@ Item {
             verify(part(pane, "hideButton").visible)
 
             // Another clip, then back: concealed again.
-            pane.clipId = DetailFixture.textId
+            pane.model.clipId = DetailFixture.textId
             verify(!masked.visible)
             verify(!banner.visible)
             verify(preview.visible)
-            pane.clipId = DetailFixture.secretId
+            pane.model.clipId = DetailFixture.secretId
             verify(masked.visible)
             verify(!preview.visible)
             verify(!banner.visible)
@@ -70,7 +68,7 @@ Item {
         }
 
         function test_linkCardWithoutPictureShowsThePlaceholder() {
-            const pane = createTemporaryObject(paneComponent, top, { clipId: DetailFixture.linkId })
+            const pane = createTemporaryObject(paneComponent, top, { model: DetailFixture.detail(DetailFixture.linkId) })
             verify(part(pane, "linkPreview").visible)
             verify(part(pane, "linkPlaceholder").visible)
             compare(part(pane, "placeholderTitle").text, "Example page")
@@ -80,7 +78,7 @@ Item {
 
         // A long application name is shortened; the time after it stays whole.
         function test_aLongSourceGivesWayToTheTime() {
-            const pane = createTemporaryObject(paneComponent, top, { clipId: DetailFixture.longId })
+            const pane = createTemporaryObject(paneComponent, top, { model: DetailFixture.detail(DetailFixture.longId) })
             waitForRendering(pane)
             const source = part(pane, "copiedFromSource")
             const time = part(pane, "copiedFromTime")
@@ -92,14 +90,14 @@ Item {
             verify(time.mapToItem(pane, time.implicitWidth, 0).x <= pin.mapToItem(pane, 0, 0).x,
                    "the time runs under the buttons")
             // A short one is shown whole.
-            pane.clipId = DetailFixture.textId
+            pane.model.clipId = DetailFixture.textId
             waitForRendering(pane)
             verify(!source.truncated)
         }
 
         // A title longer than two lines ends with "…" where the second ends.
         function test_aLongTitleEndsWithAnEllipsis() {
-            const pane = createTemporaryObject(paneComponent, top, { clipId: DetailFixture.longId })
+            const pane = createTemporaryObject(paneComponent, top, { model: DetailFixture.detail(DetailFixture.longId) })
             const title = findChild(part(pane, "titleBlock"), "title")
             verify(title)
             waitForRendering(pane)
@@ -109,13 +107,13 @@ Item {
             verify(shown.length > 40)
             compare(pane.model.title.slice(0, shown.length), shown)
             // A title that fits is left alone.
-            pane.clipId = DetailFixture.textId
+            pane.model.clipId = DetailFixture.textId
             waitForRendering(pane)
             compare(title.text, "Meeting moved to Thursday")
         }
 
         function test_deleteAsksFirst() {
-            const pane = createTemporaryObject(paneComponent, top, { clipId: DetailFixture.textId })
+            const pane = createTemporaryObject(paneComponent, top, { model: DetailFixture.detail(DetailFixture.textId) })
             mouseClick(part(pane, "deleteButton"))
             verify(pane.model.showDeleteConfirmation)
             const alert = part(pane, "deleteAlert")

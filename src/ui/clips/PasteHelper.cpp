@@ -1,7 +1,6 @@
 #include "PasteHelper.h"
 
 #include "AnalyticsService.h"
-#include "AppDelegate.h"
 #include "ClipboardMonitor.h"
 #include "Diagnostics.h"
 #include "FileManager.h"
@@ -24,6 +23,12 @@
 #include <QWindow>
 
 namespace {
+
+QPointer<ClipboardMonitor> &runningMonitor()
+{
+    static QPointer<ClipboardMonitor> monitor;
+    return monitor;
+}
 
 constexpr int kFocusPollMs = 20;
 constexpr int kFocusWaitMs = 500;
@@ -208,14 +213,19 @@ void ClipboardItemActions::copyAsPlainText(const ClipboardItem &item)
         RuleEffects::itemWasUsed(item);
 }
 
+void ClipboardItemActions::setRunningMonitor(ClipboardMonitor *clipboardMonitor)
+{
+    runningMonitor() = clipboardMonitor;
+}
+
 void ClipboardItemActions::copyUnformattedAndPaste(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor)
 {
     const std::optional<QString> text = item->getContentAsString();
     const QList<Pasteboard::Entry> entries{{PasteboardType::string, text.value_or(QString()).toUtf8()}};
     bool written = false;
     if (text && (item->maskMode() || item->deleteAfterPaste())) {
-        if (!clipboardMonitor && AppDelegate::current())
-            clipboardMonitor = AppDelegate::current()->clipboardMonitor();
+        if (!clipboardMonitor)
+            clipboardMonitor = runningMonitor();
         written = PasteHelper::writeOwn(clipboardMonitor, entries);
     } else if (text) {
         written = Pasteboard::general().write(entries);

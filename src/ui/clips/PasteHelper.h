@@ -61,6 +61,9 @@ void copyAsPlainText(const ClipboardItem &item);
 // one. A clip without text, or a write the clipboard refused, is not pasted
 // (a beep instead): the keystroke would paste what the clipboard still holds.
 void copyUnformattedAndPaste(const ClipboardItemPtr &item, ClipboardMonitor *clipboardMonitor = nullptr);
+// The capture monitor of the running program, which copyUnformattedAndPaste()
+// falls back on (the program sets it once capture runs).
+void setRunningMonitor(ClipboardMonitor *clipboardMonitor);
 // Shows a file clip's file in the file manager.
 void viewInFinder(const ClipboardItem &item);
 

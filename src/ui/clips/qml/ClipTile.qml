@@ -1,7 +1,6 @@
 import QtQuick
 import Quillbox.Design
-import Quillbox.History
-import Quillbox.Pickers
+import Quillbox.Clips
 
 // The leading tile of a picker row, from the row's tile roles: a colour
 // swatch, an image's thumbnail, a sensitive-data tile or the kind's tile.

@@ -1,6 +1,6 @@
 import QtQuick
 import Quillbox.Design
-import Quillbox.History
+import Quillbox.Clips
 
 // A sensitive-data kind on a square tile: strong secrets in red, personal
 // data in magenta, from the family's own palette whatever theme is in force.

@@ -1,0 +1,174 @@
+// The detail pane over clips and clip actions it is handed, with no window
+// behind them: it finds its clip in the source, follows the source's
+// changes and sends every action on its clip to the clip actions.
+
+#include "../../store/StoreTestSupport.h"
+
+#include "ClipActions.h"
+#include "ClipSource.h"
+#include "DetailViewModel.h"
+#include "TestSupport.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class FakeClipSource final : public ClipSource
+{
+public:
+    QHash<QUuid, ClipboardItemPtr> clips;
+
+    ClipboardItemPtr item(const QUuid &id) const override { return clips.value(id); }
+    QMetaObject::Connection onClipsChanged(QObject *context, std::function<void()> changed) override
+    {
+        return connect(this, &ClipSource::clipsChanged, context, std::move(changed));
+    }
+    ModelContext *modelContext() const override { return nullptr; }
+};
+
+// Records each call as "<action> <clip text>[ <text>]".
+class FakeClipActions final : public ClipActions
+{
+public:
+    QStringList calls;
+
+    void copyToClipboard(const ClipboardItemPtr &clip) override { record(QStringLiteral("copy"), clip); }
+    void togglePin(const ClipboardItemPtr &clip) override { record(QStringLiteral("pin"), clip); }
+    void deleteItem(const ClipboardItemPtr &clip) override { record(QStringLiteral("delete"), clip); }
+    bool editItem(const ClipboardItemPtr &clip, const QString &text) override
+    {
+        record(QStringLiteral("edit"), clip, text);
+        return true;
+    }
+    void saveTextAsNewItem(const QString &text, const ClipboardItemPtr &original) override
+    {
+        record(QStringLiteral("save"), original, text);
+    }
+    ClipboardMonitor *clipboardMonitor() const override { return nullptr; }
+
+private:
+    void record(const QString &action, const ClipboardItemPtr &clip, const QString &text = {})
+    {
+        QString call = action + u' ' + (clip ? clip->getContentAsString().value_or(QString()) : QStringLiteral("-"));
+        if (!text.isEmpty())
+            call += u' ' + text;
+        calls.append(call);
+    }
+};
+
+QString idOf(const ClipboardItemPtr &clip) { return clip->id().toString(QUuid::WithoutBraces); }
+
+} // namespace
+
+class TestDetailClips : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The pane shows the source's clip, and lets it go once the source has
+    // dropped it and says its clips changed.
+    void findsItsClipInTheSourceAndFollowsIt()
+    {
+        FakeClipSource source;
+        FakeClipActions actions;
+        const auto clip = textClip(QStringLiteral("Meeting moved to Thursday"));
+        source.clips.insert(clip->id(), clip);
+        DetailViewModel detail(&source, &actions);
+
+        detail.setClipId(idOf(clip));
+        QVERIFY(detail.hasClip());
+        QCOMPARE(detail.text(), QStringLiteral("Meeting moved to Thursday"));
+        QCOMPARE(detail.clips(), static_cast<ClipSource *>(&source));
+
+        QSignalSpy changed(&detail, &DetailViewModel::changed);
+        source.clips.clear();
+        Q_EMIT source.clipsChanged();
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(!detail.hasClip());
+    }
+
+    void actionsGoToTheClipActions_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("pin") << QStringLiteral("pin") << QStringList{QStringLiteral("pin Room 4")} << false;
+        QTest::newRow("delete") << QStringLiteral("delete") << QStringList{QStringLiteral("delete Room 4")} << false;
+        QTest::newRow("edit") << QStringLiteral("edit") << QStringList{QStringLiteral("edit Room 4 Room 5")} << false;
+        QTest::newRow("copy") << QStringLiteral("copy") << QStringList{QStringLiteral("copy Room 4")} << true;
+        QTest::newRow("save text") << QStringLiteral("save")
+                                   << QStringList{QStringLiteral("save Room 4 Room 4 recognised")} << false;
+    }
+    // Every action on the shown clip goes to the actions the pane was
+    // handed, with that clip; a copy also tells the window (it closes).
+    void actionsGoToTheClipActions()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, copied);
+        FakeClipSource source;
+        FakeClipActions actions;
+        const auto clip = textClip(QStringLiteral("Room 4"));
+        source.clips.insert(clip->id(), clip);
+        DetailViewModel detail(&source, &actions);
+        detail.setClipId(idOf(clip));
+        QSignalSpy copiedSpy(&detail, &DetailViewModel::copied);
+
+        if (action == QLatin1String("pin")) {
+            detail.togglePin();
+        } else if (action == QLatin1String("delete")) {
+            detail.requestDelete();
+            QVERIFY(detail.showDeleteConfirmation());
+            detail.confirmDelete();
+        } else if (action == QLatin1String("edit")) {
+            detail.saveEdit(QStringLiteral("Room 5"));
+        } else if (action == QLatin1String("copy")) {
+            detail.copy();
+        } else if (action == QLatin1String("save")) {
+            detail.saveRecognisedText(QStringLiteral("Room 4 recognised"));
+        }
+        QCOMPARE(actions.calls, calls);
+        QCOMPARE(copiedSpy.size(), copied ? 1 : 0);
+    }
+
+    // A pinned clip offers no delete: neither the alert nor the action.
+    void pinnedClipIsNotDeleted()
+    {
+        FakeClipSource source;
+        FakeClipActions actions;
+        const auto clip = textClip(QStringLiteral("Keep me"));
+        clip->setIsPinned(true);
+        source.clips.insert(clip->id(), clip);
+        DetailViewModel detail(&source, &actions);
+        detail.setClipId(idOf(clip));
+
+        detail.requestDelete();
+        QVERIFY(!detail.showDeleteConfirmation());
+        detail.confirmDelete();
+        QVERIFY(actions.calls.isEmpty());
+    }
+
+    // Without clips or actions the pane is empty and its actions do nothing.
+    void withoutClipsOrActionsNothingHappens()
+    {
+        FakeClipSource source;
+        const auto clip = textClip(QStringLiteral("Alone"));
+        source.clips.insert(clip->id(), clip);
+        DetailViewModel alone;
+        alone.setClipId(idOf(clip));
+        QVERIFY(!alone.hasClip());
+
+        DetailViewModel noActions(&source, nullptr);
+        noActions.setClipId(idOf(clip));
+        QVERIFY(noActions.hasClip());
+        QSignalSpy copied(&noActions, &DetailViewModel::copied);
+        noActions.togglePin();
+        noActions.copy();
+        noActions.saveEdit(QStringLiteral("changed"));
+        QCOMPARE(copied.size(), 0);
+        QCOMPARE(clip->getContentAsString().value_or(QString()), QStringLiteral("Alone"));
+    }
+};
+
+QB_TEST(TestDetailClips)
+#include "tst_detailclips.moc"
