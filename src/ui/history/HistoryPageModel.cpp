@@ -4,6 +4,7 @@ HistoryPageModel::HistoryPageModel(QAbstractItemModel *source, int limit, QObjec
     : QAbstractListModel(parent), m_source(source), m_limit(qMax(0, limit))
 {
     m_count = qMin(m_limit, sourceCount());
+    m_clipIdRole = source->roleNames().key(QByteArrayLiteral("clipId"), -1);
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_resetting = true;
         beginResetModel();
@@ -89,12 +90,43 @@ QVariant HistoryPageModel::data(const QModelIndex &index, int role) const
 {
     if (!m_source || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    if (role == IsTickedRole)
+        return isTicked(index.row());
     return m_source->data(m_source->index(index.row(), 0), role);
 }
 
 QHash<int, QByteArray> HistoryPageModel::roleNames() const
 {
-    return m_source ? m_source->roleNames() : QAbstractListModel::roleNames();
+    QHash<int, QByteArray> names = m_source ? m_source->roleNames() : QAbstractListModel::roleNames();
+    names.insert(IsTickedRole, QByteArrayLiteral("isTicked"));
+    return names;
+}
+
+bool HistoryPageModel::isTicked(int row) const
+{
+    if (m_ticked.isEmpty() || m_clipIdRole < 0)
+        return false;
+    return m_ticked.contains(m_source->data(m_source->index(row, 0), m_clipIdRole).toString());
+}
+
+void HistoryPageModel::setTicked(const QSet<QString> &clipIds)
+{
+    if (clipIds == m_ticked)
+        return;
+    // The rows whose tick changes, as one run from the first to the last.
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < m_count && m_clipIdRole >= 0; ++row) {
+        const QString id = m_source->data(m_source->index(row, 0), m_clipIdRole).toString();
+        if (m_ticked.contains(id) != clipIds.contains(id)) {
+            if (first < 0)
+                first = row;
+            last = row;
+        }
+    }
+    m_ticked = clipIds;
+    if (first >= 0)
+        Q_EMIT dataChanged(index(first), index(last), {IsTickedRole});
 }
 
 void HistoryPageModel::setLimit(int limit)

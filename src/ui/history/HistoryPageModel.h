@@ -2,12 +2,14 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 // The first `limit` rows of another list model, with its roles: the page of
 // the history list that is shown. Changes of the source inside the page are
 // passed on as they are; rows pushed out of the page, or pulled into it, are
-// reported as removed or inserted at its end. Main thread only.
+// reported as removed or inserted at its end. Each row also reads whether its
+// clip is ticked for merging (`isTicked`). Main thread only.
 class HistoryPageModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -15,6 +17,9 @@ class HistoryPageModel : public QAbstractListModel
     QML_UNCREATABLE("Made by the history window.")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
+    // Past the roles of any source.
+    static constexpr int IsTickedRole = Qt::UserRole + 0x400;
+
     explicit HistoryPageModel(QAbstractItemModel *source, int limit, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -24,6 +29,8 @@ public:
     int count() const { return m_count; }
     int limit() const { return m_limit; }
     void setLimit(int limit);
+    // The ticked clip ids; rows whose tick changes are reported changed.
+    void setTicked(const QSet<QString> &clipIds);
 
 Q_SIGNALS:
     void countChanged();
@@ -34,7 +41,11 @@ private:
     void fit();
     void setCount(int count);
 
+    bool isTicked(int row) const;
+
     QPointer<QAbstractItemModel> m_source;
+    int m_clipIdRole = -1;  // the source's "clipId" role
+    QSet<QString> m_ticked;
     int m_limit;
     int m_count = 0;
     int m_pendingInsert = 0;   // rows of a source insertion that enter the page

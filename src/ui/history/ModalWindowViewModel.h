@@ -1,15 +1,16 @@
 #pragma once
 
 #include "ClipboardItem.h"
-#include "DateRangePickerModel.h"
-#include "HistoryDates.h"
+#include "HistoryFilterBar.h"
+#include "HistoryKeyMap.h"
+#include "HistoryStates.h"
+#include "HistoryCollections.h"
+#include "HistorySheets.h"
 #include "HistoryPanes.h"
-#include "CollectionEditorModel.h"
-#include "EditItemSheetModel.h"
 #include "HistoryPageModel.h"
 #include "HistoryTypes.h"
 #include "MainWindowViewModel.h"
-#include "MergeSelectionModel.h"
+#include "MultiSelection.h"
 #include "PasteStackViewModel.h"
 #include "SidebarViewModel.h"
 #include "QuickLookViewModel.h"
@@ -28,7 +29,7 @@ class AppSettings;
 class QQuickItem;
 
 // The history window as a whole: which pane the main area shows, the page of
-// the list that is shown, merge multi-selection, Quick Look, the sheets, the
+// the list that is shown, merge multi-selection (`merge`), Quick Look, the sheets, the
 // sidebar's visibility and the search field's focus, and the window's keys
 // and paste operations. The clips themselves, the filters and the item
 // actions are the MainWindowViewModel's (`history`). Everything here lives as
@@ -56,11 +57,9 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(int displayedCount READ displayedCount NOTIFY displayedCountChanged)
     // Listed clips beyond the page are left to show.
     Q_PROPERTY(bool canLoadMore READ canLoadMore NOTIFY canLoadMoreChanged)
-    // The main area: "pasteStack", "snippets", "placeholder" (nothing at all
-    // stored yet) or "columns" (list and detail).
-    Q_PROPERTY(QString mainPane READ mainPane NOTIFY mainPaneChanged)
-    // The right column beside the list: "merge", "detail" or "empty".
-    Q_PROPERTY(QString rightPane READ rightPane NOTIFY rightPaneChanged)
+    // The main area and the column beside the list.
+    Q_PROPERTY(HistoryStates::MainPane mainPane READ mainPane NOTIFY mainPaneChanged)
+    Q_PROPERTY(HistoryStates::RightPane rightPane READ rightPane NOTIFY rightPaneChanged)
     // The list header's title for the sidebar row ("All history", "Links", …).
     Q_PROPERTY(QString listTitle READ listTitle NOTIFY listTitleChanged)
     Q_PROPERTY(bool showSidebar READ showSidebar WRITE setShowSidebar NOTIFY showSidebarChanged)
@@ -68,48 +67,16 @@ class ModalWindowViewModel : public QObject
     // two in step both ways).
     Q_PROPERTY(bool searchFocused READ searchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged)
     Q_PROPERTY(bool showQuickLook READ showQuickLook WRITE setShowQuickLook NOTIFY showQuickLookChanged)
-    Q_PROPERTY(bool showDatePicker READ showDatePicker WRITE setShowDatePicker NOTIFY showDatePickerChanged)
-    // The date-range picker; it starts afresh from the filter each time it is shown.
-    Q_PROPERTY(DateRangePickerModel *datePicker READ datePicker CONSTANT)
-    // Merge multi-selection and the ticked clip ids (in the order they were ticked).
-    Q_PROPERTY(bool multiSelectMode READ multiSelectMode WRITE setMultiSelectMode NOTIFY multiSelectModeChanged)
-    Q_PROPERTY(QStringList selectedForMerge READ selectedForMerge WRITE setSelectedForMerge NOTIFY
-                   selectedForMergeChanged)
-    // The merge panel: the ticked clips that the filtered list holds, in its
-    // order (a ticked clip the search hides stays ticked but is left out).
-    Q_PROPERTY(MergeSelectionModel *mergeSelection READ mergeSelection CONSTANT)
-    // Why the merge panel's last merge, copy or delete failed; empty after
-    // one that worked.
-    Q_PROPERTY(QString mergeError READ mergeError NOTIFY mergeErrorChanged)
-    // The list header in multi-selection: "3 of 40" (ticked ids, listed clips).
-    Q_PROPERTY(QString tickedCountText READ tickedCountText NOTIFY tickedCountTextChanged)
-    // Every shown clip is ticked (the header's button reads "Select none").
-    Q_PROPERTY(bool allShownTicked READ allShownTicked NOTIFY tickedCountTextChanged)
-    // The sort menu's label: "Newest first", "Oldest first", "Most copied",
-    // "Largest first", "By type" or "By app".
-    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY sortLabelChanged)
-    // The date button's text ("Any date", "Last 7 days", "3 Mar – 9 Mar", …).
-    Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY dateLabelChanged)
-    // The clip whose edit sheet is open, or empty.
-    Q_PROPERTY(QString editingItemId READ editingItemId WRITE setEditingItemId NOTIFY editingItemIdChanged)
-    // The edit sheet's state, loaded with that clip whenever it opens.
-    Q_PROPERTY(EditItemSheetModel *editSheet READ editSheet CONSTANT)
+    // The sort menu and the date filter.
+    Q_PROPERTY(HistoryFilterBar *filterBar READ filterBar CONSTANT)
+    // Merge multi-selection: the ticked clips and the merge panel.
+    Q_PROPERTY(MultiSelection *merge READ merge CONSTANT)
+    // The sheets, one at a time.
+    Q_PROPERTY(HistorySheets *sheets READ sheets CONSTANT)
+    // The sidebar's collections: new, change, delete.
+    Q_PROPERTY(HistoryCollections *collections READ collections CONSTANT)
     // The view models of the panes beside the list, made here for the view.
     Q_PROPERTY(HistoryPanes *panes READ panes CONSTANT)
-    // The collection editor, and the collection it edits (empty: a new one).
-    Q_PROPERTY(bool showCollectionEditor READ showCollectionEditor WRITE setShowCollectionEditor NOTIFY
-                   collectionEditorChanged)
-    Q_PROPERTY(QString editingCollectionId READ editingCollectionId NOTIFY collectionEditorChanged)
-    // The collection editor's state, loaded whenever it opens.
-    Q_PROPERTY(CollectionEditorModel *collectionEditor READ collectionEditor CONSTANT)
-    // The image clip the image-text sheet reads (row menu "Extract Text from
-    // Image"), or empty.
-    Q_PROPERTY(QString ocrItemId READ ocrItemId WRITE setOcrItemId NOTIFY ocrItemIdChanged)
-    // The new-snippet sheet of the row menu's "Save as Snippet", and the text
-    // it opens with.
-    Q_PROPERTY(bool showSnippetEditor READ showSnippetEditor WRITE setShowSnippetEditor NOTIFY
-                   snippetEditorChanged)
-    Q_PROPERTY(QString snippetPrefillContent READ snippetPrefillContent NOTIFY snippetEditorChanged)
     // A sheet stands over the window: the window's keys leave it alone.
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged)
     // The snippet selected in the snippets pane, or empty.
@@ -143,13 +110,13 @@ public:
     PasteStackViewModel *pasteStack() const { return m_pasteStack; }
     HistoryPageModel *visibleItems() { return &m_page; }
     SidebarViewModel *sidebar() const { return m_sidebar; }
-    MergeSelectionModel *mergeSelection() { return &m_mergeSelection; }
-    DateRangePickerModel *datePicker() { return m_datePicker; }
+    MultiSelection *merge() const { return m_merge; }
+    HistoryFilterBar *filterBar() const { return m_filterBar; }
     RowMenuModel *rowMenu() { return &m_rowMenu; }
     QuickLookViewModel *quickLook() { return &m_quickLook; }
+    HistorySheets *sheets() const { return m_sheets; }
+    HistoryCollections *collections() const { return m_collections; }
     HistoryPanes *panes() const { return m_panes; }
-    EditItemSheetModel *editSheet() const { return m_editSheet; }
-    CollectionEditorModel *collectionEditor() const { return m_collectionEditor; }
 
     // The view appeared (the window was shown): the history is set up or
     // read again and the search field takes the focus.
@@ -162,22 +129,12 @@ public:
 
     // ---- keys ----
     // A key press that reached the window (Qt key, modifiers and the X key
-    // code); true when it was handled. Down, Up, Return (Shift: as plain
-    // text), Space, Escape, Ctrl+F, Ctrl+, (Settings) and the item shortcuts;
-    // on the snippets pane Ctrl+Shift+1 to 9 paste the snippet of that
-    // quick-paste slot.
+    // code); true when it was handled. The keys are HistoryKeyMap's.
     Q_INVOKABLE bool handleKey(int key, int modifiers, quint32 nativeScanCode = 0);
-    // The quick-paste slot (0 to 8) of a key pressed with Ctrl+Shift, else -1:
-    // the digit itself, the symbol Shift makes of it on a US layout, or the
-    // digit row's X key code.
-    static int quickPasteSlot(int key, int modifiers, quint32 nativeScanCode);
     // The snippet that slot's key pastes: of those in the slot, the one
     // edited last; empty for none.
     QString snippetInSlot(int slot) const;
-    // Whether a key press in the search field is the window's rather than the
-    // field's: Up, Down and Ctrl+F; of the item shortcuts (while they are on)
-    // Ctrl+C while no text is selected there, Ctrl+Backspace while the field
-    // is empty, and the others always.
+    // Whether a key press in the search field is the window's (HistoryKeyMap).
     Q_INVOKABLE bool takesKeyFromSearchField(int key, int modifiers, bool hasSelectedText, bool isEmpty) const;
     // Return in the search field (with Shift: as plain text).
     Q_INVOKABLE void pasteSelectedFromSearch(int modifiers = 0);
@@ -212,53 +169,6 @@ public:
     Q_INVOKABLE void togglePinOfSelectedItem();
     Q_INVOKABLE void deleteSelectedItem();
 
-    // ---- list header and toolbar ----
-    // A sort menu entry ("Newest first", "Oldest first", "Most copied",
-    // "Largest first", "Group by type", "Group by app"): sets the sort
-    // order, then its direction.
-    Q_INVOKABLE void chooseSort(const QString &entry);
-    // The toolbar's multi-selection button: off again, or on (leaving the
-    // snippets and paste-stack panes for All history) with the selected clip ticked.
-    Q_INVOKABLE void toggleMultiSelect();
-    // The header's "Select all" / "Select none": ticks exactly the shown
-    // clips, or none when they all are.
-    Q_INVOKABLE void toggleSelectAll();
-    // The clips of the whole history captured in a day range (an invalid
-    // date leaves that side open).
-    Q_INVOKABLE int countItems(const QDate &from, const QDate &to);
-
-    // ---- merge panel ----
-    // The ticked clips of the filtered list, in its order.
-    QList<ClipboardItemPtr> mergeSelectionItems() const;
-    // One new text clip from the ticked clips, then multi-selection ends;
-    // when the store refuses, the history stays as it was, the ticks stay
-    // and `mergeError` says why.
-    Q_INVOKABLE void mergeSelected();
-    // Their texts (images and files too) as one plain text on the clipboard,
-    // as the program's own write; multi-selection stays.
-    Q_INVOKABLE void copySelected();
-    // Deletes the unpinned ones in one go, then multi-selection ends; when
-    // the store refuses, nothing is deleted and `mergeError` says why.
-    Q_INVOKABLE void deleteSelected();
-
-    // ---- multi-selection, sheets, collections ----
-    Q_INVOKABLE void exitMultiSelect();
-    // A tap on a row in merge mode: ticks or unticks it; with Shift, ticks
-    // the shown clips from the last tapped one to this one.
-    Q_INVOKABLE void toggleMergeSelection(const QString &clipId, bool shift);
-    // Opens the new-snippet sheet with this text.
-    void openSnippetEditor(const QString &prefill);
-    // The image-text sheet's Copy: the text as a copy from another
-    // application, so the capture records it.
-    Q_INVOKABLE void copyRecognisedText(const QString &text);
-    // Its "Save as new item": closes the sheet, then stores the text as a
-    // new clip with the image clip's source.
-    Q_INVOKABLE void saveRecognisedText(const QString &text);
-    Q_INVOKABLE void newCollection();
-    Q_INVOKABLE void editCollection(const QString &collectionId);
-    // Deletes a collection from the store; showing it, the sidebar goes back to All history.
-    Q_INVOKABLE void deleteCollection(const QString &collectionId);
-
     Q_INVOKABLE void close();
     Q_INVOKABLE void openSettings();
     // The settings window at a page ("storage", "privacy", …).
@@ -267,8 +177,8 @@ public:
     // ---- state ----
     int displayedCount() const { return m_page.limit(); }
     bool canLoadMore() const;
-    QString mainPane() const;
-    QString rightPane() const;
+    HistoryStates::MainPane mainPane() const;
+    HistoryStates::RightPane rightPane() const;
     QString listTitle() const { return m_listTitle; }
     bool showSidebar() const { return m_showSidebar; }
     void setShowSidebar(bool show);
@@ -276,31 +186,7 @@ public:
     void setSearchFocused(bool focused);
     bool showQuickLook() const { return m_showQuickLook; }
     void setShowQuickLook(bool show);
-    bool showDatePicker() const { return m_showDatePicker; }
-    void setShowDatePicker(bool show);
-    bool multiSelectMode() const { return m_multiSelectMode; }
-    void setMultiSelectMode(bool on);
-    QStringList selectedForMerge() const { return m_selectedForMerge; }
-    void setSelectedForMerge(const QStringList &ids);
-    QString mergeError() const { return m_mergeError; }
-    QString tickedCountText() const;
-    bool allShownTicked() const;
-    QString sortLabel() const;
-    QString dateLabel() const;
-    QString editingItemId() const { return m_editingItemId; }
-    void setEditingItemId(const QString &id);
-    bool showCollectionEditor() const { return m_showCollectionEditor; }
-    void setShowCollectionEditor(bool show);
-    QString editingCollectionId() const { return m_editingCollectionId; }
-    QString ocrItemId() const { return m_ocrItemId; }
-    void setOcrItemId(const QString &id);
-    bool showSnippetEditor() const { return m_showSnippetEditor; }
-    void setShowSnippetEditor(bool show);
-    QString snippetPrefillContent() const { return m_snippetPrefill; }
-    bool sheetOpen() const
-    {
-        return !m_editingItemId.isEmpty() || m_showCollectionEditor || !m_ocrItemId.isEmpty() || m_showSnippetEditor;
-    }
+    bool sheetOpen() const { return m_sheets->isOpen(); }
     QString selectedSnippetId() const { return m_selectedSnippetId; }
     void setSelectedSnippetId(const QString &id);
     int snippetCount() const { return m_snippetCount; }
@@ -321,17 +207,6 @@ Q_SIGNALS:
     void showSidebarChanged();
     void searchFocusedChanged();
     void showQuickLookChanged();
-    void showDatePickerChanged();
-    void multiSelectModeChanged();
-    void selectedForMergeChanged();
-    void tickedCountTextChanged();
-    void mergeErrorChanged();
-    void sortLabelChanged();
-    void dateLabelChanged();
-    void editingItemIdChanged();
-    void collectionEditorChanged();
-    void ocrItemIdChanged();
-    void snippetEditorChanged();
     void sheetOpenChanged();
     void selectedSnippetIdChanged();
     void snippetCountChanged();
@@ -339,9 +214,8 @@ Q_SIGNALS:
     void shortcutKeysChanged();
 
 private:
-    // The collection editor is about to delete the collection it edits.
-    void collectionEditorDeleted();
     bool isSnippets() const;
+    HistoryKeyMap::State keyState() const;
     void setDisplayedCount(int count);
     void listChanged();
     void sidebarChanged();
@@ -349,10 +223,6 @@ private:
     void updateListTitle();
     void updateSnippetCount();
     void writeSnippet(const QString &snippetId, bool paste);
-    void updateMergeSelection();
-    template <typename T>
-    void setSheetState(T &field, const T &value, void (ModalWindowViewModel::*changed)());
-    void setMergeError(const QString &error);
     // Emits the changes of the derived states since the last call.
     void derivedChanged();
 
@@ -366,9 +236,10 @@ private:
     SidebarViewModel *m_sidebar = nullptr;
     RowMenuModel m_rowMenu{this};
     QuickLookViewModel m_quickLook{m_history};
-    EditItemSheetModel *m_editSheet = nullptr;
+    HistorySheets *m_sheets = nullptr;
+    HistoryCollections *m_collections = nullptr;
+    bool m_lastSheetOpen = false;
     HistoryPanes *m_panes = nullptr;
-    CollectionEditorModel *m_collectionEditor = nullptr;
 
     bool m_appeared = false;
     QTimer m_releaseTimer;
@@ -378,26 +249,13 @@ private:
     bool m_showSidebar = true;
     bool m_searchFocused = false;
     bool m_showQuickLook = false;
-    bool m_showDatePicker = false;
-    bool m_multiSelectMode = false;
-    QStringList m_selectedForMerge;
-    MergeSelectionModel m_mergeSelection;
-    DateRangePickerModel *m_datePicker = nullptr;
-    QString m_mergeError;
-    HistoryDates::DayCounter m_dayCounter;
-    bool m_dayCounterStale = true;
-    QUuid m_lastMergeTap;   // anchor of Shift ranges; never cleared
-    QString m_editingItemId;
-    bool m_showCollectionEditor = false;
-    QString m_editingCollectionId;
-    QString m_ocrItemId;
-    bool m_showSnippetEditor = false;
-    QString m_snippetPrefill;
+    MultiSelection *m_merge = nullptr;
+    HistoryFilterBar *m_filterBar = nullptr;
     QString m_selectedSnippetId;
     int m_snippetCount = 0;
 
     // The derived states as last reported.
-    QString m_lastMainPane;
-    QString m_lastRightPane;
+    HistoryStates::MainPane m_lastMainPane = HistoryStates::MainPane::Columns;
+    HistoryStates::RightPane m_lastRightPane = HistoryStates::RightPane::Empty;
     bool m_lastItemShortcutsEnabled = true;
 };

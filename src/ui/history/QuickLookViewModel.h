@@ -119,6 +119,7 @@ public:
     QString closeLabel() const { return m_showsSecret ? QStringLiteral("Close (hides secret)") : QStringLiteral("Close"); }
     QString text() const { return m_text; }
     QuickLookLines *lines() { return &m_lines; }
+    const QuickLookLines *lines() const { return &m_lines; }
     int gutterWidth() const;
     QImage image() const { return m_image; }
     bool imageLoaded() const { return !m_image.isNull(); }

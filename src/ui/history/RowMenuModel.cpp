@@ -130,13 +130,13 @@ void RowMenuModel::pasteUnformatted()
 void RowMenuModel::edit()
 {
     if (m_window && isTextual())
-        m_window->setEditingItemId(clipId());
+        m_window->sheets()->openEditSheet(clipId());
 }
 
 void RowMenuModel::saveAsSnippet()
 {
     if (m_window && isTextual())
-        m_window->openSnippetEditor(m_clip->getContentAsString().value_or(QString()));
+        m_window->sheets()->openSnippetEditor(m_clip->getContentAsString().value_or(QString()));
 }
 
 void RowMenuModel::applyTransform(const QString &transformId)
@@ -167,7 +167,7 @@ void RowMenuModel::viewInFiles()
 void RowMenuModel::extractText()
 {
     if (m_window && isImage())
-        m_window->setOcrItemId(clipId());
+        m_window->sheets()->openImageText(clipId());
 }
 
 void RowMenuModel::togglePin()

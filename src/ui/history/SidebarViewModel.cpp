@@ -29,6 +29,31 @@ QString caseName(SidebarSelection::Case c) { return SidebarSelection::caseName(c
 
 } // namespace
 
+QString SidebarViewModel::titleOf(const SidebarSelection &selection, ModelContext *context)
+{
+    switch (selection.selectionCase) {
+    case SidebarSelection::Case::all: return QStringLiteral("All history");
+    case SidebarSelection::Case::pinned: return QStringLiteral("Pinned");
+    case SidebarSelection::Case::snippets: return QStringLiteral("Snippets");
+    case SidebarSelection::Case::pasteStack: return QStringLiteral("Paste stack");
+    case SidebarSelection::Case::type:
+        for (const KindRow &k : kKindRows)
+            if (k.kind == QBContentKind::Value(selection.kind))
+                return QString::fromUtf16(k.title);
+        return QStringLiteral("Text");
+    case SidebarSelection::Case::collection:
+        try {
+            if (const SmartCollectionPtr collection =
+                    context ? context->find<SmartCollection>(selection.collectionID) : nullptr)
+                return collection->name();
+        } catch (const StoreError &) {
+            // Titled like a collection that no longer exists.
+        }
+        return QStringLiteral("Collection");
+    }
+    return {};
+}
+
 // ---- SidebarRowModel ----
 
 int SidebarRowModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -229,19 +254,19 @@ void SidebarViewModel::select(const QString &caseName, const QString &payload)
 void SidebarViewModel::newCollection()
 {
     if (m_window)
-        m_window->newCollection();
+        m_window->collections()->newCollection();
 }
 
 void SidebarViewModel::editCollection(const QString &collectionId)
 {
     if (m_window)
-        m_window->editCollection(collectionId);
+        m_window->collections()->editCollection(collectionId);
 }
 
 void SidebarViewModel::deleteCollection(const QString &collectionId)
 {
     if (m_window)
-        m_window->deleteCollection(collectionId);
+        m_window->collections()->deleteCollection(collectionId);
 }
 
 void SidebarViewModel::togglePause()

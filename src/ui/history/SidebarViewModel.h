@@ -12,6 +12,7 @@
 class AppSettings;
 class MainWindowViewModel;
 class ModalWindowViewModel;
+class ModelContext;
 
 // One row of the sidebar: what a click selects, what it shows.
 struct SidebarRow {
@@ -118,6 +119,10 @@ public:
     QString pauseTooltip() const;
     QString capacityText() const { return m_capacityText; }
     double usageFraction() const { return m_usageFraction; }
+
+    // The list header's title for a sidebar selection: the row's title, or a
+    // collection's name read from the store ("Collection" when it is gone).
+    static QString titleOf(const SidebarSelection &selection, ModelContext *context);
 
     // Counts everything again (the program calls this on every change it sees).
     void refresh();

@@ -161,11 +161,11 @@ ViewSpec historyIn(std::function<void(ModalWindowViewModel &)> prepare)
 ViewSpec historyMerging(int count)
 {
     return historyIn([count](ModalWindowViewModel &window) {
-        window.toggleMultiSelect();
+        window.merge()->toggleMultiSelect();
         QStringList ids;
         for (const ClipboardItemPtr &item : window.history()->displayItems().mid(0, count))
             ids.append(item->id().toString(QUuid::WithoutBraces));
-        window.setSelectedForMerge(ids);
+        window.merge()->setSelectedForMerge(ids);
     });
 }
 
@@ -471,22 +471,22 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("history-merge"), historyMerging(4), HistoryWindow::size},
         {QStringLiteral("history-merge-text"), historyIn([](ModalWindowViewModel &window) {
              // Text clips only: the merge can be made.
-             window.toggleMultiSelect();
+             window.merge()->toggleMultiSelect();
              QStringList ids;
              for (const ClipboardItemPtr &item : window.history()->displayItems())
                  if (item->type() == u"plainText" && ids.size() < 3)
                      ids.append(item->id().toString(QUuid::WithoutBraces));
-             window.setSelectedForMerge(ids);
+             window.merge()->setSelectedForMerge(ids);
          }),
          HistoryWindow::size},
         {QStringLiteral("history-date-picker"), historyIn([](ModalWindowViewModel &window) {
              window.history()->setDateRangeStart(QDate::currentDate().addDays(-6));
              window.history()->setDateRangeEnd(QDate::currentDate());
-             window.setShowDatePicker(true);
+             window.filterBar()->setShowDatePicker(true);
          }),
          HistoryWindow::size},
         {QStringLiteral("history-sorted"), historyIn([](ModalWindowViewModel &window) {
-             window.chooseSort(QStringLiteral("Group by app"));
+             window.filterBar()->chooseSort(HistoryStates::SortEntry::GroupByApp);
              window.history()->setDateRangeStart(QDate::currentDate().addDays(-29));
          }),
          HistoryWindow::size},

@@ -221,7 +221,7 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
         }
         if (what == QLatin1String("merge")) {
             model->selectSidebar(QStringLiteral("all"));
-            model->toggleMultiSelect();
+            model->merge()->toggleMultiSelect();
             return history();
         }
         if (what == QLatin1String("edit sheet")) {
@@ -231,11 +231,11 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             return history();
         }
         if (what == QLatin1String("collection editor")) {
-            model->newCollection();
+            model->collections()->newCollection();
             return history();
         }
         if (what == QLatin1String("snippet editor")) {
-            model->setShowSnippetEditor(true);
+            model->sheets()->openSnippetEditor(QString());
             return history();
         }
         if (what == QLatin1String("popover")) {
@@ -261,13 +261,13 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
     {
         ModalWindowViewModel *model = window();
         if (what == QLatin1String("merge"))
-            model->exitMultiSelect();
+            model->merge()->exitMultiSelect();
         else if (what == QLatin1String("edit sheet"))
-            model->setEditingItemId(QString());
+            model->sheets()->closeSheet(HistoryStates::Sheet::EditItem);
         else if (what == QLatin1String("collection editor"))
-            model->setShowCollectionEditor(false);
+            model->sheets()->closeSheet(HistoryStates::Sheet::CollectionEditor);
         else if (what == QLatin1String("snippet editor"))
-            model->setShowSnippetEditor(false);
+            model->sheets()->closeSheet(HistoryStates::Sheet::SnippetEditor);
         else if (what == QLatin1String("popover"))
             delegate->closePopover();
         else if (what == QLatin1String("quick-paste"))

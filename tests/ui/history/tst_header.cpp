@@ -26,34 +26,35 @@ private Q_SLOTS:
 
     void sortMenu_data()
     {
-        QTest::addColumn<QStringList>("entries");  // chosen in order
+        using E = HistoryStates::SortEntry;
+        QTest::addColumn<QList<E>>("entries");  // chosen in order
         QTest::addColumn<QString>("option");
         QTest::addColumn<bool>("ascending");
         QTest::addColumn<QString>("label");
-        QTest::newRow("newest") << QStringList{"Newest first"} << "Copy Time" << false << "Newest first";
-        QTest::newRow("oldest") << QStringList{"Oldest first"} << "Copy Time" << true << "Oldest first";
+        QTest::newRow("newest") << QList<E>{E::NewestFirst} << "Copy Time" << false << "Newest first";
+        QTest::newRow("oldest") << QList<E>{E::OldestFirst} << "Copy Time" << true << "Oldest first";
         QTest::newRow("most copied resets the direction")
-            << QStringList{"Oldest first", "Most copied"} << "Number of Copies" << false << "Most copied";
-        QTest::newRow("largest") << QStringList{"Largest first"} << "Size" << false << "Largest first";
-        QTest::newRow("group by type") << QStringList{"Group by type"} << "Type" << false << "By type";
-        QTest::newRow("group by app") << QStringList{"Group by app"} << "App" << false << "By app";
-        QTest::newRow("an unknown entry changes nothing") << QStringList{"Shuffle"} << "Copy Time" << false
+            << QList<E>{E::OldestFirst, E::MostCopied} << "Number of Copies" << false << "Most copied";
+        QTest::newRow("largest") << QList<E>{E::LargestFirst} << "Size" << false << "Largest first";
+        QTest::newRow("group by type") << QList<E>{E::GroupByType} << "Type" << false << "By type";
+        QTest::newRow("group by app") << QList<E>{E::GroupByApp} << "App" << false << "By app";
+        QTest::newRow("an unknown entry changes nothing") << QList<E>{E(99)} << "Copy Time" << false
                                                            << "Newest first";
     }
     void sortMenu()
     {
-        QFETCH(QStringList, entries);
+        QFETCH(QList<HistoryStates::SortEntry>, entries);
         QFETCH(QString, option);
         QFETCH(bool, ascending);
         QFETCH(QString, label);
         WindowHarness h;
         h.show(3);
-        QSignalSpy labelChanged(h.window.get(), &ModalWindowViewModel::sortLabelChanged);
-        for (const QString &entry : entries)
-            h.window->chooseSort(entry);
+        QSignalSpy labelChanged(h.window->filterBar(), &HistoryFilterBar::sortLabelChanged);
+        for (const HistoryStates::SortEntry entry : entries)
+            h.window->filterBar()->chooseSort(entry);
         QCOMPARE(h.vm->sortOptionName(), option);
         QCOMPARE(h.vm->sortAscending(), ascending);
-        QCOMPARE(h.window->sortLabel(), label);
+        QCOMPARE(h.window->filterBar()->sortLabel(), label);
         if (label != u"Newest first")
             QVERIFY(!labelChanged.isEmpty());
     }
@@ -62,8 +63,8 @@ private Q_SLOTS:
     {
         WindowHarness h;
         h.show(2);
-        h.window->chooseSort(QStringLiteral("Newest first"));
-        h.window->chooseSort(QStringLiteral("Newest first"));
+        h.window->filterBar()->chooseSort(HistoryStates::SortEntry::NewestFirst);
+        h.window->filterBar()->chooseSort(HistoryStates::SortEntry::NewestFirst);
         QCOMPARE(h.signalsNamed(QStringLiteral("sortChanged")), (QStringList{"Copy Time", "Copy Time"}));
     }
 
@@ -99,17 +100,17 @@ private Q_SLOTS:
         freezeToday();
         WindowHarness h;
         h.show(1);
-        QSignalSpy changed(h.window.get(), &ModalWindowViewModel::dateLabelChanged);
-        QCOMPARE(h.window->dateLabel(), QStringLiteral("Any date"));
+        QSignalSpy changed(h.window->filterBar(), &HistoryFilterBar::dateLabelChanged);
+        QCOMPARE(h.window->filterBar()->dateLabel(), QStringLiteral("Any date"));
         h.vm->setDateRangeStart(kToday);
-        QCOMPARE(h.window->dateLabel(), QStringLiteral("Today"));
+        QCOMPARE(h.window->filterBar()->dateLabel(), QStringLiteral("Today"));
         QVERIFY(!changed.isEmpty());
         // The next morning the same filter reads as its date.
         Clock::setNowFunction([] { return QDateTime(kToday.addDays(1), QTime(8, 0)); });
         changed.clear();
         h.window->appeared();
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(h.window->dateLabel(), QStringLiteral("15 Mar – 16 Mar"));
+        QCOMPARE(h.window->filterBar()->dateLabel(), QStringLiteral("15 Mar – 16 Mar"));
     }
 
     // Whole local days: 23:59:59.999 is in, midnight of the next day is not.
@@ -139,11 +140,11 @@ private Q_SLOTS:
         // Counted over the whole history, whatever the list shows.
         h.vm->setSearchQuery(QStringLiteral("noon"));
         h.vm->filterItems();
-        QCOMPARE(h.window->countItems(from, to), count);
+        QCOMPARE(h.window->filterBar()->countItems(from, to), count);
         // A clip stored later is counted too.
         h.add(Clip(QStringLiteral("later")).at(march(2, 8)));
         h.vm->loadAllItems();
-        QCOMPARE(h.window->countItems(QDate(), QDate()), 6);
+        QCOMPARE(h.window->filterBar()->countItems(QDate(), QDate()), 6);
     }
 
     void multiSelectToggle()
@@ -152,33 +153,33 @@ private Q_SLOTS:
         h.show(3);
         h.select(1);
         h.window->selectSidebar(QStringLiteral("snippets"));
-        QCOMPARE(h.window->mainPane(), QStringLiteral("snippets"));
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Snippets);
 
-        h.window->toggleMultiSelect();
+        h.window->merge()->toggleMultiSelect();
         QCOMPARE(h.vm->sidebarCase(), QStringLiteral("all"));
-        QVERIFY(h.window->multiSelectMode());
-        QCOMPARE(h.window->rightPane(), QStringLiteral("merge"));
-        QCOMPARE(h.window->selectedForMerge(), QStringList{h.vm->selectedItemId()});
-        QCOMPARE(h.window->tickedCountText(), QStringLiteral("1 of 3"));
+        QVERIFY(h.window->merge()->multiSelectMode());
+        QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Merge);
+        QCOMPARE(h.window->merge()->selectedForMerge(), QStringList{h.vm->selectedItemId()});
+        QCOMPARE(h.window->merge()->tickedCountText(), QStringLiteral("1 of 3"));
         QVERIFY(!h.window->itemShortcutsEnabled());
 
-        h.window->toggleMultiSelect();
-        QVERIFY(!h.window->multiSelectMode());
-        QVERIFY(h.window->selectedForMerge().isEmpty());
-        QCOMPARE(h.window->rightPane(), QStringLiteral("detail"));
+        h.window->merge()->toggleMultiSelect();
+        QVERIFY(!h.window->merge()->multiSelectMode());
+        QVERIFY(h.window->merge()->selectedForMerge().isEmpty());
+        QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Detail);
     }
 
     void multiSelectWithoutASelectionTicksNothing()
     {
         WindowHarness h;
         h.show(0);
-        h.window->toggleMultiSelect();
-        QVERIFY(h.window->multiSelectMode());
-        QVERIFY(h.window->selectedForMerge().isEmpty());
-        QCOMPARE(h.window->tickedCountText(), QStringLiteral("0 of 0"));
-        QVERIFY(!h.window->allShownTicked());
-        h.window->toggleSelectAll();
-        QVERIFY(h.window->selectedForMerge().isEmpty());
+        h.window->merge()->toggleMultiSelect();
+        QVERIFY(h.window->merge()->multiSelectMode());
+        QVERIFY(h.window->merge()->selectedForMerge().isEmpty());
+        QCOMPARE(h.window->merge()->tickedCountText(), QStringLiteral("0 of 0"));
+        QVERIFY(!h.window->merge()->allShownTicked());
+        h.window->merge()->toggleSelectAll();
+        QVERIFY(h.window->merge()->selectedForMerge().isEmpty());
     }
 
     // "Select all" ticks the page shown, not the whole list.
@@ -186,22 +187,22 @@ private Q_SLOTS:
     {
         WindowHarness h;
         h.show(40);
-        h.window->toggleMultiSelect();
-        QSignalSpy header(h.window.get(), &ModalWindowViewModel::tickedCountTextChanged);
-        QVERIFY(!h.window->allShownTicked());
-        h.window->toggleSelectAll();
-        QCOMPARE(h.window->selectedForMerge().size(), 30);
-        QCOMPARE(h.window->tickedCountText(), QStringLiteral("30 of 40"));
-        QVERIFY(h.window->allShownTicked());
+        h.window->merge()->toggleMultiSelect();
+        QSignalSpy header(h.window->merge(), &MultiSelection::tickedCountTextChanged);
+        QVERIFY(!h.window->merge()->allShownTicked());
+        h.window->merge()->toggleSelectAll();
+        QCOMPARE(h.window->merge()->selectedForMerge().size(), 30);
+        QCOMPARE(h.window->merge()->tickedCountText(), QStringLiteral("30 of 40"));
+        QVERIFY(h.window->merge()->allShownTicked());
         QVERIFY(!header.isEmpty());
         // A longer page has unticked clips again.
         h.window->loadMore();
-        QVERIFY(!h.window->allShownTicked());
-        h.window->toggleSelectAll();
-        QCOMPARE(h.window->selectedForMerge().size(), 40);
-        h.window->toggleSelectAll();
-        QVERIFY(h.window->selectedForMerge().isEmpty());
-        QCOMPARE(h.window->tickedCountText(), QStringLiteral("0 of 40"));
+        QVERIFY(!h.window->merge()->allShownTicked());
+        h.window->merge()->toggleSelectAll();
+        QCOMPARE(h.window->merge()->selectedForMerge().size(), 40);
+        h.window->merge()->toggleSelectAll();
+        QVERIFY(h.window->merge()->selectedForMerge().isEmpty());
+        QCOMPARE(h.window->merge()->tickedCountText(), QStringLiteral("0 of 40"));
     }
 };
 

@@ -68,11 +68,11 @@ struct ThreeTicked : WindowHarness {
         middle = add(Clip(QStringLiteral("middle")).at(now.addSecs(-20)).copied(3));
         newest = add(Clip(QStringLiteral("newest")).at(now.addSecs(-10)).copied(2));
         window->appeared();
-        window->setMultiSelectMode(true);
+        window->merge()->setMultiSelectMode(true);
         QStringList ids;
         for (const QString &name : tickOrder)
             ids.append(idOf(name == u"oldest" ? oldest : name == u"middle" ? middle : newest));
-        window->setSelectedForMerge(ids);
+        window->merge()->setSelectedForMerge(ids);
     }
 };
 
@@ -86,35 +86,35 @@ private Q_SLOTS:
     // The list's order rules, never the order of ticking.
     void order_data()
     {
-        QTest::addColumn<QString>("sortEntry");
+        QTest::addColumn<HistoryStates::SortEntry>("sortEntry");
         QTest::addColumn<QStringList>("tickOrder");
         QTest::addColumn<QString>("joined");
         QTest::newRow("newest first, ticked oldest newest middle")
-            << "Newest first" << QStringList{"oldest", "newest", "middle"} << "newest\nmiddle\noldest";
-        QTest::newRow("oldest first") << "Oldest first" << QStringList{"newest", "oldest", "middle"}
+            << HistoryStates::SortEntry::NewestFirst << QStringList{"oldest", "newest", "middle"} << "newest\nmiddle\noldest";
+        QTest::newRow("oldest first") << HistoryStates::SortEntry::OldestFirst << QStringList{"newest", "oldest", "middle"}
                                       << "oldest\nmiddle\nnewest";
-        QTest::newRow("most copied") << "Most copied" << QStringList{"oldest", "middle", "newest"}
+        QTest::newRow("most copied") << HistoryStates::SortEntry::MostCopied << QStringList{"oldest", "middle", "newest"}
                                      << "middle\nnewest\noldest";
-        QTest::newRow("two of three") << "Newest first" << QStringList{"oldest", "newest"} << "newest\noldest";
+        QTest::newRow("two of three") << HistoryStates::SortEntry::NewestFirst << QStringList{"oldest", "newest"} << "newest\noldest";
     }
     void order()
     {
-        QFETCH(QString, sortEntry);
+        QFETCH(HistoryStates::SortEntry, sortEntry);
         QFETCH(QStringList, tickOrder);
         QFETCH(QString, joined);
         ThreeTicked h(tickOrder);
-        h.window->chooseSort(sortEntry);
-        const MergeSelectionModel &panel = *h.window->mergeSelection();
+        h.window->filterBar()->chooseSort(sortEntry);
+        const MergeSelectionModel &panel = *h.window->merge()->mergeSelection();
         QCOMPARE(column(panel, MergeSelectionModel::TitleRole).join(u'\n'), joined);
         QCOMPARE(column(panel, MergeSelectionModel::PositionRole).first(), QStringLiteral("1"));
 
-        h.window->copySelected();
+        h.window->merge()->copySelected();
         QCOMPARE(h.clipboardText(), joined);
 
-        h.window->mergeSelected();
+        h.window->merge()->mergeSelected();
         QCOMPARE(h.selected(), joined);
-        QVERIFY(!h.window->multiSelectMode());
-        QVERIFY(h.window->selectedForMerge().isEmpty());
+        QVERIFY(!h.window->merge()->multiSelectMode());
+        QVERIFY(h.window->merge()->selectedForMerge().isEmpty());
     }
 
     // What each kind of clip gives the merge, the copy and the preview.
@@ -167,14 +167,14 @@ private Q_SLOTS:
         const auto image = stored(h, ClipboardType::image, "\x89PNG", QStringLiteral("Image (8×8)"), now.addSecs(-5));
         const auto text = h.add(Clip(QStringLiteral("abc")).at(now));
         h.window->appeared();
-        h.window->setMultiSelectMode(true);
-        h.window->setSelectedForMerge({idOf(image), idOf(text)});
-        h.window->copySelected();
+        h.window->merge()->setMultiSelectMode(true);
+        h.window->merge()->setSelectedForMerge({idOf(image), idOf(text)});
+        h.window->merge()->copySelected();
         QCOMPARE(h.clipboardText(), QStringLiteral("abc\nImage (8×8)"));
         QCOMPARE(h.clipboardTypes(), QStringList{PasteboardType::string});
-        QVERIFY(h.window->multiSelectMode());
-        QCOMPARE(h.window->selectedForMerge().size(), 2);
-        QCOMPARE(h.window->rightPane(), QStringLiteral("merge"));
+        QVERIFY(h.window->merge()->multiSelectMode());
+        QCOMPARE(h.window->merge()->selectedForMerge().size(), 2);
+        QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Merge);
         // The program's own write: no new clip, and no use counted.
         QVERIFY(h.monitor->isInternalCopy());
         h.monitor->checkClipboard();
@@ -186,14 +186,14 @@ private Q_SLOTS:
         h.copyText(QStringLiteral("from elsewhere"));
         QCOMPARE(h.store.clips().size(), 3);
         // Merge afterwards uses the same clips (the image forbids it).
-        QVERIFY(!h.window->mergeSelection()->canMerge());
+        QVERIFY(!h.window->merge()->mergeSelection()->canMerge());
     }
 
     void theNewClip()
     {
         ThreeTicked h({"oldest", "middle"});
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-        h.window->mergeSelected();
+        h.window->merge()->mergeSelected();
         ClipboardItemPtr merged;
         for (const ClipboardItemPtr &clip : h.store.clips())
             if (clip->sourceAppName() == QStringLiteral("Quillbox (Merged)"))
@@ -212,19 +212,19 @@ private Q_SLOTS:
         // The sources stay; the new clip is selected and shown.
         QCOMPARE(h.store.clips().size(), 4);
         QCOMPARE(h.vm->selectedItemId(), idOf(merged));
-        QCOMPARE(h.window->rightPane(), QStringLiteral("detail"));
+        QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Detail);
         QCOMPARE(h.signalsNamed(QStringLiteral("itemsMerged")), QStringList{"2"});
     }
 
     void fewerThanTwoListedStoreNothingAndEndTheMode()
     {
         ThreeTicked h({"middle"});
-        QCOMPARE(h.window->mergeSelection()->headline(), QStringLiteral("Select items to merge"));
-        QVERIFY(!h.window->mergeSelection()->canMerge());
-        h.window->mergeSelected();
+        QCOMPARE(h.window->merge()->mergeSelection()->headline(), QStringLiteral("Select items to merge"));
+        QVERIFY(!h.window->merge()->mergeSelection()->canMerge());
+        h.window->merge()->mergeSelected();
         QCOMPARE(h.store.clips().size(), 3);
-        QVERIFY(!h.window->multiSelectMode());
-        QVERIFY(h.window->mergeError().isEmpty());
+        QVERIFY(!h.window->merge()->multiSelectMode());
+        QVERIFY(h.window->merge()->mergeError().isEmpty());
     }
 
     // The search narrows the panel; the ticks stay. A kind filter of the
@@ -232,11 +232,11 @@ private Q_SLOTS:
     void hiddenTicksStayTicked()
     {
         ThreeTicked h;
-        const MergeSelectionModel &panel = *h.window->mergeSelection();
+        const MergeSelectionModel &panel = *h.window->merge()->mergeSelection();
         h.vm->setSearchQuery(QStringLiteral("middle"));
         h.vm->filterItems();
         QCOMPARE(column(panel, MergeSelectionModel::TitleRole), QStringList{"middle"});
-        QCOMPARE(h.window->selectedForMerge().size(), 3);
+        QCOMPARE(h.window->merge()->selectedForMerge().size(), 3);
         h.vm->setSearchQuery(QString());
         h.vm->filterItems();
         QCOMPARE(panel.rowCount(), 3);
@@ -254,15 +254,15 @@ private Q_SLOTS:
         const auto c = h.add(Clip(QStringLiteral("c")).at(now.addSecs(-2)));
         const auto untouched = h.add(Clip(QStringLiteral("untouched")).at(now.addSecs(-3)));
         h.window->appeared();
-        h.window->toggleMultiSelect();
-        h.window->setSelectedForMerge({idOf(a), idOf(pinned), idOf(c)});
-        h.window->deleteSelected();
+        h.window->merge()->toggleMultiSelect();
+        h.window->merge()->setSelectedForMerge({idOf(a), idOf(pinned), idOf(c)});
+        h.window->merge()->deleteSelected();
         QCOMPARE(texts(h.store.clips()), (QStringList{"pinned", "untouched"}));
-        QVERIFY(!h.window->multiSelectMode());
-        QVERIFY(h.window->selectedForMerge().isEmpty());
+        QVERIFY(!h.window->merge()->multiSelectMode());
+        QVERIFY(h.window->merge()->selectedForMerge().isEmpty());
         QCOMPARE(h.signalsNamed(QStringLiteral("itemDeleted")), (QStringList{"Text", "Text"}));
         QVERIFY(h.vm->errorMessage().isEmpty());
-        QCOMPARE(h.window->rightPane(), QStringLiteral("detail"));
+        QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Detail);
     }
 
     // A refused write leaves the history as it was, keeps the ticks and says so.
@@ -290,23 +290,23 @@ private Q_SLOTS:
         {
             RefusedWrites refusal(*h.store.container, refused.constData());
             if (action == u"merge")
-                h.window->mergeSelected();
+                h.window->merge()->mergeSelected();
             else
-                h.window->deleteSelected();
+                h.window->merge()->deleteSelected();
         }
         QCOMPARE(texts(h.store.clips()), before);
         QVERIFY(!h.context.hasChanges());
-        QVERIFY(h.window->multiSelectMode());
-        QCOMPARE(h.window->selectedForMerge().size(), 3);
-        QVERIFY2(h.window->mergeError().startsWith(message), qPrintable(h.window->mergeError()));
-        QCOMPARE(h.window->mergeSelection()->rowCount(), 3);
+        QVERIFY(h.window->merge()->multiSelectMode());
+        QCOMPARE(h.window->merge()->selectedForMerge().size(), 3);
+        QVERIFY2(h.window->merge()->mergeError().startsWith(message), qPrintable(h.window->merge()->mergeError()));
+        QCOMPARE(h.window->merge()->mergeSelection()->rowCount(), 3);
         // Once the store takes writes again the same action works.
         if (action == u"merge")
-            h.window->mergeSelected();
+            h.window->merge()->mergeSelected();
         else
-            h.window->deleteSelected();
-        QVERIFY(!h.window->multiSelectMode());
-        QVERIFY(h.window->mergeError().isEmpty());
+            h.window->merge()->deleteSelected();
+        QVERIFY(!h.window->merge()->multiSelectMode());
+        QVERIFY(h.window->merge()->mergeError().isEmpty());
         QCOMPARE(h.store.clips().size(), action == u"merge" ? (maxItems ? 3 : 4) : 0);
     }
 
@@ -389,9 +389,9 @@ private Q_SLOTS:
                                      .from(QStringLiteral("Mail")));
         mask(h, secret);
         h.window->appeared();
-        h.window->setMultiSelectMode(true);
-        h.window->setSelectedForMerge({idOf(secret), idOf(plain)});
-        const MergeSelectionModel &panel = *h.window->mergeSelection();
+        h.window->merge()->setMultiSelectMode(true);
+        h.window->merge()->setSelectedForMerge({idOf(secret), idOf(plain)});
+        const MergeSelectionModel &panel = *h.window->merge()->mergeSelection();
         const QStringList previews = column(panel, MergeSelectionModel::PreviewTextRole);
         QCOMPARE(previews.size(), 2);
         QVERIFY2(!previews[0].contains(QStringLiteral("4eC39HqLyjWDarjtT1zdp7dc")), qPrintable(previews[0]));
@@ -403,7 +403,7 @@ private Q_SLOTS:
         QVERIFY(column(panel, MergeSelectionModel::MetaRole)[1].startsWith(QStringLiteral("Text · Mail · Today ")));
         QVERIFY(column(panel, MergeSelectionModel::MetaRole)[0].startsWith(QStringLiteral("Text · Today ")));
         // The merge keeps the mask on the new clip.
-        h.window->mergeSelected();
+        h.window->merge()->mergeSelected();
         QCOMPARE(h.vm->selectedItem()->maskMode(), std::optional<QString>(QStringLiteral("listAndPreviews")));
     }
 
@@ -418,24 +418,24 @@ private Q_SLOTS:
         QVERIFY(!h.window->takesKeyFromSearchField(Qt::Key_E, Qt::ControlModifier, false, true));
         QVERIFY(h.window->handleKey(Qt::Key_C, Qt::ControlModifier));
         QCOMPARE(h.clipboardText(), QStringLiteral("newest\noldest"));
-        QVERIFY(h.window->multiSelectMode());
+        QVERIFY(h.window->merge()->multiSelectMode());
         QVERIFY(!h.window->handleKey(Qt::Key_P, Qt::ControlModifier));
         QVERIFY(h.window->handleKey(Qt::Key_Backspace, Qt::ControlModifier));
         QCOMPARE(texts(h.store.clips()), QStringList{"middle"});
-        QVERIFY(!h.window->multiSelectMode());
+        QVERIFY(!h.window->merge()->multiSelectMode());
     }
 
     void panelFollowsTheModeAndTheTicks()
     {
         ThreeTicked h({"middle"});
-        MergeSelectionModel &panel = *h.window->mergeSelection();
+        MergeSelectionModel &panel = *h.window->merge()->mergeSelection();
         QAbstractItemModelTester tester(&panel, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(&panel, &MergeSelectionModel::contentChanged);
         QCOMPARE(panel.rowCount(), 1);
-        h.window->setSelectedForMerge({idOf(h.middle), idOf(h.oldest)});
+        h.window->merge()->setSelectedForMerge({idOf(h.middle), idOf(h.oldest)});
         QCOMPARE(panel.rowCount(), 2);
         QVERIFY(!changed.isEmpty());
-        h.window->exitMultiSelect();
+        h.window->merge()->exitMultiSelect();
         QCOMPARE(panel.rowCount(), 0);
     }
 };

@@ -62,15 +62,15 @@ private Q_SLOTS:
 
         // The toolbar's button: the selected clip is ticked; "Select all" ticks the other.
         QVERIFY(click(QStringLiteral("multiSelectToggle")));
-        QTRY_VERIFY(window()->multiSelectMode());
+        QTRY_VERIFY(window()->merge()->multiSelectMode());
         QTRY_VERIFY(item(QStringLiteral("mergePanel"))->isVisible());
-        QCOMPARE(window()->selectedForMerge().size(), 1);
+        QCOMPARE(window()->merge()->selectedForMerge().size(), 1);
         QVERIFY(click(QStringLiteral("selectAllButton")));
-        QTRY_COMPARE(window()->selectedForMerge().size(), 2);
+        QTRY_COMPARE(window()->merge()->selectedForMerge().size(), 2);
         QTRY_VERIFY(item(QStringLiteral("mergeButton"))->isEnabled());
 
         QVERIFY(click(QStringLiteral("mergeButton")));
-        QTRY_VERIFY(!window()->multiSelectMode());
+        QTRY_VERIFY(!window()->merge()->multiSelectMode());
         QTRY_COMPARE(history->allCount(), 3);
 
         const QList<ClipboardItemPtr> stored = storedClips();
@@ -92,17 +92,17 @@ private Q_SLOTS:
     {
         MainWindowViewModel *history = window()->history();
         QVERIFY(click(QStringLiteral("multiSelectToggle")));
-        QTRY_VERIFY(window()->multiSelectMode());
+        QTRY_VERIFY(window()->merge()->multiSelectMode());
         QVERIFY(click(QStringLiteral("selectAllButton")));
-        QTRY_COMPARE(window()->selectedForMerge().size(), 3);
+        QTRY_COMPARE(window()->merge()->selectedForMerge().size(), 3);
         QVERIFY(click(QStringLiteral("mergeCopyButton")));
         QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), QByteArray("second copy\nfirst copy\nsecond copy\nfirst copy"),
                                   5000);
         // Past the poll and the own-write mark: still three clips.
         QVERIFY(!desktop::waitUntil([&] { return history->allCount() != 3; }, 2000));
-        QVERIFY(window()->multiSelectMode());
+        QVERIFY(window()->merge()->multiSelectMode());
         QVERIFY(click(QStringLiteral("mergeCancelButton")));
-        QTRY_VERIFY(!window()->multiSelectMode());
+        QTRY_VERIFY(!window()->merge()->multiSelectMode());
     }
 };
 

@@ -165,12 +165,12 @@ private Q_SLOTS:
         QSignalSpy sheets(h.window.get(), &ModalWindowViewModel::sheetOpenChanged);
 
         h.menu->saveAsSnippet();
-        QCOMPARE(h.window->showSnippetEditor(), snippet);
-        QCOMPARE(h.window->snippetPrefillContent(), prefill);
-        h.window->setShowSnippetEditor(false);
+        QCOMPARE((h.window->sheets()->openSheet() == HistoryStates::Sheet::SnippetEditor), snippet);
+        QCOMPARE(h.window->sheets()->snippetPrefillContent(), prefill);
+        h.window->sheets()->closeSheet(HistoryStates::Sheet::SnippetEditor);
 
         h.menu->extractText();
-        QCOMPARE(h.window->ocrItemId(), imageText ? clip->id().toString(QUuid::WithoutBraces) : QString());
+        QCOMPARE(h.window->sheets()->ocrItemId(), imageText ? clip->id().toString(QUuid::WithoutBraces) : QString());
         QCOMPARE(h.window->sheetOpen(), imageText);
         QCOMPARE(sheets.size(), (snippet ? 2 : 0) + (imageText ? 1 : 0));
         // The window's keys wait while a sheet stands over it.
@@ -191,9 +191,9 @@ private Q_SLOTS:
         h.openOn(v);
         h.menu->extractText();
         QVERIFY(h.window->sheetOpen());
-        h.window->saveRecognisedText(QStringLiteral("Invoice 42"));
+        h.window->sheets()->saveRecognisedText(QStringLiteral("Invoice 42"));
         QVERIFY(!h.window->sheetOpen());
-        QCOMPARE(h.window->ocrItemId(), QString());
+        QCOMPARE(h.window->sheets()->ocrItemId(), QString());
         const QList<ClipboardItemPtr> clips = h.store.clips();
         QCOMPARE(clips.size(), 3);
         const auto made = std::find_if(clips.begin(), clips.end(), [](const ClipboardItemPtr &c) {
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE((*made)->sourceAppName(), std::optional<QString>(QStringLiteral("Viewer")));
 
         // Copy writes the text as a copy of another application's.
-        h.window->copyRecognisedText(QStringLiteral("Invoice 43"));
+        h.window->sheets()->copyRecognisedText(QStringLiteral("Invoice 43"));
         QCOMPARE(h.clipboardText(), QStringLiteral("Invoice 43"));
     }
 
@@ -318,8 +318,8 @@ private Q_SLOTS:
         MenuHarness h;
         const ClipboardItemPtr clip = h.openOn(ClipboardType::color, "#FF5733");
         h.menu->edit();
-        QCOMPARE(h.window->editingItemId(), clip->id().toString(QUuid::WithoutBraces));
-        QCOMPARE(h.window->editSheet()->text(), QStringLiteral("#FF5733"));
+        QCOMPARE(h.window->sheets()->editingItemId(), clip->id().toString(QUuid::WithoutBraces));
+        QCOMPARE(h.window->sheets()->editSheet()->text(), QStringLiteral("#FF5733"));
     }
 
     void pinExpiryAndDeleteAreStored()

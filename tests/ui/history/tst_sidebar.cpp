@@ -92,37 +92,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caseName");
         QTest::addColumn<QString>("payload");
         QTest::addColumn<QStringList>("listed");
-        QTest::addColumn<QString>("pane");
+        QTest::addColumn<HistoryStates::MainPane>("pane");
         QTest::addColumn<QStringList>("selected");
         const QStringList all{"rich words", "#ff8800", "/home/ada/a.pdf", "Image (10×10)", "https://example.org",
                               "{\"port\": 8080, \"debug\": true}", "plain words"};
-        QTest::newRow("all") << "all" << "" << all << "columns" << QStringList{"All history"};
-        QTest::newRow("pinned") << "pinned" << "" << QStringList{"https://example.org"} << "columns" << QStringList{"Pinned"};
-        QTest::newRow("snippets") << "snippets" << "" << all << "snippets" << QStringList{"Snippets"};
-        QTest::newRow("paste stack") << "pasteStack" << "" << all << "pasteStack" << QStringList{"Paste stack"};
+        QTest::newRow("all") << "all" << "" << all << HistoryStates::MainPane::Columns << QStringList{"All history"};
+        QTest::newRow("pinned") << "pinned" << "" << QStringList{"https://example.org"} << HistoryStates::MainPane::Columns << QStringList{"Pinned"};
+        QTest::newRow("snippets") << "snippets" << "" << all << HistoryStates::MainPane::Snippets << QStringList{"Snippets"};
+        QTest::newRow("paste stack") << "pasteStack" << "" << all << HistoryStates::MainPane::PasteStack << QStringList{"Paste stack"};
         QTest::newRow("text: plain and rich, not code") << "type" << "text" << QStringList{"rich words", "plain words"}
-                                                        << "columns" << QStringList{"Text"};
-        QTest::newRow("links") << "type" << "link" << QStringList{"https://example.org"} << "columns" << QStringList{"Links"};
-        QTest::newRow("images") << "type" << "image" << QStringList{"Image (10×10)"} << "columns" << QStringList{"Images"};
-        QTest::newRow("code") << "type" << "code" << QStringList{"{\"port\": 8080, \"debug\": true}"} << "columns"
+                                                        << HistoryStates::MainPane::Columns << QStringList{"Text"};
+        QTest::newRow("links") << "type" << "link" << QStringList{"https://example.org"} << HistoryStates::MainPane::Columns << QStringList{"Links"};
+        QTest::newRow("images") << "type" << "image" << QStringList{"Image (10×10)"} << HistoryStates::MainPane::Columns << QStringList{"Images"};
+        QTest::newRow("code") << "type" << "code" << QStringList{"{\"port\": 8080, \"debug\": true}"} << HistoryStates::MainPane::Columns
                               << QStringList{"Code"};
-        QTest::newRow("colors") << "type" << "color" << QStringList{"#ff8800"} << "columns" << QStringList{"Colors"};
-        QTest::newRow("files") << "type" << "file" << QStringList{"/home/ada/a.pdf"} << "columns" << QStringList{"Files"};
+        QTest::newRow("colors") << "type" << "color" << QStringList{"#ff8800"} << HistoryStates::MainPane::Columns << QStringList{"Colors"};
+        QTest::newRow("files") << "type" << "file" << QStringList{"/home/ada/a.pdf"} << HistoryStates::MainPane::Columns << QStringList{"Files"};
         QTest::newRow("collection by app") << "collection" << "From Firefox" << QStringList{"#ff8800", "https://example.org"}
-                                           << "columns" << QStringList{"From Firefox"};
-        QTest::newRow("collection by hand") << "collection" << "Picked" << QStringList{"rich words"} << "columns"
+                                           << HistoryStates::MainPane::Columns << QStringList{"From Firefox"};
+        QTest::newRow("collection by hand") << "collection" << "Picked" << QStringList{"rich words"} << HistoryStates::MainPane::Columns
                                             << QStringList{"Picked"};
-        QTest::newRow("collection without filters holds all") << "collection" << "Everything" << all << "columns"
+        QTest::newRow("collection without filters holds all") << "collection" << "Everything" << all << HistoryStates::MainPane::Columns
                                                               << QStringList{"Everything"};
         QTest::newRow("collection gone: all listed, no row selected")
-            << "collection" << QUuid::createUuid().toString(QUuid::WithoutBraces) << all << "columns" << QStringList{};
+            << "collection" << QUuid::createUuid().toString(QUuid::WithoutBraces) << all << HistoryStates::MainPane::Columns << QStringList{};
     }
     void eachSelectionLists()
     {
         QFETCH(QString, caseName);
         QFETCH(QString, payload);
         QFETCH(QStringList, listed);
-        QFETCH(QString, pane);
+        QFETCH(HistoryStates::MainPane, pane);
         QFETCH(QStringList, selected);
         SidebarFixture h;
         QCOMPARE(selectedRows(h.sidebar()), QStringList{"All history"});

@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "HistoryPageModel.h"
+#include "HistorySheets.h"
 #include "ModelContainerProvider.h"
 #include "CollectionEditorModel.h"
 #include "ContentKindCache.h"
@@ -85,6 +86,60 @@ private Q_SLOTS:
         src->clear();
         QCOMPARE(page.rowCount(), 0);
         QCOMPARE(page.count(), 0);
+    }
+
+    // Each row reads whether its clip is ticked; a change of the ticks
+    // reports just the rows whose tick changed, as one run.
+    void rowsReadTheirTick_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("ticked");   // the page's rows, in order: "1" ticked
+        QTest::addColumn<QList<int>>("changed");   // first and last row reported, or none
+        QTest::newRow("one ticked") << QStringList{} << QStringList{"c1"} << QStringList{"0", "1", "0", "0"}
+                                    << QList<int>{1, 1};
+        QTest::newRow("two apart") << QStringList{} << QStringList{"c0", "c3"} << QStringList{"1", "0", "0", "1"}
+                                   << QList<int>{0, 3};
+        QTest::newRow("one unticked") << QStringList{"c0", "c2"} << QStringList{"c0"}
+                                      << QStringList{"1", "0", "0", "0"} << QList<int>{2, 2};
+        QTest::newRow("beyond the page only") << QStringList{} << QStringList{"c5"}
+                                              << QStringList{"0", "0", "0", "0"} << QList<int>{};
+        QTest::newRow("the same again") << QStringList{"c1"} << QStringList{"c1"}
+                                        << QStringList{"0", "1", "0", "0"} << QList<int>{};
+    }
+    void rowsReadTheirTick()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, ticked);
+        QFETCH(QList<int>, changed);
+        QStandardItemModel src;
+        src.setItemRoleNames({{Qt::DisplayRole, "display"}, {Qt::UserRole + 1, "clipId"}});
+        for (int i = 0; i < 6; ++i) {
+            auto *item = new QStandardItem(QString::number(i));
+            item->setData(QStringLiteral("c%1").arg(i), Qt::UserRole + 1);
+            src.appendRow(item);
+        }
+        HistoryPageModel page(&src, 4);
+        QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(page.roleNames().value(HistoryPageModel::IsTickedRole), QByteArray("isTicked"));
+        page.setTicked(QSet<QString>(before.cbegin(), before.cend()));
+        QSignalSpy spy(&page, &QAbstractItemModel::dataChanged);
+        page.setTicked(QSet<QString>(after.cbegin(), after.cend()));
+        QStringList read;
+        for (int r = 0; r < page.rowCount(); ++r)
+            read.append(page.data(page.index(r), HistoryPageModel::IsTickedRole).toBool() ? "1" : "0");
+        QCOMPARE(read, ticked);
+        QCOMPARE(spy.count(), changed.isEmpty() ? 0 : 1);
+        if (!changed.isEmpty()) {
+            QCOMPARE(spy.first().at(0).toModelIndex().row(), changed.first());
+            QCOMPARE(spy.first().at(1).toModelIndex().row(), changed.last());
+            QCOMPARE(spy.first().at(2).value<QList<int>>(), QList<int>{HistoryPageModel::IsTickedRole});
+        }
+        // A row that comes into the page reads its tick.
+        src.insertRow(0, new QStandardItem(QStringLiteral("new")));
+        src.setData(src.index(0, 0), QStringLiteral("c5"), Qt::UserRole + 1);
+        QCOMPARE(page.data(page.index(0), HistoryPageModel::IsTickedRole).toBool(), after.contains("c5"));
     }
 };
 
@@ -201,7 +256,7 @@ private Q_SLOTS:
         h.show(5);
         h.select(2);
         h.window->selectSidebar(QStringLiteral("snippets"));
-        QCOMPARE(h.window->mainPane(), QStringLiteral("snippets"));
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Snippets);
         QCOMPARE(h.selectedRow(), 2);  // the selection stays
         QVERIFY(h.key(Qt::Key_Down));  // consumed, nothing moves
         QCOMPARE(h.selectedRow(), 2);
@@ -232,15 +287,15 @@ private Q_SLOTS:
         h.vm->loadAllItems();
         QVERIFY(h.window->showQuickLook());
 
-        h.window->setMultiSelectMode(true);
-        h.window->setSelectedForMerge({h.vm->selectedItemId()});
+        h.window->merge()->setMultiSelectMode(true);
+        h.window->merge()->setSelectedForMerge({h.vm->selectedItemId()});
         QVERIFY(h.key(Qt::Key_Escape));  // Quick Look only
         QVERIFY(!h.window->showQuickLook());
-        QVERIFY(h.window->multiSelectMode());
+        QVERIFY(h.window->merge()->multiSelectMode());
         QCOMPARE(h.closes, 0);
         QVERIFY(h.key(Qt::Key_Escape));  // multi-selection and its ticks
-        QVERIFY(!h.window->multiSelectMode());
-        QVERIFY(h.window->selectedForMerge().isEmpty());
+        QVERIFY(!h.window->merge()->multiSelectMode());
+        QVERIFY(h.window->merge()->selectedForMerge().isEmpty());
         QCOMPARE(h.closes, 0);
         QVERIFY(h.key(Qt::Key_Escape));  // the window
         QCOMPARE(h.closes, 1);
@@ -286,7 +341,7 @@ private Q_SLOTS:
     {
         WindowHarness h;
         h.show(3);
-        h.window->setMultiSelectMode(true);
+        h.window->merge()->setMultiSelectMode(true);
         QVERIFY(h.key(Qt::Key_Return));
         QCOMPARE(h.closes, 0);
         QCOMPARE(h.pasteboard.writeCount, 0);
@@ -408,7 +463,7 @@ private Q_SLOTS:
         QVERIFY(h.window->handleKey(Qt::Key_C, ctrlShift));
         QCOMPARE(h.pasteboard.writeCount, writes);
         QVERIFY(h.window->handleKey(Qt::Key_E, ctrl));
-        QVERIFY(h.window->editingItemId().isEmpty());
+        QVERIFY(h.window->sheets()->editingItemId().isEmpty());
 
         // Rich text: only its plain text, written like another program's copy.
         h.select(1);
@@ -419,11 +474,11 @@ private Q_SLOTS:
         h.settle();
         QCOMPARE(h.store.clips().size(), 5);
         QVERIFY(h.window->handleKey(Qt::Key_E, ctrl));
-        QCOMPARE(h.window->editingItemId(), rich->id().toString(QUuid::WithoutBraces));
+        QCOMPARE(h.window->sheets()->editingItemId(), rich->id().toString(QUuid::WithoutBraces));
         QVERIFY(h.window->sheetOpen());
         QVERIFY(!h.window->handleKey(Qt::Key_Escape, 0));  // the sheet's, not the window's
         QCOMPARE(h.closes, 0);
-        h.window->setEditingItemId({});
+        h.window->sheets()->closeSheet(HistoryStates::Sheet::EditItem);
 
         // File: its path.
         const int fileRow = h.vm->items()->rowOf(file->id());
@@ -457,11 +512,11 @@ private Q_SLOTS:
 
         // In multi-selection none of them exists (Ctrl+C and Ctrl+Backspace
         // act on the ticked clips, and nothing is ticked).
-        h.window->setMultiSelectMode(true);
+        h.window->merge()->setMultiSelectMode(true);
         for (const int key : {int(Qt::Key_C), int(Qt::Key_E), int(Qt::Key_P), int(Qt::Key_Backspace)})
             QVERIFY(!h.window->handleKey(key, ctrl));
         QVERIFY(!h.window->handleKey(Qt::Key_C, ctrlShift));
-        h.window->exitMultiSelect();
+        h.window->merge()->exitMultiSelect();
         // On the paste-stack pane they act on the selected clip.
         h.window->selectSidebar(QStringLiteral("pasteStack"));
         QVERIFY(h.window->itemShortcutsEnabled());
@@ -560,10 +615,10 @@ private Q_SLOTS:
         QCOMPARE(h.window->listTitle(), QStringLiteral("Work"));
 
         // Deleting another collection leaves the selection alone.
-        h.window->deleteCollection(other);
+        h.window->collections()->deleteCollection(other);
         QCOMPARE(h.vm->sidebarCase(), QStringLiteral("collection"));
         // Deleting the one shown returns to All history.
-        h.window->deleteCollection(work);
+        h.window->collections()->deleteCollection(work);
         QCOMPARE(h.vm->sidebarCase(), QStringLiteral("all"));
         ModelContext check(*h.store.container);
         QVERIFY(check.fetch<SmartCollection>().isEmpty());
@@ -571,14 +626,14 @@ private Q_SLOTS:
         // The editor deleting the collection it edits does the same.
         const QString third = h.storeCollection(QStringLiteral("Third"));
         h.window->selectSidebar(QStringLiteral("collection"), third);
-        h.window->editCollection(third);
-        QVERIFY(h.window->showCollectionEditor());
+        h.window->collections()->editCollection(third);
+        QVERIFY((h.window->sheets()->openSheet() == HistoryStates::Sheet::CollectionEditor));
         QVERIFY(h.window->sheetOpen());
-        QVERIFY(h.window->collectionEditor()->deleteCollection());
+        QVERIFY(h.window->sheets()->collectionEditor()->deleteCollection());
         QCOMPARE(h.vm->sidebarCase(), QStringLiteral("all"));
         QVERIFY(ModelContext(*h.store.container).fetch<SmartCollection>().isEmpty());
-        h.window->newCollection();
-        QVERIFY(h.window->editingCollectionId().isEmpty());
+        h.window->collections()->newCollection();
+        QVERIFY(h.window->sheets()->editingCollectionId().isEmpty());
     }
 
     void aFailedCollectionDeleteLeavesNothingPending()
@@ -589,7 +644,7 @@ private Q_SLOTS:
         h.store.container->connection()->exec(
             "CREATE TEMP TRIGGER refuse BEFORE DELETE ON ZSMARTCOLLECTION BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         qbtest::DiagnosticsCapture out;
-        h.window->deleteCollection(id);
+        h.window->collections()->deleteCollection(id);
         QVERIFY(out.lines().join(u'\n').contains(QStringLiteral("❌ Failed to delete collection")));
         QVERIFY(!h.vm->modelContext()->hasChanges());
         h.store.container->connection()->exec("DROP TRIGGER refuse");
@@ -600,39 +655,39 @@ private Q_SLOTS:
     void mainPaneFollowsTheSidebarAndTheHistory()
     {
         WindowHarness h;
-        QCOMPARE(h.window->mainPane(), QStringLiteral("columns"));  // not loaded yet
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Columns);  // not loaded yet
         h.show(0);
-        QCOMPARE(h.window->mainPane(), QStringLiteral("placeholder"));
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Placeholder);
         // A search, a date range or another row show the (empty) list instead.
         h.vm->setSearchQuery(QStringLiteral("x"));
-        QCOMPARE(h.window->mainPane(), QStringLiteral("columns"));
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Columns);
         h.vm->setSearchQuery({});
-        QCOMPARE(h.window->mainPane(), QStringLiteral("placeholder"));
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Placeholder);
         h.vm->setDateRangeStart(QDate::currentDate());
-        QCOMPARE(h.window->mainPane(), QStringLiteral("columns"));
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Columns);
         h.vm->setDateRangeStart({});
         h.window->selectSidebar(QStringLiteral("pinned"));
-        QCOMPARE(h.window->mainPane(), QStringLiteral("columns"));
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Columns);
         h.window->selectSidebar(QStringLiteral("snippets"));
-        QCOMPARE(h.window->mainPane(), QStringLiteral("snippets"));
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Snippets);
         h.window->selectSidebar(QStringLiteral("pasteStack"));
-        QCOMPARE(h.window->mainPane(), QStringLiteral("pasteStack"));
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::PasteStack);
         h.window->selectSidebar(QStringLiteral("all"));
         QSignalSpy pane(h.window.get(), &ModalWindowViewModel::mainPaneChanged);
         // The first clip replaces the placeholder.
         h.copyText(QStringLiteral("first"));
         h.vm->loadAllItems();
-        QCOMPARE(h.window->mainPane(), QStringLiteral("columns"));
+        QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Columns);
         QCOMPARE(pane.count(), 1);
 
         // The right column.
-        QCOMPARE(h.window->rightPane(), QStringLiteral("detail"));
-        h.window->setMultiSelectMode(true);
-        QCOMPARE(h.window->rightPane(), QStringLiteral("merge"));
-        h.window->exitMultiSelect();
+        QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Detail);
+        h.window->merge()->setMultiSelectMode(true);
+        QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Merge);
+        h.window->merge()->exitMultiSelect();
         h.vm->setSearchQuery(QStringLiteral("nothing like it"));
         h.vm->filterItems();
-        QCOMPARE(h.window->rightPane(), QStringLiteral("empty"));
+        QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Empty);
     }
 
     void keycapsFollowTheSettings()
@@ -646,16 +701,67 @@ private Q_SLOTS:
         QCOMPARE(h.window->stackPasteKeys(), (QStringList{"Alt", "Shift", "V"}));
     }
 
+    // One sheet at a time: opening one replaces the one open, and closing
+    // names the sheet, so a late close of another leaves it standing.
+    void oneSheetAtATime_data()
+    {
+        using S = HistoryStates::Sheet;
+        QTest::addColumn<QList<S>>("opened");      // in order
+        QTest::addColumn<S>("closed");             // then closed
+        QTest::addColumn<S>("open");               // what stands at the end
+        QTest::addColumn<int>("sheetOpenChanges");
+        QTest::newRow("edit, closed") << QList<S>{S::EditItem} << S::EditItem << S::NoSheet << 2;
+        QTest::newRow("image text over edit") << QList<S>{S::EditItem, S::ImageText} << S::EditItem << S::ImageText
+                                              << 1;
+        QTest::newRow("snippet editor, image text closed") << QList<S>{S::SnippetEditor} << S::ImageText
+                                                           << S::SnippetEditor << 1;
+        QTest::newRow("collection editor, closed") << QList<S>{S::CollectionEditor} << S::CollectionEditor
+                                                   << S::NoSheet << 2;
+        QTest::newRow("nothing open") << QList<S>{} << S::NoSheet << S::NoSheet << 0;
+    }
+    void oneSheetAtATime()
+    {
+        using S = HistoryStates::Sheet;
+        QFETCH(QList<S>, opened);
+        QFETCH(S, closed);
+        QFETCH(S, open);
+        QFETCH(int, sheetOpenChanges);
+        WindowHarness h;
+        h.show(2);
+        const QString clip = h.vm->displayItems().at(1)->id().toString(QUuid::WithoutBraces);
+        HistorySheets *sheets = h.window->sheets();
+        QSignalSpy changes(h.window.get(), &ModalWindowViewModel::sheetOpenChanged);
+        for (const S sheet : opened) {
+            switch (sheet) {
+            case S::EditItem: sheets->openEditSheet(clip); break;
+            case S::ImageText: sheets->openImageText(clip); break;
+            case S::SnippetEditor: sheets->openSnippetEditor(QStringLiteral("text")); break;
+            case S::CollectionEditor: h.window->collections()->newCollection(); break;
+            case S::NoSheet: break;
+            }
+            QCOMPARE(sheets->openSheet(), sheet);
+        }
+        sheets->closeSheet(closed);
+        QCOMPARE(sheets->openSheet(), open);
+        QCOMPARE(h.window->sheetOpen(), open != S::NoSheet);
+        QCOMPARE(changes.count(), sheetOpenChanges);
+        // The clip ids read only while their sheet stands.
+        QCOMPARE(sheets->editingItemId(), open == S::EditItem ? clip : QString());
+        QCOMPARE(sheets->ocrItemId(), open == S::ImageText ? clip : QString());
+        // The window's keys wait while one stands.
+        QCOMPARE(h.window->handleKey(Qt::Key_Down, Qt::NoModifier), open == S::NoSheet);
+    }
+
     void editSheetSavesTheText()
     {
         WindowHarness h;
         h.show(2);
         h.select(1);
         QVERIFY(h.key(Qt::Key_E, Qt::ControlModifier));
-        QCOMPARE(h.window->editSheet()->text(), QStringLiteral("clip 1"));
-        h.window->editSheet()->setText(QStringLiteral("edited"));
-        QVERIFY(h.window->editSheet()->save());
-        QVERIFY(h.window->editingItemId().isEmpty());
+        QCOMPARE(h.window->sheets()->editSheet()->text(), QStringLiteral("clip 1"));
+        h.window->sheets()->editSheet()->setText(QStringLiteral("edited"));
+        QVERIFY(h.window->sheets()->editSheet()->save());
+        QVERIFY(h.window->sheets()->editingItemId().isEmpty());
         QVERIFY(!h.window->sheetOpen());
         QVERIFY(texts(h.vm->allItems()).contains(QStringLiteral("edited")));
     }
@@ -668,15 +774,15 @@ private Q_SLOTS:
         h.show(2);
         h.select(1);
         h.window->editSelectedItem();
-        const QString id = h.window->editingItemId();
-        EditItemSheetModel *sheet = h.window->editSheet();
+        const QString id = h.window->sheets()->editingItemId();
+        EditItemSheetModel *sheet = h.window->sheets()->editSheet();
         QCOMPARE(sheet->text(), QStringLiteral("clip 1"));
         sheet->setText(QStringLiteral("clip 1, edited"));
         {
             const auto refusal = h.refuseWrites();
             QVERIFY(!sheet->save());
         }
-        QCOMPARE(h.window->editingItemId(), id);
+        QCOMPARE(h.window->sheets()->editingItemId(), id);
         QVERIFY(h.window->sheetOpen());
         QCOMPARE(sheet->text(), QStringLiteral("clip 1, edited"));
         QVERIFY(sheet->errorMessage().startsWith(QStringLiteral("Failed to edit item: ")));
@@ -698,17 +804,17 @@ private Q_SLOTS:
         const ClipboardItemPtr clip = h.vm->selectedItem();
         const QString plain = QStringLiteral("see the attached page for details ") + QString(200, QLatin1Char('x'));
         h.window->editSelectedItem();
-        h.window->editSheet()->setText(plain);
-        QVERIFY(h.window->editSheet()->save());
+        h.window->sheets()->editSheet()->setText(plain);
+        QVERIFY(h.window->sheets()->editSheet()->save());
         QVERIFY(!h.vm->item(clip->id())->maskMode());
         QCOMPARE(DetectorKindCache::shared().kind(*h.vm->item(clip->id())), std::optional<DetectorKind>());
 
         const QString secret = QStringLiteral("token ghp_") + QString(36, QLatin1Char('a')) + QString(204, QLatin1Char('y'));
         h.vm->setSelectedItem(h.vm->item(clip->id()));
         h.window->editSelectedItem();
-        QVERIFY(!h.window->editingItemId().isEmpty());
-        h.window->editSheet()->setText(secret);
-        QVERIFY(h.window->editSheet()->save());
+        QVERIFY(!h.window->sheets()->editingItemId().isEmpty());
+        h.window->sheets()->editSheet()->setText(secret);
+        QVERIFY(h.window->sheets()->editSheet()->save());
         QVERIFY(!h.window->sheetOpen());
         const ClipboardItemPtr stored = h.store.clips().first();
         QCOMPARE(stored->maskMode(), std::optional<QString>(QStringLiteral("listAndPreviews")));

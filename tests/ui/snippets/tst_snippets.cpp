@@ -299,7 +299,7 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(quint32, scanCode);
         QFETCH(int, slot);
-        QCOMPARE(ModalWindowViewModel::quickPasteSlot(key, modifiers, scanCode), slot);
+        QCOMPARE(HistoryKeyMap::quickPasteSlot(key, modifiers, scanCode), slot);
     }
 
     // The key of a slot pastes the snippet edited last in it; an empty slot does nothing.

@@ -125,7 +125,7 @@ class TestThemeLiveDesktop : public HistoryDesktopTest
             return QStringLiteral("no type tile on screen: page %1, all %2, list %3 visible %4, pane %5, shown %6")
                 .arg(window()->visibleItems()->count()).arg(window()->history()->allCount())
                 .arg(list ? list->property("count").toInt() : -1).arg(list ? list->isVisible() : false)
-                .arg(window()->mainPane()).arg(root()->property("shown").toBool());
+                .arg(int(window()->mainPane())).arg(root()->property("shown").toBool());
         }
         for (const TileSeen &t : seen) {
             const QColor want = kindFill(t.kind, dark);

@@ -3,21 +3,23 @@ import Quillbox.Design
 import Quillbox.History
 import Quillbox.Sheets
 
-// Where the smart-collection editor stands over the window while
-// `model.showCollectionEditor`, on `model.collectionEditor` (a new
-// collection when `editingCollectionId` is empty, else that one). It
-// closes itself once saved, deleted or cancelled.
+// Where the smart-collection editor stands over the window while it is the
+// open sheet, on `sheets.collectionEditor` (a new collection when
+// `editingCollectionId` is empty, else that one). It closes itself once
+// saved, deleted or cancelled.
 Item {
     id: root
 
-    required property ModalWindowViewModel model
+    required property HistorySheets sheets
+    // The search field takes the keys again once the sheet closes.
+    signal sheetClosed()
 
-    visible: root.model.showCollectionEditor
+    visible: root.sheets.openSheet === HistoryStates.CollectionEditor
     onVisibleChanged: {
         if (visible)
             editor.focusName()
         else
-            root.model.searchFocused = true
+            root.sheetClosed()
     }
 
     Rectangle {
@@ -34,7 +36,7 @@ Item {
         anchors.centerIn: parent
         width: 560
         height: implicitHeight
-        model: root.model.collectionEditor
+        model: root.sheets.collectionEditor
         radius: QB.playful ? 18 : 12
         border.color: QB.line2
         border.width: 1

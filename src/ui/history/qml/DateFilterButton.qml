@@ -10,8 +10,8 @@ import Quillbox.History
 T.AbstractButton {
     id: control
 
-    required property ModalWindowViewModel model
-    readonly property bool hasRange: control.model.history.hasDateRange
+    required property HistoryFilterBar model
+    readonly property bool hasRange: control.model.hasDateRange
     readonly property bool active: hasRange || control.model.showDatePicker
     readonly property color foreground: active ? QB.accentText : QB.text2
     readonly property alias popup: popup

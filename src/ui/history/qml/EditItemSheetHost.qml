@@ -3,20 +3,22 @@ import Quillbox.Design
 import Quillbox.History
 import Quillbox.Sheets
 
-// Where the text-edit sheet of `model.editingItemId` stands over the window,
-// on `model.editSheet`; it closes itself once saved or cancelled.
+// Where the text-edit sheet stands over the window while it is the open
+// sheet, on `sheets.editSheet`; it closes itself once saved or cancelled.
 Item {
     id: root
 
-    required property ModalWindowViewModel model
-    readonly property bool open: root.model.editingItemId !== ""
+    required property HistorySheets sheets
+    // The search field takes the keys again once the sheet closes.
+    signal sheetClosed()
+    readonly property bool open: root.sheets.openSheet === HistoryStates.EditItem
 
     visible: open
     onOpenChanged: {
         if (open)
             sheet.focusEditor()
         else
-            root.model.searchFocused = true
+            root.sheetClosed()
     }
 
     Rectangle {
@@ -33,7 +35,7 @@ Item {
         anchors.centerIn: parent
         width: 560
         height: implicitHeight
-        model: root.model.editSheet
+        model: root.sheets.editSheet
         radius: QB.playful ? 18 : 12
         border.color: QB.line2
         border.width: 1

@@ -74,7 +74,7 @@ RowLayout {
         Rectangle {
             objectName: "selectClip"
             anchors.fill: parent
-            visible: root.model.rightPane === "empty"
+            visible: root.model.rightPane === HistoryStates.Empty
             color: QB.raised
 
             Column {
@@ -99,7 +99,7 @@ RowLayout {
             id: detailPane
             objectName: "detailPane"
             anchors.fill: parent
-            visible: root.model.rightPane === "detail"
+            visible: root.model.rightPane === HistoryStates.Detail
             clip: true
             model: root.model.panes.detail
             snippetEditorAvailable: true
@@ -115,12 +115,12 @@ RowLayout {
             }
             onFinished: {
                 detailPane.model.showSnippetEditor = false
-                root.model.showSnippetEditor = false
+                root.model.sheets.closeSheet(HistoryStates.SnippetEditor)
             }
         }
         SnippetEditorSheet {
             objectName: "clipSnippetEditor"
-            editor: detailPane.model.showSnippetEditor || root.model.showSnippetEditor ? clipSnippet : null
+            editor: detailPane.model.showSnippetEditor || root.model.sheets.openSheet === HistoryStates.SnippetEditor ? clipSnippet : null
         }
         Connections {
             target: detailPane.model
@@ -132,11 +132,11 @@ RowLayout {
             }
         }
         Connections {
-            target: root.model
-            function onSnippetEditorChanged() {
-                if (!root.model.showSnippetEditor)
+            target: root.model.sheets
+            function onOpenSheetChanged() {
+                if (root.model.sheets.openSheet !== HistoryStates.SnippetEditor)
                     return
-                clipSnippet.prefillContent = root.model.snippetPrefillContent
+                clipSnippet.prefillContent = root.model.sheets.snippetPrefillContent
                 clipSnippet.resetForNew()
             }
         }
@@ -144,17 +144,17 @@ RowLayout {
         OCRResultSheet {
             objectName: "rowOcrSheet"
             history: root.model.history
-            clipId: root.model.ocrItemId
-            shown: root.model.ocrItemId !== ""
-            onCopyRequested: text => root.model.copyRecognisedText(text)
-            onSaveRequested: text => root.model.saveRecognisedText(text)
-            onDismissed: root.model.ocrItemId = ""
+            clipId: root.model.sheets.ocrItemId
+            shown: root.model.sheets.openSheet === HistoryStates.ImageText
+            onCopyRequested: text => root.model.sheets.copyRecognisedText(text)
+            onSaveRequested: text => root.model.sheets.saveRecognisedText(text)
+            onDismissed: root.model.sheets.closeSheet(HistoryStates.ImageText)
         }
         MergePanel {
             objectName: "mergePanel"
             anchors.fill: parent
-            visible: root.model.rightPane === "merge"
-            model: root.model
+            visible: root.model.rightPane === HistoryStates.Merge
+            model: root.model.merge
         }
     }
 }

@@ -61,10 +61,10 @@ Item {
             id: row
             objectName: "row" + index
             width: list.width
-            window: root.model
+            mergeMode: root.model.merge.multiSelectMode
             onTapped: modifiers => {
-                if (root.model.multiSelectMode)
-                    root.model.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)
+                if (root.model.merge.multiSelectMode)
+                    root.model.merge.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)
                 else
                     root.model.history.selectedIndex = row.index
                 // The keys go to the window now, not to the search field.

@@ -31,30 +31,23 @@ HistoryRowItem {
     required property string tileDetector
     required property string tileThumbnail
     required property string accessibilityLabel
+    // The clip is ticked for merging.
+    required property bool isTicked
 
-    // The window: merge mode, its ticked clips, the list's keys.
-    required property ModalWindowViewModel window
+    // Multi-selection is on: the row shows its tick, not the selection.
+    required property bool mergeMode
     // A tap on the row (with the keyboard's modifiers) and a secondary click.
     signal tapped(int modifiers)
     signal menuRequested(real x, real y)
     // The left button moved the drag distance while held: a drag out begins.
     signal dragRequested()
 
-    readonly property bool mergeMode: window.multiSelectMode
-    readonly property bool selectedForMerge: row.contains(window.selectedForMerge, clipId)
-    readonly property bool highlighted: mergeMode ? selectedForMerge : isSelected
+    readonly property bool highlighted: mergeMode ? isTicked : isSelected
     readonly property bool monospaced: kind === "code" || kind === "color"
     readonly property string shortcutHint: index < 9 ? "Ctrl+" + (index + 1) : ""
     readonly property bool hasExpiry: expiresAt instanceof Date && !isNaN(expiresAt.getTime())
 
     implicitHeight: content.implicitHeight + 20
-
-    function contains(list: var, id: string): bool {
-        for (let i = 0; i < list.length; ++i)
-            if (list[i] === id)
-                return true
-        return false
-    }
 
     // The countdown at `now` (read so that the badge redraws with it).
     function remaining(now: date): string {
@@ -93,13 +86,13 @@ HistoryRowItem {
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
             radius: 4
-            color: row.selectedForMerge ? QB.accent : QB.raised
-            border.width: row.selectedForMerge ? 0 : 1
+            color: row.isTicked ? QB.accent : QB.raised
+            border.width: row.isTicked ? 0 : 1
             border.color: QB.line2
 
             QBSymbol {
                 anchors.fill: parent
-                visible: row.selectedForMerge
+                visible: row.isTicked
                 symbol: "checkmark"
                 size: 9
                 color: QB.onAccent

@@ -62,7 +62,7 @@ Item {
         DateFilterButton {
             id: dateButton
             objectName: "dateButton"
-            model: root.model
+            model: root.model.filterBar
         }
         QBIconButton {
             id: multiSelectToggle
@@ -70,9 +70,9 @@ Item {
             symbol: "square.dashed"
             size: 28
             iconSize: 15
-            active: root.model.multiSelectMode
+            active: root.model.merge.multiSelectMode
             help: "Select multiple items"
-            onClicked: root.model.toggleMultiSelect()
+            onClicked: root.model.merge.toggleMultiSelect()
         }
         Item {
             Layout.fillWidth: true

@@ -12,7 +12,7 @@ Item {
 
     required property ModalWindowViewModel model
     readonly property alias sortMenu: sortMenu
-    readonly property bool selecting: root.model.multiSelectMode
+    readonly property bool selecting: root.model.merge.multiSelectMode
 
     RowLayout {
         anchors.fill: parent
@@ -44,7 +44,7 @@ Item {
                     id: listCount
                     objectName: "listCount"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.selecting ? root.model.tickedCountText : root.model.history.items.count
+                    text: root.selecting ? root.model.merge.tickedCountText : root.model.history.items.count
                     font: QB.systemFont(12)
                     color: QB.text3
                 }
@@ -54,7 +54,7 @@ Item {
             id: sortMenu
             objectName: "sortMenu"
             visible: !root.selecting
-            model: root.model
+            model: root.model.filterBar
         }
         T.AbstractButton {
             id: selectAll
@@ -63,7 +63,7 @@ Item {
             implicitWidth: contentItem.implicitWidth
             implicitHeight: 28
             focusPolicy: Qt.NoFocus
-            text: root.model.allShownTicked ? "Select none" : "Select all"
+            text: root.model.merge.allShownTicked ? "Select none" : "Select all"
             contentItem: Text {
                 text: selectAll.text
                 font: QB.systemFont(12)
@@ -71,7 +71,7 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 opacity: selectAll.pressed ? 0.6 : 1
             }
-            onClicked: root.model.toggleSelectAll()
+            onClicked: root.model.merge.toggleSelectAll()
         }
     }
 }

@@ -13,7 +13,7 @@ import Quillbox.History
 Rectangle {
     id: root
 
-    required property ModalWindowViewModel model
+    required property MultiSelection model
     readonly property MergeSelectionModel selection: root.model.mergeSelection
     readonly property int cardRadius: QB.playful ? 16 : 10
 

@@ -54,7 +54,7 @@ FocusScope {
         if (root.model.sheetOpen || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier)) !== 0)
             return false
         const forward = event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier) === 0
-        const columnsShown = root.model.mainPane === "columns"
+        const columnsShown = root.model.mainPane === HistoryStates.Columns
         const stops = root.buttonsIn(sidebar, [])
             .concat(Array.from(toolbar.focusStops))
             .concat(columnsShown ? Array.from(columns.focusStops) : [])
@@ -102,7 +102,7 @@ FocusScope {
 
     // Text typed where it cannot show (in the list) goes into the search field.
     function typesIntoSearch(event: var): bool {
-        if (root.model.mainPane !== "columns" || root.model.searchFocused || event.text === ""
+        if (root.model.mainPane !== HistoryStates.Columns || root.model.searchFocused || event.text === ""
                 || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) !== 0)
             return false
         const code = event.text.charCodeAt(0)
@@ -225,14 +225,14 @@ FocusScope {
                     id: columns
                     objectName: "columns"
                     anchors.fill: parent
-                    visible: root.model.mainPane === "columns"
+                    visible: root.model.mainPane === HistoryStates.Columns
                     model: root.model
                     keyboardTarget: root.ringTarget
                 }
                 EmptyHistoryView {
                     objectName: "placeholder"
                     anchors.fill: parent
-                    visible: root.model.mainPane === "placeholder"
+                    visible: root.model.mainPane === HistoryStates.Placeholder
                     historyKeys: root.model.historyKeys
                     onImportRequested: root.model.openSettingsPage("storage")
                     onIgnoreAppsRequested: root.model.openSettingsPage("privacy")
@@ -240,13 +240,13 @@ FocusScope {
                 SnippetsPane {
                     objectName: "snippets"
                     anchors.fill: parent
-                    visible: root.model.mainPane === "snippets"
+                    visible: root.model.mainPane === HistoryStates.Snippets
                     model: root.model
                 }
                 PasteStackPane {
                     objectName: "pasteStackPane"
                     anchors.fill: parent
-                    visible: root.model.mainPane === "pasteStack"
+                    visible: root.model.mainPane === HistoryStates.PasteStack
                     manager: root.model.pasteStack
                     addKeys: root.model.stackAddKeys
                     pasteKeys: root.model.stackPasteKeys
@@ -273,11 +273,13 @@ FocusScope {
     EditItemSheetHost {
         objectName: "editSheet"
         anchors.fill: parent
-        model: root.model
+        sheets: root.model.sheets
+        onSheetClosed: root.model.searchFocused = true
     }
     CollectionEditorHost {
         objectName: "collectionEditor"
         anchors.fill: parent
-        model: root.model
+        sheets: root.model.sheets
+        onSheetClosed: root.model.searchFocused = true
     }
 }

@@ -7,7 +7,7 @@ import Quillbox.History
 T.AbstractButton {
     id: control
 
-    required property ModalWindowViewModel model
+    required property HistoryFilterBar model
     readonly property alias menu: menu
 
     implicitWidth: contentItem.implicitWidth
@@ -44,22 +44,23 @@ T.AbstractButton {
     // One entry: sets the order it names (also when it is in force already).
     component SortMenuEntry: QBMenuItem {
         id: entry
-        property ModalWindowViewModel viewModel
+        property HistoryFilterBar viewModel
+        property int entry: HistoryStates.NewestFirst
         objectName: "sortEntry " + text
-        onTriggered: entry.viewModel.chooseSort(entry.text)
+        onTriggered: entry.viewModel.chooseSort(entry.entry)
     }
 
     QBMenu {
         id: menu
         objectName: "sortMenuPopup"
 
-        SortMenuEntry { text: "Newest first"; viewModel: control.model }
-        SortMenuEntry { text: "Oldest first"; viewModel: control.model }
+        SortMenuEntry { text: "Newest first"; entry: HistoryStates.NewestFirst; viewModel: control.model }
+        SortMenuEntry { text: "Oldest first"; entry: HistoryStates.OldestFirst; viewModel: control.model }
         QBMenuSeparator {}
-        SortMenuEntry { text: "Most copied"; viewModel: control.model }
-        SortMenuEntry { text: "Largest first"; viewModel: control.model }
+        SortMenuEntry { text: "Most copied"; entry: HistoryStates.MostCopied; viewModel: control.model }
+        SortMenuEntry { text: "Largest first"; entry: HistoryStates.LargestFirst; viewModel: control.model }
         QBMenuSeparator {}
-        SortMenuEntry { text: "Group by type"; viewModel: control.model }
-        SortMenuEntry { text: "Group by app"; viewModel: control.model }
+        SortMenuEntry { text: "Group by type"; entry: HistoryStates.GroupByType; viewModel: control.model }
+        SortMenuEntry { text: "Group by app"; entry: HistoryStates.GroupByApp; viewModel: control.model }
     }
 }

@@ -146,16 +146,16 @@ Item {
             mouseClick(row(view, 2))
             compare(view.model.history.selectedIndex, 2)
             verify(row(view, 2).highlighted)
-            view.model.multiSelectMode = true
+            view.model.merge.multiSelectMode = true
             verify(!row(view, 2).highlighted)
             mouseClick(row(view, 1))
             mouseClick(row(view, 4), 10, 10, Qt.LeftButton, Qt.ShiftModifier)
-            compare(view.model.selectedForMerge.length, 4)
+            compare(view.model.merge.selectedForMerge.length, 4)
             verify(find(row(view, 3), "mergeCheck").visible)
             verify(row(view, 3).highlighted)
             // A plain tap unticks.
             mouseClick(row(view, 3))
-            compare(view.model.selectedForMerge.length, 3)
+            compare(view.model.merge.selectedForMerge.length, 3)
             compare(view.model.history.selectedIndex, 2)
         }
 
@@ -234,7 +234,7 @@ Item {
             verify(view.model.sheetOpen)
             sheet.editor.cancel()
             tryCompare(sheet, "visible", false)
-            verify(!view.model.showSnippetEditor)
+            verify(view.model.sheets.openSheet !== HistoryStates.SnippetEditor)
             verify(!view.model.sheetOpen)
             compare(view.model.snippetCount, 0)
 
@@ -277,7 +277,7 @@ Item {
             // "Save as new item": the sheet closes and the text is a clip of its own.
             mouseClick(find(loader.item, "save"))
             tryCompare(sheet, "visible", false)
-            compare(model.ocrItemId, "")
+            compare(model.sheets.ocrItemId, "")
             tryCompare(find(view, "list"), "count", 4)
             // The newest, from the image's app.
             tryCompare(row(view, 0), "title", "Invoice 42 due Friday")

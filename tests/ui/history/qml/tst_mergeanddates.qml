@@ -48,7 +48,7 @@ Item {
 
             // The toolbar's button: the panel, with the selected clip ticked.
             mouseClick(find(view, "multiSelectToggle"))
-            verify(model.multiSelectMode)
+            verify(model.merge.multiSelectMode)
             tryCompare(find(view, "mergePanel"), "visible", true)
             verify(!find(view, "detailPane").visible)
             compare(title.text, "Select items")
@@ -62,8 +62,8 @@ Item {
             // Escape leaves it and clears the ticks; the window stays.
             const closes = fixture.closes
             keyClick(Qt.Key_Escape)
-            verify(!model.multiSelectMode)
-            compare(model.selectedForMerge.length, 0)
+            verify(!model.merge.multiSelectMode)
+            compare(model.merge.selectedForMerge.length, 0)
             tryCompare(find(view, "detailPane"), "visible", true)
             compare(fixture.closes, closes)
 
@@ -75,28 +75,28 @@ Item {
             compare(find(view, "mergeHeadline").text, "Merge 5 items")
             verify(find(view, "mergeButton").enabled)
             mouseClick(find(view, "mergeCopyButton"))
-            verify(model.multiSelectMode)
-            compare(model.selectedForMerge.length, 5)
+            verify(model.merge.multiSelectMode)
+            compare(model.merge.selectedForMerge.length, 5)
 
             // Cancel leaves it.
             mouseClick(find(view, "mergeCancelButton"))
-            verify(!model.multiSelectMode)
+            verify(!model.merge.multiSelectMode)
             tryCompare(find(view, "mergePanel"), "visible", false)
 
             // Merge leaves it with one new clip, selected.
             mouseClick(find(view, "multiSelectToggle"))
             mouseClick(selectAll)
             mouseClick(find(view, "mergeButton"))
-            verify(!model.multiSelectMode)
+            verify(!model.merge.multiSelectMode)
             tryCompare(model.history, "allCount", 6)
             compare(find(view, "listCount").text, "6")
             compare(model.history.selectedIndex, 0)
 
             // The toggle itself leaves it too.
             mouseClick(find(view, "multiSelectToggle"))
-            verify(model.multiSelectMode)
+            verify(model.merge.multiSelectMode)
             mouseClick(find(view, "multiSelectToggle"))
-            verify(!model.multiSelectMode)
+            verify(!model.merge.multiSelectMode)
         }
 
         function test_sidebarToggleSlidesTheSidebar() {
@@ -163,7 +163,7 @@ Item {
             compare(label.text, "Any date")
 
             mouseClick(button)
-            verify(model.showDatePicker)
+            verify(model.filterBar.showDatePicker)
             const popup = pickerOf(view)
             tryCompare(popup, "opened", true)
             const picker = popup.contentItem
@@ -171,15 +171,15 @@ Item {
             compare(find(picker, "rangeSubtitle").text, "All history · 4 items")
             verify(!find(picker, "applyButton").enabled)
             verify(!find(picker, "clearButton").enabled)
-            compare(model.datePicker.activeQuickRange, "Any date")
+            compare(model.filterBar.datePicker.activeQuickRange, "Any date")
 
             chooseQuickRange(view, data.range)
-            compare(model.datePicker.activeQuickRange, data.range)
+            compare(model.filterBar.datePicker.activeQuickRange, data.range)
             // Nothing is written before Apply.
             verify(!model.history.hasDateRange)
             compare(label.text, "Any date")
             mouseClick(find(picker, "applyButton"))
-            verify(!model.showDatePicker)
+            verify(!model.filterBar.showDatePicker)
             tryCompare(popup, "visible", false)
             verify(model.history.hasDateRange)
             compare(label.text, data.label)
@@ -189,7 +189,7 @@ Item {
             // Opened again, the picker starts from the filter; Escape cancels.
             mouseClick(button)
             tryCompare(popup, "opened", true)
-            compare(model.datePicker.activeQuickRange, data.range)
+            compare(model.filterBar.datePicker.activeQuickRange, data.range)
             verify(find(popup.contentItem, "applyButton").enabled)
             chooseQuickRange(view, "Any date")
             keyClick(Qt.Key_Escape)

@@ -1,0 +1,108 @@
+#include "HistorySheets.h"
+
+#include "CollectionEditorModel.h"
+#include "EditItemSheetModel.h"
+#include "MainWindowViewModel.h"
+#include "Pasteboard.h"
+
+using Sheet = HistoryStates::Sheet;
+
+namespace {
+
+QString idText(const QUuid &id) { return id.isNull() ? QString() : id.toString(QUuid::WithoutBraces); }
+
+} // namespace
+
+HistorySheets::HistorySheets(MainWindowViewModel *history, QObject *parent) : QObject(parent), m_history(history)
+{
+    m_editSheet = new EditItemSheetModel(this);
+    m_editSheet->setSaver([this](const QString &text) -> QString {
+        const ClipboardItemPtr item = m_history && m_open == Sheet::EditItem ? m_history->item(m_subject) : nullptr;
+        if (!item)
+            return QStringLiteral("Failed to edit item: the item is no longer in the history");
+        return m_history->editItem(item, text) ? QString() : m_history->errorMessage();
+    });
+    connect(m_editSheet, &EditItemSheetModel::closed, this, [this] { closeSheet(Sheet::EditItem); });
+    m_collectionEditor = new CollectionEditorModel(history ? history->modelContext() : nullptr, this);
+    connect(m_collectionEditor, &CollectionEditorModel::closed, this, [this] { closeSheet(Sheet::CollectionEditor); });
+    connect(m_collectionEditor, &CollectionEditorModel::aboutToDelete, this, [this] {
+        if (m_open == Sheet::CollectionEditor && !m_subject.isNull())
+            Q_EMIT editedCollectionAboutToBeDeleted(m_subject);
+    });
+    // The editor's count follows the history as it is reloaded.
+    if (history) {
+        connect(history, &MainWindowViewModel::countsChanged, this, [this] {
+            if (m_open == Sheet::CollectionEditor && m_history)
+                m_collectionEditor->setClips(m_history->allItems());
+        });
+    }
+}
+
+QString HistorySheets::editingItemId() const { return m_open == Sheet::EditItem ? idText(m_subject) : QString(); }
+
+QString HistorySheets::ocrItemId() const { return m_open == Sheet::ImageText ? idText(m_subject) : QString(); }
+
+QString HistorySheets::editingCollectionId() const
+{
+    return m_open == Sheet::CollectionEditor ? idText(m_subject) : QString();
+}
+
+void HistorySheets::open(Sheet sheet, const QUuid &subject)
+{
+    if (sheet == m_open && subject == m_subject)
+        return;
+    m_open = sheet;
+    m_subject = subject;
+    Q_EMIT openSheetChanged();
+}
+
+void HistorySheets::openEditSheet(const QString &clipId)
+{
+    const QUuid id = QUuid::fromString(clipId);
+    if (id.isNull())
+        return;
+    if (const ClipboardItemPtr item = m_history ? m_history->item(id) : nullptr)
+        m_editSheet->load(*item);
+    else
+        m_editSheet->load(QString(), QString());
+    open(Sheet::EditItem, id);
+}
+
+void HistorySheets::openImageText(const QString &clipId)
+{
+    if (const QUuid id = QUuid::fromString(clipId); !id.isNull())
+        open(Sheet::ImageText, id);
+}
+
+void HistorySheets::openSnippetEditor(const QString &prefill)
+{
+    if (m_open == Sheet::SnippetEditor)
+        return;
+    m_snippetPrefill = prefill;
+    open(Sheet::SnippetEditor, {});
+}
+
+void HistorySheets::openCollectionEditor(const QUuid &collectionId)
+{
+    m_collectionEditor->open(collectionId, m_history ? m_history->allItems() : QList<ClipboardItemPtr>());
+    open(Sheet::CollectionEditor, collectionId);
+}
+
+void HistorySheets::closeSheet(Sheet sheet)
+{
+    if (sheet == m_open && sheet != Sheet::NoSheet)
+        open(Sheet::NoSheet, {});
+}
+
+void HistorySheets::copyRecognisedText(const QString &text)
+{
+    Pasteboard::general().write({{PasteboardType::string, text.toUtf8()}});
+}
+
+void HistorySheets::saveRecognisedText(const QString &text)
+{
+    const QString clipId = ocrItemId();
+    closeSheet(Sheet::ImageText);
+    if (m_history)
+        m_history->saveOCRTextAsNewItem(text, clipId);
+}

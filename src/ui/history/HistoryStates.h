@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The history window's states that its views compare, as enums QML knows by
+// name (`HistoryStates.Columns`), so a misspelt state fails qmllint.
+namespace HistoryStates {
+Q_NAMESPACE
+QML_ELEMENT
+
+// What the main area shows.
+enum class MainPane {
+    Columns,      // the list and the detail pane
+    Placeholder,  // nothing stored at all yet
+    Snippets,
+    PasteStack,
+};
+Q_ENUM_NS(MainPane)
+
+// The column beside the list.
+enum class RightPane {
+    Empty,   // nothing selected
+    Detail,  // the selected clip
+    Merge,   // the ticked clips, in multi-selection
+};
+Q_ENUM_NS(RightPane)
+
+// The sheet that stands over the window; one at a time.
+enum class Sheet {
+    NoSheet,
+    EditItem,          // the text of a clip
+    CollectionEditor,  // a new smart collection, or one to change
+    ImageText,         // the text recognised in an image clip
+    SnippetEditor,     // a new snippet from a clip's text
+};
+Q_ENUM_NS(Sheet)
+
+// The sort menu's entries: each sets the order, then its direction.
+enum class SortEntry {
+    NewestFirst,
+    OldestFirst,
+    MostCopied,
+    LargestFirst,
+    GroupByType,
+    GroupByApp,
+};
+Q_ENUM_NS(SortEntry)
+
+} // namespace HistoryStates
