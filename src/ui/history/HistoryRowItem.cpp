@@ -1,7 +1,6 @@
 #include "HistoryRowItem.h"
 
 #include "MainWindowViewModel.h"
-#include "ModalWindowViewModel.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -123,8 +122,7 @@ bool HistoryRowItem::performAction(const QString &name)
 {
     if (!actionNames().contains(name))
         return false;
-    auto *window = property("window").value<ModalWindowViewModel *>();
-    MainWindowViewModel *history = window ? window->history() : nullptr;
+    auto *history = property("history").value<MainWindowViewModel *>();
     const QString clipId = property("clipId").toString();
     if (!history || clipId.isEmpty())
         return true;

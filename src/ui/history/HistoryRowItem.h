@@ -7,8 +7,8 @@
 // The item under a history row: it gives the row, for screen readers, the
 // named actions "Copy", "Pin" and "Delete" beside its label. They read the
 // row's own properties `clipId`, `accessibilityLabel`, `isSelected` and
-// `window` (the ModalWindowViewModel) and act through the window's history
-// as the row menu does; without a window they do nothing.
+// `history` (the MainWindowViewModel) and act through it as the row menu
+// does; without one they do nothing.
 class HistoryRowItem : public QQuickItem
 {
     Q_OBJECT

@@ -62,6 +62,7 @@ Item {
             objectName: "row" + index
             width: list.width
             mergeMode: root.model.merge.multiSelectMode
+            history: root.model.history
             onTapped: modifiers => {
                 if (root.model.merge.multiSelectMode)
                     root.model.merge.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)

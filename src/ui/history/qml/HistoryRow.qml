@@ -36,6 +36,8 @@ HistoryRowItem {
 
     // Multi-selection is on: the row shows its tick, not the selection.
     required property bool mergeMode
+    // Where the row's accessible actions (Copy, Pin, Delete) go.
+    required property MainWindowViewModel history
     // A tap on the row (with the keyboard's modifiers) and a secondary click.
     signal tapped(int modifiers)
     signal menuRequested(real x, real y)
