@@ -154,14 +154,14 @@ private Q_SLOTS:
 
         clickOnScreen(pencil);
         QTRY_VERIFY(shows(QStringLiteral("editSheet")));
-        QCOMPARE(window()->editingItemId(), selected);
+        QCOMPARE(window()->sheets()->editingItemId(), selected);
         QVERIFY(panel()->isVisible());
 
         QQuickItem *cancel = findItem(findItem(root(), QStringLiteral("editSheet")), QStringLiteral("cancel"));
         QVERIFY(cancel);
         clickOnScreen(cancel);
         QTRY_VERIFY(!shows(QStringLiteral("editSheet")));
-        QVERIFY(window()->editingItemId().isEmpty());
+        QVERIFY(window()->sheets()->editingItemId().isEmpty());
         desktop::xdotool({"key", "Escape"});
         QTRY_VERIFY(!panel()->isVisible());
     }
