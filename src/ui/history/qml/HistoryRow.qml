@@ -235,10 +235,12 @@ HistoryRowItem {
                     objectName: "expiry"
                     visible: row.hasExpiry
                     spacing: 3
-                    // Only the badge redraws every second.
+                    // Only the badge redraws every second, and only while
+                    // its window is on the screen.
                     property date now: new Date()
                     Timer {
-                        running: expiry.visible
+                        running: expiry.visible && expiry.Window.visibility !== Window.Hidden
+                        onRunningChanged: if (running) expiry.now = new Date()
                         repeat: true
                         interval: 1000
                         onTriggered: expiry.now = new Date()
