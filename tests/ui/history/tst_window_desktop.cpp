@@ -7,6 +7,7 @@
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -21,6 +22,41 @@ class TestHistoryWindowDesktop : public HistoryDesktopTest
     {
         QQuickItem *item = findItem(root(), name);
         return item && item->isVisible();
+    }
+    // Opens the window with the main hotkey (closing it first with Escape
+    // if a test left it open).
+    void openWithHotkey()
+    {
+        if (panel() && panel()->isVisible()) {
+            desktop::xdotool({"key", "Escape"});
+            QTRY_VERIFY(!panel()->isVisible());
+        }
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isVisible() && panel()->isActive(), 10000);
+    }
+    void closeWithEscape()
+    {
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+    // The ticking timer of the expiry badge of the first row.
+    QObject *expiryTimerOfFirstRow() const
+    {
+        QQuickItem *row = findItem(root(), QStringLiteral("row0"));
+        QQuickItem *badge = row ? findItem(row, QStringLiteral("expiry")) : nullptr;
+        if (!badge || !badge->isVisible())
+            return nullptr;
+        for (QObject *child : badge->children())
+            if (qstrcmp(child->metaObject()->className(), "QQmlTimer") == 0)
+                return child;
+        return nullptr;
+    }
+    QStringList listedIds() const
+    {
+        QStringList ids;
+        for (const ClipboardItemPtr &clip : window()->history()->displayItems())
+            ids << clip->id().toString();
+        return ids;
     }
 
 private Q_SLOTS:
@@ -203,6 +239,71 @@ private Q_SLOTS:
         QVERIFY2(target.waitForText(text, 10000), qPrintable(target.text()));
         // The clip stays where it was.
         QCOMPARE(window()->visibleItems()->count(), 3);
+    }
+
+    // The countdown of a clip that expires ticks while its row is on the
+    // screen, not while the window is closed.
+    void theExpiryBadgeTicksOnlyWhileTheWindowShows()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, 5000);
+        const QString id = history->displayItems().first()->id().toString(QUuid::WithoutBraces);
+        history->setExpiry(id, 1800);
+        QPointer<QObject> timer;
+        QTRY_VERIFY_WITH_TIMEOUT((timer = expiryTimerOfFirstRow()), 5000);
+        QTRY_VERIFY(timer->property("running").toBool());
+        QQuickItem *text = findItem(findItem(root(), QStringLiteral("row0")), QStringLiteral("expiryText"));
+        QVERIFY(text && !text->property("text").toString().isEmpty());
+
+        closeWithEscape();
+        QTRY_VERIFY(!timer || !timer->property("running").toBool());
+
+        openWithHotkey();
+        QTRY_VERIFY_WITH_TIMEOUT((timer = expiryTimerOfFirstRow()) && timer->property("running").toBool(), 5000);
+        history->setExpiry(id, 0);
+        QTRY_VERIFY(!expiryTimerOfFirstRow());
+        closeWithEscape();
+    }
+
+    // A window closed long enough lets its loaded history go; opened again it
+    // lists the same clips with the same one selected, and typing searches.
+    void aReleasedWindowComesBackWithItsListAndSelection()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, 5000);
+        desktop::xdotool({"key", "Down"});
+        desktop::xdotool({"key", "Down"});
+        QTRY_COMPARE(history->selectedIndex(), 2);
+        const QStringList ids = listedIds();
+        const QString selected = history->selectedItem()->id().toString();
+
+        window()->setReleaseDelay(100);
+        closeWithEscape();
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        QCOMPARE(history->allCount(), 0);
+        QCOMPARE(window()->visibleItems()->count(), 0);
+        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+
+        openWithHotkey();
+        QVERIFY(!history->isReleased());
+        QTRY_COMPARE_WITH_TIMEOUT(listedIds(), ids, 5000);
+        QCOMPARE(history->selectedItem()->id().toString(), selected);
+        // The row drawn selected is the same one.
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row2"))) && row->isVisible());
+        QTRY_VERIFY(row->property("isSelected").toBool());
+        QCOMPARE(row->property("clipId").toString(), history->selectedItem()->id().toString(QUuid::WithoutBraces));
+
+        QTRY_VERIFY(window()->searchFocused());
+        desktop::xdotool({"type", "--delay", "20", "alpha"});
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("alpha"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 1, 5000);
+        history->setSearchQuery(QString());
+        closeWithEscape();
     }
 };
 
