@@ -1,5 +1,5 @@
 // quillbox-fill-store STORE CLIPS: makes the store file STORE hold the
-// benchmarks' mixed history of CLIPS clips (for scripts/measure-launch).
+// benchmarks' mixed history of CLIPS clips (for scripts/measure-launch and scripts/measure-memory).
 #include "BenchHistory.h"
 
 #include <QGuiApplication>
@@ -8,6 +8,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     bool ok = false;
@@ -16,7 +18,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: quillbox-fill-store STORE CLIPS\n");
         return 2;
     }
-    auto container = ModelContainer::open(args[1], ModelContainer::quillboxSchema());
-    benchhistory::fill(*container, clips);
+    try {
+        auto container = ModelContainer::open(args[1], ModelContainer::quillboxSchema());
+        benchhistory::fill(*container, clips);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(args[1]), error.what());
+        return 1;
+    }
     return 0;
 }
