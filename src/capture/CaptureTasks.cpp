@@ -29,9 +29,8 @@ bool recognitionEnabled()
 }
 
 // Guesses a text clip's language on `worker` and stores it with the clip
-// (unless the clip changed meanwhile), so that it is not guessed again. The
-// store is written on the thread of `owner`, which never waits for the worker.
-void guessLanguage(QThreadPool &worker, QObject *owner, const ModelContainer &container, const ClipboardItem &item)
+// (unless the clip changed meanwhile), so that it is not guessed again.
+void guessLanguage(QThreadPool &worker, const ModelContainer &container, const ClipboardItem &item)
 {
     const ClipboardType type = item.clipboardType();
     if (type != ClipboardType::plainText && type != ClipboardType::richText)
@@ -44,20 +43,14 @@ void guessLanguage(QThreadPool &worker, QObject *owner, const ModelContainer &co
     values.size = item.size();
     values.fileExtension = item.fileExtension();
     values.sourceFileName = item.sourceFileName();
-    worker.start([owner, values, target = StoredLanguage::targetOf(container, item)] {
+    worker.start([values, target = StoredLanguage::targetOf(container, item)] {
         const std::optional<CodeLanguage> language = CodeDetector::detectLanguage(ClipboardItem(values));
-        const QString name = language ? language->rawValue() : QStringLiteral("");
-        QMetaObject::invokeMethod(
-            owner,
-            [target, name] {
-                try {
-                    StoredLanguage::store(target, name);
-                } catch (const StoreError &e) {
-                    // Guessed again when needed.
-                    Diagnostics::print(QStringLiteral("Failed to store a clip's language: ") + e.description());
-                }
-            },
-            Qt::QueuedConnection);
+        try {
+            StoredLanguage::store(target, language ? language->rawValue() : QStringLiteral(""));
+        } catch (const StoreError &e) {
+            // Guessed again when needed.
+            Diagnostics::print(QStringLiteral("Failed to store a clip's language: ") + e.description());
+        }
     });
 }
 
@@ -78,7 +71,7 @@ void ClipboardMonitor::startTasks(const ClipboardItem &item)
     // A masked clip is neither read nor looked up on the network.
     if (item.maskMode())
         return;
-    guessLanguage(m_worker, this, m_modelContainer, item);
+    guessLanguage(m_worker, m_modelContainer, item);
     if (!tasks.image.isNull() && item.clipboardType() == ClipboardType::image && recognitionEnabled())
         performBackgroundOCR(item.id(), tasks.image);
     if (item.clipboardType() == ClipboardType::link) {
