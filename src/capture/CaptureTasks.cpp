@@ -4,7 +4,6 @@
 #include "ClipboardMonitor.h"
 
 #include "AnalyticsService.h"
-#include "CodeDetector.h"
 #include "Dates.h"
 #include "Diagnostics.h"
 #include "LinkPreviewFetcher.h"
@@ -12,7 +11,6 @@
 #include "NotificationCenter.h"
 #include "OCRService.h"
 #include "StoreError.h"
-#include "StoredLanguage.h"
 #include "Text.h"
 #include "UserDefaults.h"
 #include "WebLink.h"
@@ -26,32 +24,6 @@ bool recognitionEnabled()
     const UserDefaults &defaults = UserDefaults::standard();
     const QString key = QStringLiteral("autoOCREnabled");
     return !defaults.contains(key) || defaults.boolValue(key);
-}
-
-// Guesses a text clip's language on `worker` and stores it with the clip
-// (unless the clip changed meanwhile), so that it is not guessed again.
-void guessLanguage(QThreadPool &worker, const ModelContainer &container, const ClipboardItem &item)
-{
-    const ClipboardType type = item.clipboardType();
-    if (type != ClipboardType::plainText && type != ClipboardType::richText)
-        return;
-    // A detached copy of what the guess reads.
-    ClipboardItem::Values values;
-    values.type = type;
-    values.content = item.content();
-    values.preview = item.preview();
-    values.size = item.size();
-    values.fileExtension = item.fileExtension();
-    values.sourceFileName = item.sourceFileName();
-    worker.start([values, target = StoredLanguage::targetOf(container, item)] {
-        const std::optional<CodeLanguage> language = CodeDetector::detectLanguage(ClipboardItem(values));
-        try {
-            StoredLanguage::store(target, language ? language->rawValue() : QStringLiteral(""));
-        } catch (const StoreError &e) {
-            // Guessed again when needed.
-            Diagnostics::print(QStringLiteral("Failed to store a clip's language: ") + e.description());
-        }
-    });
 }
 
 } // namespace
@@ -71,7 +43,6 @@ void ClipboardMonitor::startTasks(const ClipboardItem &item)
     // A masked clip is neither read nor looked up on the network.
     if (item.maskMode())
         return;
-    guessLanguage(m_worker, m_modelContainer, item);
     if (!tasks.image.isNull() && item.clipboardType() == ClipboardType::image && recognitionEnabled())
         performBackgroundOCR(item.id(), tasks.image);
     if (item.clipboardType() == ClipboardType::link) {

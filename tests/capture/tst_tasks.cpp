@@ -3,7 +3,6 @@
 
 #include "FuzzySearch.h"
 #include "NotificationCenter.h"
-#include "StoredLanguage.h"
 
 #include <QPointer>
 
@@ -315,43 +314,6 @@ private Q_SLOTS:
         QCOMPARE(story->linkImageData(), std::optional<QByteArray>("img"));
         const auto unreachable = clipWith(h, QStringLiteral("https://unreachable.example/"));
         QVERIFY(!unreachable->linkTitle() && !unreachable->linkImageData());
-    }
-
-    // The language of a captured text is guessed off the main thread and
-    // stored with the clip, so that no later count or launch guesses again.
-    void languageIsStoredWithTheClip_data()
-    {
-        QTest::addColumn<QList<Pasteboard::Entry>>("copied");
-        QTest::addColumn<std::optional<QString>>("stored");
-        const QByteArray json = R"({"name": "quillbox", "tags": ["a", "b"], "size": 3})";
-        const QByteArray python = "import os\n\ndef main():\n    for name in os.listdir('.'):\n"
-                                  "        print(name)\n\nif __name__ == '__main__':\n    main()\n";
-        QTest::newRow("json") << QList<Pasteboard::Entry>{{PasteboardType::utf8String, json}}
-                              << std::optional<QString>(QStringLiteral("JSON"));
-        QTest::newRow("python") << QList<Pasteboard::Entry>{{PasteboardType::utf8String, python}}
-                                << std::optional<QString>(QStringLiteral("Python"));
-        QTest::newRow("prose: no language") << QList<Pasteboard::Entry>{{PasteboardType::utf8String,
-                                                                         "See you at the station at noon."}}
-                                            << std::optional<QString>(QStringLiteral(""));
-        QTest::newRow("image: not guessed")
-            << QList<Pasteboard::Entry>{{PasteboardType::png, encodedImage(picture(Qt::red), "PNG")}}
-            << std::optional<QString>();
-    }
-    void languageIsStoredWithTheClip()
-    {
-        QFETCH(QList<Pasteboard::Entry>, copied);
-        QFETCH(std::optional<QString>, stored);
-        CaptureHarness h;
-        FakeTasks tasks;
-        tasks.install(*h.monitor);
-        h.copy(copied);
-        const QList<ClipboardItemPtr> clips = h.store.clips();
-        QCOMPARE(clips.size(), 1);
-        QTRY_COMPARE(StoredLanguage::stored(*h.store.container, clips.first()->id()), stored);
-        if (!stored) {
-            QTest::qWait(100);
-            QCOMPARE(StoredLanguage::stored(*h.store.container, clips.first()->id()), stored);
-        }
     }
 
     void noTaskForAClipThatIsNotKept_data()
