@@ -52,7 +52,7 @@ class TestQuickPasteKeysDesktop : public QObject
         if (const QString front = desktop::comesInFrontOf(quint64(panel()->winId()), 0, 300); !front.isEmpty())
             return front;
         if (!desktop::waitUntil([&] { return searchInput() && panel()->activeFocusItem() == searchInput(); }))
-            return QStringLiteral("search without the focus");
+            return QStringLiteral("search without the focus, which is on ") + keyboard::focusedName(panel());
         return {};
     }
     bool closedToTarget() const
@@ -75,6 +75,9 @@ private Q_SLOTS:
         // The panel opens beside the pointer: kept off its rows.
         desktop::xdotool({"mousemove", "5", "5"});
 
+        // The history window shows at launch and takes the focus; the user
+        // then goes to another application, which closes it.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isActive(), 10000);
         target = std::make_unique<desktop::Fixture>(desktop::Fixture::Options{"HUD Target", "qbhudtarget", {}});
         QVERIFY(target->started());
         QVERIFY(desktop::waitUntil([&] { return target->activate(); }, 20000));

@@ -23,7 +23,13 @@ Rectangle {
     border.color: QB.line2
     border.width: QB.playful ? 2 : 1
 
-    onOnScreenChanged: model.setShown(onScreen)
+    // A window hidden while it had the focus may still count as active when
+    // it shows again: it is then given the keys at once.
+    onOnScreenChanged: {
+        model.setShown(onScreen)
+        if (onScreen && windowActive)
+            model.becameKey()
+    }
     onWindowActiveChanged: {
         if (windowActive)
             model.becameKey()
