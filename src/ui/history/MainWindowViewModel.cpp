@@ -335,6 +335,10 @@ void MainWindowViewModel::waitForKinds()
 
 void MainWindowViewModel::filterItems()
 {
+    // Let go, nothing is listed: the next load applies the search, filters
+    // and sort, and the selection waits for it.
+    if (m_released)
+        return;
     if (!m_searchQuery.isEmpty())
         Timings::mark(QStringLiteral("search start"));
     QList<ClipboardItemPtr> list = HistoryFiltering::filter(m_allItems, m_filters);
@@ -377,6 +381,8 @@ void MainWindowViewModel::sortItems()
 // Narrows the filtered clips by the sidebar row and hands them to the list.
 void MainWindowViewModel::showList()
 {
+    if (m_released)
+        return;
     QList<ClipboardItemPtr> shown;
     switch (m_sidebarSelection.selectionCase) {
     case SidebarSelection::Case::type: {

@@ -114,6 +114,44 @@ private Q_SLOTS:
         QCOMPARE(h.vm->selectedItemId().isEmpty(), selected.isEmpty());
     }
 
+    // A history let go while the window is hidden keeps its selection through
+    // what is applied meanwhile; read again, the same clip is selected.
+    void aLetGoHistoryKeepsItsSelection_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a search typed before closing") << "search";
+        QTest::newRow("the sort set again") << "sort";
+        QTest::newRow("the date range set again") << "dates";
+    }
+    void aLetGoHistoryKeepsItsSelection()
+    {
+        QFETCH(QString, change);
+        HistoryHarness h;
+        MainWindowViewModel::Timing timing;
+        timing.searchDebounceMs = 50;
+        h.vm->setTiming(timing);
+        h.add(Clip(QStringLiteral("alpha")).at(march(1)));
+        h.add(Clip(QStringLiteral("beta")).at(march(3)));
+        h.add(Clip(QStringLiteral("gamma")).at(march(2)));
+        h.vm->setup();
+        h.vm->setSelectedIndex(2);
+        QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
+        if (change == u"search")
+            h.vm->setSearchQuery(QString());
+        h.vm->releaseLoadedHistory();
+        if (change == u"search")
+            QTest::qWait(150);
+        else if (change == u"sort")
+            h.vm->setSortAscending(false);
+        else
+            h.vm->setDateRangeStart(QDate());
+        QCOMPARE(h.vm->displayItems().size(), 0);
+        h.vm->setup();
+        QCOMPARE(h.listed(), (QStringList{"beta", "gamma", "alpha"}));
+        QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
+        QCOMPARE(h.vm->selectedIndex(), 2);
+    }
+
     void clipsOutsideTheListCannotBeSelected()
     {
         HistoryHarness h;
