@@ -107,6 +107,53 @@ private Q_SLOTS:
         QCOMPARE(item(QStringLiteral("characterCount"))->property("text").toString(), QStringLiteral("20 chars"));
     }
 
+    // Each add menu opens beside the button that asked for it (the condition
+    // menu below it, the action menu above it where there is room), inside
+    // the sheet, tall enough to show every entry of its columns.
+    void theAddMenusShowTheirEntries_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("action") << QStringLiteral("addAction");
+        QTest::newRow("condition") << QStringLiteral("addCondition");
+    }
+    void theAddMenusShowTheirEntries()
+    {
+        QFETCH(QString, button);
+        openEditor();
+        QQuickItem *add = item(button);
+        clickAt(add);
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY((panel = item(QStringLiteral("menuPanel"))));
+        QTRY_COMPARE(focusedName(), QStringLiteral("filter"));
+        const auto frame = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        const QRectF buttonFrame = frame(add);
+        const QRectF panelFrame = frame(panel);
+        const QString where = QStringLiteral("button %1–%2, menu %3–%4")
+                                  .arg(buttonFrame.top()).arg(buttonFrame.bottom())
+                                  .arg(panelFrame.top()).arg(panelFrame.bottom());
+        QVERIFY2(frame(settings()->contentItem()).contains(panelFrame), qPrintable(where));
+        if (button == u"addCondition")
+            QVERIFY2(panelFrame.top() >= buttonFrame.bottom() - 1 && panelFrame.top() <= buttonFrame.bottom() + 12,
+                     qPrintable(where));
+        else
+            QVERIFY2(panelFrame.top() < buttonFrame.top() && panelFrame.bottom() >= buttonFrame.top() - 12,
+                     qPrintable(where));
+        for (const QString &name : {QStringLiteral("column0"), QStringLiteral("column1")}) {
+            QQuickItem *column = findShown(panel, name);
+            if (!column && name == u"column1")
+                break;
+            QVERIFY2(column, qPrintable(name));
+            const QRectF columnFrame = frame(column);
+            QVERIFY2(columnFrame.height() > 100 && panelFrame.contains(columnFrame),
+                     qPrintable(QStringLiteral("%1: entries %2–%3 in a menu %4–%5")
+                                    .arg(name).arg(columnFrame.top()).arg(columnFrame.bottom())
+                                    .arg(panelFrame.top()).arg(panelFrame.bottom())));
+        }
+        QVERIFY(press(QStringLiteral("Escape")));
+        QTRY_VERIFY(!item(QStringLiteral("menuPanel")));
+        QTRY_COMPARE(focusedName(), button);
+    }
+
     // Tab and Shift+Tab pass through the sample like any field; Ctrl+Tab
     // types a tab into it.
     void tabPassesThroughTheSample()

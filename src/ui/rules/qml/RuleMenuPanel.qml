@@ -111,39 +111,35 @@ Rectangle {
             Repeater {
                 id: columns
                 model: root.menu
-                delegate: RowLayout {
+                // Sized by bindings alone: the rows need the column's width
+                // before they can be stacked, and the column's height comes
+                // from the rows.
+                delegate: Item {
                     id: column
                     required property RuleMenuColumnModel rows
                     required property int columnIndex
                     required property bool lastColumn
 
                     width: columnRow.width / Math.max(1, columns.count)
-                    spacing: 0
+                    implicitHeight: rowList.implicitHeight
 
                     Rectangle {
                         visible: column.columnIndex >= 1
-                        Layout.fillHeight: true
-                        Layout.preferredWidth: 1
+                        width: 1
+                        height: columnRow.height
                         color: QB.line
                     }
-                    ColumnLayout {
+                    Column {
+                        id: rowList
                         objectName: "column" + column.columnIndex
-                        Layout.fillWidth: true
-                        Layout.alignment: Qt.AlignTop
-                        Layout.leftMargin: column.columnIndex >= 1 ? 5 : 0
-                        Layout.rightMargin: column.lastColumn ? 0 : 5
-                        spacing: 0
+                        x: column.columnIndex >= 1 ? 6 : 0
+                        width: column.width - x - (column.lastColumn ? 0 : 5)
 
-                        Column {
-                            id: rowList
-                            Layout.fillWidth: true
-
-                            Repeater {
-                                model: column.rows
-                                delegate: RuleMenuRow {
-                                    width: rowList.width
-                                    menu: root.menu
-                                }
+                        Repeater {
+                            model: column.rows
+                            delegate: RuleMenuRow {
+                                width: rowList.width
+                                menu: root.menu
                             }
                         }
                     }
