@@ -179,6 +179,8 @@ private Q_SLOTS:
             row("date filter, Cancel") << from << dateFilter << QStringList{"click", "cancelButton"};
             row("row menu, Escape") << from << rowMenu << escape;
             row("row menu, Pin chosen") << from << rowMenu << QStringList{"click", "Pin|Unpin"};
+            row("detail's expiry menu, Escape") << from << QStringList{"click", "expiryButton"} << escape;
+            row("detail's more menu, Escape") << from << QStringList{"click", "moreButton"} << escape;
             row("image text, Escape") << from << imageText << escape;
             row("image text, its close button") << from << imageText << QStringList{"click", "close"};
         }
