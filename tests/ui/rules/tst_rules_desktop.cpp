@@ -87,6 +87,67 @@ private Q_SLOTS:
         QTRY_VERIFY((counted = findVisible(row, QStringLiteral("count"))) && counted->property("text").toString() == u"1");
         settings->close();
     }
+
+    // The row's more menu and the delete confirmation it leads to, closed
+    // with Escape, leave the window taking keys: Tab then reaches a shown
+    // control, and the rule stays.
+    void keysWorkAfterTheRowMenuAndTheDeleteAlert()
+    {
+        delegate->showSettingsWindow();
+        AppWindow *settings = delegate->settingsWindow();
+        QTRY_VERIFY(settings && settings->isExposed());
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::activeWindow(), quint64(settings->winId()), 10000);
+        QQuickItem *root = settings->view();
+        if (QQuickItem *add = findVisible(root, QStringLiteral("addPasswordRule")))
+            clickAt(add);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findVisible(root, QStringLiteral("rule0"))));
+        QQuickItem *more = findVisible(row, QStringLiteral("more"));
+        QVERIFY(more);
+        // The menu is the row's own object, not one of the window's.
+        const auto menuOpen = [&] {
+            const QList<QObject *> objects = row->findChildren<QObject *>();
+            return std::any_of(objects.cbegin(), objects.cend(), [](QObject *o) {
+                return o->inherits("QQuickMenu") && o->property("visible").toBool();
+            });
+        };
+        QObject *alert = settings->view()->findChild<QObject *>(QStringLiteral("deleteAlert"));
+        QVERIFY(alert);
+        const auto key = [](const char *name) { return desktop::xdotool({"key", name}).exitCode == 0; };
+        // Tab moves the focus onto a shown control of the window.
+        const auto tabReachesAControl = [&] {
+            QQuickItem *before = settings->activeFocusItem();
+            if (!key("Tab"))
+                return false;
+            return desktop::waitUntil([&] {
+                QQuickItem *focus = settings->activeFocusItem();
+                return focus && focus != before && focus != settings->contentItem() && focus->isVisible()
+                       && focus->window() == settings;
+            });
+        };
+
+        clickAt(more);
+        QTRY_VERIFY(menuOpen());
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY(!menuOpen());
+        QVERIFY(settings->isVisible());
+        QVERIFY(tabReachesAControl());
+
+        clickAt(more);
+        QTRY_VERIFY(menuOpen());
+        QQuickItem *remove = row->findChild<QQuickItem *>(QStringLiteral("delete"));
+        QVERIFY(remove);
+        QTRY_VERIFY(remove->isVisible() && remove->window() == settings);
+        clickAt(remove);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QVERIFY(!menuOpen());
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QVERIFY(settings->isVisible());
+        QCOMPARE(findVisible(root, QStringLiteral("ruleCount"))->property("text").toString(), QStringLiteral("1 rule"));
+        QVERIFY(tabReachesAControl());
+        settings->close();
+    }
 };
 
 QB_DESKTOP_TEST(TestRulesDesktop)

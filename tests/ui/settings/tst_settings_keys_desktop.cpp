@@ -235,6 +235,14 @@ private Q_SLOTS:
         QCOMPARE(ModelContext(*delegate->modelContainer()).fetchCount<ClipboardItem>(), stored);
         QTRY_COMPARE(focused(), named(button));
         QVERIFY(ringShown(focused()));
+        if (button == QLatin1String("clearButton")) {
+            // The keys work there at once: Space asks again.
+            QVERIFY(key(QStringLiteral("space")));
+            QTRY_VERIFY(alert->property("opened").toBool());
+            QVERIFY(key(QStringLiteral("Escape")));
+            QTRY_VERIFY(!alert->property("visible").toBool());
+            QTRY_COMPARE(focused(), named(button));
+        }
     }
 };
 
