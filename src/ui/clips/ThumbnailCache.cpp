@@ -2,8 +2,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QMutexLocker>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +10,10 @@ namespace {
 constexpr qint64 kDefaultBudget = 16 * 1024 * 1024;
 }
 
-ThumbnailCache::ThumbnailCache(QObject *parent) : QObject(parent) { m_cache.setMaxCost(kDefaultBudget); }
+ThumbnailCache::ThumbnailCache(QObject *parent)
+    : QObject(parent), m_images(this, kDefaultBudget, [this](const QUuid &id) { Q_EMIT thumbnailReady(id); })
+{
+}
 
 ThumbnailCache &ThumbnailCache::shared()
 {
@@ -20,70 +21,21 @@ ThumbnailCache &ThumbnailCache::shared()
     return *cache;
 }
 
-void ThumbnailCache::setMaxCost(qint64 bytes)
-{
-    QMutexLocker lock(&m_mutex);
-    m_cache.setMaxCost(bytes);
-}
+void ThumbnailCache::setMaxCost(qint64 bytes) { m_images.setMaxCost(bytes); }
 
-void ThumbnailCache::clear()
-{
-    QMutexLocker lock(&m_mutex);
-    m_cache.clear();
-    m_undecodable.clear();
-}
+void ThumbnailCache::clear() { m_images.clear(); }
 
-QImage ThumbnailCache::peek(const QUuid &id) const
-{
-    QMutexLocker lock(&m_mutex);
-    const Entry *entry = m_cache.object(id);
-    return entry ? entry->image : QImage();
-}
+QImage ThumbnailCache::peek(const QUuid &id) const { return m_images.peek(id); }
 
 QImage ThumbnailCache::thumbnail(const ClipboardItem &item)
 {
     if (item.clipboardType() != ClipboardType::image)
         return {};
-    const QUuid id = item.id();
-    const quint64 revision = item.revision();
-    QImage current;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (const Entry *entry = m_cache.object(id)) {
-            if (entry->revision == revision)
-                return entry->image;
-            current = entry->image;  // shown until the new one is ready
-        }
-    }
-    if (m_undecodable.value(id) == revision && m_undecodable.contains(id))
-        return {};
-    if (m_pending.value(id) == revision && m_pending.contains(id))
-        return current;
-    m_pending.insert(id, revision);
-    const QByteArray bytes = item.content();
-    QThreadPool::globalInstance()->start([this, id, revision, bytes] {
-        const QImage image = makeThumbnail(bytes);
-        QMetaObject::invokeMethod(this, [this, id, revision, image] { finish(id, revision, image); },
-                                  Qt::QueuedConnection);
-    });
-    return current;
-}
-
-void ThumbnailCache::finish(const QUuid &id, quint64 revision, const QImage &image)
-{
-    if (m_pending.value(id) != revision)
-        return;  // a newer decode is under way
-    m_pending.remove(id);
-    if (image.isNull()) {
-        m_undecodable.insert(id, revision);
-        QMutexLocker lock(&m_mutex);
-        m_cache.remove(id);
-    } else {
-        m_undecodable.remove(id);
-        QMutexLocker lock(&m_mutex);
-        m_cache.insert(id, new Entry{image, revision}, std::max<qint64>(1, image.sizeInBytes()));
-    }
-    Q_EMIT thumbnailReady(id);
+    QImage image;  // until the new one is ready, the previous revision's
+    m_images.request(
+        item.id(), item.revision(),
+        [&item] { return [bytes = item.content()] { return makeThumbnail(bytes); }; }, &image);
+    return image;
 }
 
 QImage ThumbnailCache::makeThumbnail(const QByteArray &encoded)

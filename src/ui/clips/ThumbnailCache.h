@@ -1,12 +1,10 @@
 #pragma once
 
 #include "ClipboardItem.h"
+#include "DecodedImageCache.h"
 
-#include <QCache>
-#include <QHash>
 #include <QImage>
 #include <QIODevice>
-#include <QMutex>
 #include <QObject>
 #include <QUuid>
 
@@ -53,14 +51,6 @@ Q_SIGNALS:
 
 private:
     explicit ThumbnailCache(QObject *parent = nullptr);
-    void finish(const QUuid &id, quint64 revision, const QImage &image);
 
-    struct Entry {
-        QImage image;
-        quint64 revision = 0;
-    };
-    mutable QMutex m_mutex;                // guards m_cache for peek()
-    QCache<QUuid, Entry> m_cache;          // cost: bytes of the image
-    QHash<QUuid, quint64> m_pending;       // decodes under way, by revision
-    QHash<QUuid, quint64> m_undecodable;   // revisions that gave no image
+    DecodedImageCache<QUuid> m_images;  // by clip, at its revision
 };

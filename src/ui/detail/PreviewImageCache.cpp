@@ -3,12 +3,8 @@
 #include "FileThumbnail.h"
 #include "ThumbnailCache.h"
 
-#include <QMutexLocker>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
-#include <QThreadPool>
-
-#include <algorithm>
 
 namespace {
 
@@ -31,7 +27,10 @@ public:
 
 } // namespace
 
-PreviewImageCache::PreviewImageCache(QObject *parent) : QObject(parent) { m_cache.setMaxCost(kDefaultBudget); }
+PreviewImageCache::PreviewImageCache(QObject *parent)
+    : QObject(parent), m_images(this, kDefaultBudget, [this](const QString &key) { Q_EMIT finished(key); })
+{
+}
 
 PreviewImageCache &PreviewImageCache::shared()
 {
@@ -39,25 +38,11 @@ PreviewImageCache &PreviewImageCache::shared()
     return *cache;
 }
 
-void PreviewImageCache::setMaxCost(qint64 bytes)
-{
-    QMutexLocker lock(&m_mutex);
-    m_cache.setMaxCost(bytes);
-}
+void PreviewImageCache::setMaxCost(qint64 bytes) { m_images.setMaxCost(bytes); }
 
-void PreviewImageCache::clear()
-{
-    QMutexLocker lock(&m_mutex);
-    m_cache.clear();
-    m_undecodable.clear();
-}
+void PreviewImageCache::clear() { m_images.clear(); }
 
-QImage PreviewImageCache::peek(const QString &key) const
-{
-    QMutexLocker lock(&m_mutex);
-    const QImage *image = m_cache.object(key);
-    return image ? *image : QImage();
-}
+QImage PreviewImageCache::peek(const QString &key) const { return m_images.peek(key); }
 
 QString PreviewImageCache::source(const QString &key)
 {
@@ -73,44 +58,12 @@ void PreviewImageCache::install(QQmlEngine &engine)
 PreviewImageCache::State PreviewImageCache::request(const QString &key, const QByteArray &encoded, QSize box,
                                                     Fit fit)
 {
-    return start(key, [encoded, box, fit] { return decode(encoded, box, fit); });
+    return m_images.request(key, 0, [&] { return [encoded, box, fit] { return decode(encoded, box, fit); }; });
 }
 
 PreviewImageCache::State PreviewImageCache::requestFile(const QString &key, const QString &filePath, QSize box)
 {
-    return start(key, [filePath, box] { return FileThumbnail::load(filePath, box); });
-}
-
-PreviewImageCache::State PreviewImageCache::start(const QString &key, std::function<QImage()> decode)
-{
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_cache.contains(key))
-            return State::ready;
-    }
-    if (m_undecodable.contains(key))
-        return State::undecodable;
-    if (m_pending.contains(key))
-        return State::loading;
-    m_pending.insert(key, true);
-    ++m_decodes;
-    QThreadPool::globalInstance()->start([this, key, decode = std::move(decode)] {
-        const QImage image = decode();
-        QMetaObject::invokeMethod(this, [this, key, image] { finish(key, image); }, Qt::QueuedConnection);
-    });
-    return State::loading;
-}
-
-void PreviewImageCache::finish(const QString &key, const QImage &image)
-{
-    m_pending.remove(key);
-    if (image.isNull()) {
-        m_undecodable.insert(key, true);
-    } else {
-        QMutexLocker lock(&m_mutex);
-        m_cache.insert(key, new QImage(image), std::max<qint64>(1, image.sizeInBytes()));
-    }
-    Q_EMIT finished(key);
+    return m_images.request(key, 0, [&] { return [filePath, box] { return FileThumbnail::load(filePath, box); }; });
 }
 
 QImage PreviewImageCache::decode(const QByteArray &encoded, QSize box, Fit fit)

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "DecodedImageCache.h"
+
 #include <QByteArray>
-#include <QCache>
-#include <QHash>
 #include <QImage>
-#include <QMutex>
 #include <QObject>
 #include <QSize>
 #include <QString>
-
-#include <functional>
 
 class QQmlEngine;
 
@@ -25,7 +22,7 @@ class PreviewImageCache : public QObject
     Q_OBJECT
 public:
     enum class Fit { cover, fit };
-    enum class State { loading, ready, undecodable };
+    using State = DecodedImageCache<QString>::State;
 
     static constexpr const char *providerName = "quillbox-preview";
 
@@ -51,19 +48,13 @@ public:
     void setMaxCost(qint64 bytes);
     void clear();
     // Decodes started so far (for tests).
-    int decodeCount() const { return m_decodes; }
+    int decodeCount() const { return m_images.decodeCount(); }
 
 Q_SIGNALS:
     void finished(const QString &key);
 
 private:
     explicit PreviewImageCache(QObject *parent = nullptr);
-    void finish(const QString &key, const QImage &image);
-    State start(const QString &key, std::function<QImage()> decode);
 
-    mutable QMutex m_mutex;           // guards m_cache for peek()
-    QCache<QString, QImage> m_cache;  // cost: bytes of the image
-    QHash<QString, bool> m_pending;
-    QHash<QString, bool> m_undecodable;
-    int m_decodes = 0;
+    DecodedImageCache<QString> m_images;  // keys name their revision: one each
 };

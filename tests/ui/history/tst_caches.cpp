@@ -2,10 +2,14 @@
 #include "TestSupport.h"
 
 #include "ContentKindCache.h"
+#include "DecodedImageCache.h"
 #include "ItemDisplay.h"
 #include "ThumbnailCache.h"
 #include "ThumbnailImageProvider.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QThread>
 
 using namespace historytest;
@@ -207,6 +211,46 @@ private Q_SLOTS:
         QCOMPARE(tile.color, QColor(0x33, 0xaa, 0x77));
         v.content = "\xff";  // no readable value: the type tile
         QCOMPARE(ItemDisplay::tile(ClipboardItem(v)).style, ItemDisplay::Tile::Style::type);
+    }
+
+    // A slow decode of an older revision that ends after the newer one was
+    // asked for and made is dropped: the newer image stays.
+    void aLateDecodeOfAnOlderRevisionIsDropped()
+    {
+        QObject owner;
+        QStringList finished;
+        DecodedImageCache<QString> cache(&owner, 1024 * 1024, [&](const QString &key) { finished.append(key); });
+        using State = DecodedImageCache<QString>::State;
+        const auto filled = [](QColor color) {
+            QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+            image.fill(color);
+            return image;
+        };
+        // The two decodes run side by side.
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(std::max(2, threads));
+        const auto restore = qScopeGuard([&] { pool.setMaxThreadCount(threads); });
+        auto release = std::make_shared<QSemaphore>();
+        const auto unblock = qScopeGuard([release] { release->release(); });
+        QCOMPARE(cache.request(QStringLiteral("k"), 1, [&] {
+            return [release, image = filled(Qt::red)] {
+                release->acquire();
+                return image;
+            };
+        }), State::loading);
+        QCOMPARE(cache.request(QStringLiteral("k"), 2, [&] { return [image = filled(Qt::green)] { return image; }; }),
+                 State::loading);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(cache.peek(QStringLiteral("k")).pixelColor(0, 0), QColor(Qt::green));
+        release->release();
+        pool.waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(finished.size(), 1);
+        QImage image;
+        QCOMPARE(cache.request(QStringLiteral("k"), 2, [] { return [] { return QImage(); }; }, &image), State::ready);
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::green));
+        QCOMPARE(cache.decodeCount(), 2);
     }
 };
 
