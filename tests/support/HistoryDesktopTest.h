@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AppDelegate.h"
+#include "AppSettings.h"
+#include "Appearance.h"
 #include "Desktop.h"
 #include "HistoryWindow.h"
 #include "MainWindowViewModel.h"
@@ -35,10 +37,38 @@ protected:
         delegate->setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
         delegate->applicationDidFinishLaunching();
     }
+    // Launches and waits until the history window is on screen with its
+    // view: a message naming what is not so, empty when all is.
+    QString launchShown()
+    {
+        launch();
+        if (!desktop::waitUntil([&] { return panel() && panel()->isExposed(); }))
+            return QStringLiteral("the history window is not on screen");
+        if (!desktop::waitUntil([&] { return window() != nullptr; }, 5000))
+            return QStringLiteral("the history window shows no view");
+        return {};
+    }
+    // The same, and the window has the keys.
+    QString launchFocused()
+    {
+        if (const QString why = launchShown(); !why.isEmpty())
+            return why;
+        if (!desktop::waitUntil([&] { return panel()->isActive(); }, 5000))
+            return QStringLiteral("the history window is shown without the keys");
+        return {};
+    }
     void terminate()
     {
         delegate->applicationWillTerminate();
         delegate.reset();
+    }
+    // Ends the program with the settings and the light or dark look a test
+    // changed put back.
+    void terminateWithDefaults()
+    {
+        Appearance::setApplicationAppearance(Appearance::Choice::system);
+        AppSettings::shared().reset();
+        terminate();
     }
 
     FloatingPanel *panel() const { return delegate->modalWindow(); }

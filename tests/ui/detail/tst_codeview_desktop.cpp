@@ -79,9 +79,8 @@ private Q_SLOTS:
         CodeHighlighter::shared().setJobObserver([this](const QString &code, const QString &language) {
             m_jobs.append({code, language});
         });
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
-        QTRY_VERIFY(window());
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
     }
     void cleanupTestCase()
     {

@@ -82,10 +82,8 @@ class TestHistoryAccessibilityDesktop : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
-        QTRY_VERIFY(window());
-        QTRY_VERIFY(panel()->isActive());
+        const QString launched = launchFocused();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         copyToTop("first clip");
         copyToTop("second clip");
         // The detail pane with its header shows the selected clip.

@@ -142,9 +142,8 @@ class TestHistoryKeyboardDesktop : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
-        QTRY_VERIFY(window());
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         MainWindowViewModel *history = window()->history();
         // A picture first, so that it is the last row; then three texts.
         QVERIFY(desktop::xclipSet(picture(), QStringLiteral("image/png")));

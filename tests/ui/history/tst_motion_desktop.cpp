@@ -24,9 +24,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         PlatformService<Appearance>::install(&appearance);
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
-        QTRY_VERIFY(window());
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         MainWindowViewModel *history = window()->history();
         for (int i = 0; i < 30; ++i) {
             const int before = history->allCount();

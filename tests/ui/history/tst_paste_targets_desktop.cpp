@@ -95,9 +95,8 @@ private Q_SLOTS:
                     "StartupWMClass=libreoffice-writer\n");
         entry.close();
 
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
-        QTRY_VERIFY(window());
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
     }
     void cleanupTestCase()
     {

@@ -42,9 +42,8 @@ class TestQuickLookDesktop : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
-        QTRY_VERIFY(window());
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         copyToTop("first line of the note\nsecond line of the note\nthird line of the note");
     }
     void cleanupTestCase() { terminate(); }

@@ -27,10 +27,8 @@ class TestClipReadoutsDesktop : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
-        QTRY_VERIFY(window());
-        QTRY_VERIFY(panel()->isActive());
+        const QString launched = launchFocused();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
     }
     void cleanupTestCase() { terminate(); }
 

@@ -174,8 +174,7 @@ private Q_SLOTS:
     // selected clip; the sheet's Cancel closes it again.
     void theDetailPanesPencilOpensTheWindowsEditSheet()
     {
-        QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        openWithHotkey();
         MainWindowViewModel *history = window()->history();
         history->setSearchQuery(QString());
         QTRY_COMPARE(history->items()->count(), 3);
@@ -198,8 +197,7 @@ private Q_SLOTS:
         clickOnScreen(cancel);
         QTRY_VERIFY(!shows(QStringLiteral("editSheet")));
         QVERIFY(window()->sheets()->editingItemId().isEmpty());
-        desktop::xdotool({"key", "Escape"});
-        QTRY_VERIFY(!panel()->isVisible());
+        closeWithEscape();
     }
 
     // A row dragged with the mouse onto another application's window drops its text there.

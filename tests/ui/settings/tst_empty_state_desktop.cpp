@@ -30,14 +30,10 @@ class TestEmptyStateDesktop : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
     }
-    void cleanupTestCase()
-    {
-        AppSettings::shared().reset();
-        terminate();
-    }
+    void cleanupTestCase() { terminateWithDefaults(); }
 
     void linksOpenTheirPages_data()
     {

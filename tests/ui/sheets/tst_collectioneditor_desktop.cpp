@@ -71,8 +71,8 @@ class TestCollectionEditorKeys : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         ModelContext writer(*delegate->modelContainer());
         for (const QString &name : {QStringLiteral("Invoices"), QStringLiteral("Links")})
             writer.insert(std::make_shared<SmartCollection>(QUuid::createUuid(), name, QStringLiteral("folder"),

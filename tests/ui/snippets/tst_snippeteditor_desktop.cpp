@@ -51,8 +51,8 @@ class TestSnippetEditorKeys : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         ModelContext writer(*delegate->modelContainer());
         writer.insert(std::make_shared<Snippet>(QStringLiteral("Sign-off"), QStringLiteral("Regards"),
                                                 QStringLiteral("Mail"), std::nullopt));

@@ -55,9 +55,9 @@ class TestSnippetsDesktop : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
 
         ModelContext writer(*delegate->modelContainer());
         writer.insert(std::make_shared<Snippet>(QStringLiteral("Greeting"),

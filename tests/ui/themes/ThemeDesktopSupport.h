@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QImage>
-#include <QPixmap>
 #include <QQuickItem>
-#include <QScreen>
-#include <QWindow>
 
 // The tile of a theme, below `item` in the visual tree.
 inline QQuickItem *themeTile(QQuickItem *item, const QString &id)
@@ -16,6 +12,3 @@ inline QQuickItem *themeTile(QQuickItem *item, const QString &id)
             return found;
     return nullptr;
 }
-
-// What the X server shows of a window.
-inline QImage onScreen(QWindow *window) { return window->screen()->grabWindow(window->winId()).toImage(); }

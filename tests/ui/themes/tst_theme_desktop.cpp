@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "HistoryDesktopTest.h"
 #include "QuickItems.h"
+#include "ScreenPixels.h"
 #include "TestSupport.h"
 #include "ThemeDesktopSupport.h"
 #include "ViewModules.h"
@@ -112,16 +113,12 @@ class TestThemeDesktop : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         delegate->closeModalWindow();
         QTRY_VERIFY(!panel()->isVisible());
     }
-    void cleanupTestCase()
-    {
-        AppSettings::shared().reset();
-        terminate();
-    }
+    void cleanupTestCase() { terminateWithDefaults(); }
 
     void aNewThemeIsMadeSavedAndDrawn()
     {

@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "HistoryDesktopTest.h"
 #include "QuickItems.h"
+#include "ScreenPixels.h"
 #include "TestSupport.h"
 #include "ThemeDesktopSupport.h"
 
@@ -15,7 +16,6 @@
 
 #include <QImage>
 #include <QQuickItem>
-#include <QScreen>
 
 namespace {
 
@@ -25,21 +25,7 @@ QColor kindFill(const QString &kind, bool dark)
     return QBContentKind::fromRawValue(kind).value_or(QBContentKind::text).bg().resolve(dark);
 }
 
-bool near(const QColor &a, const QColor &b)
-{
-    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
-}
-
 QString describe(const QColor &c) { return c.name(QColor::HexArgb); }
-
-// A fill drawn over a background.
-QColor over(const QColor &fill, const QColor &background)
-{
-    const double a = fill.alphaF();
-    const auto mix = [a](int f, int b) { return qRound(f * a + b * (1 - a)); };
-    return QColor(mix(fill.red(), background.red()), mix(fill.green(), background.green()),
-                  mix(fill.blue(), background.blue()));
-}
 
 // What a row's type tile shows: its kind, its fill, the pixel drawn at the
 // middle of its top edge (clear of the symbol) and the one beside the tile.
@@ -129,7 +115,7 @@ class TestThemeLiveDesktop : public HistoryDesktopTest
         }
         for (const TileSeen &t : seen) {
             const QColor want = kindFill(t.kind, dark);
-            if (t.fill != want || !near(t.drawn, over(want, t.beside)))
+            if (t.fill != want || !nearColor(t.drawn, over(want, t.beside), 2))
                 return QStringLiteral("%1 tile: fill %2, drawn %3, wanted %4")
                     .arg(t.kind, describe(t.fill), describe(t.drawn), describe(want));
         }
@@ -154,10 +140,8 @@ class TestThemeLiveDesktop : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
-        QTRY_VERIFY(window());
-        QTRY_VERIFY(panel()->isActive());
+        const QString launched = launchFocused();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
         // Clips of three kinds, each drawn on its type tile.
         copyToTop("Plain words to keep");
@@ -165,12 +149,7 @@ private Q_SLOTS:
         copyToTop("int main() {\n    return 0;\n}\n");
         QTRY_VERIFY(tiles().size() >= 2);
     }
-    void cleanupTestCase()
-    {
-        Appearance::setApplicationAppearance(Appearance::Choice::system);
-        AppSettings::shared().reset();
-        terminate();
-    }
+    void cleanupTestCase() { terminateWithDefaults(); }
 
     // A theme chosen while the history window is open (as a tile does it):
     // when the theme key changes, the window rebuilt for it already reads
