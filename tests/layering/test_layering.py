@@ -37,6 +37,14 @@ class LayeringTest(unittest.TestCase):
             ok = layering.check(root, pending_path, out)
             return ok, out.getvalue().replace(top + "/", "")
 
+    def check_cases(self, cases):
+        """Runs each (case, files, pending, passes, lines printed)."""
+        for case, files, pending, passes, lines in cases:
+            with self.subTest(case):
+                ok, printed = self.run_check(files, pending)
+                self.assertEqual(ok, passes, printed)
+                self.assertEqual(printed.splitlines(), lines)
+
     def test_edges(self):
         # (case, files, pending, passes, lines printed)
         cases = [
@@ -77,11 +85,7 @@ class LayeringTest(unittest.TestCase):
              "# comment\nui/detail -> ui/history\n", False,
              ['pending.txt:2: "ui/detail -> ui/history" no longer happens: remove it from the list']),
         ]
-        for case, files, pending, passes, lines in cases:
-            with self.subTest(case):
-                ok, printed = self.run_check(files, pending)
-                self.assertEqual(ok, passes, printed)
-                self.assertEqual(printed.splitlines(), lines)
+        self.check_cases(cases)
 
     def test_includes_name_their_folder(self):
         bare = {"ui/history/A.cpp": '#include "ClipboardItem.h"\n#include "A.h"\n', "ui/history/A.h": ""}
@@ -102,11 +106,7 @@ class LayeringTest(unittest.TestCase):
              {"ui/history/D.cpp": '#include "QbUiAreas.h"\n#include "moc_D.cpp"\n#include <QString>\n'},
              "", True, []),
         ]
-        for case, files, pending, passes, lines in cases:
-            with self.subTest(case):
-                ok, printed = self.run_check(files, pending)
-                self.assertEqual(ok, passes, printed)
-                self.assertEqual(printed.splitlines(), lines)
+        self.check_cases(cases)
 
     def test_malformed_pending_line_is_an_error(self):
         with self.assertRaises(SystemExit) as stop:

@@ -23,6 +23,21 @@ std::shared_ptr<ClipboardItem> clipOf(ClipboardType type, const QByteArray &cont
     return std::make_shared<ClipboardItem>(v);
 }
 
+// A text clip inserted through `context` and saved.
+std::shared_ptr<ClipboardItem> savedText(ModelContext &context, const QString &text)
+{
+    auto clip = textClip(text);
+    context.insert(clip);
+    context.save();
+    return clip;
+}
+// The same through a context of its own, gone on return.
+std::shared_ptr<ClipboardItem> savedText(ModelContainer &container, const QString &text)
+{
+    ModelContext context(container);
+    return savedText(context, text);
+}
+
 using OptString = std::optional<QString>;
 } // namespace
 
@@ -153,9 +168,7 @@ private Q_SLOTS:
     {
         TempStore store;
         ModelContext context(*store.container);
-        auto clip = textClip(QStringLiteral("tags"));
-        context.insert(clip);
-        context.save();
+        auto clip = savedText(context, QStringLiteral("tags"));
         clip->addTag(QStringLiteral("a"));
         clip->recordCopy();
         context.save();
@@ -184,9 +197,7 @@ private Q_SLOTS:
         QFETCH(bool, forgotten);
         TempStore store;
         ModelContext context(*store.container);
-        auto clip = textClip(QStringLiteral("{\"a\": 1}"));
-        context.insert(clip);
-        context.save();
+        auto clip = savedText(context, QStringLiteral("{\"a\": 1}"));
         QCOMPARE(StoredLanguage::stored(*store.container, clip->id()), OptString());
         QVERIFY(StoredLanguage::store(StoredLanguage::targetOf(*store.container, *clip), QStringLiteral("JSON")));
         QCOMPARE(StoredLanguage::stored(*store.container, clip->id()), OptString(QStringLiteral("JSON")));
@@ -222,11 +233,10 @@ private Q_SLOTS:
     void aGuessOfAChangedClipIsNotStored()
     {
         TempStore store;
-        auto clip = textClip(QStringLiteral("{\"a\": 1}"));
+        std::shared_ptr<ClipboardItem> clip;
         {
             ModelContext context(*store.container);
-            context.insert(clip);
-            context.save();
+            clip = savedText(context, QStringLiteral("{\"a\": 1}"));
             const StoredLanguage::Target before = StoredLanguage::targetOf(*store.container, *clip);
             clip->setContent(QByteArrayLiteral("plain words"));
             clip->setPreview(QStringLiteral("plain words"));
@@ -247,12 +257,7 @@ private Q_SLOTS:
     void anEarlierStoreGetsTheLanguageColumn()
     {
         TempStore store;
-        auto clip = textClip(QStringLiteral("kept"));
-        {
-            ModelContext context(*store.container);
-            context.insert(clip);
-            context.save();
-        }
+        const auto clip = savedText(*store.container, QStringLiteral("kept"));
         store.container.reset();
         {
             SQLite::Database db(store.path().toStdString(), SQLite::OPEN_READWRITE);

@@ -11,6 +11,8 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+
 namespace {
 
 class FakeClipSource final : public ClipSource
@@ -58,6 +60,24 @@ private:
 
 QString idOf(const ClipboardItemPtr &clip) { return clip->id().toString(QUuid::WithoutBraces); }
 
+// A pane over a source that holds one text clip, its actions recorded, the
+// clip shown.
+struct PaneOverClip {
+    FakeClipSource source;
+    FakeClipActions actions;
+    ClipboardItemPtr clip;
+    std::unique_ptr<DetailViewModel> detail;
+
+    explicit PaneOverClip(const QString &text, bool pinned = false) : clip(textClip(text))
+    {
+        if (pinned)
+            clip->setIsPinned(true);
+        source.clips.insert(clip->id(), clip);
+        detail = std::make_unique<DetailViewModel>(&source, &actions);
+        detail->setClipId(idOf(clip));
+    }
+};
+
 } // namespace
 
 class TestDetailClips : public QObject
@@ -69,22 +89,16 @@ private Q_SLOTS:
     // dropped it and says its clips changed.
     void findsItsClipInTheSourceAndFollowsIt()
     {
-        FakeClipSource source;
-        FakeClipActions actions;
-        const auto clip = textClip(QStringLiteral("Meeting moved to Thursday"));
-        source.clips.insert(clip->id(), clip);
-        DetailViewModel detail(&source, &actions);
+        PaneOverClip p(QStringLiteral("Meeting moved to Thursday"));
+        QVERIFY(p.detail->hasClip());
+        QCOMPARE(p.detail->text(), QStringLiteral("Meeting moved to Thursday"));
+        QCOMPARE(p.detail->clips(), static_cast<ClipSource *>(&p.source));
 
-        detail.setClipId(idOf(clip));
-        QVERIFY(detail.hasClip());
-        QCOMPARE(detail.text(), QStringLiteral("Meeting moved to Thursday"));
-        QCOMPARE(detail.clips(), static_cast<ClipSource *>(&source));
-
-        QSignalSpy changed(&detail, &DetailViewModel::changed);
-        source.clips.clear();
-        Q_EMIT source.clipsChanged();
+        QSignalSpy changed(p.detail.get(), &DetailViewModel::changed);
+        p.source.clips.clear();
+        Q_EMIT p.source.clipsChanged();
         QVERIFY(!changed.isEmpty());
-        QVERIFY(!detail.hasClip());
+        QVERIFY(!p.detail->hasClip());
     }
 
     void actionsGoToTheClipActions_data()
@@ -106,12 +120,8 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QStringList, calls);
         QFETCH(bool, copied);
-        FakeClipSource source;
-        FakeClipActions actions;
-        const auto clip = textClip(QStringLiteral("Room 4"));
-        source.clips.insert(clip->id(), clip);
-        DetailViewModel detail(&source, &actions);
-        detail.setClipId(idOf(clip));
+        PaneOverClip p(QStringLiteral("Room 4"));
+        DetailViewModel &detail = *p.detail;
         QSignalSpy copiedSpy(&detail, &DetailViewModel::copied);
 
         if (action == QLatin1String("pin")) {
@@ -127,25 +137,18 @@ private Q_SLOTS:
         } else if (action == QLatin1String("save")) {
             detail.saveRecognisedText(QStringLiteral("Room 4 recognised"));
         }
-        QCOMPARE(actions.calls, calls);
+        QCOMPARE(p.actions.calls, calls);
         QCOMPARE(copiedSpy.size(), copied ? 1 : 0);
     }
 
     // A pinned clip offers no delete: neither the alert nor the action.
     void pinnedClipIsNotDeleted()
     {
-        FakeClipSource source;
-        FakeClipActions actions;
-        const auto clip = textClip(QStringLiteral("Keep me"));
-        clip->setIsPinned(true);
-        source.clips.insert(clip->id(), clip);
-        DetailViewModel detail(&source, &actions);
-        detail.setClipId(idOf(clip));
-
-        detail.requestDelete();
-        QVERIFY(!detail.showDeleteConfirmation());
-        detail.confirmDelete();
-        QVERIFY(actions.calls.isEmpty());
+        PaneOverClip p(QStringLiteral("Keep me"), true);
+        p.detail->requestDelete();
+        QVERIFY(!p.detail->showDeleteConfirmation());
+        p.detail->confirmDelete();
+        QVERIFY(p.actions.calls.isEmpty());
     }
 
     // Without clips or actions the pane is empty and its actions do nothing.

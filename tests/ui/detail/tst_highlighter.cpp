@@ -487,22 +487,19 @@ private Q_SLOTS:
     }
 
     // Once warmed, the first auto-detected text finds every grammar of the
-    // subset compiled.
+    // subset compiled; and not merely named: the warm-up highlights typical
+    // lines in every grammar, so the expressions of its modes are compiled
+    // before the first real text.
+    void warmUpCompilesTheAutoDetectGrammars_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("every grammar used") << QString::fromUtf8(kCompilingHljs);
+        QTest::newRow("every grammar over typical lines") << QString::fromUtf8(kShapeHljs);
+    }
     void warmUpCompilesTheAutoDetectGrammars()
     {
-        FakeLibrary fake(QString::fromUtf8(kCompilingHljs));
-        HighlightEngine engine(warmingAtOnce(fake));
-        bool warmed = false;
-        engine.warmUp([&] { warmed = true; });
-        QVERIFY(QTest::qWaitFor([&] { return warmed; }, 60000));
-        QCOMPARE(describe(highlightNow(engine, QStringLiteral("a<b"), QString())), QStringLiteral("0+3:keyword"));
-    }
-
-    // The warm-up highlights typical lines in every grammar, not a word: the
-    // expressions of its modes are compiled before the first real text.
-    void warmUpRunsEveryGrammarOverTypicalLines()
-    {
-        FakeLibrary fake(QString::fromUtf8(kShapeHljs));
+        QFETCH(QString, library);
+        FakeLibrary fake(library);
         HighlightEngine engine(warmingAtOnce(fake));
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("a<b"), QString())), QString());
         bool warmed = false;
