@@ -181,12 +181,11 @@ private Q_SLOTS:
         m_monitor = std::make_unique<ClipboardMonitor>(*m_store->container);
         m_monitor->startMonitoring();
         QVERIFY(desktop::waitUntil([&] { return board.changeCount() == board.noticedChangeCount(); }, 20000));
-        desktop::waitUntil([] { return false; }, 1000);
-        QVERIFY2(m_store->clips().isEmpty(), qPrintable(previews(m_store->clips()).join(u',')));
-        // The next copy is kept as usual.
+        // The next copy is kept as usual, and alone: clips are stored in the
+        // order they were copied, so a kept screenshot would come first.
         QVERIFY(desktop::xclipSet("copied after the start"));
-        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));
-        QCOMPARE(m_store->clips().first()->preview(), QStringLiteral("copied after the start"));
+        QVERIFY(desktop::waitUntil([&] { return previews(m_store->clips()).contains(u"copied after the start"); }));
+        QCOMPARE(previews(m_store->clips()), QStringList{"copied after the start"});
     }
 
     void fiftyCopiesATenthOfASecondApartAreAllKept()

@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "NotificationCenter.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -452,8 +453,13 @@ private Q_SLOTS:
         h.monitor->startMonitoring();
         QVERIFY(h.monitor->writeInternalCopy({{PasteboardType::utf8String, QByteArray("own write")}}));
         h.pasteboard.setText(QStringLiteral("while marked"));
-        QTest::qWait(50);
-        QVERIFY(h.store.clips().isEmpty());
+        // Nothing is kept while the mark stands, however long it does.
+        QVERIFY(h.monitor->isInternalCopy());
+        for (QDeadlineTimer deadline(5000); h.monitor->isInternalCopy() && !deadline.hasExpired();) {
+            QVERIFY(h.store.clips().isEmpty());
+            QTest::qWait(10);
+        }
+        QVERIFY(!h.monitor->isInternalCopy());
         QTRY_COMPARE(previews(h.store.clips()), QStringList{"while marked"});
         QVERIFY(!h.monitor->isPolling());
     }

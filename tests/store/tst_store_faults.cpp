@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -400,8 +401,12 @@ private Q_SLOTS:
         QCOMPARE(clipNumbers(provider.container()).size(), kClips + 1);
         QVERIFY(qbtest::quickCheckPasses(f.options.storeFile));
         // Once is enough.
-        provider.checkInBackground(&receiver, [] { QFAIL("checked twice"); });
-        QTest::qWait(100);
+        bool again = false;
+        provider.checkInBackground(&receiver, [&] { again = true; });
+        // Whatever it started has ended and answered.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!again);
         QCOMPARE(ModelContainer::pageChecksRun(), checks);
     }
 };

@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "HistoryDesktopTest.h"
 #include "QuickItems.h"
+#include "ScreenPixels.h"
 #include "TestSupport.h"
 
 #include "AppSettings.h"
@@ -12,10 +13,8 @@
 #include "QBTokens.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScreen>
 
 // The rules between the detail pane's metadata rows as the X server shows
 // them (the window is drawn by the software renderer, which repaints only
@@ -55,17 +54,7 @@ class TestDetailRulesDesktop : public HistoryDesktopTest
             collectRules(child, out);
         }
     }
-    static QColor over(const QColor &top, const QColor &below)
-    {
-        const double a = top.alphaF();
-        return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
-                                float(top.greenF() * a + below.greenF() * (1 - a)),
-                                float(top.blueF() * a + below.blueF() * (1 - a)));
-    }
-    static bool near(const QColor &a, const QColor &b)
-    {
-        return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
-    }
+    static bool near(const QColor &a, const QColor &b) { return nearColor(a, b, 3); }
     // Every metadata rule, where the pane's body shows it, read from the
     // screen: a message naming the first pixel not in the rule's colour
     // blended over the pane, empty when all are.
@@ -79,7 +68,7 @@ class TestDetailRulesDesktop : public HistoryDesktopTest
         collectRules(table, rules);
         if (rules.size() < 2)
             return QStringLiteral("%1 metadata rules shown").arg(rules.size());
-        const QImage shot = panel()->screen()->grabWindow(panel()->winId()).toImage();
+        const QImage shot = onScreen(panel());
         const QRectF inBody = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
         const QColor paneColor = pane()->property("color").value<QColor>();
         int read = 0;
@@ -157,10 +146,8 @@ class TestDetailRulesDesktop : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
-        QTRY_VERIFY(window());
-        QTRY_VERIFY(panel()->isActive());
+        const QString launched = launchFocused();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
         copyToTop("third clip, short");
         copyToTop("second clip, short");
         // Long enough to put the metadata where the picker opens.
@@ -169,12 +156,7 @@ private Q_SLOTS:
             lines += "line " + QByteArray::number(i) + " of a longer clip\n";
         copyToTop(lines.trimmed());
     }
-    void cleanupTestCase()
-    {
-        Appearance::setApplicationAppearance(Appearance::Choice::system);
-        AppSettings::shared().reset();
-        terminate();
-    }
+    void cleanupTestCase() { terminateWithDefaults(); }
 
     void rulesStayDrawnAfterPopups_data()
     {
@@ -206,6 +188,8 @@ private Q_SLOTS:
             QTRY_VERIFY(window()->searchFocused());
             desktop::xdotool({"type", "--delay", "20", "longer"});
             QTRY_COMPARE(window()->history()->searchQuery(), QStringLiteral("longer"));
+            QTRY_COMPARE(window()->history()->items()->count(), 1);
+            QCOMPARE(longClip(), 0);
             QVERIFY2(rulesSettle(&drawn), qPrintable(QStringLiteral("searching") + in + drawn));
             desktop::xdotool({"key", "ctrl+a", "BackSpace"});
             desktop::xdotool({"type", "--delay", "20", "second"});
@@ -222,7 +206,8 @@ private Q_SLOTS:
             clickOnScreen(usable(QStringLiteral("transformButton")));
             QTRY_VERIFY(detail()->showTransformPopover());
             desktop::xdotool({"key", "Down", "Right"});
-            QTest::qWait(300);
+            QQuickItem *submenu = nullptr;
+            QTRY_VERIFY((submenu = findItem(panel()->contentItem(), QStringLiteral("submenu"))) && submenu->isVisible());
             QVERIFY(closePicker());
             QVERIFY2(rulesSettle(&drawn), qPrintable(QStringLiteral("after the picker") + in + drawn));
 

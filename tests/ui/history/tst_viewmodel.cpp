@@ -127,9 +127,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, change);
         HistoryHarness h;
-        MainWindowViewModel::Timing timing;
-        timing.searchDebounceMs = 50;
-        h.vm->setTiming(timing);
         h.add(Clip(QStringLiteral("alpha")).at(march(1)));
         h.add(Clip(QStringLiteral("beta")).at(march(3)));
         h.add(Clip(QStringLiteral("gamma")).at(march(2)));
@@ -140,7 +137,7 @@ private Q_SLOTS:
             h.vm->setSearchQuery(QString());
         h.vm->releaseLoadedHistory();
         if (change == u"search")
-            QTest::qWait(150);
+            h.vm->filterItems();  // the pass the pause in typing ends in
         else if (change == u"sort")
             h.vm->setSortAscending(false);
         else
