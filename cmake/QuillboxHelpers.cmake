@@ -183,8 +183,9 @@ endfunction()
 #   2. add_subdirectory(<area>) in src/ui/CMakeLists.txt, before qb_ui_collect();
 #   3. its tests: tests/ui/<area>/CMakeLists.txt with qb_ui_area_tests(<area>),
 #      and add_subdirectory(<area>) in tests/ui/CMakeLists.txt.
-# SHELL_REGISTERED: a layer under the shell (src/app links it and registers its
-# module with its own, in AppQml::engine()), left out of qb_ui_collect().
+# SHELL_REGISTERED: a layer under the view areas (the clip layer, the view
+# kit) whose module the views' engine registers itself (ViewEngine::engine()),
+# left out of qb_ui_collect().
 # See src/ui/README.md for the view models and views themselves.
 function(qb_ui_area area)
   cmake_parse_arguments(ARG "SHELL_REGISTERED" "URI" "LIBS;PRIVATE_LIBS;QML_DEPENDENCIES" ${ARGN})

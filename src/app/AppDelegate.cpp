@@ -2,9 +2,7 @@
 
 #include "AnalyticsService.h"
 #include "AppInstance.h"
-#include "AppQml.h"
 #include "AppSettings.h"
-#include "CheckForUpdatesViewModel.h"
 #include "ClipboardItem.h"
 #include "ClipboardMonitor.h"
 #include "Diagnostics.h"
@@ -22,13 +20,15 @@
 #include "RulesMigration.h"
 #include "SequenceWindow.h"
 #include "SequentialPasteManager.h"
+#include "ShellQml.h"
 #include "SoundPlayer.h"
 #include "StoreError.h"
 #include "ThemeStore.h"
 #include "Timings.h"
 #include "Updater.h"
 #include "UserDefaults.h"
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
+#include "ui/settings/CheckForUpdatesViewModel.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -100,7 +100,7 @@ ViewSpec AppDelegate::view(View view) const
 {
     if (const auto it = m_views.constFind(view); it != m_views.cend())
         return *it;
-    return {AppQml::url(QStringLiteral("PlaceholderView.qml")), {}};
+    return {ShellQml::url(QStringLiteral("PlaceholderView.qml")), {}};
 }
 
 ClipboardMonitor *AppDelegate::clipboardMonitor() const { return m_clipboardMonitor; }
@@ -117,7 +117,7 @@ void AppDelegate::setViewContent(QmlWindow &window, View view, std::function<voi
                                m_shellCommands.get()},
                               &window);
     const ViewSpec spec = this->view(view);
-    window.setContent(AppQml::engine(), {spec.source, spec.propertiesFor(*host), themed, movableByBackground, cornerRadius});
+    window.setContent(ShellQml::engine(), {spec.source, spec.propertiesFor(*host), themed, movableByBackground, cornerRadius});
 }
 
 // ---- launch and quit ----
@@ -147,7 +147,7 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     AnalyticsService::shared().configure();
 
     // 2. Design system: the themes. The UI font is registered with the first
-    // window's engine (AppQml::engine); the code highlighter's warm-up is
+    // window's engine (ShellQml::engine); the code highlighter's warm-up is
     // queued by main, on the highlighter's own thread.
     ThemeStore::shared().bootstrap();
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "HotkeyService.h"
-#include "ShellCommands.h"
-#include "ViewHost.h"
+#include "ui/kit/ShellCommands.h"
+#include "ui/kit/ViewHost.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -2,13 +2,13 @@
 #include "AppDelegate.h"
 
 #include "AnalyticsService.h"
-#include "AppQml.h"
 #include "Diagnostics.h"
 #include "EventMonitor.h"
 #include "Panels.h"
+#include "ShellQml.h"
 #include "Timings.h"
 #include "UserDefaults.h"
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
 #include <QSystemTrayIcon>
 #include <QTimer>

@@ -1,6 +1,5 @@
 #include "Panels.h"
 
-#include "AppQml.h"
 #include "Diagnostics.h"
 #include "PasteHelper.h"
 #include "QBTokens.h"
@@ -9,6 +8,7 @@
 #include "UserDefaults.h"
 #include "WindowPlacement.h"
 #include "Workspace.h"
+#include "ui/kit/ViewEngine.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
@@ -126,7 +126,7 @@ QmlWindow::~QmlWindow() { delete m_root; }
 
 bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
 {
-    QQmlComponent component(&engine, AppQml::url(QStringLiteral("WindowRoot.qml")));
+    QQmlComponent component(&engine, ViewEngine::url(QStringLiteral("WindowRoot.qml")));
     // A component that did not load cannot be given properties.
     if (!component.isReady()) {
         for (const QQmlError &error : component.errors())

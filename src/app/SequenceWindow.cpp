@@ -1,10 +1,10 @@
 #include "SequenceWindow.h"
 
-#include "AppQml.h"
 #include "AppSettings.h"
 #include "PasteStackViewModel.h"
 #include "QBTokens.h"
 #include "SequentialPasteManager.h"
+#include "ShellQml.h"
 #include "WindowPlacement.h"
 
 #include <QCursor>
@@ -13,7 +13,7 @@
 
 ViewSpec SequenceWindow::viewSpec()
 {
-    return {AppQml::url(QStringLiteral("SequenceQueueView.qml")), [](ViewHost &host) {
+    return {ShellQml::url(QStringLiteral("SequenceQueueView.qml")), [](ViewHost &host) {
                 auto *model = new PasteStackViewModel(host.pasteStack(), AppSettings::shared(), &host);
                 return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};
             }};
@@ -26,7 +26,7 @@ SequenceWindow::SequenceWindow(SequentialPasteManager *manager)
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     resize(windowWidth, initialHeight);
     const ViewSpec spec = viewSpec();
-    setContent(AppQml::engine(), {spec.source, spec.propertiesFor(*m_host), true, false, 0});
+    setContent(ShellQml::engine(), {spec.source, spec.propertiesFor(*m_host), true, false, 0});
     if (QQuickItem *root = rootItem())
         connect(root, &QQuickItem::implicitHeightChanged, this, &SequenceWindow::fitHeight);
     connect(&QBTokens::shared(), &QBTokens::changed, this, &SequenceWindow::updateShape);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Panels.h"
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "../capture/CaptureTestSupport.h"
 
-#include "AppQml.h"
 #include "Fakes.h"
+#include "ShellQml.h"
 
 #include "QuickItems.h"
 

@@ -30,8 +30,9 @@ LEVELS = [
     ["capture"],
     ["ui/demo"],
     ["design"],
-    ["ui/kit"],
     ["ui/clips"],
+    # the view contract (it hands views the paste stack) and the views' engine
+    ["ui/kit"],
     # panes
     ["ui/detail", "ui/snippets", "ui/rules", "ui/themes", "ui/sheets", "ui/transforms"],
     # windows

@@ -1,10 +1,10 @@
 #include "ViewModules.h"
 
-#include "ClipsQml.h"
 #include "QbUiAreas.h"
+#include "ViewEngine.h"
 
 void testsupport::registerViewModules()
 {
-    ClipsQml::registerModule();
+    ViewEngine::registerModules();
     QbUiAreas::registerQmlModules();
 }

@@ -14,12 +14,12 @@
 
 #include "BenchHistory.h"
 
-#include "AppQml.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "ModelContext.h"
 #include "QBDesign.h"
 #include "QbUiAreas.h"
+#include "ShellQml.h"
 #include "ThemeStore.h"
 #include "ThumbnailImageProvider.h"
 
@@ -71,7 +71,7 @@ struct ListWindow {
             return;
         }
 
-        view = std::make_unique<QQuickView>(&AppQml::engine(), nullptr);
+        view = std::make_unique<QQuickView>(&ShellQml::engine(), nullptr);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(372, 700);
         view->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(window.get())}});
@@ -135,7 +135,7 @@ ListWindow &freshList(int clips)
         QBDesign::useSoftwareRendererByDefault();
         ThemeStore::shared().bootstrap();
         QbUiAreas::registerQmlModules();
-        ThumbnailImageProvider::install(AppQml::engine());
+        ThumbnailImageProvider::install(ShellQml::engine());
         // The window goes before the application does.
         qAddPostRoutine([] { shownList().reset(); });
         return true;

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 
 // Stands in for a window's view until the view itself is built: the window's
 // name, and a button that closes the window the way the view will.

@@ -3,9 +3,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Clips
 import Quillbox.Design
+import Quillbox.Kit
 
 // The paste stack's window: its entries in order, which are pasted, which
 // comes next, and the two hotkeys, over the stack's PasteStackViewModel.

@@ -3,7 +3,7 @@
 namespace ClipsQml {
 
 // Registers the clip layer's QML module (Quillbox.Clips) once; later calls
-// do nothing. The shell's engine does it with its own module.
+// do nothing. The views' engine (ViewEngine) does it before it is made.
 void registerModule();
 
 } // namespace ClipsQml

@@ -1,13 +1,13 @@
 #include "HistoryWindow.h"
 
-#include "AppQml.h"
 #include "AppSettings.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "ModelContext.h"
 #include "PasteStackViewModel.h"
-#include "ShellCommands.h"
 #include "ThumbnailImageProvider.h"
+#include "ui/kit/ShellCommands.h"
+#include "ui/kit/ViewEngine.h"
 
 #include <QPointer>
 
@@ -15,7 +15,7 @@ ViewSpec HistoryWindow::viewSpec(const QString &sidebar)
 {
     return {QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/History/ModalWindowView.qml")), [sidebar](ViewHost &host) {
                 // The rows' image thumbnails.
-                ThumbnailImageProvider::install(AppQml::engine());
+                ThumbnailImageProvider::install(ViewEngine::engine());
                 ModelContext *context = host.modelContainer() ? new ModelContext(*host.modelContainer(), &host) : nullptr;
                 auto *history = new MainWindowViewModel(context, host.clipboardMonitor(), &host);
                 history->selectSidebar(sidebar);

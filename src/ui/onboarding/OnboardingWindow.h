@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
 #include <QSize>
 

@@ -5,8 +5,8 @@
 #include "PasteHelper.h"
 #include "PickerClipQuery.h"
 #include "PickerFilters.h"
-#include "ShellCommands.h"
 #include "UserDefaults.h"
+#include "ui/kit/ShellCommands.h"
 
 namespace {
 

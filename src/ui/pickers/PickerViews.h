@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
 // The shell's views of the tray popover and the quick-paste panel:
 //   delegate.setView(AppDelegate::View::Popover, PickerViews::popover());

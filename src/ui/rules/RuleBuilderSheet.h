@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RuleEditorViewModel.h"
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
 // The rule editor sheet as a window shows it: RuleBuilderView over a
 // RuleEditorViewModel made from the window's host for one opening.

@@ -7,7 +7,7 @@
 #include "RuleEditorViewModel.h"
 #include "RuleWidgets.h"
 #include "StoreError.h"
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
 #include <QSet>
 

@@ -3,7 +3,7 @@
 #include "RuleDraft.h"
 #include "RowReorder.h"
 #include "RulesSettingsModels.h"
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
 #include <QObject>
 #include <QPointer>

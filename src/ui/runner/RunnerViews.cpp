@@ -20,7 +20,6 @@
 #include "RuleBehaviour.h"
 #include "RulePreset.h"
 #include "RulesSettingsViewModel.h"
-#include "SequenceWindow.h"
 #include "SettingsViewModel.h"
 #include "SettingsWindow.h"
 #include "SheetSamples.h"
@@ -29,6 +28,7 @@
 #include "ThemeStore.h"
 #include "ThemeViews.h"
 #include "TransformViews.h"
+#include "app/SequenceWindow.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
 // The sheets over the demo history: the add-tag popover, the edit sheet and
 // the smart-collection editor, each in the state named by `state`.

@@ -2,16 +2,16 @@
 // Shows one view of the program over the demo history. With --screenshot it
 // saves one frame and quits; --check draws every view in the four looks and
 // fails on any QML warning.
-#include "AppQml.h"
 #include "DemoSession.h"
 #include "Diagnostics.h"
 #include "GalleryController.h"
-#include "Panels.h"
 #include "QBDesign.h"
 #include "QBFonts.h"
 #include "QbUiAreas.h"
 #include "RunnerViews.h"
 #include "ThemeStore.h"
+#include "app/Panels.h"
+#include "app/ShellQml.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -60,7 +60,7 @@ std::unique_ptr<QmlWindow> makeWindow(const RunnerView &view, DemoSession &demo)
     window->setColor(Qt::transparent);
     window->resize(view.size.width(), view.size.height() > 0 ? view.size.height() : 240);
     ViewHost *host = demo.makeHost(window.get());
-    if (!window->setContent(AppQml::engine(), {view.spec.source, view.spec.propertiesFor(*host), true, false, 0}))
+    if (!window->setContent(ShellQml::engine(), {view.spec.source, view.spec.propertiesFor(*host), true, false, 0}))
         return nullptr;
     if (view.size.height() <= 0) {
         QQuickItem *root = window->rootItem();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SettingsTab.h"
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
 // The settings window's view: SettingsView over a SettingsViewModel of the
 // shared settings, the login item and the host's updater, showing `tab`.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ThemeSheet.h"
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
 class ThemeSettingsModel;
 

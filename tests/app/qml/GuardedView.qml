@@ -1,5 +1,5 @@
 import QtQuick
-import Quillbox.App
+import Quillbox.Kit
 
 // A view whose left half is guarded against window drags; the right half is
 // bare background.

@@ -1,5 +1,5 @@
 import QtQuick
-import Quillbox.App
+import Quillbox.Kit
 
 // A view that takes its host and one view model made by its window's spec.
 Item {

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Quillbox.App
 import Quillbox.Design
 import Quillbox.Detail
-import Quillbox.Transforms
+import Quillbox.Kit
 import Quillbox.Sheets
+import Quillbox.Transforms
 
 // The inspector of the selected clip, filling the history window's detail
 // column: the header row, then a scrolling body with the title, the masked

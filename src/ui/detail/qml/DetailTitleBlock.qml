@@ -1,7 +1,7 @@
 import QtQuick
-import Quillbox.App
 import Quillbox.Design
 import Quillbox.Detail
+import Quillbox.Kit
 
 // The clip's title in large type with what its kind adds: a link's address
 // row, an image's size, a code clip's language badge and the Wrap toggle.

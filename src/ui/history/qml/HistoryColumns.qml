@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Design
 import Quillbox.Detail
 import Quillbox.History
+import Quillbox.Kit
 import Quillbox.Sheets
 import Quillbox.Snippets
 

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Design
 import Quillbox.History
+import Quillbox.Kit
 
 // The history window: toolbar, sidebar and the main area (list and detail,
 // the first-run placeholder, the snippets or the paste-stack pane), the sheets

@@ -3,9 +3,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Clips
 import Quillbox.Design
+import Quillbox.Kit
 
 // The paste stack in the history window: the queued entries in paste order
 // with a way to clear them, and beside them what the stack is for and its two

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 import Quillbox.Pickers
 
 // The quick-paste panel: every clip, newest first, under a search; the

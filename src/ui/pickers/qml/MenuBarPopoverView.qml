@@ -3,8 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 import Quillbox.Pickers
 
 // The tray popover: product name, search and menu; the newest clips (or the

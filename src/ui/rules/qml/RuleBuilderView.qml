@@ -3,8 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 import Quillbox.Rules
 
 // The rule editor sheet: header with the rule's place and switch, the

@@ -1,6 +1,6 @@
 import QtQuick
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 import Quillbox.Sheets
 
 // The add-tag popover's form as the detail pane shows it, with a name typed.

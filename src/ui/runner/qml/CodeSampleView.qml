@@ -1,7 +1,7 @@
 import QtQuick
-import Quillbox.App
 import Quillbox.Design
 import Quillbox.Detail
+import Quillbox.Kit
 
 // The code view as the detail pane shows it: on the window background, with
 // the pane's side margins.

@@ -1,7 +1,7 @@
 import QtQuick
-import Quillbox.App
 import Quillbox.Design
 import Quillbox.Detail
+import Quillbox.Kit
 
 // The detail pane as the history window shows it, over one demo clip;
 // `revealed` shows a masked clip after its Reveal. With `firstClipId` the

@@ -1,6 +1,6 @@
 import QtQuick
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 import Quillbox.Sheets
 
 // The text-edit sheet over a demo clip, edited.

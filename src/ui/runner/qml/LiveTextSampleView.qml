@@ -1,6 +1,6 @@
 import QtQuick
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 import Quillbox.Sheets
 
 // The Live Text view in the detail pane's picture box.

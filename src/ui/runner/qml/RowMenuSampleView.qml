@@ -1,7 +1,7 @@
 import QtQuick
-import Quillbox.App
 import Quillbox.Design
 import Quillbox.History
+import Quillbox.Kit
 
 // A history row's context menu, opened for one clip as a right click on its
 // row opens it.

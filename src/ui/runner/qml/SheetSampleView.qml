@@ -1,5 +1,5 @@
 import QtQuick
-import Quillbox.App
+import Quillbox.Kit
 import Quillbox.Sheets
 
 // The image-text sheet's content as it stands over the window.

@@ -1,5 +1,4 @@
 import QtQuick
-import Quillbox.App
 import Quillbox.Design
 import Quillbox.Settings
 import Quillbox.SettingsKit

@@ -1,6 +1,6 @@
 import QtQuick
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 import Quillbox.Rules
 import Quillbox.Settings
 import Quillbox.Themes

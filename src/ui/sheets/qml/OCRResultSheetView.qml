@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 import Quillbox.Sheets
 
 // The image-text sheet's content: header, the processing, error or result

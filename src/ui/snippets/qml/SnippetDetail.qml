@@ -3,8 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 import Quillbox.Snippets
 
 // The selected snippet: header with badge, meta line and actions; the title,

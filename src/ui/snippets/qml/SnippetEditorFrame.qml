@@ -1,6 +1,6 @@
 import QtQuick
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Kit
 import Quillbox.Snippets
 
 // The snippet editor sheet over an empty window, as the view runner draws it.

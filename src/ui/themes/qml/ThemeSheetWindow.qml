@@ -1,5 +1,5 @@
 import QtQuick
-import Quillbox.App
+import Quillbox.Kit
 import Quillbox.Themes
 
 // A theme sheet drawn alone, as large as its view (the view runner).

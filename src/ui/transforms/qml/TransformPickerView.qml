@@ -1,7 +1,7 @@
 import QtQuick
-import Quillbox.App
-import Quillbox.Transforms
 import Quillbox.Design
+import Quillbox.Kit
+import Quillbox.Transforms
 
 // The transform picker drawn alone, as its popover shows it.
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
-import Quillbox.App
-import Quillbox.Transforms
 import Quillbox.Design
+import Quillbox.Kit
+import Quillbox.Transforms
 
 // The transform result panel drawn alone, inset as the detail pane shows it.
 Rectangle {

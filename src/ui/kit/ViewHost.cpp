@@ -1,8 +1,8 @@
-#include "ViewHost.h"
+#include "ui/kit/ViewHost.h"
 
-#include "ClipboardMonitor.h"
-#include "SequentialPasteManager.h"
-#include "Updater.h"
+#include "capture/ClipboardMonitor.h"
+#include "platform/Updater.h"
+#include "ui/clips/SequentialPasteManager.h"
 
 ViewHost::ViewHost(std::function<void()> close, const Services &services, QObject *parent)
     : QObject(parent), m_close(std::move(close)), m_services(services), m_clipboardMonitor(services.clipboardMonitor),

@@ -1,14 +1,14 @@
-#include "AppQml.h"
+#include "ViewEngine.h"
 
-#include "ClipsQml.h"
-#include "QBDesign.h"
-#include "QBFonts.h"
+#include "design/QBDesign.h"
+#include "design/QBFonts.h"
+#include "ui/clips/ClipsQml.h"
 
 #include <QCoreApplication>
 #include <QList>
 #include <QQmlEngine>
 
-void qml_register_types_Quillbox_App();
+void qml_register_types_Quillbox_Kit();
 
 namespace {
 QQmlEngine *&instance()
@@ -23,16 +23,21 @@ QList<std::function<void(QQmlEngine &)>> &pendingSetups()
 }
 } // namespace
 
-QQmlEngine &AppQml::engine()
+void ViewEngine::registerModules()
+{
+    static const bool registered = [] {
+        // The clip layer's module, which most views import.
+        ClipsQml::registerModule();
+        qml_register_types_Quillbox_Kit();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+QQmlEngine &ViewEngine::engine()
 {
     if (!instance()) {
-        static const bool registered = [] {
-            // The clip layer's module, which the shell's views import.
-            ClipsQml::registerModule();
-            qml_register_types_Quillbox_App();
-            return true;
-        }();
-        Q_UNUSED(registered);
+        registerModules();
         // The UI font is registered here rather than at launch: no view
         // draws before the first engine.
         QBFonts::fredokaAvailable();
@@ -45,11 +50,11 @@ QQmlEngine &AppQml::engine()
     return *instance();
 }
 
-void AppQml::addEngineSetup(const std::function<void(QQmlEngine &)> &setup)
+void ViewEngine::addEngineSetup(const std::function<void(QQmlEngine &)> &setup)
 {
     pendingSetups().append(setup);
     if (instance())
         setup(*instance());
 }
 
-QUrl AppQml::url(const QString &fileName) { return QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/App/") + fileName); }
+QUrl ViewEngine::url(const QString &fileName) { return QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Kit/") + fileName); }

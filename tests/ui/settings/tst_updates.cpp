@@ -1,9 +1,10 @@
 #include "TestSupport.h"
 
-#include "AppQml.h"
 #include "CheckForUpdatesViewModel.h"
 #include "Dates.h"
 #include "Fakes.h"
+#include "ViewEngine.h"
+#include "ViewModules.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -108,7 +109,9 @@ private Q_SLOTS:
         FakeUpdater updater;
         ScopedService<Updater> scope(&updater);
         CheckForUpdatesViewModel model(&updater);
-        QQmlComponent component(&AppQml::engine(), AppQml::url("SoftwareUpdateStatusRow.qml"));
+        testsupport::registerViewModules();
+        QQmlComponent component(&ViewEngine::engine(),
+                                QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Settings/SoftwareUpdateStatusRow.qml")));
         std::unique_ptr<QObject> row(component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
         QVERIFY2(row, qPrintable(component.errorString()));
         auto text = [&](const char *name) {

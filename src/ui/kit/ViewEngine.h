@@ -8,14 +8,18 @@
 class QQmlEngine;
 
 // The one QML engine of the program's windows, made on first use with the
-// design module (Quillbox.Design) and the shell's own (Quillbox.App).
-namespace AppQml {
+// modules every view builds on: the design module (Quillbox.Design), the clip
+// layer (Quillbox.Clips) and the view kit (Quillbox.Kit).
+namespace ViewEngine {
 
 QQmlEngine &engine();
+// Registers the QML modules of the clip layer and the view kit (once; later
+// calls do nothing). engine() does it before it makes the engine.
+void registerModules();
 // Runs `setup` on the engine (at once when it exists, else when it is made):
 // later libraries register their QML modules this way.
 void addEngineSetup(const std::function<void(QQmlEngine &)> &setup);
-// A file of the shell's QML module.
+// A file of the view kit's QML module.
 QUrl url(const QString &fileName);
 
-} // namespace AppQml
+} // namespace ViewEngine

@@ -1,5 +1,5 @@
 import QtQuick
-import Quillbox.App
+import Quillbox.Kit
 
 // Drags its window, which does not move by its background otherwise.
 WindowMover {}

@@ -1,5 +1,5 @@
 import QtQuick
-import Quillbox.App
+import Quillbox.Kit
 import Quillbox.Design
 
 // The root of every window of the shell: the view (loaded from `viewSource`

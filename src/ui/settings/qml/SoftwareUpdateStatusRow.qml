@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Quillbox.App
 import Quillbox.Design
+import Quillbox.Settings
 
 // The row of the settings' About page that tells whether and when updates
 // were checked, with a button for a check now.
