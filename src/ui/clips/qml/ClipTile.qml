@@ -2,8 +2,9 @@ import QtQuick
 import Quillbox.Design
 import Quillbox.Clips
 
-// The leading tile of a picker row, from the row's tile roles: a colour
-// swatch, an image's thumbnail, a sensitive-data tile or the kind's tile.
+// The leading tile of a clip's row, from the row's tile roles: a colour
+// swatch, an image's thumbnail (made off the main thread, 96 px at most), a
+// sensitive-data tile or the kind's tile.
 Item {
     id: root
 
@@ -17,6 +18,8 @@ Item {
     // Corner radius of the thumbnail, and whether it has a hairline border.
     property real thumbnailRadius: 5
     property bool thumbnailBorder: true
+    // Shows behind the thumbnail, and in its place while it is being made.
+    property color thumbnailFill: "transparent"
 
     readonly property real radius: QB.playful ? 10 : 6
 
@@ -33,13 +36,19 @@ Item {
         border.color: Qt.rgba(0, 0, 0, 0.1)
     }
 
-    RoundedThumbnail {
+    Rectangle {
         objectName: "thumbnail"
         anchors.fill: parent
         visible: root.tileStyle === "thumbnail"
-        source: root.tileStyle === "thumbnail" ? root.thumbnail : ""
         radius: root.thumbnailRadius
+        color: root.thumbnailFill
 
+        RoundedThumbnail {
+            objectName: "thumbnailPicture"
+            anchors.fill: parent
+            source: root.tileStyle === "thumbnail" ? root.thumbnail : ""
+            radius: root.thumbnailRadius
+        }
         Rectangle {
             anchors.fill: parent
             visible: root.thumbnailBorder
@@ -51,6 +60,7 @@ Item {
     }
 
     QBDetectorTile {
+        objectName: "detectorTile"
         anchors.fill: parent
         visible: root.tileStyle === "detector"
         kind: root.detector !== "" ? root.detector : "password"
@@ -59,6 +69,7 @@ Item {
     }
 
     QBTypeTile {
+        objectName: "typeTile"
         anchors.fill: parent
         visible: root.tileStyle === "type"
         kind: root.kind

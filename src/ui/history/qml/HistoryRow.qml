@@ -101,7 +101,7 @@ HistoryRowItem {
             }
         }
 
-        HistoryTile {
+        ClipTile {
             objectName: "tile"
             Layout.alignment: Qt.AlignTop
             tileStyle: row.tileStyle
@@ -111,6 +111,8 @@ HistoryRowItem {
             thumbnail: row.tileThumbnail
             size: 36
             iconSize: 18
+            thumbnailRadius: QB.playful ? 10 : 6
+            thumbnailFill: QB.field
         }
 
         ColumnLayout {

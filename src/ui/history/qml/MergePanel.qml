@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Quillbox.Clips
 import Quillbox.Design
 import Quillbox.History
 
@@ -347,7 +348,7 @@ Rectangle {
                     color: QB.text2
                 }
             }
-            HistoryTile {
+            ClipTile {
                 tileStyle: row.tileStyle
                 kind: row.kind
                 swatch: row.tileColor
@@ -355,6 +356,8 @@ Rectangle {
                 thumbnail: row.tileThumbnail
                 size: 28
                 iconSize: 14
+                thumbnailRadius: QB.playful ? 10 : 6
+                thumbnailFill: QB.field
             }
             ColumnLayout {
                 Layout.fillWidth: true

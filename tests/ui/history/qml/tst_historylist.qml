@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Quillbox.Clips
 import Quillbox.Design
 import Quillbox.History
 
@@ -8,6 +9,10 @@ Item {
     width: 1280
     height: 800
 
+    Component {
+        id: clipTileComponent
+        ClipTile {}
+    }
     Component {
         id: windowComponent
         ModalWindowView {
@@ -315,6 +320,24 @@ Item {
                     if (!Qt.colorEqual(image.pixel(x, y), fill))
                         ++drawn
             verify(drawn > 20, data.detector + ": " + drawn + " pixels of the symbol")
+        }
+
+        // The thumbnail tile is rounded like a swatch, on the field colour
+        // until its picture is made; the pickers' tile has no fill.
+        function test_aThumbnailSitsOnTheFieldColour() {
+            const model = fixture.window(1)
+            fixture.addImage(model, "", "#FF0000")
+            const view = createTemporaryObject(windowComponent, top, { model: model })
+            tryCompare(model.history, "isLoading", false)
+            const tile = find(row(view, 0), "tile")
+            tryCompare(tile, "tileStyle", "thumbnail")
+            const back = find(tile, "thumbnail")
+            verify(back.visible)
+            verify(Qt.colorEqual(back.color, QB.field), String(back.color))
+            compare(back.radius, tile.radius)
+            compare(find(tile, "thumbnailPicture").radius, tile.radius)
+            const plain = createTemporaryObject(clipTileComponent, top, { tileStyle: "thumbnail" })
+            verify(Qt.colorEqual(find(plain, "thumbnail").color, "transparent"))
         }
 
         // An image's thumbnail keeps inside the tile's rounded corners.
