@@ -5,7 +5,6 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillbox.Clips
 import Quillbox.Design
-import Quillbox.Pickers
 import Quillbox.Rules
 
 // The newest clips the draft would have matched (at most 50), with their

@@ -5,7 +5,6 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillbox.Design
 import Quillbox.Rules
-import Quillbox.SettingsKit
 
 // One stored rule in the rules pane: grip, switch, name and summary, the
 // week's matches and the more button; a rule above every row but the first.
@@ -103,9 +102,9 @@ Item {
             }
         }
 
-        SettingsSwitch {
+        QBToggle {
             objectName: "switch"
-            isOn: row.ruleEnabled
+            checked: row.ruleEnabled
             onToggled: value => row.pane.setRuleEnabled(row.ruleId, value)
         }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import Quillbox.Design
-import Quillbox.Settings
 
 // A row of the Shortcuts page: what the hotkey does, its recorder, and a
 // button that puts its default back. A combination that could not be
