@@ -2,11 +2,12 @@
 
 #include "DetailViewModel.h"
 #include "HistoryClips.h"
+#include "HistorySheets.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "TargetAppTracker.h"
 
-HistoryPanes::HistoryPanes(ModalWindowViewModel *window) : QObject(window)
+HistoryPanes::HistoryPanes(ModalWindowViewModel *window) : QObject(window), m_window(window)
 {
     MainWindowViewModel *history = window->history();
     m_clips = new HistoryClipSource(history, this);
@@ -31,6 +32,47 @@ HistoryPanes::HistoryPanes(ModalWindowViewModel *window) : QObject(window)
         m_detail->setShowEditSheet(false);
         window->editSelectedItem();
     });
+
+    // The snippets pane pastes and copies as the window's keys do.
+    m_snippets = new SnippetsViewModel(m_clips, &TargetAppTracker::shared(), this);
+    connect(m_snippets, &SnippetsViewModel::pasteRequested, window, &ModalWindowViewModel::pasteSnippet);
+    connect(m_snippets, &SnippetsViewModel::copyRequested, window, &ModalWindowViewModel::copySnippet);
+
+    // "Save as Snippet", of the detail pane's clip or of a row's: a new
+    // snippet over the clip's text, stored in the history's store.
+    m_clipSnippet = new SnippetEditorViewModel(this);
+    m_clipSnippet->setSaver([this](const SnippetEditorViewModel::Values &v) {
+        return m_detail->saveSnippet(v.title, v.content, v.collectionName, int(v.shortcutIndex.value_or(-1)));
+    });
+    connect(m_clipSnippet, &SnippetEditorViewModel::finished, this, [this, window] {
+        m_detail->setShowSnippetEditor(false);
+        window->sheets()->closeSheet(HistoryStates::Sheet::SnippetEditor);
+    });
+    connect(m_detail, &DetailViewModel::showSnippetEditorChanged, this, [this] {
+        if (m_detail->showSnippetEditor())
+            openClipSnippet(m_detail->text());
+        updateClipSnippet();
+    });
+    connect(window->sheets(), &HistorySheets::openSheetChanged, this, [this, window] {
+        if (window->sheets()->openSheet() == HistoryStates::Sheet::SnippetEditor)
+            openClipSnippet(window->sheets()->snippetPrefillContent());
+        updateClipSnippet();
+    });
+}
+
+void HistoryPanes::openClipSnippet(const QString &text)
+{
+    m_clipSnippet->reset(nullptr, {}, text);
+}
+
+void HistoryPanes::updateClipSnippet()
+{
+    const bool open = m_detail->showSnippetEditor()
+                      || m_window->sheets()->openSheet() == HistoryStates::Sheet::SnippetEditor;
+    if (open == m_clipSnippetOpen)
+        return;
+    m_clipSnippetOpen = open;
+    Q_EMIT clipSnippetChanged();
 }
 
 HistoryPanes::~HistoryPanes() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DetailViewModel.h"
+#include "SnippetEditorViewModel.h"
+#include "SnippetsViewModel.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -20,15 +22,32 @@ class HistoryPanes : public QObject
     QML_UNCREATABLE("The history window makes its panes")
     // The detail pane of the selected clip.
     Q_PROPERTY(DetailViewModel *detail READ detail CONSTANT)
+    // The snippets pane; its selection is the one the window's keys paste.
+    Q_PROPERTY(SnippetsViewModel *snippets READ snippets CONSTANT)
+    // The new-snippet editor over a clip's text ("Save as Snippet" of the
+    // detail pane or of a row's menu) while it is open, else null.
+    Q_PROPERTY(SnippetEditorViewModel *clipSnippet READ clipSnippet NOTIFY clipSnippetChanged)
 
 public:
     explicit HistoryPanes(ModalWindowViewModel *window);
     ~HistoryPanes() override;
 
     DetailViewModel *detail() const { return m_detail; }
+    SnippetsViewModel *snippets() const { return m_snippets; }
+    SnippetEditorViewModel *clipSnippet() const { return m_clipSnippetOpen ? m_clipSnippet : nullptr; }
+
+Q_SIGNALS:
+    void clipSnippetChanged();
 
 private:
+    void openClipSnippet(const QString &text);
+    void updateClipSnippet();
+
     HistoryClipSource *m_clips = nullptr;
     HistoryClipActions *m_actions = nullptr;
     DetailViewModel *m_detail = nullptr;
+    SnippetsViewModel *m_snippets = nullptr;
+    ModalWindowViewModel *m_window = nullptr;
+    SnippetEditorViewModel *m_clipSnippet = nullptr;
+    bool m_clipSnippetOpen = false;
 };

@@ -146,7 +146,7 @@ HistoryKeyMap::State ModalWindowViewModel::keyState() const
     state.columns = mainPane() == HistoryStates::MainPane::Columns;
     state.shownCount = m_page.count();
     state.hasSelection = m_history && m_history->selectedItem();
-    state.snippetSelected = !m_selectedSnippetId.isEmpty();
+    state.snippetSelected = !m_panes->snippets()->selectedId().isEmpty();
     state.searchFocused = m_searchFocused;
     state.quickLookShown = m_showQuickLook;
     state.quickLookHasSelection = m_showQuickLook && m_quickLook.lines()->hasSelection();
@@ -171,12 +171,12 @@ bool ModalWindowViewModel::handleKey(int key, int modifiers, quint32 nativeScanC
     case Command::paste: paste(selected); break;
     case Command::pastePlain: pastePlain(selected); break;
     case Command::pasteAt: pasteAt(action.argument); break;
-    case Command::pasteSnippet: pasteSnippet(m_selectedSnippetId); break;
+    case Command::pasteSnippet: pasteSnippet(m_panes->snippets()->selectedId()); break;
     case Command::pasteSnippetSlot:
         if (const QString id = snippetInSlot(action.argument); !id.isEmpty())
             pasteSnippet(id);
         break;
-    case Command::copySnippet: copySnippet(m_selectedSnippetId); break;
+    case Command::copySnippet: copySnippet(m_panes->snippets()->selectedId()); break;
     case Command::copyQuickLookSelection: m_quickLook.lines()->copySelection(); break;
     case Command::toggleQuickLook: setShowQuickLook(!m_showQuickLook); break;
     case Command::closeQuickLook: setShowQuickLook(false); break;
@@ -208,8 +208,8 @@ void ModalWindowViewModel::pasteSelectedFromSearch(int modifiers)
     if (!m_history)
         return;
     if (isSnippets()) {
-        if (!m_selectedSnippetId.isEmpty())
-            pasteSnippet(m_selectedSnippetId);
+        if (const QString id = m_panes->snippets()->selectedId(); !id.isEmpty())
+            pasteSnippet(id);
         return;
     }
     if (m_merge->multiSelectMode())
@@ -572,7 +572,3 @@ void ModalWindowViewModel::setShowQuickLook(bool show)
     assignAndNotify(this, m_showQuickLook, show, &ModalWindowViewModel::showQuickLookChanged);
 }
 
-void ModalWindowViewModel::setSelectedSnippetId(const QString &id)
-{
-    assignAndNotify(this, m_selectedSnippetId, id, &ModalWindowViewModel::selectedSnippetIdChanged);
-}

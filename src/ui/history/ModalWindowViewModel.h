@@ -79,9 +79,6 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(HistoryPanes *panes READ panes CONSTANT)
     // A sheet stands over the window: the window's keys leave it alone.
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged)
-    // The snippet selected in the snippets pane, or empty.
-    Q_PROPERTY(QString selectedSnippetId READ selectedSnippetId WRITE setSelectedSnippetId NOTIFY
-                   selectedSnippetIdChanged)
     Q_PROPERTY(int snippetCount READ snippetCount NOTIFY snippetCountChanged)
     // The item shortcuts (copy, plain copy, edit, pin, delete) are on.
     Q_PROPERTY(bool itemShortcutsEnabled READ itemShortcutsEnabled NOTIFY itemShortcutsEnabledChanged)
@@ -187,8 +184,6 @@ public:
     bool showQuickLook() const { return m_showQuickLook; }
     void setShowQuickLook(bool show);
     bool sheetOpen() const { return m_sheets->isOpen(); }
-    QString selectedSnippetId() const { return m_selectedSnippetId; }
-    void setSelectedSnippetId(const QString &id);
     int snippetCount() const { return m_snippetCount; }
     bool itemShortcutsEnabled() const;
     QStringList historyKeys() const;
@@ -208,7 +203,6 @@ Q_SIGNALS:
     void searchFocusedChanged();
     void showQuickLookChanged();
     void sheetOpenChanged();
-    void selectedSnippetIdChanged();
     void snippetCountChanged();
     void itemShortcutsEnabledChanged();
     void shortcutKeysChanged();
@@ -251,7 +245,6 @@ private:
     bool m_showQuickLook = false;
     MultiSelection *m_merge = nullptr;
     HistoryFilterBar *m_filterBar = nullptr;
-    QString m_selectedSnippetId;
     int m_snippetCount = 0;
 
     // The derived states as last reported.

@@ -42,8 +42,6 @@ void SnippetEditorViewModel::reset(const SnippetPtr &snippet, const QStringList 
     Q_EMIT errorMessageChanged();
 }
 
-void SnippetEditorViewModel::resetForNew() { reset(nullptr, {}, m_prefill); }
-
 QString SnippetEditorViewModel::headerTitle() const
 {
     return m_editing ? QStringLiteral("Edit snippet") : QStringLiteral("New snippet");
@@ -69,17 +67,10 @@ bool SnippetEditorViewModel::save()
     if (!canSave())
         return false;
     setErrorMessage({});
-    m_failure.reset();
-    if (m_saver) {
-        const QString failure = m_saver(values());
-        if (!failure.isEmpty())
-            m_failure = failure;
-    } else {
-        Q_EMIT saveRequested(m_title, m_content, m_collectionName, m_shortcutIndex);
-    }
-    if (m_failure) {
+    const QString failure = m_saver ? m_saver(values()) : QStringLiteral("The snippet could not be saved.");
+    if (!failure.isEmpty()) {
         // The sheet stays with everything typed, and says why.
-        setErrorMessage(*m_failure);
+        setErrorMessage(failure);
         return false;
     }
     Q_EMIT finished(true);
@@ -87,11 +78,6 @@ bool SnippetEditorViewModel::save()
 }
 
 void SnippetEditorViewModel::cancel() { Q_EMIT finished(false); }
-
-void SnippetEditorViewModel::fail(const QString &message)
-{
-    m_failure = message.isEmpty() ? QStringLiteral("The snippet could not be saved.") : message;
-}
 
 void SnippetEditorViewModel::setTitle(const QString &v)
 {
@@ -124,14 +110,6 @@ void SnippetEditorViewModel::setShortcutIndex(int v)
         return;
     m_shortcutIndex = slot;
     Q_EMIT shortcutIndexChanged();
-}
-
-void SnippetEditorViewModel::setPrefillContent(const QString &v)
-{
-    if (v == m_prefill)
-        return;
-    m_prefill = v;
-    Q_EMIT prefillContentChanged();
 }
 
 void SnippetEditorViewModel::setErrorMessage(const QString &message)

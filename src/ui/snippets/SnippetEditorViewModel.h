@@ -11,12 +11,13 @@
 
 // The snippet editor sheet: one snippet's title, content, collection and
 // quick-paste slot as the user edits them. It stores nothing: save() hands
-// the four values to the saver (C++) or to `saveRequested` (QML), and closes
-// only when that did not fail; a failure keeps every field and shows why.
+// the four values to the saver its host set, and closes only when that did
+// not fail; a failure keeps every field and shows why.
 class SnippetEditorViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("The view model that shows the editor makes it")
     Q_PROPERTY(bool editing READ editing NOTIFY resetDone)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY resetDone)
     Q_PROPERTY(QString headerSubtitle READ headerSubtitle NOTIFY resetDone)
@@ -34,8 +35,6 @@ class SnippetEditorViewModel : public QObject
     Q_PROPERTY(QString clipboardSample READ clipboardSample NOTIFY resetDone)
     // Why the last save failed; empty otherwise.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
-    // For a sheet opened from QML: the content a new snippet starts with.
-    Q_PROPERTY(QString prefillContent READ prefillContent WRITE setPrefillContent NOTIFY prefillContentChanged)
 
 public:
     struct Values {
@@ -52,16 +51,12 @@ public:
     // Starts over: editing `snippet` (or a new one with `prefill`), offering
     // these collections; the clipboard's text is read now.
     void reset(const SnippetPtr &snippet, const QStringList &existingCollections, const QString &prefill = {});
-    // A new snippet from `prefillContent`, with no collections to offer.
-    Q_INVOKABLE void resetForNew();
     void setSaver(Saver saver) { m_saver = std::move(saver); }
 
     // Hands the values over; true when they were stored and the sheet closes.
     Q_INVOKABLE bool save();
     // Closes without saving.
     Q_INVOKABLE void cancel();
-    // The saver of a QML host (in its `saveRequested` handler) reports a failure.
-    Q_INVOKABLE void fail(const QString &message);
     // "None" is -1, slot n (1 to 9) is n - 1.
     Q_INVOKABLE void chooseSlot(int index) { setShortcutIndex(index); }
 
@@ -84,8 +79,6 @@ public:
     QString timeSample() const { return m_timeSample; }
     QString clipboardSample() const { return m_clipboardSample; }
     QString errorMessage() const { return m_errorMessage; }
-    QString prefillContent() const { return m_prefill; }
-    void setPrefillContent(const QString &v);
 
     Values values() const;
 
@@ -96,9 +89,6 @@ Q_SIGNALS:
     void collectionNameChanged();
     void shortcutIndexChanged();
     void errorMessageChanged();
-    void prefillContentChanged();
-    // For a QML host without a saver: store these (call fail() if that fails).
-    void saveRequested(const QString &title, const QString &content, const QString &collectionName, int shortcutIndex);
     // The sheet closes: after a successful save, or cancelled.
     void finished(bool saved);
 
@@ -117,6 +107,4 @@ private:
     QString m_timeSample;
     QString m_clipboardSample;
     QString m_errorMessage;
-    QString m_prefill;
-    std::optional<QString> m_failure;
 };

@@ -1,10 +1,9 @@
 #include "SnippetsViewModel.h"
 
+#include "ClipSource.h"
 #include "Dates.h"
 #include "Diagnostics.h"
 #include "ItemDisplay.h"
-#include "MainWindowViewModel.h"
-#include "ModalWindowViewModel.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
 #include "Pasteboard.h"
@@ -27,56 +26,24 @@ std::optional<QString> clipboardText()
 
 } // namespace
 
-SnippetsViewModel::SnippetsViewModel(QObject *parent) : SnippetsViewModel(nullptr, nullptr, parent) {}
-
-SnippetsViewModel::SnippetsViewModel(ModalWindowViewModel *window, TargetAppTracker *tracker, QObject *parent)
-    : QObject(parent), m_tracker(tracker ? tracker : &TargetAppTracker::shared()), m_list(this), m_lines(this)
+SnippetsViewModel::SnippetsViewModel(ClipSource *clips, TargetAppTracker *tracker, QObject *parent)
+    : QObject(parent), m_clips(clips), m_tracker(tracker ? tracker : &TargetAppTracker::shared()), m_list(this),
+      m_lines(this)
 {
     connect(m_tracker, &TargetAppTracker::targetChanged, this, &SnippetsViewModel::pasteTitleChanged);
-    setWindow(window);
+    if (ModelContext *c = context(); c && c->container()) {
+        // A save of snippets, of this pane or elsewhere, is read again.
+        connect(c->container(), &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
+            if (changes.touches(Snippet::schema().name))
+                reload();
+        });
+    }
+    reload();
 }
 
 SnippetsViewModel::~SnippetsViewModel() = default;
 
-QObject *SnippetsViewModel::windowObject() const { return m_window; }
-
-void SnippetsViewModel::setWindowObject(QObject *window)
-{
-    auto *w = qobject_cast<ModalWindowViewModel *>(window);
-    if (window && !w) {
-        qWarning("SnippetsViewModel: the window must be a ModalWindowViewModel");
-        return;
-    }
-    setWindow(w);
-}
-
-void SnippetsViewModel::setWindow(ModalWindowViewModel *window)
-{
-    if (window == m_window)
-        return;
-    for (const auto &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_window = window;
-    if (m_window) {
-        m_connections.append(connect(m_window, &ModalWindowViewModel::selectedSnippetIdChanged, this,
-                                     &SnippetsViewModel::updateDetail));
-        if (ModelContext *c = context(); c && c->container()) {
-            // A save of snippets, of this window or elsewhere, is read again.
-            m_connections.append(connect(c->container(), &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
-                if (changes.touches(Snippet::schema().name))
-                    reload();
-            }));
-        }
-    }
-    reload();
-    Q_EMIT windowChanged();
-}
-
-ModelContext *SnippetsViewModel::context() const
-{
-    return m_window && m_window->history() ? m_window->history()->modelContext() : nullptr;
-}
+ModelContext *SnippetsViewModel::context() const { return m_clips ? m_clips->modelContext() : nullptr; }
 
 SnippetPtr SnippetsViewModel::find(const QString &snippetId) const
 {
@@ -115,8 +82,8 @@ void SnippetsViewModel::regroup()
 
 void SnippetsViewModel::updateDetail()
 {
-    const QString selected = m_window ? m_window->selectedSnippetId() : QString();
-    m_detail = find(selected);
+    const QString before = selectedId();
+    m_detail = find(m_selected);
     m_list.setSelectedId(m_detail ? m_detail->id() : QUuid());
     const std::optional<QString> clipboard = clipboardText();
     m_clipboardNow = SnippetText::clipboardNow(clipboard).value_or(QString());
@@ -128,13 +95,23 @@ void SnippetsViewModel::updateDetail()
         m_lines.setContent({}, {});
     }
     Q_EMIT detailChanged();
+    if (selectedId() != before)
+        Q_EMIT selectedIdChanged();
+}
+
+void SnippetsViewModel::setSelected(const QString &snippetId)
+{
+    if (snippetId == m_selected)
+        return;
+    m_selected = snippetId;
+    updateDetail();
 }
 
 void SnippetsViewModel::appeared()
 {
     reload();
-    if (m_window && m_window->selectedSnippetId().isEmpty() && !m_ordered.isEmpty())
-        m_window->setSelectedSnippetId(idText(m_ordered.first()));
+    if (m_selected.isEmpty() && !m_ordered.isEmpty())
+        setSelected(idText(m_ordered.first()));
 }
 
 void SnippetsViewModel::setSearchText(const QString &text)
@@ -148,8 +125,8 @@ void SnippetsViewModel::setSearchText(const QString &text)
 
 void SnippetsViewModel::select(const QString &snippetId)
 {
-    if (m_window && find(snippetId))
-        m_window->setSelectedSnippetId(snippetId);
+    if (find(snippetId))
+        setSelected(snippetId);
 }
 
 // ---- texts ----
@@ -249,8 +226,8 @@ void SnippetsViewModel::duplicate(const QString &snippetId)
     c->insert(copy);
     const QString failure = saveOrRollBack(QStringLiteral("Failed to duplicate snippet: "));
     setErrorMessage(failure);
-    if (failure.isEmpty() && m_window)
-        m_window->setSelectedSnippetId(idText(copy));
+    if (failure.isEmpty())
+        setSelected(idText(copy));
 }
 
 void SnippetsViewModel::requestDelete(const QString &snippetId)
@@ -277,8 +254,8 @@ void SnippetsViewModel::confirmDelete()
     ModelContext *c = context();
     if (!s || !c)
         return;
-    if (m_window && m_window->selectedSnippetId() == idText(s))
-        m_window->setSelectedSnippetId({});
+    if (m_selected == idText(s))
+        setSelected({});
     c->remove(s);
     setErrorMessage(saveOrRollBack(QStringLiteral("Failed to delete snippet: ")));
 }
@@ -287,14 +264,14 @@ void SnippetsViewModel::confirmDelete()
 
 void SnippetsViewModel::paste(const QString &snippetId)
 {
-    if (m_window && find(snippetId))
-        m_window->pasteSnippet(snippetId);
+    if (find(snippetId))
+        Q_EMIT pasteRequested(snippetId);
 }
 
 void SnippetsViewModel::copy(const QString &snippetId)
 {
-    if (m_window && find(snippetId))
-        m_window->copySnippet(snippetId);
+    if (find(snippetId))
+        Q_EMIT copyRequested(snippetId);
 }
 
 // ---- editor ----
@@ -357,7 +334,7 @@ QString SnippetsViewModel::storeEditor(const SnippetEditorViewModel::Values &v, 
         c->insert(stored);
     }
     const QString failure = saveOrRollBack(QStringLiteral("Failed to save snippet: "));
-    if (failure.isEmpty() && !editing && m_window)
-        m_window->setSelectedSnippetId(idText(stored));
+    if (failure.isEmpty() && !editing)
+        setSelected(idText(stored));
     return failure;
 }

@@ -10,30 +10,30 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class ModalWindowViewModel;
+class ClipSource;
 class ModelContext;
 class TargetAppTracker;
 
-// The snippets pane of the history window: the stored snippets searched and
-// grouped by collection, the selected one in detail with what it pastes as
-// right now, and the create, edit, duplicate, pin and delete of snippets.
-// The selection is the window's (`selectedSnippetId`), so it outlives the
-// pane; paste and copy go through the window's own. Every store write is
-// saved at once; a failed save is rolled back and said in `errorMessage`.
-// Main thread only.
+// The snippets pane: the stored snippets searched and grouped by collection,
+// the selected one in detail with what it pastes as right now, and the
+// create, edit, duplicate, pin and delete of snippets. The snippets live in
+// the store context of the clips it is handed; the selection is the pane's
+// own. Paste and copy are asked of the host (`pasteRequested`,
+// `copyRequested`). Every store write is saved at once; a failed save is
+// rolled back and said in `errorMessage`. Main thread only.
 class SnippetsViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The hosting window (a ModalWindowViewModel); the pane is empty without one.
-    Q_PROPERTY(QObject *window READ windowObject WRITE setWindowObject NOTIFY windowChanged)
+    QML_UNCREATABLE("The window that shows the snippets makes their pane")
     Q_PROPERTY(SnippetListModel *list READ list CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // Every stored snippet, whatever the search.
     Q_PROPERTY(int totalCount READ totalCount NOTIFY snippetsChanged)
     Q_PROPERTY(bool listEmpty READ listEmpty NOTIFY snippetsChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY snippetsChanged)
-    Q_PROPERTY(QString selectedId READ selectedId NOTIFY detailChanged)
+    // The selected snippet, while it is stored; empty otherwise.
+    Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectedIdChanged)
     // The selected snippet is in the store: the detail shows it.
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY detailChanged)
     Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY detailChanged)
@@ -55,8 +55,8 @@ class SnippetsViewModel : public QObject
     Q_PROPERTY(QString errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
 
 public:
-    explicit SnippetsViewModel(QObject *parent = nullptr);
-    SnippetsViewModel(ModalWindowViewModel *window, TargetAppTracker *tracker, QObject *parent = nullptr);
+    // Without `clips` (or their context) the pane lists nothing.
+    SnippetsViewModel(ClipSource *clips, TargetAppTracker *tracker, QObject *parent = nullptr);
     ~SnippetsViewModel() override;
 
     // The pane came on screen: the snippets and the clipboard are read again
@@ -74,9 +74,6 @@ public:
     Q_INVOKABLE void paste(const QString &snippetId);
     Q_INVOKABLE void copy(const QString &snippetId);
 
-    QObject *windowObject() const;
-    void setWindowObject(QObject *window);
-    void setWindow(ModalWindowViewModel *window);
     SnippetListModel *list() { return &m_list; }
     SnippetLinesModel *lines() { return &m_lines; }
     QString searchText() const { return m_searchText; }
@@ -104,7 +101,7 @@ public:
     SnippetPtr selectedSnippet() const { return m_detail; }
 
 Q_SIGNALS:
-    void windowChanged();
+    void selectedIdChanged();
     void searchTextChanged();
     void snippetsChanged();
     void detailChanged();
@@ -112,6 +109,9 @@ Q_SIGNALS:
     void showDeleteConfirmationChanged();
     void editorChanged();
     void errorMessageChanged();
+    // The host pastes, or copies, this stored snippet.
+    void pasteRequested(const QString &snippetId);
+    void copyRequested(const QString &snippetId);
 
 private:
     ModelContext *context() const;
@@ -119,20 +119,21 @@ private:
     void reload();
     void regroup();
     void updateDetail();
+    void setSelected(const QString &snippetId);
     void openEditor(const SnippetPtr &snippet);
     void closeEditor();
     QString storeEditor(const SnippetEditorViewModel::Values &values, const SnippetPtr &editing);
     // Saves the context; on failure rolls it back and says `failure` + why.
     QString saveOrRollBack(const QString &failure);
 
-    QPointer<ModalWindowViewModel> m_window;
+    QPointer<ClipSource> m_clips;
     TargetAppTracker *m_tracker = nullptr;
-    QList<QMetaObject::Connection> m_connections;
     SnippetListModel m_list;
     SnippetLinesModel m_lines;
     QString m_searchText;
     QList<SnippetPtr> m_all;       // newest edit first
     QList<SnippetPtr> m_ordered;   // as listed
+    QString m_selected;            // as chosen, stored or not
     SnippetPtr m_detail;
     QString m_clipboardNow;
     SnippetPtr m_toDelete;

@@ -398,7 +398,7 @@ private Q_SLOTS:
         h.pasteboard.refuseWrites = true;
         const QString snippet = h.storeSnippet(QStringLiteral("hello"));
         h.window->selectSidebar(QStringLiteral("snippets"));
-        h.window->setSelectedSnippetId(snippet);
+        h.window->panes()->snippets()->select(snippet);
         QVERIFY(h.key(Qt::Key_Return));
         QCOMPARE(h.closes, 1);
         QTest::qWait(300);
@@ -417,7 +417,7 @@ private Q_SLOTS:
         const QString id = h.storeSnippet(QStringLiteral("Hi {{clipboard}}!"));
         QCOMPARE(h.window->snippetCount(), 1);
         h.window->selectSidebar(QStringLiteral("snippets"));
-        h.window->setSelectedSnippetId(id);
+        h.window->panes()->snippets()->select(id);
         h.window->pasteSelectedFromSearch();
         QCOMPARE(h.clipboardText(), QStringLiteral("Hi before!"));
         QCOMPARE(h.closes, 1);

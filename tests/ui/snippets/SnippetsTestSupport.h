@@ -1,7 +1,7 @@
 #pragma once
 
-// The snippets pane's view model in a history window over a fresh store,
-// with every platform service faked.
+// The snippets pane's view model, as a history window over a fresh store
+// makes it, with every platform service faked.
 
 #include "../history/WindowTestSupport.h"
 
@@ -12,13 +12,13 @@ namespace snippetstest {
 
 struct SnippetsHarness : historytest::WindowHarness {
     TargetAppTracker tracker{QStringLiteral("org.quillbox.Quillbox"), 1};
-    std::unique_ptr<SnippetsViewModel> pane;
+    SnippetsViewModel *pane = nullptr;
     std::unique_ptr<QAbstractItemModelTester> listTester;
 
     SnippetsHarness()
     {
         window->selectSidebar(QStringLiteral("snippets"));
-        pane = std::make_unique<SnippetsViewModel>(window.get(), &tracker);
+        pane = window->panes()->snippets();
         listTester = std::make_unique<QAbstractItemModelTester>(pane->list(),
                                                                 QAbstractItemModelTester::FailureReportingMode::QtTest);
     }

@@ -98,6 +98,32 @@ private Q_SLOTS:
         QTRY_VERIFY(snippetContents().contains(title + u'=' + content));
     }
 
+    // "Save as Snippet" in a clip's detail pane opens the editor over the
+    // clip's text; saving stores a snippet of it and closes the sheet.
+    void saveAsSnippetFromTheDetailPane()
+    {
+        if (!panel()->isVisible()) {
+            QVERIFY(pressHotkey());
+            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        }
+        window()->selectSidebar(QStringLiteral("all"));
+        copyToTop("Shared text");
+        clickOnScreen(shown(QStringLiteral("row0")));
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = item(QStringLiteral("saveSnippetButton"))) && button->isEnabled());
+        clickOnScreen(button);
+        QTRY_VERIFY(item(QStringLiteral("titleField")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("titleField"));
+        QCOMPARE(item(QStringLiteral("contentEditor"))->property("text").toString(), QStringLiteral("Shared text"));
+        desktop::xdotool({"type", "--delay", "30", "From a clip"});
+        QTRY_COMPARE(item(QStringLiteral("titleField"))->property("text").toString(), QStringLiteral("From a clip"));
+
+        clickOnScreen(item(QStringLiteral("saveSnippet")));
+        QTRY_VERIFY(!item(QStringLiteral("titleField")));
+        QTRY_VERIFY(snippetContents().contains(QStringLiteral("From a clip=Shared text")));
+        QVERIFY(panel()->isVisible());
+    }
+
     // Tab from the title visits every control once, each with its focus
     // shown, and comes back to the title; Shift+Tab walks back the same way.
     void tabVisitsEveryControl()

@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 
 #include "Dates.h"
+#include "HistorySheets.h"
+#include "MainWindowViewModel.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -41,23 +43,22 @@ private Q_SLOTS:
         QVERIFY(h.pane->listEmpty());
         QCOMPARE(h.pane->emptyTitle(), QStringLiteral("No snippets yet"));
         QVERIFY(!h.pane->hasDetail());
-        QVERIFY(h.window->selectedSnippetId().isEmpty());
+        QVERIFY(h.pane->selectedId().isEmpty());
     }
 
-    // The first snippet of the first group, unless the window already has one.
+    // The first snippet of the first group, unless one is already selected.
     void initialSelection()
     {
         SnippetsHarness h;
         const SnippetPtr b = h.stored(QStringLiteral("B"), QStringLiteral("x"));
         const SnippetPtr a = h.stored(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("Alpha"));
         h.pane->appeared();
-        QCOMPARE(h.window->selectedSnippetId(), h.id(a));
+        QCOMPARE(h.pane->selectedId(), h.id(a));
         QVERIFY(h.pane->hasDetail());
 
-        h.window->setSelectedSnippetId(h.id(b));
-        SnippetsViewModel again(h.window.get(), &h.tracker);
-        again.appeared();
-        QCOMPARE(h.window->selectedSnippetId(), h.id(b));
+        h.pane->select(h.id(b));
+        h.pane->appeared();
+        QCOMPARE(h.pane->selectedId(), h.id(b));
 
         // A search that hides the selection keeps the detail, no row lit.
         h.pane->setSearchText(QStringLiteral("Alpha"));
@@ -89,8 +90,9 @@ private Q_SLOTS:
         QCOMPARE(first->index(1).data(SnippetChunkModel::TextRole).toString(), QStringLiteral("{{clipboard}}"));
         QAbstractItemModelTester linesTester(h.pane->lines(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
+        SnippetsViewModel titled(nullptr, &h.tracker);
         h.tracker.updateTargetApp();
-        QCOMPARE(h.pane->pasteTitle(), QStringLiteral("Paste to Text Editor"));
+        QCOMPARE(titled.pasteTitle(), QStringLiteral("Paste to Text Editor"));
     }
 
     // The preview, the clipboard line and the editor's sample show the
@@ -185,7 +187,7 @@ private Q_SLOTS:
         const SnippetPtr a = h.stored(QStringLiteral("A"), QStringLiteral("x"));
         const SnippetPtr b = h.stored(QStringLiteral("B"), QStringLiteral("x"));
         h.pane->appeared();
-        QCOMPARE(h.window->selectedSnippetId(), h.id(a));
+        QCOMPARE(h.pane->selectedId(), h.id(a));
 
         // Another one: the selection stays.
         h.pane->requestDelete(h.id(b));
@@ -196,13 +198,13 @@ private Q_SLOTS:
         h.pane->confirmDelete();
         QVERIFY(!h.pane->showDeleteConfirmation());
         QCOMPARE(h.storedTitles(), QStringList{"A"});
-        QCOMPARE(h.window->selectedSnippetId(), h.id(a));
+        QCOMPARE(h.pane->selectedId(), h.id(a));
 
         // The selected one: nothing is selected after.
         h.pane->requestDelete(h.id(a));
         h.pane->confirmDelete();
         QVERIFY(h.storedTitles().isEmpty());
-        QVERIFY(h.window->selectedSnippetId().isEmpty());
+        QVERIFY(h.pane->selectedId().isEmpty());
         QVERIFY(!h.pane->hasDetail());
     }
 
@@ -245,7 +247,7 @@ private Q_SLOTS:
         const QDateTime before = Clock::now();
         QVERIFY(editor->save());
         Clock::setNowFunction({});
-        QCOMPARE(h.window->selectedSnippetId(), h.id(made));
+        QCOMPARE(h.pane->selectedId(), h.id(made));
         ModelContext other(*h.store.container);
         const SnippetPtr saved = other.find<Snippet>(old->id());
         QCOMPARE(saved->title(), QStringLiteral("Renamed"));
@@ -260,16 +262,112 @@ private Q_SLOTS:
         QCOMPARE(h.storedTitles(), (QStringList{"", "Other", "Renamed"}));
     }
 
-    // A snippet editor of another host (QML) stores through saveRequested.
-    void editorOfAnotherHostStaysOpenOnFailure()
+    // The window's keys paste and copy the snippet selected in the pane.
+    void theWindowsKeysUseThePanesSelection_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("closes");
+        QTest::newRow("Return pastes") << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("Ctrl+C copies") << int(Qt::Key_C) << int(Qt::ControlModifier) << 0;
+    }
+    void theWindowsKeysUseThePanesSelection()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, closes);
+        SnippetsHarness h;
+        h.stored(QStringLiteral("A"), QStringLiteral("first"));
+        const SnippetPtr b = h.stored(QStringLiteral("B"), QStringLiteral("second"));
+        h.pane->appeared();
+        QSignalSpy selected(h.pane, &SnippetsViewModel::selectedIdChanged);
+        QString seen;
+        connect(h.pane, &SnippetsViewModel::selectedIdChanged, h.pane, [&] { seen = h.pane->selectedId(); });
+        h.pane->select(h.id(b));
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(seen, h.id(b));
+        QCOMPARE(h.pane->detailTitle(), QStringLiteral("B"));
+
+        QVERIFY(h.window->handleKey(key, modifiers));
+        QCOMPARE(h.clipboardText(), QStringLiteral("second"));
+        QCOMPARE(h.closes, closes);
+
+        // A snippet deleted elsewhere is no longer the selection.
+        ModelContext other(*h.store.container);
+        other.remove(other.find<Snippet>(b->id()));
+        other.save();
+        QVERIFY(h.pane->selectedId().isEmpty());
+        QCOMPARE(selected.size(), 2);
+    }
+
+    // "Save as Snippet" of the detail pane, or of a row's menu: the window's
+    // editor over that clip's text stores a new snippet, and closes.
+    void saveAsSnippetEditsTheClipsText_data()
+    {
+        QTest::addColumn<bool>("fromDetail");
+        QTest::newRow("detail pane") << true;
+        QTest::newRow("row menu") << false;
+    }
+    void saveAsSnippetEditsTheClipsText()
+    {
+        QFETCH(bool, fromDetail);
+        SnippetsHarness h;
+        h.window->selectSidebar(QStringLiteral("all"));
+        h.show(2);
+        h.select(1);
+        HistoryPanes *panes = h.window->panes();
+        DetailViewModel *detail = panes->detail();
+        QTRY_COMPARE(detail->text(), QStringLiteral("clip 1"));
+        QVERIFY(!panes->clipSnippet());
+        QString seen;
+        connect(panes, &HistoryPanes::clipSnippetChanged, panes, [&] {
+            seen = panes->clipSnippet() ? panes->clipSnippet()->content() : QStringLiteral("(closed)");
+        });
+        const auto open = [&] {
+            if (fromDetail)
+                detail->saveAsSnippet();
+            else
+                h.window->sheets()->openSnippetEditor(QStringLiteral("clip 1"));
+        };
+
+        open();
+        SnippetEditorViewModel *editor = panes->clipSnippet();
+        QVERIFY(editor);
+        QCOMPARE(seen, QStringLiteral("clip 1"));
+        QVERIFY(!editor->editing());
+        QCOMPARE(editor->content(), QStringLiteral("clip 1"));
+        editor->setTitle(QStringLiteral("Dropped"));
+        editor->cancel();
+        QVERIFY(!panes->clipSnippet());
+        QCOMPARE(seen, QStringLiteral("(closed)"));
+        QVERIFY(!detail->showSnippetEditor());
+        QVERIFY(!h.window->sheetOpen());
+
+        // Opened again, it starts over.
+        open();
+        editor = panes->clipSnippet();
+        QVERIFY(editor);
+        QCOMPARE(editor->title(), QString());
+        editor->setTitle(QStringLiteral("From a clip"));
+        editor->chooseSlot(2);
+        QVERIFY(editor->save());
+        QVERIFY(!panes->clipSnippet());
+        QVERIFY(!h.window->sheetOpen());
+        QCOMPARE(h.storedTitles(), QStringList{"From a clip"});
+        QCOMPARE(h.window->snippetInSlot(2).isEmpty(), false);
+        QCOMPARE(h.window->history()->selectedItem()->getContentAsString(), std::optional<QString>(QStringLiteral("clip 1")));
+    }
+
+    // A save its host's saver turns down keeps the editor open, with the text.
+    void editorStaysOpenOnFailure()
     {
         SnippetEditorViewModel editor;
-        editor.setPrefillContent(QStringLiteral("from a clip"));
-        editor.resetForNew();
+        editor.reset(nullptr, {}, QStringLiteral("from a clip"));
         QVERIFY(editor.canSave());
         QSignalSpy finished(&editor, &SnippetEditorViewModel::finished);
-        connect(&editor, &SnippetEditorViewModel::saveRequested, &editor,
-                [&editor] { editor.fail(QStringLiteral("Failed to save snippet: disk full")); });
+        editor.setSaver([](const SnippetEditorViewModel::Values &) {
+            return QStringLiteral("Failed to save snippet: disk full");
+        });
         QVERIFY(!editor.save());
         QCOMPARE(finished.size(), 0);
         QCOMPARE(editor.errorMessage(), QStringLiteral("Failed to save snippet: disk full"));

@@ -90,7 +90,7 @@ private Q_SLOTS:
                 if (s->title() == u"Greeting")
                     greeting = s->id().toString(QUuid::WithoutBraces);
         }
-        window()->setSelectedSnippetId(greeting);
+        window()->panes()->snippets()->select(greeting);
         desktop::xdotool({"key", "Return"});
 
         QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
@@ -121,7 +121,7 @@ private Q_SLOTS:
         desktop::Fixture target({"Preview Target", "qbpreview", {}});
         QVERIFY(target.started());
         openSnippetsFrom(target);
-        window()->setSelectedSnippetId(snippetId(QStringLiteral("Greeting")));
+        window()->panes()->snippets()->select(snippetId(QStringLiteral("Greeting")));
 
         const QString expected =
             QStringLiteral("Dear CLIPVALUE-42, today is %1.").arg(Snippet::dateText(QDateTime::currentDateTime()));
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QQuickItem *title = nullptr;
         QTRY_VERIFY(title = shownText(pane, QStringLiteral("Greeting")));
         clickOnScreen(title);
-        QTRY_COMPARE(window()->selectedSnippetId(), snippetId(QStringLiteral("Greeting")));
+        QTRY_COMPARE(window()->panes()->snippets()->selectedId(), snippetId(QStringLiteral("Greeting")));
         if (!focus.isEmpty()) {
             QQuickItem *field = findItem(pane, focus);
             QVERIFY(field && field->isVisible());

@@ -106,39 +106,9 @@ RowLayout {
         }
         // "Save as snippet" of the detail pane (the selected clip) and of the
         // row menu (the clip of that row): the snippet editor over its text.
-        SnippetEditorViewModel {
-            id: clipSnippet
-            onSaveRequested: (title, content, collectionName, shortcutIndex) => {
-                const failure = detailPane.model.saveSnippet(title, content, collectionName, shortcutIndex)
-                if (failure !== "")
-                    clipSnippet.fail(failure)
-            }
-            onFinished: {
-                detailPane.model.showSnippetEditor = false
-                root.model.sheets.closeSheet(HistoryStates.SnippetEditor)
-            }
-        }
         SnippetEditorSheet {
             objectName: "clipSnippetEditor"
-            editor: detailPane.model.showSnippetEditor || root.model.sheets.openSheet === HistoryStates.SnippetEditor ? clipSnippet : null
-        }
-        Connections {
-            target: detailPane.model
-            function onShowSnippetEditorChanged() {
-                if (!detailPane.model.showSnippetEditor)
-                    return
-                clipSnippet.prefillContent = detailPane.model.text
-                clipSnippet.resetForNew()
-            }
-        }
-        Connections {
-            target: root.model.sheets
-            function onOpenSheetChanged() {
-                if (root.model.sheets.openSheet !== HistoryStates.SnippetEditor)
-                    return
-                clipSnippet.prefillContent = root.model.sheets.snippetPrefillContent
-                clipSnippet.resetForNew()
-            }
+            editor: root.model.panes.clipSnippet
         }
         // The row menu's "Extract Text from Image".
         OCRResultSheet {

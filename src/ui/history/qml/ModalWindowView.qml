@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Quillbox.Design
 import Quillbox.History
 import Quillbox.Kit
+import Quillbox.Snippets
 
 // The history window: toolbar, sidebar and the main area (list and detail,
 // the first-run placeholder, the snippets or the paste-stack pane), the sheets
@@ -237,11 +238,11 @@ FocusScope {
                     onImportRequested: root.model.openSettingsPage("storage")
                     onIgnoreAppsRequested: root.model.openSettingsPage("privacy")
                 }
-                SnippetsPane {
+                SnippetsView {
                     objectName: "snippets"
                     anchors.fill: parent
                     visible: root.model.mainPane === HistoryStates.Snippets
-                    model: root.model
+                    model: root.model.panes.snippets
                 }
                 PasteStackPane {
                     objectName: "pasteStackPane"

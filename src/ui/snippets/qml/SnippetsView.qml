@@ -12,18 +12,12 @@ import Quillbox.Snippets
 FocusScope {
     id: root
 
-    // The history window's view model (its selection, paste and copy).
-    required property QtObject window
-    readonly property SnippetsViewModel model: vm
+    // Made by the window that shows the pane.
+    required property SnippetsViewModel model
     readonly property bool shown: visible && Window.visibility !== Window.Hidden
-    readonly property bool keysOn: shown && vm.editor === null && !vm.showDeleteConfirmation
+    readonly property bool keysOn: shown && root.model.editor === null && !root.model.showDeleteConfirmation
 
-    onShownChanged: if (shown) vm.appeared()
-
-    SnippetsViewModel {
-        id: vm
-        window: root.window
-    }
+    onShownChanged: if (shown) root.model.appeared()
 
     RowLayout {
         anchors.fill: parent
@@ -33,7 +27,7 @@ FocusScope {
             objectName: "snippetList"
             Layout.preferredWidth: 372
             Layout.fillHeight: true
-            model: vm
+            model: root.model
         }
         QBHairline {
             vertical: true
@@ -47,13 +41,13 @@ FocusScope {
             SnippetDetail {
                 objectName: "snippetDetail"
                 anchors.fill: parent
-                visible: vm.hasDetail
-                model: vm
+                visible: root.model.hasDetail
+                model: root.model
             }
             Column {
                 objectName: "emptyDetail"
                 anchors.centerIn: parent
-                visible: !vm.hasDetail
+                visible: !root.model.hasDetail
                 spacing: 8
                 QBSymbol {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -73,13 +67,13 @@ FocusScope {
 
     Shortcut {
         sequence: "Ctrl+E"
-        enabled: root.keysOn && vm.hasDetail
-        onActivated: vm.editSelected()
+        enabled: root.keysOn && root.model.hasDetail
+        onActivated: root.model.editSelected()
     }
 
     SnippetEditorSheet {
         objectName: "snippetEditor"
-        editor: vm.editor
+        editor: root.model.editor
     }
     QBAlert {
         id: deleteAlert
@@ -89,27 +83,27 @@ FocusScope {
         message: "This action cannot be undone."
         confirmText: "Delete"
         destructive: true
-        onAccepted: vm.confirmDelete()
-        onCancelled: vm.cancelDelete()
+        onAccepted: root.model.confirmDelete()
+        onCancelled: root.model.cancelDelete()
     }
     QBAlert {
         id: errorAlert
         objectName: "snippetErrorAlert"
         parent: T.Overlay.overlay
         title: "Snippet not saved"
-        message: vm.errorMessage
+        message: root.model.errorMessage
         cancelText: "OK"
         confirmText: ""
-        onClosed: vm.errorMessage = ""
+        onClosed: root.model.errorMessage = ""
     }
     Connections {
-        target: vm
+        target: root.model
         function onShowDeleteConfirmationChanged() {
-            if (vm.showDeleteConfirmation)
+            if (root.model.showDeleteConfirmation)
                 deleteAlert.open()
         }
         function onErrorMessageChanged() {
-            if (vm.errorMessage !== "")
+            if (root.model.errorMessage !== "")
                 errorAlert.open()
         }
     }

@@ -58,11 +58,13 @@ public:
         return new ModalWindowViewModel(services, owner);
     }
 
-    // A new snippet's editor, as the detail pane opens one.
-    Q_INVOKABLE SnippetEditorViewModel *editor(const QString &prefill)
+    // A new snippet's editor, as the detail pane opens one; its saves fail
+    // with `failure` when one is given.
+    Q_INVOKABLE SnippetEditorViewModel *editor(const QString &prefill, const QString &failure = {})
     {
         auto *editor = new SnippetEditorViewModel(this);
         editor->reset(nullptr, {}, prefill);
+        editor->setSaver([failure](const SnippetEditorViewModel::Values &) { return failure; });
         return editor;
     }
 

@@ -40,7 +40,7 @@ Item {
 
         function pane(snippets) {
             const window = SnippetsFixture.window(snippets)
-            const view = createTemporaryObject(paneComponent, top, { window: window })
+            const view = createTemporaryObject(paneComponent, top, { model: window.panes.snippets })
             view.model.appeared()
             return view
         }
@@ -115,8 +115,7 @@ Item {
         }
 
         function test_aFailedSaveKeepsTheSheetAndSaysWhy() {
-            const editor = SnippetsFixture.editor("text")
-            editor.saveRequested.connect(() => editor.fail("Failed to save snippet: disk full"))
+            const editor = SnippetsFixture.editor("text", "Failed to save snippet: disk full")
             const sheet = createTemporaryObject(sheetComponent, top, { editor: editor })
             tryCompare(sheet, "opened", true)
             mouseClick(find(sheet, "saveSnippet"))
