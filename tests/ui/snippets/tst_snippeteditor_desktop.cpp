@@ -4,6 +4,8 @@
 #include "QuickItems.h"
 #include "TestSupport.h"
 
+#include "DetailViewModel.h"
+#include "ModalWindowViewModel.h"
 #include "ModelContext.h"
 #include "Snippet.h"
 
@@ -23,6 +25,15 @@ class TestSnippetEditorKeys : public HistoryDesktopTest
 
     QQuickItem *item(const QString &name) const { return findShown(panel()->contentItem(), name); }
     QString focusedName() const { return keyboard::focusedName(panel()); }
+    // The usable one of the items of this name (the detail pane's action
+    // bar keeps its three layouts laid out).
+    QQuickItem *usable(const QString &name) const
+    {
+        for (QQuickItem *item : root()->findChildren<QQuickItem *>(name))
+            if (item->isVisible() && item->isEnabled() && item->parentItem()->opacity() == 1.0)
+                return item;
+        return nullptr;
+    }
     QStringList snippetContents() const
     {
         QStringList out;
@@ -98,8 +109,8 @@ private Q_SLOTS:
         QTRY_VERIFY(snippetContents().contains(title + u'=' + content));
     }
 
-    // "Save as Snippet" in a clip's detail pane opens the editor over the
-    // clip's text; saving stores a snippet of it and closes the sheet.
+    // "Save as snippet" in a code clip's detail pane opens the editor over
+    // the clip's text; saving stores a snippet of it and closes the sheet.
     void saveAsSnippetFromTheDetailPane()
     {
         if (!panel()->isVisible()) {
@@ -107,20 +118,22 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         }
         window()->selectSidebar(QStringLiteral("all"));
-        copyToTop("Shared text");
+        const QString code = QStringLiteral("function add(a, b) {\n    return a + b;\n}");
+        copyToTop(code.toUtf8());
         clickOnScreen(shown(QStringLiteral("row0")));
+        QTRY_COMPARE(window()->panes()->detail()->saveButton(), QStringLiteral("snippet"));
         QQuickItem *button = nullptr;
-        QTRY_VERIFY((button = item(QStringLiteral("saveSnippetButton"))) && button->isEnabled());
+        QTRY_VERIFY((button = usable(QStringLiteral("saveSnippetButton"))));
         clickOnScreen(button);
         QTRY_VERIFY(item(QStringLiteral("titleField")));
         QTRY_COMPARE(focusedName(), QStringLiteral("titleField"));
-        QCOMPARE(item(QStringLiteral("contentEditor"))->property("text").toString(), QStringLiteral("Shared text"));
+        QCOMPARE(item(QStringLiteral("contentEditor"))->property("text").toString(), code);
         desktop::xdotool({"type", "--delay", "30", "From a clip"});
         QTRY_COMPARE(item(QStringLiteral("titleField"))->property("text").toString(), QStringLiteral("From a clip"));
 
         clickOnScreen(item(QStringLiteral("saveSnippet")));
         QTRY_VERIFY(!item(QStringLiteral("titleField")));
-        QTRY_VERIFY(snippetContents().contains(QStringLiteral("From a clip=Shared text")));
+        QTRY_VERIFY(snippetContents().contains(QStringLiteral("From a clip=") + code));
         QVERIFY(panel()->isVisible());
     }
 
