@@ -215,7 +215,17 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     // 9. Observers.
     installObservers();
 
-    // 10. First window.
+    // 10. First window. The history window and its view are made in the
+    // launch's next turn, while the first window waits (the main thread is
+    // idle then): showing it then only draws it.
+    if (UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding"))) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_modalWindow || !m_modelContainer || !m_sequentialPasteManager)
+                return;
+            m_modalWindow = std::make_unique<FloatingPanel>();
+            setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
+        });
+    }
     QTimer::singleShot(kFirstWindowDelayMs, this, [this] {
         if (UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding")))
             showModalWindow();

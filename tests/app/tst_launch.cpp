@@ -174,6 +174,21 @@ private Q_SLOTS:
         QVERIFY(panel->flags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
     }
 
+    // The history window is made in the launch's next turn, hidden, while the
+    // first window waits: its first showing only draws it.
+    void theHistoryWindowIsMadeBeforeItsFirstShowing()
+    {
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        launch();
+        QVERIFY(!delegate->modalWindow());
+        QCoreApplication::processEvents();
+        FloatingPanel *panel = delegate->modalWindow();
+        QVERIFY(panel && panel->view());
+        QVERIFY(!panel->isVisible());
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(delegate->modalWindow(), panel);
+    }
+
     void storedHotkeySettings_data()
     {
         QTest::addColumn<QVariantMap>("stored");
