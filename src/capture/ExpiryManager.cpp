@@ -9,7 +9,13 @@
 #include "NotificationCenter.h"
 #include "StoreError.h"
 
+#include <algorithm>
+
 namespace {
+
+// A clip due now is swept a little later rather than at once: the timer may
+// fire early, and a clip due exactly at a sweep stays until the next one.
+constexpr int kShortestWaitMs = 1000;
 
 // A masked clip, or one whose text holds a secret.
 bool isSecret(const ClipboardItem &item)
@@ -30,10 +36,10 @@ ExpiryManager &ExpiryManager::shared()
 
 ExpiryManager::ExpiryManager(QObject *parent) : QObject(parent)
 {
-    // Sweeps may drift a little (coarse timers allow 5%) so the system can
-    // gather wake-ups.
-    m_timer.setTimerType(Qt::CoarseTimer);
-    m_timer.setInterval(sweepIntervalMs);
+    // One wake-up per expiry, on time: a coarse timer may fire early and
+    // find nothing due yet.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ExpiryManager::checkExpiredItems);
 }
 
@@ -41,11 +47,53 @@ ExpiryManager::~ExpiryManager() = default;
 
 void ExpiryManager::start(ModelContainer &modelContainer)
 {
+    disconnect(m_saves);
     m_context = std::make_unique<ModelContext>(modelContainer);
-    m_timer.start();
+    m_firstSweepAt = Clock::now().addMSecs(sweepIntervalMs);
+    // A clip saved with an expiry (a rule, a secret, the detail pane, an
+    // import) or changed may be due sooner than the one waited for.
+    m_saves = connect(&modelContainer, &ModelContainer::didSave, this, &ExpiryManager::storeSaved);
+    scheduleNextSweep();
 }
 
-void ExpiryManager::stop() { m_timer.stop(); }
+void ExpiryManager::stop()
+{
+    m_timer.stop();
+    disconnect(m_saves);
+    m_context.reset();
+}
+
+void ExpiryManager::storeSaved(const ModelChanges &changes)
+{
+    if (m_context && changes.touches(ClipboardItem::schema().name))
+        scheduleNextSweep();
+}
+
+void ExpiryManager::scheduleNextSweep()
+{
+    m_timer.stop();
+    if (!m_context)
+        return;
+    FetchDescriptor<ClipboardItem> earliest;
+    earliest.predicate = ClipboardItem::Fields::expiresAt.isNotNull();
+    earliest.sortBy = {SortDescriptor(ClipboardItem::Fields::expiresAt)};
+    earliest.fetchLimit = 1;
+    std::optional<QDateTime> expiresAt;
+    try {
+        const QList<ClipboardItemPtr> found = m_context->fetch(earliest);
+        if (!found.isEmpty())
+            expiresAt = found.first()->expiresAt();
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("ExpiryManager error: ") + e.description());
+        m_timer.start(sweepIntervalMs);
+        return;
+    }
+    if (!expiresAt)
+        return;
+    // A sweep deletes what expired strictly before it.
+    const qint64 wait = Clock::now().msecsTo(std::max(*expiresAt, m_firstSweepAt)) + 1;
+    m_timer.start(int(std::clamp<qint64>(wait, kShortestWaitMs, longestWaitMs)));
+}
 
 Predicate ExpiryManager::expiredBy(const QDateTime &now)
 {
@@ -56,6 +104,15 @@ void ExpiryManager::checkExpiredItems()
 {
     if (!m_context)
         return;
+    if (sweep())
+        scheduleNextSweep();
+    else
+        m_timer.start(sweepIntervalMs);  // the clips are still there: try again later
+}
+
+// Deletes the expired clips; false when the store failed.
+bool ExpiryManager::sweep()
+{
     const QDateTime now = Clock::now();
     FetchDescriptor<ClipboardItem> expired;
     expired.predicate = expiredBy(now);
@@ -64,10 +121,10 @@ void ExpiryManager::checkExpiredItems()
         items = m_context->fetch(expired);
     } catch (const StoreError &e) {
         Diagnostics::print(QStringLiteral("ExpiryManager error: ") + e.description());
-        return;
+        return false;
     }
     if (items.isEmpty())
-        return;
+        return true;
     bool deletedSecret = false;
     for (const ClipboardItemPtr &item : items) {
         deletedSecret = deletedSecret || isSecret(*item);
@@ -78,7 +135,7 @@ void ExpiryManager::checkExpiredItems()
     } catch (const StoreError &e) {
         Diagnostics::print(QStringLiteral("ExpiryManager error: ") + e.description());
         m_context->rollback();  // so that the next sweep finds these clips again
-        return;
+        return false;
     }
     Diagnostics::print(QStringLiteral("Expired %1 item(s)").arg(items.size()));
     // The store zeroes what it deletes; the write-ahead log still holds the
@@ -93,4 +150,5 @@ void ExpiryManager::checkExpiredItems()
     QMetaObject::invokeMethod(
         this, [] { NotificationCenter::defaultCenter().post(NotificationName::expiredItemsDeleted); },
         Qt::QueuedConnection);
+    return true;
 }

@@ -1,33 +1,47 @@
 #pragma once
 
+#include "ModelChanges.h"
 #include "Predicate.h"
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QObject>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class ModelContainer;
 class ModelContext;
 
-// Deletes every clip whose expiry time has passed, once a minute, and tells
-// the windows ("expiredItemsDeleted"). One per process; main thread only.
+// Deletes every clip whose expiry time has passed and tells the windows
+// ("expiredItemsDeleted"). It sleeps until the earliest expiry time in the
+// store (looked up again whenever clips are saved) and not at all while no
+// clip can expire. One per process; main thread only.
 class ExpiryManager : public QObject
 {
     Q_OBJECT
 public:
     static ExpiryManager &shared();
 
+    // No sweep runs sooner than this after start; a sweep that failed is
+    // tried again this much later.
     static constexpr int sweepIntervalMs = 60000;
+    // The longest single wait: the timer does not count time the machine
+    // sleeps nor a change of the clock, so a distant expiry is looked at
+    // again at least this often.
+    static constexpr int longestWaitMs = 10 * 60 * 1000;
 
-    // Makes the manager's own context on the store and starts the sweeps; the
-    // first runs one interval later.
+    // Makes the manager's own context on the store and waits for the first
+    // clip to expire; the first sweep runs one interval after start at the
+    // soonest.
     void start(ModelContainer &modelContainer);
     void stop();
-    bool isRunning() const { return m_timer.isActive(); }
+    bool isRunning() const { return m_context != nullptr; }
+    // Milliseconds until the next sweep, or -1 when none is due.
+    int nextSweepInMs() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
 
-    // One sweep (run by the timer).
+    // One sweep (run by the timer); then waits for the next expiry.
     void checkExpiredItems();
     // The clips a sweep at `now` deletes: those whose expiry time lies
     // strictly before it.
@@ -37,6 +51,13 @@ public:
     ~ExpiryManager() override;
 
 private:
+    // Arms the timer for the earliest expiry in the store (none: stopped).
+    void scheduleNextSweep();
+    bool sweep();
+    void storeSaved(const ModelChanges &changes);
+
     QTimer m_timer;
     std::unique_ptr<ModelContext> m_context;
+    QMetaObject::Connection m_saves;
+    QDateTime m_firstSweepAt;
 };

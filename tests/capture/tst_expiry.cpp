@@ -148,7 +148,7 @@ private Q_SLOTS:
         manager.stop();
     }
 
-    void sweepsRunEveryMinuteNotAtStart()
+    void firstSweepComesAMinuteAfterStart()
     {
         CaptureStore store;
         {
@@ -166,8 +166,112 @@ private Q_SLOTS:
         QVERIFY(manager.isRunning());
         QCoreApplication::processEvents();
         QCOMPARE(store.clips().size(), 1);  // the first sweep comes a minute later
+        QVERIFY2(qAbs(manager.nextSweepInMs() - ExpiryManager::sweepIntervalMs) < 2000,
+                 qPrintable(QString::number(manager.nextSweepInMs())));
         manager.stop();
         QVERIFY(!manager.isRunning());
+        QCOMPARE(manager.nextSweepInMs(), -1);
+    }
+
+    // The manager sleeps until the earliest expiry in the store, and not at
+    // all while no clip can expire.
+    void waitsForTheEarliestExpiry_data()
+    {
+        QTest::addColumn<QList<int>>("expiriesInSeconds");  // from the start
+        QTest::addColumn<int>("sweepInMs");                 // -1: none
+        QTest::newRow("no clip expires") << QList<int>{} << -1;
+        QTest::newRow("expired while closed") << QList<int>{-86400} << ExpiryManager::sweepIntervalMs + 1;
+        QTest::newRow("due within the first minute") << QList<int>{20} << ExpiryManager::sweepIntervalMs + 1;
+        QTest::newRow("due in 90 s") << QList<int>{90} << 90001;
+        QTest::newRow("the earliest of three") << QList<int>{300, 120, 7200} << 120001;
+        QTest::newRow("due in three days") << QList<int>{3 * 86400} << ExpiryManager::longestWaitMs;
+    }
+    void waitsForTheEarliestExpiry()
+    {
+        QFETCH(QList<int>, expiriesInSeconds);
+        QFETCH(int, sweepInMs);
+        CaptureStore store;
+        const QDateTime start(QDate(2025, 3, 1), QTime(12, 0, 0));
+        {
+            ModelContext context(*store.container);
+            context.insert(textClip(QStringLiteral("never expires"), start.addSecs(-60)));
+            for (int seconds : expiriesInSeconds) {
+                auto clip = textClip(QStringLiteral("expires in %1 s").arg(seconds), start.addSecs(-60));
+                clip->setExpiresAt(start.addSecs(seconds));
+                context.insert(clip);
+            }
+            context.save();
+        }
+        Clock::setNowFunction([start] { return start; });
+        ExpiryManager manager;
+        manager.start(*store.container);
+        if (sweepInMs < 0)
+            QCOMPARE(manager.nextSweepInMs(), -1);
+        else
+            QVERIFY2(manager.nextSweepInMs() <= sweepInMs && manager.nextSweepInMs() > sweepInMs - 1000,
+                     qPrintable(QString::number(manager.nextSweepInMs())));
+    }
+
+    // Saving a clip with an expiry, from any context on the store, wakes the
+    // manager for it; a sweep then waits for the next one, and once nothing
+    // can expire any more no timer is left.
+    void savedExpiriesReArmTheSweep()
+    {
+        CaptureStore store;
+        QDateTime now(QDate(2025, 3, 1), QTime(12, 0, 0));
+        Clock::setNowFunction([&now] { return now; });
+        ExpiryManager manager;
+        manager.start(*store.container);
+        QCOMPARE(manager.nextSweepInMs(), -1);
+        ModelContext context(*store.container);
+        context.insert(textClip(QStringLiteral("never expires"), now));
+        context.save();
+        QCOMPARE(manager.nextSweepInMs(), -1);
+
+        auto soon = textClip(QStringLiteral("soon"), now);
+        soon->setExpiresAt(now.addSecs(300));
+        context.insert(soon);
+        context.save();
+        QVERIFY2(qAbs(manager.nextSweepInMs() - 300001) < 1000, qPrintable(QString::number(manager.nextSweepInMs())));
+        auto sooner = textClip(QStringLiteral("sooner"), now);
+        sooner->setExpiresAt(now.addSecs(100));
+        context.insert(sooner);
+        context.save();
+        QVERIFY2(qAbs(manager.nextSweepInMs() - 100001) < 1000, qPrintable(QString::number(manager.nextSweepInMs())));
+
+        // The timer's sweep, 101 s on: the next wait is for "soon".
+        now = now.addSecs(101);
+        qbtest::DiagnosticsCapture out;
+        manager.checkExpiredItems();
+        QCOMPARE(out.lines(), QStringList{QStringLiteral("Expired 1 item(s)")});
+        QCOMPARE(store.clips().size(), 2);
+        QVERIFY2(qAbs(manager.nextSweepInMs() - 199001) < 1000, qPrintable(QString::number(manager.nextSweepInMs())));
+
+        // Its expiry taken away: nothing is left to wait for.
+        soon->setExpiresAt(std::nullopt);
+        context.save();
+        QCOMPARE(manager.nextSweepInMs(), -1);
+        manager.stop();
+    }
+
+    // A secret that no rule handled is captured with an expiry five minutes
+    // ahead at most; the manager wakes for it then.
+    void aCapturedSecretArmsTheSweep()
+    {
+        CaptureHarness h;
+        ExpiryManager manager;
+        manager.start(*h.store.container);
+        h.copyText(QStringLiteral("just a note"));
+        QCOMPARE(manager.nextSweepInMs(), -1);
+        h.copyText(QStringLiteral("password: zebra-umbrella-42"));
+        const QList<ClipboardItemPtr> clips = h.store.clips();
+        QCOMPARE(clips.size(), 2);
+        QVERIFY(clips.first()->expiresAt().has_value());
+        const qint64 due = QDateTime::currentDateTime().msecsTo(*clips.first()->expiresAt());
+        QVERIFY2(due > 0 && due <= 300000, qPrintable(QString::number(due)));
+        QVERIFY2(qAbs(manager.nextSweepInMs() - due) < 2000,
+                 qPrintable(QStringLiteral("%1 / %2").arg(manager.nextSweepInMs()).arg(due)));
+        manager.stop();
     }
 };
 
