@@ -124,6 +124,10 @@ public:
     // reads the history again. Nothing is reloaded until then.
     void releaseLoadedHistory();
     bool isReleased() const { return m_released; }
+    // The window was hidden: the periodic reload stops (the next setup()
+    // reloads and starts it again); saved clips still reload the history.
+    void stopPeriodicReload() { m_reloadTimer.stop(); }
+    bool reloadsPeriodically() const { return m_reloadTimer.isActive(); }
     // Reads the whole history again and rebuilds the list.
     Q_INVOKABLE void loadAllItems();
     // Applies the filters and the search to the loaded clips, then sorts.

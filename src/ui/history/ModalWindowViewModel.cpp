@@ -114,8 +114,11 @@ void ModalWindowViewModel::appeared()
 
 void ModalWindowViewModel::disappeared()
 {
-    if (m_appeared)
-        m_releaseTimer.start();
+    if (!m_appeared)
+        return;
+    if (m_history)
+        m_history->stopPeriodicReload();
+    m_releaseTimer.start();
 }
 
 // ---- keys ----

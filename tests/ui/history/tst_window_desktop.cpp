@@ -303,6 +303,35 @@ private Q_SLOTS:
         history->setSearchQuery(QString());
         closeWithEscape();
     }
+
+    // The periodic reload runs only while the window is shown: Escape stops
+    // it at once, long before the loaded history is let go, and the hotkey
+    // starts it again. A copy made while the window is hidden is still
+    // captured and listed first when it comes back.
+    void theHiddenWindowDoesNotReloadPeriodically()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        QVERIFY(history->reloadsPeriodically());
+        closeWithEscape();
+        QTRY_VERIFY(!history->reloadsPeriodically());
+        QVERIFY(!history->isReleased());
+
+        const int before = history->allCount();
+        QVERIFY(desktop::xclipSet("copied while the window was hidden"));
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        QVERIFY(!history->reloadsPeriodically());
+
+        openWithHotkey();
+        QVERIFY(history->reloadsPeriodically());
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
+        const ClipboardItemPtr first = history->displayItems().first();
+        QCOMPARE(first->preview(), QStringLiteral("copied while the window was hidden"));
+        QTRY_COMPARE(row->property("clipId").toString(), first->id().toString(QUuid::WithoutBraces));
+        closeWithEscape();
+    }
 };
 
 QB_DESKTOP_TEST(TestHistoryWindowDesktop)
