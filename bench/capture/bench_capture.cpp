@@ -8,13 +8,17 @@
 //   right after it, keep the main thread busy until both are stored;
 // - BM_CopyToStoredOverX: a 20-byte text copied in another X client until it
 //   is stored, on a real X display (run under tests/support/with-xvfb), with
-//   the median and the 95th percentile.
+//   the median and the 95th percentile;
+// - BM_SaveWithExpiryWatch: one small clip saved, with the expiry manager
+//   waiting on the store (it looks the earliest expiry up after each save)
+//   and without.
 #include <benchmark/benchmark.h>
 
 #include "BenchHistory.h"
 #include "XClipboardOwner.h"
 
 #include "ClipboardMonitor.h"
+#include "ExpiryManager.h"
 #include "Fakes.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
@@ -310,5 +314,40 @@ BENCHMARK(BM_CopyToStoredOverX)
     ->UseManualTime()
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
+
+void BM_SaveWithExpiryWatch(benchmark::State &state)
+{
+    const bool watch = state.range(0) != 0;
+    ModelContainer &container = history(state.range(1));
+    ModelContext context(container);
+    auto expiring = std::make_shared<ClipboardItem>(ClipboardItem::Values{});
+    expiring->setPreview(QStringLiteral("expires in a day"));
+    expiring->setExpiresAt(QDateTime::currentDateTime().addDays(1));
+    context.insert(expiring);
+    context.save();
+    ExpiryManager manager;
+    if (watch)
+        manager.start(container);
+    qint64 serial = 0;
+    for (auto _ : state) {
+        ClipboardItem::Values v;
+        v.type = ClipboardType::plainText;
+        v.content = QByteArray("Saved words number ") + QByteArray::number(++serial);
+        v.preview = QString::fromUtf8(v.content);
+        v.size = v.content.size();
+        context.insert(std::make_shared<ClipboardItem>(v));
+        context.save();
+    }
+    if (watch && manager.nextSweepInMs() < 0)
+        state.SkipWithError("the manager waits for no expiry");
+    manager.stop();
+    context.remove(expiring);
+    context.save();
+}
+BENCHMARK(BM_SaveWithExpiryWatch)
+    ->ArgNames({"watch", "history"})
+    ->Args({0, 100000})
+    ->Args({1, 100000})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
