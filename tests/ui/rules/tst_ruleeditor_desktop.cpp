@@ -152,6 +152,13 @@ private Q_SLOTS:
         QVERIFY(press(QStringLiteral("Escape")));
         QTRY_VERIFY(!item(QStringLiteral("menuPanel")));
         QTRY_COMPARE(focusedName(), button);
+        // The next key reaches the button: Space opens its menu again.
+        QVERIFY(press(QStringLiteral("space")));
+        QTRY_VERIFY(item(QStringLiteral("menuPanel")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("filter"));
+        QVERIFY(press(QStringLiteral("Escape")));
+        QTRY_VERIFY(!item(QStringLiteral("menuPanel")));
+        QTRY_COMPARE(focusedName(), button);
     }
 
     // Tab and Shift+Tab pass through the sample like any field; Ctrl+Tab
