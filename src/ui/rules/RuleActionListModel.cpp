@@ -4,16 +4,18 @@
 
 namespace {
 
-QString editorOf(RuleActionKind kind)
+using Editor = RuleActionListModel::Editor;
+
+Editor editorOf(RuleActionKind kind)
 {
     switch (kind) {
-    case RuleActionKind::addTag: return QStringLiteral("tags");
-    case RuleActionKind::addToCollection: return QStringLiteral("collection");
-    case RuleActionKind::expire: return QStringLiteral("expire");
-    case RuleActionKind::mask: return QStringLiteral("mask");
-    case RuleActionKind::changeCase: return QStringLiteral("changeCase");
-    case RuleActionKind::transform: return QStringLiteral("transform");
-    default: return QStringLiteral("hint");
+    case RuleActionKind::addTag: return Editor::Tags;
+    case RuleActionKind::addToCollection: return Editor::Collection;
+    case RuleActionKind::expire: return Editor::Expire;
+    case RuleActionKind::mask: return Editor::Mask;
+    case RuleActionKind::changeCase: return Editor::ChangeCase;
+    case RuleActionKind::transform: return Editor::Transform;
+    default: return Editor::Hint;
     }
 }
 
@@ -51,7 +53,7 @@ QVariant RuleActionListModel::data(const QModelIndex &index, int role) const
     case SymbolRole: return RuleDisplay::symbol(a.kind);
     case TintRole: return RuleDisplay::tint(a.kind).rawValue();
     case HintRole: return RuleDisplay::hint(a.kind);
-    case EditorRole: return editorOf(a.kind);
+    case EditorRole: return int(editorOf(a.kind));
     case TagsRole: return a.tags;
     case AmountRole: return a.amount;
     case UnitTitleRole: return RuleDisplay::unitLabel(a.unit, a.amount);

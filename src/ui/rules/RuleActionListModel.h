@@ -24,7 +24,7 @@ public:
         SymbolRole,
         TintRole,
         HintRole,             // the line shown in place of an editor; empty for kinds with one
-        EditorRole,           // "tags", "collection", "expire", "mask", "changeCase", "transform", "hint"
+        EditorRole,           // an Editor
         TagsRole,
         AmountRole,
         UnitTitleRole,        // "day", "days"
@@ -37,6 +37,9 @@ public:
         LastRole,
     };
     Q_ENUM(Role)
+    // The editor an action's value is set with; Hint: a line, no editor.
+    enum class Editor { Tags, Collection, Expire, Mask, ChangeCase, Transform, Hint };
+    Q_ENUM(Editor)
 
     explicit RuleActionListModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
 

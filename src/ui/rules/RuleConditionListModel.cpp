@@ -6,19 +6,21 @@
 
 namespace {
 
-QString editorOf(ConditionField field)
+using Editor = RuleConditionListModel::Editor;
+
+Editor editorOf(ConditionField field)
 {
     switch (field) {
-    case ConditionField::content: return QStringLiteral("detector");
-    case ConditionField::text: return QStringLiteral("text");
-    case ConditionField::sourceApp: return QStringLiteral("app");
-    case ConditionField::website: return QStringLiteral("website");
-    case ConditionField::contentType: return QStringLiteral("contentType");
+    case ConditionField::content: return Editor::Detector;
+    case ConditionField::text: return Editor::Text;
+    case ConditionField::sourceApp: return Editor::App;
+    case ConditionField::website: return Editor::Website;
+    case ConditionField::contentType: return Editor::ContentType;
     case ConditionField::length:
     case ConditionField::size:
-    case ConditionField::time: return QStringLiteral("range");
+    case ConditionField::time: break;
     }
-    return {};
+    return Editor::Range;
 }
 
 bool takesPattern(ConditionOp op) { return op == ConditionOp::matches || op == ConditionOp::notMatches; }
@@ -60,7 +62,7 @@ QVariant RuleConditionListModel::data(const QModelIndex &index, int role) const
             titles.append(RuleDisplay::operatorTitle(op));
         return titles;
     }
-    case EditorRole: return editorOf(c.field);
+    case EditorRole: return int(editorOf(c.field));
     case DetectorTitleRole: return c.detector ? c.detector->title() : QStringLiteral("Choose\u2026");
     case DetectorGlyphRole: return c.detector ? RuleDisplay::glyphName(glyph(*c.detector)) : QString();
     case DetectorTintRole: return c.detector ? RuleDisplay::tint(*c.detector).rawValue() : QString();

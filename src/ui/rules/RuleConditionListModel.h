@@ -19,7 +19,7 @@ public:
         FieldTitleRole,      // "Text length"
         OperatorTitleRole,   // "is between"
         OperatorTitlesRole,  // the operators the field offers
-        EditorRole,          // "detector", "text", "range", "app", "website", "contentType"
+        EditorRole,          // an Editor
         DetectorTitleRole,   // "Password", or "Choose…" without a detector
         DetectorGlyphRole,   // "password", a symbol name, or empty without a detector
         DetectorTintRole,
@@ -37,6 +37,9 @@ public:
         ContentTypeTitleRole,
     };
     Q_ENUM(Role)
+    // The editor a condition's value is set with.
+    enum class Editor { Detector, Text, Range, App, Website, ContentType };
+    Q_ENUM(Editor)
 
     explicit RuleConditionListModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
 

@@ -204,16 +204,6 @@ QString RuleEditorViewModel::saveHelp() const
     return m_hasInvalidPattern ? invalidPatternText : QStringLiteral("Save rule (Ctrl+Enter)");
 }
 
-QString RuleEditorViewModel::openMenu() const
-{
-    switch (m_openMenu) {
-    case Menu::condition: return QStringLiteral("condition");
-    case Menu::action: return QStringLiteral("action");
-    case Menu::none: break;
-    }
-    return {};
-}
-
 RuleDraft RuleEditorViewModel::draft() const
 {
     RuleDraft d;
@@ -293,13 +283,12 @@ void RuleEditorViewModel::onConditionsEdited()
 
 // --- add menus ---
 
-void RuleEditorViewModel::toggleMenu(const QString &menu)
+void RuleEditorViewModel::toggleMenu(Menu menu)
 {
-    const Menu m = menu == u"condition" ? Menu::condition : menu == u"action" ? Menu::action : Menu::none;
-    setOpenMenu(m == m_openMenu ? Menu::none : m);
+    setOpenMenu(menu == m_openMenu ? Menu::None : menu);
 }
 
-void RuleEditorViewModel::closeMenu() { setOpenMenu(Menu::none); }
+void RuleEditorViewModel::closeMenu() { setOpenMenu(Menu::None); }
 
 void RuleEditorViewModel::setOpenMenu(Menu menu)
 {
@@ -310,31 +299,31 @@ void RuleEditorViewModel::setOpenMenu(Menu menu)
     if (m_menuPanel)
         m_menuPanel->deleteLater();
     m_menuPanel = nullptr;
-    if (menu == Menu::condition)
+    if (menu == Menu::Condition)
         m_menuPanel = new RuleMenuPanelModel(QStringLiteral("Filter conditions"), 500, RuleMenu::Opening::below,
                                              conditionMenuColumns(), this);
-    else if (menu == Menu::action)
+    else if (menu == Menu::Action)
         m_menuPanel = new RuleMenuPanelModel(QStringLiteral("Filter actions"), 300, RuleMenu::Opening::above,
                                              actionMenuColumns(), this);
     if (m_menuPanel) {
-        if (const auto it = m_anchors.constFind(openMenu()); it != m_anchors.cend())
+        if (const auto it = m_anchors.constFind(int(m_openMenu)); it != m_anchors.cend())
             m_menuPanel->setAnchor(*it);
     }
     Q_EMIT openMenuChanged();
 }
 
-void RuleEditorViewModel::setMenuAnchor(const QString &menu, const QRectF &frame)
+void RuleEditorViewModel::setMenuAnchor(Menu menu, const QRectF &frame)
 {
-    m_anchors.insert(menu, frame);
-    if (m_menuPanel && menu == openMenu())
+    m_anchors.insert(int(menu), frame);
+    if (m_menuPanel && menu == m_openMenu)
         m_menuPanel->setAnchor(frame);
 }
 
 void RuleEditorViewModel::refreshMenu()
 {
-    if (m_openMenu == Menu::condition)
+    if (m_openMenu == Menu::Condition)
         m_menuPanel->setColumns(conditionMenuColumns());
-    else if (m_openMenu == Menu::action)
+    else if (m_openMenu == Menu::Action)
         m_menuPanel->setColumns(actionMenuColumns());
 }
 

@@ -87,8 +87,8 @@ class RuleEditorViewModel : public QObject
     // A pattern condition holds a regular expression that does not compile.
     Q_PROPERTY(bool hasInvalidPattern READ hasInvalidPattern NOTIFY hasInvalidPatternChanged)
     Q_PROPERTY(QString saveHelp READ saveHelp NOTIFY hasInvalidPatternChanged)
-    // "", "condition" or "action".
-    Q_PROPERTY(QString openMenu READ openMenu NOTIFY openMenuChanged)
+    // The add menu that is open.
+    Q_PROPERTY(Menu openMenu READ openMenu NOTIFY openMenuChanged)
     // The open menu's panel; null while none is open.
     Q_PROPERTY(RuleMenuPanelModel *menuPanel READ menuPanel NOTIFY openMenuChanged)
     // Why the last save did not go through; empty otherwise.
@@ -101,6 +101,9 @@ class RuleEditorViewModel : public QObject
     Q_PROPERTY(RuleLiveTestModel *liveTest READ liveTest CONSTANT)
     Q_PROPERTY(RuleHistoryCheck *historyCheck READ historyCheck CONSTANT)
 public:
+    enum class Menu { None, Condition, Action };
+    Q_ENUM(Menu)
+
     // Stores the draft for the rule (null for a new one). Returns why it
     // could not, or an empty text when it did.
     using SaveHandler = std::function<QString(const std::shared_ptr<ClipboardRule> &rule, const RuleDraft &draft)>;
@@ -135,7 +138,7 @@ public:
     QStringList maskTitles() const;
     bool hasInvalidPattern() const { return m_hasInvalidPattern; }
     QString saveHelp() const;
-    QString openMenu() const;
+    Menu openMenu() const { return m_openMenu; }
     RuleMenuPanelModel *menuPanel() const { return m_menuPanel; }
     QString errorMessage() const { return m_errorMessage; }
     int actionRowHeight() const { return m_actionRowHeight; }
@@ -151,10 +154,10 @@ public:
 
     // The add menus: opens `menu` ("condition" or "action"), or closes it
     // when it is the one open.
-    Q_INVOKABLE void toggleMenu(const QString &menu);
+    Q_INVOKABLE void toggleMenu(RuleEditorViewModel::Menu menu);
     Q_INVOKABLE void closeMenu();
     // The add button of `menu` is at `frame` in the sheet.
-    Q_INVOKABLE void setMenuAnchor(const QString &menu, const QRectF &frame);
+    Q_INVOKABLE void setMenuAnchor(RuleEditorViewModel::Menu menu, const QRectF &frame);
     // The add menus' entries, from the draft as it is now.
     QList<RuleMenuColumn> conditionMenuColumns();
     QList<RuleMenuColumn> actionMenuColumns();
@@ -190,7 +193,6 @@ Q_SIGNALS:
     void dismissRequested();
 
 private:
-    enum class Menu { none, condition, action };
 
     void load();
     void loadCollections();
@@ -223,9 +225,9 @@ private:
     RuleHistoryCheck *m_historyCheck;
 
     bool m_hasInvalidPattern = false;
-    Menu m_openMenu = Menu::none;
+    Menu m_openMenu = Menu::None;
     RuleMenuPanelModel *m_menuPanel = nullptr;
-    QHash<QString, QRectF> m_anchors;
+    QHash<int, QRectF> m_anchors;
     QString m_errorMessage;
     bool m_closed = false;
 };

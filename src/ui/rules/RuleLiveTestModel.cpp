@@ -112,18 +112,18 @@ void RuleLiveTestModel::chooseSampleApp(const QString &bundleID, const QString &
         setSampleApp(KnownApp{bundleID, name.isEmpty() ? bundleID : name});
 }
 
-QString RuleLiveTestModel::resultState() const
+RuleLiveTestModel::ResultState RuleLiveTestModel::resultState() const
 {
     if (m_sample.isEmpty())
-        return QStringLiteral("empty");
-    return m_result.matched ? QStringLiteral("matched") : QStringLiteral("unmatched");
+        return ResultState::Empty;
+    return m_result.matched ? ResultState::Matched : ResultState::Unmatched;
 }
 
-QString RuleLiveTestModel::outcome() const
+RuleLiveTestModel::Outcome RuleLiveTestModel::outcome() const
 {
     if (!m_sample.isEmpty() && !m_result.matched)
-        return QStringLiteral("noMatch");
-    return m_actions.isEmpty() ? QStringLiteral("noActions") : QStringLiteral("effects");
+        return Outcome::NoMatch;
+    return m_actions.isEmpty() ? Outcome::NoActions : Outcome::Effects;
 }
 
 void RuleLiveTestModel::setDraft(const QList<RuleCondition> &conditions, bool matchAll, const QList<RuleAction> &actions)

@@ -69,14 +69,19 @@ class RuleLiveTestModel : public QObject
     // The sample's application: its identifier (empty for any) and name ("Any app").
     Q_PROPERTY(QString sampleAppId READ sampleAppId NOTIFY sampleAppChanged)
     Q_PROPERTY(QString sampleAppName READ sampleAppName NOTIFY sampleAppChanged)
-    // "empty" (no sample), "matched" or "unmatched".
-    Q_PROPERTY(QString resultState READ resultState NOTIFY resultChanged)
+    // Empty: no sample.
+    Q_PROPERTY(ResultState resultState READ resultState NOTIFY resultChanged)
     Q_PROPERTY(QString summary READ summary NOTIFY resultChanged)
     Q_PROPERTY(RuleConditionResultsModel *conditionResults READ conditionResults CONSTANT)
-    // What "What will happen" shows: "effects", "noMatch" or "noActions".
-    Q_PROPERTY(QString outcome READ outcome NOTIFY resultChanged)
+    // What "What will happen" shows.
+    Q_PROPERTY(Outcome outcome READ outcome NOTIFY resultChanged)
     Q_PROPERTY(RuleEffectsModel *effects READ effects CONSTANT)
 public:
+    enum class ResultState { Empty, Matched, Unmatched };
+    Q_ENUM(ResultState)
+    enum class Outcome { Effects, NoMatch, NoActions };
+    Q_ENUM(Outcome)
+
     explicit RuleLiveTestModel(QObject *parent = nullptr);
 
     QString sample() const { return m_sample; }
@@ -86,10 +91,10 @@ public:
     QString sampleAppName() const { return m_app ? m_app->name : QStringLiteral("Any app"); }
     std::optional<KnownApp> sampleApp() const { return m_app; }
     void setSampleApp(const std::optional<KnownApp> &app);
-    QString resultState() const;
+    ResultState resultState() const;
     QString summary() const { return m_summary; }
     RuleConditionResultsModel *conditionResults() const { return m_conditionResults; }
-    QString outcome() const;
+    Outcome outcome() const;
     RuleEffectsModel *effects() const { return m_effects; }
 
     Q_INVOKABLE void chooseSampleApp(const QString &bundleID, const QString &name);

@@ -79,7 +79,7 @@ QVariant RuleMenuColumnModel::data(const QModelIndex &index, int role) const
         return {};
     const Row &row = m_rows.at(index.row());
     switch (role) {
-    case KindRole: return row.kind;
+    case KindRole: return int(row.kind);
     case ItemIdRole: return row.item.id;
     case Qt::DisplayRole:
     case TitleRole: return row.title;
@@ -87,7 +87,7 @@ QVariant RuleMenuColumnModel::data(const QModelIndex &index, int role) const
     case TintRole: return row.item.tint;
     case DetailRole: return row.item.detail;
     case AddedRole: return row.item.added;
-    case HighlightedRole: return row.kind == u"item" && !row.item.added && row.item.id == m_hovered;
+    case HighlightedRole: return row.kind == RowKind::Item && !row.item.added && row.item.id == m_hovered;
     default: return {};
     }
 }
@@ -106,13 +106,13 @@ void RuleMenuColumnModel::setColumn(const RuleMenuColumn &column, bool showEmpty
     for (qsizetype s = 0; s < column.size(); ++s) {
         const RuleMenuSection &section = column.at(s);
         if (s > 0)
-            m_rows.append({QStringLiteral("separator"), {}, {}});
-        m_rows.append({QStringLiteral("heading"), section.title, {}});
+            m_rows.append({RowKind::Separator, {}, {}});
+        m_rows.append({RowKind::Heading, section.title, {}});
         for (const RuleMenuItem &item : section.items)
-            m_rows.append({QStringLiteral("item"), item.title, item});
+            m_rows.append({RowKind::Item, item.title, item});
     }
     if (column.isEmpty() && showEmptyNote)
-        m_rows.append({QStringLiteral("empty"), QStringLiteral("No matches"), {}});
+        m_rows.append({RowKind::Empty, QStringLiteral("No matches"), {}});
     endResetModel();
 }
 
@@ -122,7 +122,7 @@ void RuleMenuColumnModel::setHovered(const QString &hovered)
     m_hovered = hovered;
     for (int i = 0; i < m_rows.size(); ++i) {
         const QString &id = m_rows.at(i).item.id;
-        if (m_rows.at(i).kind == u"item" && (id == before || id == hovered))
+        if (m_rows.at(i).kind == RowKind::Item && (id == before || id == hovered))
             Q_EMIT dataChanged(index(i), index(i), {HighlightedRole});
     }
 }

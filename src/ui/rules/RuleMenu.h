@@ -67,7 +67,7 @@ class RuleMenuColumnModel : public QAbstractListModel
     QML_UNCREATABLE("Made by the add menu's panel.")
 public:
     enum Role {
-        KindRole = Qt::UserRole + 1,  // "separator", "heading", "item", "empty"
+        KindRole = Qt::UserRole + 1,  // a RowKind
         ItemIdRole,
         TitleRole,
         GlyphRole,
@@ -77,6 +77,9 @@ public:
         HighlightedRole,
     };
     Q_ENUM(Role)
+    // Empty: the "No matches" note.
+    enum class RowKind { Separator, Heading, Item, Empty };
+    Q_ENUM(RowKind)
 
     explicit RuleMenuColumnModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
 
@@ -89,7 +92,7 @@ public:
 
 private:
     struct Row {
-        QString kind;
+        RowKind kind;
         QString title;
         RuleMenuItem item;
     };

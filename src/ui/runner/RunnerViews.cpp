@@ -232,7 +232,8 @@ ViewSpec ruleEditor(const RuleEditorTarget &target, int position, int total, con
                     }
                     check->setShowMatches(true);
                 } else if (!menu.isEmpty()) {
-                    editor->toggleMenu(menu);
+                    editor->toggleMenu(menu == u"condition" ? RuleEditorViewModel::Menu::Condition
+                                                            : RuleEditorViewModel::Menu::Action);
                 }
                 return properties;
             }};

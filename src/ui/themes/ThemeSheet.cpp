@@ -59,15 +59,15 @@ ThemeSheet::ThemeSheet(Value value, QObject *parent) : QObject(parent), m_value(
     }
 }
 
-QString ThemeSheet::kind() const
+ThemeSheet::Kind ThemeSheet::kind() const
 {
     switch (m_value.index()) {
     case 0:
-        return QStringLiteral("editor");
+        return Kind::Editor;
     case 1:
-        return QStringLiteral("imported");
+        return Kind::Imported;
     default:
-        return QStringLiteral("importError");
+        return Kind::ImportError;
     }
 }
 

@@ -40,7 +40,7 @@ class ThemeSheet : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by ThemeSettingsModel.")
-    Q_PROPERTY(QString kind READ kind CONSTANT)
+    Q_PROPERTY(Kind kind READ kind CONSTANT)
     Q_PROPERTY(QString sheetId READ sheetId CONSTANT)
 
     // The editor, for an editor sheet.
@@ -75,12 +75,14 @@ public:
         QString previousName;  // of the app theme when the import started
     };
     using Value = std::variant<Editor, Imported, ThemeImportError>;
+    // Which of the three the sheet is.
+    enum class Kind { Editor, Imported, ImportError };
+    Q_ENUM(Kind)
 
     explicit ThemeSheet(Value value, QObject *parent = nullptr);
 
     const Value &value() const { return m_value; }
-    // "editor", "imported" or "importError".
-    QString kind() const;
+    Kind kind() const;
     QString sheetId() const { return idOf(m_value); }
     // "editor-" + theme id, "imported-" + theme id, "error-" + file + "-" + message.
     static QString idOf(const Value &value);

@@ -242,22 +242,22 @@ private Q_SLOTS:
         QAbstractItemModelTester effects(test.effects(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(test.sample(), QStringLiteral("Wy3!Bramble-Ko7$q"));
         QCOMPARE(test.characterCountText(), QStringLiteral("17 chars"));
-        QCOMPARE(test.resultState(), QStringLiteral("matched"));
-        QCOMPARE(test.outcome(), QStringLiteral("effects"));
+        QCOMPARE(test.resultState(), RuleLiveTestModel::ResultState::Matched);
+        QCOMPARE(test.outcome(), RuleLiveTestModel::Outcome::Effects);
         QCOMPARE(test.effects()->count(), preset.actions().size());
 
         test.setSample(QStringLiteral("hello"));
-        QCOMPARE(test.resultState(), QStringLiteral("unmatched"));
-        QCOMPARE(test.outcome(), QStringLiteral("noMatch"));
+        QCOMPARE(test.resultState(), RuleLiveTestModel::ResultState::Unmatched);
+        QCOMPARE(test.outcome(), RuleLiveTestModel::Outcome::NoMatch);
         QCOMPARE(test.conditionResults()->rowCount(), preset.conditions().size());
 
         test.setSample(QString());
-        QCOMPARE(test.resultState(), QStringLiteral("empty"));
+        QCOMPARE(test.resultState(), RuleLiveTestModel::ResultState::Empty);
         QCOMPARE(test.conditionResults()->rowCount(), 0);
-        QCOMPARE(test.outcome(), QStringLiteral("effects"));
+        QCOMPARE(test.outcome(), RuleLiveTestModel::Outcome::Effects);
         while (editor.actions()->count() > 0)
             editor.actions()->remove(0);
-        QCOMPARE(test.outcome(), QStringLiteral("noActions"));
+        QCOMPARE(test.outcome(), RuleLiveTestModel::Outcome::NoActions);
         test.setSample(QStringLiteral("é\u0301"));
         QCOMPARE(test.characterCountText(), QStringLiteral("1 chars"));
 

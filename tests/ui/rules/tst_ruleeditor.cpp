@@ -223,14 +223,14 @@ private Q_SLOTS:
         QTest::newRow("content: detector menu")
             << int(ConditionField::content)
             << QVariantMap{{"fieldTitle", "Content"}, {"operatorTitles", QStringList{"is", "is not"}},
-                           {"valueEditor", "detector"}, {"detectorTitle", "Password"}, {"detectorGlyph", "password"},
+                           {"valueEditor", int(RuleConditionListModel::Editor::Detector)}, {"detectorTitle", "Password"}, {"detectorGlyph", "password"},
                            {"detectorTint", "accent"}}
             << "setDetector" << QVariantList{indexOf(kinds, DetectorKind::privateKey)}
             << QVariantMap{{"detectorTitle", "Private key"}, {"detectorGlyph", "terminal"}, {"detectorTint", "gray"}}
             << QVariantMap{{"detector", "privateKey"}};
         QTest::newRow("text: plain field")
             << int(ConditionField::text)
-            << QVariantMap{{"valueEditor", "text"}, {"operatorTitle", "contains"}, {"placeholder", "Text"},
+            << QVariantMap{{"valueEditor", int(RuleConditionListModel::Editor::Text)}, {"operatorTitle", "contains"}, {"placeholder", "Text"},
                            {"operatorTitles", QStringList{"contains", "doesn't contain", "matches", "doesn't match"}}}
             << "setText" << QVariantList{"invoice"} << QVariantMap{{"text", "invoice"}}
             << QVariantMap{{"text", "invoice"}, {"op", "contains"}};
@@ -240,7 +240,7 @@ private Q_SLOTS:
             << QVariantMap{{"op", "notMatches"}};
         QTest::newRow("length: lower bound")
             << int(ConditionField::length)
-            << QVariantMap{{"fieldTitle", "Text length"}, {"valueEditor", "range"}, {"operatorTitle", "is between"},
+            << QVariantMap{{"fieldTitle", "Text length"}, {"valueEditor", int(RuleConditionListModel::Editor::Range)}, {"operatorTitle", "is between"},
                            {"unit", "chars"}, {"lowest", 0}, {"highest", 100000}, {"minimum", 8}, {"maximum", 64}}
             << "setMinimum" << QVariantList{22} << QVariantMap{{"minimum", 22}} << QVariantMap{{"min", 22}, {"max", 64}};
         QTest::newRow("length: upper bound below the lower one")
@@ -248,7 +248,7 @@ private Q_SLOTS:
             << QVariantMap{{"maximum", 6}} << QVariantMap{{"min", 8}, {"max", 6}};
         QTest::newRow("source app: application menu")
             << int(ConditionField::sourceApp)
-            << QVariantMap{{"valueEditor", "app"}, {"appsTitle", "Choose app…"}, {"firstApp", ""}}
+            << QVariantMap{{"valueEditor", int(RuleConditionListModel::Editor::App)}, {"appsTitle", "Choose app…"}, {"firstApp", ""}}
             << "toggleApp" << QVariantList{"org.mozilla.firefox", "Firefox"}
             << QVariantMap{{"appsTitle", "Firefox"}, {"firstApp", "org.mozilla.firefox"}}
             << QVariantMap{{"apps", QVariantList{QVariantMap{{"bundleID", "org.mozilla.firefox"}, {"name", "Firefox"}}}}};
@@ -258,12 +258,12 @@ private Q_SLOTS:
             << QVariantMap{{"apps", QVariantList{QVariantMap{{"bundleID", "org.gnome.Calculator"}, {"name", "Calculator"}}}}};
         QTest::newRow("website: field")
             << int(ConditionField::website)
-            << QVariantMap{{"valueEditor", "website"}, {"placeholder", "example.com"}, {"operatorTitle", "is"}}
+            << QVariantMap{{"valueEditor", int(RuleConditionListModel::Editor::Website)}, {"placeholder", "example.com"}, {"operatorTitle", "is"}}
             << "setText" << QVariantList{"github.com"} << QVariantMap{{"text", "github.com"}}
             << QVariantMap{{"text", "github.com"}};
         QTest::newRow("content type: menu")
             << int(ConditionField::contentType)
-            << QVariantMap{{"valueEditor", "contentType"}, {"contentTypeTitle", "Text"}}
+            << QVariantMap{{"valueEditor", int(RuleConditionListModel::Editor::ContentType)}, {"contentTypeTitle", "Text"}}
             << "setContentType" << QVariantList{5} << QVariantMap{{"contentTypeTitle", "Link"}}
             << QVariantMap{{"contentType", "link"}};
         QTest::newRow("size: kilobytes as typed")
@@ -280,7 +280,7 @@ private Q_SLOTS:
             << QVariantMap{{"op", "notBetween"}};
         QTest::newRow("field menu: another field")
             << int(ConditionField::text) << QVariantMap{} << "setField" << QVariantList{int(ConditionField::size)}
-            << QVariantMap{{"fieldTitle", "Size"}, {"valueEditor", "range"}, {"operatorTitle", "is between"}}
+            << QVariantMap{{"fieldTitle", "Size"}, {"valueEditor", int(RuleConditionListModel::Editor::Range)}, {"operatorTitle", "is between"}}
             << QVariantMap{{"field", "size"}, {"min", 0}, {"max", 1024}};
     }
     void conditionEditors()
@@ -466,10 +466,10 @@ private Q_SLOTS:
         QFETCH(QString, json);
         EditorHarness h;
         RuleEditorViewModel &editor = h.open(withConditions({RuleCondition::blank(ConditionField::text)}));
-        editor.toggleMenu(QStringLiteral("condition"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
         QVERIFY(editor.menuPanel());
         QVERIFY(editor.menuPanel()->choose(id));
-        QCOMPARE(editor.openMenu(), QString());
+        QCOMPARE(editor.openMenu(), RuleEditorViewModel::Menu::None);
         QCOMPARE(editor.conditions()->count(), 2);
         const QJsonObject added = editor.draft().conditions.last().toJson();
         const QJsonObject expected = QJsonDocument::fromJson(json.toUtf8()).object();
@@ -483,20 +483,20 @@ private Q_SLOTS:
     {
         EditorHarness h;
         RuleEditorViewModel &editor = h.open();
-        editor.toggleMenu(QStringLiteral("condition"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
         QVERIFY(editor.menuPanel()->choose(QStringLiteral("size")));
-        editor.toggleMenu(QStringLiteral("condition"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
         QVERIFY(!editor.menuPanel()->choose(QStringLiteral("size")));  // added: nothing, menu stays
-        QCOMPARE(editor.openMenu(), QStringLiteral("condition"));
+        QCOMPARE(editor.openMenu(), RuleEditorViewModel::Menu::Condition);
         QVERIFY(editor.menuPanel()->choose(QStringLiteral("contains")));
-        editor.toggleMenu(QStringLiteral("condition"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
         QVERIFY(editor.menuPanel()->choose(QStringLiteral("contains")));  // never marked
         QCOMPARE(editor.conditions()->count(), 3);
         // The field menu is not limited by the marks.
         editor.conditions()->setField(1, int(ConditionField::size));
         QCOMPARE(editor.draft().conditions.at(1).field, ConditionField(ConditionField::size));
         // A content condition marks only its own detector.
-        editor.toggleMenu(QStringLiteral("condition"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
         QVERIFY(editor.menuPanel()->choose(QStringLiteral("phone")));
         const QList<RuleMenuColumn> columns = editor.conditionMenuColumns();
         QVERIFY(entry(columns, QStringLiteral("phone")).added);
@@ -509,20 +509,20 @@ private Q_SLOTS:
         RuleEditorViewModel &editor = h.open();
         QSignalSpy changes(&editor, &RuleEditorViewModel::openMenuChanged);
         QCOMPARE(editor.menuPanel(), nullptr);
-        editor.toggleMenu(QStringLiteral("condition"));
-        QCOMPARE(editor.openMenu(), QStringLiteral("condition"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
+        QCOMPARE(editor.openMenu(), RuleEditorViewModel::Menu::Condition);
         QCOMPARE(editor.menuPanel()->placeholder(), QStringLiteral("Filter conditions"));
         QCOMPARE(editor.menuPanel()->width(), 500.0);
-        editor.toggleMenu(QStringLiteral("condition"));
-        QCOMPARE(editor.openMenu(), QString());
-        editor.toggleMenu(QStringLiteral("condition"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
+        QCOMPARE(editor.openMenu(), RuleEditorViewModel::Menu::None);
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
         editor.menuPanel()->setQuery(QStringLiteral("pass"));
-        editor.toggleMenu(QStringLiteral("action"));  // the other one replaces it
-        QCOMPARE(editor.openMenu(), QStringLiteral("action"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Action);  // the other one replaces it
+        QCOMPARE(editor.openMenu(), RuleEditorViewModel::Menu::Action);
         QCOMPARE(editor.menuPanel()->placeholder(), QStringLiteral("Filter actions"));
         QCOMPARE(editor.menuPanel()->width(), 300.0);
         editor.closeMenu();
-        editor.toggleMenu(QStringLiteral("condition"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
         QCOMPARE(editor.menuPanel()->query(), QString());  // each opening starts empty
         QCOMPARE(changes.count(), 6);
     }
@@ -531,15 +531,15 @@ private Q_SLOTS:
     {
         EditorHarness h;
         RuleEditorViewModel &editor = h.open();
-        editor.setMenuAnchor(QStringLiteral("condition"), QRectF(20, 172, 120, 28));
-        editor.toggleMenu(QStringLiteral("condition"));
+        editor.setMenuAnchor(RuleEditorViewModel::Menu::Condition, QRectF(20, 172, 120, 28));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
         // Detected content: 22 + 11 × 26; the estimate of the full columns.
         QCOMPARE(editor.menuPanel()->estimatedHeight(), 22 + 11 * 26.0 + 45);
         QCOMPARE(editor.menuPanel()->x(), 20.0);
         QCOMPARE(editor.menuPanel()->y(), 204.0);
-        editor.setMenuAnchor(QStringLiteral("condition"), QRectF(20, 372, 120, 28));
+        editor.setMenuAnchor(RuleEditorViewModel::Menu::Condition, QRectF(20, 372, 120, 28));
         QCOMPARE(editor.menuPanel()->y(), 646 - 8 - (22 + 11 * 26.0 + 45));
-        editor.setMenuAnchor(QStringLiteral("action"), QRectF(20, 560, 100, 28));
+        editor.setMenuAnchor(RuleEditorViewModel::Menu::Action, QRectF(20, 560, 100, 28));
         QCOMPARE(editor.menuPanel()->y(), 646 - 8 - (22 + 11 * 26.0 + 45));  // not this menu's anchor
     }
 
@@ -555,18 +555,18 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("stored");
         using K = RuleActionKind;
         QTest::newRow("add tag") << int(K::addTag)
-                                 << QVariantMap{{"valueEditor", "tags"}, {"title", "Add tag"}, {"tint", "blue"},
+                                 << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Tags)}, {"title", "Add tag"}, {"tint", "blue"},
                                                 {"symbol", "tag"}, {"tags", QStringList{}}, {"hint", ""}}
                                  << "commitTags" << QVariant("work, Work ,urgent")
                                  << QVariantMap{{"tags", QStringList{"work", "urgent"}}}
                                  << QVariantMap{{"tags", QVariantList{"work", "urgent"}}};
         QTest::newRow("collection") << int(K::addToCollection)
-                                    << QVariantMap{{"valueEditor", "collection"},
+                                    << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Collection)},
                                                    {"collectionTitle", "Choose collection…"}}
                                     << "setCollection" << QVariant("Work") << QVariantMap{{"collectionTitle", "Work"}}
                                     << QVariantMap{{"collectionName", "Work"}};
         QTest::newRow("expire amount") << int(K::expire)
-                                       << QVariantMap{{"valueEditor", "expire"}, {"amount", 1}, {"unitTitle", "day"},
+                                       << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Expire)}, {"amount", 1}, {"unitTitle", "day"},
                                                       {"unitTitles", QStringList{"minute", "hour", "day"}},
                                                       {"tint", "yellow"}}
                                        << "setAmount" << QVariant(2)
@@ -576,12 +576,12 @@ private Q_SLOTS:
         QTest::newRow("expire unit") << int(K::expire) << QVariantMap{} << "setUnit" << QVariant(1)
                                      << QVariantMap{{"unitTitle", "hour"}} << QVariantMap{{"unit", "hours"}};
         QTest::newRow("mask") << int(K::mask)
-                              << QVariantMap{{"valueEditor", "mask"}, {"maskTitle", "In list and previews"},
+                              << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Mask)}, {"maskTitle", "In list and previews"},
                                              {"tint", "gray"}}
                               << "setMaskMode" << QVariant(1) << QVariantMap{{"maskTitle", "In the list only"}}
                               << QVariantMap{{"maskMode", "listOnly"}};
         QTest::newRow("change case") << int(K::changeCase)
-                                     << QVariantMap{{"valueEditor", "changeCase"}, {"transformTitle", "lowercase"},
+                                     << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::ChangeCase)}, {"transformTitle", "lowercase"},
                                                     {"transformTitles",
                                                      QStringList{"UPPERCASE", "lowercase", "Title Case", "Sentence case",
                                                                  "camelCase", "snake_case", "kebab-case", "PascalCase"}}}
@@ -589,7 +589,7 @@ private Q_SLOTS:
                                      << QVariantMap{{"transform", "uppercase"}};
         QTest::newRow("other transform")
             << int(K::transform)
-            << QVariantMap{{"valueEditor", "transform"}, {"transformTitle", "Remove Blank Lines"}, {"tint", "purple"},
+            << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Transform)}, {"transformTitle", "Remove Blank Lines"}, {"tint", "purple"},
                            {"transformTitles",
                             QStringList{"Strip HTML", "Remove Blank Lines", "Sort Lines", "Reverse Lines", "Unique Lines",
                                         "URL Encode", "URL Decode", "Base64 Encode", "Base64 Decode",
@@ -609,7 +609,7 @@ private Q_SLOTS:
         };
         for (const auto &[kind, hint] : hints)
             QTest::newRow(qPrintable(RuleActionKind(kind).rawValue()))
-                << int(kind) << QVariantMap{{"valueEditor", "hint"}, {"hint", QString::fromUtf8(hint)}} << QString()
+                << int(kind) << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Hint)}, {"hint", QString::fromUtf8(hint)}} << QString()
                 << QVariant() << QVariantMap{} << QVariantMap{};
     }
     void actionEditors()
@@ -697,17 +697,17 @@ private Q_SLOTS:
 
         // Picking: an added kind does nothing, by click or Return; change case
         // can be added again and again.
-        editor.toggleMenu(QStringLiteral("action"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Action);
         QVERIFY(!editor.menuPanel()->choose(QStringLiteral("addTag")));
         editor.menuPanel()->setQuery(QStringLiteral("tag"));
         QVERIFY(!editor.menuPanel()->pickFirst());
-        QCOMPARE(editor.openMenu(), QStringLiteral("action"));
+        QCOMPARE(editor.openMenu(), RuleEditorViewModel::Menu::Action);
         editor.menuPanel()->setQuery(QStringLiteral("case"));
         QVERIFY(editor.menuPanel()->pickFirst());
-        QCOMPARE(editor.openMenu(), QString());
-        editor.toggleMenu(QStringLiteral("action"));
+        QCOMPARE(editor.openMenu(), RuleEditorViewModel::Menu::None);
+        editor.toggleMenu(RuleEditorViewModel::Menu::Action);
         QVERIFY(editor.menuPanel()->choose(QStringLiteral("changeCase")));
-        editor.toggleMenu(QStringLiteral("action"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Action);
         QVERIFY(editor.menuPanel()->choose(QStringLiteral("expire")));
         QCOMPARE(kinds(editor.draft().actions), (QStringList{"addTag", "changeCase", "changeCase", "expire"}));
         const RuleAction expire = editor.draft().actions.last();
@@ -911,12 +911,12 @@ private Q_SLOTS:
     {
         EditorHarness h;
         RuleEditorViewModel &editor = h.open();
-        editor.toggleMenu(QStringLiteral("condition"));
+        editor.toggleMenu(RuleEditorViewModel::Menu::Condition);
         editor.setName(QStringLiteral("Never stored"));
         QSignalSpy dismissed(&editor, &RuleEditorViewModel::dismissRequested);
         editor.cancel();
         QCOMPARE(dismissed.count(), 1);
-        QCOMPARE(editor.openMenu(), QString());
+        QCOMPARE(editor.openMenu(), RuleEditorViewModel::Menu::None);
         QVERIFY(h.saved.isEmpty());
         QVERIFY(!editor.save());
     }

@@ -7,6 +7,12 @@
 
 using namespace rulestest;
 
+namespace {
+const QVariant kHeading = int(RuleMenuColumnModel::RowKind::Heading);
+const QVariant kItem = int(RuleMenuColumnModel::RowKind::Item);
+const QVariant kEmpty = int(RuleMenuColumnModel::RowKind::Empty);
+} // namespace
+
 class TestRuleWidgets : public QObject
 {
     Q_OBJECT
@@ -304,8 +310,8 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&panel, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester tester0(panel.column(0), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(panel.rowCount(), 2);
-        QCOMPARE(column(*panel.column(0), "kind"), (QVariantList{"heading", "item", "item"}));
-        QCOMPARE(column(*panel.column(1), "kind"), (QVariantList{"heading", "item"}));
+        QCOMPARE(column(*panel.column(0), "kind"), (QVariantList{kHeading, kItem, kItem}));
+        QCOMPARE(column(*panel.column(1), "kind"), (QVariantList{kHeading, kItem}));
 
         // An added entry is neither highlighted nor chosen.
         panel.hoverEntered(QStringLiteral("one"));
@@ -327,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(ran, 1);
         // Only the second column matches: the first notes it.
         panel.setQuery(QStringLiteral("thr"));
-        QCOMPARE(column(*panel.column(0), "kind"), (QVariantList{"empty"}));
+        QCOMPARE(column(*panel.column(0), "kind"), (QVariantList{kEmpty}));
         QCOMPARE(at(*panel.column(0), 0, "title"), QVariant("No matches"));
         QCOMPARE(column(*panel.column(1), "title"), (QVariantList{"Beta", "Three"}));
         // Nothing addable: nothing happens.

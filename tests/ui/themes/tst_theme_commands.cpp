@@ -120,15 +120,15 @@ private Q_SLOTS:
                                          << 3 << "" << "";
         QTest::newRow("duplicate, folder blocked") << "duplicate" << "blocked" << QStringList{"Ocean"} << -1
                                                    << "Couldn’t duplicate “Ocean”" << "";
-        QTest::newRow("import") << "import" << "" << QStringList{"Ember", "Ocean"} << 2 << "" << "imported";
+        QTest::newRow("import") << "import" << "" << QStringList{"Ember", "Ocean"} << 2 << "" << "Imported";
         QTest::newRow("import of a taken name") << "import taken" << "" << QStringList{"Ocean", "Ocean 2"} << 2 << ""
-                                                << "imported";
+                                                << "Imported";
         QTest::newRow("import of a broken file") << "import broken" << "" << QStringList{"Ocean"} << 1 << ""
-                                                 << "importError";
+                                                 << "ImportError";
         QTest::newRow("import of a missing file") << "import missing" << "" << QStringList{"Ocean"} << 1 << ""
-                                                  << "importError";
+                                                  << "ImportError";
         QTest::newRow("import, folder blocked") << "import" << "blocked" << QStringList{"Ocean"} << -1 << ""
-                                                << "importError";
+                                                << "ImportError";
         QTest::newRow("export") << "export" << "" << QStringList{"Ocean"} << 1 << "" << "";
         QTest::newRow("export to a missing folder") << "export" << "missing folder" << QStringList{"Ocean"} << 1
                                                     << "Couldn’t export “Ocean”" << "";
@@ -201,7 +201,9 @@ private Q_SLOTS:
             QCOMPARE(jsonFilesIn(themesDir()).size(), filesOnDisk);
         QCOMPARE(model.alertTitle(), alert);
         QCOMPARE(!model.alertMessage().isEmpty(), !alert.isEmpty());
-        QCOMPARE(model.sheet() ? model.sheet()->kind() : QString(), sheet);
+        QCOMPARE(model.sheet() ? QString::fromLatin1(QMetaEnum::fromType<ThemeSheet::Kind>().valueToKey(int(model.sheet()->kind())))
+                               : QString(),
+                 sheet);
         // No command ever changes the app theme by itself.
         QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
         QVERIFY(analytics.sent.isEmpty());
@@ -231,7 +233,7 @@ private Q_SLOTS:
         writeFile(path, themeFile("../../../escape/x"));
         ThemeSettingsModel model(AppSettings::shared());
         model.importFile(QUrl::fromLocalFile(path));
-        QCOMPARE(model.sheet()->kind(), QStringLiteral("imported"));
+        QCOMPARE(model.sheet()->kind(), ThemeSheet::Kind::Imported);
         const auto &result = std::get<ThemeSheet::Imported>(model.sheet()->value()).result;
         QCOMPARE(result.theme.name, QStringLiteral("../../../escape/x"));
         QCOMPARE(jsonFilesIn(themesDir()), QStringList{result.theme.id + ".json"});
@@ -246,7 +248,7 @@ private Q_SLOTS:
     {
         ThemeSettingsModel model(AppSettings::shared());
         model.importFile(QUrl("http://127.0.0.1:9/theme.json"));
-        QCOMPARE(model.sheet()->kind(), QStringLiteral("importError"));
+        QCOMPARE(model.sheet()->kind(), ThemeSheet::Kind::ImportError);
         QCOMPARE(model.sheet()->message(), QStringLiteral("The file couldn’t be read."));
         model.runExport("classic");
         QVERIFY(!model.exportTo(QUrl("http://127.0.0.1:9/Classic.json")));
@@ -373,7 +375,7 @@ private Q_SLOTS:
         QFETCH(QString, sentence);
         const CustomTheme theme{"T1", "Ember 2", *AppTheme::fromRawValue(base), {}};
         ThemeSheet sheet(ThemeSheet::Imported{{theme, "Ember.json", provided}, "Classic"});
-        QCOMPARE(sheet.kind(), QStringLiteral("imported"));
+        QCOMPARE(sheet.kind(), ThemeSheet::Kind::Imported);
         QCOMPARE(sheet.sheetId(), QStringLiteral("imported-T1"));
         QCOMPARE(sheet.title(), QStringLiteral("Imported “Ember 2”"));
         QCOMPARE(sheet.subtitle(), subtitle);
@@ -434,7 +436,7 @@ private Q_SLOTS:
         ThemeImportError error{"Broken.", "t.json", line ? std::optional<int>(line) : std::nullopt, snippet,
                                highlight >= 0 ? std::optional<int>(highlight) : std::nullopt};
         ThemeSheet sheet(error);
-        QCOMPARE(sheet.kind(), QStringLiteral("importError"));
+        QCOMPARE(sheet.kind(), ThemeSheet::Kind::ImportError);
         QCOMPARE(sheet.sheetId(), QStringLiteral("error-t.json-Broken."));
         QCOMPARE(sheet.message(), QStringLiteral("Broken."));
         QCOMPARE(sheet.fileCaption(), caption);
@@ -457,7 +459,7 @@ private Q_SLOTS:
         ThemeSettingsModel model(AppSettings::shared());
         model.newTheme();
         QVERIFY(model.sheet());
-        QCOMPARE(model.sheet()->kind(), QStringLiteral("editor"));
+        QCOMPARE(model.sheet()->kind(), ThemeSheet::Kind::Editor);
         const auto &editor = std::get<ThemeSheet::Editor>(model.sheet()->value());
         QVERIFY(editor.isNew);
         QCOMPARE(editor.sourceName, std::optional<QString>("Playful"));
@@ -489,7 +491,7 @@ private Q_SLOTS:
         blockThemesFolder();
         QVERIFY(!model.saveEdited(edited));
         QVERIFY(model.sheet());
-        QCOMPARE(model.sheet()->kind(), QStringLiteral("editor"));
+        QCOMPARE(model.sheet()->kind(), ThemeSheet::Kind::Editor);
         QCOMPARE(model.alertTitle(), QStringLiteral("Couldn’t save “Ocean”"));
         QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
         QCOMPARE(ThemeStore::shared().theme("ocean")->colors.value(ThemeToken::accent), ThemeColorPair{});
@@ -534,7 +536,7 @@ private Q_SLOTS:
     {
         ThemeSettingsModel model(AppSettings::shared());
         model.importFile(QUrl::fromLocalFile("/nonexistent/theme.json"));
-        QCOMPARE(model.sheet()->kind(), QStringLiteral("importError"));
+        QCOMPARE(model.sheet()->kind(), ThemeSheet::Kind::ImportError);
         model.chooseAnotherFile();
         QVERIFY(!model.sheet());  // closed before the panel opens
         QCOMPARE(chooser.requests.size(), 0);
@@ -548,7 +550,7 @@ private Q_SLOTS:
         chooser.answer = {outside.filePath("Ember.json")};
         model.runImport();
         QCOMPARE(chooser.requests.size(), 2);
-        QCOMPARE(model.sheet() ? model.sheet()->kind() : QString(), QStringLiteral("imported"));
+        QCOMPARE(model.sheet() ? model.sheet()->kind() : ThemeSheet::Kind::Editor, ThemeSheet::Kind::Imported);
     }
 
     void cancellingADeleteChangesNothing()

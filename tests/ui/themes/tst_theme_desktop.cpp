@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(panel->directory().exists());
         QCOMPARE(panel->labelText(QFileDialog::Accept), QStringLiteral("Import"));
         QVERIFY(desktop::filepanel::answer(themePath));
-        QTRY_VERIFY(vm->themes()->sheet() && vm->themes()->sheet()->kind() == u"imported");
+        QTRY_VERIFY(vm->themes()->sheet() && vm->themes()->sheet()->kind() == ThemeSheet::Kind::Imported);
         QQuickItem *done = nullptr;
         QTRY_VERIFY((done = find(settings, QStringLiteral("doneButton"))) && done->isVisible() && done->width() > 0);
         const QList<CustomTheme> stored = ThemeStore::shared().themes();

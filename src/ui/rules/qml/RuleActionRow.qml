@@ -22,7 +22,7 @@ Item {
     required property string symbol
     required property string tint
     required property string hint
-    required property string valueEditor
+    required property int valueEditor
     required property list<string> tags
     required property double amount
     required property string unitTitle
@@ -133,7 +133,7 @@ Item {
 
             RuleTagField {
                 objectName: "tags"
-                visible: row.valueEditor === "tags"
+                visible: row.valueEditor === RuleActionListModel.Tags
                 anchors.verticalCenter: parent.verticalCenter
                 tags: row.tags
                 onCommit: input => row.actions.commitTags(row.index, input)
@@ -142,7 +142,7 @@ Item {
 
             RuleSelect {
                 objectName: "collection"
-                visible: row.valueEditor === "collection"
+                visible: row.valueEditor === RuleActionListModel.Collection
                 anchors.fill: parent
                 title: row.collectionTitle
                 help: "The item is added to the collection, whatever its filters"
@@ -169,7 +169,7 @@ Item {
             }
 
             RowLayout {
-                visible: row.valueEditor === "expire"
+                visible: row.valueEditor === RuleActionListModel.Expire
                 anchors.fill: parent
                 spacing: 8
                 RuleNumberField {
@@ -197,7 +197,7 @@ Item {
 
             RuleSelect {
                 objectName: "mask"
-                visible: row.valueEditor === "mask"
+                visible: row.valueEditor === RuleActionListModel.Mask
                 anchors.fill: parent
                 title: row.maskTitle
                 menu: RuleChoiceMenu {
@@ -209,7 +209,7 @@ Item {
 
             RuleSelect {
                 objectName: "transform"
-                visible: row.valueEditor === "changeCase" || row.valueEditor === "transform"
+                visible: row.valueEditor === RuleActionListModel.ChangeCase || row.valueEditor === RuleActionListModel.Transform
                 anchors.fill: parent
                 title: row.transformTitle
                 menu: RuleChoiceMenu {
@@ -221,7 +221,7 @@ Item {
 
             Text {
                 objectName: "hint"
-                visible: row.valueEditor === "hint"
+                visible: row.valueEditor === RuleActionListModel.Hint
                 anchors.fill: parent
                 verticalAlignment: Text.AlignVCenter
                 text: row.hint

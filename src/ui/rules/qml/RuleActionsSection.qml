@@ -105,6 +105,6 @@ ColumnLayout {
         objectName: "addAction"
         text: "Add action"
         symbol: "plus"
-        onClicked: section.editor.toggleMenu("action")
+        onClicked: section.editor.toggleMenu(RuleEditorViewModel.Action)
     }
 }

@@ -21,7 +21,7 @@ Rectangle {
     // The column the live test fills.
     readonly property Item liveTestColumn: liveTest
     // The menu last opened, while it is open or its focus is handed back.
-    property string openedMenu
+    property int openedMenu: RuleEditorViewModel.None
 
     implicitWidth: 744
     implicitHeight: 646
@@ -37,9 +37,9 @@ Rectangle {
     // The frames of the two add buttons, in the sheet.
     function updateAnchors() {
         const c = conditions.addButton
-        root.editor.setMenuAnchor("condition", c.mapToItem(root, 0, 0, c.width, c.height))
+        root.editor.setMenuAnchor(RuleEditorViewModel.Condition, c.mapToItem(root, 0, 0, c.width, c.height))
         const a = actions.addButton
-        root.editor.setMenuAnchor("action", a.mapToItem(root, 0, 0, a.width, a.height))
+        root.editor.setMenuAnchor(RuleEditorViewModel.Action, a.mapToItem(root, 0, 0, a.width, a.height))
     }
 
     Connections {
@@ -50,11 +50,11 @@ Rectangle {
         function onOpenMenuChanged() {
             root.updateAnchors()
             // A menu that closes gives the focus back to the button that opened it.
-            if (root.editor.openMenu !== "")
+            if (root.editor.openMenu !== RuleEditorViewModel.None)
                 root.openedMenu = root.editor.openMenu
-            else if (root.openedMenu !== "") {
-                const button = root.openedMenu === "condition" ? conditions.addButton : actions.addButton
-                root.openedMenu = ""
+            else if (root.openedMenu !== RuleEditorViewModel.None) {
+                const button = root.openedMenu === RuleEditorViewModel.Condition ? conditions.addButton : actions.addButton
+                root.openedMenu = RuleEditorViewModel.None
                 button.forceActiveFocus()
             }
         }
@@ -68,7 +68,7 @@ Rectangle {
         sequence: "Escape"
         enabled: !chooser.visible
         onActivated: {
-            if (root.editor.openMenu !== "")
+            if (root.editor.openMenu !== RuleEditorViewModel.None)
                 root.editor.closeMenu()
             else
                 root.editor.cancel()

@@ -18,7 +18,7 @@ Item {
     required property string fieldTitle
     required property string operatorTitle
     required property list<string> operatorTitles
-    required property string valueEditor
+    required property int valueEditor
     required property string detectorTitle
     required property string detectorGlyph
     required property string detectorTint
@@ -86,7 +86,7 @@ Item {
 
             RuleSelect {
                 objectName: "detector"
-                visible: row.valueEditor === "detector"
+                visible: row.valueEditor === RuleConditionListModel.Detector
                 anchors.fill: parent
                 title: row.detectorTitle
                 menu: RuleChoiceMenu {
@@ -107,7 +107,7 @@ Item {
 
             RuleField {
                 objectName: "textValue"
-                visible: row.valueEditor === "text" || row.valueEditor === "website"
+                visible: row.valueEditor === RuleConditionListModel.Text || row.valueEditor === RuleConditionListModel.Website
                 anchors.fill: parent
                 text: row.text
                 placeholderText: row.placeholder
@@ -117,7 +117,7 @@ Item {
             }
 
             RowLayout {
-                visible: row.valueEditor === "range"
+                visible: row.valueEditor === RuleConditionListModel.Range
                 anchors.fill: parent
                 spacing: 4
                 RuleNumberField {
@@ -153,7 +153,7 @@ Item {
 
             RuleSelect {
                 objectName: "apps"
-                visible: row.valueEditor === "app"
+                visible: row.valueEditor === RuleConditionListModel.App
                 anchors.fill: parent
                 title: row.appsTitle
                 onOpening: row.editor.prepareAppMenu(row.index)
@@ -188,7 +188,7 @@ Item {
 
             RuleSelect {
                 objectName: "contentType"
-                visible: row.valueEditor === "contentType"
+                visible: row.valueEditor === RuleConditionListModel.ContentType
                 anchors.fill: parent
                 title: row.contentTypeTitle
                 menu: RuleChoiceMenu {

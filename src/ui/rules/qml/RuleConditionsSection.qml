@@ -91,7 +91,7 @@ ColumnLayout {
         id: addButton
         objectName: "addCondition"
         text: "Add condition"
-        open: section.editor.openMenu === "condition"
-        onClicked: section.editor.toggleMenu("condition")
+        open: section.editor.openMenu === RuleEditorViewModel.Condition
+        onClicked: section.editor.toggleMenu(RuleEditorViewModel.Condition)
     }
 }

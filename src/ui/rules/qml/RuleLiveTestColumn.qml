@@ -16,7 +16,7 @@ Rectangle {
     readonly property RuleLiveTestModel test: editor.liveTest
     readonly property RuleHistoryCheck check: editor.historyCheck
     readonly property real boxRadius: QB.playful ? 14 : 8
-    readonly property bool matched: test.resultState === "matched"
+    readonly property bool matched: test.resultState === RuleLiveTestModel.Matched
     // "Choose app…" asks the sheet for its application chooser.
     signal chooseApplication()
 
@@ -220,14 +220,14 @@ Rectangle {
                 Rectangle {
                     objectName: "resultBox"
                     Layout.fillWidth: true
-                    implicitHeight: (column.test.resultState === "empty" ? hint.implicitHeight : results.implicitHeight) + 20
+                    implicitHeight: (column.test.resultState === RuleLiveTestModel.Empty ? hint.implicitHeight : results.implicitHeight) + 20
                     radius: column.boxRadius
-                    color: column.test.resultState === "matched" ? QB.greenSoft : QB.graySoft
+                    color: column.test.resultState === RuleLiveTestModel.Matched ? QB.greenSoft : QB.graySoft
 
                     Text {
                         id: hint
                         objectName: "resultHint"
-                        visible: column.test.resultState === "empty"
+                        visible: column.test.resultState === RuleLiveTestModel.Empty
                         x: 10
                         y: 10
                         width: parent.width - 20
@@ -240,7 +240,7 @@ Rectangle {
 
                     ColumnLayout {
                         id: results
-                        visible: column.test.resultState !== "empty"
+                        visible: column.test.resultState !== RuleLiveTestModel.Empty
                         x: 10
                         y: 10
                         width: parent.width - 20
@@ -252,7 +252,7 @@ Rectangle {
                             QBSymbol {
                                 symbol: column.matched ? "checkmark.circle.fill" : "xmark.circle.fill"
                                 size: 14
-                                color: column.test.resultState === "matched" ? QB.green : QB.text2
+                                color: column.test.resultState === RuleLiveTestModel.Matched ? QB.green : QB.text2
                             }
                             Text {
                                 objectName: "summary"
@@ -260,7 +260,7 @@ Rectangle {
                                 text: column.test.summary
                                 textFormat: Text.PlainText
                                 font: QB.systemFont(12, Font.DemiBold)
-                                color: column.test.resultState === "matched" ? QB.green : QB.text
+                                color: column.test.resultState === RuleLiveTestModel.Matched ? QB.green : QB.text
                                 maximumLineCount: 1
                                 fontSizeMode: Text.HorizontalFit
                                 minimumPixelSize: 10
@@ -311,14 +311,14 @@ Rectangle {
                         color: QB.text2
                     }
                     RuleEffectLine {
-                        visible: column.test.outcome === "noMatch"
+                        visible: column.test.outcome === RuleLiveTestModel.NoMatch
                         Layout.fillWidth: true
                         symbol: "minus.circle"
                         text: "Nothing. The sample doesn't match."
                         muted: true
                     }
                     RuleEffectLine {
-                        visible: column.test.outcome === "noActions"
+                        visible: column.test.outcome === RuleLiveTestModel.NoActions
                         Layout.fillWidth: true
                         symbol: "plus.circle"
                         text: "Nothing yet. Add an action."
@@ -336,7 +336,7 @@ Rectangle {
 
                         Repeater {
                             id: effects
-                            model: column.test.outcome === "effects" ? column.test.effects : null
+                            model: column.test.outcome === RuleLiveTestModel.Effects ? column.test.effects : null
                             delegate: RuleEffectLine {
                                 required symbol
                                 required text

@@ -9,7 +9,7 @@ Item {
     id: row
 
     required property RuleMenuPanelModel menu
-    required property string kind
+    required property int kind
     required property string itemId
     required property string title
     required property string glyph
@@ -18,7 +18,7 @@ Item {
     required property bool added
     required property bool highlighted
 
-    implicitHeight: kind === "separator" ? 9 : kind === "heading" ? 22 : kind === "item" ? 26 : note.implicitHeight + 16
+    implicitHeight: kind === RuleMenuColumnModel.Separator ? 9 : kind === RuleMenuColumnModel.Heading ? 22 : kind === RuleMenuColumnModel.Item ? 26 : note.implicitHeight + 16
     Layout.fillWidth: true
     Layout.preferredHeight: implicitHeight
 
@@ -28,7 +28,7 @@ Item {
     }
 
     Rectangle {
-        visible: row.kind === "separator"
+        visible: row.kind === RuleMenuColumnModel.Separator
         x: 8
         y: 4
         width: row.width - 16
@@ -37,7 +37,7 @@ Item {
     }
 
     Text {
-        visible: row.kind === "heading"
+        visible: row.kind === RuleMenuColumnModel.Heading
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 8
@@ -51,7 +51,7 @@ Item {
 
     Text {
         id: note
-        visible: row.kind === "empty"
+        visible: row.kind === RuleMenuColumnModel.Empty
         x: 8
         y: 8
         text: row.title
@@ -62,7 +62,7 @@ Item {
 
     Rectangle {
         objectName: "entry"
-        visible: row.kind === "item"
+        visible: row.kind === RuleMenuColumnModel.Item
         anchors.fill: parent
         radius: 5
         color: row.highlighted ? QB.accent : "transparent"

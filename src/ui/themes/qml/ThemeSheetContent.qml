@@ -19,9 +19,9 @@ Item {
         const sheet = root.model.sheet
         if (!sheet)
             loader.source = ""
-        else if (sheet.kind === "editor")
+        else if (sheet.kind === ThemeSheet.Editor)
             loader.setSource(Qt.resolvedUrl("ThemeEditorView.qml"), {"editor": sheet.editor})
-        else if (sheet.kind === "imported")
+        else if (sheet.kind === ThemeSheet.Imported)
             loader.setSource(Qt.resolvedUrl("ThemeImportSuccessView.qml"), {"model": root.model, "sheet": sheet})
         else
             loader.setSource(Qt.resolvedUrl("ThemeImportErrorView.qml"), {"model": root.model, "sheet": sheet})

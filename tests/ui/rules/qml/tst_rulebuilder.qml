@@ -64,11 +64,11 @@ Item {
             keyClick(Qt.Key_Tab)
             verify(find(sheet, "addCondition").activeFocus)
             keyClick(Qt.Key_Space)
-            compare(editor.openMenu, "condition")
+            compare(editor.openMenu, RuleEditorViewModel.Condition)
             filterOf(sheet)
             typeText("regex")
             keyClick(Qt.Key_Return)
-            compare(editor.openMenu, "")
+            compare(editor.openMenu, RuleEditorViewModel.None)
             compare(editor.conditions.count, 1)
             tryVerify(() => find(sheet, "addCondition").activeFocus, 1000, "the focus returns to the button")
 
@@ -94,7 +94,7 @@ Item {
             keyClick(Qt.Key_Tab)
             verify(find(sheet, "addAction").activeFocus)
             keyClick(Qt.Key_Space)
-            compare(editor.openMenu, "action")
+            compare(editor.openMenu, RuleEditorViewModel.Action)
             filterOf(sheet)
             typeText("tag")
             keyClick(Qt.Key_Return)
@@ -118,10 +118,10 @@ Item {
         function test_escapeClosesTheMenuThenTheSheet() {
             const sheet = openSheet()
             const editor = sheet.model
-            editor.toggleMenu("action")
+            editor.toggleMenu(RuleEditorViewModel.Action)
             filterOf(sheet)
             keyClick(Qt.Key_Escape)
-            compare(editor.openMenu, "")
+            compare(editor.openMenu, RuleEditorViewModel.None)
             compare(RulesFixture.closeCount, 0)
             keyClick(Qt.Key_Escape)
             compare(RulesFixture.closeCount, 1)
@@ -131,28 +131,28 @@ Item {
         function test_aClickOutsideThePanelOnlyClosesIt() {
             const sheet = openSheet()
             const editor = sheet.model
-            editor.toggleMenu("condition")
+            editor.toggleMenu(RuleEditorViewModel.Condition)
             filterOf(sheet)
             const cancel = find(sheet, "cancel")
             const p = cancel.mapToItem(sheet, cancel.width / 2, cancel.height / 2)
             mouseClick(sheet, p.x, p.y)
-            compare(editor.openMenu, "")
+            compare(editor.openMenu, RuleEditorViewModel.None)
             compare(RulesFixture.closeCount, 0)
         }
 
         function test_addedEntriesAreSkippedByReturn() {
             const sheet = openSheet()
             const editor = sheet.model
-            editor.toggleMenu("action")
+            editor.toggleMenu(RuleEditorViewModel.Action)
             filterOf(sheet)
             typeText("Pin")
             keyClick(Qt.Key_Return)
             compare(editor.actions.count, 1)
-            editor.toggleMenu("action")
+            editor.toggleMenu(RuleEditorViewModel.Action)
             filterOf(sheet)
             typeText("Pin")
             keyClick(Qt.Key_Return)  // only "Pin to top", already added
-            compare(editor.openMenu, "action")
+            compare(editor.openMenu, RuleEditorViewModel.Action)
             compare(editor.actions.count, 1)
         }
 
@@ -172,7 +172,7 @@ Item {
         function test_theMenuOpensAtItsButton() {
             const sheet = openSheet()
             const editor = sheet.model
-            editor.toggleMenu("condition")
+            editor.toggleMenu(RuleEditorViewModel.Condition)
             const button = find(sheet, "addCondition")
             const frame = button.mapToItem(sheet, 0, 0, button.width, button.height)
             const panel = find(sheet, "menuPanel")
