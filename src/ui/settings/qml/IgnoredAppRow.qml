@@ -23,20 +23,12 @@ Item {
         color: QB.raised
         border.color: QB.line
         border.width: 1
-        AppIconImage {
-            id: icon
+        QBAppIcon {
             anchors.centerIn: parent
-            width: 20
-            height: 20
+            size: 20
             bundleID: root.bundleID
-            visible: found
-        }
-        QBSymbol {
-            anchors.centerIn: parent
-            visible: !icon.found
-            symbol: "app"
-            size: 14
-            color: QB.text2
+            fallbackSymbol: "app"
+            fallbackSize: 14
         }
     }
     Column {

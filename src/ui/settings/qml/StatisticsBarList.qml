@@ -57,20 +57,13 @@ Column {
                         size: 11
                         color: row.tint
                     }
-                    AppIconImage {
-                        id: appIcon
+                    QBAppIcon {
                         anchors.centerIn: parent
-                        width: 14
-                        height: 14
-                        visible: !root.kinds && found
+                        visible: !root.kinds
+                        size: 14
                         bundleID: root.kinds ? "" : row.bundleID
-                    }
-                    QBSymbol {
-                        anchors.centerIn: parent
-                        visible: !root.kinds && !appIcon.found
-                        symbol: "app"
-                        size: 11
-                        color: QB.text2
+                        fallbackSymbol: "app"
+                        fallbackSize: 11
                     }
                 }
                 Text {
