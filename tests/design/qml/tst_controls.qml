@@ -190,15 +190,15 @@ Item {
             // Search fields: keycap while empty, clear button with text.
             const empty = named("searchEmpty")
             compare(empty.height, 30)
-            verify(findChild(empty, "keycap").visible)
-            verify(!findChild(empty, "clear").visible)
+            verify(findChild(empty, "searchKeycap").visible)
+            verify(!findChild(empty, "searchClear").visible)
             compare(empty.children[0].radius, playful ? 15 : 8)
             compare(empty.children[0].border.width, playful ? 1.5 : 0)
             const withText = named("searchText")
-            verify(findChild(withText, "clear").visible)
-            verify(!findChild(withText, "keycap").visible)
+            verify(findChild(withText, "searchClear").visible)
+            verify(!findChild(withText, "searchKeycap").visible)
             compare(withText.children[0].radius, playful ? 15 : 6)
-            verify(!findChild(named("searchPlain"), "keycap").visible)
+            verify(!findChild(named("searchPlain"), "searchKeycap").visible)
 
             // Flow layout and highlights.
             const flow = named("flow")
@@ -326,16 +326,16 @@ Item {
             const field = named("searchEmpty")
             const submitted = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'submitted' }", tc)
             submitted.target = field
-            mouseClick(findChild(field, "input"))
+            mouseClick(findChild(field, "searchInput"))
             keyClick(Qt.Key_A)
             compare(field.text, "a")
-            verify(findChild(field, "clear").visible)
-            verify(!findChild(field, "keycap").visible)
+            verify(findChild(field, "searchClear").visible)
+            verify(!findChild(field, "searchKeycap").visible)
             keyClick(Qt.Key_Return)
             compare(submitted.count, 1)
-            mouseClick(findChild(field, "clear"))
+            mouseClick(findChild(field, "searchClear"))
             compare(field.text, "")
-            verify(findChild(field, "keycap").visible)
+            verify(findChild(field, "searchKeycap").visible)
         }
 
         function test_hoverHighlights_data() {

@@ -104,7 +104,7 @@ Rectangle {
             }
         }
 
-        PickerSearchField {
+        QBSearchField {
             id: search
             objectName: "search"
             Layout.fillWidth: true
@@ -112,11 +112,12 @@ Rectangle {
             text: root.model.searchText
             placeholder: "Search…"
             fill: QB.raised
+            idleBorderWidth: QB.playful ? 1.5 : 1
             focusedBorder: QB.accent
             focusedBorderWidth: 2
-            idleBorder: QB.line2
             glassSize: 12
             spacing: 6
+            sideMargin: 10
             discClear: true
             onEdited: root.model.searchText = search.text
             onCleared: root.model.clearSearch()

@@ -76,13 +76,17 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 30
 
-                PickerSearchField {
+                QBSearchField {
                     id: search
                     objectName: "search"
                     anchors.fill: parent
                     text: root.model.searchText
                     placeholder: "Search recent clips"
                     shortcut: "Ctrl+F"
+                    idleBorder: QB.playful ? QB.line2 : "transparent"
+                    idleBorderWidth: QB.playful ? 1.5 : 1
+                    focusedBorder: QB.accentLine
+                    sideMargin: 10
                     trailingSpace: menuButton.width + 8
                     onEdited: root.model.searchText = search.text
                     onSubmitted: root.model.submitSearch()
