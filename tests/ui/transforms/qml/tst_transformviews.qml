@@ -94,7 +94,7 @@ Item {
             verify(find(view, "searchResults").visible)
             verify(!find(view, "browse").visible)
             compare(view.model.matches.count, 2)
-            const clear = find(view, "clearSearch")
+            const clear = find(view, "searchClear")
             verify(clear.visible)
             mouseClick(clear)
             compare(view.model.query, "")
