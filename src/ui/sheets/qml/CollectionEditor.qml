@@ -8,7 +8,7 @@ import Quillbox.Sheets
 // The smart-collection editor: name, icon, colour, the five filters and the
 // live count; Save (Ctrl+Enter), Cancel (Escape) and, when editing, Delete
 // with its confirmation. It closes itself through the model's `closed`.
-Rectangle {
+QBSheet {
     id: root
 
     required property CollectionEditorModel model
@@ -20,17 +20,15 @@ Rectangle {
         nameField.forceActiveFocus()
     }
 
-    implicitWidth: 560
-    implicitHeight: column.implicitHeight
-    color: QB.win
-
-    Keys.onEscapePressed: root.model.cancel()
-    Keys.onPressed: event => {
-        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ControlModifier)) {
-            root.model.save()
-            event.accepted = true
-        }
-    }
+    symbol: root.model.headerSymbol
+    title: root.model.headerTitle
+    subtitle: "Smart collections update as you copy"
+    cancelShortcut: "Esc"
+    acceptModifiers: Qt.ControlModifier
+    canAccept: root.model.canSave
+    tabAfterFooter: nameField
+    onAccepted: root.model.save()
+    onCancelled: root.model.cancel()
 
     component IconTile: AbstractButton {
         id: tile
@@ -63,403 +61,357 @@ Rectangle {
         onClicked: root.model.icon = symbol
     }
 
+    // Name
     ColumnLayout {
-        id: column
-        anchors.left: parent.left
-        anchors.right: parent.right
-        spacing: 0
-
-        QBSheetHeader {
-            objectName: "header"
-            symbol: root.model.headerSymbol
-            title: root.model.headerTitle
-            subtitle: "Smart collections update as you copy"
+        Layout.fillWidth: true
+        spacing: 6
+        QBFieldLabel {
+            text: "Name"
         }
-
-        ColumnLayout {
+        QBTextField {
+            id: nameField
+            objectName: "name"
             Layout.fillWidth: true
-            Layout.topMargin: 18
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
-            Layout.bottomMargin: 20
-            spacing: 16
-
-            // Name
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 6
-                QBFieldLabel {
-                    text: "Name"
-                }
-                QBTextField {
-                    id: nameField
-                    objectName: "name"
-                    Layout.fillWidth: true
-                    implicitHeight: 28
-                    placeholderText: "Collection name"
-                    focused: activeFocus
-                    text: root.model.name
-                    onTextEdited: root.model.name = text
-                    // The sheet keeps Tab within itself: back from the name to the last button.
-                    KeyNavigation.backtab: saveButton.enabled ? saveButton : cancelButton
-                }
-            }
-
-            // Icon
-            ColumnLayout {
-                spacing: 6
-                QBFieldLabel {
-                    text: "Icon"
-                }
-                Repeater {
-                    model: 2
-                    delegate: Row {
-                        id: iconRow
-                        required property int index
-                        spacing: 6
-                        Repeater {
-                            model: Math.max(0, Math.min(9, root.model.iconOptions.length - iconRow.index * 9))
-                            delegate: IconTile {
-                                required property int index
-                                symbol: root.model.iconOptions[iconRow.index * 9 + index]
-                            }
-                        }
-                    }
-                }
-            }
-
-            // Colour
-            ColumnLayout {
-                spacing: 6
-                QBFieldLabel {
-                    text: "Color"
-                }
-                Row {
-                    spacing: 8
-                    Repeater {
-                        model: root.model.colorOptions
-                        delegate: ColorSwatch {
-                            required property string modelData
-                            objectName: "color-" + modelData
-                            Accessible.name: "Color " + modelData
-                            swatchColor: QB.colorFromHex(modelData)
-                            selected: root.model.colorHex === modelData
-                            onClicked: root.model.colorHex = modelData
-                        }
-                    }
-                }
-            }
-
-            // Filters
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 6
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 4
-                    QBFieldLabel {
-                        text: "Filters"
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                    }
-                    Text {
-                        text: "Items must match every filter you fill in"
-                        font: QB.systemFont(11)
-                        color: QB.text3
-                        textFormat: Text.PlainText
-                    }
-                }
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: filters.implicitHeight
-                    radius: root.playful ? 16 : 10
-                    color: QB.raised
-                    border.color: QB.line
-                    border.width: 1
-
-                    ColumnLayout {
-                        id: filters
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        spacing: 0
-
-                        FilterRow {
-                            title: "Content type"
-                            QBMenuField {
-                                id: contentTypeField
-                                objectName: "contentType"
-                                width: 240
-                                title: root.model.contentTypeLabel
-                                MenuItem {
-                                    text: "Any type"
-                                    onTriggered: root.model.filterContentType = ""
-                                }
-                                MenuSeparator {}
-                                // Inserted into the menu, not a Repeater in it: the
-                                // menu leaves its listener on a Repeater it dies before.
-                                Instantiator {
-                                    model: root.model.contentTypes
-                                    delegate: MenuItem {
-                                        required property string modelData
-                                        text: root.model.contentTypeTitle(modelData)
-                                        onTriggered: root.model.filterContentType = modelData
-                                    }
-                                    onObjectAdded: (index, object) => contentTypeField.menu.insertItem(index + 2, object as MenuItem)
-                                    onObjectRemoved: (index, object) => contentTypeField.menu.removeItem(object as MenuItem)
-                                }
-                            }
-                        }
-                        QBHairline {}
-                        FilterRow {
-                            title: "Source app"
-                            subtitle: "Exact app name"
-                            QBTextField {
-                                objectName: "sourceApp"
-                                Accessible.name: "Source app"
-                                width: 240
-                                implicitHeight: 28
-                                placeholderText: "Any app"
-                                focused: activeFocus
-                                text: root.model.filterSourceApp
-                                onTextEdited: root.model.filterSourceApp = text
-                            }
-                        }
-                        QBHairline {}
-                        FilterRow {
-                            title: "Tag"
-                            Rectangle {
-                                id: tagBox
-                                width: 240
-                                height: 28
-                                radius: root.playful ? 10 : 6
-                                color: QB.raised
-                                border.color: tagField.activeFocus ? QB.accent : QB.line2
-                                border.width: tagField.activeFocus ? 2 : 1
-
-                                TextField {
-                                    id: tagField
-                                    objectName: "tagDraft"
-                                    Accessible.name: "Tag"
-                                    anchors.fill: parent
-                                    anchors.leftMargin: 4
-                                    anchors.rightMargin: 4
-                                    visible: root.model.filterTag === ""
-                                    leftPadding: 6
-                                    rightPadding: 6
-                                    verticalAlignment: TextInput.AlignVCenter
-                                    placeholderText: "Any tag"
-                                    placeholderTextColor: QB.text3
-                                    font: QB.systemFont(13)
-                                    color: QB.text
-                                    selectionColor: QB.accentSoft
-                                    selectedTextColor: QB.text
-                                    background: null
-                                    text: root.model.tagDraft
-                                    onTextEdited: root.model.tagDraft = text
-                                    onAccepted: root.model.commitTag()
-                                    onActiveFocusChanged: {
-                                        if (!activeFocus)
-                                            root.model.commitTag()
-                                    }
-                                }
-                                Rectangle {
-                                    objectName: "tagChip"
-                                    visible: root.model.filterTag !== ""
-                                    x: 4
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: Math.min(chipRow.implicitWidth + 14, tagBox.width - 8)
-                                    height: 20
-                                    radius: height / 2
-                                    color: QB.blueSoft
-                                    Row {
-                                        id: chipRow
-                                        x: 8
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        spacing: 4
-                                        Text {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            width: Math.min(implicitWidth, tagBox.width - 44)
-                                            text: root.model.filterTag
-                                            font: QB.look.uiFont(12, Font.Medium)
-                                            color: QB.blue
-                                            elide: Text.ElideRight
-                                            maximumLineCount: 1
-                                            textFormat: Text.PlainText
-                                        }
-                                        AbstractButton {
-                                            objectName: "clearTag"
-                                            Accessible.name: "Remove tag"
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            implicitWidth: 12
-                                            implicitHeight: 12
-                                            focusPolicy: Qt.TabFocus
-                                            contentItem: QBSymbol {
-                                                symbol: "xmark"
-                                                size: 8
-                                                color: QB.blue
-                                            }
-                                            background: null
-                                            onClicked: {
-                                                root.model.filterTag = ""
-                                                tagField.forceActiveFocus()
-                                            }
-                                            QBFocusRing {
-                                                shown: parent.visualFocus
-                                                cornerRadius: 6
-                                            }
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                        QBHairline {}
-                        FilterRow {
-                            title: "Text contains"
-                            QBTextField {
-                                objectName: "textPattern"
-                                width: 240
-                                implicitHeight: 28
-                                placeholderText: "e.g. invoice"
-                                focused: activeFocus
-                                text: root.model.filterTextPattern
-                                onTextEdited: root.model.filterTextPattern = text
-                            }
-                        }
-                        QBHairline {}
-                        FilterRow {
-                            title: "Copied in the last"
-                            Row {
-                                width: 240
-                                spacing: 8
-                                QBTextField {
-                                    id: daysField
-                                    objectName: "daysBack"
-                                    width: 64
-                                    implicitHeight: 28
-                                    placeholderText: "Any"
-                                    focused: activeFocus
-                                    text: root.model.filterDaysBack
-                                    onTextEdited: {
-                                        root.model.filterDaysBack = text
-                                        // Refused characters leave the field at once.
-                                        if (text !== root.model.filterDaysBack)
-                                            text = Qt.binding(() => root.model.filterDaysBack)
-                                    }
-                                }
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: "days"
-                                    font: QB.systemFont(13)
-                                    color: QB.text2
-                                    textFormat: Text.PlainText
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-
-            // Live count
-            Rectangle {
-                objectName: "matchCallout"
-                Layout.fillWidth: true
-                implicitHeight: callout.implicitHeight + 20
-                radius: root.playful ? 14 : 8
-                color: QB.accentSoft
-                RowLayout {
-                    id: callout
-                    anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
-                    spacing: 8
-                    QBSymbol {
-                        symbol: "line.3.horizontal.decrease"
-                        size: 12
-                        color: QB.accentText
-                    }
-                    Text {
-                        objectName: "countText"
-                        Layout.fillWidth: true
-                        text: root.model.countText
-                        font: QB.systemFont(12, Font.Medium)
-                        color: QB.accentText
-                        wrapMode: Text.Wrap
-                        textFormat: Text.PlainText
-                    }
-                }
-            }
-
-            Text {
-                objectName: "error"
-                Layout.fillWidth: true
-                visible: root.model.errorMessage !== ""
-                text: root.model.errorMessage
-                font: QB.systemFont(11)
-                color: QB.red
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-            }
+            implicitHeight: 28
+            placeholderText: "Collection name"
+            focused: activeFocus
+            text: root.model.name
+            onTextEdited: root.model.name = text
+            // The sheet keeps Tab within itself: back from the name to the last button.
+            KeyNavigation.backtab: root.acceptButton.enabled ? root.acceptButton : root.cancelButton
         }
+    }
 
-        SheetFooter {
-            AbstractButton {
-                id: deleteButton
-                objectName: "delete"
-                Accessible.name: "Delete collection"
-                visible: root.model.editing
-                implicitWidth: implicitContentWidth + 24
-                implicitHeight: 28
-                QBFocusRing {
-                    shown: deleteButton.visualFocus
+    // Icon
+    ColumnLayout {
+        spacing: 6
+        QBFieldLabel {
+            text: "Icon"
+        }
+        Repeater {
+            model: 2
+            delegate: Row {
+                id: iconRow
+                required property int index
+                spacing: 6
+                Repeater {
+                    model: Math.max(0, Math.min(9, root.model.iconOptions.length - iconRow.index * 9))
+                    delegate: IconTile {
+                        required property int index
+                        symbol: root.model.iconOptions[iconRow.index * 9 + index]
+                    }
                 }
-                HoverHandler {
-                    cursorShape: Qt.PointingHandCursor
-                }
-                contentItem: Text {
-                    text: "Delete collection"
-                    font: QB.look.uiFont(12, Font.Medium)
-                    color: QB.red
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    textFormat: Text.PlainText
-                }
-                background: null
-                onClicked: root.model.showDeleteConfirm = true
-            }
-            Item {
-                Layout.fillWidth: true
-            }
-            QBButton {
-                id: cancelButton
-                objectName: "cancel"
-                KeyNavigation.tab: saveButton.enabled ? saveButton as Item : nameField as Item
-                text: "Cancel"
-                shortcut: "Esc"
-                kind: QBButton.Secondary
-                buttonHeight: 32
-                hPadding: 12
-                onClicked: root.model.cancel()
-            }
-            QBButton {
-                id: saveButton
-                objectName: "save"
-                KeyNavigation.tab: nameField
-                text: "Save"
-                shortcut: "Ctrl+Enter"
-                kind: QBButton.Primary
-                buttonHeight: 32
-                hPadding: 14
-                enabled: root.model.canSave
-                opacity: enabled ? 1.0 : 0.5
-                onClicked: root.model.save()
             }
         }
     }
 
+    // Colour
+    ColumnLayout {
+        spacing: 6
+        QBFieldLabel {
+            text: "Color"
+        }
+        Row {
+            spacing: 8
+            Repeater {
+                model: root.model.colorOptions
+                delegate: ColorSwatch {
+                    required property string modelData
+                    objectName: "color-" + modelData
+                    Accessible.name: "Color " + modelData
+                    swatchColor: QB.colorFromHex(modelData)
+                    selected: root.model.colorHex === modelData
+                    onClicked: root.model.colorHex = modelData
+                }
+            }
+        }
+    }
+
+    // Filters
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 6
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            QBFieldLabel {
+                text: "Filters"
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            Text {
+                text: "Items must match every filter you fill in"
+                font: QB.systemFont(11)
+                color: QB.text3
+                textFormat: Text.PlainText
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: filters.implicitHeight
+            radius: root.playful ? 16 : 10
+            color: QB.raised
+            border.color: QB.line
+            border.width: 1
+
+            ColumnLayout {
+                id: filters
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 0
+
+                FilterRow {
+                    title: "Content type"
+                    QBMenuField {
+                        id: contentTypeField
+                        objectName: "contentType"
+                        width: 240
+                        title: root.model.contentTypeLabel
+                        MenuItem {
+                            text: "Any type"
+                            onTriggered: root.model.filterContentType = ""
+                        }
+                        MenuSeparator {}
+                        // Inserted into the menu, not a Repeater in it: the
+                        // menu leaves its listener on a Repeater it dies before.
+                        Instantiator {
+                            model: root.model.contentTypes
+                            delegate: MenuItem {
+                                required property string modelData
+                                text: root.model.contentTypeTitle(modelData)
+                                onTriggered: root.model.filterContentType = modelData
+                            }
+                            onObjectAdded: (index, object) => contentTypeField.menu.insertItem(index + 2, object as MenuItem)
+                            onObjectRemoved: (index, object) => contentTypeField.menu.removeItem(object as MenuItem)
+                        }
+                    }
+                }
+                QBHairline {}
+                FilterRow {
+                    title: "Source app"
+                    subtitle: "Exact app name"
+                    QBTextField {
+                        objectName: "sourceApp"
+                        Accessible.name: "Source app"
+                        width: 240
+                        implicitHeight: 28
+                        placeholderText: "Any app"
+                        focused: activeFocus
+                        text: root.model.filterSourceApp
+                        onTextEdited: root.model.filterSourceApp = text
+                    }
+                }
+                QBHairline {}
+                FilterRow {
+                    title: "Tag"
+                    Rectangle {
+                        id: tagBox
+                        width: 240
+                        height: 28
+                        radius: root.playful ? 10 : 6
+                        color: QB.raised
+                        border.color: tagField.activeFocus ? QB.accent : QB.line2
+                        border.width: tagField.activeFocus ? 2 : 1
+
+                        TextField {
+                            id: tagField
+                            objectName: "tagDraft"
+                            Accessible.name: "Tag"
+                            anchors.fill: parent
+                            anchors.leftMargin: 4
+                            anchors.rightMargin: 4
+                            visible: root.model.filterTag === ""
+                            leftPadding: 6
+                            rightPadding: 6
+                            verticalAlignment: TextInput.AlignVCenter
+                            placeholderText: "Any tag"
+                            placeholderTextColor: QB.text3
+                            font: QB.systemFont(13)
+                            color: QB.text
+                            selectionColor: QB.accentSoft
+                            selectedTextColor: QB.text
+                            background: null
+                            text: root.model.tagDraft
+                            onTextEdited: root.model.tagDraft = text
+                            onAccepted: root.model.commitTag()
+                            onActiveFocusChanged: {
+                                if (!activeFocus)
+                                    root.model.commitTag()
+                            }
+                        }
+                        Rectangle {
+                            objectName: "tagChip"
+                            visible: root.model.filterTag !== ""
+                            x: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(chipRow.implicitWidth + 14, tagBox.width - 8)
+                            height: 20
+                            radius: height / 2
+                            color: QB.blueSoft
+                            Row {
+                                id: chipRow
+                                x: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 4
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(implicitWidth, tagBox.width - 44)
+                                    text: root.model.filterTag
+                                    font: QB.look.uiFont(12, Font.Medium)
+                                    color: QB.blue
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    textFormat: Text.PlainText
+                                }
+                                AbstractButton {
+                                    objectName: "clearTag"
+                                    Accessible.name: "Remove tag"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    implicitWidth: 12
+                                    implicitHeight: 12
+                                    focusPolicy: Qt.TabFocus
+                                    contentItem: QBSymbol {
+                                        symbol: "xmark"
+                                        size: 8
+                                        color: QB.blue
+                                    }
+                                    background: null
+                                    onClicked: {
+                                        root.model.filterTag = ""
+                                        tagField.forceActiveFocus()
+                                    }
+                                    QBFocusRing {
+                                        shown: parent.visualFocus
+                                        cornerRadius: 6
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                QBHairline {}
+                FilterRow {
+                    title: "Text contains"
+                    QBTextField {
+                        objectName: "textPattern"
+                        width: 240
+                        implicitHeight: 28
+                        placeholderText: "e.g. invoice"
+                        focused: activeFocus
+                        text: root.model.filterTextPattern
+                        onTextEdited: root.model.filterTextPattern = text
+                    }
+                }
+                QBHairline {}
+                FilterRow {
+                    title: "Copied in the last"
+                    Row {
+                        width: 240
+                        spacing: 8
+                        QBTextField {
+                            id: daysField
+                            objectName: "daysBack"
+                            width: 64
+                            implicitHeight: 28
+                            placeholderText: "Any"
+                            focused: activeFocus
+                            text: root.model.filterDaysBack
+                            onTextEdited: {
+                                root.model.filterDaysBack = text
+                                // Refused characters leave the field at once.
+                                if (text !== root.model.filterDaysBack)
+                                    text = Qt.binding(() => root.model.filterDaysBack)
+                            }
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "days"
+                            font: QB.systemFont(13)
+                            color: QB.text2
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Live count
+    Rectangle {
+        objectName: "matchCallout"
+        Layout.fillWidth: true
+        implicitHeight: callout.implicitHeight + 20
+        radius: root.playful ? 14 : 8
+        color: QB.accentSoft
+        RowLayout {
+            id: callout
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 8
+            QBSymbol {
+                symbol: "line.3.horizontal.decrease"
+                size: 12
+                color: QB.accentText
+            }
+            Text {
+                objectName: "countText"
+                Layout.fillWidth: true
+                text: root.model.countText
+                font: QB.systemFont(12, Font.Medium)
+                color: QB.accentText
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    Text {
+        objectName: "error"
+        Layout.fillWidth: true
+        visible: root.model.errorMessage !== ""
+        text: root.model.errorMessage
+        font: QB.systemFont(11)
+        color: QB.red
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+    }
+
+    footerLeading: [
+        AbstractButton {
+            id: deleteButton
+            objectName: "delete"
+            Accessible.name: "Delete collection"
+            visible: root.model.editing
+            implicitWidth: implicitContentWidth + 24
+            implicitHeight: 28
+            QBFocusRing {
+                shown: deleteButton.visualFocus
+            }
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+            contentItem: Text {
+                text: "Delete collection"
+                font: QB.look.uiFont(12, Font.Medium)
+                color: QB.red
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
+            }
+            background: null
+            onClicked: root.model.showDeleteConfirm = true
+        },
+        Item {
+            Layout.fillWidth: true
+        }
+    ]
+
     QBAlert {
         id: deleteConfirm
         objectName: "deleteConfirm"
+        parent: root
         title: root.model.deleteTitle
         message: "Items stay in your history. Only the collection is removed."
         confirmText: "Delete collection"

@@ -8,7 +8,7 @@ import Quillbox.Sheets
 // live counts and the "Modified" badge; Save (Ctrl+Enter) hands the text to
 // the model, Cancel, Escape and the close button end without saving. A
 // failed save keeps the sheet and shows why.
-Rectangle {
+QBSheet {
     id: root
 
     required property EditItemSheetModel model
@@ -20,177 +20,116 @@ Rectangle {
         editor.cursorPosition = editor.length
     }
 
-    implicitWidth: 560
-    implicitHeight: column.implicitHeight
-    color: QB.win
+    symbol: "pencil"
+    title: "Edit content"
+    subtitle: root.model.subtitle
+    closable: true
+    bodyTopMargin: 16
+    bodyBottomMargin: 18
+    bodySpacing: 14
+    acceptSymbol: "checkmark"
+    acceptModifiers: Qt.ControlModifier
+    canAccept: root.model.canSave
+    onAccepted: root.model.save()
+    onCancelled: root.model.cancel()
 
-    Keys.onEscapePressed: root.model.cancel()
-    Keys.onPressed: event => {
-        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ControlModifier)) {
-            root.model.save()
-            event.accepted = true
+    footerLeading: [
+        QBKeycap {
+            label: "esc"
+            size: 11
+            keyHeight: 18
+        },
+        Text {
+            text: "to cancel"
+            font: QB.systemFont(11)
+            color: QB.text3
+            textFormat: Text.PlainText
+        },
+        Item {
+            Layout.fillWidth: true
+        }
+    ]
+
+    Rectangle {
+        objectName: "richTextNote"
+        Layout.fillWidth: true
+        visible: root.model.isRichText
+        implicitHeight: note.implicitHeight + 20
+        radius: root.cornerRadius
+        color: QB.blueSoft
+        RowLayout {
+            id: note
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 8
+            QBSymbol {
+                symbol: "info.circle.fill"
+                size: 13
+                color: QB.blue
+            }
+            Text {
+                Layout.fillWidth: true
+                text: "Rich text will be saved as plain text. Fonts, links and colors are removed when you save."
+                font: QB.systemFont(12)
+                color: QB.text
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+            }
         }
     }
 
     ColumnLayout {
-        id: column
-        anchors.left: parent.left
-        anchors.right: parent.right
-        spacing: 0
+        Layout.fillWidth: true
+        spacing: 6
 
-        QBSheetHeader {
-            objectName: "header"
-            symbol: "pencil"
-            title: "Edit content"
-            subtitle: root.model.subtitle
-            closable: true
-            onCloseClicked: root.model.cancel()
+        QBFieldLabel {
+            text: "Content"
         }
-
-        ColumnLayout {
+        Rectangle {
             Layout.fillWidth: true
-            Layout.topMargin: 16
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
-            Layout.bottomMargin: 18
-            spacing: 14
+            implicitHeight: 190
+            radius: root.cornerRadius
+            color: QB.raised
+            border.color: editor.activeFocus ? QB.accent : QB.line2
+            border.width: editor.activeFocus ? 2 : 1
 
-            Rectangle {
-                objectName: "richTextNote"
-                Layout.fillWidth: true
-                visible: root.model.isRichText
-                implicitHeight: note.implicitHeight + 20
-                radius: root.cornerRadius
-                color: QB.blueSoft
-                RowLayout {
-                    id: note
-                    anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
-                    spacing: 8
-                    QBSymbol {
-                        symbol: "info.circle.fill"
-                        size: 13
-                        color: QB.blue
+            ScrollView {
+                id: scroll
+                anchors.fill: parent
+                anchors.margins: 2
+                clip: true
+                TextArea {
+                    id: editor
+                    objectName: "editor"
+                    Accessible.name: "Content"
+                    leftPadding: 7
+                    rightPadding: 7
+                    topPadding: 8
+                    bottomPadding: 8
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    font: QB.monoFont(13)
+                    color: QB.text
+                    selectionColor: QB.accentSoft
+                    selectedTextColor: QB.text
+                    cursorDelegate: Rectangle {
+                        width: 1.5
+                        color: QB.accent
                     }
-                    Text {
-                        Layout.fillWidth: true
-                        text: "Rich text will be saved as plain text. Fonts, links and colors are removed when you save."
-                        font: QB.systemFont(12)
-                        color: QB.text
-                        wrapMode: Text.Wrap
-                        textFormat: Text.PlainText
-                    }
-                }
-            }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 6
-
-                QBFieldLabel {
-                    text: "Content"
-                }
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: 190
-                    radius: root.cornerRadius
-                    color: QB.raised
-                    border.color: editor.activeFocus ? QB.accent : QB.line2
-                    border.width: editor.activeFocus ? 2 : 1
-
-                    ScrollView {
-                        id: scroll
-                        anchors.fill: parent
-                        anchors.margins: 2
-                        clip: true
-                        TextArea {
-                            id: editor
-                            objectName: "editor"
-                            Accessible.name: "Content"
-                            leftPadding: 7
-                            rightPadding: 7
-                            topPadding: 8
-                            bottomPadding: 8
-                            wrapMode: TextEdit.Wrap
-                            textFormat: TextEdit.PlainText
-                            font: QB.monoFont(13)
-                            color: QB.text
-                            selectionColor: QB.accentSoft
-                            selectedTextColor: QB.text
-                            cursorDelegate: Rectangle {
-                                width: 1.5
-                                color: QB.accent
-                            }
-                            background: null
-                            text: root.model.text
-                            onTextChanged: root.model.text = text
-                        }
-                    }
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 18
-                    spacing: 0
-                    Text {
-                        objectName: "counts"
-                        text: root.model.countsText
-                        font: QB.systemFont(11)
-                        color: QB.text3
-                        textFormat: Text.PlainText
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                    }
-                    Rectangle {
-                        objectName: "modifiedBadge"
-                        visible: root.model.isModified
-                        implicitWidth: badge.implicitWidth + 14
-                        implicitHeight: 18
-                        radius: height / 2
-                        color: QB.accentSoft
-                        Row {
-                            id: badge
-                            anchors.centerIn: parent
-                            spacing: 5
-                            Rectangle {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 6
-                                height: 6
-                                radius: 3
-                                color: QB.accent
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "Modified"
-                                font: QB.look.uiFont(11, Font.DemiBold)
-                                color: QB.accentText
-                                textFormat: Text.PlainText
-                            }
-                        }
-                    }
-                }
-                Text {
-                    objectName: "error"
-                    Layout.fillWidth: true
-                    visible: root.model.errorMessage !== ""
-                    text: root.model.errorMessage
-                    font: QB.systemFont(11)
-                    color: QB.red
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
+                    background: null
+                    text: root.model.text
+                    onTextChanged: root.model.text = text
                 }
             }
         }
-
-        SheetFooter {
-            QBKeycap {
-                label: "esc"
-                size: 11
-                keyHeight: 18
-            }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 18
+            spacing: 0
             Text {
-                text: "to cancel"
+                objectName: "counts"
+                text: root.model.countsText
                 font: QB.systemFont(11)
                 color: QB.text3
                 textFormat: Text.PlainText
@@ -198,26 +137,43 @@ Rectangle {
             Item {
                 Layout.fillWidth: true
             }
-            QBButton {
-                objectName: "cancel"
-                text: "Cancel"
-                kind: QBButton.Secondary
-                buttonHeight: 32
-                hPadding: 12
-                onClicked: root.model.cancel()
+            Rectangle {
+                objectName: "modifiedBadge"
+                visible: root.model.isModified
+                implicitWidth: badge.implicitWidth + 14
+                implicitHeight: 18
+                radius: height / 2
+                color: QB.accentSoft
+                Row {
+                    id: badge
+                    anchors.centerIn: parent
+                    spacing: 5
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 6
+                        height: 6
+                        radius: 3
+                        color: QB.accent
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Modified"
+                        font: QB.look.uiFont(11, Font.DemiBold)
+                        color: QB.accentText
+                        textFormat: Text.PlainText
+                    }
+                }
             }
-            QBButton {
-                objectName: "save"
-                text: "Save"
-                symbol: "checkmark"
-                shortcut: "Ctrl+Enter"
-                kind: QBButton.Primary
-                buttonHeight: 32
-                hPadding: 14
-                enabled: root.model.canSave
-                opacity: enabled ? 1.0 : 0.5
-                onClicked: root.model.save()
-            }
+        }
+        Text {
+            objectName: "error"
+            Layout.fillWidth: true
+            visible: root.model.errorMessage !== ""
+            text: root.model.errorMessage
+            font: QB.systemFont(11)
+            color: QB.red
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
         }
     }
 }
