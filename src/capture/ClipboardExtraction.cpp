@@ -31,6 +31,8 @@ namespace {
 constexpr int kPreviewLength = 200;
 constexpr int kColorCandidateLength = 9;
 constexpr int kFileReadTimeoutMs = 2000;
+// A clock set back by more than this is followed, not held back to the last copy.
+constexpr qint64 kClockSetBackMs = 1000;
 // Larger RTF documents are read on the worker thread.
 constexpr qsizetype kRichTextReadInPlaceBytes = 64 * 1024;
 
@@ -163,8 +165,15 @@ ClipboardMonitor::Capture ClipboardMonitor::beginCapture()
     capture.disableImageCopy = UserDefaults::standard().boolValue(QStringLiteral("disableImageCopy"));
 
     // What every new clip gets: the time and the application in front.
+    // Each copy's time is later than the one before it, also within one
+    // millisecond of the clock: the list orders clips by it, and a repeat of
+    // an older clip must go above the clip copied just before it.
     ClipboardItem::Values &base = capture.base;
     base.timestamp = Clock::now();
+    if (m_lastCopyTime.isValid() && base.timestamp <= m_lastCopyTime
+        && base.timestamp.msecsTo(m_lastCopyTime) < kClockSetBackMs)
+        base.timestamp = m_lastCopyTime.addMSecs(1);
+    m_lastCopyTime = base.timestamp;
     if (const std::optional<SourceApp> app = m_sourceTracker.getCurrentApp()) {
         Diagnostics::print(QStringLiteral("📋 Captured from: ") + app->name);
         Diagnostics::print(QStringLiteral("   Bundle ID: ") + app->bundleID);

@@ -266,6 +266,7 @@ private:
     QHash<const ClipboardItem *, PendingTasks> m_pendingTasks;
     QList<std::shared_ptr<Capture>> m_captures;  // copies on their way, oldest first
     quint64 m_nextSerial = 0;
+    QDateTime m_lastCopyTime;  // the time given to the last copy
     bool m_processingCaptures = false;
     QThreadPool m_worker;  // last: its work ends before the rest goes
 };

@@ -1,9 +1,11 @@
 #include "CaptureTestSupport.h"
 #include "TestSupport.h"
 
+#include "Dates.h"
 #include "Desktop.h"
 #include "NotificationCenter.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -131,6 +133,35 @@ private Q_SLOTS:
         QCOMPARE(announced, (QList<QString>{"Image (40×30)", "new words"}));
         QCOMPARE(h.monitor->latestItem()->preview(), QStringLiteral("new words"));
         QVERIFY(clips[2]->size() <= ClipboardMonitor::imageByteBudget);
+    }
+
+    // The list orders clips by their time, then by their row: a repeat of an
+    // older clip, copied within the same millisecond as the clip stored just
+    // before it, must still go above that clip.
+    void copiesWithinOneMillisecondKeepTheirOrder_data()
+    {
+        QTest::addColumn<bool>("image");
+        QTest::newRow("a repeat after a new text") << false;
+        QTest::newRow("a repeat after an image being re-encoded") << true;
+    }
+    void copiesWithinOneMillisecondKeepTheirOrder()
+    {
+        QFETCH(bool, image);
+        CaptureHarness h;
+        const QDateTime instant = QDateTime::currentDateTime().addSecs(60);
+        Clock::setNowFunction([instant] { return instant; });
+        const auto restore = qScopeGuard([] { Clock::setNowFunction({}); });
+        h.copyText(QStringLiteral("words"));
+        if (image)
+            copyNow(h, {{PasteboardType::png, smallPng(Qt::blue)}});
+        else
+            copyNow(h, {{PasteboardType::utf8String, "between"}});
+        copyNow(h, {{PasteboardType::utf8String, "words"}});
+        copyNow(h, {{PasteboardType::utf8String, "new words"}});
+        QVERIFY(h.settle());
+        const QString between = image ? QStringLiteral("Image (40×30)") : QStringLiteral("between");
+        QCOMPARE(previews(h.store.clips()), (QStringList{"new words", "words", between}));
+        QCOMPARE(h.monitor->latestItem()->preview(), QStringLiteral("new words"));
     }
 
     void theSameImageTwiceInARowIsCountedUp()
