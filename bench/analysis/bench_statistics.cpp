@@ -6,12 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchHistory.h"
-#include "CodeDetector.h"
 #include "HistoryStatistics.h"
+#include "LanguageGuesser.h"
 #include "ModelContainer.h"
-#include "StoredLanguage.h"
 
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -24,19 +25,26 @@ struct Store {
     QString path() const { return dir.filePath(QStringLiteral("Quillbox.store")); }
 };
 
-// Every text clip's language stored, as capture stores it.
+// Every text clip's language stored as capture stores it: guessed by its
+// language guesser and written in one update once capture is idle.
 void storeLanguages(ModelContainer &container)
 {
-    ModelContext context(container);
-    for (const ClipboardItemPtr &item : context.fetch(FetchDescriptor<ClipboardItem>())) {
-        const ClipboardType type = item->clipboardType();
-        if (type != ClipboardType::plainText && type != ClipboardType::richText)
-            continue;
-        const std::optional<CodeLanguage> language = CodeDetector::detectLanguage(*item);
-        StoredLanguage::store(StoredLanguage::targetOf(container, *item),
-                              language ? language->rawValue() : QStringLiteral(""));
-        item->releaseLoadedData();
+    LanguageGuesser guesser(container, [] { return false; });
+    {
+        ModelContext context(container);
+        for (const ClipboardItemPtr &item : context.fetch(FetchDescriptor<ClipboardItem>())) {
+            guesser.guess(*item);
+            item->releaseLoadedData();
+        }
     }
+    QEventLoop loop;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        if (guesser.isIdle())
+            loop.quit();
+    });
+    poll.start(50);
+    loop.exec();
 }
 
 enum class Languages { stored, notStored };

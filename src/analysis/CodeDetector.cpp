@@ -16,7 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qsizetype maxCharacters = 8000;
-constexpr qint64 maxContentBytes = 8192;
 
 const QHash<QString, CodeLanguage> &extensionTable()
 {
@@ -91,7 +90,7 @@ size_t languageFingerprint(const ClipboardItem &item)
                              item.sourceFileName().has_value());
     if (type != ClipboardType::plainText && type != ClipboardType::richText)
         return seed;
-    if (item.size() <= maxContentBytes)
+    if (item.size() <= CodeDetector::maxContentBytes)
         return qHash(item.content(), seed);
     return qHash(item.preview(), seed);
 }
@@ -127,7 +126,7 @@ std::optional<CodeLanguage> CodeDetector::detectLanguage(const ClipboardItem &it
     if (const std::optional<QString> name = item.sourceFileName())
         if (const auto language = detectFromFilename(*name))
             return language;
-    if (item.size() <= maxContentBytes) {
+    if (item.size() <= CodeDetector::maxContentBytes) {
         const std::optional<QString> text = item.getContentAsString();
         if (!text)
             return std::nullopt;

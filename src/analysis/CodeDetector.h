@@ -13,6 +13,9 @@ class ClipboardItem;
 // the file extension or file name it came with, then by its text.
 namespace CodeDetector {
 
+// Texts up to this size are judged by their content, larger ones by their preview.
+constexpr qint64 maxContentBytes = 8192;
+
 // The clip's language, remembered per clip until its content, type, file
 // extension, file name or preview change. Main thread only.
 std::optional<CodeLanguage> cachedLanguage(const ClipboardItem &item);

@@ -14,9 +14,6 @@
 
 namespace {
 
-// Texts up to this size are judged by their content, larger ones by their preview.
-constexpr qint64 maxContentBytes = 8192;
-
 struct Memo {
     size_t fingerprint = 0;
     bool code = false;
@@ -48,7 +45,7 @@ std::optional<bool> codeWithoutContent(const StoreReader::TextClipRow &row, cons
     if (clip.sourceFileName && CodeDetector::detectFromFilename(*clip.sourceFileName))
         return true;
     Q_UNUSED(row);
-    if (clip.size > maxContentBytes)
+    if (clip.size > CodeDetector::maxContentBytes)
         return !clip.preview.isEmpty() && CodeDetector::detectFromContent(clip.preview).has_value();
     return std::nullopt;
 }

@@ -193,9 +193,11 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         Timings::mark(QStringLiteral("capturing"));
         ExpiryManager::shared().start(*m_modelContainer);
         // The pages not checked at open are checked once capture runs and
-        // the launch's own work is done.
+        // the launch's own work is done; then the languages of the clips
+        // stored without one are guessed, in the background.
         QTimer::singleShot(kBackgroundStoreCheckDelayMs, this, [this] {
             ModelContainerProvider::shared().checkInBackground(this, [this] { tellOfRepair(); });
+            m_clipboardMonitor->languageGuesser().guessStoredClips();
         });
     }
 

@@ -1,6 +1,7 @@
-// The work a stored clip gets after its capture: text and code recognition for
-// an image, the page preview for a link. Results are written back on the main
-// thread to the clip with the same id, if it is still stored.
+// The work a stored clip gets after its capture: the language of a text,
+// text and code recognition for an image, the page preview for a link.
+// Results are written back on the main thread to the clip with the same id,
+// if it is still stored.
 #include "ClipboardMonitor.h"
 
 #include "AnalyticsService.h"
@@ -40,6 +41,8 @@ ClipboardItemPtr ClipboardMonitor::storedClip(const QUuid &id)
 void ClipboardMonitor::startTasks(const ClipboardItem &item)
 {
     const PendingTasks tasks = m_pendingTasks.take(&item);
+    // Off capture's worker and at low priority: later copies never wait for it.
+    m_languages->guess(item);
     // A masked clip is neither read nor looked up on the network.
     if (item.maskMode())
         return;

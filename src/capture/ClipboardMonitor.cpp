@@ -112,6 +112,7 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
     m_context = std::make_unique<ModelContext>(modelContainer);
     m_context->setAutosaveEnabled(true);
     m_persistenceService = std::make_unique<PersistenceService>(*m_context);
+    m_languages = std::make_unique<LanguageGuesser>(modelContainer, [this] { return isCapturing(); });
     // One piece at a time: a decoded picture and its encodings are large.
     m_worker.setMaxThreadCount(1);
 }
@@ -205,6 +206,7 @@ void ClipboardMonitor::checkClipboard()
     if (current == m_changeCount)
         return;
     m_changeCount = current;  // before reading: a change that yields nothing is not read again
+    m_languages->copyComing();
 
     // A password manager's copy is neither kept nor shown.
     if (isMarkedSecret()) {

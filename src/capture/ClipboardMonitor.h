@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClipboardItem.h"
+#include "LanguageGuesser.h"
 #include "LinkPreviewFetcher.h"
 #include "OCRService.h"
 #include "Pasteboard.h"
@@ -155,6 +156,10 @@ public:
     // How many stored images still wait to be read.
     int imagesWaitingForText() const { return int(m_imagesToRead.size()) + (m_readingStoredImage ? 1 : 0); }
 
+    // Guesses the language of each text clip stored, and of the stored ones
+    // without a guess, at low priority while capture is idle.
+    LanguageGuesser &languageGuesser() { return *m_languages; }
+
 Q_SIGNALS:
     void latestItemChanged();
 
@@ -248,6 +253,7 @@ private:
     Pasteboard &m_pasteboard;
     std::unique_ptr<ModelContext> m_context;
     std::unique_ptr<PersistenceService> m_persistenceService;
+    std::unique_ptr<LanguageGuesser> m_languages;
     SourceTracker m_sourceTracker;
     QTimer m_timer;
     bool m_monitoring = false;

@@ -123,6 +123,24 @@ StoreReader::GuessedText StoreReader::countGuessedText()
     }
 }
 
+namespace {
+
+const QLatin1StringView smallTextFields("\"type\", \"size\", \"fileExtension\", \"sourceFileName\", \"preview\"");
+
+// The small fields of a text clip from `query`, starting at column `from`.
+StoreReader::TextClip textClip(SQLite::Statement &query, int from)
+{
+    StoreReader::TextClip clip;
+    clip.type = text(query.getColumn(from));
+    clip.size = query.getColumn(from + 1).getInt64();
+    clip.fileExtension = optionalText(query.getColumn(from + 2));
+    clip.sourceFileName = optionalText(query.getColumn(from + 3));
+    clip.preview = text(query.getColumn(from + 4));
+    return clip;
+}
+
+} // namespace
+
 void StoreReader::forEachTextClip(const std::function<bool(const TextClipRow &)> &visit,
                                   const std::function<void(const TextClipRow &, const TextClip &)> &details)
 {
@@ -130,14 +148,12 @@ void StoreReader::forEachTextClip(const std::function<bool(const TextClipRow &)>
     // The first pass reads only the indexes.
     const QString list = QStringLiteral("SELECT _pk, \"timestamp\" FROM ") + table
                          + QStringLiteral(" WHERE \"codeLanguage\" IS NULL AND \"type\" NOT IN ") + nonTextTypes;
-    const QString row = QStringLiteral("SELECT \"type\", \"size\", \"fileExtension\", \"sourceFileName\", "
-                                       "\"preview\" FROM ")
-                        + table + QStringLiteral(" WHERE _pk = ?");
+    const QString row = QStringLiteral("SELECT ") + smallTextFields + QStringLiteral(" FROM ") + table
+                        + QStringLiteral(" WHERE _pk = ?");
     try {
         SQLite::Statement query(*m_connection->db, list.toStdString());
         std::optional<SQLite::Statement> fields;
         TextClipRow r;
-        TextClip clip;
         while (query.executeStep()) {
             r.row = query.getColumn(0).getInt64();
             r.timestampMs = query.getColumn(1).getInt64();
@@ -149,14 +165,28 @@ void StoreReader::forEachTextClip(const std::function<bool(const TextClipRow &)>
             fields->bind(1, static_cast<int64_t>(r.row));
             if (!fields->executeStep())
                 continue;
-            clip.type = text(fields->getColumn(0));
-            clip.size = fields->getColumn(1).getInt64();
-            clip.fileExtension = optionalText(fields->getColumn(2));
-            clip.sourceFileName = optionalText(fields->getColumn(3));
-            clip.preview = text(fields->getColumn(4));
-            details(r, clip);
+            details(r, textClip(*fields, 0));
         }
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);
     }
+}
+
+QList<std::pair<StoreReader::TextClipRow, StoreReader::TextClip>> StoreReader::textClipsWithoutLanguage(qint64 afterRow, int limit)
+{
+    const QString sql = QStringLiteral("SELECT _pk, \"timestamp\", ") + smallTextFields + QStringLiteral(" FROM ")
+                        + m_connection->sqlFor(ClipboardItem::schema()).table
+                        + QStringLiteral(" WHERE _pk > ? AND \"codeLanguage\" IS NULL AND \"type\" NOT IN ")
+                        + nonTextTypes + QStringLiteral(" ORDER BY _pk LIMIT ?");
+    QList<std::pair<TextClipRow, TextClip>> out;
+    try {
+        SQLite::Statement query(*m_connection->db, sql.toStdString());
+        query.bind(1, static_cast<int64_t>(afterRow));
+        query.bind(2, limit);
+        while (query.executeStep())
+            out.append({{query.getColumn(0).getInt64(), query.getColumn(1).getInt64()}, textClip(query, 2)});
+    } catch (const SQLite::Exception &e) {
+        throw StoreSql::error(e);
+    }
+    return out;
 }

@@ -75,6 +75,9 @@ public:
     // `details` gets the clip's small fields too (read from its row).
     void forEachTextClip(const std::function<bool(const TextClipRow &)> &visit,
                          const std::function<void(const TextClipRow &, const TextClip &)> &details);
+    // At most `limit` text clips whose language is not stored, with their
+    // small fields, by row from the one after `afterRow` on.
+    QList<std::pair<TextClipRow, TextClip>> textClipsWithoutLanguage(qint64 afterRow, int limit);
 
 private:
     std::unique_ptr<StoreConnection> m_connection;

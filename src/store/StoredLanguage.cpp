@@ -23,27 +23,55 @@ StoredLanguage::Target StoredLanguage::targetOf(const ModelContainer &container,
 
 bool StoredLanguage::store(const Target &target, const QString &language)
 {
-    const std::shared_ptr<StoreConnection> connection = target.connection.lock();
+    return store(QList<Guess>{{target, language}}) > 0;
+}
+
+int StoredLanguage::store(const QList<Guess> &guesses)
+{
+    if (guesses.isEmpty())
+        return 0;
+    const std::shared_ptr<StoreConnection> connection = guesses.first().target.connection.lock();
     if (!connection)
-        return false;
+        return 0;
     QMutexLocker lock(&connection->mutex);
     if (!connection->db)
-        return false;
-    const QString table = quoted(ClipboardItem::schema().table);
+        return 0;
+    const QString update = QStringLiteral("UPDATE ") + quoted(ClipboardItem::schema().table)
+                           + QStringLiteral(" SET \"codeLanguage\" = ? WHERE %1 = ? AND \"timestamp\" = ? "
+                                            "AND \"size\" = ? AND \"preview\" = ? AND \"codeLanguage\" IS NULL");
+    int stored = 0;
     try {
-        SQLite::Statement update(*connection->db,
-                                 sql(QStringLiteral("UPDATE ") + table
-                                  + QStringLiteral(" SET \"codeLanguage\" = ? WHERE \"id\" = ? AND \"timestamp\" = ? "
-                                                   "AND \"size\" = ? AND \"preview\" = ? AND \"codeLanguage\" IS NULL")));
-        update.bind(1, language.toStdString());
-        update.bind(2, sql(StoreValues::uuidText(target.id)));
-        update.bind(3, static_cast<int64_t>(target.timestampMs));
-        update.bind(4, static_cast<int64_t>(target.size));
-        update.bind(5, target.preview.toStdString());
-        return update.exec() > 0;
+        SQLite::Statement byId(*connection->db, sql(update.arg(QStringLiteral("\"id\""))));
+        SQLite::Statement byRow(*connection->db, sql(update.arg(QStringLiteral("_pk"))));
+        // One savepoint: inside the caller's transaction, if one is open.
+        connection->db->exec("SAVEPOINT qb_languages");
+        try {
+            for (const Guess &guess : guesses) {
+                const Target &t = guess.target;
+                if (t.connection.lock() != connection)
+                    continue;
+                SQLite::Statement &statement = t.row > 0 ? byRow : byId;
+                statement.reset();
+                statement.bind(1, guess.language.toStdString());
+                if (t.row > 0)
+                    statement.bind(2, static_cast<int64_t>(t.row));
+                else
+                    statement.bind(2, sql(StoreValues::uuidText(t.id)));
+                statement.bind(3, static_cast<int64_t>(t.timestampMs));
+                statement.bind(4, static_cast<int64_t>(t.size));
+                statement.bind(5, t.preview.toStdString());
+                stored += statement.exec();
+            }
+            connection->db->exec("RELEASE qb_languages");
+        } catch (...) {
+            connection->execQuietly("ROLLBACK TO qb_languages");
+            connection->execQuietly("RELEASE qb_languages");
+            throw;
+        }
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);
     }
+    return stored;
 }
 
 std::optional<QString> StoredLanguage::stored(const ModelContainer &container, const QUuid &id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUuid>
 
@@ -27,12 +28,21 @@ struct Target {
     qint64 timestampMs = 0;
     qint64 size = 0;
     QString preview;
+    qint64 row = 0;  // the clip's row, when it is known by that and not by `id`
 };
 Target targetOf(const ModelContainer &container, const ClipboardItem &item);
 
 // Stores `language` for the clip, unless it went, changed or has a guess
 // meanwhile; returns whether it did. Any thread. Throws StoreError.
 bool store(const Target &target, const QString &language);
+
+struct Guess {
+    Target target;
+    QString language;  // a raw name, "" for none
+};
+// Stores guesses of clips of one store in one write, each as store() does;
+// returns how many it stored. Any thread. Throws StoreError (and stores none).
+int store(const QList<Guess> &guesses);
 
 // The stored guess of the clip `id`: nothing while there is none (or no
 // such clip). Throws StoreError.

@@ -2,6 +2,7 @@
 #include "CaptureTestSupport.h"
 #include "Desktop.h"
 #include "FakeNotificationServer.h"
+#include "StoredLanguage.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -60,6 +61,30 @@ private Q_SLOTS:
         QVERIFY(desktop::xclipSet("copied in the editor"));
         QVERIFY(desktop::waitUntil([&] { return m_store->clips().first()->copyCount() == 1; }));
         QCOMPARE(m_store->clips().size(), 1);
+    }
+
+    // The language of a copied text is stored with its clip once capture is
+    // idle, so that the statistics never read that text again.
+    void theLanguageOfACopiedTextIsStoredWithIt_data()
+    {
+        QTest::addColumn<QByteArray>("copied");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("python") << QByteArray("import os\n\ndef main():\n    for name in os.listdir('.'):\n"
+                                              "        print(name)\n\nif __name__ == '__main__':\n    main()\n")
+                                << QStringLiteral("Python");
+        QTest::newRow("json") << QByteArray(R"({"name": "quillbox", "tags": ["a", "b"], "size": 3})")
+                              << QStringLiteral("JSON");
+        QTest::newRow("prose: no language") << QByteArray("See you at the station at noon.") << QStringLiteral("");
+    }
+    void theLanguageOfACopiedTextIsStoredWithIt()
+    {
+        QFETCH(QByteArray, copied);
+        QFETCH(QString, language);
+        QVERIFY(desktop::xclipSet(copied));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }));
+        const QUuid id = m_store->clips().first()->id();
+        QVERIFY(desktop::waitUntil([&] { return StoredLanguage::stored(*m_store->container, id).has_value(); }));
+        QCOMPARE(StoredLanguage::stored(*m_store->container, id), std::optional<QString>(language));
     }
 
     void aPasswordManagersCopyIsNotKept()

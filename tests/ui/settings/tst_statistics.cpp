@@ -6,6 +6,7 @@
 #include "HistoryStatistics.h"
 #include "PersistenceService.h"
 #include "StatisticsViewModel.h"
+#include "StoreReader.h"
 #include "StoredLanguage.h"
 
 #include <QAbstractItemModelTester>
@@ -248,6 +249,28 @@ private Q_SLOTS:
         const auto counts = HistoryStatistics::countKinds(s.path());
         QCOMPARE(counts.byKind[HistoryStatistics::code], code);
         QCOMPARE(counts.total, 1);
+    }
+
+    // Capture stores the language of each text it keeps, and the clips
+    // stored without one get theirs in the background: the first statistics
+    // then read no text at all.
+    void theFirstStatisticsReadNoTextOfCapturedOrOlderClips()
+    {
+        CaptureHarness h;
+        store(h.store, {of(ClipboardType::plainText, swiftCode), of(ClipboardType::plainText, u"a shopping list"_s)});
+        h.copyText(u"milk and eggs"_s);
+        h.copyText(uR"({"name": "quillbox", "tags": ["a", "b"], "size": 3})"_s);
+        h.monitor->languageGuesser().guessStoredClips();
+        const auto unguessed = [&] {
+            StoreReader reader(h.store.path());
+            int count = 0;
+            reader.forEachTextClip([&](const StoreReader::TextClipRow &) { return ++count, false; }, {});
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(unguessed(), 0, 20000);
+        const auto counts = HistoryStatistics::countKinds(h.store.path());
+        QCOMPARE(counts.byKind[HistoryStatistics::code], 2);
+        QCOMPARE(counts.byKind[HistoryStatistics::text], 2);
     }
 
     void aTextEditedIntoCodeCountsAsCodeNextTime()
