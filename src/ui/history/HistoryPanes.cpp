@@ -26,10 +26,10 @@ HistoryPanes::HistoryPanes(ModalWindowViewModel *window) : QObject(window), m_wi
     connect(m_detail, &DetailViewModel::pastePlainRequested, window,
             [this, window] { window->pastePlain(m_detail->clipId()); });
     // The header's pencil opens the window's edit sheet.
-    connect(m_detail, &DetailViewModel::showEditSheetChanged, window, [this, window] {
-        if (!m_detail->showEditSheet())
+    connect(m_detail, &DetailViewModel::openSheetChanged, window, [this, window] {
+        if (m_detail->openSheet() != DetailStates::Sheet::EditItem)
             return;
-        m_detail->setShowEditSheet(false);
+        m_detail->closeSheet(DetailStates::Sheet::EditItem);
         window->editSelectedItem();
     });
 
@@ -45,12 +45,14 @@ HistoryPanes::HistoryPanes(ModalWindowViewModel *window) : QObject(window), m_wi
         return m_detail->saveSnippet(v.title, v.content, v.collectionName, int(v.shortcutIndex.value_or(-1)));
     });
     connect(m_clipSnippet, &SnippetEditorViewModel::finished, this, [this, window] {
-        m_detail->setShowSnippetEditor(false);
+        m_detail->closeSheet(DetailStates::Sheet::SnippetEditor);
         window->sheets()->closeSheet(HistoryStates::Sheet::SnippetEditor);
     });
-    connect(m_detail, &DetailViewModel::showSnippetEditorChanged, this, [this] {
-        if (m_detail->showSnippetEditor())
-            openClipSnippet(m_detail->text());
+    connect(m_detail, &DetailViewModel::openSheetChanged, this, [this] {
+        const bool open = m_detail->openSheet() == DetailStates::Sheet::SnippetEditor;
+        if (open && !m_detailSnippetOpen)
+            openClipSnippet(m_detail->preview()->text());
+        m_detailSnippetOpen = open;
         updateClipSnippet();
     });
     connect(window->sheets(), &HistorySheets::openSheetChanged, this, [this, window] {
@@ -67,7 +69,7 @@ void HistoryPanes::openClipSnippet(const QString &text)
 
 void HistoryPanes::updateClipSnippet()
 {
-    const bool open = m_detail->showSnippetEditor()
+    const bool open = m_detailSnippetOpen
                       || m_window->sheets()->openSheet() == HistoryStates::Sheet::SnippetEditor;
     if (open == m_clipSnippetOpen)
         return;

@@ -50,4 +50,5 @@ private:
     ModalWindowViewModel *m_window = nullptr;
     SnippetEditorViewModel *m_clipSnippet = nullptr;
     bool m_clipSnippetOpen = false;
+    bool m_detailSnippetOpen = false;  // the detail pane's snippet editor
 };

@@ -2,6 +2,7 @@
 
 #include "CodeColorRun.h"
 
+#include <QMetaEnum>
 #include <QStringList>
 
 #include <optional>
@@ -26,6 +27,13 @@ inline QString roleAt(const CodeColorRuns &runs, qsizetype location)
         if (location >= run.location && location < run.end())
             return codeTokenRoleName(run.role);
     return QStringLiteral("plain");
+}
+
+// The name of a detail pane state ("PlainText"), for tables of cases.
+template <typename State>
+QString stateName(State state)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(state)));
 }
 
 } // namespace detailtest

@@ -90,15 +90,15 @@ private Q_SLOTS:
     void findsItsClipInTheSourceAndFollowsIt()
     {
         PaneOverClip p(QStringLiteral("Meeting moved to Thursday"));
-        QVERIFY(p.detail->hasClip());
-        QCOMPARE(p.detail->text(), QStringLiteral("Meeting moved to Thursday"));
+        QVERIFY(p.detail->header()->hasClip());
+        QCOMPARE(p.detail->preview()->text(), QStringLiteral("Meeting moved to Thursday"));
         QCOMPARE(p.detail->clips(), static_cast<ClipSource *>(&p.source));
 
-        QSignalSpy changed(p.detail.get(), &DetailViewModel::changed);
+        QSignalSpy changed(p.detail->header(), &DetailHeaderModel::changed);
         p.source.clips.clear();
         Q_EMIT p.source.clipsChanged();
         QVERIFY(!changed.isEmpty());
-        QVERIFY(!p.detail->hasClip());
+        QVERIFY(!p.detail->header()->hasClip());
     }
 
     void actionsGoToTheClipActions_data()
@@ -128,7 +128,7 @@ private Q_SLOTS:
             detail.togglePin();
         } else if (action == QLatin1String("delete")) {
             detail.requestDelete();
-            QVERIFY(detail.showDeleteConfirmation());
+            QCOMPARE(detail.openSheet(), DetailStates::Sheet::DeleteConfirmation);
             detail.confirmDelete();
         } else if (action == QLatin1String("edit")) {
             detail.saveEdit(QStringLiteral("Room 5"));
@@ -146,7 +146,7 @@ private Q_SLOTS:
     {
         PaneOverClip p(QStringLiteral("Keep me"), true);
         p.detail->requestDelete();
-        QVERIFY(!p.detail->showDeleteConfirmation());
+        QVERIFY(p.detail->openSheet() != DetailStates::Sheet::DeleteConfirmation);
         p.detail->confirmDelete();
         QVERIFY(p.actions.calls.isEmpty());
     }
@@ -159,11 +159,11 @@ private Q_SLOTS:
         source.clips.insert(clip->id(), clip);
         DetailViewModel alone;
         alone.setClipId(idOf(clip));
-        QVERIFY(!alone.hasClip());
+        QVERIFY(!alone.header()->hasClip());
 
         DetailViewModel noActions(&source, nullptr);
         noActions.setClipId(idOf(clip));
-        QVERIFY(noActions.hasClip());
+        QVERIFY(noActions.header()->hasClip());
         QSignalSpy copied(&noActions, &DetailViewModel::copied);
         noActions.togglePin();
         noActions.copy();

@@ -4,6 +4,7 @@
 #include "../history/HistoryTestSupport.h"
 
 #include "DetailDisplay.h"
+#include "DetailTestSupport.h"
 #include "DetailViewModel.h"
 #include "HistoryClips.h"
 #include "PreviewImageCache.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 
 using namespace historytest;
+using detailtest::stateName;
 
 namespace {
 
@@ -224,38 +226,38 @@ private Q_SLOTS:
 
         const QString revealed = QStringLiteral("Revealed. Masked again when you leave this item.");
         const QString listOnly = QStringLiteral("Masked in the list by a rule.");
-        QTest::newRow("text") << "text" << "text" << "text" << "text" << "" << "Meeting moved to Thursday" << true
+        QTest::newRow("text") << "text" << "text" << "PlainText" << "PlainText" << "" << "Meeting moved to Thursday" << true
                               << QStringList{"snippet"};
-        QTest::newRow("rich text") << "rich" << "text" << "richText" << "richText" << "" << "Bold words" << true
+        QTest::newRow("rich text") << "rich" << "text" << "RichText" << "RichText" << "" << "Bold words" << true
                                    << QStringList{"plain", "snippet"};
-        QTest::newRow("10,001 characters") << "long" << "text" << "longText" << "longText" << ""
+        QTest::newRow("10,001 characters") << "long" << "text" << "LongText" << "LongText" << ""
                                            << QString(200, u'a') << true << QStringList{"snippet"};
-        QTest::newRow("code") << "code" << "code" << "code" << "code" << "" << "compute()" << true
+        QTest::newRow("code") << "code" << "code" << "Code" << "Code" << "" << "compute()" << true
                               << QStringList{"snippet"};
-        QTest::newRow("link with preview") << "link" << "link" << "link" << "link" << "" << "Example page" << true
+        QTest::newRow("link with preview") << "link" << "link" << "Link" << "Link" << "" << "Example page" << true
                                            << QStringList{"plain", "browser", "snippet"};
-        QTest::newRow("link without preview") << "bareLink" << "link" << "none" << "none" << "" << "example.org"
+        QTest::newRow("link without preview") << "bareLink" << "link" << "NoPreview" << "NoPreview" << "" << "example.org"
                                               << true << QStringList{"plain", "browser", "snippet"};
-        QTest::newRow("file") << "file" << "file" << "file" << "file" << "" << "report.pdf" << false
+        QTest::newRow("file") << "file" << "file" << "File" << "File" << "" << "report.pdf" << false
                               << QStringList{"files"};
-        QTest::newRow("video file") << "fileVideo" << "file" << "video" << "video" << "" << "report.MOV" << false
+        QTest::newRow("video file") << "fileVideo" << "file" << "Video" << "Video" << "" << "report.MOV" << false
                                     << QStringList{"files"};
-        QTest::newRow("file without path") << "fileNoPath" << "file" << "fileIcon" << "fileIcon" << ""
+        QTest::newRow("file without path") << "fileNoPath" << "file" << "FileIcon" << "FileIcon" << ""
                                            << "report.pdf" << false << QStringList{};
-        QTest::newRow("colour") << "color" << "color" << "color" << "color" << "" << "#FFF" << true
+        QTest::newRow("colour") << "color" << "color" << "Color" << "Color" << "" << "#FFF" << true
                                 << QStringList{"snippet"};
-        QTest::newRow("image") << "image" << "image" << "image" << "image" << "" << "" << false
+        QTest::newRow("image") << "image" << "image" << "Image" << "Image" << "" << "" << false
                                << QStringList{"extract"};
-        QTest::newRow("secret, list and previews") << "secret" << "text" << "none" << "text" << revealed
+        QTest::newRow("secret, list and previews") << "secret" << "text" << "NoPreview" << "PlainText" << revealed
                                                    << "ghp_R2x9QwErTy7UiOpAsDfGhJkLzXcVbNm12345" << true
                                                    << QStringList{"snippet"};
-        QTest::newRow("secret, list only") << "listOnly" << "text" << "text" << "text" << listOnly
+        QTest::newRow("secret, list only") << "listOnly" << "text" << "PlainText" << "PlainText" << listOnly
                                            << "ghp_R2x9QwErTy7UiOpAsDfGhJkLzXcVbNm12345" << true
                                            << QStringList{"snippet"};
-        QTest::newRow("unknown mask mode acts as list only") << "oddMask" << "text" << "text" << "text" << listOnly
+        QTest::newRow("unknown mask mode acts as list only") << "oddMask" << "text" << "PlainText" << "PlainText" << listOnly
                                                              << "ghp_R2x9QwErTy7UiOpAsDfGhJkLzXcVbNm12345" << true
                                                              << QStringList{"snippet"};
-        QTest::newRow("card number") << "card" << "text" << "none" << "card" << revealed << "4111 1111 1111 1111"
+        QTest::newRow("card number") << "card" << "text" << "NoPreview" << "Card" << revealed << "4111 1111 1111 1111"
                                      << true << QStringList{"snippet"};
     }
     void stateByKind()
@@ -272,38 +274,38 @@ private Q_SLOTS:
         DetailHarness h;
         const ClipboardItemPtr clip = h.show(sort);
         DetailViewModel &d = *h.detail;
-        QVERIFY(d.hasClip());
-        QCOMPARE(d.kind(), kind);
-        QCOMPARE(d.previewKind(), preview);
+        QVERIFY(d.header()->hasClip());
+        QCOMPARE(d.header()->kind(), kind);
+        QCOMPARE(stateName(d.preview()->previewKind()), preview);
 
         const bool masksPreviews = clip->masksPreviews();
         QCOMPARE(d.concealed(), masksPreviews);
         if (masksPreviews) {
             // Nothing of the clear text while concealed.
-            QVERIFY(!d.showBanner());
-            QVERIFY(!d.canEdit());
-            QVERIFY(!d.canSaveAsSnippet());
-            QVERIFY(!d.maskedTitle().contains(QStringLiteral("R2x9QwErTy7UiOpAsDfGhJkLzXcVbNm")));
-            QVERIFY(!d.maskedTitle().contains(QStringLiteral("1111 1111 1111")));
+            QVERIFY(!d.header()->showBanner());
+            QVERIFY(!d.header()->canEdit());
+            QVERIFY(!d.header()->canSaveAsSnippet());
+            QVERIFY(!d.header()->maskedTitle().contains(QStringLiteral("R2x9QwErTy7UiOpAsDfGhJkLzXcVbNm")));
+            QVERIFY(!d.header()->maskedTitle().contains(QStringLiteral("1111 1111 1111")));
         }
         if (sort == QLatin1String("card"))
-            QCOMPARE(d.cardNumber(), QStringLiteral("4111 1111 1111 1111"));
+            QVERIFY(d.preview()->showCard());
 
         d.reveal();
         QVERIFY(!d.concealed());
-        QCOMPARE(d.previewKind(), previewRevealed);
-        QCOMPARE(d.showBanner(), !banner.isEmpty());
-        QCOMPARE(d.bannerText(), banner);
-        QCOMPARE(d.bannerCanHide(), masksPreviews);
+        QCOMPARE(stateName(d.preview()->previewKind()), previewRevealed);
+        QCOMPARE(d.header()->showBanner(), !banner.isEmpty());
+        QCOMPARE(d.header()->bannerText(), banner);
+        QCOMPARE(d.header()->bannerCanHide(), masksPreviews);
         if (kind != QLatin1String("image"))
-            QCOMPARE(d.title().left(200), title);
-        QCOMPARE(d.canEdit(), canEdit);
-        QCOMPARE(d.canSaveAsSnippet(), canEdit);
-        QCOMPARE(d.canCopyAsPlainText(), menu.contains(QStringLiteral("plain")));
-        QCOMPARE(d.canOpenInBrowser(), menu.contains(QStringLiteral("browser")));
-        QCOMPARE(d.canViewInFiles(), menu.contains(QStringLiteral("files")));
-        QCOMPARE(d.canExtractText(), menu.contains(QStringLiteral("extract")));
-        QCOMPARE(d.collectionMenu(), nullptr);
+            QCOMPARE(d.header()->title().left(200), title);
+        QCOMPARE(d.header()->canEdit(), canEdit);
+        QCOMPARE(d.header()->canSaveAsSnippet(), canEdit);
+        QCOMPARE(d.header()->canCopyAsPlainText(), menu.contains(QStringLiteral("plain")));
+        QCOMPARE(d.header()->canOpenInBrowser(), menu.contains(QStringLiteral("browser")));
+        QCOMPARE(d.header()->canViewInFiles(), menu.contains(QStringLiteral("files")));
+        QCOMPARE(d.header()->canExtractText(), menu.contains(QStringLiteral("extract")));
+        QVERIFY(!d.header()->hasCollections());
 
         d.hide();
         QCOMPARE(d.concealed(), masksPreviews);
@@ -326,13 +328,13 @@ private Q_SLOTS:
         d.setClipId(codeId);
         d.setWrapCode(true);
         d.requestDelete();
-        QVERIFY(d.showDeleteConfirmation());
+        QCOMPARE(d.openSheet(), DetailStates::Sheet::DeleteConfirmation);
         QVERIFY(!d.concealed());
 
         d.setClipId(secretId);
         QVERIFY(d.concealed());
         QVERIFY(!d.wrapCode());
-        QVERIFY(!d.showDeleteConfirmation());
+        QVERIFY(d.openSheet() != DetailStates::Sheet::DeleteConfirmation);
         d.setClipId(codeId);
         QVERIFY(!d.wrapCode());
     }
@@ -342,9 +344,9 @@ private Q_SLOTS:
     {
         DetailHarness h;
         const ClipboardItemPtr clip = h.show(QStringLiteral("text"));
-        QSignalSpy changed(h.detail.get(), &DetailViewModel::changed);
+        QSignalSpy changed(h.detail->header(), &DetailHeaderModel::changed);
         h.vm->togglePin(clip);
-        QVERIFY(h.detail->isPinned());
+        QVERIFY(h.detail->header()->isPinned());
         QVERIFY(changed.count() >= 1);
         clip->setMaskMode(QStringLiteral("listAndPreviews"));
         QVERIFY(h.detail->concealed());
@@ -356,9 +358,9 @@ private Q_SLOTS:
         auto withApp = makeClip(Clip(QStringLiteral("a")).from(QStringLiteral("Mail")).at(march(3, 14, 5)));
         auto withoutApp = makeClip(Clip(QStringLiteral("b")).at(march(3, 14, 5)));
         h.show({withApp, withoutApp});
-        QCOMPARE(h.detail->copiedFromText(), QStringLiteral("Copied from Mail · 3 Mar 2024 at 14:05"));
+        QCOMPARE(h.detail->header()->copiedFromText(), QStringLiteral("Copied from Mail · 3 Mar 2024 at 14:05"));
         h.detail->setClipId(withoutApp->id().toString(QUuid::WithoutBraces));
-        QCOMPARE(h.detail->copiedFromText(), QStringLiteral("Copied 3 Mar 2024 at 14:05"));
+        QCOMPARE(h.detail->header()->copiedFromText(), QStringLiteral("Copied 3 Mar 2024 at 14:05"));
     }
 
     // A pinned clip cannot be deleted from the pane; an unpinned one only
@@ -370,18 +372,18 @@ private Q_SLOTS:
         auto loose = makeClip(Clip(QStringLiteral("loose")));
         h.show({pinned, loose});
         h.detail->requestDelete();
-        QVERIFY(!h.detail->showDeleteConfirmation());
+        QVERIFY(h.detail->openSheet() != DetailStates::Sheet::DeleteConfirmation);
         h.detail->confirmDelete();
         QCOMPARE(h.store.clips().size(), 2);
 
         h.detail->setClipId(loose->id().toString(QUuid::WithoutBraces));
         h.detail->requestDelete();
-        QVERIFY(h.detail->showDeleteConfirmation());
-        h.detail->setShowDeleteConfirmation(false);  // Cancel
+        QCOMPARE(h.detail->openSheet(), DetailStates::Sheet::DeleteConfirmation);
+        h.detail->closeSheet(DetailStates::Sheet::DeleteConfirmation);  // Cancel
         QCOMPARE(h.store.clips().size(), 2);
         h.detail->requestDelete();
         h.detail->confirmDelete();
-        QVERIFY(!h.detail->showDeleteConfirmation());
+        QVERIFY(h.detail->openSheet() != DetailStates::Sheet::DeleteConfirmation);
         QCOMPARE(texts(h.store.clips()), QStringList{QStringLiteral("pinned")});
     }
 
@@ -392,14 +394,14 @@ private Q_SLOTS:
         const ClipboardItemPtr clip = h.show(QStringLiteral("text"));
         const QDateTime before = QDateTime::currentDateTimeUtc();
         h.detail->setExpiry(30, QStringLiteral("30s"));
-        QVERIFY(h.detail->hasExpiry());
+        QVERIFY(h.detail->header()->hasExpiry());
         const auto stored = h.store.clips().first()->expiresAt();
         QVERIFY(stored.has_value());
         QVERIFY(qAbs(before.secsTo(*stored) - 30) <= 1);
         QCOMPARE(h.signalsNamed(QStringLiteral("expirySet")), QStringList{QStringLiteral("30s")});
 
         h.detail->removeExpiry();
-        QVERIFY(!h.detail->hasExpiry());
+        QVERIFY(!h.detail->header()->hasExpiry());
         QVERIFY(!h.store.clips().first()->expiresAt().has_value());
         QCOMPARE(h.signalsNamed(QStringLiteral("expirySet")).size(), 1);
     }
@@ -410,7 +412,7 @@ private Q_SLOTS:
         h.show(QStringLiteral("link"));
         h.detail->openInBrowser();
         QCOMPARE(h.urls.opened, QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/page"))});
-        QCOMPARE(h.detail->linkAddress(), QStringLiteral("example.org/page"));
+        QCOMPARE(h.detail->header()->linkAddress(), QStringLiteral("example.org/page"));
 
         h.detail->copyAsPlainText();
         QCOMPARE(h.pasteboard.textData().value_or(QByteArray()), QByteArray("https://www.example.org/page"));
@@ -437,13 +439,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("cardTitle");
         QTest::addColumn<QString>("imageState");
-        QTest::newRow("picture") << true << "Page" << png({2400, 1200}) << "d" << true << "Page" << "ready";
-        QTest::newRow("no picture, title") << true << "Page" << QByteArray() << "" << true << "Page" << "none";
-        QTest::newRow("description only") << false << "" << QByteArray() << "d" << true << "example.org" << "none";
-        QTest::newRow("empty title and description") << true << "" << QByteArray() << "d" << true << "" << "none";
-        QTest::newRow("nothing") << true << "" << QByteArray() << "" << false << "" << "none";
+        QTest::newRow("picture") << true << "Page" << png({2400, 1200}) << "d" << true << "Page" << "PictureReady";
+        QTest::newRow("no picture, title") << true << "Page" << QByteArray() << "" << true << "Page" << "NoPicture";
+        QTest::newRow("description only") << false << "" << QByteArray() << "d" << true << "example.org" << "NoPicture";
+        QTest::newRow("empty title and description") << true << "" << QByteArray() << "d" << true << "" << "NoPicture";
+        QTest::newRow("nothing") << true << "" << QByteArray() << "" << false << "" << "NoPicture";
         QTest::newRow("bytes that do not decode") << true << "Page" << QByteArray("not an image") << "" << true
-                                                  << "Page" << "undecodable";
+                                                  << "Page" << "PictureFailed";
     }
     void linkCard()
     {
@@ -463,22 +465,22 @@ private Q_SLOTS:
         const int decodesBefore = PreviewImageCache::shared().decodeCount();
         h.show({clip});
         DetailViewModel &d = *h.detail;
-        QCOMPARE(d.showLinkCard(), shown);
-        QCOMPARE(d.previewKind(), shown ? QStringLiteral("link") : QStringLiteral("none"));
+        QCOMPARE(d.preview()->showLinkCard(), shown);
+        QCOMPARE(d.preview()->previewKind(), shown ? DetailStates::PreviewKind::Link : DetailStates::PreviewKind::NoPreview);
         if (!shown)
             return;
-        QCOMPARE(d.linkTitle(), cardTitle);
-        QCOMPARE(d.linkHost(), QStringLiteral("example.org"));
-        QTRY_COMPARE(d.linkImageState(), imageState);
+        QCOMPARE(d.preview()->linkTitle(), cardTitle);
+        QCOMPARE(d.preview()->linkHost(), QStringLiteral("example.org"));
+        QTRY_COMPARE(stateName(d.preview()->linkImageState()), imageState);
         QCOMPARE(PreviewImageCache::shared().decodeCount() - decodesBefore, image.isEmpty() ? 0 : 1);
-        if (imageState == QLatin1String("ready")) {
-            const QImage decoded = PreviewImageCache::shared().peek(d.linkImageSource().section(u'/', -1));
+        if (imageState == QLatin1String("PictureReady")) {
+            const QImage decoded = PreviewImageCache::shared().peek(d.preview()->linkImageSource().section(u'/', -1));
             // Covers the box, no larger: 2400 × 1200 → 1200 × 600.
             QCOMPARE(decoded.size(), QSize(1200, 600));
         }
         // Pinned (a redraw), then shown again (another pane): no second decode.
         h.vm->togglePin(h.mine(clip));
-        QVERIFY(h.detail->isPinned());
+        QVERIFY(h.detail->header()->isPinned());
         h.detail->setClipId(QString());
         h.detail->setClipId(clip->id().toString(QUuid::WithoutBraces));
         QCOMPARE(PreviewImageCache::shared().decodeCount() - decodesBefore, image.isEmpty() ? 0 : 1);

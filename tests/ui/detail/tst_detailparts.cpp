@@ -8,6 +8,7 @@
 #include "CardBrand.h"
 #include "DetailDisplay.h"
 #include "DetailFormat.h"
+#include "DetailTestSupport.h"
 #include "DetailViewModel.h"
 #include "HistoryClips.h"
 #include "FileThumbnail.h"
@@ -115,7 +116,7 @@ struct PaneHarness : HistoryHarness {
     QStringList rows() const
     {
         QStringList out;
-        for (const auto &row : detail->metadata()->rows())
+        for (const auto &row : detail->preview()->metadata()->rows())
             out.append(row.label + u'=' + row.value);
         return out;
     }
@@ -399,16 +400,16 @@ private Q_SLOTS:
     void metadataModel()
     {
         PaneHarness h;
-        QAbstractItemModelTester tester(h.detail->metadata(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(h.detail->preview()->metadata(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         h.show(makeClip(Clip(QStringLiteral("hello")).from(QStringLiteral("Firefox"))));
-        MetadataTableModel *model = h.detail->metadata();
+        MetadataTableModel *model = h.detail->preview()->metadata();
         QCOMPARE(model->rowCount(), 4);
         QCOMPARE(model->data(model->index(0), MetadataTableModel::LabelRole), QVariant("Source app"));
         QCOMPARE(model->data(model->index(0), MetadataTableModel::ValueRole), QVariant("Firefox"));
         QCOMPARE(model->data(model->index(2), MetadataTableModel::LastRole), QVariant(false));
         // The last row draws no hairline.
         QCOMPARE(model->data(model->index(3), MetadataTableModel::LastRole), QVariant(true));
-        QVERIFY(h.detail->showMetadata());
+        QVERIFY(h.detail->preview()->showMetadata());
         // An expiry set from the header shows at once.
         h.detail->setExpiry(30, QStringLiteral("30s"));
         QVERIFY(model->data(model->index(3), MetadataTableModel::ValueRole).toString().startsWith(QStringLiteral("In ")));
@@ -419,21 +420,21 @@ private Q_SLOTS:
     {
         PaneHarness h;
         h.show(makeClip(Clip(QStringLiteral("def f(x):\n    return x\n"))));
-        QCOMPARE(h.detail->kind(), QStringLiteral("code"));
-        QVERIFY(!h.detail->showMetadata());
-        QVERIFY(h.detail->infoLine().startsWith(QStringLiteral("3 lines · ")));
+        QCOMPARE(h.detail->header()->kind(), QStringLiteral("code"));
+        QVERIFY(!h.detail->preview()->showMetadata());
+        QVERIFY(h.detail->preview()->infoLine().startsWith(QStringLiteral("3 lines · ")));
 
         PaneHarness s;
         auto secret = makeClip(Clip(QStringLiteral("ghp_R2x9QwErTy7UiOpAsDfGhJkLzXcVbNm12345")));
         secret->setMaskMode(QStringLiteral("listAndPreviews"));
         s.show(secret);
         QVERIFY(s.detail->concealed());
-        QCOMPARE(s.detail->infoLine(), QString());
-        QVERIFY(s.detail->showMetadata());
-        QVERIFY(!s.detail->showTransformButton());
+        QCOMPARE(s.detail->preview()->infoLine(), QString());
+        QVERIFY(s.detail->preview()->showMetadata());
+        QVERIFY(!s.detail->actionBar()->showTransformButton());
         s.detail->reveal();
-        QVERIFY(!s.detail->infoLine().isEmpty());
-        QVERIFY(s.detail->showTransformButton());
+        QVERIFY(!s.detail->preview()->infoLine().isEmpty());
+        QVERIFY(s.detail->actionBar()->showTransformButton());
     }
 
     // Tags: added once in any case, 1 to 30 characters, at most ten; the
@@ -443,26 +444,26 @@ private Q_SLOTS:
         PaneHarness h;
         const auto clip = h.show(makeClip(Clip(QStringLiteral("x")).tagged({QStringLiteral("Work")})));
         DetailViewModel &d = *h.detail;
-        d.setShowAddTagPopover(true);
+        d.showSheet(DetailStates::Sheet::AddTag);
         QVERIFY(!d.addTag(QStringLiteral("work"), QStringLiteral("red")));
         QVERIFY(!d.addTag(QStringLiteral("   "), QStringLiteral("red")));
         QVERIFY(!d.addTag(QString(31, u'a'), QStringLiteral("red")));
-        QVERIFY(d.showAddTagPopover());
+        QCOMPARE(d.openSheet(), DetailStates::Sheet::AddTag);
         QVERIFY(d.addTag(QStringLiteral("  Ideas "), QStringLiteral("green")));
-        QVERIFY(!d.showAddTagPopover());
-        QCOMPARE(d.tags(), (QStringList{"Work", "Ideas"}));
+        QVERIFY(d.openSheet() != DetailStates::Sheet::AddTag);
+        QCOMPARE(d.preview()->tags(), (QStringList{"Work", "Ideas"}));
         QCOMPARE(TagManager::shared().color(QStringLiteral("ideas")), TagColor::green);
         // Saved: another context reads it.
         QCOMPARE(h.store.clips().first()->tags(), (QStringList{"Work", "Ideas"}));
 
         for (int i = 0; i < 7; ++i)
             QVERIFY(d.addTag(QStringLiteral("t%1").arg(i), QStringLiteral("blue")));
-        QVERIFY(d.canAddTag());
+        QVERIFY(d.preview()->canAddTag());
         QVERIFY(d.addTag(QStringLiteral("tenth"), QStringLiteral("blue")));
-        QVERIFY(!d.canAddTag());
+        QVERIFY(!d.preview()->canAddTag());
         QVERIFY(!d.addTag(QStringLiteral("eleventh"), QStringLiteral("blue")));
         d.removeTag(QStringLiteral("t0"));
-        QVERIFY(d.canAddTag());
+        QVERIFY(d.preview()->canAddTag());
         QCOMPARE(h.store.clips().first()->tags().size(), 9);
         Q_UNUSED(clip);
     }
@@ -473,11 +474,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");   // "-" for none
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("section");
-        QTest::newRow("text while still processing") << "Hello" << "processing" << "full";
-        QTest::newRow("processing") << "-" << "processing" << "recognising";
-        QTest::newRow("empty text, completed") << "" << "completed" << "none";
-        QTest::newRow("nothing found") << "-" << "noTextFound" << "none";
-        QTest::newRow("failed") << "-" << "failed" << "none";
+        QTest::newRow("text while still processing") << "Hello" << "processing" << "OcrRecognised";
+        QTest::newRow("processing") << "-" << "processing" << "OcrRecognising";
+        QTest::newRow("empty text, completed") << "" << "completed" << "NoOcrSection";
+        QTest::newRow("nothing found") << "-" << "noTextFound" << "NoOcrSection";
+        QTest::newRow("failed") << "-" << "failed" << "NoOcrSection";
     }
     void recognisedTextSection()
     {
@@ -490,11 +491,12 @@ private Q_SLOTS:
             clip->setImageTextContent(text);
         clip->setOcrStatus(status);
         h.show(clip);
-        QCOMPARE(h.detail->ocrSection(), section);
-        QCOMPARE(h.detail->saveButton(), section == u"full" ? QStringLiteral("ocrText") : QString());
-        QVERIFY(!h.detail->showMetadata());
-        QVERIFY(!h.detail->showTransformButton());
-        QCOMPARE(h.detail->pasteShortTitle(), QStringLiteral("Paste image"));
+        QCOMPARE(detailtest::stateName(h.detail->preview()->ocrSection()), section);
+        QCOMPARE(h.detail->actionBar()->saveButton(), section == u"OcrRecognised" ? DetailStates::SaveButton::SaveImageText
+                                                                                : DetailStates::SaveButton::NoSaveButton);
+        QVERIFY(!h.detail->preview()->showMetadata());
+        QVERIFY(!h.detail->actionBar()->showTransformButton());
+        QCOMPARE(h.detail->actionBar()->pasteShortTitle(), QStringLiteral("Paste image"));
     }
 
     void recognisedTextDetails()
@@ -508,10 +510,10 @@ private Q_SLOTS:
         clip->setOcrDetectedColors(QStringList{"#aabbcc", "#12345", "#000000", "#FFFFFF", "#111111"});
         h.show(clip);
         DetailViewModel &d = *h.detail;
-        QCOMPARE(d.confidenceText(), QStringLiteral("99% confidence"));
-        QCOMPARE(d.ocrLanguage(), QString());
-        QCOMPARE(d.ocrLinks(), (QStringList{"a.example", "b.example"}));
-        QCOMPARE(d.ocrColors(), (QStringList{"#AABBCC", "#12345", "#000000"}));
+        QCOMPARE(d.preview()->confidenceText(), QStringLiteral("99% confidence"));
+        QCOMPARE(d.preview()->ocrLanguage(), QString());
+        QCOMPARE(d.preview()->ocrLinks(), (QStringList{"a.example", "b.example"}));
+        QCOMPARE(d.preview()->ocrColors(), (QStringList{"#AABBCC", "#12345", "#000000"}));
 
         // "Copy text" is a copy like any other: the whole text, line breaks included.
         const int writes = h.pasteboard.writeCount;
@@ -530,9 +532,9 @@ private Q_SLOTS:
     {
         PaneHarness h;
         h.show(imageClip());
-        QCOMPARE(h.detail->previewKind(), QStringLiteral("image"));
-        QTRY_COMPARE(h.detail->imageState(), QStringLiteral("ready"));
-        QVERIFY(h.detail->imageSource().startsWith(QStringLiteral("image://quillbox-preview/")));
+        QCOMPARE(h.detail->preview()->previewKind(), DetailStates::PreviewKind::Image);
+        QTRY_COMPARE(h.detail->preview()->imageState(), DetailStates::PictureState::PictureReady);
+        QVERIFY(h.detail->preview()->imageSource().startsWith(QStringLiteral("image://quillbox-preview/")));
     }
 
     // The desktop's cached thumbnail when it is fresh, else the file's own
@@ -587,13 +589,13 @@ private Q_SLOTS:
         // In the pane: loading, then ready; a missing file has no thumbnail.
         PaneHarness h;
         h.show(fileClip(pdf, QStringLiteral("pdf")));
-        QVERIFY(h.detail->fileExists());
-        QTRY_COMPARE(h.detail->thumbnailState(), QStringLiteral("ready"));
+        QVERIFY(h.detail->preview()->fileExists());
+        QTRY_COMPARE(h.detail->preview()->thumbnailState(), DetailStates::PictureState::PictureReady);
         PaneHarness m;
         m.show(fileClip(dir.filePath(QStringLiteral("deleted.pdf")), QStringLiteral("pdf")));
-        QCOMPARE(m.detail->thumbnailState(), QStringLiteral("unavailable"));
-        QVERIFY(!m.detail->fileExists());
-        QVERIFY(m.detail->metadata()->rows().size() >= 4);
+        QCOMPARE(m.detail->preview()->thumbnailState(), DetailStates::PictureState::PictureFailed);
+        QVERIFY(!m.detail->preview()->fileExists());
+        QVERIFY(m.detail->preview()->metadata()->rows().size() >= 4);
     }
 
     // Which buttons the bar has for each kind of clip.
@@ -604,16 +606,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("save");
         QTest::addColumn<bool>("transform");
         QTest::addColumn<QString>("context");
-        QTest::newRow("text") << makeClip(Clip(QStringLiteral("hello"))) << true << "" << true << "Text";
+        QTest::newRow("text") << makeClip(Clip(QStringLiteral("hello"))) << true << "NoSaveButton" << true << "Text";
         QTest::newRow("link") << makeClip(Clip(QStringLiteral("https://example.org")).of(ClipboardType::link)) << true
-                              << "" << true << "Link";
-        QTest::newRow("python") << makeClip(Clip(QStringLiteral("def f(x):\n    return x\n"))) << true << "snippet"
+                              << "NoSaveButton" << true << "Link";
+        QTest::newRow("python") << makeClip(Clip(QStringLiteral("def f(x):\n    return x\n"))) << true << "SaveSnippet"
                                 << true << "Python code";
-        QTest::newRow("file") << fileClip(QStringLiteral("/nowhere/a.pdf"), QStringLiteral("pdf")) << false << ""
+        QTest::newRow("file") << fileClip(QStringLiteral("/nowhere/a.pdf"), QStringLiteral("pdf")) << false << "NoSaveButton"
                               << false << "File";
-        QTest::newRow("colour") << makeClip(Clip(QStringLiteral("#FF0000")).of(ClipboardType::color)) << false << ""
+        QTest::newRow("colour") << makeClip(Clip(QStringLiteral("#FF0000")).of(ClipboardType::color)) << false << "NoSaveButton"
                                 << false << "Color";
-        QTest::newRow("image without text") << imageClip() << true << "" << false << "Image";
+        QTest::newRow("image without text") << imageClip() << true << "NoSaveButton" << false << "Image";
     }
     void actionBarButtons()
     {
@@ -624,10 +626,10 @@ private Q_SLOTS:
         QFETCH(QString, context);
         PaneHarness h;
         h.show(clip);
-        QCOMPARE(h.detail->showPlainTextButton(), plainText);
-        QCOMPARE(h.detail->saveButton(), save);
-        QCOMPARE(h.detail->showTransformButton(), transform);
-        QCOMPARE(h.detail->transformContextLabel(), context);
+        QCOMPARE(h.detail->actionBar()->showPlainTextButton(), plainText);
+        QCOMPARE(detailtest::stateName(h.detail->actionBar()->saveButton()), save);
+        QCOMPARE(h.detail->actionBar()->showTransformButton(), transform);
+        QCOMPARE(h.detail->actionBar()->transformContextLabel(), context);
     }
 
     // Paste and plain paste go to the window, or raise the alert where
@@ -639,20 +641,20 @@ private Q_SLOTS:
         DetailViewModel &d = *h.detail;
         QSignalSpy pastes(&d, &DetailViewModel::pasteRequested);
         QSignalSpy plain(&d, &DetailViewModel::pastePlainRequested);
-        QCOMPARE(d.pasteHelp(), QStringLiteral("Paste into the app you were using (Enter)"));
+        QCOMPARE(d.actionBar()->pasteHelp(), QStringLiteral("Paste into the app you were using (Enter)"));
 
         h.trust.trusted = false;
         d.paste();
         d.pastePlain();
-        QVERIFY(d.showAccessibilityAlert());
+        QCOMPARE(d.openSheet(), DetailStates::Sheet::PasteUnavailable);
         QCOMPARE(pastes.size(), 0);
         QCOMPARE(plain.size(), 0);
 
-        d.setShowAccessibilityAlert(false);
+        d.closeSheet(DetailStates::Sheet::PasteUnavailable);
         h.trust.trusted = true;
         d.paste();
         d.pastePlain();
-        QVERIFY(!d.showAccessibilityAlert());
+        QVERIFY(d.openSheet() != DetailStates::Sheet::PasteUnavailable);
         QCOMPARE(pastes.size(), 1);
         QCOMPARE(plain.size(), 1);
 
@@ -660,10 +662,10 @@ private Q_SLOTS:
         h.workspace.running = {*h.workspace.front};
         TargetAppTracker tracker(QStringLiteral("quillbox"), 1);
         d.setTargetAppTracker(&tracker);
-        QCOMPARE(d.targetAppName(), QStringLiteral("Firefox"));
-        QCOMPARE(d.pasteTitle(), QStringLiteral("Paste to Firefox"));
-        QCOMPARE(d.pasteShortTitle(), QStringLiteral("Paste"));
-        QCOMPARE(d.pasteHelp(), QStringLiteral("Paste into Firefox (Enter)"));
+        QCOMPARE(d.actionBar()->targetAppName(), QStringLiteral("Firefox"));
+        QCOMPARE(d.actionBar()->pasteTitle(), QStringLiteral("Paste to Firefox"));
+        QCOMPARE(d.actionBar()->pasteShortTitle(), QStringLiteral("Paste"));
+        QCOMPARE(d.actionBar()->pasteHelp(), QStringLiteral("Paste into Firefox (Enter)"));
     }
 
     // Choose, Apply, Undo: the result is recorded as a new clip, the text
@@ -675,47 +677,47 @@ private Q_SLOTS:
         DetailViewModel &d = *h.detail;
         const int before = h.store.clips().size();
 
-        d.setShowTransformPopover(true);
-        QVERIFY(!d.chooseTransform(QStringLiteral("noSuchTransform")));
-        QVERIFY(!d.showTransformPopover());
-        QVERIFY(d.chooseTransform(QStringLiteral("uppercase")));
-        QVERIFY(d.hasTransformPreview());
-        QCOMPARE(d.transformBefore(), QStringLiteral("hello world"));
-        QCOMPARE(d.transformAfter(), QStringLiteral("HELLO WORLD"));
-        QVERIFY(!d.transformApplied());
+        d.showSheet(DetailStates::Sheet::TransformPicker);
+        QVERIFY(!d.transform()->choose(QStringLiteral("noSuchTransform")));
+        QVERIFY(d.openSheet() != DetailStates::Sheet::TransformPicker);
+        QVERIFY(d.transform()->choose(QStringLiteral("uppercase")));
+        QVERIFY(d.transform()->hasPreview());
+        QCOMPARE(d.transform()->before(), QStringLiteral("hello world"));
+        QCOMPARE(d.transform()->after(), QStringLiteral("HELLO WORLD"));
+        QVERIFY(!d.transform()->applied());
         QCOMPARE(h.pasteboard.writeCount, 0);  // choosing writes nothing
 
-        d.applyTransform();
-        QVERIFY(d.transformApplied());
+        d.transform()->apply();
+        QVERIFY(d.transform()->applied());
         h.monitor->checkClipboard();
         h.settle();
         QCOMPARE(h.store.clips().size(), before + 1);
         const int writes = h.pasteboard.writeCount;
-        d.applyTransform();  // a second Apply does nothing
+        d.transform()->apply();  // a second Apply does nothing
         QCOMPARE(h.pasteboard.writeCount, writes);
 
-        d.undoTransform();
-        QVERIFY(!d.hasTransformPreview());
+        d.transform()->undo();
+        QVERIFY(!d.transform()->hasPreview());
         QCOMPARE(h.pasteboard.textData().value_or(QByteArray()), QByteArray("hello world"));
         h.monitor->checkClipboard();
         h.settle();
         QCOMPARE(h.store.clips().size(), before + 1);
 
-        QVERIFY(d.chooseTransform(QStringLiteral("uppercase")));
-        d.copyTransformResult();
-        d.copyTransformResult();
+        QVERIFY(d.transform()->choose(QStringLiteral("uppercase")));
+        d.transform()->copyResult();
+        d.transform()->copyResult();
         h.monitor->checkClipboard();
         h.settle();
         QCOMPARE(h.store.clips().size(), before + 1);
         // Undo before Apply leaves the clipboard alone.
         const int silent = h.pasteboard.writeCount;
-        d.undoTransform();
+        d.transform()->undo();
         QCOMPARE(h.pasteboard.writeCount, silent);
 
         // Another clip: the record is gone.
-        QVERIFY(d.chooseTransform(QStringLiteral("lowercase")));
+        QVERIFY(d.transform()->choose(QStringLiteral("lowercase")));
         d.setClipId(QString());
-        QVERIFY(!d.hasTransformPreview());
+        QVERIFY(!d.transform()->hasPreview());
     }
 
     // A concealed card shows no more than its last digits; after Reveal all.
@@ -726,14 +728,14 @@ private Q_SLOTS:
         card->setMaskMode(QStringLiteral("listAndPreviews"));
         h.show(card);
         DetailViewModel &d = *h.detail;
-        QVERIFY(d.showCard());
-        QVERIFY(!d.cardRevealed());
-        QCOMPARE(d.cardNumberText().count(QStringLiteral("4242")), 1);
-        QVERIFY(d.cardNumberText().endsWith(QStringLiteral("4242")));
-        QCOMPARE(d.cardBrand(), QStringLiteral("visa"));
-        QCOMPARE(d.cardSourceText(), QStringLiteral("Copied from Keys"));
+        QVERIFY(d.preview()->showCard());
+        QVERIFY(!d.preview()->cardRevealed());
+        QCOMPARE(d.preview()->cardNumberText().count(QStringLiteral("4242")), 1);
+        QVERIFY(d.preview()->cardNumberText().endsWith(QStringLiteral("4242")));
+        QCOMPARE(d.preview()->cardBrand(), DetailStates::CardMark::Visa);
+        QCOMPARE(d.preview()->cardSourceText(), QStringLiteral("Copied from Keys"));
         d.reveal();
-        QCOMPARE(d.cardNumberText(), QStringLiteral("4242  4242  4242  4242"));
+        QCOMPARE(d.preview()->cardNumberText(), QStringLiteral("4242  4242  4242  4242"));
     }
 };
 

@@ -129,18 +129,18 @@ class TestDetailRulesDesktop : public HistoryDesktopTest
             return false;
         clickOnScreen(row);
         return desktop::waitUntil([&] {
-            return window()->history()->selectedIndex() == index && detail() && detail()->showMetadata();
+            return window()->history()->selectedIndex() == index && detail() && detail()->preview()->showMetadata();
         }, 5000);
     }
     // Escape until the picker has closed (a submenu or a query goes first);
     // true once it has and the window is still shown.
     bool closePicker()
     {
-        for (int i = 0; i < 3 && detail()->showTransformPopover(); ++i) {
+        for (int i = 0; i < 3 && detail()->openSheet() == DetailStates::Sheet::TransformPicker; ++i) {
             desktop::xdotool({"key", "Escape"});
-            desktop::waitUntil([&] { return !detail()->showTransformPopover(); }, 700);
+            desktop::waitUntil([&] { return detail()->openSheet() != DetailStates::Sheet::TransformPicker; }, 700);
         }
-        return !detail()->showTransformPopover() && panel()->isVisible();
+        return detail()->openSheet() != DetailStates::Sheet::TransformPicker && panel()->isVisible();
     }
 
 private Q_SLOTS:
@@ -204,7 +204,7 @@ private Q_SLOTS:
 
             // The transform picker over the rules, a submenu open in it.
             clickOnScreen(usable(QStringLiteral("transformButton")));
-            QTRY_VERIFY(detail()->showTransformPopover());
+            QTRY_COMPARE(detail()->openSheet(), DetailStates::Sheet::TransformPicker);
             desktop::xdotool({"key", "Down", "Right"});
             QQuickItem *submenu = nullptr;
             QTRY_VERIFY((submenu = findItem(panel()->contentItem(), QStringLiteral("submenu"))) && submenu->isVisible());

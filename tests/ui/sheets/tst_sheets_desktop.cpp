@@ -83,7 +83,7 @@ private Q_SLOTS:
         view->resize(700, 720);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        QTRY_VERIFY(detail() && detail()->hasClip());
+        QTRY_VERIFY(detail() && detail()->header()->hasClip());
     }
     void cleanupTestCase()
     {
@@ -113,7 +113,7 @@ private Q_SLOTS:
         clickOnScreen(item(QStringLiteral("copy")));
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()),
                                   QStringLiteral("Quarterly invoice ready\nPay before Friday now"), 10000);
-        QTRY_VERIFY(!detail()->showOCRSheet());
+        QTRY_VERIFY(detail()->openSheet() != DetailStates::Sheet::ImageText);
         QTRY_VERIFY(!item(QStringLiteral("editor")));
     }
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
         }
         const QString id = clip->id().toString(QUuid::WithoutBraces);
         pane->setClipId(id);
-        QTRY_VERIFY(detail()->clipId() == id && detail()->hasClip() && !detail()->showOCRSheet());
+        QTRY_VERIFY(detail()->clipId() == id && detail()->header()->hasClip() && detail()->openSheet() != DetailStates::Sheet::ImageText);
 
         clickOnScreen(item(QStringLiteral("moreButton")));
         QQuickItem *entry = nullptr;

@@ -121,7 +121,7 @@ private Q_SLOTS:
         const QString code = QStringLiteral("function add(a, b) {\n    return a + b;\n}");
         copyToTop(code.toUtf8());
         clickOnScreen(shown(QStringLiteral("row0")));
-        QTRY_COMPARE(window()->panes()->detail()->saveButton(), QStringLiteral("snippet"));
+        QTRY_COMPARE(window()->panes()->detail()->actionBar()->saveButton(), DetailStates::SaveButton::SaveSnippet);
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = usable(QStringLiteral("saveSnippetButton"))));
         clickOnScreen(button);

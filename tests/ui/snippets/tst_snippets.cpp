@@ -317,7 +317,7 @@ private Q_SLOTS:
         h.select(1);
         HistoryPanes *panes = h.window->panes();
         DetailViewModel *detail = panes->detail();
-        QTRY_COMPARE(detail->text(), QStringLiteral("clip 1"));
+        QTRY_COMPARE(detail->preview()->text(), QStringLiteral("clip 1"));
         QVERIFY(!panes->clipSnippet());
         QString seen;
         connect(panes, &HistoryPanes::clipSnippetChanged, panes, [&] {
@@ -340,7 +340,7 @@ private Q_SLOTS:
         editor->cancel();
         QVERIFY(!panes->clipSnippet());
         QCOMPARE(seen, QStringLiteral("(closed)"));
-        QVERIFY(!detail->showSnippetEditor());
+        QVERIFY(detail->openSheet() != DetailStates::Sheet::SnippetEditor);
         QVERIFY(!h.window->sheetOpen());
 
         // Opened again, it starts over.

@@ -74,25 +74,25 @@ private Q_SLOTS:
         QTRY_COMPARE(model->items()->count(), 2);
         const QStringList before = history();
         model->setSelectedIndex(int(before.indexOf(original)));
-        QTRY_VERIFY(detail() && detail()->showTransformButton());
+        QTRY_VERIFY(detail() && detail()->actionBar()->showTransformButton());
 
         // The Transform button opens the picker with its search field focused.
         QQuickItem *button = nullptr;
         QTRY_VERIFY(button = shownItem(QStringLiteral("transformButton")));
         click(button);
-        QTRY_VERIFY(detail()->showTransformPopover());
+        QTRY_COMPARE(detail()->openSheet(), DetailStates::Sheet::TransformPicker);
         QQuickItem *field = nullptr;
         QTRY_VERIFY(field = findItem(panel()->contentItem(), QStringLiteral("transformSearchField")));
         QTRY_VERIFY(field->hasActiveFocus());
 
         // Keys: type a search, move down and back up, Return picks.
         desktop::xdotool({"type", "--delay", "30", "upper"});
-        QTRY_COMPARE(detail()->transformPicker()->query(), QStringLiteral("upper"));
+        QTRY_COMPARE(detail()->transform()->picker()->query(), QStringLiteral("upper"));
         desktop::xdotool({"key", "Down", "Up", "Return"});
-        QTRY_VERIFY(detail()->hasTransformPreview());
-        QTRY_VERIFY(!detail()->showTransformPopover());
-        QCOMPARE(detail()->transformId(), QStringLiteral("uppercase"));
-        QCOMPARE(detail()->transformAfter(), QStringLiteral("ALPHA BETA\nGAMMA"));
+        QTRY_VERIFY(detail()->transform()->hasPreview());
+        QTRY_VERIFY(detail()->openSheet() != DetailStates::Sheet::TransformPicker);
+        QCOMPARE(detail()->transform()->transformId(), QStringLiteral("uppercase"));
+        QCOMPARE(detail()->transform()->after(), QStringLiteral("ALPHA BETA\nGAMMA"));
         QTRY_VERIFY(shownItem(QStringLiteral("transformResult")));
         // Nothing is written by the pick itself.
         QCOMPARE(history(), before);
@@ -104,14 +104,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(history().contains(QStringLiteral("ALPHA BETA\nGAMMA")), 10000);
         QCOMPARE(history().size(), 3);
         QVERIFY(history().contains(original));
-        QTRY_VERIFY(detail()->transformApplied());
+        QTRY_VERIFY(detail()->transform()->applied());
         QCOMPARE(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("ALPHA BETA\nGAMMA"));
 
         // Undo (Ctrl+Z): the original text is back on the clipboard, the
         // panel goes and no clip is recorded for it.
         const QStringList applied = history();
         desktop::xdotool({"key", "ctrl+z"});
-        QTRY_VERIFY(!detail()->hasTransformPreview());
+        QTRY_VERIFY(!detail()->transform()->hasPreview());
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), original, 5000);
         QTest::qWait(1500);
         QCOMPARE(history(), applied);
@@ -122,7 +122,7 @@ private Q_SLOTS:
     // has not left the button.
     void tooltipStaysOffThePicker()
     {
-        QTRY_VERIFY(!detail()->showTransformPopover());
+        QTRY_VERIFY(detail()->openSheet() != DetailStates::Sheet::TransformPicker);
         QQuickItem *button = nullptr;
         QTRY_VERIFY(button = shownItem(QStringLiteral("transformButton")));
         const QPoint centre = button->mapToGlobal(QPointF(button->width() / 2, button->height() / 2)).toPoint();
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(tipShown(QStringLiteral("Transform")), 5000);
 
         desktop::xdotool({"click", "1"});
-        QTRY_VERIFY(detail()->showTransformPopover());
+        QTRY_COMPARE(detail()->openSheet(), DetailStates::Sheet::TransformPicker);
         QQuickItem *field = nullptr;
         QTRY_VERIFY(field = findItem(panel()->contentItem(), QStringLiteral("transformSearchField")));
         QTRY_VERIFY(field->isVisible() && field->hasActiveFocus());
@@ -141,10 +141,10 @@ private Q_SLOTS:
 
         // A pick with the keys closes the picker; the pointer has not moved.
         desktop::xdotool({"type", "--delay", "30", "upper"});
-        QTRY_COMPARE(detail()->transformPicker()->query(), QStringLiteral("upper"));
+        QTRY_COMPARE(detail()->transform()->picker()->query(), QStringLiteral("upper"));
         desktop::xdotool({"key", "Return"});
-        QTRY_VERIFY(!detail()->showTransformPopover());
-        QTRY_VERIFY(detail()->hasTransformPreview());
+        QTRY_VERIFY(detail()->openSheet() != DetailStates::Sheet::TransformPicker);
+        QTRY_VERIFY(detail()->transform()->hasPreview());
         QTest::qWait(1200);
         QVERIFY(!tipShown(QStringLiteral("Transform")));
 
@@ -161,16 +161,16 @@ private Q_SLOTS:
     void escapeClosesOnlyThePicker()
     {
         click(shownItem(QStringLiteral("transformButton")));
-        QTRY_VERIFY(detail()->showTransformPopover());
+        QTRY_COMPARE(detail()->openSheet(), DetailStates::Sheet::TransformPicker);
         QQuickItem *field = nullptr;
         QTRY_VERIFY(field = findItem(panel()->contentItem(), QStringLiteral("transformSearchField")));
         QTRY_VERIFY(field->hasActiveFocus());
         desktop::xdotool({"type", "x"});
-        QTRY_COMPARE(detail()->transformPicker()->query(), QStringLiteral("x"));
+        QTRY_COMPARE(detail()->transform()->picker()->query(), QStringLiteral("x"));
         desktop::xdotool({"key", "Escape"});
-        QTRY_COMPARE(detail()->transformPicker()->query(), QString());
+        QTRY_COMPARE(detail()->transform()->picker()->query(), QString());
         desktop::xdotool({"key", "Escape"});
-        QTRY_VERIFY(!detail()->showTransformPopover());
+        QTRY_VERIFY(detail()->openSheet() != DetailStates::Sheet::TransformPicker);
         QTest::qWait(300);
         QVERIFY(panel()->isVisible());
     }

@@ -15,6 +15,7 @@ RowLayout {
     required property int density
     property bool snippetEditorAvailable: false
     property bool transformPickerAvailable: false
+    readonly property bool pickerOpen: root.model.openSheet === DetailStates.TransformPicker
 
     spacing: 8
 
@@ -24,12 +25,12 @@ RowLayout {
         kind: QBButton.Primary
         hPadding: 14
         focusPolicy: Qt.NoFocus
-        text: root.density === 0 ? root.model.pasteTitle : root.model.pasteShortTitle
+        text: root.density === 0 ? root.model.actionBar.pasteTitle : root.model.actionBar.pasteShortTitle
         shortcut: "Enter"
         hoverEnabled: true
         QBToolTip {
             shown: pasteButton.hovered
-            text: root.model.pasteHelp
+            text: root.model.actionBar.pasteHelp
         }
         onClicked: root.model.paste()
     }
@@ -52,7 +53,7 @@ RowLayout {
     QBButton {
         id: plainTextButton
         objectName: "plainTextButton"
-        visible: root.model.showPlainTextButton
+        visible: root.model.actionBar.showPlainTextButton
         kind: QBButton.Secondary
         hPadding: 12
         focusPolicy: Qt.NoFocus
@@ -72,7 +73,7 @@ RowLayout {
     QBButton {
         id: saveTextButton
         objectName: "saveTextButton"
-        visible: root.model.saveButton === "ocrText"
+        visible: root.model.actionBar.saveButton === DetailStates.SaveImageText
         kind: QBButton.Ghost
         hPadding: 12
         focusPolicy: Qt.NoFocus
@@ -88,7 +89,7 @@ RowLayout {
     QBButton {
         id: saveSnippetButton
         objectName: "saveSnippetButton"
-        visible: root.model.saveButton === "snippet"
+        visible: root.model.actionBar.saveButton === DetailStates.SaveSnippet
         enabled: root.snippetEditorAvailable
         opacity: enabled ? 1.0 : 0.5
         kind: QBButton.Ghost
@@ -101,14 +102,14 @@ RowLayout {
             shown: saveSnippetButton.hovered
             text: "Save as snippet"
         }
-        onClicked: root.model.showSnippetEditor = true
+        onClicked: root.model.showSheet(DetailStates.SnippetEditor)
     }
     // Transform: the wand, with its title in the widest layout.
     AbstractButton {
         id: transform
         objectName: "transformButton"
         Accessible.name: "Transform"
-        visible: root.model.showTransformButton
+        visible: root.model.actionBar.showTransformButton
         enabled: root.transformPickerAvailable
         opacity: enabled ? 1.0 : 0.5
         focusPolicy: Qt.NoFocus
@@ -118,10 +119,10 @@ RowLayout {
         QBToolTip {
             shown: transform.hovered
             pressed: transform.pressed
-            suppressed: root.model.showTransformPopover
+            suppressed: root.pickerOpen
             text: "Transform"
         }
-        onClicked: root.model.showTransformPopover = !root.model.showTransformPopover
+        onClicked: root.model.toggleSheet(DetailStates.TransformPicker)
 
         QBFocusRing {
             shown: transform.visualFocus
@@ -129,7 +130,7 @@ RowLayout {
 
         background: Rectangle {
             radius: QB.playful ? 10 : 6
-            color: root.model.showTransformPopover ? QB.accentSoft : "transparent"
+            color: root.pickerOpen ? QB.accentSoft : "transparent"
         }
         contentItem: Item {
             // The row's size (an id here would make the deferred item immediate).
@@ -142,14 +143,14 @@ RowLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "wand.and.stars"
                     size: 13
-                    color: root.model.showTransformPopover ? QB.accentText : QB.text
+                    color: root.pickerOpen ? QB.accentText : QB.text
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.density === 0
                     text: "Transform"
                     font: QB.look.uiFont(13, Font.Medium)
-                    color: root.model.showTransformPopover ? QB.accentText : QB.text
+                    color: root.pickerOpen ? QB.accentText : QB.text
                 }
             }
         }

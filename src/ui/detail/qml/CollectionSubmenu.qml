@@ -13,7 +13,7 @@ QBMenu {
     required property bool removing
 
     Instantiator {
-        model: submenu.removing ? submenu.model.collectionRemoveEntries : submenu.model.collectionAddEntries
+        model: submenu.removing ? submenu.model.header.collectionRemoveEntries : submenu.model.header.collectionAddEntries
         delegate: QBMenuItem {
             required property var modelData
             required property int index

@@ -7,7 +7,7 @@ import Quillbox.Detail
 Row {
     id: root
 
-    required property DetailViewModel model
+    required property DetailPreviewModel preview
 
     spacing: 20
 
@@ -16,17 +16,17 @@ Row {
         width: 120
         height: 120
         radius: QB.playful ? 16 : 10
-        color: root.model.colorSwatch
+        color: root.preview.colorSwatch
         border.color: Qt.rgba(0, 0, 0, 0.1)
         border.width: 1
     }
     Column {
         Repeater {
             model: [
-                { label: "Name", value: root.model.colorName, mono: false },
-                { label: "HEX", value: root.model.colorHex, mono: true },
-                { label: "RGB", value: root.model.colorRgb, mono: true },
-                { label: "HSL", value: root.model.colorHsl, mono: true }
+                { label: "Name", value: root.preview.colorName, mono: false },
+                { label: "HEX", value: root.preview.colorHex, mono: true },
+                { label: "RGB", value: root.preview.colorRgb, mono: true },
+                { label: "HSL", value: root.preview.colorHsl, mono: true }
             ]
             delegate: Row {
                 id: row

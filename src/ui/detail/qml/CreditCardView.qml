@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Quillbox.Design
+import Quillbox.Detail
 
 // A payment-card number drawn as a bank card: chip, contactless mark, the
 // brand's mark, the number in the brand's groups, a caption and where it was
@@ -8,8 +9,7 @@ import Quillbox.Design
 Item {
     id: root
 
-    // "visa", "mastercard", "amex", "discover" or "other".
-    property string brand: "other"
+    property int brand: DetailStates.OtherCard
     property string brandName: "Card"
     // Grouped digits, already masked when `revealed` is false.
     property string numberText
@@ -130,7 +130,7 @@ Item {
             height: childrenRect.height
 
             Text {
-                visible: root.brand === "visa"
+                visible: root.brand === DetailStates.Visa
                 text: "VISA"
                 font.pixelSize: 22
                 font.weight: Font.Black
@@ -138,13 +138,13 @@ Item {
                 color: "white"
             }
             Row {
-                visible: root.brand === "mastercard"
+                visible: root.brand === DetailStates.Mastercard
                 spacing: -10
                 Rectangle { width: 28; height: 28; radius: 14; color: "#EB001B" }
                 Rectangle { width: 28; height: 28; radius: 14; color: "#F79E1B"; opacity: 0.9 }
             }
             Rectangle {
-                visible: root.brand === "amex"
+                visible: root.brand === DetailStates.Amex
                 width: amex.implicitWidth + 12
                 height: amex.implicitHeight + 6
                 radius: 3
@@ -161,15 +161,14 @@ Item {
                 }
             }
             Text {
-                visible: root.brand === "discover"
+                visible: root.brand === DetailStates.Discover
                 text: "DISCOVER"
                 font.pixelSize: 13
                 font.weight: Font.Black
                 color: "white"
             }
             QBSymbol {
-                visible: root.brand !== "visa" && root.brand !== "mastercard" && root.brand !== "amex"
-                         && root.brand !== "discover"
+                visible: root.brand === DetailStates.OtherCard
                 symbol: "creditcard"
                 size: 20
                 color: Qt.rgba(1, 1, 1, 0.85)

@@ -24,7 +24,7 @@ Item {
             id: badge
             objectName: "typeBadge"
             anchors.verticalCenter: parent.verticalCenter
-            kind: root.model.kind
+            kind: root.model.header.kind
         }
         // A long source gives way; the time stays whole.
         Row {
@@ -34,7 +34,7 @@ Item {
                 objectName: "copiedFromSource"
                 width: Math.min(implicitWidth, Math.max(0, leading.width - badge.width - leading.spacing
                                                            - copiedTime.implicitWidth))
-                text: root.model.copiedFromSource
+                text: root.model.header.copiedFromSource
                 font: QB.systemFont(12)
                 color: QB.text2
                 elide: Text.ElideRight
@@ -44,7 +44,7 @@ Item {
             Text {
                 id: copiedTime
                 objectName: "copiedFromTime"
-                text: root.model.copiedFromTime
+                text: root.model.header.copiedFromTime
                 font: QB.systemFont(12)
                 color: QB.text2
                 maximumLineCount: 1
@@ -62,14 +62,14 @@ Item {
 
         QBIconButton {
             objectName: "pinButton"
-            symbol: root.model.isPinned ? "pin.fill" : "pin"
-            tint: root.model.isPinned ? QB.accentText : undefined
-            help: root.model.isPinned ? "Unpin (Ctrl+P)" : "Pin (Ctrl+P)"
+            symbol: root.model.header.isPinned ? "pin.fill" : "pin"
+            tint: root.model.header.isPinned ? QB.accentText : undefined
+            help: root.model.header.isPinned ? "Unpin (Ctrl+P)" : "Pin (Ctrl+P)"
             onClicked: root.model.togglePin()
         }
         QBIconButton {
             objectName: "editButton"
-            visible: root.model.canEdit
+            visible: root.model.header.canEdit
             symbol: "pencil"
             help: "Edit (Ctrl+E)"
             onClicked: root.model.requestEdit()
@@ -78,7 +78,7 @@ Item {
             id: expiryButton
             objectName: "expiryButton"
             symbol: "timer"
-            tint: root.model.hasExpiry ? QB.accentText : QB.text2
+            tint: root.model.header.hasExpiry ? QB.accentText : QB.text2
             help: "Set expiry"
             onClicked: expiryMenu.popup(expiryButton, 0, expiryButton.height + 4)
 
@@ -95,8 +95,8 @@ Item {
         QBIconButton {
             objectName: "deleteButton"
             symbol: "trash"
-            opacity: root.model.isPinned ? 0.4 : 1.0
-            help: root.model.isPinned ? "Unpin to delete" : "Delete (Ctrl+Backspace)"
+            opacity: root.model.header.isPinned ? 0.4 : 1.0
+            help: root.model.header.isPinned ? "Unpin to delete" : "Delete (Ctrl+Backspace)"
             onClicked: root.model.requestDelete()
         }
         QBIconButton {

@@ -18,59 +18,59 @@ QBMenu {
     QBMenuItem {
         text: "Copy as Plain Text"
         symbol: "doc.plaintext"
-        shown: menu.model.canCopyAsPlainText
+        shown: menu.model.header.canCopyAsPlainText
         onTriggered: menu.model.copyAsPlainText()
     }
     QBMenuSeparator {
-        shown: menu.model.canOpenInBrowser
+        shown: menu.model.header.canOpenInBrowser
     }
     QBMenuItem {
         text: "Open in Browser"
         symbol: "safari"
-        shown: menu.model.canOpenInBrowser
+        shown: menu.model.header.canOpenInBrowser
         onTriggered: menu.model.openInBrowser()
     }
     QBMenuSeparator {
-        shown: menu.model.canViewInFiles
+        shown: menu.model.header.canViewInFiles
     }
     QBMenuItem {
         text: "View in Files"
         symbol: "folder"
-        shown: menu.model.canViewInFiles
+        shown: menu.model.header.canViewInFiles
         onTriggered: menu.model.viewInFiles()
     }
     QBMenuSeparator {
-        shown: menu.model.canExtractText
+        shown: menu.model.header.canExtractText
     }
     QBMenuItem {
         text: "Extract Text…"
         symbol: "doc.text.viewfinder"
-        shown: menu.model.canExtractText
+        shown: menu.model.header.canExtractText
         onTriggered: menu.model.extractText()
     }
     QBMenuItem {
         text: "Save as Snippet…"
         symbol: "curlybraces"
-        shown: menu.model.canSaveAsSnippet
+        shown: menu.model.header.canSaveAsSnippet
         onTriggered: menu.model.saveAsSnippet()
     }
     QBMenuSeparator {
-        shown: menu.model.hasCollections
+        shown: menu.model.header.hasCollections
     }
     QBMenuItem {
         objectName: "addToCollection"
-        text: menu.model.collectionAddTitle + " ›"
+        text: menu.model.header.collectionAddTitle + " ›"
         symbol: "folder.badge.plus"
-        shown: menu.model.hasCollections
+        shown: menu.model.header.hasCollections
         onTriggered: addMenu.popup()
     }
     QBMenuItem {
         objectName: "removeFromCollection"
-        text: menu.model.collectionRemoveTitle + (menu.model.collectionRemoveStyle === "submenu" ? " ›" : "")
+        text: menu.model.header.collectionRemoveTitle + (menu.model.header.collectionRemoval === DetailStates.RemovalSubmenu ? " ›" : "")
         symbol: "folder.badge.minus"
-        shown: menu.model.collectionRemoveStyle !== "none"
+        shown: menu.model.header.collectionRemoval !== DetailStates.NoRemoval
         onTriggered: {
-            if (menu.model.collectionRemoveStyle === "button")
+            if (menu.model.header.collectionRemoval === DetailStates.RemovalButton)
                 menu.model.removeFromCollection(0)
             else
                 removeMenu.popup()

@@ -27,6 +27,14 @@ Rectangle {
     implicitWidth: 560
     implicitHeight: header.implicitHeight + content.implicitHeight + 28 + actionBar.height
 
+    // An alert follows the open sheet.
+    function showAlert(alert: QBAlert, shown: bool) {
+        if (shown)
+            alert.open()
+        else
+            alert.close()
+    }
+
     // The previews' pictures.
     DetailImageProviders {}
 
@@ -45,7 +53,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         height: 44
-        visible: root.model.hasClip
+        visible: root.model.header.hasClip
         model: root.model
     }
 
@@ -60,7 +68,7 @@ Rectangle {
         contentHeight: content.implicitHeight + 28
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        visible: root.model.hasClip
+        visible: root.model.header.hasClip
         // Shown whenever there is more to scroll to.
         ScrollBar.vertical: ScrollBar {
             Accessible.name: "Details"
@@ -81,9 +89,9 @@ Rectangle {
             // Concealed: the masked title and box.
             Text {
                 objectName: "maskedTitle"
-                visible: root.model.concealed
+                visible: root.model.header.concealed
                 width: parent.width
-                text: root.model.maskedTitle
+                text: root.model.header.maskedTitle
                 font: QB.playful ? QB.fredoka(20, Font.DemiBold) : QB.systemFont(20, Font.DemiBold)
                 color: QB.text
                 elide: Text.ElideRight
@@ -92,22 +100,22 @@ Rectangle {
             }
             MaskedBox {
                 objectName: "maskedBox"
-                visible: root.model.concealed && !root.model.showCard
+                visible: root.model.header.concealed && !root.model.preview.showCard
                 width: parent.width
                 model: root.model
             }
             // A concealed card number: the card with its last digits only.
             Column {
                 objectName: "maskedCard"
-                visible: root.model.concealed && root.model.showCard
+                visible: root.model.header.concealed && root.model.preview.showCard
                 spacing: 12
                 CreditCardView {
-                    brand: root.model.cardBrand
-                    brandName: root.model.cardBrandName
-                    numberText: root.model.cardNumberText
+                    brand: root.model.preview.cardBrand
+                    brandName: root.model.preview.cardBrandName
+                    numberText: root.model.preview.cardNumberText
                     revealed: false
-                    sourceText: root.model.cardSourceText
-                    accessibleName: root.model.cardAccessibleName
+                    sourceText: root.model.preview.cardSourceText
+                    accessibleName: root.model.preview.cardAccessibleName
                 }
                 Row {
                     spacing: 8
@@ -128,65 +136,67 @@ Rectangle {
             // Shown: the title, the banner of a masked clip and the preview.
             DetailTitleBlock {
                 objectName: "titleBlock"
-                visible: !root.model.concealed
+                visible: !root.model.header.concealed
                 width: parent.width
                 model: root.model
             }
             RevealedBanner {
                 objectName: "revealedBanner"
-                visible: root.model.showBanner
+                visible: root.model.header.showBanner
                 width: parent.width
                 model: root.model
             }
             TextPreview {
                 objectName: "textPreview"
-                visible: root.model.previewKind === "text" || root.model.previewKind === "richText"
-                         || root.model.previewKind === "longText"
+                visible: root.model.preview.previewKind === DetailStates.PlainText
+                         || root.model.preview.previewKind === DetailStates.RichText
+                         || root.model.preview.previewKind === DetailStates.LongText
                 width: parent.width
                 model: root.model
             }
             CreditCardView {
                 objectName: "cardPreview"
-                visible: root.model.previewKind === "card"
-                brand: root.model.cardBrand
-                brandName: root.model.cardBrandName
-                numberText: visible ? root.model.cardNumberText : ""
+                visible: root.model.preview.previewKind === DetailStates.Card
+                brand: root.model.preview.cardBrand
+                brandName: root.model.preview.cardBrandName
+                numberText: visible ? root.model.preview.cardNumberText : ""
                 revealed: true
-                sourceText: root.model.cardSourceText
-                accessibleName: root.model.cardAccessibleName
+                sourceText: root.model.preview.cardSourceText
+                accessibleName: root.model.preview.cardAccessibleName
             }
             CodeBlockView {
                 objectName: "codePreview"
-                visible: root.model.previewKind === "code"
+                visible: root.model.preview.previewKind === DetailStates.Code
                 width: parent.width
                 // Another clip brings its text and language in one step.
-                content: ({ code: visible ? root.model.text : "", language: root.model.languageName })
+                content: ({ code: visible ? root.model.preview.text : "", language: root.model.preview.languageName })
                 wrap: root.model.wrapCode
             }
             LinkPreviewCard {
                 objectName: "linkPreview"
-                visible: root.model.previewKind === "link"
+                visible: root.model.preview.previewKind === DetailStates.Link
                 width: parent.width
-                model: root.model
+                preview: root.model.preview
             }
             ImagePreview {
                 objectName: "imagePreview"
-                visible: root.model.previewKind === "image"
+                visible: root.model.preview.previewKind === DetailStates.Image
                 width: parent.width
                 model: root.model
             }
             FilePreview {
                 objectName: "filePreview"
-                visible: root.model.previewKind === "file" || root.model.previewKind === "fileIcon"
+                visible: root.model.preview.previewKind === DetailStates.File
+                     || root.model.preview.previewKind === DetailStates.FileIcon
                 width: parent.width
-                model: root.model
+                preview: root.model.preview
             }
             // Made only for a video clip: the media backend starts on first use,
             // not with the window; another clip ends the player.
             Loader {
                 id: videoPreview
                 objectName: "videoPreview"
-                active: root.model.previewKind === "video"
+                active: root.model.preview.previewKind === DetailStates.Video
                 visible: active
                 width: parent.width
                 height: active ? 300 : 0
@@ -194,38 +204,38 @@ Rectangle {
                 Binding {
                     target: videoPreview.item
                     property: "filePath"
-                    value: root.model.filePath
+                    value: root.model.preview.filePath
                 }
                 Binding {
                     target: videoPreview.item
                     property: "fileExists"
-                    value: root.model.fileExists
+                    value: root.model.preview.fileExists
                 }
             }
             ColorPreview {
                 objectName: "colorPreview"
-                visible: root.model.previewKind === "color"
-                model: root.model
+                visible: root.model.preview.previewKind === DetailStates.Color
+                preview: root.model.preview
             }
             InfoLine {
                 objectName: "infoLine"
                 width: parent.width
-                model: root.model
+                preview: root.model.preview
             }
             TransformResultView {
                 objectName: "transformResult"
-                visible: root.model.transformResult.shown
+                visible: root.model.transform.result.shown
                 width: parent.width
-                model: root.model.transformResult
-                onUndo: root.model.undoTransform()
-                onCopyResult: root.model.copyTransformResult()
-                onApply: root.model.applyTransform()
+                model: root.model.transform.result
+                onUndo: root.model.transform.undo()
+                onCopyResult: root.model.transform.copyResult()
+                onApply: root.model.transform.apply()
             }
             MetadataTable {
                 objectName: "metadataTable"
-                visible: root.model.showMetadata
+                visible: root.model.preview.showMetadata
                 width: parent.width
-                model: root.model
+                preview: root.model.preview
             }
             TagsRow {
                 objectName: "tagsRow"
@@ -242,7 +252,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: root.model.hasClip
+        visible: root.model.header.hasClip
         height: visible ? 60 : 0
         model: root.model
         snippetEditorAvailable: root.snippetEditorAvailable
@@ -260,8 +270,8 @@ Rectangle {
         padding: 0
         focus: true
         closePolicy: Popup.CloseOnPressOutsideParent
-        visible: root.model.showTransformPopover
-        onClosed: root.model.showTransformPopover = false
+        visible: root.model.openSheet === DetailStates.TransformPicker
+        onClosed: root.model.closeSheet(DetailStates.TransformPicker)
         background: Rectangle {
             color: QB.raised
             radius: QB.playful ? 14 : 8
@@ -270,7 +280,7 @@ Rectangle {
         }
         TransformPopover {
             color: "transparent"
-            model: root.model.transformPicker
+            model: root.model.transform.picker
             active: transformPopup.opened
         }
     }
@@ -283,7 +293,7 @@ Rectangle {
         message: "To paste directly into other apps, Quillbox needs an X11 session with the XTest extension.\n\nThe clip is still copied with Copy; paste it with Ctrl+V."
         cancelText: "OK"
         confirmText: ""
-        onClosed: root.model.showAccessibilityAlert = false
+        onClosed: root.model.closeSheet(DetailStates.PasteUnavailable)
     }
 
     QBAlert {
@@ -294,31 +304,23 @@ Rectangle {
         confirmText: "Delete"
         destructive: true
         onAccepted: root.model.confirmDelete()
-        onClosed: root.model.showDeleteConfirmation = false
+        onClosed: root.model.closeSheet(DetailStates.DeleteConfirmation)
     }
     // The image-text sheet of the clip ("Extract Text from Image").
     OCRResultSheet {
         objectName: "ocrSheet"
         history: root.model.clips
         clipId: root.model.clipId
-        shown: root.model.showOCRSheet
+        shown: root.model.openSheet === DetailStates.ImageText
         onCopyRequested: text => root.model.copyRecognisedText(text)
         onSaveRequested: text => root.model.saveRecognisedText(text)
-        onDismissed: root.model.showOCRSheet = false
+        onDismissed: root.model.closeSheet(DetailStates.ImageText)
     }
     Connections {
         target: root.model
-        function onShowAccessibilityAlertChanged() {
-            if (root.model.showAccessibilityAlert)
-                pasteAlert.open()
-            else
-                pasteAlert.close()
-        }
-        function onShowDeleteConfirmationChanged() {
-            if (root.model.showDeleteConfirmation)
-                deleteAlert.open()
-            else
-                deleteAlert.close()
+        function onOpenSheetChanged() {
+            root.showAlert(pasteAlert, root.model.openSheet === DetailStates.PasteUnavailable)
+            root.showAlert(deleteAlert, root.model.openSheet === DetailStates.DeleteConfirmation)
         }
     }
 }

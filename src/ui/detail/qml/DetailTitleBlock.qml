@@ -14,7 +14,7 @@ Column {
 
     // The title as it fits in two lines: cut where the second line ends, with "…".
     readonly property string twoLineTitle: {
-        const whole = root.model.title
+        const whole = root.model.header.title
         if (fullTitle.lineCount <= 2 || fullTitle.width <= 0)
             return whole
         const secondLine = fullTitle.topPadding + 1.5 * fontInfo.lineSpacing
@@ -57,7 +57,7 @@ Column {
             id: fullTitle
             visible: false
             width: titleText.width
-            text: root.model.title
+            text: root.model.header.title
             font: titleText.font
             wrapMode: TextEdit.Wrap
             readOnly: true
@@ -72,8 +72,8 @@ Column {
             Text {
                 objectName: "imageFacts"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.model.kind === "image" && text !== ""
-                text: root.model.imageFacts
+                visible: text !== ""
+                text: root.model.header.imageFacts
                 font: QB.systemFont(12)
                 color: QB.text3
                 textFormat: Text.PlainText
@@ -81,7 +81,7 @@ Column {
             Rectangle {
                 objectName: "languageBadge"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.model.kind === "code" && root.model.languageName !== ""
+                visible: root.model.header.languageName !== ""
                 implicitWidth: badgeRow.implicitWidth + 16
                 implicitHeight: 26
                 radius: QB.playful ? 10 : 6
@@ -97,11 +97,11 @@ Column {
                         width: 8
                         height: 8
                         radius: 4
-                        color: root.model.languageColor.valid ? root.model.languageColor : QB.green
+                        color: root.model.header.languageColor.valid ? root.model.header.languageColor : QB.green
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.model.languageName
+                        text: root.model.header.languageName
                         font: QB.systemFont(12, Font.Medium)
                         color: QB.text
                         textFormat: Text.PlainText
@@ -112,7 +112,7 @@ Column {
                 id: wrapToggle
                 objectName: "wrapToggle"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.model.kind === "code"
+                visible: root.model.header.isCode
                 implicitWidth: wrapRow.implicitWidth + 16
                 implicitHeight: 26
                 radius: QB.playful ? 10 : 6
@@ -149,13 +149,13 @@ Column {
     Row {
         id: addressRow
         objectName: "linkAddress"
-        visible: root.model.kind === "link" && root.model.linkAddress !== ""
+        visible: root.model.header.linkAddress !== ""
         width: root.width
         spacing: 5
         Text {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, addressRow.width - 16)
-            text: root.model.linkAddress
+            text: root.model.header.linkAddress
             font: QB.systemFont(12)
             color: QB.teal
             elide: Text.ElideRight
@@ -164,17 +164,17 @@ Column {
         }
         QBSymbol {
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.model.linkAddressOpens
+            visible: root.model.header.linkAddressOpens
             symbol: "arrow.up.right.square"
             size: 11
             color: QB.teal
         }
         TapHandler {
-            enabled: root.model.linkAddressOpens
+            enabled: root.model.header.linkAddressOpens
             onTapped: root.model.openLinkAddress()
         }
         HoverHandler {
-            enabled: root.model.linkAddressOpens
+            enabled: root.model.header.linkAddressOpens
             cursorShape: Qt.PointingHandCursor
         }
     }

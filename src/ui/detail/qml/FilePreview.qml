@@ -9,8 +9,8 @@ import Quillbox.Detail
 PreviewBox {
     id: root
 
-    required property DetailViewModel model
-    readonly property string state: root.model.thumbnailState
+    required property DetailPreviewModel preview
+    readonly property int pictureState: root.preview.thumbnailState
 
     implicitHeight: 240
 
@@ -20,15 +20,15 @@ PreviewBox {
     }
     BusyIndicator {
         anchors.centerIn: parent
-        running: root.state === "loading"
+        running: root.pictureState === DetailStates.PictureLoading
         visible: running
     }
     Image {
         objectName: "thumbnail"
         anchors.fill: parent
         anchors.margins: 8
-        visible: root.state === "ready"
-        source: root.model.thumbnailSource
+        visible: root.pictureState === DetailStates.PictureReady
+        source: root.preview.thumbnailSource
         fillMode: Image.PreserveAspectFit
         cache: false
         smooth: true
@@ -39,7 +39,7 @@ PreviewBox {
         objectName: "fileFallback"
         anchors.centerIn: parent
         width: parent.width - 32
-        visible: root.state !== "loading" && root.state !== "ready"
+        visible: root.pictureState !== DetailStates.PictureLoading && root.pictureState !== DetailStates.PictureReady
         spacing: 16
 
         Item {
@@ -50,7 +50,7 @@ PreviewBox {
                 id: icon
                 objectName: "fileIcon"
                 anchors.fill: parent
-                source: root.model.fileIconSource
+                source: root.preview.fileIconSource
                 sourceSize.width: 128
                 sourceSize.height: 128
                 fillMode: Image.PreserveAspectFit
@@ -58,7 +58,7 @@ PreviewBox {
             }
             QBSymbol {
                 anchors.centerIn: parent
-                visible: root.model.fileIconSource === ""
+                visible: root.preview.fileIconSource === ""
                 symbol: "doc"
                 size: 48
                 color: QB.text3
@@ -77,9 +77,9 @@ PreviewBox {
             }
             Text {
                 width: parent.width
-                visible: root.model.fileExtension !== ""
+                visible: root.preview.fileExtension !== ""
                 horizontalAlignment: Text.AlignHCenter
-                text: root.model.fileExtension.toUpperCase() + " File"
+                text: root.preview.fileExtension.toUpperCase() + " File"
                 font: QB.systemFont(13)
                 color: QB.text2
                 elide: Text.ElideMiddle

@@ -18,29 +18,30 @@ Column {
         objectName: "imageBox"
         width: root.width
         height: 206
-        visible: root.model.imageState !== "undecodable" && root.model.imageState !== "none"
+        visible: root.model.preview.imageState !== DetailStates.PictureFailed
+                 && root.model.preview.imageState !== DetailStates.NoPicture
 
         BusyIndicator {
             anchors.centerIn: parent
-            running: root.model.imageState === "loading"
+            running: root.model.preview.imageState === DetailStates.PictureLoading
             visible: running
         }
         // The picture with its Live Text: its text can be selected and copied.
         LiveTextImageView {
             objectName: "image"
             anchors.fill: parent
-            source: root.model.imageSource
+            source: root.model.preview.imageSource
             model: LiveTextViewModel {
                 history: root.model.clips
                 clipId: root.model.clipId
-                active: root.visible && root.model.imageState === "ready"
+                active: root.visible && root.model.preview.imageState === DetailStates.PictureReady
             }
         }
     }
 
     Row {
         objectName: "recognisingRow"
-        visible: root.model.ocrSection === "recognising"
+        visible: root.model.preview.ocrSection === DetailStates.OcrRecognising
         spacing: 8
         BusyIndicator {
             anchors.verticalCenter: parent.verticalCenter
@@ -58,7 +59,7 @@ Column {
 
     Column {
         objectName: "extractedText"
-        visible: root.model.ocrSection === "full"
+        visible: root.model.preview.ocrSection === DetailStates.OcrRecognised
         width: root.width
         spacing: 10
 
@@ -79,18 +80,18 @@ Column {
                 DetailPill {
                     objectName: "confidencePill"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: root.model.confidenceText !== ""
+                    visible: root.model.preview.confidenceText !== ""
                     symbol: "checkmark.circle"
-                    text: root.model.confidenceText
+                    text: root.model.preview.confidenceText
                     fg: QB.green
                     bg: QB.greenSoft
                 }
                 DetailPill {
                     objectName: "languagePill"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: root.model.ocrLanguage !== ""
+                    visible: root.model.preview.ocrLanguage !== ""
                     symbol: "chevron.left.forwardslash.chevron.right"
-                    text: root.model.ocrLanguage
+                    text: root.model.preview.ocrLanguage
                     fg: QB.blue
                     bg: QB.blueSoft
                 }
@@ -120,7 +121,7 @@ Column {
                 x: 14
                 y: 12
                 width: parent.width - 28
-                text: root.model.recognisedText
+                text: root.model.preview.recognisedText
                 textFormat: TextEdit.PlainText
                 font: QB.monoFont(12)
                 color: QB.text
@@ -134,7 +135,7 @@ Column {
         Flow {
             objectName: "alsoFound"
             width: parent.width
-            visible: root.model.ocrLinks.length > 0 || root.model.ocrColors.length > 0
+            visible: root.model.preview.ocrLinks.length > 0 || root.model.preview.ocrColors.length > 0
             spacing: 16
             Text {
                 text: "Also found"
@@ -142,7 +143,7 @@ Column {
                 color: QB.text2
             }
             Repeater {
-                model: root.model.ocrLinks
+                model: root.model.preview.ocrLinks
                 delegate: Row {
                     id: linkItem
                     required property string modelData
@@ -164,7 +165,7 @@ Column {
                 }
             }
             Repeater {
-                model: root.model.ocrColors
+                model: root.model.preview.ocrColors
                 delegate: Row {
                     id: colorItem
                     required property string modelData
@@ -190,7 +191,7 @@ Column {
     // The section's own key: copies the whole recognised text.
     Shortcut {
         sequence: "Ctrl+Alt+C"
-        enabled: root.visible && root.model.ocrSection === "full"
+        enabled: root.visible && root.model.preview.ocrSection === DetailStates.OcrRecognised
         onActivated: root.model.copyExtractedText()
     }
 }

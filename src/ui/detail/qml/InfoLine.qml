@@ -6,9 +6,9 @@ import Quillbox.Detail
 Row {
     id: root
 
-    required property DetailViewModel model
+    required property DetailPreviewModel preview
 
-    visible: root.model.infoLine !== ""
+    visible: root.preview.infoLine !== ""
     spacing: 6
 
     QBSymbol {
@@ -21,7 +21,7 @@ Row {
         objectName: "infoLineText"
         anchors.verticalCenter: parent.verticalCenter
         width: root.width - 18
-        text: root.model.infoLine
+        text: root.preview.infoLine
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font: QB.systemFont(12)

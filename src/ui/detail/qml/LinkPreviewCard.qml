@@ -9,11 +9,11 @@ import Quillbox.Detail
 Item {
     id: root
 
-    required property DetailViewModel model
+    required property DetailPreviewModel preview
     // The colour the card stands on, which its rounded corners show.
     property color backdrop: QB.raised
-    readonly property bool showsPlaceholder: root.model.linkImageState !== "ready"
-                                             && root.model.linkImageState !== "loading"
+    readonly property bool showsPlaceholder: root.preview.linkImageState !== DetailStates.PictureReady
+                                             && root.preview.linkImageState !== DetailStates.PictureLoading
 
     implicitHeight: 180 + textArea.implicitHeight
 
@@ -56,8 +56,8 @@ Item {
         Image {
             objectName: "linkImage"
             anchors.fill: parent
-            visible: root.model.linkImageState === "ready"
-            source: root.model.linkImageSource
+            visible: root.preview.linkImageState === DetailStates.PictureReady
+            source: root.preview.linkImageSource
             fillMode: Image.PreserveAspectCrop
             cache: false
         }
@@ -81,7 +81,7 @@ Item {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.model.linkHost
+                    text: root.preview.linkHost
                     font: QB.systemFont(12, Font.DemiBold)
                     color: "#9FB8F5"
                     textFormat: Text.PlainText
@@ -90,7 +90,7 @@ Item {
             Text {
                 objectName: "placeholderTitle"
                 width: parent.width
-                text: root.model.linkTitle
+                text: root.preview.linkTitle
                 font.family: QB.playful ? QB.fredoka(24, Font.Bold).family : QB.systemFont(24, Font.Bold).family
                 font.pixelSize: 24
                 font.weight: Font.Bold
@@ -135,7 +135,7 @@ Item {
                 objectName: "siteLine"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - globe.width - 6
-                text: root.model.linkTitle
+                text: root.preview.linkTitle
                 font: QB.systemFont(11, Font.DemiBold)
                 color: QB.text2
                 elide: Text.ElideRight
@@ -145,9 +145,9 @@ Item {
         }
         Text {
             objectName: "description"
-            visible: root.model.linkDescription !== ""
+            visible: root.preview.linkDescription !== ""
             width: parent.width - 32
-            text: root.model.linkDescription
+            text: root.preview.linkDescription
             font: QB.systemFont(12)
             color: QB.text2
             wrapMode: Text.WordWrap

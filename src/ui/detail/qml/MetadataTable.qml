@@ -8,10 +8,10 @@ import Quillbox.Detail
 Column {
     id: root
 
-    required property DetailViewModel model
+    required property DetailPreviewModel preview
 
     Repeater {
-        model: root.model.metadata
+        model: root.preview.metadata
         delegate: Item {
             id: row
             required property string label

@@ -30,7 +30,7 @@ Rectangle {
         anchors.right: hide.visible ? hide.left : parent.right
         anchors.rightMargin: hide.visible ? 8 : 10
         anchors.verticalCenter: parent.verticalCenter
-        text: root.model.bannerText
+        text: root.model.header.bannerText
         font: QB.systemFont(12)
         color: QB.text2
         wrapMode: Text.WordWrap
@@ -42,7 +42,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        visible: root.model.bannerCanHide
+        visible: root.model.header.bannerCanHide
         text: "Hide"
         focusPolicy: Qt.NoFocus
         onClicked: root.model.hide()

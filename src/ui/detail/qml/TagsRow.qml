@@ -31,7 +31,7 @@ Item {
         spacing: 6
 
         Repeater {
-            model: root.model.tags
+            model: root.model.preview.tags
             delegate: QBTagPill {
                 required property string modelData
                 height: 20
@@ -43,7 +43,7 @@ Item {
         Rectangle {
             id: addTag
             objectName: "addTagButton"
-            visible: root.model.canAddTag
+            visible: root.model.preview.canAddTag
             enabled: root.canOpenAddTag
             opacity: enabled ? 1.0 : 0.5
             implicitWidth: addRow.implicitWidth + 16
@@ -74,7 +74,7 @@ Item {
                 anchors.fill: parent
                 enabled: addTag.enabled
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.model.showAddTagPopover = !root.model.showAddTagPopover
+                onClicked: root.model.toggleSheet(DetailStates.AddTag)
             }
         }
     }
@@ -82,7 +82,7 @@ Item {
     AddTagPopoverModel {
         id: addTagModel
         onAdded: (name, color) => root.model.addTag(name, color)
-        onDismissed: root.model.showAddTagPopover = false
+        onDismissed: root.model.closeSheet(DetailStates.AddTag)
     }
     Popup {
         id: addTagPopup
@@ -91,14 +91,14 @@ Item {
         y: addTag.height + 6
         margins: 8
         padding: 0
-        visible: root.model.showAddTagPopover
+        visible: root.model.openSheet === DetailStates.AddTag
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onOpened: {
-            addTagModel.existingTags = root.model.tags
+            addTagModel.existingTags = root.model.preview.tags
             addTagModel.reset()
             addTagForm.focusName()
         }
-        onClosed: root.model.showAddTagPopover = false
+        onClosed: root.model.closeSheet(DetailStates.AddTag)
         AddTagPopover {
             id: addTagForm
             model: addTagModel

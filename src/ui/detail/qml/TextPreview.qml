@@ -11,7 +11,8 @@ PreviewBox {
     id: root
 
     required property DetailViewModel model
-    readonly property bool fixedHeight: root.model.previewKind === "richText" || root.model.previewKind === "longText"
+    readonly property bool fixedHeight: root.model.preview.previewKind === DetailStates.RichText
+                                       || root.model.preview.previewKind === DetailStates.LongText
     // Rich and long texts: the scrolling text view (12 inset, plain text in
     // 13-pixel monospace, small rich-text runs raised to 13 pixels).
     readonly property bool scrolling: fixedHeight
@@ -38,9 +39,9 @@ PreviewBox {
             x: root.scrolling ? 12 : 16
             y: root.scrolling ? 12 : 14
             width: flick.width - 2 * x
-            text: root.model.previewKind === "richText" ? root.model.richText : root.model.text
-            textFormat: root.model.previewKind === "richText" ? TextEdit.RichText : TextEdit.PlainText
-            font: root.model.previewKind === "longText" ? QB.monoFont(13) : QB.systemFont(13)
+            text: root.model.preview.previewKind === DetailStates.RichText ? root.model.preview.richText : root.model.preview.text
+            textFormat: root.model.preview.previewKind === DetailStates.RichText ? TextEdit.RichText : TextEdit.PlainText
+            font: root.model.preview.previewKind === DetailStates.LongText ? QB.monoFont(13) : QB.systemFont(13)
             color: QB.text
             selectedTextColor: QB.onAccent
             selectionColor: QB.accent

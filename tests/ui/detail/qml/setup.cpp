@@ -11,6 +11,9 @@
 #include "ModelContext.h"
 #include "TargetAppTracker.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QMetaEnum>
 #include <QQmlEngine>
 
 namespace {
@@ -40,12 +43,34 @@ public:
         longClip->setSourceAppName(QStringLiteral("Very Long Application Name From A Vendor Who Likes Words"));
         for (const auto &clip : {secret, text, link, longClip})
             context.insert(clip);
+        addPreviewSamples();
         context.save();
         secretId = secret->id().toString(QUuid::WithoutBraces);
         textId = text->id().toString(QUuid::WithoutBraces);
         linkId = link->id().toString(QUuid::WithoutBraces);
         longId = longClip->id().toString(QUuid::WithoutBraces);
         m_history.setup();
+    }
+
+    // One clip for each preview the pane tells apart, as maps of the kind
+    // (`kind`, its `name`), the clip (`clipId`, empty when no sample shows
+    // that kind) and whether it shows only once revealed (`reveal`); every
+    // value of the enum has a row.
+    Q_INVOKABLE QVariantList previewSamples() const
+    {
+        using Kind = DetailStates::PreviewKind;
+        const QHash<Kind, QString> ids{{Kind::NoPreview, secretId}, {Kind::PlainText, textId},
+                                       {Kind::Link, linkId}};
+        const QMetaEnum kinds = QMetaEnum::fromType<Kind>();
+        QVariantList rows;
+        for (int i = 0; i < kinds.keyCount(); ++i) {
+            const auto kind = Kind(kinds.value(i));
+            rows.append(QVariantMap{{QStringLiteral("kind"), int(kind)},
+                                    {QStringLiteral("name"), QString::fromLatin1(kinds.key(i))},
+                                    {QStringLiteral("clipId"), ids.value(kind, m_samples.value(kind))},
+                                    {QStringLiteral("reveal"), kind == Kind::Card}});
+        }
+        return rows;
     }
 
     // A pane's view model over the history, made as the window makes it, at this clip.
@@ -64,6 +89,44 @@ public:
     QString secretId, textId, linkId, longId;
 
 private:
+    void addPreviewSamples()
+    {
+        using Kind = DetailStates::PreviewKind;
+        auto add = [this](Kind kind, const ClipboardItemPtr &clip) {
+            context.insert(clip);
+            m_samples.insert(kind, clip->id().toString(QUuid::WithoutBraces));
+            return clip;
+        };
+        const QDateTime now = QDateTime::currentDateTime();
+        add(Kind::RichText, textClip(QStringLiteral("{\\rtf1\\ansi {\\b Bold} words\\par}"), now, ClipboardType::richText));
+        add(Kind::LongText, textClip(QString(10001, u'a')));
+        add(Kind::Code, textClip(QStringLiteral("def compute(x):\n    return x * 2\n\nprint(compute(4))\n")));
+        auto file = [&](Kind kind, const QString &extension, bool withPath) {
+            const QString path = QStringLiteral("/nowhere/report.") + extension;
+            auto clip = add(kind, textClip(path, now, ClipboardType::file));
+            if (withPath)
+                clip->setSourceFilePath(path);
+            clip->setFileExtension(extension);
+            clip->setSourceFileName(QStringLiteral("report.") + extension);
+        };
+        file(Kind::File, QStringLiteral("pdf"), true);
+        file(Kind::Video, QStringLiteral("mp4"), true);
+        file(Kind::FileIcon, QStringLiteral("pdf"), false);
+        add(Kind::Color, textClip(QStringLiteral("#FFF"), now, ClipboardType::color));
+        add(Kind::Card, textClip(QStringLiteral("4111 1111 1111 1111")))->setMaskMode(QStringLiteral("listAndPreviews"));
+        QImage image(64, 32, QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        ClipboardItem::Values picture;
+        picture.type = ClipboardType::image;
+        QBuffer buffer(&picture.content);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        picture.size = picture.content.size();
+        picture.preview = QStringLiteral("Image");
+        add(Kind::Image, std::make_shared<ClipboardItem>(picture));
+    }
+
+    QHash<DetailStates::PreviewKind, QString> m_samples;
     MainWindowViewModel m_history{&context};
     HistoryClipSource m_clips{&m_history};
     HistoryClipActions m_actions{&m_history};

@@ -105,21 +105,54 @@ Item {
             compare(title.lineCount, 2)
             const shown = title.text.slice(0, -1)
             verify(shown.length > 40)
-            compare(pane.model.title.slice(0, shown.length), shown)
+            compare(pane.model.header.title.slice(0, shown.length), shown)
             // A title that fits is left alone.
             pane.model.clipId = DetailFixture.textId
             waitForRendering(pane)
             compare(title.text, "Meeting moved to Thursday")
         }
 
+        // Every preview kind the model can name has its view in the pane, and
+        // shows that view alone; a kind without one fails here.
+        function test_everyPreviewKindShowsItsView() {
+            const views = {}
+            views[DetailStates.NoPreview] = ""
+            views[DetailStates.PlainText] = "textPreview"
+            views[DetailStates.RichText] = "textPreview"
+            views[DetailStates.LongText] = "textPreview"
+            views[DetailStates.Code] = "codePreview"
+            views[DetailStates.Link] = "linkPreview"
+            views[DetailStates.Image] = "imagePreview"
+            views[DetailStates.File] = "filePreview"
+            views[DetailStates.Video] = "videoPreview"
+            views[DetailStates.FileIcon] = "filePreview"
+            views[DetailStates.Color] = "colorPreview"
+            views[DetailStates.Card] = "cardPreview"
+            const all = ["textPreview", "codePreview", "linkPreview", "imagePreview", "filePreview",
+                         "videoPreview", "colorPreview", "cardPreview"]
+            const pane = createTemporaryObject(paneComponent, top, { model: DetailFixture.detail("") })
+            const samples = DetailFixture.previewSamples()
+            verify(samples.length > 1)
+            for (const sample of samples) {
+                verify(sample.clipId !== "", "a sample clip for " + sample.name)
+                verify(views[sample.kind] !== undefined, "a view for " + sample.name)
+                pane.model.clipId = sample.clipId
+                if (sample.reveal)
+                    pane.model.reveal()
+                compare(pane.model.preview.previewKind, sample.kind, sample.name)
+                for (const name of all)
+                    compare(part(pane, name).visible, name === views[sample.kind], sample.name + ": " + name)
+            }
+        }
+
         function test_deleteAsksFirst() {
             const pane = createTemporaryObject(paneComponent, top, { model: DetailFixture.detail(DetailFixture.textId) })
             mouseClick(part(pane, "deleteButton"))
-            verify(pane.model.showDeleteConfirmation)
+            verify(pane.model.openSheet === DetailStates.DeleteConfirmation)
             const alert = part(pane, "deleteAlert")
             tryVerify(() => alert.opened)
             alert.close()
-            tryVerify(() => !pane.model.showDeleteConfirmation)
+            tryVerify(() => pane.model.openSheet === DetailStates.NoSheet)
         }
     }
 }
