@@ -16,7 +16,9 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <fstream>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -63,6 +65,17 @@ const QString &cpp()
         return all;
     }();
     return text;
+}
+
+// The process's anonymous memory in MiB.
+double anonMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("RssAnon:", 0) == 0)
+            return double(std::stoll(line.substr(8))) / 1024;
+    return 0;
 }
 
 // Runs one job and spins the event loop until its completion arrives.
@@ -138,11 +151,14 @@ BENCHMARK(BM_HighlightAutoDetect)->Arg(400)->Unit(benchmark::kMillisecond)->UseR
 // The first text of a grammar on a loaded engine: 15 lines of C++, named or
 // auto-detected, on an engine only loaded ("cold") or also warmed up (its
 // auto-detect grammars compiled). Each iteration takes a new engine; only the
-// highlight is timed.
+// highlight is timed. `engine_anon_MiB`: the anonymous memory the process
+// gained from making the first engine ready.
 void firstHighlight(benchmark::State &state, const char *language, bool warmed)
 {
     const QString code = firstLines(cpp(), 15);
+    double engineMiB = -1;
     for (auto _ : state) {
+        const double before = anonMiB();
         HighlightEngine::Options options;
         options.grammarWarmUpDelaySeconds = 0;
         HighlightEngine engine(options);
@@ -154,6 +170,8 @@ void firstHighlight(benchmark::State &state, const char *language, bool warmed)
         } else {
             highlightAndWait(engine, QStringLiteral("x"), QStringLiteral("javascript"));   // loaded
         }
+        if (engineMiB < 0)
+            engineMiB = anonMiB() - before;
         QElapsedTimer timer;
         timer.start();
         const bool ok = highlightAndWait(engine, code, QString::fromLatin1(language)).has_value();
@@ -163,6 +181,7 @@ void firstHighlight(benchmark::State &state, const char *language, bool warmed)
             break;
         }
     }
+    state.counters["engine_anon_MiB"] = engineMiB;
 }
 
 void BM_FirstHighlightCold(benchmark::State &state) { firstHighlight(state, "cpp", false); }

@@ -25,15 +25,50 @@ namespace {
 constexpr double kWatchdogTick = 0.02;
 
 const char16_t kSelfTestCode[] = u"const answer = 42; // checked at load";
-// A few lines in the shapes most languages share (comments, strings,
-// numbers, calls, brackets, tags): highlighting them in every grammar compiles
-// the expressions the grammar's modes match with, so the first real text does
-// not pay for that.
-const char16_t kWarmUpCode[] = u"// a comment\n"
-                               u"/* block */ # hash\n"
-                               u"import x from \"y\"; let a = 'b' + 1.5e3;\n"
-                               u"def f(n): return [n, {\"k\": true}]\n"
-                               u"<div class=\"c\">text</div>\n";
+// Lines in the shapes the auto-detect grammars match (comments, strings,
+// numbers, calls, brackets, tags, directives, declarations of each language):
+// highlighting them in every grammar compiles the expressions of the modes a
+// real text enters, so the first real text does not pay for that.
+const char16_t kWarmUpCode[] =
+    u"#include <vector>\n"
+    u"#import <Foundation/Foundation.h>\n"
+    u"#define MAX(a, b) ((a) > (b) ? (a) : (b))\n"
+    u"// a comment\n"
+    u"/* block */ # hash\n"
+    u"/// doc comment\n"
+    u"import x from \"y\"; let a = 'b' + 1.5e3;\n"
+    u"export const f = async (n: number): Promise<string[]> => `t ${n}`;\n"
+    u"def f(n): return [n, {\"k\": true}]\n"
+    u"@decorator\n"
+    u"class Box<T> extends Base implements Shape {\n"
+    u"    public static final int SIZE = 0x1F;\n"
+    u"    private readonly name?: string = null;\n"
+    u"    fn main() -> Result<(), Box<dyn Error>> { let mut v = vec![1, 2]; }\n"
+    u"    func load(url: URL) throws -> Data { guard let d = try? Data(contentsOf: url) else { return nil } }\n"
+    u"    template <typename T> std::vector<T> sort(const T &x) noexcept override;\n"
+    u"    @interface View : NSObject @property (nonatomic) NSString *title; @end\n"
+    u"}\n"
+    u"package main; func (s *Server) Run(ctx context.Context) error { go run(); return nil }\n"
+    u"fun greet(name: String?) = println(\"Hello, $name\")\n"
+    u"public async Task<int> RunAsync() { var x = await Get(); return x ?? 0; }\n"
+    u"<?php echo $name; ?>\n"
+    u"require 'json'; puts \"#{name}\" unless x.nil?\n"
+    u"SELECT id, COUNT(*) FROM users WHERE name LIKE 'a%' GROUP BY id;\n"
+    u"echo \"$HOME\" | grep -v x && export PATH=$PATH:/usr/bin\n"
+    u"key: value\n"
+    u"list:\n"
+    u"  - \"item\"\n"
+    u"# Title\n"
+    u"**bold** [link](http://x) `code`\n"
+    u"```\n"
+    u"<div class=\"c\" id='d'><!-- note --><br/>text &amp; more</div>\n"
+    u".button:hover { color: #fff; margin: 0 auto !important; }\n"
+    u"$radius: 4px; @mixin round { border-radius: $radius; }\n"
+    u"{\"k\": [1, 2.5, false, null]}\n";
+// Auto-detections of the lines above once the grammars are compiled: the
+// script engine compiles the library's matching loop only after it ran a few
+// times, and a first real auto-detection would otherwise run it uncompiled.
+constexpr int kAutoDetectWarmUps = 3;
 
 void deliver(CodeHighlightCompletion completion, std::optional<CodeColorRuns> result)
 {
@@ -140,6 +175,7 @@ public:
     std::optional<QString> call(QStringView code, const QString &language, double limitSeconds);
     bool load();
     void compileGrammar(const QString &language);
+    void warmAutoDetect();
 
     // The watchdog's question, every tick of CPU time a script runs.
     static bool shouldStop(void *self)
@@ -275,6 +311,12 @@ void HighlightEngine::Worker::compileGrammar(const QString &language)
         call(kWarmUpCode, language, options.timeLimitSeconds);
 }
 
+void HighlightEngine::Worker::warmAutoDetect()
+{
+    if (load())
+        call(kWarmUpCode, QString(), options.timeLimitSeconds);
+}
+
 std::optional<QString> HighlightEngine::Worker::call(QStringView code, const QString &language, double limitSeconds)
 {
     setDeadline(limitSeconds);
@@ -319,6 +361,8 @@ void HighlightEngine::warmUp(std::function<void()> warmed)
     std::vector<std::function<void()>> idle;
     for (const QString &language : autoSubset())
         idle.push_back([w = d.get(), language] { w->compileGrammar(language); });
+    for (int i = 0; i < kAutoDetectWarmUps; ++i)
+        idle.push_back([w = d.get()] { w->warmAutoDetect(); });
     if (warmed)
         idle.push_back([warmed = std::move(warmed)] {
             if (QCoreApplication *app = QCoreApplication::instance())

@@ -70,7 +70,8 @@ public:
     HighlightEngine &operator=(const HighlightEngine &) = delete;
 
     // Loads the library on the worker thread, then compiles the grammars of
-    // autoSubset() while the worker has nothing else to do; returns at once.
+    // autoSubset() and auto-detects typical lines a few times while the
+    // worker has nothing else to do; returns at once.
     // `warmed` runs on the main thread once they are compiled (the first call
     // only: the grammars are compiled once per engine).
     void warmUp(std::function<void()> warmed = {});

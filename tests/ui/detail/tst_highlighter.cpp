@@ -139,6 +139,26 @@ var hljs = {
 };
 )js";
 
+// Auto-detection answers with a keyword span only once it ran at least twice
+// over lines of many languages (a directive, a Rust, a Go, an SQL and a
+// Python line, a PHP tag, a YAML list): the script engine compiles its
+// matching loop after a few runs.
+const char *const kAutoRunHljs = R"js(
+function esc(s) { return s.replace(/&/g, "&amp;").replace(/</g, "&lt;"); }
+var autoRuns = 0;
+var shapes = [/#include /, /\bfn /, /\bfunc /, /SELECT /, /\bdef /, /<\?php/, /^\s*- /m];
+var hljs = {
+  highlight: function (code, options) {
+    return { value: '<span class="hljs-keyword">' + esc(code) + "</span>" };
+  },
+  highlightAuto: function (code, subset) {
+    var warmed = autoRuns >= 2;
+    if (shapes.every(function (s) { return s.test(code); })) autoRuns++;
+    return { value: warmed ? '<span class="hljs-keyword">' + esc(code) + "</span>" : esc(code) };
+  }
+};
+)js";
+
 HighlightEngine::Options warmingAtOnce(const FakeLibrary &fake)
 {
     HighlightEngine::Options options = fake.options();
@@ -489,12 +509,13 @@ private Q_SLOTS:
     // Once warmed, the first auto-detected text finds every grammar of the
     // subset compiled; and not merely named: the warm-up highlights typical
     // lines in every grammar, so the expressions of its modes are compiled
-    // before the first real text.
+    // before the first real text, and auto-detects such lines a few times.
     void warmUpCompilesTheAutoDetectGrammars_data()
     {
         QTest::addColumn<QString>("library");
         QTest::newRow("every grammar used") << QString::fromUtf8(kCompilingHljs);
         QTest::newRow("every grammar over typical lines") << QString::fromUtf8(kShapeHljs);
+        QTest::newRow("auto-detection run over many languages") << QString::fromUtf8(kAutoRunHljs);
     }
     void warmUpCompilesTheAutoDetectGrammars()
     {
