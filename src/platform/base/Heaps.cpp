@@ -1,5 +1,9 @@
 #include "Heaps.h"
 
+// <cstdlib> brings the C library's feature macros (__GLIBC__) that the
+// checks below read.
+#include <cstdlib>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -7,6 +11,6 @@
 void Heaps::shareBetweenThreads()
 {
 #ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, kMaxHeaps);
 #endif
 }

@@ -10,4 +10,7 @@ namespace Heaps {
 // that both measure the same heaps.
 void shareBetweenThreads();
 
+// How many heaps the threads share at most (the main thread's included).
+inline constexpr int kMaxHeaps = 2;
+
 } // namespace Heaps
