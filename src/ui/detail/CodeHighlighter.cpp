@@ -85,6 +85,7 @@ struct EngineModule {
     ScriptEngine::Start start = nullptr;
     ScriptEngine::Call call = nullptr;
     ScriptEngine::End end = nullptr;
+    ScriptEngine::Collect collect = nullptr;  // optional
     QString failure;  // why it could not be loaded
 };
 
@@ -96,6 +97,7 @@ EngineModule loadEngineModule(const QString &path)
         module.start = reinterpret_cast<ScriptEngine::Start>(library.resolve(ScriptEngine::startName));
         module.call = reinterpret_cast<ScriptEngine::Call>(library.resolve(ScriptEngine::callName));
         module.end = reinterpret_cast<ScriptEngine::End>(library.resolve(ScriptEngine::endName));
+        module.collect = reinterpret_cast<ScriptEngine::Collect>(library.resolve(ScriptEngine::collectName));
     }
     if (!module.start || !module.call || !module.end) {
         module = {};
@@ -208,6 +210,11 @@ private:
     std::thread thread;
     bool stopping = false;
 
+    // Worker thread only: once no job has come for options.idleCollectSeconds
+    // after some work, the engine frees what its scripts left behind.
+    bool collectPending = false;
+    std::chrono::steady_clock::time_point collectAt;
+
     // Read by the watchdog while a script runs.
     std::atomic<bool> stopRequested = false;
     std::atomic<double> deadline = 0;
@@ -222,28 +229,54 @@ private:
 void HighlightEngine::Worker::run()
 {
     pthread_setname_np(pthread_self(), "QB.Highlighter");
+    using Clock = std::chrono::steady_clock;
     for (;;) {
         std::function<void()> job;
+        bool collect = false;
         {
             std::unique_lock lock(mutex);
             for (;;) {
                 if (stopping || !jobs.empty())
                     break;
-                if (idleJobs.empty()) {
-                    wake.wait(lock);
-                    continue;
-                }
-                if (std::chrono::steady_clock::now() >= idleNotBefore)
+                const Clock::time_point now = Clock::now();
+                if (!idleJobs.empty() && now >= idleNotBefore)
                     break;
-                wake.wait_until(lock, idleNotBefore);
+                if (collectPending && now >= collectAt) {
+                    collect = true;
+                    break;
+                }
+                // Wakes for a job, or for the first of the warm-up and the
+                // collection when they wait.
+                if (!idleJobs.empty() && collectPending)
+                    wake.wait_until(lock, std::min(idleNotBefore, collectAt));
+                else if (!idleJobs.empty())
+                    wake.wait_until(lock, idleNotBefore);
+                else if (collectPending)
+                    wake.wait_until(lock, collectAt);
+                else
+                    wake.wait(lock);
             }
             if (stopping)
                 break;
-            std::deque<std::function<void()>> &queue = jobs.empty() ? idleJobs : jobs;
-            job = std::move(queue.front());
-            queue.pop_front();
+            if (!collect) {
+                std::deque<std::function<void()>> &queue = jobs.empty() ? idleJobs : jobs;
+                job = std::move(queue.front());
+                queue.pop_front();
+            }
+        }
+        if (collect) {
+            collectPending = false;
+            if (engine && module.collect) {
+                module.collect(engine);
+                if (options.didCollect)
+                    options.didCollect();
+            }
+            continue;
         }
         job();
+        collectPending = engine != nullptr;
+        collectAt = Clock::now()
+                    + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.idleCollectSeconds));
     }
     release();
 }

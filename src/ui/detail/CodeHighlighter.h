@@ -61,6 +61,12 @@ public:
         // The auto-detect grammars are compiled this long after warmUp(),
         // one at a time, whenever no highlight waits.
         double grammarWarmUpDelaySeconds = 2.0;
+        // Once no job has come for this long after the last one, the
+        // engine frees the garbage its scripts left (several MiB once the
+        // grammars are compiled); what it keeps stays compiled.
+        double idleCollectSeconds = 5.0;
+        // Called on the worker thread after each such collection.
+        std::function<void()> didCollect;
     };
 
     HighlightEngine();

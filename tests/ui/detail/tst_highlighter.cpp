@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
+
 using detailtest::describe;
 using detailtest::roleAt;
 
@@ -156,6 +158,34 @@ var hljs = {
     if (shapes.every(function (s) { return s.test(code); })) autoRuns++;
     return { value: warmed ? '<span class="hljs-keyword">' + esc(code) + "</span>" : esc(code) };
   }
+};
+)js";
+
+// The grammar "leave" makes an object and keeps it while enough else is
+// made for collections to count it as old; "drop" lets it go, after which
+// only a weak reference reaches it. Other highlights answer with a keyword
+// span once the engine has freed it, plain while it is there still.
+const char *const kLeavingHljs = R"js(
+function esc(s) { return s.replace(/&/g, "&amp;").replace(/</g, "&lt;"); }
+var held = null;
+var left = null;
+var hljs = {
+  highlight: function (code, options) {
+    if (options.language === "leave") {
+      held = { lines: [] };
+      for (var i = 0; i < 1000; ++i) held.lines.push(code + i);
+      left = new WeakRef(held);
+      for (var j = 0; j < 200000; ++j) { var junk = [j, code + j]; }
+      return { value: esc(code) };
+    }
+    if (options.language === "drop") {
+      held = null;
+      return { value: esc(code) };
+    }
+    var kept = left !== null && left.deref() !== undefined;
+    return { value: kept ? esc(code) : '<span class="hljs-keyword">' + esc(code) + "</span>" };
+  },
+  highlightAuto: function (code, subset) { return { value: esc(code) }; }
 };
 )js";
 
@@ -527,6 +557,44 @@ private Q_SLOTS:
         engine.warmUp([&] { warmed = true; });
         QVERIFY(QTest::qWaitFor([&] { return warmed; }, 60000));
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("a<b"), QString())), QStringLiteral("0+3:keyword"));
+    }
+
+    // A loaded engine left without jobs frees what its scripts no longer
+    // reach, once, instead of keeping it until a later job fills its heap.
+    void idleEngineCollectsItsGarbageOnce()
+    {
+        FakeLibrary fake(QString::fromUtf8(kFakeHljs).arg(HighlightEngine::autoSubset().join(u',')));
+        HighlightEngine::Options options = fake.options();
+        options.idleCollectSeconds = 0.05;
+        std::atomic<int> collections = 0;
+        options.didCollect = [&collections] { ++collections; };
+        HighlightEngine engine(options);
+        QVERIFY(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x")));
+        QVERIFY(QTest::qWaitFor([&] { return collections.load() == 1; }, 10000));
+        // Nothing more while no job comes; the next job is followed by one more.
+        QTest::qWait(300);
+        QCOMPARE(collections.load(), 1);
+        QVERIFY(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x")));
+        QVERIFY(QTest::qWaitFor([&] { return collections.load() == 2; }, 10000));
+    }
+
+    // What the scripts let go is freed while the engine waits, not kept
+    // until a later job fills its heap.
+    void idleEngineFreesWhatScriptsLetGo()
+    {
+        FakeLibrary fake(QString::fromUtf8(kLeavingHljs));
+        HighlightEngine::Options options = fake.options();
+        options.idleCollectSeconds = 0.05;
+        HighlightEngine engine(options);
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("ab"), QStringLiteral("leave"))), QString());
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("ab"), QStringLiteral("drop"))), QString());
+        // Each probe is a job of its own: the engine is left idle between them.
+        bool freed = false;
+        for (int i = 0; i < 25 && !freed; ++i) {
+            QTest::qWait(200);
+            freed = describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))) == u"0+2:keyword";
+        }
+        QVERIFY(freed);
     }
 
     // The warm-up waits while a text is to be highlighted: a job asked for

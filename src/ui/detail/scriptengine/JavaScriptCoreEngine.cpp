@@ -15,6 +15,9 @@ extern "C" {
 typedef bool (*JSShouldTerminateCallback)(JSContextRef ctx, void *context);
 JS_EXPORT void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit,
                                                    JSShouldTerminateCallback callback, void *context);
+// A full collection, run before it returns (JSGarbageCollect only asks for
+// one on a run loop this thread does not turn).
+JS_EXPORT void JSSynchronousGarbageCollectForDebugging(JSContextRef context);
 }
 
 namespace {
@@ -135,3 +138,8 @@ extern "C" Q_DECL_EXPORT bool qb_script_engine_call(void *handle, QStringView te
 }
 
 extern "C" Q_DECL_EXPORT void qb_script_engine_end(void *handle) { delete static_cast<Engine *>(handle); }
+
+extern "C" Q_DECL_EXPORT void qb_script_engine_collect(void *handle)
+{
+    JSSynchronousGarbageCollectForDebugging(static_cast<Engine *>(handle)->context);
+}

@@ -27,8 +27,11 @@ using Start = void *(*)(const QStringList &scripts, const char *function, const 
 // string it returns; false when it threw, was stopped or returned no string.
 using Call = bool (*)(void *engine, QStringView text, const QString &language, QString *result);
 using End = void (*)(void *engine);
+// Frees what the scripts no longer reach, at once, on the calling thread.
+using Collect = void (*)(void *engine);
 inline constexpr char startName[] = "qb_script_engine_start";
 inline constexpr char callName[] = "qb_script_engine_call";
 inline constexpr char endName[] = "qb_script_engine_end";
+inline constexpr char collectName[] = "qb_script_engine_collect";
 
 } // namespace ScriptEngine
