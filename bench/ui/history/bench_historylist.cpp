@@ -114,8 +114,9 @@ struct ListWindow {
     // after a long scroll.
     void scrollTo(int rows, int row)
     {
-        while (window->displayedCount() < rows && window->canLoadMore())
-            window->loadMore();
+        HistoryPageModel *page = window->visibleItems();
+        while (page->count() < rows && page->canFetchMore({}))
+            page->fetchMore({});
         frame();
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0 /* ListView.Beginning */));
         frame();
@@ -177,7 +178,7 @@ void BM_ListScrollFrame(benchmark::State &state)
     }
     if (state.range(1) != 0)
         v.scrollTo(clips - 1000 + 30, clips - 1000);
-    const int startRows = v.window->displayedCount();
+    const int startRows = v.window->visibleItems()->count();
     const qreal startY = v.contentY();
 
     constexpr qreal rowStep = 62;  // one row of a text clip with its meta line
@@ -186,14 +187,14 @@ void BM_ListScrollFrame(benchmark::State &state)
     frames.reserve(size_t(state.max_iterations));
     QElapsedTimer clock;
     for (auto _ : state) {
-        const int shown = v.window->displayedCount();
+        const int shown = v.window->visibleItems()->count();
         clock.start();
         v.list->setProperty("contentY", std::min(v.contentY() + rowStep, v.endY()));
         v.frame();
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1e3);
         frames.push_back(ms);
-        if (v.window->displayedCount() != shown)
+        if (v.window->visibleItems()->count() != shown)
             pageFrames.push_back(ms);
     }
     state.counters["p50_ms"] = percentile(frames, 0.50);
@@ -203,7 +204,7 @@ void BM_ListScrollFrame(benchmark::State &state)
     state.counters["page_ms"] = mean(pageFrames);
     state.counters["pageMax_ms"] = percentile(pageFrames, 1.0);
     state.counters["scrolled_px"] = v.contentY() - startY;
-    state.counters["addedRows"] = double(v.window->displayedCount() - startRows);
+    state.counters["addedRows"] = double(v.window->visibleItems()->count() - startRows);
 }
 
 } // namespace

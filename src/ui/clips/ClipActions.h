@@ -7,9 +7,10 @@
 
 class ClipboardMonitor;
 
-// What a pane may do to a clip of the window that hosts it. The window saves
-// each action, reads its clips again and says a failure in its own error
-// line; a pane never reaches the window itself. Main thread only.
+// What a pane may do to a clip of the window that hosts it. The window hands
+// its own (StoreClipActions, which save each action to its store) to its
+// panes: it reads its clips again after each and says a failure in its own
+// error line; a pane never reaches the window itself. Main thread only.
 class ClipActions : public QObject
 {
     Q_OBJECT

@@ -1,11 +1,13 @@
 #include "HistoryPageModel.h"
 
-HistoryPageModel::HistoryPageModel(QAbstractItemModel *source, int limit, QObject *parent)
-    : QAbstractListModel(parent), m_source(source), m_limit(qMax(0, limit))
+HistoryPageModel::HistoryPageModel(QAbstractItemModel *source, int batch, QObject *parent)
+    : QAbstractListModel(parent), m_source(source), m_batch(qMax(1, batch)), m_limit(m_batch)
 {
     m_count = qMin(m_limit, sourceCount());
+    m_hasMore = hasMore();
     m_clipIdRole = source->roleNames().key(QByteArrayLiteral("clipId"), -1);
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_open = true;
         m_resetting = true;
         beginResetModel();
     });
@@ -16,8 +18,10 @@ HistoryPageModel::HistoryPageModel(QAbstractItemModel *source, int limit, QObjec
         endResetModel();
         if (before != m_count)
             Q_EMIT countChanged();
+        m_open = false;
     });
     connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first, int last) {
+        m_open = true;
         m_pendingInsert = 0;
         if (first >= m_limit)
             return;
@@ -42,8 +46,10 @@ HistoryPageModel::HistoryPageModel(QAbstractItemModel *source, int limit, QObjec
             Q_EMIT countChanged();
         }
         fit();  // rows pushed past the limit leave, new ones in reach enter
+        m_open = false;
     });
     connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
+        m_open = true;
         m_pendingRemove = 0;
         if (first >= m_count)
             return;
@@ -58,33 +64,69 @@ HistoryPageModel::HistoryPageModel(QAbstractItemModel *source, int limit, QObjec
             Q_EMIT countChanged();
         }
         fit();
+        m_open = false;
     });
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
                 if (m_resetting || topLeft.row() >= m_count)
                     return;
+                ++m_changing;
                 Q_EMIT dataChanged(index(topLeft.row()), index(qMin(bottomRight.row(), m_count - 1)), roles);
+                --m_changing;
             });
     // Moves and layout changes: the page is read again as a whole.
-    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { beginResetModel(); });
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        m_open = true;
+        beginResetModel();
+    });
     connect(source, &QAbstractItemModel::layoutChanged, this, [this] {
         const int before = m_count;
         m_count = qMin(m_limit, sourceCount());
         endResetModel();
         if (before != m_count)
             Q_EMIT countChanged();
+        m_open = false;
     });
-    connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, [this] { beginResetModel(); });
+    connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, [this] {
+        m_open = true;
+        beginResetModel();
+    });
     connect(source, &QAbstractItemModel::rowsMoved, this, [this] {
         m_count = qMin(m_limit, sourceCount());
         endResetModel();
         Q_EMIT countChanged();
+        m_open = false;
     });
+    // Whether more can be fetched follows the source's rows as well as the
+    // page's, once the page has followed the change.
+    connect(source, &QAbstractItemModel::rowsInserted, this, &HistoryPageModel::noteHasMore);
+    connect(source, &QAbstractItemModel::rowsRemoved, this, &HistoryPageModel::noteHasMore);
+    connect(source, &QAbstractItemModel::modelReset, this, &HistoryPageModel::noteHasMore);
+    connect(source, &QAbstractItemModel::layoutChanged, this, &HistoryPageModel::noteHasMore);
+    connect(this, &HistoryPageModel::countChanged, this, &HistoryPageModel::noteHasMore);
 }
 
 int HistoryPageModel::sourceCount() const { return m_source ? m_source->rowCount() : 0; }
 
 int HistoryPageModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_count; }
+
+bool HistoryPageModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && hasMore(); }
+
+void HistoryPageModel::fetchMore(const QModelIndex &parent)
+{
+    if (m_changing > 0 || m_open)
+        return;
+    if (canFetchMore(parent))
+        setLimit(qMin(sourceCount(), m_count + m_batch));
+}
+
+void HistoryPageModel::noteHasMore()
+{
+    if (hasMore() == m_hasMore)
+        return;
+    m_hasMore = !m_hasMore;
+    Q_EMIT hasMoreChanged();
+}
 
 QVariant HistoryPageModel::data(const QModelIndex &index, int role) const
 {
@@ -125,8 +167,11 @@ void HistoryPageModel::setTicked(const QSet<QString> &clipIds)
         }
     }
     m_ticked = clipIds;
-    if (first >= 0)
-        Q_EMIT dataChanged(index(first), index(last), {IsTickedRole});
+    if (first < 0)
+        return;
+    ++m_changing;
+    Q_EMIT dataChanged(index(first), index(last), {IsTickedRole});
+    --m_changing;
 }
 
 void HistoryPageModel::setLimit(int limit)
@@ -144,6 +189,7 @@ void HistoryPageModel::setCount(int count)
 {
     if (count == m_count)
         return;
+    ++m_changing;
     if (count > m_count) {
         beginInsertRows({}, m_count, count - 1);
         m_count = count;
@@ -154,4 +200,5 @@ void HistoryPageModel::setCount(int count)
         endRemoveRows();
     }
     Q_EMIT countChanged();
+    --m_changing;
 }

@@ -11,11 +11,10 @@ HistoryPanes::HistoryPanes(ModalWindowViewModel *window) : QObject(window), m_wi
 {
     MainWindowViewModel *history = window->history();
     m_clips = new HistoryClipSource(history, this);
-    m_actions = new HistoryClipActions(history, this);
 
     // The detail pane shows the selected clip; its copy closes the window and
     // its pastes are the window's own, as its keys are.
-    m_detail = new DetailViewModel(m_clips, m_actions, this);
+    m_detail = new DetailViewModel(m_clips, history->clipActions(), this);
     m_detail->setTargetAppTracker(&TargetAppTracker::shared());
     m_detail->setClipId(history->selectedItemId());
     connect(history, &MainWindowViewModel::selectedItemChanged, m_detail,

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class HistoryClipActions;
 class HistoryClipSource;
 class ModalWindowViewModel;
 
@@ -44,7 +43,6 @@ private:
     void updateClipSnippet();
 
     HistoryClipSource *m_clips = nullptr;
-    HistoryClipActions *m_actions = nullptr;
     DetailViewModel *m_detail = nullptr;
     SnippetsViewModel *m_snippets = nullptr;
     ModalWindowViewModel *m_window = nullptr;

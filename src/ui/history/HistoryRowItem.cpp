@@ -127,10 +127,10 @@ bool HistoryRowItem::performAction(const QString &name)
     if (!history || clipId.isEmpty())
         return true;
     if (name == kCopy)
-        history->copyToClipboard(clipId);
+        history->clipActions()->copyToClipboard(clipId);
     else if (name == kPin)
-        history->togglePin(clipId);
+        history->clipActions()->togglePin(clipId);
     else
-        history->deleteItem(clipId);
+        history->clipActions()->deleteItem(clipId);
     return true;
 }

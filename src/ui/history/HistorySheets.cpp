@@ -20,7 +20,7 @@ HistorySheets::HistorySheets(MainWindowViewModel *history, QObject *parent) : QO
         const ClipboardItemPtr item = m_history && m_open == Sheet::EditItem ? m_history->item(m_subject) : nullptr;
         if (!item)
             return QStringLiteral("Failed to edit item: the item is no longer in the history");
-        return m_history->editItem(item, text) ? QString() : m_history->errorMessage();
+        return m_history->clipActions()->editItem(item, text) ? QString() : m_history->errorMessage();
     });
     connect(m_editSheet, &EditItemSheetModel::closed, this, [this] { closeSheet(Sheet::EditItem); });
     m_collectionEditor = new CollectionEditorModel(history ? history->modelContext() : nullptr, this);
@@ -104,5 +104,5 @@ void HistorySheets::saveRecognisedText(const QString &text)
     const QString clipId = ocrItemId();
     closeSheet(Sheet::ImageText);
     if (m_history)
-        m_history->saveOCRTextAsNewItem(text, clipId);
+        m_history->clipActions()->saveOCRTextAsNewItem(text, clipId);
 }

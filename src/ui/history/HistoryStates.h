@@ -47,4 +47,34 @@ enum class SortEntry {
 };
 Q_ENUM_NS(SortEntry)
 
+// What Quick Look's body shows.
+enum class QuickLookContent {
+    NoContent,        // no clip
+    ImageContent,
+    FileContent,
+    ColorContent,
+    RevealedContent,  // a masked clip's text, shown on request
+    TextContent,
+};
+Q_ENUM_NS(QuickLookContent)
+
+// How a row's menu offers to take its clip out of collections.
+enum class CollectionRemove {
+    NoRemove,       // in no collection
+    RemoveButton,   // in one: one entry
+    RemoveSubmenu,  // in several: a submenu of them
+};
+Q_ENUM_NS(CollectionRemove)
+
+// The group of a sidebar row, in the order of SidebarSelection::Case.
+enum class SidebarRowCase {
+    AllRow,
+    PinnedRow,
+    SnippetsRow,
+    PasteStackRow,
+    TypeRow,
+    CollectionRow,
+};
+Q_ENUM_NS(SidebarRowCase)
+
 } // namespace HistoryStates

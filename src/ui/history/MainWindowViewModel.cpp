@@ -3,21 +3,14 @@
 #include "AnalyticsService.h"
 #include "ClipboardMonitor.h"
 #include "ContentKindCache.h"
-#include "Dates.h"
 #include "ItemDisplay.h"
-#include "MergeText.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
 #include "NotificationCenter.h"
-#include "Pasteboard.h"
-#include "PersistenceService.h"
-#include "RuleEffects.h"
 #include "SmartCollection.h"
 #include "StoreError.h"
-#include "Text.h"
 #include "ThumbnailCache.h"
 #include "Timings.h"
-
 
 #include <algorithm>
 
@@ -26,37 +19,6 @@
 #endif
 
 namespace {
-
-const QString kMergedSourceApp = QStringLiteral("Quillbox (Merged)");
-
-// More saved clips than this since the last load: read the whole history.
-constexpr qsizetype kIncrementalLoadLimit = 500;
-
-QString typeLabel(const ClipboardItem &item) { return ClipboardTypes::displayName(item.clipboardType()); }
-
-// How strictly a mask hides a clip: previews too, the list only, not at all.
-int maskStrictness(const std::optional<QString> &mask)
-{
-    if (!mask)
-        return 0;
-    return *mask == u"listAndPreviews" ? 2 : 1;
-}
-
-// A clip made from other clips keeps the strictest mask and the earliest
-// expiry among them, so that it is no plainer and lives no longer than they do.
-void inheritProtection(ClipboardItem &made, const QList<ClipboardItemPtr> &sources)
-{
-    std::optional<QString> mask;
-    std::optional<QDateTime> expiry;
-    for (const ClipboardItemPtr &source : sources) {
-        if (maskStrictness(source->maskMode()) > maskStrictness(mask))
-            mask = source->maskMode();
-        if (const std::optional<QDateTime> at = source->expiresAt(); at && (!expiry || *at < *expiry))
-            expiry = at;
-    }
-    made.setMaskMode(mask);
-    made.setExpiresAt(expiry);
-}
 
 QUuid uuidOf(const QString &text) { return QUuid::fromString(text); }
 
@@ -73,8 +35,15 @@ bool assign(T &slot, const T &value)
 } // namespace
 
 MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor *monitor, QObject *parent)
-    : QObject(parent), m_context(context), m_monitor(monitor)
+    : QObject(parent), m_context(context), m_monitor(monitor), m_actions(context, monitor, this)
 {
+    // An action that wrote the store is read back at once; a merged clip is selected.
+    connect(&m_actions, &StoreClipActions::changed, this, &MainWindowViewModel::loadAllItems);
+    connect(&m_actions, &StoreClipActions::merged, this, [this](const ClipboardItemPtr &clip) {
+        if (const int row = m_listModel.rowOf(clip->id()); row >= 0)
+            setSelectedItem(m_listModel.itemAt(row));
+    });
+    connect(&m_actions, &StoreClipActions::failed, this, &MainWindowViewModel::setErrorMessage);
     m_listModel.setContext({[this](const ClipboardItem &item) { return sectionOf(item); },
                             [this](const ClipboardItemPtr &item, const QString &title) {
                                 return titleHighlights(item, title);
@@ -85,7 +54,7 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     connect(&m_captureDebounce, &QTimer::timeout, this, &MainWindowViewModel::loadAllItems);
     m_reloadTimer.setTimerType(Qt::CoarseTimer);
     connect(&m_reloadTimer, &QTimer::timeout, this, &MainWindowViewModel::reloadIfStoreChanged);
-    connect(&m_classifier, &KindClassifier::finished, this, &MainWindowViewModel::countKinds);
+    connect(&m_loader, &HistoryLoader::kindsCounted, this, &MainWindowViewModel::countsChanged);
 }
 
 MainWindowViewModel::~MainWindowViewModel() { NotificationCenter::defaultCenter().removeObservers(this); }
@@ -98,6 +67,7 @@ void MainWindowViewModel::setup()
         return;
     if (!m_isSetUp) {
         m_isSetUp = true;
+        m_actions.setReady(true);
         NotificationCenter &center = NotificationCenter::defaultCenter();
         for (const QString &name : {NotificationName::expiredItemsDeleted, NotificationName::linkPreviewUpdated})
             center.addObserver(name, this, [this](const Notification &) { loadAllItems(); });
@@ -110,35 +80,30 @@ void MainWindowViewModel::setup()
         // Saved clips are read by the next reload; a changed collection
         // changes what its sidebar row lists at once.
         if (ModelContainer *container = m_context->container()) {
-            connect(container, &ModelContainer::didSave, this, &MainWindowViewModel::noteSavedClips);
+            connect(container, &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
+                if (m_loader.noteSaved(changes)
+                    && m_sidebarSelection.selectionCase == SidebarSelection::Case::collection)
+                    showList();
+            });
         }
     }
-    m_released = false;
+    m_loader.resume();
     m_reloadTimer.start(m_monitor ? m_timing.reloadIntervalMs : m_timing.reloadIntervalWithoutMonitorMs);
     loadAllItems();
 }
 
 void MainWindowViewModel::releaseLoadedHistory()
 {
-    if (!m_isSetUp || m_released)
+    if (!m_isSetUp || m_loader.isReleased())
         return;
-    m_released = true;
     m_reloadTimer.stop();
     m_captureDebounce.stop();
-    m_uncounted.clear();
-    // The next load is a full one and counts every kind again; the counts
-    // shown stay until then.
-    m_countedKinds = {};
-    m_collectionCounts.clear();
+    m_loader.release();
     m_corpus.clear();
     m_searchHits = {};
     m_listModel.setItems({});
     m_groupedItems = {};
     m_filteredItems = {};
-    m_allItems = {};
-    m_fullLoadNeeded = true;
-    m_savedIDs = {};
-    m_deletedIDs = {};
     ThumbnailCache::shared().clear();
     if (m_context)
         m_context->releaseMemory();
@@ -147,116 +112,23 @@ void MainWindowViewModel::releaseLoadedHistory()
 #endif
 }
 
-void MainWindowViewModel::noteSavedClips(const ModelChanges &changes)
-{
-    bool collectionChanged = false;
-    for (const ModelChange &change : changes.changes) {
-        if (change.entity == ClipboardItem::schema().name) {
-            if (change.kind == ModelChange::Deleted) {
-                m_savedIDs.remove(change.id);
-                m_deletedIDs.insert(change.id);
-            } else {
-                m_savedIDs.insert(change.id);
-            }
-        }
-        collectionChanged |= change.entity == SmartCollection::schema().name;
-    }
-    if (m_savedIDs.size() + m_deletedIDs.size() > kIncrementalLoadLimit)
-        m_fullLoadNeeded = true;
-    if (collectionChanged && m_sidebarSelection.selectionCase == SidebarSelection::Case::collection)
-        showList();
-}
-
-// The loaded history with the clips saved since the last load read again,
-// newest first; `saved` gets those read. Throws StoreError.
-QList<ClipboardItemPtr> MainWindowViewModel::fetchChanges(QList<ClipboardItemPtr> &saved)
-{
-    if (!m_savedIDs.isEmpty()) {
-        FetchDescriptor<ClipboardItem> d;
-        d.predicate = ClipboardItem::Fields::id.in(QList<QUuid>(m_savedIDs.cbegin(), m_savedIDs.cend()));
-        d.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
-        saved = m_context->fetch(d);
-    }
-    // One pass over the loaded clips: the changed ones leave, the saved ones
-    // go in where their time puts them.
-    QList<ClipboardItemPtr> merged;
-    merged.reserve(m_allItems.size() + saved.size());
-    qsizetype next = 0;
-    for (const ClipboardItemPtr &item : std::as_const(m_allItems)) {
-        const QUuid id = item->id();
-        if (m_deletedIDs.contains(id) || m_savedIDs.contains(id))
-            continue;
-        if (next < saved.size()) {
-            const qint64 time = item->timestamp().toMSecsSinceEpoch();
-            while (next < saved.size() && saved[next]->timestamp().toMSecsSinceEpoch() > time)
-                merged.append(saved[next++]);
-        }
-        merged.append(item);
-    }
-    while (next < saved.size())
-        merged.append(saved[next++]);
-    return merged;
-}
-
 void MainWindowViewModel::loadAllItems()
 {
-    if (!m_isSetUp || m_released || !m_context)
+    if (!m_isSetUp || m_loader.isReleased() || !m_context)
         return;
     setLoading(true);
-    QList<ClipboardItemPtr> loaded;
-    QList<ClipboardItemPtr> saved;
-    const bool fullLoad = m_fullLoadNeeded;
-    try {
-        loaded = fullLoad ? PersistenceService(*m_context).fetchAllItems() : fetchChanges(saved);
-    } catch (const StoreError &e) {
-        setErrorMessage(QStringLiteral("Failed to load items: ") + e.description());
-        m_fullLoadNeeded = true;
+    QString error;
+    const HistoryLoader::Load load = m_loader.load(*m_context, &error);
+    if (load == HistoryLoader::Load::Failed) {
+        setErrorMessage(QStringLiteral("Failed to load items: ") + error);
         setLoading(false);
         return;
     }
-    m_fullLoadNeeded = false;
-    Timings::mark(QStringLiteral("history loaded %1").arg(loaded.size()));
-    // The counts follow the changed clips only, after a partial load.
-    if (fullLoad) {
-        m_pinnedIDs.clear();
-        for (const ClipboardItemPtr &item : std::as_const(loaded))
-            if (item->isPinned())
-                m_pinnedIDs.insert(item->id());
-        m_recountKinds = true;
-        m_uncounted.clear();
-        m_collectionCounts.reset(loaded);
-    } else {
-        for (const QSet<QUuid> *ids : {&m_savedIDs, &m_deletedIDs}) {
-            for (const QUuid &id : *ids) {
-                m_pinnedIDs.remove(id);
-                m_uncounted.remove(id);
-                if (const auto counted = m_countedKinds.constFind(id); counted != m_countedKinds.cend()) {
-                    --m_kindCounts[*counted];
-                    m_countedKinds.erase(counted);
-                }
-            }
-        }
-        for (const ClipboardItemPtr &item : std::as_const(saved)) {
-            if (item->isPinned())
-                m_pinnedIDs.insert(item->id());
-            m_uncounted.insert(item->id(), item);
-        }
-        QList<QUuid> gone(m_savedIDs.cbegin(), m_savedIDs.cend());
-        gone.append(QList<QUuid>(m_deletedIDs.cbegin(), m_deletedIDs.cend()));
-        m_collectionCounts.update(gone, saved);
-    }
-    m_savedIDs.clear();
-    m_deletedIDs.clear();
-    m_allItems = std::move(loaded);
     // The search's texts are made ready meanwhile (the first keystroke
     // would otherwise read every content); after a partial load the next
     // search makes the few new and changed clips ready itself.
-    if (fullLoad)
-        m_corpus.syncInBackground(m_allItems);
-    m_pinnedCount = int(m_pinnedIDs.size());
-    // The kinds of new clips are worked out meanwhile; the type rows wait for them.
-    if (m_classifier.classify(m_recountKinds ? m_allItems : m_uncounted.values()))
-        countKinds();
+    if (load == HistoryLoader::Load::Full)
+        m_corpus.syncInBackground(m_loader.items());
     filterItems();
     Q_EMIT countsChanged();
     setLoading(false);
@@ -264,20 +136,12 @@ void MainWindowViewModel::loadAllItems()
 
 void MainWindowViewModel::reloadIfStoreChanged()
 {
-    if (m_released)
+    if (m_loader.isReleased())
         return;
-    if (storeChanged())
+    if (m_loader.storeChanged())
         loadAllItems();
     else
         m_listModel.refreshAll();  // times and day sections move on
-}
-
-ClipboardItemPtr MainWindowViewModel::item(const QUuid &id) const
-{
-    for (const ClipboardItemPtr &item : m_allItems)
-        if (item->id() == id)
-            return item;
-    return nullptr;
 }
 
 QMetaObject::Connection MainWindowViewModel::onClipsChanged(QObject *context, std::function<void()> changed)
@@ -287,61 +151,17 @@ QMetaObject::Connection MainWindowViewModel::onClipsChanged(QObject *context, st
     return connect(this, &MainWindowViewModel::countsChanged, context, std::move(changed));
 }
 
-// Counts the kinds once the classifier has them: of every loaded clip after
-// a full load (the last counts stay until then), else of the clips read since.
-void MainWindowViewModel::countKinds()
-{
-    // A count that ends after the history was let go waits for the next load.
-    if (m_released)
-        return;
-    ContentKindCache &kinds = ContentKindCache::shared();
-    // A clip the classifier could not read is judged here.
-    auto kindOf = [&kinds](const ClipboardItem &item) {
-        const std::optional<QBContentKind> known = kinds.known(item);
-        return QBContentKind::Value(known ? *known : kinds.kind(item));
-    };
-    if (m_recountKinds) {
-        m_recountKinds = false;
-        m_kindCounts.clear();
-        m_countedKinds.clear();
-        m_countedKinds.reserve(m_allItems.size());
-        for (const ClipboardItemPtr &item : std::as_const(m_allItems)) {
-            const QBContentKind::Value kind = kindOf(*item);
-            ++m_kindCounts[kind];
-            m_countedKinds.insert(item->id(), kind);
-        }
-    } else {
-        for (const ClipboardItemPtr &item : std::as_const(m_uncounted)) {
-            const QBContentKind::Value kind = kindOf(*item);
-            ++m_kindCounts[kind];
-            m_countedKinds.insert(item->id(), kind);
-        }
-    }
-    m_uncounted.clear();
-    Q_EMIT countsChanged();
-}
-
-// The list of one kind needs every kind: wait for the classifier rather than
-// read the same contents here.
-void MainWindowViewModel::waitForKinds()
-{
-    if (!m_classifier.isBusy())
-        return;
-    m_classifier.finishNow();
-    countKinds();
-}
-
 // ---- filtering, search, sorting ----
 
 void MainWindowViewModel::filterItems()
 {
     // Let go, nothing is listed: the next load applies the search, filters
     // and sort, and the selection waits for it.
-    if (m_released)
+    if (m_loader.isReleased())
         return;
     if (!m_searchQuery.isEmpty())
         Timings::mark(QStringLiteral("search start"));
-    QList<ClipboardItemPtr> list = HistoryFiltering::filter(m_allItems, m_filters);
+    QList<ClipboardItemPtr> list = HistoryFiltering::filter(m_loader.items(), m_filters);
     m_appliedQuery = m_searchQuery;
     if (!m_appliedQuery.isEmpty()) {
         // The corpus keeps each clip's searched texts from keystroke to keystroke.
@@ -381,12 +201,12 @@ void MainWindowViewModel::sortItems()
 // Narrows the filtered clips by the sidebar row and hands them to the list.
 void MainWindowViewModel::showList()
 {
-    if (m_released)
+    if (m_loader.isReleased())
         return;
     QList<ClipboardItemPtr> shown;
     switch (m_sidebarSelection.selectionCase) {
     case SidebarSelection::Case::type: {
-        waitForKinds();
+        m_loader.waitForKinds();
         ContentKindCache &kinds = ContentKindCache::shared();
         for (const ClipboardItemPtr &item : std::as_const(m_filteredItems))
             if (kinds.kind(*item) == m_sidebarSelection.kind)
@@ -630,15 +450,7 @@ void MainWindowViewModel::setSelectedIndex(int row)
 int MainWindowViewModel::kindCount(const QString &kind) const
 {
     const std::optional<QBContentKind> k = QBContentKind::fromRawValue(kind);
-    return k ? kindCounts().value(k->rawValue()).toInt() : 0;
-}
-
-QVariantMap MainWindowViewModel::kindCounts() const
-{
-    QVariantMap out;
-    for (const QBContentKind kind : QBContentKind::allCases())
-        out.insert(kind.rawValue(), m_kindCounts.value(kind, 0));
-    return out;
+    return k ? m_loader.kindCountOf(*k) : 0;
 }
 
 void MainWindowViewModel::setErrorMessage(const QString &message)
@@ -655,251 +467,4 @@ void MainWindowViewModel::setLoading(bool loading)
         return;
     m_isLoading = loading;
     Q_EMIT isLoadingChanged();
-}
-
-// ---- item actions ----
-
-bool MainWindowViewModel::save(const QString &failure)
-{
-    try {
-        m_context->save();
-        return true;
-    } catch (const StoreError &e) {
-        m_context->rollback();
-        setErrorMessage(failure + e.description());
-        return false;
-    }
-}
-
-ClipboardItemPtr MainWindowViewModel::itemForId(const QString &clipId) const { return item(uuidOf(clipId)); }
-
-void MainWindowViewModel::copyToClipboard(const QString &clipId) { copyToClipboard(itemForId(clipId)); }
-void MainWindowViewModel::deleteItem(const QString &clipId) { deleteItem(itemForId(clipId)); }
-void MainWindowViewModel::togglePin(const QString &clipId) { togglePin(itemForId(clipId)); }
-bool MainWindowViewModel::editItem(const QString &clipId, const QString &newContent)
-{
-    return editItem(itemForId(clipId), newContent);
-}
-void MainWindowViewModel::saveOCRTextAsNewItem(const QString &text, const QString &originalClipId)
-{
-    saveOCRTextAsNewItem(text, itemForId(originalClipId));
-}
-bool MainWindowViewModel::mergeItems(const QStringList &clipIds)
-{
-    QList<QUuid> ids;
-    ids.reserve(clipIds.size());
-    for (const QString &id : clipIds)
-        ids.append(uuidOf(id));
-    return mergeItems(ids);
-}
-
-void MainWindowViewModel::copyToClipboard(const ClipboardItemPtr &item)
-{
-    if (!item)
-        return;
-    // A clip with nothing to write leaves the clipboard alone and counts no use.
-    const QList<Pasteboard::Entry> entries = ClipboardMonitor::clipboardEntries(*item);
-    const bool empty = std::all_of(entries.cbegin(), entries.cend(),
-                                   [](const Pasteboard::Entry &entry) { return entry.second.isEmpty(); });
-    if (empty) {
-        setErrorMessage(QStringLiteral("Failed to copy item: it holds nothing that can be put on the clipboard"));
-        return;
-    }
-    const bool written = m_monitor ? m_monitor->copyToClipboard(item) : Pasteboard::general().write(entries);
-    if (!written) {
-        setErrorMessage(QStringLiteral("Failed to copy item: the clipboard did not take it"));
-        return;
-    }
-    AnalyticsService::shared().signal(QStringLiteral("itemCopied"), {{QStringLiteral("type"), typeLabel(*item)}});
-    if (!m_monitor) {
-        RuleEffects::itemWasUsed(*item);
-        if (!m_isSetUp || !m_context)
-            return;
-        item->recordCopy();
-    }
-    // The use is counted on the clip, which belongs to this context.
-    if (m_context && item->modelContext() == m_context && m_context->hasChanges())
-        save(QStringLiteral("Failed to record copy: "));
-    loadAllItems();
-}
-
-void MainWindowViewModel::deleteItem(const ClipboardItemPtr &item)
-{
-    if (!m_isSetUp || !m_context || !item)
-        return;
-    if (item->isPinned()) {
-        setErrorMessage(QStringLiteral("Cannot delete pinned items. Unpin the item first."));
-        return;
-    }
-    const QString type = typeLabel(*item);
-    m_context->remove(item);
-    if (!save(QStringLiteral("Failed to delete item: ")))
-        return;
-    AnalyticsService::shared().signal(QStringLiteral("itemDeleted"), {{QStringLiteral("type"), type}});
-    if (m_selectedItem && m_selectedItem->id() == item->id())
-        m_selectedItem.reset();
-    loadAllItems();
-}
-
-void MainWindowViewModel::togglePin(const ClipboardItemPtr &item)
-{
-    if (!m_isSetUp || !m_context || !item)
-        return;
-    try {
-        PersistenceService(*m_context).togglePin(*item);
-    } catch (const StoreError &e) {
-        m_context->rollback();
-        setErrorMessage(QStringLiteral("Failed to toggle pin: ") + e.description());
-        return;
-    }
-    loadAllItems();
-}
-
-void MainWindowViewModel::setExpiry(const QString &clipId, int seconds)
-{
-    setExpiry(itemForId(clipId), seconds);
-}
-
-void MainWindowViewModel::setExpiry(const ClipboardItemPtr &item, int seconds)
-{
-    if (!m_isSetUp || !m_context || !item)
-        return;
-    std::optional<QDateTime> expiry;
-    if (seconds > 0)
-        expiry = Clock::now().addSecs(seconds);
-    item->setExpiresAt(expiry);
-    try {
-        m_context->save();
-    } catch (const StoreError &e) {
-        m_context->rollback();
-        setErrorMessage(QStringLiteral("Failed to set expiry: ") + e.description());
-        return;
-    }
-    static const QHash<int, QString> durations = {
-        {30, QStringLiteral("30s")}, {60, QStringLiteral("1m")}, {300, QStringLiteral("5m")}, {1800, QStringLiteral("30m")}};
-    if (const auto it = durations.constFind(seconds); it != durations.cend())
-        AnalyticsService::shared().signal(QStringLiteral("expirySet"), {{QStringLiteral("duration"), *it}});
-    loadAllItems();
-}
-
-bool MainWindowViewModel::editItem(const ClipboardItemPtr &item, const QString &newContent)
-{
-    if (!m_isSetUp || !m_context || !item) {
-        setErrorMessage(QStringLiteral("Failed to edit item: the item is no longer in the history"));
-        return false;
-    }
-    if (!QStringView(newContent).isValidUtf16()) {
-        setErrorMessage(QStringLiteral("Failed to convert content to data"));
-        return false;
-    }
-    try {
-        PersistenceService service(*m_context);
-        service.updateItemContent(*item, newContent.toUtf8(), ClipboardType::plainText, [](ClipboardItem &edited) {
-            // Text edited into a secret is masked as a new copy of it would be.
-            ClipboardMonitor::maskIfSensitive(edited);
-        });
-    } catch (const StoreError &e) {
-        m_context->rollback();
-        setErrorMessage(QStringLiteral("Failed to edit item: ") + e.description());
-        return false;
-    }
-    loadAllItems();
-    return true;
-}
-
-void MainWindowViewModel::storeNewItem(const ClipboardItemPtr &item, const QString &failure)
-{
-    try {
-        PersistenceService(*m_context).saveClipboardItem(item);
-    } catch (const StoreError &e) {
-        m_context->rollback();
-        setErrorMessage(failure + e.description());
-    }
-}
-
-void MainWindowViewModel::saveOCRTextAsNewItem(const QString &text, const ClipboardItemPtr &originalItem)
-{
-    if (!m_isSetUp || !m_context || !originalItem)
-        return;
-    if (!QStringView(text).isValidUtf16()) {
-        setErrorMessage(QStringLiteral("Failed to convert text to data"));
-        return;
-    }
-    ClipboardItem::Values v;
-    v.content = text.toUtf8();
-    v.preview = text;
-    v.size = v.content.size();
-    v.sourceAppName = originalItem->sourceAppName();
-    v.sourceAppBundleID = originalItem->sourceAppBundleID();
-    v.sourceAppIcon = originalItem->sourceAppIcon();
-    const auto made = std::make_shared<ClipboardItem>(v);
-    inheritProtection(*made, {originalItem});
-    storeNewItem(made, QStringLiteral("Failed to save text as new item: "));
-    if (made->modelContext() != m_context)
-        return;  // not stored
-    loadAllItems();
-}
-
-bool MainWindowViewModel::mergeItems(const QList<QUuid> &ids)
-{
-    if (!m_isSetUp || !m_context || ids.size() < 2)
-        return true;
-    QList<ClipboardItemPtr> clips;
-    for (const QUuid &id : ids)
-        if (const ClipboardItemPtr clip = item(id))
-            clips.append(clip);
-    if (clips.size() < 2)
-        return true;
-    for (const ClipboardItemPtr &clip : std::as_const(clips))
-        if (MergeText::isNonText(*clip))
-            return true;
-    AnalyticsService::shared().signal(QStringLiteral("itemsMerged"),
-                                      {{QStringLiteral("count"), QString::number(ids.size())}});
-    const QString joined = MergeText::joined(clips);
-
-    ClipboardItem::Values v;
-    v.content = joined.toUtf8();
-    v.preview = Text::characterPrefix(joined, 500);
-    v.size = v.content.size();
-    v.sourceAppName = kMergedSourceApp;
-    const auto merged = std::make_shared<ClipboardItem>(v);
-    inheritProtection(*merged, clips);
-    // The new clip and the trim to the item limit are one transaction: a
-    // refused write leaves the history exactly as it was.
-    try {
-        m_context->insert(merged);
-        PersistenceService(*m_context).removeItemsOverLimit();
-        m_context->save();
-    } catch (const StoreError &e) {
-        m_context->rollback();
-        setErrorMessage(QStringLiteral("Failed to merge items: ") + e.description());
-        return false;
-    }
-    loadAllItems();
-    if (m_listModel.rowOf(merged->id()) >= 0)
-        setSelectedItem(m_listModel.itemAt(m_listModel.rowOf(merged->id())));
-    return true;
-}
-
-bool MainWindowViewModel::deleteItems(const QList<ClipboardItemPtr> &items)
-{
-    if (!m_isSetUp || !m_context)
-        return true;
-    QList<ClipboardItemPtr> doomed;
-    for (const ClipboardItemPtr &item : items)
-        if (item && !item->isPinned() && item->modelContext() == m_context)
-            doomed.append(item);
-    if (doomed.isEmpty())
-        return true;
-    for (const ClipboardItemPtr &item : std::as_const(doomed))
-        m_context->remove(item);
-    if (!save(QStringLiteral("Failed to delete items: ")))
-        return false;
-    for (const ClipboardItemPtr &item : std::as_const(doomed)) {
-        AnalyticsService::shared().signal(QStringLiteral("itemDeleted"), {{QStringLiteral("type"), typeLabel(*item)}});
-        if (m_selectedItem && m_selectedItem->id() == item->id())
-            m_selectedItem.reset();
-    }
-    loadAllItems();
-    return true;
 }

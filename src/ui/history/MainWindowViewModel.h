@@ -3,13 +3,13 @@
 #include "ClipLookup.h"
 #include "ClipboardItem.h"
 #include "ClipboardMonitor.h"
-#include "CollectionCounts.h"
 #include "ModelContext.h"
 #include "SearchCorpus.h"
 #include "HistoryFiltering.h"
 #include "HistoryListModel.h"
+#include "HistoryLoader.h"
 #include "HistoryTypes.h"
-#include "KindClassifier.h"
+#include "StoreClipActions.h"
 
 #include <QDate>
 #include <QHash>
@@ -24,9 +24,10 @@
 
 
 // The state behind the history window: the whole history as last read from
-// the store (newest first), the filtered, searched and sorted list it shows
-// (`items`, narrowed further by the sidebar row), the search hits, the
-// selected clip, and the item actions.
+// the store (newest first, HistoryLoader), the filtered, searched and sorted
+// list it shows (`items`, narrowed further by the sidebar row), the search
+// hits and the selected clip. It owns the clip actions on its clips
+// (`clipActions`), which it hands to its panes.
 //
 // It reloads from the store on a new capture (100 ms after the last one), on
 // "expiredItemsDeleted" and "linkPreviewUpdated", and every 30 s (5 s without
@@ -34,16 +35,15 @@
 // redrawn, for their times); the list follows the search field 0.3 s after
 // the last keystroke. A reload reads only the clips saved since the last one
 // (the store container reports every save), the whole history the first time
-// and after many changes. Filters, sort and sidebar writes apply at once. Failures of the
-// actions never throw: they roll the store context back and leave their text
-// in `errorMessage`, which only the next failure replaces.
+// and after many changes. Filters, sort and sidebar writes apply at once. An
+// action that wrote the store reloads at once; a failed one, or a failed load,
+// leaves its text in `errorMessage`, which only the next failure replaces.
 //
 // The selection always names a listed clip: when the filters, the search or a
 // deletion hide it, the first listed clip is selected (none for an empty list).
 //
 // Usage signals: "sortChanged" (option), "searchPerformed" (resultCount),
-// "filterApplied", "itemCopied" (type), "itemDeleted" (type), "itemsMerged"
-// (count). Main thread only.
+// "filterApplied". Main thread only.
 class MainWindowViewModel : public QObject, public ClipLookup
 {
     Q_OBJECT
@@ -123,7 +123,7 @@ public:
     // filters, the search text and the selected clip stay; the next setup()
     // reads the history again. Nothing is reloaded until then.
     void releaseLoadedHistory();
-    bool isReleased() const { return m_released; }
+    bool isReleased() const { return m_loader.isReleased(); }
     // The window was hidden: the periodic reload stops (the next setup()
     // reloads and starts it again); saved clips still reload the history.
     void stopPeriodicReload() { m_reloadTimer.stop(); }
@@ -133,36 +133,9 @@ public:
     // Applies the filters and the search to the loaded clips, then sorts.
     Q_INVOKABLE void filterItems();
 
-    // ---- item actions, by clip id (QML) ----
-    Q_INVOKABLE void copyToClipboard(const QString &clipId);
-    Q_INVOKABLE void deleteItem(const QString &clipId);
-    Q_INVOKABLE void togglePin(const QString &clipId);
-    // The clip expires this many seconds from now (30, 60, 300 or 1800 send
-    // "expirySet"); 0 or less removes the expiry. Saved to the store.
-    Q_INVOKABLE void setExpiry(const QString &clipId, int seconds);
-    Q_INVOKABLE bool editItem(const QString &clipId, const QString &newContent);
-    Q_INVOKABLE void saveOCRTextAsNewItem(const QString &text, const QString &originalClipId);
-    // Joins the texts of the clips in the given order into one new clip
-    // (MergeText); nothing with fewer than two clips found or an image or
-    // file among them. False only when the store refused the new clip: the
-    // history is then as it was and `errorMessage` says why.
-    Q_INVOKABLE bool mergeItems(const QStringList &clipIds);
-
-    // ---- the same for clips (C++) ----
-    void copyToClipboard(const ClipboardItemPtr &item);
-    void deleteItem(const ClipboardItemPtr &item);
-    void togglePin(const ClipboardItemPtr &item);
-    void setExpiry(const ClipboardItemPtr &item, int seconds);
-    // Stores the text as the clip's plain-text content (a secret in it is
-    // masked as in a new copy); false, with `errorMessage` saying why, when
-    // it could not be stored.
-    bool editItem(const ClipboardItemPtr &item, const QString &newContent);
-    void saveOCRTextAsNewItem(const QString &text, const ClipboardItemPtr &originalItem);
-    bool mergeItems(const QList<QUuid> &ids);
-    // Deletes the unpinned clips among these in one transaction (pinned ones
-    // are skipped without a word). False when the store refused: every clip
-    // is then still there and `errorMessage` says why.
-    bool deleteItems(const QList<ClipboardItemPtr> &items);
+    // Copy, delete, pin, edit, merge … of the loaded clips; their failures
+    // land in `errorMessage`.
+    StoreClipActions *clipActions() { return &m_actions; }
 
     // ---- sidebar ----
     // `caseName` as in sidebarCase; `payload` is the kind of "type" and the
@@ -177,7 +150,7 @@ public:
     // ---- state ----
     HistoryListModel *items() { return &m_listModel; }
     // Every stored clip, newest first, as last loaded.
-    const QList<ClipboardItemPtr> &allItems() const { return m_allItems; }
+    const QList<ClipboardItemPtr> &allItems() const { return m_loader.items(); }
     // Filtered, searched and sorted (before the sidebar row narrows it).
     const QList<ClipboardItemPtr> &filteredItems() const { return m_filteredItems; }
     // What the list shows: `filteredItems` narrowed by the sidebar row.
@@ -194,7 +167,7 @@ public:
     ClipboardItemPtr selectedItem() const { return m_selectedItem; }
     void setSelectedItem(const ClipboardItemPtr &item);
     // A loaded clip by id, or null.
-    ClipboardItemPtr item(const QUuid &id) const override;
+    ClipboardItemPtr item(const QUuid &id) const override { return m_loader.item(id); }
     QMetaObject::Connection onClipsChanged(QObject *context, std::function<void()> changed) override;
     ClipboardMonitor *clipboardMonitor() const { return m_monitor; }
     ModelContext *modelContext() const { return m_context; }
@@ -233,16 +206,16 @@ public:
     void setSelectedIndex(int row);
     bool isGrouped() const { return !m_groupedItems.isEmpty(); }
     bool isSearching() const { return !m_appliedQuery.isEmpty(); }
-    int allCount() const { return int(m_allItems.size()); }
-    int pinnedCount() const { return m_pinnedCount; }
-    QVariantMap kindCounts() const;
-    bool kindCountsReady() const { return !m_classifier.isBusy(); }
+    int allCount() const { return int(m_loader.items().size()); }
+    int pinnedCount() const { return m_loader.pinnedCount(); }
+    QVariantMap kindCounts() const { return m_loader.kindCounts(); }
+    bool kindCountsReady() const { return m_loader.kindCountsReady(); }
     // The clips of one display kind in the whole history, from the counts.
-    int kindCountOf(QBContentKind kind) const { return m_kindCounts.value(kind, 0); }
+    int kindCountOf(QBContentKind kind) const { return m_loader.kindCountOf(kind); }
     // The member count of each collection over the loaded clips, in their order.
     QList<int> collectionCounts(const QList<SmartCollectionPtr> &collections)
     {
-        return m_collectionCounts.counts(collections, m_allItems);
+        return m_loader.collectionCounts(collections);
     }
     bool isLoading() const { return m_isLoading; }
     QString errorMessage() const { return m_errorMessage; }
@@ -268,19 +241,10 @@ Q_SIGNALS:
 private:
     void sortItems();
     void showList();
-    void countKinds();
-    void waitForKinds();
     void reloadIfStoreChanged();
-    bool storeChanged() const { return m_fullLoadNeeded || !m_savedIDs.isEmpty() || !m_deletedIDs.isEmpty(); }
-    void noteSavedClips(const ModelChanges &changes);
-    QList<ClipboardItemPtr> fetchChanges(QList<ClipboardItemPtr> &saved);
     void keepSelectionListed();
     void setErrorMessage(const QString &message);
     void setLoading(bool loading);
-    // Saves the context; on failure rolls it back and reports `failure` + the error.
-    bool save(const QString &failure);
-    ClipboardItemPtr itemForId(const QString &clipId) const;
-    void storeNewItem(const ClipboardItemPtr &item, const QString &failure);
     QString sectionOf(const ClipboardItem &item) const;
     QList<Utf16Range> titleHighlights(const ClipboardItemPtr &item, const QString &title);
 
@@ -288,9 +252,9 @@ private:
     QPointer<ClipboardMonitor> m_monitor;
     Timing m_timing;
     bool m_isSetUp = false;
-    bool m_released = false;
 
-    QList<ClipboardItemPtr> m_allItems;
+    HistoryLoader m_loader;
+    StoreClipActions m_actions;
     QList<ClipboardItemPtr> m_filteredItems;
     bool m_filteredInStoreOrder = false;  // filtered clips still newest first, as loaded
     QList<ItemSection> m_groupedItems;
@@ -305,22 +269,6 @@ private:
     SortOption m_sortOption = SortOption::copyTime;
     bool m_sortAscending = false;
     SidebarSelection m_sidebarSelection;
-
-    int m_pinnedCount = 0;
-    // The counts follow each load: a full load counts everything, a partial
-    // one takes the changed clips out and counts them again as read.
-    QSet<QUuid> m_pinnedIDs;
-    QHash<QBContentKind::Value, int> m_kindCounts;
-    QHash<QUuid, QBContentKind::Value> m_countedKinds;  // what each clip is counted as
-    QHash<QUuid, ClipboardItemPtr> m_uncounted;         // read, kind not counted yet
-    bool m_recountKinds = false;
-    CollectionCounts m_collectionCounts;
-    KindClassifier m_classifier;
-    // Clips saved since the last load, read by the next one; after too many
-    // (or a failed load) the next load reads the whole history.
-    QSet<QUuid> m_savedIDs;
-    QSet<QUuid> m_deletedIDs;
-    bool m_fullLoadNeeded = true;
 
     bool m_isLoading = false;
     QString m_errorMessage;

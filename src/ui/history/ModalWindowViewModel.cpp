@@ -2,18 +2,13 @@
 
 #include "AppSettings.h"
 #include "ClipDrag.h"
-#include "Diagnostics.h"
 #include "MainWindowViewModel.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
 #include "PasteHelper.h"
 #include "PasteStackViewModel.h"
-#include "Pasteboard.h"
-#include "RuleEffects.h"
 #include "ShortcutKeys.h"
-#include "Snippet.h"
 #include "SoundPlayer.h"
-#include "StoreError.h"
 
 namespace {
 
@@ -69,10 +64,12 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
     for (auto signal : {&AppSettings::shortcutDisplayStringChanged, &AppSettings::sequentialCopyDisplayStringChanged,
                         &AppSettings::sequentialPasteDisplayStringChanged})
         connect(&m_settings, signal, this, &ModalWindowViewModel::shortcutKeysChanged);
+    m_snippetStore = new HistorySnippets(h->modelContext(), h->clipActions(), this);
+    connect(m_snippetStore, &HistorySnippets::countChanged, this, &ModalWindowViewModel::snippetCountChanged);
     if (ModelContext *context = h->modelContext(); context && context->container()) {
         // Snippets counted anew, and a renamed or deleted collection retitled.
         connect(context->container(), &ModelContainer::didSave, this, [this] {
-            updateSnippetCount();
+            m_snippetStore->update();
             updateListTitle();
         });
     }
@@ -101,7 +98,7 @@ void ModalWindowViewModel::appeared()
     m_releaseTimer.stop();
     if (m_history)
         m_history->setup();
-    updateSnippetCount();
+    m_snippetStore->update();
     updateListTitle();
     derivedChanged();
     // "Today" may have become another day while the window was hidden.
@@ -123,23 +120,7 @@ void ModalWindowViewModel::disappeared()
 
 // ---- keys ----
 
-QString ModalWindowViewModel::snippetInSlot(int slot) const
-{
-    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
-    if (!context || slot < 0 || slot > 8)
-        return {};
-    FetchDescriptor<Snippet> inSlot;
-    inSlot.predicate = Snippet::Fields::shortcutIndex == qint64(slot);
-    inSlot.sortBy = {{Snippet::Fields::updatedAt, SortDescriptor::Reverse}};
-    inSlot.fetchLimit = 1;
-    try {
-        const QList<SnippetPtr> found = context->fetch(inSlot);
-        return found.isEmpty() ? QString() : found.first()->id().toString(QUuid::WithoutBraces);
-    } catch (const StoreError &e) {
-        Diagnostics::print(QStringLiteral("❌ Failed to read snippets: ") + e.description());
-        return {};
-    }
-}
+QString ModalWindowViewModel::snippetInSlot(int slot) const { return m_snippetStore->inSlot(slot); }
 
 HistoryKeyMap::State ModalWindowViewModel::keyState() const
 {
@@ -226,13 +207,13 @@ void ModalWindowViewModel::pasteSelectedFromSearch(int modifiers)
     }
 }
 
-// ---- navigation and paging ----
+// ---- navigation ----
 
 QList<ClipboardItemPtr> ModalWindowViewModel::visibleClips() const
 {
     if (!m_history)
         return {};
-    return m_history->displayItems().mid(0, displayedCount());
+    return m_history->displayItems().mid(0, m_page.count());
 }
 
 void ModalWindowViewModel::moveSelection(int direction)
@@ -255,34 +236,11 @@ void ModalWindowViewModel::moveSelection(int direction)
     }
     qsizetype next = at + direction;
     if (next >= visible.size() - 3) {
-        loadMore();
+        m_page.fetchMore({});
         visible = visibleClips();
     }
     next = std::clamp<qsizetype>(next, 0, visible.size() - 1);
     m_history->setSelectedItem(visible[next]);
-}
-
-void ModalWindowViewModel::loadMore()
-{
-    if (!m_history)
-        return;
-    const int total = int(m_history->displayItems().size());
-    if (displayedCount() < total)
-        setDisplayedCount(qMin(total, displayedCount() + loadBatchSize));
-}
-
-bool ModalWindowViewModel::canLoadMore() const
-{
-    return m_history && displayedCount() < m_history->displayItems().size();
-}
-
-void ModalWindowViewModel::setDisplayedCount(int count)
-{
-    if (count == m_page.limit())
-        return;
-    m_page.setLimit(count);
-    Q_EMIT displayedCountChanged();
-    Q_EMIT canLoadMoreChanged();
 }
 
 void ModalWindowViewModel::selectSidebar(const QString &caseName, const QString &payload)
@@ -300,15 +258,14 @@ void ModalWindowViewModel::listChanged()
     const qsizetype filtered = m_history->filteredItems().size();
     if (filtered != m_filteredCount) {
         m_filteredCount = filtered;
-        setDisplayedCount(loadBatchSize);
+        m_page.resetPaging();
     }
-    Q_EMIT canLoadMoreChanged();
     derivedChanged();
 }
 
 void ModalWindowViewModel::sidebarChanged()
 {
-    setDisplayedCount(loadBatchSize);
+    m_page.resetPaging();
     updateListTitle();
     derivedChanged();
 }
@@ -350,23 +307,6 @@ void ModalWindowViewModel::updateListTitle()
     }
 }
 
-void ModalWindowViewModel::updateSnippetCount()
-{
-    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
-    if (!context)
-        return;
-    int count = m_snippetCount;
-    try {
-        count = int(context->fetchCount<Snippet>());
-    } catch (const StoreError &e) {
-        Diagnostics::print(QStringLiteral("❌ Failed to count snippets: ") + e.description());
-    }
-    if (count != m_snippetCount) {
-        m_snippetCount = count;
-        Q_EMIT snippetCountChanged();
-    }
-}
-
 // ---- paste ----
 
 void ModalWindowViewModel::paste(const QString &clipId)
@@ -387,7 +327,7 @@ void ModalWindowViewModel::paste(const ClipboardItemPtr &item)
         return;
     // Out of the way first: the shell gives the focus back to the paste target.
     close();
-    PasteHelper::paste(item, m_history->clipboardMonitor());
+    m_history->clipActions()->paste(item);
 }
 
 void ModalWindowViewModel::pastePlain(const ClipboardItemPtr &item)
@@ -395,10 +335,7 @@ void ModalWindowViewModel::pastePlain(const ClipboardItemPtr &item)
     if (!item || !m_history)
         return;
     close();
-    if (ClipboardItemActions::canCopyUnformatted(*item))
-        ClipboardItemActions::copyUnformattedAndPaste(item, m_history->clipboardMonitor());
-    else
-        PasteHelper::paste(item, m_history->clipboardMonitor());
+    m_history->clipActions()->pastePlain(item);
 }
 
 bool ModalWindowViewModel::pasteAt(int position)
@@ -408,7 +345,7 @@ bool ModalWindowViewModel::pasteAt(int position)
     const QList<ClipboardItemPtr> visible = visibleClips();
     if (position >= visible.size())
         return false;
-    PasteHelper::paste(visible[position], m_history->clipboardMonitor());
+    m_history->clipActions()->paste(visible[position]);
     return true;
 }
 
@@ -425,27 +362,12 @@ void ModalWindowViewModel::copySnippet(const QString &snippetId) { writeSnippet(
 
 void ModalWindowViewModel::writeSnippet(const QString &snippetId, bool paste)
 {
-    ModelContext *context = m_history ? m_history->modelContext() : nullptr;
-    const QUuid id = QUuid::fromString(snippetId);
-    if (!context || id.isNull())
-        return;
-    SnippetPtr snippet;
-    try {
-        snippet = context->find<Snippet>(id);
-    } catch (const StoreError &e) {
-        Diagnostics::print(QStringLiteral("❌ Failed to read snippet: ") + e.description());
-    }
-    if (!snippet)
-        return;
-    // Filled in before the write, so "{{clipboard}}" is what was there before.
-    const QString text = snippet->processedContent();
-    const bool written =
-        PasteHelper::writeOwn(m_history->clipboardMonitor(), {{PasteboardType::string, text.toUtf8()}});
-    if (!paste)
+    const HistorySnippets::Write written = m_snippetStore->write(snippetId);
+    if (!paste || written == HistorySnippets::Write::NotFound)
         return;
     close();
     // A keystroke after a failed write would paste whatever was there.
-    if (written)
+    if (written == HistorySnippets::Write::Written)
         PasteHelper::simulatePaste();
     else
         SoundPlayer::shared().beep();
@@ -456,7 +378,7 @@ void ModalWindowViewModel::writeSnippet(const QString &snippetId, bool paste)
 void ModalWindowViewModel::copySelectedItem()
 {
     if (const ClipboardItemPtr item = m_history ? m_history->selectedItem() : nullptr)
-        m_history->copyToClipboard(item);
+        m_history->clipActions()->copyToClipboard(item);
 }
 
 void ModalWindowViewModel::copySelectedItemAsPlainText()
@@ -475,7 +397,7 @@ void ModalWindowViewModel::editSelectedItem()
 void ModalWindowViewModel::togglePinOfSelectedItem()
 {
     if (const ClipboardItemPtr item = m_history ? m_history->selectedItem() : nullptr)
-        m_history->togglePin(item);
+        m_history->clipActions()->togglePin(item);
 }
 
 void ModalWindowViewModel::deleteSelectedItem()
@@ -483,7 +405,7 @@ void ModalWindowViewModel::deleteSelectedItem()
     const ClipboardItemPtr item = m_history ? m_history->selectedItem() : nullptr;
     // A pinned clip is left alone, without a word.
     if (item && !item->isPinned())
-        m_history->deleteItem(item);
+        m_history->clipActions()->deleteItem(item);
 }
 
 // ---- list header and toolbar ----

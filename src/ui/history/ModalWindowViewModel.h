@@ -6,6 +6,7 @@
 #include "HistoryStates.h"
 #include "HistoryCollections.h"
 #include "HistorySheets.h"
+#include "HistorySnippets.h"
 #include "HistoryPanes.h"
 #include "HistoryPageModel.h"
 #include "HistoryTypes.h"
@@ -46,7 +47,8 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(MainWindowViewModel *history READ history CONSTANT)
     // The paste stack's entries and hotkeys; null when the window has no stack.
     Q_PROPERTY(PasteStackViewModel *pasteStack READ pasteStack CONSTANT)
-    // The listed clips that are shown: the first `displayedCount` rows of history.items.
+    // The listed clips that are shown: the first pages of history.items,
+    // fetched as the list reaches its end (canFetchMore/fetchMore).
     Q_PROPERTY(HistoryPageModel *visibleItems READ visibleItems CONSTANT)
     // The sidebar's rows, counts and recording card.
     Q_PROPERTY(SidebarViewModel *sidebar READ sidebar CONSTANT)
@@ -54,9 +56,6 @@ class ModalWindowViewModel : public QObject
     Q_PROPERTY(RowMenuModel *rowMenu READ rowMenu CONSTANT)
     // Quick Look of the selected clip while it is shown.
     Q_PROPERTY(QuickLookViewModel *quickLook READ quickLook CONSTANT)
-    Q_PROPERTY(int displayedCount READ displayedCount NOTIFY displayedCountChanged)
-    // Listed clips beyond the page are left to show.
-    Q_PROPERTY(bool canLoadMore READ canLoadMore NOTIFY canLoadMoreChanged)
     // The main area and the column beside the list.
     Q_PROPERTY(HistoryStates::MainPane mainPane READ mainPane NOTIFY mainPaneChanged)
     Q_PROPERTY(HistoryStates::RightPane rightPane READ rightPane NOTIFY rightPaneChanged)
@@ -136,10 +135,9 @@ public:
     // Return in the search field (with Shift: as plain text).
     Q_INVOKABLE void pasteSelectedFromSearch(int modifiers = 0);
 
-    // ---- navigation and paging ----
-    // +1 down, -1 up, among the shown clips; near the end the page grows.
+    // ---- navigation ----
+    // +1 down, -1 up, among the shown clips; near the end the next page is fetched.
     Q_INVOKABLE void moveSelection(int direction);
-    Q_INVOKABLE void loadMore();
     Q_INVOKABLE void selectSidebar(const QString &caseName, const QString &payload = {});
 
     // ---- paste ----
@@ -172,8 +170,6 @@ public:
     Q_INVOKABLE void openSettingsPage(const QString &page);
 
     // ---- state ----
-    int displayedCount() const { return m_page.limit(); }
-    bool canLoadMore() const;
     HistoryStates::MainPane mainPane() const;
     HistoryStates::RightPane rightPane() const;
     QString listTitle() const { return m_listTitle; }
@@ -184,7 +180,7 @@ public:
     bool showQuickLook() const { return m_showQuickLook; }
     void setShowQuickLook(bool show);
     bool sheetOpen() const { return m_sheets->isOpen(); }
-    int snippetCount() const { return m_snippetCount; }
+    int snippetCount() const { return m_snippetStore->count(); }
     bool itemShortcutsEnabled() const;
     QStringList historyKeys() const;
     QStringList stackAddKeys() const;
@@ -194,8 +190,6 @@ public:
     QList<ClipboardItemPtr> visibleClips() const;
 
 Q_SIGNALS:
-    void displayedCountChanged();
-    void canLoadMoreChanged();
     void mainPaneChanged();
     void rightPaneChanged();
     void listTitleChanged();
@@ -210,12 +204,10 @@ Q_SIGNALS:
 private:
     bool isSnippets() const;
     HistoryKeyMap::State keyState() const;
-    void setDisplayedCount(int count);
     void listChanged();
     void sidebarChanged();
     void selectionChanged();
     void updateListTitle();
-    void updateSnippetCount();
     void writeSnippet(const QString &snippetId, bool paste);
     // Emits the changes of the derived states since the last call.
     void derivedChanged();
@@ -234,6 +226,7 @@ private:
     HistoryCollections *m_collections = nullptr;
     bool m_lastSheetOpen = false;
     HistoryPanes *m_panes = nullptr;
+    HistorySnippets *m_snippetStore = nullptr;
 
     bool m_appeared = false;
     QTimer m_releaseTimer;
@@ -245,7 +238,6 @@ private:
     bool m_showQuickLook = false;
     MultiSelection *m_merge = nullptr;
     HistoryFilterBar *m_filterBar = nullptr;
-    int m_snippetCount = 0;
 
     // The derived states as last reported.
     HistoryStates::MainPane m_lastMainPane = HistoryStates::MainPane::Columns;

@@ -164,7 +164,7 @@ void MultiSelection::mergeSelected()
     QList<QUuid> ids;
     for (const ClipboardItemPtr &item : mergeSelectionItems())
         ids.append(item->id());
-    if (!m_history->mergeItems(ids)) {
+    if (!m_history->clipActions()->mergeItems(ids)) {
         setMergeError(m_history->errorMessage());
         return;
     }
@@ -187,7 +187,7 @@ void MultiSelection::deleteSelected()
 {
     if (!m_history)
         return;
-    if (!m_history->deleteItems(mergeSelectionItems())) {
+    if (!m_history->clipActions()->deleteItems(mergeSelectionItems())) {
         setMergeError(m_history->errorMessage());
         return;
     }

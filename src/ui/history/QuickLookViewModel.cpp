@@ -335,15 +335,16 @@ void QuickLookViewModel::update()
     Q_EMIT changed();
 }
 
-QString QuickLookViewModel::contentView() const
+HistoryStates::QuickLookContent QuickLookViewModel::contentView() const
 {
+    using Content = HistoryStates::QuickLookContent;
     if (!m_clip)
-        return QString();
+        return Content::NoContent;
     switch (m_clip->clipboardType()) {
-    case ClipboardType::image: return QStringLiteral("image");
-    case ClipboardType::file: return QStringLiteral("file");
-    case ClipboardType::color: return QStringLiteral("color");
-    default: return m_showsSecret ? QStringLiteral("revealed") : QStringLiteral("text");
+    case ClipboardType::image: return Content::ImageContent;
+    case ClipboardType::file: return Content::FileContent;
+    case ClipboardType::color: return Content::ColorContent;
+    default: return m_showsSecret ? Content::RevealedContent : Content::TextContent;
     }
 }
 

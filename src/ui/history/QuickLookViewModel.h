@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClipboardItem.h"
+#include "HistoryStates.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -80,8 +81,7 @@ class QuickLookViewModel : public QObject
     Q_PROPERTY(bool hasClip READ hasClip NOTIFY changed)
     // Display kind of the clip, for its type tile.
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
-    // "image", "file", "color", "revealed" or "text".
-    Q_PROPERTY(QString contentView READ contentView NOTIFY changed)
+    Q_PROPERTY(HistoryStates::QuickLookContent contentView READ contentView NOTIFY changed)
     Q_PROPERTY(bool showsSecret READ showsSecret NOTIFY changed)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY changed)
     Q_PROPERTY(QString headerSubtitle READ headerSubtitle NOTIFY changed)
@@ -111,7 +111,7 @@ public:
 
     bool hasClip() const { return m_clip != nullptr; }
     QString kind() const { return m_kind; }
-    QString contentView() const;
+    HistoryStates::QuickLookContent contentView() const;
     bool showsSecret() const { return m_showsSecret; }
     QString headerTitle() const { return m_headerTitle; }
     QString headerSubtitle() const { return m_headerSubtitle; }

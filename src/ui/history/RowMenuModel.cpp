@@ -106,7 +106,7 @@ QVariantList RowMenuModel::transformCategories() const
 void RowMenuModel::copy()
 {
     if (m_clip && history())
-        history()->copyToClipboard(m_clip);
+        history()->clipActions()->copyToClipboard(m_clip);
 }
 
 void RowMenuModel::copyAsPlainText()
@@ -173,7 +173,7 @@ void RowMenuModel::extractText()
 void RowMenuModel::togglePin()
 {
     if (m_clip && history()) {
-        history()->togglePin(m_clip);
+        history()->clipActions()->togglePin(m_clip);
         Q_EMIT changed();
     }
 }
@@ -181,13 +181,13 @@ void RowMenuModel::togglePin()
 void RowMenuModel::setExpiry(int seconds)
 {
     if (m_clip && history())
-        history()->setExpiry(m_clip, seconds);
+        history()->clipActions()->setExpiry(m_clip, seconds);
 }
 
 void RowMenuModel::deleteClip()
 {
     if (m_clip && history() && !m_clip->isPinned())
-        history()->deleteItem(m_clip);
+        history()->clipActions()->deleteItem(m_clip);
 }
 
 QVariantList RowMenuModel::collectionAddEntries() const
@@ -195,9 +195,13 @@ QVariantList RowMenuModel::collectionAddEntries() const
     return m_collections ? m_collections->addEntries() : QVariantList();
 }
 
-QString RowMenuModel::collectionRemoveStyle() const
+HistoryStates::CollectionRemove RowMenuModel::collectionRemoveStyle() const
 {
-    return m_collections ? m_collections->removeStyle() : QStringLiteral("none");
+    using Remove = HistoryStates::CollectionRemove;
+    const QString style = m_collections ? m_collections->removeStyle() : QString();
+    if (style == u"button")
+        return Remove::RemoveButton;
+    return style == u"submenu" ? Remove::RemoveSubmenu : Remove::NoRemove;
 }
 
 QString RowMenuModel::collectionRemoveTitle() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClipboardItem.h"
+#include "HistoryStates.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,7 +41,7 @@ class RowMenuModel : public QObject
     // removal ("none", "button" or "submenu") from those added by hand.
     Q_PROPERTY(bool hasCollections READ hasCollections NOTIFY changed)
     Q_PROPERTY(QVariantList collectionAddEntries READ collectionAddEntries NOTIFY changed)
-    Q_PROPERTY(QString collectionRemoveStyle READ collectionRemoveStyle NOTIFY changed)
+    Q_PROPERTY(HistoryStates::CollectionRemove collectionRemoveStyle READ collectionRemoveStyle NOTIFY changed)
     Q_PROPERTY(QString collectionRemoveTitle READ collectionRemoveTitle NOTIFY changed)
     Q_PROPERTY(QStringList collectionRemoveEntries READ collectionRemoveEntries NOTIFY changed)
     // The transform submenus: per category {title, symbol, transforms: [{id, title, symbol}]}.
@@ -65,7 +66,7 @@ public:
     bool isPinned() const { return m_clip && m_clip->isPinned(); }
     bool hasCollections() const { return m_collections != nullptr; }
     QVariantList collectionAddEntries() const;
-    QString collectionRemoveStyle() const;
+    HistoryStates::CollectionRemove collectionRemoveStyle() const;
     QString collectionRemoveTitle() const;
     QStringList collectionRemoveEntries() const;
     QVariantList transformCategories() const;

@@ -73,6 +73,10 @@ QVariant SidebarRowModel::data(const QModelIndex &index, int role) const
     case CountRole: return row.count;
     case BadgeRole: return row.badge;
     case SelectedRole: return row.selected;
+    case RowCaseRole: {
+        const std::optional<SidebarSelection::Case> c = SidebarSelection::caseFromName(row.caseName);
+        return QVariant::fromValue(HistoryStates::SidebarRowCase(int(c.value_or(SidebarSelection::Case::all))));
+    }
     default: return {};
     }
 }
@@ -81,7 +85,7 @@ QHash<int, QByteArray> SidebarRowModel::roleNames() const
 {
     return {{CaseNameRole, "caseName"}, {PayloadRole, "payload"}, {TitleRole, "title"},
             {SymbolRole, "symbol"},     {ColorHexRole, "colorHex"}, {CountRole, "count"},
-            {BadgeRole, "badge"},       {SelectedRole, "selected"}};
+            {BadgeRole, "badge"},       {SelectedRole, "selected"}, {RowCaseRole, "rowCase"}};
 }
 
 void SidebarRowModel::setRows(const QList<SidebarRow> &rows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryStates.h"
 #include "HistoryTypes.h"
 #include "SmartCollection.h"
 
@@ -47,6 +48,7 @@ public:
         CountRole,
         BadgeRole,
         SelectedRole,
+        RowCaseRole,  // HistoryStates::SidebarRowCase
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -104,7 +104,7 @@ ViewSpec detailSample(const QString &sort, bool revealed, const QString &firstSo
                 }
                 // The pane as the history window makes it.
                 auto *detail = new DetailViewModel(new HistoryClipSource(history, &host),
-                                                   new HistoryClipActions(history, &host), &host);
+                                                   history->clipActions(), &host);
                 detail->setTargetAppTracker(&TargetAppTracker::shared());
                 detail->setClipId(firstClipId.isEmpty() ? clipId : firstClipId);
                 return QVariantMap{{QStringLiteral("detail"), QVariant::fromValue(detail)},

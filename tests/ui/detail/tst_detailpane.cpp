@@ -100,7 +100,7 @@ struct DetailHarness : HistoryHarness {
     explicit DetailHarness(bool withMonitor = false) : HistoryHarness(withMonitor)
     {
         detail = std::make_unique<DetailViewModel>(new HistoryClipSource(vm.get(), vm.get()),
-                                                   new HistoryClipActions(vm.get(), vm.get()));
+                                                   vm->clipActions());
     }
 
     // Stores the clips, loads the history and shows the first of them.
@@ -345,7 +345,7 @@ private Q_SLOTS:
         DetailHarness h;
         const ClipboardItemPtr clip = h.show(QStringLiteral("text"));
         QSignalSpy changed(h.detail->header(), &DetailHeaderModel::changed);
-        h.vm->togglePin(clip);
+        h.vm->clipActions()->togglePin(clip);
         QVERIFY(h.detail->header()->isPinned());
         QVERIFY(changed.count() >= 1);
         clip->setMaskMode(QStringLiteral("listAndPreviews"));
@@ -479,7 +479,7 @@ private Q_SLOTS:
             QCOMPARE(decoded.size(), QSize(1200, 600));
         }
         // Pinned (a redraw), then shown again (another pane): no second decode.
-        h.vm->togglePin(h.mine(clip));
+        h.vm->clipActions()->togglePin(h.mine(clip));
         QVERIFY(h.detail->header()->isPinned());
         h.detail->setClipId(QString());
         h.detail->setClipId(clip->id().toString(QUuid::WithoutBraces));

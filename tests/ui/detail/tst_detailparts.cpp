@@ -103,7 +103,7 @@ struct PaneHarness : HistoryHarness {
     explicit PaneHarness(bool withMonitor = false) : HistoryHarness(withMonitor)
     {
         detail = std::make_unique<DetailViewModel>(new HistoryClipSource(vm.get(), vm.get()),
-                                                   new HistoryClipActions(vm.get(), vm.get()));
+                                                   vm->clipActions());
     }
 
     ClipboardItemPtr show(const ClipboardItemPtr &clip)

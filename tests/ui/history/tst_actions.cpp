@@ -85,7 +85,7 @@ private Q_SLOTS:
         const Entries before = h.pasteboard.contents();
         const auto clip = storedIn(h, values(ClipboardType(type), content, QStringLiteral("preview")));
         h.vm->setup();
-        h.vm->copyToClipboard(clip->id().toString());
+        h.vm->clipActions()->copyToClipboard(clip->id().toString());
         const auto stored = reread(h, clip->id());
         if (written.isEmpty()) {
             // Nothing written, nothing counted.
@@ -108,7 +108,7 @@ private Q_SLOTS:
         HistoryHarness h(true);
         const auto clip = h.add(Clip(QStringLiteral("again")));
         h.vm->setup();
-        h.vm->copyToClipboard(h.mine(clip));
+        h.vm->clipActions()->copyToClipboard(h.mine(clip));
         QVERIFY(h.monitor->isInternalCopy());
         QCOMPARE(h.pasteboard.contents(), (Entries{{PasteboardType::string, "again"}}));
         h.monitor->checkClipboard();
@@ -123,7 +123,7 @@ private Q_SLOTS:
         const auto clip = h.add(Clip(QStringLiteral("count me")));
         h.vm->setup();
         h.pasteboard.refuseWrites = true;
-        h.vm->copyToClipboard(h.mine(clip));
+        h.vm->clipActions()->copyToClipboard(h.mine(clip));
         QCOMPARE(h.vm->errorMessage(), QStringLiteral("Failed to copy item: the clipboard did not take it"));
         QCOMPARE(h.mine(clip)->copyCount(), qint64(0));
 
@@ -131,7 +131,7 @@ private Q_SLOTS:
         h.pasteboard.refuseWrites = false;
         {
             const auto refusal = h.refuseWrites();
-            h.vm->copyToClipboard(h.mine(clip));
+            h.vm->clipActions()->copyToClipboard(h.mine(clip));
         }
         QVERIFY(h.vm->errorMessage().startsWith(QStringLiteral("Failed to record copy: ")));
         QCOMPARE(h.pasteboard.contents(), (Entries{{PasteboardType::string, "count me"}}));
@@ -142,7 +142,7 @@ private Q_SLOTS:
     void copyBeforeSetupStillWrites()
     {
         HistoryHarness h;
-        h.vm->copyToClipboard(textClip(QStringLiteral("loose")));
+        h.vm->clipActions()->copyToClipboard(textClip(QStringLiteral("loose")));
         QCOMPARE(h.pasteboard.contents(), (Entries{{PasteboardType::string, "loose"}}));
         QVERIFY(h.vm->allItems().isEmpty());
     }
@@ -155,13 +155,13 @@ private Q_SLOTS:
         const auto selected = h.add(Clip(QStringLiteral("selected")).at(march(2)));
         h.vm->setup();
 
-        h.vm->deleteItem(pinned->id().toString());
+        h.vm->clipActions()->deleteItem(pinned->id().toString());
         QCOMPARE(h.vm->errorMessage(), QStringLiteral("Cannot delete pinned items. Unpin the item first."));
         QVERIFY(h.listed().contains(QStringLiteral("pinned")));
         QVERIFY(h.signalsNamed(QStringLiteral("itemDeleted")).isEmpty());
 
         h.vm->setSelectedItem(h.mine(selected));
-        h.vm->deleteItem(h.mine(selected));
+        h.vm->clipActions()->deleteItem(h.mine(selected));
         QCOMPARE(h.listed(), (QStringList{"first", "pinned"}));
         QCOMPARE(h.selectedText(), QStringLiteral("first"));
         QVERIFY(!reread(h, selected->id()));
@@ -170,7 +170,7 @@ private Q_SLOTS:
         // A refused delete puts the clip back and says why.
         {
             const auto refusal = h.refuseWrites();
-            h.vm->deleteItem(h.mine(first));
+            h.vm->clipActions()->deleteItem(h.mine(first));
         }
         QVERIFY(h.vm->errorMessage().startsWith(QStringLiteral("Failed to delete item: ")));
         QVERIFY(h.vm->errorMessage().contains(QStringLiteral("disk full")));
@@ -186,12 +186,12 @@ private Q_SLOTS:
         HistoryHarness h;
         const auto clip = h.add(Clip(QStringLiteral("pin me")));
         h.vm->setup();
-        h.vm->togglePin(clip->id().toString());
+        h.vm->clipActions()->togglePin(clip->id().toString());
         QVERIFY(reread(h, clip->id())->isPinned());
         QCOMPARE(h.vm->pinnedCount(), 1);
         {
             const auto refusal = h.refuseWrites();
-            h.vm->togglePin(h.mine(clip));
+            h.vm->clipActions()->togglePin(h.mine(clip));
         }
         QVERIFY2(h.vm->errorMessage().startsWith(QStringLiteral("Failed to toggle pin: ")), qPrintable(h.vm->errorMessage()));
         QVERIFY(h.mine(clip)->isPinned());
@@ -216,14 +216,14 @@ private Q_SLOTS:
         const auto clip = h.add(Clip(QStringLiteral("short-lived")));
         h.vm->setup();
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        h.vm->setExpiry(clip->id().toString(), seconds);
+        h.vm->clipActions()->setExpiry(clip->id().toString(), seconds);
         const auto stored = reread(h, clip->id())->expiresAt();
         QVERIFY(stored.has_value());
         QVERIFY(*stored >= before.addSecs(seconds).addSecs(-1) && *stored <= QDateTime::currentDateTimeUtc().addSecs(seconds + 1));
         QVERIFY(!h.context.hasChanges());
         QCOMPARE(h.signalsNamed(QStringLiteral("expirySet")), QStringList{signal});
         // Removed again, also stored, and no signal.
-        h.vm->setExpiry(clip->id().toString(), 0);
+        h.vm->clipActions()->setExpiry(clip->id().toString(), 0);
         QVERIFY(!reread(h, clip->id())->expiresAt().has_value());
         QCOMPARE(h.signalsNamed(QStringLiteral("expirySet")).size(), 1);
     }
@@ -235,7 +235,7 @@ private Q_SLOTS:
         h.vm->setup();
         {
             const auto refusal = h.refuseWrites();
-            h.vm->setExpiry(clip->id().toString(), 30);
+            h.vm->clipActions()->setExpiry(clip->id().toString(), 30);
         }
         QVERIFY2(h.vm->errorMessage().startsWith(QStringLiteral("Failed to set expiry: ")), qPrintable(h.vm->errorMessage()));
         QVERIFY(!h.context.hasChanges());
@@ -256,7 +256,7 @@ private Q_SLOTS:
         h.vm->setSelectedItem(h.mine(clip));
 
         const QString text = QStringLiteral("  edited\nsecond line é");
-        h.vm->editItem(clip->id().toString(), text);
+        h.vm->clipActions()->editItem(clip->id().toString(), text);
         const auto stored = reread(h, clip->id());
         QCOMPARE(stored->type(), QStringLiteral("plainText"));
         QCOMPARE(stored->content(), text.toUtf8());
@@ -271,12 +271,12 @@ private Q_SLOTS:
         QCOMPARE(h.vm->selectedIndex(), 0);
         {
             const auto refusal = h.refuseWrites();
-            h.vm->editItem(h.mine(clip), QStringLiteral("lost"));
+            h.vm->clipActions()->editItem(h.mine(clip), QStringLiteral("lost"));
         }
         QVERIFY(h.vm->errorMessage().startsWith(QStringLiteral("Failed to edit item: ")));
         QCOMPARE(h.mine(clip)->content(), text.toUtf8());
 
-        h.vm->editItem(h.mine(clip), QString(QChar(0xD800)));
+        h.vm->clipActions()->editItem(h.mine(clip), QString(QChar(0xD800)));
         QCOMPARE(h.vm->errorMessage(), QStringLiteral("Failed to convert content to data"));
         QCOMPARE(reread(h, clip->id())->content(), text.toUtf8());
     }
@@ -288,7 +288,7 @@ private Q_SLOTS:
         h.vm->setup();
         h.vm->setSelectedTypeName(QStringLiteral("richText"));
         h.vm->setSelectedItem(h.mine(rich));
-        h.vm->editItem(h.mine(rich), QStringLiteral("now plain"));
+        h.vm->clipActions()->editItem(h.mine(rich), QStringLiteral("now plain"));
         QVERIFY(h.listed().isEmpty());
         QVERIFY(!h.vm->selectedItem());
     }
@@ -301,7 +301,7 @@ private Q_SLOTS:
         const QString long600 = QString(600, u'x');
         const auto c = h.add(Clip(long600).at(march(2)));
         h.vm->setup();
-        h.vm->mergeItems(QStringList{a->id().toString(), b->id().toString(), c->id().toString()});
+        h.vm->clipActions()->mergeItems(QStringList{a->id().toString(), b->id().toString(), c->id().toString()});
 
         const ClipboardItemPtr merged = h.vm->selectedItem();
         QVERIFY(merged);
@@ -338,7 +338,7 @@ private Q_SLOTS:
             ids.append(image->id());
         else if (case_ == u"file")
             ids.append(file->id());
-        h.vm->mergeItems(ids);
+        h.vm->clipActions()->mergeItems(ids);
         QCOMPARE(h.store.clips().size(), 3);
         QVERIFY(h.signalsNamed(QStringLiteral("itemsMerged")).isEmpty());
         QVERIFY(h.vm->errorMessage().isEmpty());
@@ -378,12 +378,12 @@ private Q_SLOTS:
         }
         h.vm->setup();
 
-        h.vm->mergeItems(QList<QUuid>{other->id(), masked->id()});
+        h.vm->clipActions()->mergeItems(QList<QUuid>{other->id(), masked->id()});
         const ClipboardItemPtr merged = reread(h, h.vm->selectedItem()->id());
         QCOMPARE(merged->maskMode(), std::optional<QString>(QStringLiteral("listAndPreviews")));
         QCOMPARE(merged->expiresAt(), std::optional<QDateTime>(soon));
 
-        h.vm->saveOCRTextAsNewItem(QStringLiteral("text in the picture"), picture->id().toString());
+        h.vm->clipActions()->saveOCRTextAsNewItem(QStringLiteral("text in the picture"), picture->id().toString());
         ClipboardItemPtr fromImage;
         for (const auto &clip : h.store.clips())
             if (clip->preview() == u"text in the picture")
@@ -400,7 +400,7 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("selected")).at(QDateTime::currentDateTimeUtc().addSecs(60)));
         h.vm->setup();
         const QString before = h.selectedText();
-        h.vm->saveOCRTextAsNewItem(QStringLiteral("Total: 42 €"), h.mine(picture));
+        h.vm->clipActions()->saveOCRTextAsNewItem(QStringLiteral("Total: 42 €"), h.mine(picture));
         ClipboardItemPtr made;
         for (const auto &clip : h.store.clips())
             if (clip->preview() == u"Total: 42 €")
@@ -414,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(reread(h, picture->id()));
         QCOMPARE(h.selectedText(), before);
 
-        h.vm->saveOCRTextAsNewItem(QString(QChar(0xDC00)), h.mine(picture));
+        h.vm->clipActions()->saveOCRTextAsNewItem(QString(QChar(0xDC00)), h.mine(picture));
         QCOMPARE(h.vm->errorMessage(), QStringLiteral("Failed to convert text to data"));
     }
 
@@ -427,9 +427,9 @@ private Q_SLOTS:
         h.vm->setup();
         {
             const auto refusal = h.refuseWrites();
-            h.vm->mergeItems(QList<QUuid>{a->id(), b->id()});
+            h.vm->clipActions()->mergeItems(QList<QUuid>{a->id(), b->id()});
             QVERIFY(h.vm->errorMessage().startsWith(QStringLiteral("Failed to merge items: ")));
-            h.vm->saveOCRTextAsNewItem(QStringLiteral("words"), h.mine(picture));
+            h.vm->clipActions()->saveOCRTextAsNewItem(QStringLiteral("words"), h.mine(picture));
             QVERIFY(h.vm->errorMessage().startsWith(QStringLiteral("Failed to save text as new item: ")));
         }
         QVERIFY(!h.context.hasChanges());
@@ -445,7 +445,7 @@ private Q_SLOTS:
         const auto a = h.add(Clip(QStringLiteral("a")).at(march(1)));
         const auto b = h.add(Clip(QStringLiteral("b")).at(march(2)));
         h.vm->setup();
-        h.vm->mergeItems(QList<QUuid>{b->id(), a->id()});
+        h.vm->clipActions()->mergeItems(QList<QUuid>{b->id(), a->id()});
         QCOMPARE(h.listed(), (QStringList{"b\na", "b"}));
         QCOMPARE(h.selectedText(), QStringLiteral("b\na"));
     }

@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(h.window->merge()->allShownTicked());
         QVERIFY(!header.isEmpty());
         // A longer page has unticked clips again.
-        h.window->loadMore();
+        h.window->visibleItems()->fetchMore({});
         QVERIFY(!h.window->merge()->allShownTicked());
         h.window->merge()->toggleSelectAll();
         QCOMPARE(h.window->merge()->selectedForMerge().size(), 40);

@@ -8,6 +8,8 @@
 
 using namespace historytest;
 
+using Content = HistoryStates::QuickLookContent;
+
 namespace {
 
 // A clip made to measure for Quick Look.
@@ -56,21 +58,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<bool>("secret");
-        QTest::addColumn<QString>("view");
+        QTest::addColumn<Content>("view");
         QTest::addColumn<QString>("title");
         QTest::newRow("unmasked password") << int(ClipboardType::plainText) << QByteArray("password=hunter2!")
-                                           << QString() << false << "text" << "password=hunter2!";
+                                           << QString() << false << Content::TextContent << "password=hunter2!";
         QTest::newRow("masked in the list only") << int(ClipboardType::plainText) << kApiKey << "listOnly" << false
-                                                 << "text" << QString::fromUtf8(kApiKey);
+                                                 << Content::TextContent << QString::fromUtf8(kApiKey);
         QTest::newRow("masked API key") << int(ClipboardType::plainText) << kApiKey << "listAndPreviews" << true
-                                        << "revealed" << "Sensitive item";
+                                        << Content::RevealedContent << "Sensitive item";
         QTest::newRow("masked empty text") << int(ClipboardType::plainText) << QByteArray() << "listAndPreviews"
-                                           << true << "revealed" << "Sensitive item";
+                                           << true << Content::RevealedContent << "Sensitive item";
         QTest::newRow("masked image") << int(ClipboardType::image) << QByteArray("\x89PNG") << "listAndPreviews"
-                                      << true << "image" << "Sensitive item";
+                                      << true << Content::ImageContent << "Sensitive item";
         QTest::newRow("masked long text without a pattern")
             << int(ClipboardType::plainText) << QByteArray(5000, 'x')
-            << "listAndPreviews" << false << "text" << QString();
+            << "listAndPreviews" << false << Content::TextContent << QString();
     }
     void secretsAreShownInClearOnlyWhenMasked()
     {
@@ -78,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QString, mask);
         QFETCH(bool, secret);
-        QFETCH(QString, view);
+        QFETCH(Content, view);
         QFETCH(QString, title);
         LookHarness h;
         QuickLookViewModel &look = h.show(
@@ -89,7 +91,7 @@ private Q_SLOTS:
         if (!title.isNull())
             QCOMPARE(look.headerTitle(), title);
         QCOMPARE(look.closeLabel(), secret ? QStringLiteral("Close (hides secret)") : QStringLiteral("Close"));
-        if (view == QLatin1String("revealed"))
+        if (view == Content::RevealedContent)
             QCOMPARE(look.text(), QString::fromUtf8(content));
     }
 
@@ -98,7 +100,7 @@ private Q_SLOTS:
         LookHarness h;
         QuickLookViewModel &look = h.show({ClipboardType::plainText, "someone@example.org", "listAndPreviews", {}, {}});
         QVERIFY(!look.showsSecret());
-        QCOMPARE(look.contentView(), QStringLiteral("text"));
+        QCOMPARE(look.contentView(), Content::TextContent);
         QVERIFY(look.text() != QStringLiteral("someone@example.org"));
         QCOMPARE(look.headerTitle(), look.text().split(u'\n').first().trimmed());
         QCOMPARE(look.lines()->data(look.lines()->index(0), QuickLookLines::LineRole).toString(), look.text());
@@ -196,7 +198,7 @@ private Q_SLOTS:
     {
         LookHarness h;
         QuickLookViewModel &look = h.show({ClipboardType::color, " #1a2b3c", {}, {}, {}});
-        QCOMPARE(look.contentView(), QStringLiteral("color"));
+        QCOMPARE(look.contentView(), Content::ColorContent);
         QCOMPARE(look.swatch(), QColor(0x1a, 0x2b, 0x3c));
         LookHarness word;
         QCOMPARE(word.show({ClipboardType::color, "red", {}, {}, {}}).swatch(), QColor::fromRgbF(0.5f, 0.5f, 0.5f));
@@ -268,7 +270,7 @@ private Q_SLOTS:
         LookHarness h;
         h.look.setClipId(QUuid::createUuid().toString());
         QVERIFY(!h.look.hasClip());
-        QCOMPARE(h.look.contentView(), QString());
+        QCOMPARE(h.look.contentView(), Content::NoContent);
         QCOMPARE(h.look.lines()->rowCount(), 1);
     }
 };

@@ -354,17 +354,17 @@ private Q_SLOTS:
         const ClipboardItemPtr clip = h.openOn(ClipboardType::plainText, "filed");
         QVERIFY(h.menu->hasCollections());
         QCOMPARE(h.menu->collectionAddEntries().size(), 2);
-        QCOMPARE(h.menu->collectionRemoveStyle(), QStringLiteral("none"));
+        QCOMPARE(h.menu->collectionRemoveStyle(), HistoryStates::CollectionRemove::NoRemove);
         QSignalSpy changed(h.menu.get(), &RowMenuModel::changed);
         h.menu->addToCollection(0);
         QVERIFY(!changed.isEmpty());
-        QCOMPARE(h.menu->collectionRemoveStyle(), QStringLiteral("button"));
+        QCOMPARE(h.menu->collectionRemoveStyle(), HistoryStates::CollectionRemove::RemoveButton);
         QCOMPARE(h.menu->collectionRemoveTitle(), QStringLiteral("Remove from “Work”"));
         ModelContext reader(*h.store.container);
         const auto stored = reader.find<SmartCollection>(QUuid::fromString(work));
         QCOMPARE(stored->manualItemIDs().value_or(QList<QUuid>{}), QList<QUuid>{clip->id()});
         h.menu->removeFromCollection(0);
-        QCOMPARE(h.menu->collectionRemoveStyle(), QStringLiteral("none"));
+        QCOMPARE(h.menu->collectionRemoveStyle(), HistoryStates::CollectionRemove::NoRemove);
     }
 
     void theTransformSubmenusAreTheFourCategories()

@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(h.sidebar().library()->rows().last().badge.isEmpty());
 
         // Pinning, renaming and recolouring a collection show at once.
-        h.vm->togglePin(h.mine(h.handPicked));
+        h.vm->clipActions()->togglePin(h.mine(h.handPicked));
         QCOMPARE(h.sidebar().library()->rows()[1].count, 2);
         {
             ModelContext other(*h.store.container);
@@ -258,12 +258,12 @@ private Q_SLOTS:
             QCOMPARE(sum, h.vm->allCount());
         };
         expect(2, 1, 1, 1);
-        h.vm->togglePin(h.mine(words));
+        h.vm->clipActions()->togglePin(h.mine(words));
         expect(2, 1, 1, 2);
-        h.vm->editItem(h.mine(words), QStringLiteral("SELECT id, name FROM clips WHERE pinned = 1 ORDER BY id;"));
+        h.vm->clipActions()->editItem(h.mine(words), QStringLiteral("SELECT id, name FROM clips WHERE pinned = 1 ORDER BY id;"));
         expect(1, 2, 1, 2);
-        h.vm->togglePin(h.mine(link));
-        h.vm->deleteItem(h.mine(link));
+        h.vm->clipActions()->togglePin(h.mine(link));
+        h.vm->clipActions()->deleteItem(h.mine(link));
         expect(1, 2, 0, 1);
         h.add(Clip(code + QStringLiteral("# again\n")).at(march(5)));
         h.add(Clip(QStringLiteral("new words")).at(march(6)).pin());
@@ -330,8 +330,8 @@ private Q_SLOTS:
 
         // An edit brings a clip into the text collection (and makes it new);
         // one deleted leaves them all.
-        h.vm->editItem(h.mine(work), QStringLiteral("invoice for work"));
-        h.vm->deleteItem(h.mine(link));
+        h.vm->clipActions()->editItem(h.mine(work), QStringLiteral("invoice for work"));
+        h.vm->clipActions()->deleteItem(h.mine(link));
         h.vm->loadAllItems();
         expectFullCounts({"Recent=3", "Recent Firefox=1", "Invoices=2", "Work=1", "Links and one=1", "Picked=1",
                           "Everything=4"});

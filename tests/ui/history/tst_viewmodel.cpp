@@ -477,7 +477,7 @@ private Q_SLOTS:
             other.insert(makeClip(Clip(QStringLiteral("new in the middle")).at(march(1).addSecs(10 * 60 + 30))));
             other.save();
         }
-        h.vm->togglePin(h.mine(clips[12]));
+        h.vm->clipActions()->togglePin(h.mine(clips[12]));
         h.vm->loadAllItems();
         const QStringList incremental = h.listed();
         QCOMPARE(incremental.size(), 20);

@@ -37,6 +37,7 @@ private Q_SLOTS:
         std::unique_ptr<QStandardItemModel> src(source(5));
         HistoryPageModel page(src.get(), 3);
         QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        page.resetPaging();  // the tester fetched the next page
         QCOMPARE(rows(page), (QStringList{"0", "1", "2"}));
 
         // An insertion inside the page pushes its last row out.
@@ -70,11 +71,59 @@ private Q_SLOTS:
         QCOMPARE(rows(page).at(1), QStringLiteral("inside"));
     }
 
+    // Standard paging: the first page, each fetchMore() appends the next
+    // rows (rowsInserted), and canFetchMore() is false at the source's end;
+    // rows the source gains past the page make it true again.
+    void fetchesPageByPage()
+    {
+        std::unique_ptr<QStandardItemModel> src(source(75));
+        HistoryPageModel page(src.get(), 30);
+        QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // The tester fetches as a view does, when it first reads the page.
+        QVERIFY(page.rowCount() > 30);
+        page.resetPaging();
+        QSignalSpy inserted(&page, &QAbstractItemModel::rowsInserted);
+        QSignalSpy more(&page, &HistoryPageModel::hasMoreChanged);
+        QCOMPARE(page.rowCount(), 30);
+        QVERIFY(page.canFetchMore({}));
+        QVERIFY(!page.canFetchMore(page.index(0)));  // a list has no children
+        QCOMPARE(rows(page).last(), QStringLiteral("29"));
+
+        page.fetchMore({});
+        QCOMPARE(page.rowCount(), 60);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.last().at(1).toInt(), 30);
+        QCOMPARE(inserted.last().at(2).toInt(), 59);
+        QCOMPARE(rows(page).at(30), QStringLiteral("30"));
+        QVERIFY(page.canFetchMore({}));
+
+        // The last page is as long as the rows left.
+        page.fetchMore({});
+        QCOMPARE(page.rowCount(), 75);
+        QCOMPARE(inserted.last().at(1).toInt(), 60);
+        QCOMPARE(inserted.last().at(2).toInt(), 74);
+        QVERIFY(!page.canFetchMore({}));
+        QVERIFY(!page.hasMore());
+        QCOMPARE(more.count(), 1);
+        page.fetchMore({});
+        QCOMPARE(page.rowCount(), 75);
+        QCOMPARE(inserted.count(), 2);
+
+        // New rows at the source's end can be fetched; back to the first page.
+        src->appendRow(new QStandardItem(QStringLiteral("new")));
+        QVERIFY(page.canFetchMore({}));
+        QCOMPARE(more.count(), 2);
+        page.resetPaging();
+        QCOMPARE(page.rowCount(), 30);
+        QVERIFY(page.hasMore());
+    }
+
     void limitGrowsAndShrinks()
     {
         std::unique_ptr<QStandardItemModel> src(source(75));
         HistoryPageModel page(src.get(), 30);
         QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        page.resetPaging();  // the tester fetched the next page
         QSignalSpy count(&page, &HistoryPageModel::countChanged);
         page.setLimit(60);
         QCOMPARE(page.rowCount(), 60);
@@ -122,6 +171,7 @@ private Q_SLOTS:
         }
         HistoryPageModel page(&src, 4);
         QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        page.resetPaging();  // the tester fetched the next page
         QCOMPARE(page.roleNames().value(HistoryPageModel::IsTickedRole), QByteArray("isTicked"));
         page.setTicked(QSet<QString>(before.cbegin(), before.cend()));
         QSignalSpy spy(&page, &QAbstractItemModel::dataChanged);
@@ -153,32 +203,42 @@ private Q_SLOTS:
     {
         WindowHarness h;
         h.show(75);
-        QCOMPARE(h.window->displayedCount(), 30);
-        QCOMPARE(h.window->visibleItems()->rowCount(), 30);
-        QVERIFY(h.window->canLoadMore());
-        h.window->loadMore();
-        QCOMPARE(h.window->visibleItems()->rowCount(), 60);
-        h.window->loadMore();
-        QCOMPARE(h.window->visibleItems()->rowCount(), 75);
-        QVERIFY(!h.window->canLoadMore());
-        h.window->loadMore();
-        QCOMPARE(h.window->displayedCount(), 75);
+        HistoryPageModel *page = h.window->visibleItems();
+        QCOMPARE(page->rowCount(), 30);
+        QVERIFY(page->canFetchMore({}));
+        page->fetchMore({});
+        QCOMPARE(page->rowCount(), 60);
+        page->fetchMore({});
+        QCOMPARE(page->rowCount(), 75);
+        QVERIFY(!page->canFetchMore({}));
+        page->fetchMore({});
+        QCOMPARE(page->rowCount(), 75);
 
-        // A search that changes the count of listed clips starts again at 30.
+        // A search that changes the count of listed clips starts again at
+        // the first page, as does clearing it.
+        h.vm->setSearchQuery(QStringLiteral("clip"));
+        h.vm->filterItems();
+        QCOMPARE(h.vm->displayItems().size(), 75);
+        QCOMPARE(page->rowCount(), 75);  // the same clips: the page stays
         h.vm->setSearchQuery(QStringLiteral("clip 1"));
         h.vm->filterItems();
-        QCOMPARE(h.window->displayedCount(), 30);
+        QVERIFY(h.vm->displayItems().size() > 1 && h.vm->displayItems().size() < 30);
+        QCOMPARE(page->limit(), 30);
+        QCOMPARE(page->rowCount(), int(h.vm->displayItems().size()));
+        QVERIFY(!page->canFetchMore({}));
         h.vm->setSearchQuery({});
         h.vm->filterItems();
-        h.window->loadMore();
-        QCOMPARE(h.window->displayedCount(), 60);
+        QCOMPARE(page->rowCount(), 30);
+        QVERIFY(page->canFetchMore({}));
+        page->fetchMore({});
+        QCOMPARE(page->rowCount(), 60);
         // So does another sidebar row, even one that lists the same clips.
         h.window->selectSidebar(QStringLiteral("pasteStack"));
-        QCOMPARE(h.window->displayedCount(), 30);
-        h.window->loadMore();
+        QCOMPARE(page->rowCount(), 30);
+        page->fetchMore({});
         // A reload that keeps the count keeps the page.
         h.vm->loadAllItems();
-        QCOMPARE(h.window->displayedCount(), 60);
+        QCOMPARE(page->rowCount(), 60);
     }
 
     // A hidden window lets its loaded history go after the delay, and reads
@@ -188,7 +248,7 @@ private Q_SLOTS:
         WindowHarness h;
         h.window->setReleaseDelay(50);
         h.show(40);
-        h.window->loadMore();
+        h.window->visibleItems()->fetchMore({});
         h.select(33);
         h.vm->setSearchQuery(QStringLiteral("clip 3"));
         h.vm->filterItems();

@@ -248,7 +248,7 @@ private Q_SLOTS:
         history->setSearchQuery(QString());
         QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, 5000);
         const QString id = history->displayItems().first()->id().toString(QUuid::WithoutBraces);
-        history->setExpiry(id, 1800);
+        history->clipActions()->setExpiry(id, 1800);
         QPointer<QObject> timer;
         QTRY_VERIFY_WITH_TIMEOUT((timer = expiryTimerOfFirstRow()), 5000);
         QTRY_VERIFY(timer->property("running").toBool());
@@ -260,7 +260,7 @@ private Q_SLOTS:
 
         openWithHotkey();
         QTRY_VERIFY_WITH_TIMEOUT((timer = expiryTimerOfFirstRow()) && timer->property("running").toBool(), 5000);
-        history->setExpiry(id, 0);
+        history->clipActions()->setExpiry(id, 0);
         QTRY_VERIFY(!expiryTimerOfFirstRow());
         closeWithEscape();
     }

@@ -73,7 +73,7 @@ private Q_SLOTS:
         view->setTitle(QStringLiteral("image text test"));
         // The pane's view model, as the history window makes it.
         pane = std::make_unique<DetailViewModel>(new HistoryClipSource(history.get(), history.get()),
-                                                 new HistoryClipActions(history.get(), history.get()));
+                                                 history->clipActions());
         pane->setTargetAppTracker(&TargetAppTracker::shared());
         pane->setClipId(clipId);
         view->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(pane.get())}});

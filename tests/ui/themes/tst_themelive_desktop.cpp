@@ -358,7 +358,7 @@ private Q_SLOTS:
 
         for (int opening = 1; opening <= 3; ++opening) {
             QVERIFY(openHistory());
-            QTRY_COMPARE(window()->visibleItems()->count(), qMin(stored, window()->displayedCount()));
+            QTRY_COMPARE(window()->visibleItems()->count(), qMin(stored, window()->visibleItems()->limit()));
             QTRY_VERIFY2(shown(QStringLiteral("row0")), qPrintable(QStringLiteral("opening %1").arg(opening)));
             QVERIFY(!shown(QStringLiteral("emptyList")));
             QVERIFY(!shown(QStringLiteral("placeholder")));

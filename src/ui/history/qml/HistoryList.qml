@@ -5,10 +5,11 @@ import QtQuick.Controls.Basic
 import Quillbox.Design
 import Quillbox.History
 
-// The history list: the shown page of clips (`model.visibleItems`) under
+// The history list: the shown pages of clips (`model.visibleItems`) under
 // their day (or type, or application) sections, the selected clip centred
-// when it changes, merge ticks in multi-selection, and a sentinel at the end
-// that asks for the next page as soon as it comes into view.
+// when it changes, and merge ticks in multi-selection. The list view fetches
+// the next page (fetchMore) when it makes its last row; a last row taken from
+// the pool of reused rows asks for it here, as the view does not.
 Item {
     id: root
 
@@ -18,15 +19,17 @@ Item {
     // From the model: a hidden ListView does not report its count changes.
     readonly property bool empty: root.model.visibleItems.count === 0
 
-    // The list's end came into view: the next page, when there is one. The
-    // last row must be laid out and on screen, so a page just added is not
-    // taken for the end before the list has placed it.
-    function checkSentinel() {
-        if (root.empty || !root.model.canLoadMore)
-            return
-        const last = list.itemAtIndex(list.count - 1)
-        if (last && last.y + last.height <= list.contentY + list.height + 1)
-            root.model.loadMore()
+    function fetchAtEnd() {
+        const page = root.model.visibleItems
+        if (page.hasMore && list.itemAtIndex(page.count - 1))
+            page.fetchMore(page.index(-1, 0))
+    }
+
+    // After the view has taken the reused row in.
+    Timer {
+        id: endFetch
+        interval: 0
+        onTriggered: root.fetchAtEnd()
     }
 
     ListView {
@@ -48,11 +51,6 @@ Item {
         }
         bottomMargin: 8
 
-        onContentYChanged: sentinel.restart()
-        onContentHeightChanged: sentinel.restart()
-        onHeightChanged: sentinel.restart()
-        onCountChanged: sentinel.restart()
-
         section.property: "section"
         section.criteria: ViewSection.FullString
         section.delegate: sections.header
@@ -63,6 +61,10 @@ Item {
             width: list.width
             mergeMode: root.model.merge.multiSelectMode
             history: root.model.history
+            ListView.onReused: {
+                if (row.index === root.model.visibleItems.count - 1)
+                    endFetch.restart()
+            }
             onTapped: modifiers => {
                 if (root.model.merge.multiSelectMode)
                     root.model.merge.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)
@@ -93,18 +95,6 @@ Item {
 
     HistorySectionHeaders {
         id: sections
-    }
-
-    // Checked once the list has settled after a change.
-    Timer {
-        id: sentinel
-        interval: 0
-        onTriggered: root.checkSentinel()
-    }
-
-    Connections {
-        target: root.model
-        function onCanLoadMoreChanged() { sentinel.restart() }
     }
 
     // A newly selected row is centred; the selection the list opens with is left where it is.

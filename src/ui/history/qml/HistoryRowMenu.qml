@@ -147,14 +147,14 @@ QBMenu {
     QBMenuItem {
         text: menu.model.collectionRemoveTitle
         symbol: "folder.badge.minus"
-        shown: menu.model.collectionRemoveStyle === "button"
+        shown: menu.model.collectionRemoveStyle === HistoryStates.RemoveButton
         onTriggered: menu.model.removeFromCollection(0)
     }
     QBMenu {
         id: removeMenu
         title: menu.model.collectionRemoveTitle
         symbol: "folder.badge.minus"
-        shown: menu.model.collectionRemoveStyle === "submenu"
+        shown: menu.model.collectionRemoveStyle === HistoryStates.RemoveSubmenu
 
         Instantiator {
             model: menu.model.collectionRemoveEntries

@@ -186,7 +186,7 @@ Item {
                 // Image.
                 Item {
                     anchors.fill: parent
-                    visible: root.look.contentView === "image"
+                    visible: root.look.contentView === HistoryStates.ImageContent
                     QuickLookImage {
                         objectName: "quickLookImage"
                         anchors.fill: parent
@@ -206,7 +206,7 @@ Item {
                 ColumnLayout {
                     anchors.fill: parent
                     anchors.margins: 20
-                    visible: root.look.contentView === "file"
+                    visible: root.look.contentView === HistoryStates.FileContent
                     spacing: 12
                     Item {
                         Layout.fillHeight: true
@@ -257,7 +257,7 @@ Item {
                 ColumnLayout {
                     anchors.fill: parent
                     anchors.margins: 20
-                    visible: root.look.contentView === "color"
+                    visible: root.look.contentView === HistoryStates.ColorContent
                     spacing: 14
                     Item {
                         Layout.fillHeight: true
@@ -294,7 +294,7 @@ Item {
                 Flickable {
                     objectName: "revealed"
                     anchors.fill: parent
-                    visible: root.look.contentView === "revealed"
+                    visible: root.look.contentView === HistoryStates.RevealedContent
                     clip: true
                     contentWidth: width
                     contentHeight: revealed.implicitHeight + 40
@@ -334,7 +334,7 @@ Item {
                                 x: 16
                                 y: 16
                                 width: parent.width - 32
-                                text: root.look.contentView === "revealed" ? root.look.text : ""
+                                text: root.look.contentView === HistoryStates.RevealedContent ? root.look.text : ""
                                 textFormat: TextEdit.PlainText
                                 wrapMode: TextEdit.WrapAnywhere
                                 readOnly: true
@@ -353,7 +353,7 @@ Item {
                     id: lines
                     objectName: "quickLookLines"
                     anchors.fill: parent
-                    visible: root.look.contentView === "text"
+                    visible: root.look.contentView === HistoryStates.TextContent
                     clip: true
                     model: visible ? root.look.lines : null
                     topMargin: 16

@@ -11,6 +11,7 @@ Item {
 
     required property SidebarViewModel sidebar
     required property string caseName
+    required property int rowCase
     required property string payload
     required property string title
     required property string symbol
@@ -19,12 +20,12 @@ Item {
     required property string badge
     required property bool selected
 
-    readonly property bool isCollection: row.caseName === "collection"
+    readonly property bool isCollection: row.rowCase === HistoryStates.CollectionRow
     readonly property alias menu: menu
 
     // "sidebarAll" … "sidebarPasteStack", "sidebarKind:code", "collection:Work".
     objectName: row.isCollection ? "collection:" + row.title
-              : row.caseName === "type" ? "sidebarKind:" + row.payload
+              : row.rowCase === HistoryStates.TypeRow ? "sidebarKind:" + row.payload
               : "sidebar" + row.caseName.charAt(0).toUpperCase() + row.caseName.slice(1)
     implicitWidth: item.implicitWidth
     implicitHeight: item.implicitHeight

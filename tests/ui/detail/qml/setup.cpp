@@ -76,7 +76,7 @@ public:
     // A pane's view model over the history, made as the window makes it, at this clip.
     Q_INVOKABLE DetailViewModel *detail(const QString &clipId)
     {
-        auto *made = new DetailViewModel(&m_clips, &m_actions, this);
+        auto *made = new DetailViewModel(&m_clips, m_history.clipActions(), this);
         made->setTargetAppTracker(&TargetAppTracker::shared());
         made->setClipId(clipId);
         return made;
@@ -129,7 +129,6 @@ private:
     QHash<DetailStates::PreviewKind, QString> m_samples;
     MainWindowViewModel m_history{&context};
     HistoryClipSource m_clips{&m_history};
-    HistoryClipActions m_actions{&m_history};
 };
 
 } // namespace

@@ -64,17 +64,17 @@ Item {
             const view = open(75)
             const list = find(view, "list")
             tryCompare(list, "count", 30)
-            verify(view.model.canLoadMore)
+            verify(view.model.visibleItems.hasMore)
             list.positionViewAtEnd()
             tryCompare(list, "count", 60)
             list.positionViewAtEnd()
             tryCompare(list, "count", 75)
-            verify(!view.model.canLoadMore)
+            verify(!view.model.visibleItems.hasMore)
             // Nothing more to ask for at the end.
             list.positionViewAtEnd()
             wait(50)
             compare(list.count, 75)
-            compare(view.model.displayedCount, 75)
+            compare(view.model.visibleItems.count, 75)
         }
 
         function test_aNewFilterStartsAgainAtThirty() {
@@ -84,7 +84,8 @@ Item {
             tryCompare(list, "count", 60)
             view.model.history.searchQuery = "clip 1"
             tryVerify(() => list.count < 30 && list.count > 0)
-            compare(view.model.displayedCount, 30)
+            view.model.history.searchQuery = ""
+            tryCompare(list, "count", 30)
         }
 
         function test_clipsOfDifferentDaysGetDaySections() {

@@ -69,8 +69,8 @@ Item {
             tryCompare(list, "count", 30)
             compare(find(view, "listTitle").text, "All history")
             compare(find(view, "listCount").text, "75")
-            view.model.loadMore()
-            compare(list.count, 60)
+            list.positionViewAtEnd()
+            tryCompare(list, "count", 60)
         }
 
         function test_searchTakesTheTypingAndArrowsMoveTheList() {

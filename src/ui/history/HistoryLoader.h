@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ClipboardItem.h"
+#include "CollectionCounts.h"
+#include "KindClassifier.h"
+#include "ModelContainer.h"
+#include "QBContentKind.h"
+#include "SmartCollection.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+#include <QVariantMap>
+
+class ModelContext;
+
+// The whole history as last read from a store context (newest first) and
+// the counts over it: pinned clips, clips per display kind, members per
+// collection. A load reads only the clips saved since the last one (the
+// store container reports every save, noteSaved()), the whole history the
+// first time, after a failed load and after many changes; the counts follow
+// the changed clips only. Kinds are worked out off the main thread
+// (KindClassifier); `kindsCounted` follows once they are, and until then the
+// kind counts of the previous load stay. Main thread only.
+class HistoryLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HistoryLoader(QObject *parent = nullptr);
+
+    enum class Load { Failed, Full, Partial };
+    // Reads what changed (everything on a full load). On failure the clips
+    // stay as they were, `error` says why and the next load is a full one.
+    Load load(ModelContext &context, QString *error);
+    // Notes the clips a save of the container wrote or deleted; true when it
+    // changed a collection.
+    bool noteSaved(const ModelChanges &changes);
+    // Clips were saved or deleted since the last load.
+    bool storeChanged() const { return m_fullLoadNeeded || !m_savedIDs.isEmpty() || !m_deletedIDs.isEmpty(); }
+    // Lets go of the clips and what is kept per clip; the next load is a full
+    // one and counts every kind again (the counts shown stay until then).
+    void release();
+    bool isReleased() const { return m_released; }
+    // The history may be read again (after release()).
+    void resume() { m_released = false; }
+
+    const QList<ClipboardItemPtr> &items() const { return m_items; }
+    ClipboardItemPtr item(const QUuid &id) const;
+
+    int pinnedCount() const { return int(m_pinnedIDs.size()); }
+    QVariantMap kindCounts() const;
+    int kindCountOf(QBContentKind kind) const { return m_kindCounts.value(kind, 0); }
+    bool kindCountsReady() const { return !m_classifier.isBusy(); }
+    // Waits for the kinds under way (a list of one kind needs every kind).
+    void waitForKinds();
+    QList<int> collectionCounts(const QList<SmartCollectionPtr> &collections)
+    {
+        return m_collectionCounts.counts(collections, m_items);
+    }
+
+Q_SIGNALS:
+    // The kinds of the clips read since are counted.
+    void kindsCounted();
+
+private:
+    QList<ClipboardItemPtr> fetchChanges(ModelContext &context, QList<ClipboardItemPtr> &saved);
+    void recount(const QList<ClipboardItemPtr> &saved);
+    void countKinds();
+
+    QList<ClipboardItemPtr> m_items;
+    bool m_released = false;
+    // Clips saved since the last load, read by the next one.
+    QSet<QUuid> m_savedIDs;
+    QSet<QUuid> m_deletedIDs;
+    bool m_fullLoadNeeded = true;
+
+    QSet<QUuid> m_pinnedIDs;
+    QHash<QBContentKind::Value, int> m_kindCounts;
+    QHash<QUuid, QBContentKind::Value> m_countedKinds;  // what each clip is counted as
+    QHash<QUuid, ClipboardItemPtr> m_uncounted;         // read, kind not counted yet
+    bool m_recountKinds = false;
+    CollectionCounts m_collectionCounts;
+    KindClassifier m_classifier;
+};
