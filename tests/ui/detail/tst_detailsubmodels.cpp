@@ -54,7 +54,7 @@ struct SubModelHarness : HistoryHarness {
     SubModelHarness() : HistoryHarness(true)
     {
         detail = std::make_unique<DetailViewModel>(new HistoryClipSource(vm.get(), vm.get()),
-                                                   new HistoryClipActions(vm.get(), vm.get()));
+                                                   vm->clipActions());
     }
     void show(const ClipboardItemPtr &stored)
     {
