@@ -296,20 +296,37 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { terminate(); }
 
+    // Windows and sheets, then the settings tabs: two functions, each well
+    // inside the per-function watchdog (a tree read takes seconds).
     void everyShownControlHasAName_data()
     {
         QTest::addColumn<QString>("what");
         for (const char *what : {"history", "snippets", "pasteStack", "merge", "edit sheet", "collection editor",
                                  "snippet editor", "popover", "quick-paste", "onboarding"})
             QTest::newRow(what) << QString::fromLatin1(what);
+    }
+    void everyShownControlHasAName()
+    {
+        QFETCH(QString, what);
+        checkNames(what);
+    }
+    void everySettingsTabControlHasAName_data()
+    {
+        QTest::addColumn<QString>("what");
         for (SettingsTab tab : SettingsTabs::allCases()) {
             const QString what = QStringLiteral("settings ") + SettingsTabs::rawValue(tab);
             QTest::newRow(qPrintable(what)) << what;
         }
     }
-    void everyShownControlHasAName()
+    void everySettingsTabControlHasAName()
     {
         QFETCH(QString, what);
+        checkNames(what);
+    }
+
+private:
+    void checkNames(const QString &what)
+    {
         QWindow *shownWindow = open(what);
         QVERIFY(shownWindow);
         QTRY_VERIFY_WITH_TIMEOUT(shownWindow->isExposed(), 10000);
