@@ -27,7 +27,9 @@ double WindowPlacement::desktopFlipHeight()
 
 Point WindowPlacement::centeredOrigin(const Rect &visibleFrame, QSizeF panel)
 {
-    return {visibleFrame.midX() - panel.width() / 2, visibleFrame.midY() - panel.height() / 2 + 100};
+    // Raised above the middle, but its top (the toolbar) stays on the screen.
+    const double raised = visibleFrame.midY() - panel.height() / 2 + 100;
+    return {visibleFrame.midX() - panel.width() / 2, std::min(raised, visibleFrame.maxY() - panel.height())};
 }
 
 Point WindowPlacement::nearPointerOrigin(Point pointer, const Rect &v, QSizeF panel)

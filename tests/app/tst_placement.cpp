@@ -29,7 +29,11 @@ private Q_SLOTS:
         QTest::addColumn<Rect>("visible");
         QTest::addColumn<Point>("origin");
         QTest::newRow("one screen") << Rect{0, 0, 1920, 1050} << Point{320, 225};
-        QTest::newRow("second screen with a dock") << Rect{1920, 40, 1280, 984} << Point{1920, 232};
+        QTest::newRow("second screen with a dock: below its top") << Rect{1920, 40, 1280, 984} << Point{1920, 224};
+        // Raised by the full 100 the top would leave the screen.
+        QTest::newRow("low screen: the top at its top") << Rect{0, 0, 1440, 900} << Point{80, 100};
+        QTest::newRow("low screen with a bar: below the bar") << Rect{0, 0, 1440, 876} << Point{80, 76};
+        QTest::newRow("lower than the window: the top shown") << Rect{0, 0, 1024, 768} << Point{-128, -32};
     }
     void historyWindowSitsAboveTheMiddle()
     {
