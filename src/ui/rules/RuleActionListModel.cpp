@@ -4,18 +4,18 @@
 
 namespace {
 
-using Editor = RuleActionListModel::Editor;
+using ActionEditor = RuleActionListModel::Editor;
 
-Editor editorOf(RuleActionKind kind)
+ActionEditor editorOf(RuleActionKind kind)
 {
     switch (kind) {
-    case RuleActionKind::addTag: return Editor::Tags;
-    case RuleActionKind::addToCollection: return Editor::Collection;
-    case RuleActionKind::expire: return Editor::Expire;
-    case RuleActionKind::mask: return Editor::Mask;
-    case RuleActionKind::changeCase: return Editor::ChangeCase;
-    case RuleActionKind::transform: return Editor::Transform;
-    default: return Editor::Hint;
+    case RuleActionKind::addTag: return ActionEditor::Tags;
+    case RuleActionKind::addToCollection: return ActionEditor::Collection;
+    case RuleActionKind::expire: return ActionEditor::Expire;
+    case RuleActionKind::mask: return ActionEditor::Mask;
+    case RuleActionKind::changeCase: return ActionEditor::ChangeCase;
+    case RuleActionKind::transform: return ActionEditor::Transform;
+    default: return ActionEditor::Hint;
     }
 }
 

@@ -6,21 +6,21 @@
 
 namespace {
 
-using Editor = RuleConditionListModel::Editor;
+using ConditionEditor = RuleConditionListModel::Editor;
 
-Editor editorOf(ConditionField field)
+ConditionEditor editorOf(ConditionField field)
 {
     switch (field) {
-    case ConditionField::content: return Editor::Detector;
-    case ConditionField::text: return Editor::Text;
-    case ConditionField::sourceApp: return Editor::App;
-    case ConditionField::website: return Editor::Website;
-    case ConditionField::contentType: return Editor::ContentType;
+    case ConditionField::content: return ConditionEditor::Detector;
+    case ConditionField::text: return ConditionEditor::Text;
+    case ConditionField::sourceApp: return ConditionEditor::App;
+    case ConditionField::website: return ConditionEditor::Website;
+    case ConditionField::contentType: return ConditionEditor::ContentType;
     case ConditionField::length:
     case ConditionField::size:
     case ConditionField::time: break;
     }
-    return Editor::Range;
+    return ConditionEditor::Range;
 }
 
 bool takesPattern(ConditionOp op) { return op == ConditionOp::matches || op == ConditionOp::notMatches; }
