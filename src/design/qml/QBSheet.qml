@@ -8,7 +8,9 @@ import Quillbox.Design
 // left, Cancel and the default button at the right. Escape emits
 // cancelled(); Return or Enter emits accepted() while `canAccept`, with the
 // `acceptModifiers` held when there are some (Ctrl+Return in a sheet whose
-// text takes Return).
+// text takes Return). `footerButtons` stand between Cancel and the default
+// button. A sheet of a fixed height sets `fillsHeight`: its content then
+// takes what the header and footer leave.
 Rectangle {
     id: root
 
@@ -18,11 +20,18 @@ Rectangle {
     property bool closable: false
     default property alias content: body.data
     property alias footerLeading: leading.data
+    property alias footerButtons: buttons.data
+    property alias headerTile: header.tile
+    property alias headerTrailing: header.trailing
+    property alias headerSubtitle: header.subtitleItem
     property alias bodySpacing: body.spacing
     property real bodyTopMargin: 18
     property real bodyBottomMargin: 20
+    property real bodyHorizontalMargin: 20
+    property bool fillsHeight: false
     property string acceptText: "Save"
     property string acceptSymbol
+    property string acceptHelp
     property string acceptShortcut: "Ctrl+Enter"
     property alias acceptObjectName: acceptButton.objectName
     property string cancelText: "Cancel"
@@ -59,6 +68,7 @@ Rectangle {
         id: column
         anchors.left: parent.left
         anchors.right: parent.right
+        height: root.fillsHeight ? root.height : implicitHeight
         spacing: 0
 
         QBSheetHeader {
@@ -75,9 +85,10 @@ Rectangle {
             id: body
             objectName: "body"
             Layout.fillWidth: true
+            Layout.fillHeight: root.fillsHeight
             Layout.topMargin: root.bodyTopMargin
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
+            Layout.leftMargin: root.bodyHorizontalMargin
+            Layout.rightMargin: root.bodyHorizontalMargin
             Layout.bottomMargin: root.bodyBottomMargin
             spacing: 16
         }
@@ -115,6 +126,11 @@ Rectangle {
                     hPadding: 12
                     onClicked: root.cancelled()
                 }
+                RowLayout {
+                    id: buttons
+                    visible: children.length > 0
+                    spacing: 8
+                }
                 QBButton {
                     id: acceptButton
                     objectName: "save"
@@ -128,6 +144,10 @@ Rectangle {
                     enabled: root.canAccept
                     opacity: enabled ? 1.0 : 0.5
                     onClicked: root.accepted()
+                    QBToolTip {
+                        shown: acceptButton.hovered && root.acceptHelp !== ""
+                        text: root.acceptHelp
+                    }
                 }
             }
             QBHairline {

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Layouts
 import Quillbox.Design
 
-// The title bar at the top of a sheet: symbol tile, title and optional
-// subtitle, and a close button when `closable` (it emits closeClicked()),
-// above a hairline.
+// The title bar at the top of a sheet: symbol tile (or the `tile` given in
+// its place), title and optional subtitle, each on one line, the `trailing`
+// items and a close button when `closable` (it emits closeClicked()), above
+// a hairline.
 Item {
     id: root
 
@@ -12,6 +13,10 @@ Item {
     property string title
     property string subtitle
     property bool closable: false
+    property alias tile: customTile.data
+    property alias trailing: trailingRow.data
+    // In place of the subtitle's text, when given.
+    property alias subtitleItem: subtitleSlot.data
     signal closeClicked()
 
     implicitWidth: row.implicitWidth + 40
@@ -28,8 +33,15 @@ Item {
         anchors.bottomMargin: 16
         spacing: 12
 
+        Item {
+            id: customTile
+            visible: children.length > 0
+            implicitWidth: visible ? children[0].implicitWidth : 0
+            implicitHeight: visible ? children[0].implicitHeight : 0
+        }
         Rectangle {
             objectName: "tile"
+            visible: customTile.children.length === 0
             implicitWidth: 30
             implicitHeight: 30
             radius: QB.playful ? 10 : 6
@@ -42,22 +54,40 @@ Item {
             }
         }
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 2
             Text {
+                Layout.fillWidth: true
                 text: root.title
+                maximumLineCount: 1
+                elide: Text.ElideRight
                 font: QB.look.uiFont(15, Font.Bold)
                 color: QB.text
                 textFormat: Text.PlainText
             }
+            Item {
+                id: subtitleSlot
+                Layout.fillWidth: true
+                visible: children.length > 0
+                implicitWidth: visible ? children[0].implicitWidth : 0
+                implicitHeight: visible ? children[0].implicitHeight : 0
+            }
             Text {
-                visible: root.subtitle !== ""
+                Layout.fillWidth: true
+                visible: root.subtitle !== "" && subtitleSlot.children.length === 0
                 text: root.subtitle
+                maximumLineCount: 1
+                elide: Text.ElideRight
                 font: QB.systemFont(12)
                 color: QB.text2
                 textFormat: Text.PlainText
             }
         }
-        Item { Layout.fillWidth: true }
+        RowLayout {
+            id: trailingRow
+            visible: children.length > 0
+            spacing: 12
+        }
         QBIconButton {
             objectName: "close"
             Accessible.name: "Close"

@@ -28,6 +28,39 @@ Item {
         }
     }
 
+    // A sheet of a fixed height with a tile, items and a button of its own.
+    Component {
+        id: fullSheetComponent
+        QBSheet {
+            property alias fill: fill
+            width: 560
+            height: 400
+            fillsHeight: true
+            title: "Rule"
+            subtitle: "A subtitle long enough to be cut short at the right edge of the header, where it gives way to the trailing items"
+            acceptText: "Save"
+            headerTile: Rectangle {
+                objectName: "ownTile"
+                implicitWidth: 32
+                implicitHeight: 32
+            }
+            headerTrailing: Rectangle {
+                objectName: "trailing"
+                implicitWidth: 40
+                implicitHeight: 20
+            }
+            footerButtons: QBButton {
+                objectName: "extra"
+                text: "Copy"
+            }
+            Rectangle {
+                id: fill
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+        }
+    }
+
     Component {
         id: searchComponent
         Item {
@@ -142,6 +175,36 @@ Item {
             tryVerify(() => sheet.acceptButton.activeFocus)
             keyClick(Qt.Key_Tab)
             tryVerify(() => sheet.field.activeFocus)
+        }
+
+        // The parts a sheet adds of its own: its tile in place of the symbol
+        // tile, trailing items before the right edge, a button between Cancel
+        // and the default one, and content that takes the height left.
+        function test_sheetOwnParts() {
+            const sheet = createTemporaryObject(fullSheetComponent, stage)
+            waitForRendering(sheet)
+            const header = sheet.header
+            const ownTile = findChild(header, "ownTile")
+            verify(ownTile.visible)
+            verify(!findChild(header, "tile").visible)
+            const trailing = findChild(header, "trailing")
+            const trailingX = trailing.mapToItem(sheet, 0, 0).x
+            verify(trailingX + trailing.width <= sheet.width - 20 + 0.5)
+            verify(trailingX > ownTile.mapToItem(sheet, 0, 0).x + ownTile.width)
+            compare(header.width, sheet.width)
+
+            const extra = findChild(sheet, "extra")
+            const cancelX = sheet.cancelButton.mapToItem(sheet, 0, 0).x
+            const extraX = extra.mapToItem(sheet, 0, 0).x
+            const acceptX = sheet.acceptButton.mapToItem(sheet, 0, 0).x
+            verify(cancelX + sheet.cancelButton.width <= extraX)
+            verify(extraX + extra.width <= acceptX)
+            verify(acceptX + sheet.acceptButton.width <= sheet.width - 20 + 0.5)
+
+            const footer = findChild(sheet, "footer")
+            const fillY = sheet.fill.mapToItem(sheet, 0, 0).y
+            compare(fillY + sheet.fill.height + 20 + footer.height, sheet.height)
+            compare(footer.mapToItem(sheet, 0, 0).y + footer.height, sheet.height)
         }
 
         function makeSearch() {
