@@ -67,21 +67,21 @@ ClipboardItemPtr OCRResultSheetModel::currentItem() const
 
 // ---- read-outs -------------------------------------------------------------
 
-QString OCRResultSheetModel::state() const
+OCRResultSheetModel::State OCRResultSheetModel::state() const
 {
     if (m_isProcessing)
-        return QStringLiteral("processing");
-    return m_errorMessage ? QStringLiteral("error") : QStringLiteral("result");
+        return Processing;
+    return m_errorMessage ? Error : Result;
 }
 
-QString OCRResultSheetModel::contentType() const
+OCRResultSheetModel::ContentType OCRResultSheetModel::contentType() const
 {
     switch (m_contentType) {
-    case OCRResult::ContentType::qrCode: return QStringLiteral("qrCode");
-    case OCRResult::ContentType::barcode: return QStringLiteral("barcode");
+    case OCRResult::ContentType::qrCode: return QrCode;
+    case OCRResult::ContentType::barcode: return Barcode;
     case OCRResult::ContentType::ocrText: break;
     }
-    return QStringLiteral("ocrText");
+    return OcrText;
 }
 
 QString OCRResultSheetModel::symbol() const
@@ -145,13 +145,13 @@ QString OCRResultSheetModel::characterCountText() const
 
 QString OCRResultSheetModel::confidenceText() const { return OCRDisplay::percentText(m_confidence); }
 
-QString OCRResultSheetModel::confidenceLevel() const
+OCRResultSheetModel::ConfidenceLevel OCRResultSheetModel::confidenceLevel() const
 {
     if (m_confidence > 0.9f)
-        return QStringLiteral("high");
+        return High;
     if (m_confidence > 0.7f)
-        return QStringLiteral("medium");
-    return QStringLiteral("low");
+        return Medium;
+    return Low;
 }
 
 QString OCRResultSheetModel::codeLanguage() const

@@ -31,12 +31,10 @@ class OCRResultSheetModel : public QObject
     Q_PROPERTY(QObject *history READ history WRITE setHistory NOTIFY inputChanged)
     Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY inputChanged)
 
-    // "processing", "error" or "result".
-    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(State state READ state NOTIFY changed)
     Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    // "ocrText", "qrCode" or "barcode".
-    Q_PROPERTY(QString contentType READ contentType NOTIFY changed)
+    Q_PROPERTY(ContentType contentType READ contentType NOTIFY changed)
     Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
@@ -51,8 +49,7 @@ class OCRResultSheetModel : public QObject
 
     Q_PROPERTY(double confidence READ confidence NOTIFY changed)
     Q_PROPERTY(QString confidenceText READ confidenceText NOTIFY changed)
-    // "high" (over 0.9), "medium" (over 0.7) or "low".
-    Q_PROPERTY(QString confidenceLevel READ confidenceLevel NOTIFY changed)
+    Q_PROPERTY(ConfidenceLevel confidenceLevel READ confidenceLevel NOTIFY changed)
     Q_PROPERTY(QStringList detectedColors READ detectedColors NOTIFY changed)
     Q_PROPERTY(OCRLinkListModel *links READ links CONSTANT)
     // The display name of a known code language, else "".
@@ -61,6 +58,14 @@ class OCRResultSheetModel : public QObject
     Q_PROPERTY(bool showLineByLine READ showLineByLine WRITE setShowLineByLine NOTIFY showLineByLineChanged)
 
 public:
+    enum State { Processing, Error, Result };
+    Q_ENUM(State)
+    enum ContentType { OcrText, QrCode, Barcode };
+    Q_ENUM(ContentType)
+    // High over 0.9, Medium over 0.7, else Low.
+    enum ConfidenceLevel { High, Medium, Low };
+    Q_ENUM(ConfidenceLevel)
+
     explicit OCRResultSheetModel(QObject *parent = nullptr);
     ~OCRResultSheetModel() override;
 
@@ -74,10 +79,10 @@ public:
     QString clipId() const { return m_clipId; }
     void setClipId(const QString &clipId);
 
-    QString state() const;
+    State state() const;
     bool isProcessing() const { return m_isProcessing; }
     QString errorMessage() const { return m_errorMessage.value_or(QString()); }
-    QString contentType() const;
+    ContentType contentType() const;
     QString symbol() const;
     QString title() const;
     QString subtitle() const;
@@ -90,7 +95,7 @@ public:
     bool canSubmit() const { return !m_extractedText.isEmpty(); }
     double confidence() const { return m_confidence; }
     QString confidenceText() const;
-    QString confidenceLevel() const;
+    ConfidenceLevel confidenceLevel() const;
     QStringList detectedColors() const { return m_detectedColors; }
     OCRLinkListModel *links() { return &m_links; }
     QString codeLanguage() const;

@@ -60,11 +60,11 @@ private Q_SLOTS:
                                                    {QStringLiteral("two"), 0.81f, 0, 0.5, 1, 0.5, {}}}));
         Sheet sheet(clip);
         QSignalSpy focus(&sheet.model, &OCRResultSheetModel::focusTextRequested);
-        QCOMPARE(sheet.model.state(), QStringLiteral("processing"));
+        QCOMPARE(sheet.model.state(), OCRResultSheetModel::Processing);
         sheet.model.start();
 
         // A stored result always reads as text, even a code's payload.
-        QCOMPARE(sheet.model.state(), QStringLiteral("result"));
+        QCOMPARE(sheet.model.state(), OCRResultSheetModel::Result);
         QCOMPARE(sheet.model.title(), QStringLiteral("Extracted Text"));
         QCOMPARE(sheet.model.symbol(), QStringLiteral("text.viewfinder"));
         QCOMPARE(sheet.model.calloutText(), QStringLiteral("The extracted text can be edited before copying or saving"));
@@ -86,9 +86,9 @@ private Q_SLOTS:
         clip->setOcrLinesData(QByteArray("[{\"text\": 3}]"));
         Sheet sheet(clip);
         sheet.model.start();
-        QCOMPARE(sheet.model.state(), QStringLiteral("result"));
+        QCOMPARE(sheet.model.state(), OCRResultSheetModel::Result);
         QCOMPARE(sheet.model.confidenceText(), QStringLiteral("0%"));
-        QCOMPARE(sheet.model.confidenceLevel(), QStringLiteral("low"));
+        QCOMPARE(sheet.model.confidenceLevel(), OCRResultSheetModel::Low);
         QCOMPARE(sheet.model.codeLanguage(), QString());
         QCOMPARE(sheet.model.lines()->rowCount(), 0);
         QCOMPARE(sheet.model.links()->rowCount(), 0);
@@ -98,20 +98,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<float>("confidence");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("level");
-        QTest::newRow("0.956") << 0.956f << "95%" << "high";
-        QTest::newRow("0.95") << 0.95f << "95%" << "high";
-        QTest::newRow("0.9 exactly") << 0.9f << "90%" << "medium";
-        QTest::newRow("0.75") << 0.75f << "75%" << "medium";
-        QTest::newRow("0.7 exactly") << 0.7f << "70%" << "low";
-        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << "0%" << "low";
-        QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << "0%" << "low";
+        QTest::addColumn<OCRResultSheetModel::ConfidenceLevel>("level");
+        QTest::newRow("0.956") << 0.956f << "95%" << OCRResultSheetModel::High;
+        QTest::newRow("0.95") << 0.95f << "95%" << OCRResultSheetModel::High;
+        QTest::newRow("0.9 exactly") << 0.9f << "90%" << OCRResultSheetModel::Medium;
+        QTest::newRow("0.75") << 0.75f << "75%" << OCRResultSheetModel::Medium;
+        QTest::newRow("0.7 exactly") << 0.7f << "70%" << OCRResultSheetModel::Low;
+        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << "0%" << OCRResultSheetModel::Low;
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << "0%" << OCRResultSheetModel::Low;
     }
     void confidenceDisplay()
     {
         QFETCH(float, confidence);
         QFETCH(QString, text);
-        QFETCH(QString, level);
+        QFETCH(OCRResultSheetModel::ConfidenceLevel, level);
         ClipboardItemPtr clip = storedClip(QStringLiteral("x"));
         clip->setOcrConfidence(confidence);
         Sheet sheet(clip);
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QFETCH(ClipboardItemPtr, clip);
         Sheet sheet(clip);
         sheet.model.start();
-        QCOMPARE(sheet.model.state(), QStringLiteral("error"));
+        QCOMPARE(sheet.model.state(), OCRResultSheetModel::Error);
         QCOMPARE(sheet.model.errorMessage(), QStringLiteral("Unable to load image"));
         QCOMPARE(sheet.model.title(), QStringLiteral("Extracted Text"));
         QCOMPARE(sheet.model.subtitle(), QStringLiteral("0 characters"));
@@ -163,9 +163,9 @@ private Q_SLOTS:
         blank.fill(Qt::white);
         Sheet sheet(imageClip(png(blank)));
         sheet.model.start();
-        QCOMPARE(sheet.model.state(), QStringLiteral("processing"));
+        QCOMPARE(sheet.model.state(), OCRResultSheetModel::Processing);
         QCOMPARE(sheet.model.subtitle(), QStringLiteral("Reading image…"));
-        QTRY_COMPARE_WITH_TIMEOUT(sheet.model.state(), QStringLiteral("error"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet.model.state(), OCRResultSheetModel::Error, 60000);
         QCOMPARE(sheet.model.errorMessage(), QStringLiteral("No text or QR code was found in this image."));
     }
 
@@ -179,8 +179,8 @@ private Q_SLOTS:
         Sheet sheet(clip);
         QSignalSpy focus(&sheet.model, &OCRResultSheetModel::focusTextRequested);
         sheet.model.start();
-        QTRY_COMPARE_WITH_TIMEOUT(sheet.model.state(), QStringLiteral("result"), 90000);
-        QCOMPARE(sheet.model.contentType(), QStringLiteral("qrCode"));
+        QTRY_COMPARE_WITH_TIMEOUT(sheet.model.state(), OCRResultSheetModel::Result, 90000);
+        QCOMPARE(sheet.model.contentType(), OCRResultSheetModel::QrCode);
         QCOMPARE(sheet.model.title(), QStringLiteral("QR Code"));
         QCOMPARE(sheet.model.symbol(), QStringLiteral("qrcode"));
         QCOMPARE(sheet.model.calloutText(),
@@ -273,7 +273,7 @@ private Q_SLOTS:
         Sheet sheet(sampleClip());
         QSignalSpy focus(&sheet.model, &OCRResultSheetModel::focusTextRequested);
         sheet.model.start();
-        QCOMPARE(sheet.model.state(), QStringLiteral("processing"));
+        QCOMPARE(sheet.model.state(), OCRResultSheetModel::Processing);
         sheet.model.cancel();
         // A later recognition is served, so the cancelled one has ended.
         OCRResultSheetModel other;
@@ -281,9 +281,9 @@ private Q_SLOTS:
         blank.fill(Qt::white);
         other.setItem(imageClip(png(blank)));
         other.start();
-        QTRY_COMPARE_WITH_TIMEOUT(other.state(), QStringLiteral("error"), 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(other.state(), OCRResultSheetModel::Error, 90000);
         QCoreApplication::processEvents();
-        QCOMPARE(sheet.model.state(), QStringLiteral("processing"));
+        QCOMPARE(sheet.model.state(), OCRResultSheetModel::Processing);
         QCOMPARE(focus.count(), 0);
     }
 
@@ -298,7 +298,7 @@ private Q_SLOTS:
         OCRResultSheetModel other;
         other.setItem(sampleClip());
         other.start();
-        QTRY_COMPARE_WITH_TIMEOUT(other.state(), QStringLiteral("result"), 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(other.state(), OCRResultSheetModel::Result, 90000);
         QCoreApplication::processEvents();
     }
 };

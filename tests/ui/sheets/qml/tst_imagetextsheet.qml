@@ -16,6 +16,10 @@ Item {
         }
     }
 
+    SignalSpy { id: saveSpy; signalName: "saveRequested" }
+    SignalSpy { id: copySpy; signalName: "copyRequested" }
+    SignalSpy { id: closeSpy; signalName: "closeRequested" }
+
     TestCase {
         name: "ImageTextSheet"
         when: windowShown
@@ -37,7 +41,7 @@ Item {
         function test_processing(data) {
             SheetsFixture.setLook(data.theme, data.dark)
             const view = createTemporaryObject(sheetComponent, top, { model: SheetsFixture.newImageTextSheet() })
-            compare(view.model.state, "processing")
+            compare(view.model.state, OCRResultSheetModel.Processing)
             const spinner = findChild(view, "spinner")
             const label = findChild(view, "processingLabel")
             verify(spinner && label)
@@ -62,6 +66,54 @@ Item {
             const copy = findChild(view, "copy")
             verify(!copy.enabled)
             verify(copy.opacity <= 0.5)
+        }
+
+        function makeSheet(text) {
+            const view = createTemporaryObject(sheetComponent, top, { model: SheetsFixture.newImageTextSheet() })
+            view.model.extractedText = text
+            for (const spy of [saveSpy, copySpy, closeSpy]) {
+                spy.clear()
+                spy.target = view.model
+            }
+            return view
+        }
+
+        // The sheet's keys, wherever the focus is: Escape cancels, Ctrl+Return
+        // saves a text that is not empty, Return alone does nothing.
+        function test_keys_data() {
+            return [
+                { tag: "Escape", key: Qt.Key_Escape, held: Qt.NoModifier, text: "x", saves: 0, closes: 1 },
+                { tag: "Escape, no text", key: Qt.Key_Escape, held: Qt.NoModifier, text: "", saves: 0, closes: 1 },
+                { tag: "Return", key: Qt.Key_Return, held: Qt.NoModifier, text: "x", saves: 0, closes: 0 },
+                { tag: "Ctrl+Return", key: Qt.Key_Return, held: Qt.ControlModifier, text: "x", saves: 1, closes: 1 },
+                { tag: "Ctrl+Enter", key: Qt.Key_Enter, held: Qt.ControlModifier, text: "x", saves: 1, closes: 1 },
+                { tag: "Ctrl+Return, no text", key: Qt.Key_Return, held: Qt.ControlModifier, text: "", saves: 0, closes: 0 },
+            ]
+        }
+        function test_keys(data) {
+            const view = makeSheet(data.text)
+            waitForRendering(view)
+            keyClick(data.key, data.held)
+            compare(saveSpy.count, data.saves)
+            compare(closeSpy.count, data.closes)
+            compare(copySpy.count, 0)
+        }
+
+        // Cancel, Copy and the default button, in that order in the footer.
+        function test_footerButtons() {
+            const view = makeSheet("x")
+            waitForRendering(view)
+            const cancel = findChild(view, "cancel"), copy = findChild(view, "copy"), save = findChild(view, "save")
+            verify(cancel.mapToItem(view, 0, 0).x + cancel.width <= copy.mapToItem(view, 0, 0).x)
+            verify(copy.mapToItem(view, 0, 0).x + copy.width <= save.mapToItem(view, 0, 0).x)
+            compare(save.text, "Save as new item")
+            mouseClick(copy)
+            compare(copySpy.count, 1)
+            compare(copySpy.signalArguments[0][0], "x")
+            mouseClick(save)
+            compare(saveSpy.count, 1)
+            mouseClick(cancel)
+            compare(closeSpy.count, 3)
         }
     }
 }
