@@ -11,7 +11,7 @@ import Quillbox.Rules
 // builder column (name, "When", "Then"), the test column and the footer
 // with Cancel and "Save rule". The add menus open over the whole sheet.
 // Ctrl+Enter saves; Escape closes an open menu, else cancels.
-Rectangle {
+Item {
     id: root
 
     required property ViewHost host
@@ -27,7 +27,6 @@ Rectangle {
     implicitHeight: 646
     width: 744
     height: 646
-    color: QB.win
 
     // The keyboard focus to the name field (the sheet calls it on opening).
     function focusName() {
@@ -60,6 +59,8 @@ Rectangle {
         }
     }
 
+    // The keys work wherever the focus is in the window. Ctrl+Enter with a
+    // bad pattern is refused by the model, which says why in the footer.
     Shortcut {
         sequences: ["Ctrl+Return", "Ctrl+Enter"]
         onActivated: root.editor.save()
@@ -67,78 +68,77 @@ Rectangle {
     Shortcut {
         sequence: "Escape"
         enabled: !chooser.visible
-        onActivated: {
+        onActivated: sheet.cancelled()
+    }
+
+    QBSheet {
+        id: sheet
+        objectName: "sheet"
+        anchors.fill: parent
+        fillsHeight: true
+        bodyTopMargin: 0
+        bodyBottomMargin: 0
+        bodyHorizontalMargin: 0
+        bodySpacing: 0
+
+        title: root.editor.title
+        subtitle: root.editor.subtitle
+        acceptText: "Save rule"
+        acceptHelp: root.editor.saveHelp
+        acceptModifiers: Qt.ControlModifier
+        canAccept: !root.editor.hasInvalidPattern
+        onAccepted: root.editor.save()
+        // Escape closes an open menu first.
+        onCancelled: {
             if (root.editor.openMenu !== RuleEditorViewModel.None)
                 root.editor.closeMenu()
             else
                 root.editor.cancel()
         }
-    }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        // Header.
-        Item {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 66
-
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: 20
-                anchors.rightMargin: 20
-                spacing: 12
-
-                RuleIconTile {
-                    objectName: "headerTile"
-                    glyph: root.editor.headerGlyph
-                    tint: root.editor.headerTint
-                    size: 32
-                    iconSize: root.editor.headerIconSize
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Text {
-                        objectName: "title"
-                        text: root.editor.title
-                        textFormat: Text.PlainText
-                        font: QB.look.uiFont(15, Font.Bold)
-                        color: QB.text
-                    }
-                    Text {
-                        objectName: "subtitle"
-                        Layout.fillWidth: true
-                        text: root.editor.subtitle
-                        textFormat: Text.PlainText
-                        font: QB.systemFont(12)
-                        color: QB.text2
-                        maximumLineCount: 1
-                        elide: Text.ElideRight
-                    }
-                }
-                Text {
-                    text: "Enabled"
-                    textFormat: Text.PlainText
-                    font: QB.systemFont(12)
-                    color: QB.text2
-                }
-                QBToggle {
-                    objectName: "enabled"
-                    checked: root.editor.ruleEnabled
-                    onToggled: value => root.editor.ruleEnabled = value
-                }
-            }
-            QBHairline {
-                anchors.bottom: parent.bottom
-            }
+        headerTile: RuleIconTile {
+            objectName: "headerTile"
+            glyph: root.editor.headerGlyph
+            tint: root.editor.headerTint
+            size: 32
+            iconSize: root.editor.headerIconSize
         }
+        headerTrailing: [
+            Text {
+                text: "Enabled"
+                textFormat: Text.PlainText
+                font: QB.systemFont(12)
+                color: QB.text2
+            },
+            QBToggle {
+                objectName: "enabled"
+                checked: root.editor.ruleEnabled
+                onToggled: value => root.editor.ruleEnabled = value
+            }
+        ]
+        footerLeading: [
+            QBSymbol {
+                symbol: root.editor.errorMessage !== "" ? "exclamationmark.triangle" : "info.circle"
+                size: 12
+                color: root.editor.errorMessage !== "" ? QB.red : QB.text3
+            },
+            Text {
+                objectName: "footerNote"
+                Layout.fillWidth: true
+                text: root.editor.errorMessage !== "" ? root.editor.errorMessage
+                                                      : "Detection runs on this computer only."
+                textFormat: Text.PlainText
+                font: QB.systemFont(11)
+                color: root.editor.errorMessage !== "" ? QB.red : QB.text3
+                maximumLineCount: 2
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+            }
+        ]
 
-        // Body.
         RowLayout {
             Layout.fillWidth: true
-            Layout.preferredHeight: 532
+            Layout.fillHeight: true
             spacing: 0
 
             Flickable {
@@ -208,53 +208,6 @@ Rectangle {
                 onChooseApplication: {
                     chooser.conditionRow = -1
                     chooserOpener.restart()
-                }
-            }
-        }
-
-        // Footer.
-        Item {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 48
-
-            QBHairline {
-                anchors.top: parent.top
-            }
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: 20
-                anchors.rightMargin: 20
-                spacing: 8
-
-                QBSymbol {
-                    symbol: root.editor.errorMessage !== "" ? "exclamationmark.triangle" : "info.circle"
-                    size: 12
-                    color: root.editor.errorMessage !== "" ? QB.red : QB.text3
-                }
-                Text {
-                    objectName: "footerNote"
-                    Layout.fillWidth: true
-                    text: root.editor.errorMessage !== "" ? root.editor.errorMessage
-                                                          : "Detection runs on this computer only."
-                    textFormat: Text.PlainText
-                    font: QB.systemFont(11)
-                    color: root.editor.errorMessage !== "" ? QB.red : QB.text3
-                    maximumLineCount: 2
-                    wrapMode: Text.Wrap
-                    elide: Text.ElideRight
-                }
-                QBSmallButton {
-                    objectName: "cancel"
-                    text: "Cancel"
-                    onClicked: root.editor.cancel()
-                }
-                QBSmallButton {
-                    objectName: "save"
-                    text: "Save rule"
-                    primary: true
-                    enabled: !root.editor.hasInvalidPattern
-                    help: root.editor.saveHelp
-                    onClicked: root.editor.save()
                 }
             }
         }
