@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "Appearance.h"
 #include "ThemeColorPopoverModel.h"
+#include "ThemeEditorViewModel.h"
 #include "ThemeSettingsModel.h"
 #include "ThemeSheet.h"
 #include "ThemeStore.h"
@@ -39,8 +40,22 @@ public:
             QStringLiteral("Accent"), [this] { return m_color; }, [this](quint32 c) { m_color = c; }, colors, this);
     }
 
+    // An editor of a copy of Classic that counts its saves and cancels.
+    Q_INVOKABLE ThemeEditorViewModel *newEditor()
+    {
+        m_saves = m_cancels = 0;
+        CustomTheme theme = ThemeStore::shared().newDraft(CustomTheme::builtIn(AppTheme::classic));
+        return new ThemeEditorViewModel(
+            theme, true, QStringLiteral("Classic"), [this](const CustomTheme &) { ++m_saves; }, [this] { ++m_cancels; },
+            this);
+    }
+    Q_INVOKABLE int saves() const { return m_saves; }
+    Q_INVOKABLE int cancels() const { return m_cancels; }
+
 private:
     quint32 m_color = 0x1F66D1;
+    int m_saves = 0;
+    int m_cancels = 0;
 };
 
 } // namespace

@@ -16,6 +16,10 @@ Item {
         }
     }
     Component {
+        id: editorComponent
+        ThemeEditorView {}
+    }
+    Component {
         id: popoverComponent
         Rectangle {
             property alias popover: popover
@@ -107,6 +111,42 @@ Item {
             verify(contrast(chip.color, QB.win) < 1.5)  // the fill alone does not show
             const rim = over(chip.border.color, QB.win)
             verify(contrast(rim, QB.win) >= 3, "rim contrast " + contrast(rim, QB.win))
+        }
+
+        // The editor's keys, wherever the focus is: Escape cancels unless a
+        // colour popover is open, Ctrl+Return saves, Return alone does nothing.
+        function test_editorKeys_data() {
+            return [
+                { tag: "Escape", key: Qt.Key_Escape, held: Qt.NoModifier, popover: false, saves: 0, cancels: 1 },
+                { tag: "Escape over a popover", key: Qt.Key_Escape, held: Qt.NoModifier, popover: true, saves: 0, cancels: 0 },
+                { tag: "Return", key: Qt.Key_Return, held: Qt.NoModifier, popover: false, saves: 0, cancels: 0 },
+                { tag: "Ctrl+Return", key: Qt.Key_Return, held: Qt.ControlModifier, popover: false, saves: 1, cancels: 0 },
+                { tag: "Ctrl+Enter", key: Qt.Key_Enter, held: Qt.ControlModifier, popover: false, saves: 1, cancels: 0 },
+            ]
+        }
+        function test_editorKeys(data) {
+            const view = createTemporaryObject(editorComponent, top, { editor: ThemesFixture.newEditor() })
+            waitForRendering(view)
+            if (data.popover) {
+                view.editor.toggleCell("window", false)
+                verify(view.editor.popover !== null)
+            }
+            keyClick(data.key, data.held)
+            compare(ThemesFixture.saves(), data.saves)
+            compare(ThemesFixture.cancels(), data.cancels)
+        }
+
+        function test_editorButtons() {
+            const view = createTemporaryObject(editorComponent, top, { editor: ThemesFixture.newEditor() })
+            waitForRendering(view)
+            const cancel = find(view, "cancelButton"), save = find(view, "saveButton"), reset = find(view, "resetButton")
+            verify(reset.mapToItem(view, 0, 0).x + reset.width <= cancel.mapToItem(view, 0, 0).x)
+            verify(cancel.mapToItem(view, 0, 0).x + cancel.width <= save.mapToItem(view, 0, 0).x)
+            compare(save.text, "Save theme")
+            mouseClick(save)
+            compare(ThemesFixture.saves(), 1)
+            mouseClick(cancel)
+            compare(ThemesFixture.cancels(), 1)
         }
     }
 }
