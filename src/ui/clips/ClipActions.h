@@ -23,6 +23,8 @@ public:
     virtual void togglePin(const ClipboardItemPtr &clip) = 0;
     // A pinned clip is not deleted.
     virtual void deleteItem(const ClipboardItemPtr &clip) = 0;
+    // The clip expires this many seconds from now; 0 or less removes the expiry.
+    virtual void setExpiry(const ClipboardItemPtr &clip, int seconds) = 0;
     // The clip's content replaced by this text; false when it was not saved.
     virtual bool editItem(const ClipboardItemPtr &clip, const QString &text) = 0;
     // A new clip of this text, from the same application as `original`.

@@ -49,7 +49,7 @@ public:
     void togglePin(const ClipboardItemPtr &item) override;
     // The clip expires this many seconds from now (30, 60, 300 or 1800 send
     // "expirySet"); 0 or less removes the expiry.
-    void setExpiry(const ClipboardItemPtr &item, int seconds);
+    void setExpiry(const ClipboardItemPtr &item, int seconds) override;
     // Stores the text as the clip's plain-text content (a secret in it is
     // masked as in a new copy); false when it could not be stored.
     bool editItem(const ClipboardItemPtr &item, const QString &newContent) override;

@@ -1,6 +1,5 @@
 #include "DetailViewModel.h"
 
-#include "AnalyticsService.h"
 #include "CollectionMembershipMenu.h"
 #include "DetailDisplay.h"
 #include "ModelContext.h"
@@ -194,6 +193,8 @@ void DetailViewModel::toggleSheet(Sheet sheet)
 
 void DetailViewModel::setErrorMessage(const QString &message)
 {
+    if (m_errorMessage == message)
+        return;
     m_errorMessage = message;
     Q_EMIT errorMessageChanged();
 }
@@ -209,6 +210,8 @@ bool DetailViewModel::saveContext(const QString &failure)
     } catch (const StoreError &e) {
         context->rollback();
         setErrorMessage(failure + e.description());
+        // The rollback put the clip back as stored, without a change signal.
+        lookUpClip();
         return false;
     }
 }
@@ -217,8 +220,11 @@ bool DetailViewModel::saveContext(const QString &failure)
 
 void DetailViewModel::togglePin()
 {
-    if (m_facts.clip && m_actions)
+    if (m_facts.clip && m_actions) {
         m_actions->togglePin(m_facts.clip);
+        // A refused write was rolled back without a change signal.
+        lookUpClip();
+    }
 }
 
 void DetailViewModel::requestDelete()
@@ -243,28 +249,19 @@ void DetailViewModel::requestEdit()
 void DetailViewModel::saveEdit(const QString &text)
 {
     closeSheet(Sheet::EditItem);
-    if (m_facts.clip && m_actions)
-        m_actions->editItem(m_facts.clip, text);
+    if (m_facts.clip && m_actions && !m_actions->editItem(m_facts.clip, text))
+        lookUpClip();  // as after a pin
 }
 
-void DetailViewModel::setExpiry(double seconds, const QString &label)
+void DetailViewModel::setExpiry(int seconds)
 {
-    if (!m_facts.clip)
-        return;
-    m_facts.clip->setExpiresAt(QDateTime::currentDateTimeUtc().addMSecs(qint64(seconds * 1000)));
-    // Saved at once: the expiry sweep reads the store, and an unsaved expiry
-    // would be lost with the next rollback of the window's context.
-    saveContext(QStringLiteral("Failed to set expiry: "));
-    AnalyticsService::shared().signal(QStringLiteral("expirySet"), {{QStringLiteral("duration"), label}});
+    if (m_facts.clip && m_actions) {
+        m_actions->setExpiry(m_facts.clip, seconds);
+        lookUpClip();  // as after a pin
+    }
 }
 
-void DetailViewModel::removeExpiry()
-{
-    if (!m_facts.clip)
-        return;
-    m_facts.clip->setExpiresAt(std::nullopt);
-    saveContext(QStringLiteral("Failed to remove expiry: "));
-}
+void DetailViewModel::removeExpiry() { setExpiry(0); }
 
 void DetailViewModel::copy()
 {

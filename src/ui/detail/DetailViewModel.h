@@ -92,8 +92,8 @@ public:
     Q_INVOKABLE void requestEdit();
     // The edit sheet's save.
     Q_INVOKABLE void saveEdit(const QString &text);
-    // Expires the clip `seconds` from now (saved at once); sends "expirySet".
-    Q_INVOKABLE void setExpiry(double seconds, const QString &label);
+    // Expires the clip `seconds` from now, through the clip actions.
+    Q_INVOKABLE void setExpiry(int seconds);
     Q_INVOKABLE void removeExpiry();
     // The more menu: copy (the window copies and closes).
     Q_INVOKABLE void copy();

@@ -37,6 +37,10 @@ public:
     void copyToClipboard(const ClipboardItemPtr &clip) override { record(QStringLiteral("copy"), clip); }
     void togglePin(const ClipboardItemPtr &clip) override { record(QStringLiteral("pin"), clip); }
     void deleteItem(const ClipboardItemPtr &clip) override { record(QStringLiteral("delete"), clip); }
+    void setExpiry(const ClipboardItemPtr &clip, int seconds) override
+    {
+        record(QStringLiteral("expire"), clip, QString::number(seconds));
+    }
     bool editItem(const ClipboardItemPtr &clip, const QString &text) override
     {
         record(QStringLiteral("edit"), clip, text);
@@ -109,6 +113,9 @@ private Q_SLOTS:
         QTest::newRow("pin") << QStringLiteral("pin") << QStringList{QStringLiteral("pin Room 4")} << false;
         QTest::newRow("delete") << QStringLiteral("delete") << QStringList{QStringLiteral("delete Room 4")} << false;
         QTest::newRow("edit") << QStringLiteral("edit") << QStringList{QStringLiteral("edit Room 4 Room 5")} << false;
+        QTest::newRow("expiry") << QStringLiteral("expiry") << QStringList{QStringLiteral("expire Room 4 300")} << false;
+        QTest::newRow("no expiry") << QStringLiteral("no expiry") << QStringList{QStringLiteral("expire Room 4 0")}
+                                   << false;
         QTest::newRow("copy") << QStringLiteral("copy") << QStringList{QStringLiteral("copy Room 4")} << true;
         QTest::newRow("save text") << QStringLiteral("save")
                                    << QStringList{QStringLiteral("save Room 4 Room 4 recognised")} << false;
@@ -132,6 +139,10 @@ private Q_SLOTS:
             detail.confirmDelete();
         } else if (action == QLatin1String("edit")) {
             detail.saveEdit(QStringLiteral("Room 5"));
+        } else if (action == QLatin1String("expiry")) {
+            detail.setExpiry(300);
+        } else if (action == QLatin1String("no expiry")) {
+            detail.removeExpiry();
         } else if (action == QLatin1String("copy")) {
             detail.copy();
         } else if (action == QLatin1String("save")) {
@@ -168,8 +179,10 @@ private Q_SLOTS:
         noActions.togglePin();
         noActions.copy();
         noActions.saveEdit(QStringLiteral("changed"));
+        noActions.setExpiry(30);
         QCOMPARE(copied.size(), 0);
         QCOMPARE(clip->getContentAsString().value_or(QString()), QStringLiteral("Alone"));
+        QVERIFY(!clip->expiresAt().has_value());
     }
 };
 

@@ -393,7 +393,7 @@ private Q_SLOTS:
         DetailHarness h;
         const ClipboardItemPtr clip = h.show(QStringLiteral("text"));
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        h.detail->setExpiry(30, QStringLiteral("30s"));
+        h.detail->setExpiry(30);
         QVERIFY(h.detail->header()->hasExpiry());
         const auto stored = h.store.clips().first()->expiresAt();
         QVERIFY(stored.has_value());
@@ -404,6 +404,64 @@ private Q_SLOTS:
         QVERIFY(!h.detail->header()->hasExpiry());
         QVERIFY(!h.store.clips().first()->expiresAt().has_value());
         QCOMPARE(h.signalsNamed(QStringLiteral("expirySet")).size(), 1);
+    }
+
+    // A write the store refuses is rolled back: the pane shows the clip as
+    // stored, nothing is counted as done, and an error message says why.
+    void aRefusedWriteLeavesThePaneAsStored_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("expiry") << "expiry" << "Failed to set expiry: ";
+        QTest::newRow("pin") << "pin" << "Failed to toggle pin: ";
+        QTest::newRow("tag") << "tag" << "Failed to add tag: ";
+        QTest::newRow("edit") << "edit" << "Failed to edit item: ";
+    }
+    void aRefusedWriteLeavesThePaneAsStored()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        DetailHarness h;
+        h.show(QStringLiteral("text"));
+        const QString title = h.detail->header()->title();
+        const std::optional<QString> text = h.store.clips().first()->getContentAsString();
+        const auto refusal = h.refuseWrites();
+        if (action == u"expiry")
+            h.detail->setExpiry(30);
+        else if (action == u"pin")
+            h.detail->togglePin();
+        else if (action == u"edit")
+            h.detail->saveEdit(QStringLiteral("changed"));
+        else
+            QVERIFY(!h.detail->addTag(QStringLiteral("work"), QStringLiteral("blue")));
+        QVERIFY(!h.detail->header()->hasExpiry());
+        QVERIFY(!h.detail->header()->isPinned());
+        QCOMPARE(h.detail->preview()->tags(), QStringList());
+        QCOMPARE(h.detail->header()->title(), title);
+        const ClipboardItemPtr stored = h.store.clips().first();
+        QVERIFY(!stored->expiresAt().has_value());
+        QVERIFY(!stored->isPinned());
+        QCOMPARE(stored->tags(), QStringList());
+        QCOMPARE(stored->getContentAsString(), text);
+        QVERIFY(h.signalsNamed(QStringLiteral("expirySet")).isEmpty());
+        // The pane's own writes say it in the pane, the clip actions' in the window.
+        const QString said = action == u"tag" ? h.detail->errorMessage() : h.vm->errorMessage();
+        QVERIFY2(said.startsWith(message), qPrintable(said));
+    }
+
+    // The same failure twice is one change of the error message.
+    void aRepeatedFailureChangesTheMessageOnce()
+    {
+        DetailHarness h;
+        h.show(QStringLiteral("text"));
+        QSignalSpy changed(h.detail.get(), &DetailViewModel::errorMessageChanged);
+        const auto refusal = h.refuseWrites();
+        QVERIFY(!h.detail->addTag(QStringLiteral("work"), QStringLiteral("blue")));
+        const QString first = h.detail->errorMessage();
+        QVERIFY2(first.startsWith(QStringLiteral("Failed to add tag: ")), qPrintable(first));
+        QVERIFY(!h.detail->addTag(QStringLiteral("work"), QStringLiteral("blue")));
+        QCOMPARE(h.detail->errorMessage(), first);
+        QCOMPARE(changed.size(), 1);
     }
 
     void moreMenuActions()

@@ -411,7 +411,7 @@ private Q_SLOTS:
         QCOMPARE(model->data(model->index(3), MetadataTableModel::LastRole), QVariant(true));
         QVERIFY(h.detail->preview()->showMetadata());
         // An expiry set from the header shows at once.
-        h.detail->setExpiry(30, QStringLiteral("30s"));
+        h.detail->setExpiry(30);
         QVERIFY(model->data(model->index(3), MetadataTableModel::ValueRole).toString().startsWith(QStringLiteral("In ")));
     }
 

@@ -129,7 +129,7 @@ private Q_SLOTS:
         } else if (step == u"tag") {
             QVERIFY(d.addTag(QStringLiteral("work"), QStringLiteral("blue")));
         } else if (step == u"expiry") {
-            d.setExpiry(600, QStringLiteral("10m"));
+            d.setExpiry(600);
         } else if (step == u"same clip") {
             d.setClipId(h.clip->id().toString(QUuid::WithoutBraces));
         } else if (step == u"reload") {

@@ -84,10 +84,10 @@ Item {
 
             QBMenu {
                 id: expiryMenu
-                QBMenuItem { text: "30 seconds"; onTriggered: root.model.setExpiry(30, "30s") }
-                QBMenuItem { text: "1 minute"; onTriggered: root.model.setExpiry(60, "1m") }
-                QBMenuItem { text: "5 minutes"; onTriggered: root.model.setExpiry(300, "5m") }
-                QBMenuItem { text: "30 minutes"; onTriggered: root.model.setExpiry(1800, "30m") }
+                QBMenuItem { text: "30 seconds"; onTriggered: root.model.setExpiry(30) }
+                QBMenuItem { text: "1 minute"; onTriggered: root.model.setExpiry(60) }
+                QBMenuItem { text: "5 minutes"; onTriggered: root.model.setExpiry(300) }
+                QBMenuItem { text: "30 minutes"; onTriggered: root.model.setExpiry(1800) }
                 QBMenuSeparator {}
                 QBMenuItem { text: "Remove Expiry"; onTriggered: root.model.removeExpiry() }
             }
