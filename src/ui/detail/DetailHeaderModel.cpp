@@ -38,13 +38,13 @@ DetailHeaderModel::Values DetailHeaderModel::of(const DetailClipFacts &facts, bo
     v.copiedFromTime = facts.copiedFrom.time;
     v.isPinned = clip->isPinned();
     v.hasExpiry = clip->expiresAt().has_value();
-    // Editing and a snippet show the clear text.
+    // Editing, a snippet and the image's recognised text show the clear text.
     v.canEdit = facts.isTextType() && !concealed;
     v.canSaveAsSnippet = v.canEdit;
     v.canCopyAsPlainText = ClipboardItemActions::canCopyUnformatted(*clip);
     v.canOpenInBrowser = clip->clipboardType() == ClipboardType::link && facts.linkURL.has_value();
     v.canViewInFiles = !clip->sourceFilePath().value_or(QString()).isEmpty();
-    v.canExtractText = clip->clipboardType() == ClipboardType::image;
+    v.canExtractText = clip->clipboardType() == ClipboardType::image && !concealed;
     if (collections) {
         v.hasCollections = true;
         v.collectionAddTitle = collections->addTitle();

@@ -367,7 +367,7 @@ void DetailViewModel::hide()
         return;
     m_revealedItemID.reset();
     // Nothing of the clear text stays open.
-    for (Sheet sheet : {Sheet::EditItem, Sheet::SnippetEditor, Sheet::TransformPicker})
+    for (Sheet sheet : {Sheet::EditItem, Sheet::SnippetEditor, Sheet::ImageText, Sheet::TransformPicker})
         closeSheet(sheet);
     m_transform->clear();
     publish(false);
@@ -432,7 +432,7 @@ void DetailViewModel::pastePlain()
 
 void DetailViewModel::saveTextAsClip()
 {
-    if (m_facts.clip && !m_facts.recognisedText.isEmpty() && m_actions)
+    if (m_actionBar->saveButton() == DetailStates::SaveButton::SaveImageText && m_actions)
         m_actions->saveTextAsNewItem(m_facts.recognisedText, m_facts.clip);
 }
 

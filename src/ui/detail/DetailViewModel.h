@@ -29,7 +29,8 @@ class TargetAppTracker;
 // (pin, expiry, mask, link preview, recognised text) at once.
 //
 // While a clip masked in the list and in previews is concealed, nothing of
-// its clear text is offered: no title, preview, edit or snippet sheet.
+// its clear text is offered: no title, preview, edit or snippet sheet, nor
+// the recognised text of an image.
 //
 // Actions that belong to the history window (copy and close, paste, plain
 // paste) are signals for the window to act on; the others go to the clip

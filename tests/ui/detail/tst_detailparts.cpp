@@ -527,6 +527,38 @@ private Q_SLOTS:
         QCOMPARE(h.store.clips().size(), before + 1);
     }
 
+    // While the image is concealed its recognised text is neither shown in
+    // the image-text sheet, copied nor saved as a clip; once revealed it is,
+    // and hiding the image again closes the sheet.
+    void recognisedTextStaysHiddenWhileConcealed()
+    {
+        PaneHarness h;
+        auto clip = imageClip();
+        clip->setImageTextContent(QStringLiteral("the code is 1234"));
+        clip->setMaskMode(QStringLiteral("listAndPreviews"));
+        h.show(clip);
+        DetailViewModel &d = *h.detail;
+        QCOMPARE(d.actionBar()->saveButton(), DetailStates::SaveButton::NoSaveButton);
+        QVERIFY(!d.header()->canExtractText());
+        d.extractText();
+        QCOMPARE(d.openSheet(), DetailStates::Sheet::NoSheet);
+        const int writes = h.pasteboard.writeCount;
+        const int before = h.store.clips().size();
+        d.copyExtractedText();
+        d.saveTextAsClip();
+        QCOMPARE(h.pasteboard.writeCount, writes);
+        QCOMPARE(h.store.clips().size(), before);
+        d.reveal();
+        QCOMPARE(d.actionBar()->saveButton(), DetailStates::SaveButton::SaveImageText);
+        d.extractText();
+        QCOMPARE(d.openSheet(), DetailStates::Sheet::ImageText);
+        d.hide();
+        QCOMPARE(d.openSheet(), DetailStates::Sheet::NoSheet);
+        d.reveal();
+        d.saveTextAsClip();
+        QCOMPARE(h.store.clips().size(), before + 1);
+    }
+
     // The picture is decoded off the main thread, fitted to its box.
     void imageDecodes()
     {
