@@ -9,7 +9,8 @@ struct DetailClipFacts;
 
 // What the detail pane's action bar offers: the paste button's titles and
 // help (naming the application a paste goes to), the plain-paste button, the
-// save button and the transform button with the picker's context label.
+// save button and the transform button, and the context label the transform
+// picker opens with.
 // `changed` fires only when a value changed, after all of them can be read.
 class DetailActionBarModel : public QObject
 {
@@ -24,7 +25,6 @@ class DetailActionBarModel : public QObject
     Q_PROPERTY(bool showPlainTextButton READ showPlainTextButton NOTIFY changed)
     Q_PROPERTY(DetailStates::SaveButton saveButton READ saveButton NOTIFY changed)
     Q_PROPERTY(bool showTransformButton READ showTransformButton NOTIFY changed)
-    Q_PROPERTY(QString transformContextLabel READ transformContextLabel NOTIFY changed)
 
 public:
     struct Values {
@@ -43,7 +43,6 @@ public:
 
     using QObject::QObject;
 
-    const Values &values() const { return m_v; }
     void set(const Values &values);
 
     QString targetAppName() const { return m_v.targetAppName; }

@@ -23,8 +23,8 @@ class DetailHeaderModel : public QObject
     Q_PROPERTY(bool hasClip READ hasClip NOTIFY changed)
     // The badge's kind: "text", "link", "image", "code", "file" or "color".
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
-    Q_PROPERTY(QString copiedFromText READ copiedFromText NOTIFY changed)
-    // The line in two pieces: where from, and the time that is never cut.
+    // The "copied from" line in two pieces: where from, and the time that is
+    // never cut.
     Q_PROPERTY(QString copiedFromSource READ copiedFromSource NOTIFY changed)
     Q_PROPERTY(QString copiedFromTime READ copiedFromTime NOTIFY changed)
     Q_PROPERTY(bool isPinned READ isPinned NOTIFY changed)
@@ -106,12 +106,10 @@ public:
 
     using QObject::QObject;
 
-    const Values &values() const { return m_v; }
     void set(const Values &values);
 
     bool hasClip() const { return m_v.hasClip; }
     QString kind() const { return m_v.kind; }
-    QString copiedFromText() const { return m_v.copiedFromSource + m_v.copiedFromTime; }
     QString copiedFromSource() const { return m_v.copiedFromSource; }
     QString copiedFromTime() const { return m_v.copiedFromTime; }
     bool isPinned() const { return m_v.isPinned; }

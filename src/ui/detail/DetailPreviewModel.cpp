@@ -151,7 +151,6 @@ DetailPreviewModel::Values DetailPreviewModel::valuesNow() const
     v.colorHex = f.colorHex;
     v.colorRgb = f.colorRgb;
     v.colorHsl = f.colorHsl;
-    v.showLinkCard = f.linkCard.shown;
     v.linkHost = f.linkCard.host;
     v.linkTitle = f.linkCard.title;
     v.linkDescription = f.linkCard.description;
@@ -159,10 +158,9 @@ DetailPreviewModel::Values DetailPreviewModel::valuesNow() const
     // The link card is no clear text of the clip: its picture stays.
     v.linkImageSource = source(m_linkImage, true);
     v.showCard = !f.cardNumber.isEmpty();
-    v.cardRevealed = !(clip && m_concealed);
     v.cardBrand = cardMark(CardBrands::brand(f.cardNumber));
     v.cardBrandName = CardBrands::displayName(CardBrands::brand(f.cardNumber));
-    v.cardNumberText = CardBrands::displayNumber(f.cardNumber, v.cardRevealed);
+    v.cardNumberText = CardBrands::displayNumber(f.cardNumber, !(clip && m_concealed));
     v.cardAccessibleName = CardBrands::accessibleName(f.cardNumber);
     const auto app = clip ? clip->sourceAppName() : std::nullopt;
     v.cardSourceText = app ? QStringLiteral("Copied from ") + *app : QStringLiteral("Copied card number");

@@ -40,7 +40,6 @@ class DetailPreviewModel : public QObject
     Q_PROPERTY(QString colorRgb READ colorRgb NOTIFY changed)
     Q_PROPERTY(QString colorHsl READ colorHsl NOTIFY changed)
     // The link card; its title is that of the placeholder and of the site line.
-    Q_PROPERTY(bool showLinkCard READ showLinkCard NOTIFY changed)
     Q_PROPERTY(QString linkHost READ linkHost NOTIFY changed)
     Q_PROPERTY(QString linkTitle READ linkTitle NOTIFY changed)
     Q_PROPERTY(QString linkDescription READ linkDescription NOTIFY changed)
@@ -49,7 +48,6 @@ class DetailPreviewModel : public QObject
     // Card numbers: the drawn card (masked while concealed, which shows no
     // more of the number than its last digits).
     Q_PROPERTY(bool showCard READ showCard NOTIFY changed)
-    Q_PROPERTY(bool cardRevealed READ cardRevealed NOTIFY changed)
     Q_PROPERTY(DetailStates::CardMark cardBrand READ cardBrand NOTIFY changed)
     Q_PROPERTY(QString cardBrandName READ cardBrandName NOTIFY changed)
     Q_PROPERTY(QString cardNumberText READ cardNumberText NOTIFY changed)
@@ -95,14 +93,12 @@ public:
         QString thumbnailSource;
         QColor colorSwatch;
         QString colorName, colorHex, colorRgb, colorHsl;
-        bool showLinkCard = false;
         QString linkHost;
         QString linkTitle;
         QString linkDescription;
         DetailStates::PictureState linkImageState = DetailStates::PictureState::NoPicture;
         QString linkImageSource;
         bool showCard = false;
-        bool cardRevealed = false;
         DetailStates::CardMark cardBrand = DetailStates::CardMark::OtherCard;
         QString cardBrandName;
         QString cardNumberText;
@@ -129,7 +125,6 @@ public:
     void show(const DetailClipFacts &facts, bool concealed);
     void setConcealed(bool concealed);
 
-    const Values &values() const { return m_v; }
     DetailStates::PreviewKind previewKind() const { return m_v.previewKind; }
     QString text() const { return m_v.text; }
     QString richText() const { return m_v.richText; }
@@ -145,14 +140,12 @@ public:
     QString colorHex() const { return m_v.colorHex; }
     QString colorRgb() const { return m_v.colorRgb; }
     QString colorHsl() const { return m_v.colorHsl; }
-    bool showLinkCard() const { return m_v.showLinkCard; }
     QString linkHost() const { return m_v.linkHost; }
     QString linkTitle() const { return m_v.linkTitle; }
     QString linkDescription() const { return m_v.linkDescription; }
     DetailStates::PictureState linkImageState() const { return m_v.linkImageState; }
     QString linkImageSource() const { return m_v.linkImageSource; }
     bool showCard() const { return m_v.showCard; }
-    bool cardRevealed() const { return m_v.cardRevealed; }
     DetailStates::CardMark cardBrand() const { return m_v.cardBrand; }
     QString cardBrandName() const { return m_v.cardBrandName; }
     QString cardNumberText() const { return m_v.cardNumberText; }

@@ -22,18 +22,13 @@ class DetailTransformSession : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the detail pane.")
-    // The last run: its transform's raw value and display name, the text
-    // before and after, whether applied.
-    Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY changed)
-    Q_PROPERTY(QString transformId READ transformId NOTIFY changed)
-    Q_PROPERTY(QString transformName READ transformName NOTIFY changed)
-    Q_PROPERTY(QString before READ before NOTIFY changed)
-    Q_PROPERTY(QString after READ after NOTIFY changed)
-    Q_PROPERTY(bool applied READ applied NOTIFY changed)
+    // The view reads the last run through `result`.
     Q_PROPERTY(TransformPickerViewModel *picker READ picker CONSTANT)
     Q_PROPERTY(TransformResultModel *result READ result CONSTANT)
 
 public:
+    // The last run: its transform's raw value and display name, the text
+    // before and after, whether applied.
     struct Values {
         bool hasPreview = false;
         QString transformId;
@@ -64,7 +59,6 @@ public:
     Q_INVOKABLE void copyResult();
     Q_INVOKABLE void apply();
 
-    const Values &values() const { return m_v; }
     bool hasPreview() const { return m_v.hasPreview; }
     QString transformId() const { return m_v.transformId; }
     QString transformName() const { return m_v.transformName; }

@@ -63,7 +63,6 @@ public:
     ClipSource *clips() const { return m_clips; }
     QString clipId() const { return m_clipId; }
     void setClipId(const QString &clipId);
-    ClipboardItemPtr clip() const { return m_facts.clip; }
     // The paste target's name comes from this tracker (none until one is set).
     void setTargetAppTracker(TargetAppTracker *tracker);
 
@@ -71,7 +70,6 @@ public:
     DetailPreviewModel *preview() const { return m_preview; }
     DetailActionBarModel *actionBar() const { return m_actionBar; }
     DetailTransformSession *transform() const { return m_transform; }
-    bool hasClip() const { return m_facts.clip != nullptr; }
     // A clip masked in previews and not revealed.
     bool concealed() const;
     bool wrapCode() const { return m_wrapCode; }

@@ -358,9 +358,11 @@ private Q_SLOTS:
         auto withApp = makeClip(Clip(QStringLiteral("a")).from(QStringLiteral("Mail")).at(march(3, 14, 5)));
         auto withoutApp = makeClip(Clip(QStringLiteral("b")).at(march(3, 14, 5)));
         h.show({withApp, withoutApp});
-        QCOMPARE(h.detail->header()->copiedFromText(), QStringLiteral("Copied from Mail · 3 Mar 2024 at 14:05"));
+        QCOMPARE(h.detail->header()->copiedFromSource(), QStringLiteral("Copied from Mail"));
+        QCOMPARE(h.detail->header()->copiedFromTime(), QStringLiteral(" · 3 Mar 2024 at 14:05"));
         h.detail->setClipId(withoutApp->id().toString(QUuid::WithoutBraces));
-        QCOMPARE(h.detail->header()->copiedFromText(), QStringLiteral("Copied 3 Mar 2024 at 14:05"));
+        QCOMPARE(h.detail->header()->copiedFromSource(), QStringLiteral("Copied"));
+        QCOMPARE(h.detail->header()->copiedFromTime(), QStringLiteral(" 3 Mar 2024 at 14:05"));
     }
 
     // A pinned clip cannot be deleted from the pane; an unpinned one only
@@ -523,7 +525,6 @@ private Q_SLOTS:
         const int decodesBefore = PreviewImageCache::shared().decodeCount();
         h.show({clip});
         DetailViewModel &d = *h.detail;
-        QCOMPARE(d.preview()->showLinkCard(), shown);
         QCOMPARE(d.preview()->previewKind(), shown ? DetailStates::PreviewKind::Link : DetailStates::PreviewKind::NoPreview);
         if (!shown)
             return;

@@ -761,7 +761,6 @@ private Q_SLOTS:
         h.show(card);
         DetailViewModel &d = *h.detail;
         QVERIFY(d.preview()->showCard());
-        QVERIFY(!d.preview()->cardRevealed());
         QCOMPARE(d.preview()->cardNumberText().count(QStringLiteral("4242")), 1);
         QVERIFY(d.preview()->cardNumberText().endsWith(QStringLiteral("4242")));
         QCOMPARE(d.preview()->cardBrand(), DetailStates::CardMark::Visa);
