@@ -426,6 +426,66 @@ void bindQuery(SqlStatement &st, const Predicate &predicate, std::optional<qint6
 }
 } // namespace
 
+QString StoreSql::orderBy(const EntitySchema &entity, const QList<SortDescriptor> &sorts)
+{
+    if (sorts.isEmpty())
+        return {};
+    QStringList keys;
+    for (const SortDescriptor &d : sorts) {
+        if (d.entity != &entity)
+            throw StoreError(QStringLiteral("A sort key does not belong to %1.").arg(entity.name),
+                             StoreError::Kind::InvalidQuery);
+        keys.append(StoreSql::quoted(entity.columns[d.field].name) + (d.ascending ? u" ASC" : u" DESC"));
+    }
+    // Ties keep the order in which the rows were stored.
+    keys.append(sorts.last().ascending ? QStringLiteral("_pk ASC") : QStringLiteral("_pk DESC"));
+    return QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+}
+
+// A record of this context that another context saved since it was read.
+bool ModelContext::isStale(const PersistentModel &model, qint64 storedVersion)
+{
+    return model.m_version != storedVersion && model.m_dirty == 0
+           && model.m_state == PersistentModel::State::Persisted;
+}
+
+// Takes the stored values in (`read` fills the fields that are not lazy);
+// the lazy ones load again on their next access.
+void ModelContext::refresh(PersistentModel &model, const EntitySql &sql, qint64 version,
+                           const std::function<void(PersistentModel &)> &read)
+{
+    PersistentModel::revisionsMayChange();
+    read(model);
+    model.m_version = version;
+    for (int f : sql.lazyFields)
+        if ((model.m_loaded >> f) & 1u)
+            model.unloadLazy(f);
+    model.m_loaded &= ~sql.lazyMask;
+}
+
+void ModelContext::adoptModels(const EntitySchema &entity, QList<std::shared_ptr<PersistentModel>> &read,
+                               const Sink &sink, QList<QUuid> &stale)
+{
+    auto &rows = m_registry[&entity];
+    for (std::shared_ptr<PersistentModel> &m : read) {
+        if (!m || &m->entitySchema() != &entity || m->m_context || m->m_state != PersistentModel::State::Persisted)
+            continue;
+        if (auto existing = rows.value(m->m_rowId).lock()) {
+            // Removed here meanwhile (saved or not): no longer listed.
+            if (existing->isDeleted())
+                continue;
+            if (isStale(*existing, m->m_version))
+                stale.append(existing->modelID());
+            sink(std::move(existing));
+            continue;
+        }
+        m->m_context = this;
+        m->m_connection = m_connection;
+        registerModel(m);
+        sink(std::move(m));
+    }
+}
+
 void ModelContext::fetchModels(const EntitySchema &entity, const Predicate &predicate,
                                const QList<SortDescriptor> &sorts, std::optional<qint64> limit, qint64 offset,
                                const std::function<void(qsizetype)> &reserve, const Sink &sink)
@@ -438,18 +498,7 @@ void ModelContext::fetchModels(const EntitySchema &entity, const Predicate &pred
     QString sql = QStringLiteral("SELECT ") + s.selectList + QStringLiteral(" FROM ") + s.table;
     if (!predicate.selectsAll())
         sql += QStringLiteral(" WHERE ") + predicate.sql();
-    if (!sorts.isEmpty()) {
-        QStringList keys;
-        for (const SortDescriptor &d : sorts) {
-            if (d.entity != &entity)
-                throw StoreError(QStringLiteral("A sort key does not belong to %1.").arg(entity.name),
-                                 StoreError::Kind::InvalidQuery);
-            keys.append(StoreSql::quoted(entity.columns[d.field].name) + (d.ascending ? u" ASC" : u" DESC"));
-        }
-        // Ties keep the order in which the rows were stored.
-        keys.append(sorts.last().ascending ? QStringLiteral("_pk ASC") : QStringLiteral("_pk DESC"));
-        sql += QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
-    }
+    sql += StoreSql::orderBy(entity, sorts);
     if (limit.has_value() || offset > 0)
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
     if (limit)
@@ -471,17 +520,8 @@ void ModelContext::fetchModels(const EntitySchema &entity, const Predicate &pred
                 continue;
             }
             if (auto existing = rows.value(row).lock()) {
-                if (existing->m_version != version && existing->m_dirty == 0
-                    && existing->m_state == PersistentModel::State::Persisted) {
-                    // Saved by another context since: read it again.
-                    PersistentModel::revisionsMayChange();
-                    existing->readRow(reader);
-                    existing->m_version = version;
-                    for (int f : s.lazyFields)
-                        if ((existing->m_loaded >> f) & 1u)
-                            existing->unloadLazy(f);
-                    existing->m_loaded &= ~s.lazyMask;
-                }
+                if (isStale(*existing, version))
+                    refresh(*existing, s, version, [&](PersistentModel &m) { m.readRow(reader); });
                 sink(std::move(existing));
                 continue;
             }

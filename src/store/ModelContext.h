@@ -15,6 +15,7 @@
 
 #include "ModelContainer.h"
 struct StoreConnection;
+struct EntitySql;
 
 // A unit of work on a container: records are inserted, changed and removed in
 // memory, then save() writes everything in one transaction. A failed save
@@ -76,6 +77,27 @@ public:
         return found.isEmpty() ? nullptr : found.first();
     }
 
+    // Takes over records read on another thread (StoreReader::readAll()), in
+    // their order: a row this context already holds stays the same object
+    // (read again when it was saved elsewhere since), one it removed is left
+    // out, the others belong to this context from now on. Throws StoreError.
+    template <typename T>
+    QList<std::shared_ptr<T>> adopt(QList<std::shared_ptr<PersistentModel>> read)
+    {
+        QList<std::shared_ptr<T>> out;
+        out.reserve(read.size());
+        QList<QUuid> stale;
+        adoptModels(T::schema(), read, [&out](std::shared_ptr<PersistentModel> &&m) {
+            out.append(std::static_pointer_cast<T>(std::move(m)));
+        }, stale);
+        if (!stale.isEmpty()) {
+            FetchDescriptor<T> d;
+            d.predicate = Field<QUuid>(&T::schema, 0).in(stale);
+            fetch(d);  // the same objects, with their stored values
+        }
+        return out;
+    }
+
 Q_SIGNALS:
     // A field of a record of this context changed in memory.
     void objectChanged(PersistentModel *model, int field);
@@ -88,6 +110,11 @@ private:
     void fetchModels(const EntitySchema &entity, const Predicate &predicate, const QList<SortDescriptor> &sorts,
                      std::optional<qint64> limit, qint64 offset, const std::function<void(qsizetype)> &reserve,
                      const Sink &sink);
+    void adoptModels(const EntitySchema &entity, QList<std::shared_ptr<PersistentModel>> &read, const Sink &sink,
+                     QList<QUuid> &stale);
+    static bool isStale(const PersistentModel &model, qint64 storedVersion);
+    static void refresh(PersistentModel &model, const EntitySql &sql, qint64 version,
+                        const std::function<void(PersistentModel &)> &read);
     qint64 countModels(const EntitySchema &entity, const Predicate &predicate, std::optional<qint64> limit,
                        qint64 offset);
     void modelDidChange(PersistentModel *model, int field);

@@ -2,6 +2,7 @@
 
 // Internal to the store library: the one SQLite connection of a container.
 
+#include "Predicate.h"
 #include "Schema.h"
 #include "StoreError.h"
 
@@ -94,4 +95,7 @@ QString lazyTableName(const EntitySchema &entity);
 void bindValue(sqlite3_stmt *statement, int parameter, const QVariant &value);
 StoreError error(const SQLite::Exception &e, const QString &context = {});
 StoreError error(sqlite3 *db, int code);
+// " ORDER BY …" for `sorts` of `entity` (ties in stored order), empty for
+// none. Throws StoreError when a key belongs to another model.
+QString orderBy(const EntitySchema &entity, const QList<SortDescriptor> &sorts);
 } // namespace StoreSql

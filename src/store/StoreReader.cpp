@@ -1,9 +1,13 @@
 #include "StoreReader.h"
 
 #include "ClipboardItem.h"
+#include "ModelRow.h"
+#include "PersistentModel.h"
 #include "StoreConnection.h"
 
 #include <QFile>
+
+#include <sqlite3.h>
 
 StoreReader::StoreReader(const QString &path) : m_connection(std::make_unique<StoreConnection>())
 {
@@ -33,6 +37,44 @@ void StoreReader::readLazyBatch(const EntitySchema &entity, int field, QList<std
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);
     }
+}
+
+// What a record read here for another context needs of the record's own state.
+struct ContextAccess {
+    static void readStored(PersistentModel &m, qint64 row, qint64 version, quint64 lazyMask, const RowReader &reader)
+    {
+        m.m_rowId = row;
+        m.m_version = version;
+        m.m_state = PersistentModel::State::Persisted;
+        m.m_loaded = ~lazyMask;
+        m.readRow(reader);
+    }
+};
+
+QList<std::shared_ptr<PersistentModel>> StoreReader::readAll(const EntitySchema &entity,
+                                                             const QList<SortDescriptor> &sorts,
+                                                             const std::atomic<bool> *cancelled)
+{
+    StoreConnection &c = *m_connection;
+    const EntitySql &s = c.sqlFor(entity);
+    // One pass over the whole table: mapped, as the container's own connection reads it.
+    c.execQuietly("PRAGMA mmap_size = " QB_STORE_MMAP_SIZE);
+    const QString sql = QStringLiteral("SELECT ") + s.selectList + QStringLiteral(" FROM ") + s.table
+                        + StoreSql::orderBy(entity, sorts);
+    QList<std::shared_ptr<PersistentModel>> out;
+    SqlStatement &st = c.statement(sql);
+    sqlite3_stmt *raw = st.handle();
+    RowReader::StringPool pool;
+    const RowReader reader(raw, s.selectColumnOfField, &pool);
+    while (st.step()) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            break;
+        std::shared_ptr<PersistentModel> m = entity.create();
+        ContextAccess::readStored(*m, sqlite3_column_int64(raw, 0), sqlite3_column_int64(raw, 1), s.lazyMask, reader);
+        out.append(std::move(m));
+    }
+    st.reset();
+    return out;
 }
 
 namespace {

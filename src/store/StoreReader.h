@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Predicate.h"
 #include "Schema.h"
 
 #include <QByteArrayView>
@@ -7,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+
+#include <atomic>
 
 #include <functional>
 #include <memory>
@@ -19,6 +22,8 @@ struct StoreConnection;
 // fields of many rows off the main thread while the container's connection
 // goes on working. It sees what was saved when each read starts. Belongs to
 // the thread that uses it.
+class PersistentModel;
+
 class StoreReader
 {
 public:
@@ -34,6 +39,14 @@ public:
     // call. Throws StoreError.
     void readLazyBatch(const EntitySchema &entity, int field, QList<std::pair<qint64, qsizetype>> rows,
                        const std::function<void(qsizetype, QByteArrayView)> &sink);
+
+    // Every record of `entity` in the order of `sorts` (ties in stored
+    // order), each read as a fetch reads it but belonging to no context: a
+    // context takes them over on its own thread (ModelContext::adopt()).
+    // Stops early, with what was read so far, once `cancelled` is set.
+    // Throws StoreError.
+    QList<std::shared_ptr<PersistentModel>> readAll(const EntitySchema &entity, const QList<SortDescriptor> &sorts,
+                                                    const std::atomic<bool> *cancelled = nullptr);
 
     // Aggregates over the stored clips, counted by the database without
     // loading any clip. Each throws StoreError.
