@@ -4,7 +4,14 @@
 #include "ModelContext.h"
 #include "PersistenceService.h"
 #include "StoreError.h"
+#include "StoreReader.h"
 #include "Timings.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -13,9 +20,114 @@ constexpr qsizetype kIncrementalLoadLimit = 500;
 
 } // namespace
 
+// A full load read on a thread of its own; it touches nothing of the loader.
+struct HistoryLoader::Job {
+    quint64 generation = 0;
+    QString path;
+    QPointer<ModelContext> context;
+    QList<std::shared_ptr<PersistentModel>> read;
+    QString error;
+    std::atomic<bool> cancelled = false;
+    std::thread thread;
+    ReadHook hook;
+
+    void run()
+    {
+        if (hook)
+            hook(cancelled);
+        try {
+            StoreReader reader(path);
+            read = reader.readAll(ClipboardItem::schema(),
+                                  {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}}, &cancelled);
+        } catch (const StoreError &e) {
+            error = e.description();
+        }
+    }
+};
+
 HistoryLoader::HistoryLoader(QObject *parent) : QObject(parent)
 {
     connect(&m_classifier, &KindClassifier::finished, this, &HistoryLoader::countKinds);
+}
+
+HistoryLoader::~HistoryLoader()
+{
+    cancelJob();
+    for (const std::unique_ptr<Job> &job : m_dropped)
+        job->thread.join();
+}
+
+bool HistoryLoader::startLoad(ModelContext &context)
+{
+    const QString path = context.container() ? context.container()->path() : QString();
+    if (!m_readsInBackground || !m_fullLoadNeeded || path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    cancelJob();
+    auto job = std::make_unique<Job>();
+    job->generation = ++m_generation;
+    job->path = path;
+    job->context = &context;
+    job->hook = m_readHook;
+    // The read sees every save made before it starts; those made while it
+    // runs are noted for the next load.
+    m_savedIDs.clear();
+    m_deletedIDs.clear();
+    m_fullLoadNeeded = false;
+    Job *running = job.get();
+    QPointer<HistoryLoader> self(this);
+    const quint64 generation = job->generation;
+    // The loader joins every thread it started before it goes.
+    job->thread = std::thread([running, self, generation] {
+        running->run();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, generation] {
+                if (self)
+                    self->finishJob(generation);
+            },
+            Qt::QueuedConnection);
+    });
+    m_job = std::move(job);
+    return true;
+}
+
+// A superseded load is dropped unread; the current one hands its clips to
+// the context and becomes the loaded history.
+void HistoryLoader::finishJob(quint64 generation)
+{
+    for (auto it = m_dropped.begin(); it != m_dropped.end(); ++it) {
+        if ((*it)->generation == generation) {
+            (*it)->thread.join();
+            m_dropped.erase(it);
+            return;
+        }
+    }
+    if (!m_job || m_job->generation != generation)
+        return;
+    const std::unique_ptr<Job> job = std::move(m_job);
+    job->thread.join();
+    QString error = job->error;
+    Load result = Load::Failed;
+    if (error.isEmpty() && !job->context)
+        error = QStringLiteral("The store was closed.");
+    if (error.isEmpty()) {
+        try {
+            result = finish(job->context->adopt<ClipboardItem>(std::move(job->read)), {}, true);
+        } catch (const StoreError &e) {
+            error = e.description();
+        }
+    }
+    if (result == Load::Failed)
+        m_fullLoadNeeded = true;
+    Q_EMIT loaded(result, error);
+}
+
+void HistoryLoader::cancelJob()
+{
+    if (!m_job)
+        return;
+    m_job->cancelled = true;
+    m_dropped.push_back(std::move(m_job));
 }
 
 bool HistoryLoader::noteSaved(const ModelChanges &changes)
@@ -39,7 +151,9 @@ bool HistoryLoader::noteSaved(const ModelChanges &changes)
 
 void HistoryLoader::release()
 {
+    cancelJob();
     m_released = true;
+    m_awaitsHistory = true;
     m_uncounted.clear();
     m_countedKinds = {};
     m_collectionCounts.clear();
@@ -82,6 +196,7 @@ QList<ClipboardItemPtr> HistoryLoader::fetchChanges(ModelContext &context, QList
 
 HistoryLoader::Load HistoryLoader::load(ModelContext &context, QString *error)
 {
+    cancelJob();
     QList<ClipboardItemPtr> loaded;
     QList<ClipboardItemPtr> saved;
     const bool fullLoad = m_fullLoadNeeded;
@@ -94,6 +209,17 @@ HistoryLoader::Load HistoryLoader::load(ModelContext &context, QString *error)
         return Load::Failed;
     }
     m_fullLoadNeeded = false;
+    if (fullLoad) {
+        m_savedIDs.clear();
+        m_deletedIDs.clear();
+    }
+    return finish(std::move(loaded), saved, fullLoad);
+}
+
+// Takes a load's clips in; after a partial one the noted changes are read.
+HistoryLoader::Load HistoryLoader::finish(QList<ClipboardItemPtr> loaded, const QList<ClipboardItemPtr> &saved,
+                                          bool fullLoad)
+{
     Timings::mark(QStringLiteral("history loaded %1").arg(loaded.size()));
     // The counts follow the changed clips only, after a partial load.
     if (fullLoad) {
@@ -104,11 +230,12 @@ HistoryLoader::Load HistoryLoader::load(ModelContext &context, QString *error)
         m_recountKinds = true;
         m_uncounted.clear();
         m_collectionCounts.reset(loaded);
+        m_awaitsHistory = false;
     } else {
         recount(saved);
+        m_savedIDs.clear();
+        m_deletedIDs.clear();
     }
-    m_savedIDs.clear();
-    m_deletedIDs.clear();
     m_items = std::move(loaded);
     // The kinds of new clips are worked out meanwhile; the type rows wait for them.
     if (m_classifier.classify(m_recountKinds ? m_items : m_uncounted.values()))

@@ -14,6 +14,11 @@
 #include <QUuid>
 #include <QVariantMap>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
 class ModelContext;
 
 // The whole history as last read from a store context (newest first) and
@@ -23,18 +28,37 @@ class ModelContext;
 // first time, after a failed load and after many changes; the counts follow
 // the changed clips only. Kinds are worked out off the main thread
 // (KindClassifier); `kindsCounted` follows once they are, and until then the
-// kind counts of the previous load stay. Main thread only.
+// kind counts of the previous load stay. A full load of a store file may be
+// read on a thread of its own with a store connection of its own
+// (startLoad()); the context takes the clips over on the main thread in one
+// step (`loaded`). Main thread only.
 class HistoryLoader : public QObject
 {
     Q_OBJECT
 
 public:
     explicit HistoryLoader(QObject *parent = nullptr);
+    ~HistoryLoader() override;
 
     enum class Load { Failed, Full, Partial };
     // Reads what changed (everything on a full load). On failure the clips
     // stay as they were, `error` says why and the next load is a full one.
     Load load(ModelContext &context, QString *error);
+    // Full loads of a store file are read off the main thread (startLoad()).
+    void setReadsInBackground(bool background) { m_readsInBackground = background; }
+    // Starts reading the whole history on a thread of its own when a full
+    // load is due and the context's store is a file read in the background;
+    // false (nothing started) otherwise, for load() to do it. `loaded` follows
+    // on the main thread, unless a newer load or release() comes first: the
+    // result of a load superseded meanwhile is dropped. Clips saved while it
+    // reads are noted for the next load (storeChanged()).
+    bool startLoad(ModelContext &context);
+    // A load started by startLoad() is under way.
+    bool isReading() const { return m_job != nullptr; }
+    // Runs on the reading thread before each read of startLoad(), with the
+    // flag that a newer load or release() set (for tests: a slow store).
+    using ReadHook = std::function<void(const std::atomic<bool> &cancelled)>;
+    void setReadHook(ReadHook hook) { m_readHook = std::move(hook); }
     // Notes the clips a save of the container wrote or deleted; true when it
     // changed a collection.
     bool noteSaved(const ModelChanges &changes);
@@ -46,6 +70,9 @@ public:
     bool isReleased() const { return m_released; }
     // The history may be read again (after release()).
     void resume() { m_released = false; }
+    // Let go and not read again yet: items() is empty until the next full
+    // load, not because the history is.
+    bool awaitsHistory() const { return m_awaitsHistory; }
 
     const QList<ClipboardItemPtr> &items() const { return m_items; }
     ClipboardItemPtr item(const QUuid &id) const;
@@ -64,14 +91,26 @@ public:
 Q_SIGNALS:
     // The kinds of the clips read since are counted.
     void kindsCounted();
+    // A load started by startLoad() ended (Failed with `error`, or Full).
+    void loaded(HistoryLoader::Load load, const QString &error);
 
 private:
+    struct Job;
+    void finishJob(quint64 generation);
+    void cancelJob();
+    Load finish(QList<ClipboardItemPtr> loaded, const QList<ClipboardItemPtr> &saved, bool fullLoad);
     QList<ClipboardItemPtr> fetchChanges(ModelContext &context, QList<ClipboardItemPtr> &saved);
     void recount(const QList<ClipboardItemPtr> &saved);
     void countKinds();
 
     QList<ClipboardItemPtr> m_items;
     bool m_released = false;
+    bool m_awaitsHistory = false;
+    bool m_readsInBackground = false;
+    ReadHook m_readHook;
+    std::unique_ptr<Job> m_job;                  // the load under way
+    std::vector<std::unique_ptr<Job>> m_dropped;  // superseded, ending
+    quint64 m_generation = 0;
     // Clips saved since the last load, read by the next one.
     QSet<QUuid> m_savedIDs;
     QSet<QUuid> m_deletedIDs;

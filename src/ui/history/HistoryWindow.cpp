@@ -18,6 +18,7 @@ ViewSpec HistoryWindow::viewSpec(const QString &sidebar)
                 ThumbnailImageProvider::install(ViewEngine::engine());
                 ModelContext *context = host.modelContainer() ? new ModelContext(*host.modelContainer(), &host) : nullptr;
                 auto *history = new MainWindowViewModel(context, host.clipboardMonitor(), &host);
+                history->setLoadsInBackground(true);
                 history->selectSidebar(sidebar);
                 auto *stack = host.pasteStack() ? new PasteStackViewModel(host.pasteStack(), AppSettings::shared(), &host)
                                                 : nullptr;

@@ -55,6 +55,7 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     m_reloadTimer.setTimerType(Qt::CoarseTimer);
     connect(&m_reloadTimer, &QTimer::timeout, this, &MainWindowViewModel::reloadIfStoreChanged);
     connect(&m_loader, &HistoryLoader::kindsCounted, this, &MainWindowViewModel::countsChanged);
+    connect(&m_loader, &HistoryLoader::loaded, this, &MainWindowViewModel::historyLoaded);
 }
 
 MainWindowViewModel::~MainWindowViewModel() { NotificationCenter::defaultCenter().removeObservers(this); }
@@ -98,7 +99,9 @@ void MainWindowViewModel::releaseLoadedHistory()
         return;
     m_reloadTimer.stop();
     m_captureDebounce.stop();
-    m_loader.release();
+    m_loader.release();  // a load under way is dropped
+    m_loadAgain = false;
+    setLoading(false);
     m_corpus.clear();
     m_searchHits = {};
     m_listModel.setItems({});
@@ -116,10 +119,22 @@ void MainWindowViewModel::loadAllItems()
 {
     if (!m_isSetUp || m_loader.isReleased() || !m_context)
         return;
+    // What changed meanwhile is read once the load under way is in.
+    if (m_loader.isReading()) {
+        m_loadAgain = true;
+        return;
+    }
     setLoading(true);
+    if (m_loader.startLoad(*m_context))
+        return;  // historyLoaded() follows
     QString error;
-    const HistoryLoader::Load load = m_loader.load(*m_context, &error);
+    historyLoaded(m_loader.load(*m_context, &error), error);
+}
+
+void MainWindowViewModel::historyLoaded(HistoryLoader::Load load, const QString &error)
+{
     if (load == HistoryLoader::Load::Failed) {
+        m_loadAgain = false;
         setErrorMessage(QStringLiteral("Failed to load items: ") + error);
         setLoading(false);
         return;
@@ -132,6 +147,9 @@ void MainWindowViewModel::loadAllItems()
     filterItems();
     Q_EMIT countsChanged();
     setLoading(false);
+    // Clips saved while the history was read in the background.
+    if (std::exchange(m_loadAgain, false) || m_loader.storeChanged())
+        loadAllItems();
 }
 
 void MainWindowViewModel::reloadIfStoreChanged()
@@ -157,7 +175,7 @@ void MainWindowViewModel::filterItems()
 {
     // Let go, nothing is listed: the next load applies the search, filters
     // and sort, and the selection waits for it.
-    if (m_loader.isReleased())
+    if (!listsHistory())
         return;
     if (!m_searchQuery.isEmpty())
         Timings::mark(QStringLiteral("search start"));
@@ -201,7 +219,7 @@ void MainWindowViewModel::sortItems()
 // Narrows the filtered clips by the sidebar row and hands them to the list.
 void MainWindowViewModel::showList()
 {
-    if (m_loader.isReleased())
+    if (!listsHistory())
         return;
     QList<ClipboardItemPtr> shown;
     switch (m_sidebarSelection.selectionCase) {

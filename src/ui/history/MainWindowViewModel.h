@@ -114,6 +114,11 @@ public:
     ~MainWindowViewModel() override;
 
     void setTiming(const Timing &timing) { m_timing = timing; }
+    // Reads the whole history on a thread of its own (with a store connection
+    // of its own), so the window answers while it loads: `isLoading` until the
+    // clips are in. Off: every load is read where it is asked for.
+    void setLoadsInBackground(bool background) { m_loader.setReadsInBackground(background); }
+    void setBackgroundReadHook(HistoryLoader::ReadHook hook) { m_loader.setReadHook(std::move(hook)); }
 
     // Loads the history and starts the reload triggers (once; a later call
     // only reloads). Without a store context it does nothing.
@@ -239,6 +244,8 @@ Q_SIGNALS:
     void errorMessageChanged();
 
 private:
+    void historyLoaded(HistoryLoader::Load load, const QString &error);
+    bool listsHistory() const { return !m_loader.isReleased() && !m_loader.awaitsHistory(); }
     void sortItems();
     void showList();
     void reloadIfStoreChanged();
@@ -271,6 +278,7 @@ private:
     SidebarSelection m_sidebarSelection;
 
     bool m_isLoading = false;
+    bool m_loadAgain = false;  // asked for while a load was read in the background
     QString m_errorMessage;
 
     QTimer m_searchDebounce;

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QElapsedTimer>
 
+#include <atomic>
+
 using namespace historytest;
 
 namespace {
@@ -18,6 +20,25 @@ struct LoadCounter {
     explicit LoadCounter(MainWindowViewModel &vm) : spy(&vm, &MainWindowViewModel::isLoadingChanged) {}
     // Each load sets the flag and clears it.
     int count() const { return int(spy.size()) / 2; }
+};
+
+// Holds the background reads of a view model: read n (from 0) waits until
+// more than n are let through, or until it is dropped (cancelled).
+struct ReadGate {
+    std::atomic<int> started = 0;
+    std::atomic<int> letThrough = 0;
+
+    explicit ReadGate(MainWindowViewModel &vm)
+    {
+        vm.setLoadsInBackground(true);
+        vm.setBackgroundReadHook([this](const std::atomic<bool> &cancelled) {
+            const int n = started++;
+            while (letThrough.load() <= n && !cancelled.load())
+                QThread::msleep(1);
+        });
+    }
+    // Read n is waiting on its thread.
+    bool waiting(int n) const { return started.load() > n; }
 };
 
 } // namespace
@@ -147,6 +168,125 @@ private Q_SLOTS:
         QCOMPARE(h.listed(), (QStringList{"beta", "gamma", "alpha"}));
         QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
         QCOMPARE(h.vm->selectedIndex(), 2);
+    }
+
+    // Read on a thread of its own, the history leaves the model answering
+    // meanwhile; the clips that come in are the window context's own objects.
+    void theModelAnswersWhileTheHistoryIsRead()
+    {
+        HistoryHarness h;
+        const auto alpha = h.add(Clip(QStringLiteral("alpha")).at(march(1)));
+        h.add(Clip(QStringLiteral("beta")).at(march(3)).pin());
+        h.add(Clip(QStringLiteral("gamma")).at(march(2)));
+        ReadGate gate(*h.vm);
+        h.vm->setup();
+        QTRY_VERIFY(gate.waiting(0));
+        QVERIFY(h.vm->isLoading());
+        h.vm->setSearchQuery(QStringLiteral("a"));
+        h.vm->filterItems();
+        h.vm->selectSidebar(QStringLiteral("pinned"));
+        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("pinned"));
+        QCOMPARE(h.vm->searchQuery(), QStringLiteral("a"));
+        QCOMPARE(h.vm->allCount(), 0);
+        QVERIFY(h.vm->isLoading());
+
+        h.vm->selectSidebar(QStringLiteral("all"));
+        gate.letThrough = 1;
+        QTRY_VERIFY(!h.vm->isLoading());
+        QCOMPARE(h.listed(), (QStringList{"beta", "gamma", "alpha"}));
+        QCOMPARE(h.vm->pinnedCount(), 1);
+        QCOMPARE(h.selectedText(), QStringLiteral("beta"));
+        const ClipboardItemPtr mine = h.mine(alpha);
+        QCOMPARE(mine->modelContext(), &h.context);
+        QCOMPARE(h.context.find<ClipboardItem>(alpha->id()).get(), mine.get());
+        QCOMPARE(mine->content(), QByteArray("alpha"));  // its lazy content reads from the store
+    }
+
+    // A clip saved after the background read took its rows is listed as soon
+    // as that read is in, not at the next periodic reload.
+    void aClipSavedWhileTheHistoryIsReadIsListed()
+    {
+        HistoryHarness h;
+        MainWindowViewModel::Timing timing;
+        timing.reloadIntervalWithoutMonitorMs = 600000;
+        h.vm->setTiming(timing);
+        h.add(Clip(QStringLiteral("alpha")).at(march(1)));
+        ReadGate gate(*h.vm);
+        h.vm->setup();
+        QTRY_VERIFY(gate.waiting(0));
+        gate.letThrough = 1;
+        // The read ends on its thread; its rows wait for this thread's events.
+        QThread::msleep(300);
+        h.add(Clip(QStringLiteral("beta")).at(march(2)));
+        QTRY_COMPARE(h.listed(), (QStringList{"beta", "alpha"}));
+        QTRY_VERIFY(!h.vm->isLoading());
+        QCOMPARE(h.vm->allCount(), 2);
+    }
+
+    // A read superseded by a newer one (the history let go and asked for
+    // again) is dropped when it ends; the newer one is listed.
+    void aSupersededReadIsDropped()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("alpha")).at(march(1)));
+        ReadGate gate(*h.vm);
+        h.vm->setup();
+        QTRY_VERIFY(gate.waiting(0));
+        h.vm->releaseLoadedHistory();
+        QVERIFY(!h.vm->isLoading());
+        h.add(Clip(QStringLiteral("beta")).at(march(2)));
+        h.vm->setup();
+        QTRY_VERIFY(gate.waiting(1));
+        // The first read has ended (dropped on its thread) and is handed back.
+        QTest::qWait(200);
+        QVERIFY(h.vm->isLoading());
+        QCOMPARE(h.vm->allCount(), 0);
+        gate.letThrough = 2;
+        QTRY_VERIFY(!h.vm->isLoading());
+        QCOMPARE(h.listed(), (QStringList{"beta", "alpha"}));
+    }
+
+    // Quitting while a read runs: the read stops and its thread is joined.
+    void quittingWhileTheHistoryIsReadIsClean()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("alpha")));
+        ReadGate gate(*h.vm);
+        h.vm->setup();
+        QTRY_VERIFY(gate.waiting(0));
+        h.tester.reset();
+        h.vm.reset();
+        QTest::qWait(50);  // nothing arrives for the view model that is gone
+        QCOMPARE(gate.started.load(), 1);
+    }
+
+    // Let go and read again in the background: a search typed while the
+    // read runs waits for it, and the selected clip stays selected.
+    void aLetGoHistoryReadInTheBackgroundKeepsItsSelectionAndSearch()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("alpha")).at(march(1)));
+        h.add(Clip(QStringLiteral("beta")).at(march(3)));
+        h.add(Clip(QStringLiteral("gamma")).at(march(2)));
+        h.add(Clip(QStringLiteral("delta")).at(march(4)));
+        ReadGate gate(*h.vm);
+        gate.letThrough = 1;
+        h.vm->setup();
+        QTRY_VERIFY(!h.vm->isLoading());
+        h.vm->setSelectedIndex(3);
+        QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
+        h.vm->releaseLoadedHistory();
+        h.vm->setup();
+        QTRY_VERIFY(gate.waiting(1));
+        h.vm->setSearchQuery(QStringLiteral("a"));
+        h.vm->filterItems();
+        QCOMPARE(h.vm->displayItems().size(), 0);
+        gate.letThrough = 2;
+        QTRY_VERIFY(!h.vm->isLoading());
+        QCOMPARE(h.listed(), (QStringList{"delta", "beta", "gamma", "alpha"}));
+        QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
+        QCOMPARE(h.vm->selectedIndex(), 3);
+        QVERIFY(h.vm->isSearching());
     }
 
     void clipsOutsideTheListCannotBeSelected()

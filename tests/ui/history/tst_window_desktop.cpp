@@ -8,8 +8,12 @@
 #include "ModalWindowViewModel.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <atomic>
+#include <memory>
 
 // The running program on a real desktop: the main hotkey opens the history
 // window, the keys drive it and Return pastes into the window that had the
@@ -300,6 +304,46 @@ private Q_SLOTS:
         desktop::xdotool({"type", "--delay", "20", "alpha"});
         QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("alpha"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 1, 5000);
+        history->setSearchQuery(QString());
+        closeWithEscape();
+    }
+
+    // A window that let its history go opens at once while the history is
+    // read again (held here as a slow store would): the keys typed reach the
+    // search, and the list comes, searched, once the read is in.
+    void aReleasedWindowOpensAndTakesKeysWhileItsHistoryIsRead()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, 5000);
+        auto held = std::make_shared<std::atomic<bool>>(true);
+        history->setBackgroundReadHook([held](const std::atomic<bool> &cancelled) {
+            while (held->load() && !cancelled.load())
+                QThread::msleep(1);
+        });
+        window()->setReleaseDelay(100);
+        closeWithEscape();
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+
+        openWithHotkey();
+        QVERIFY(desktop::isViewable(panel()->winId()));
+        QVERIFY(history->isLoading());
+        QTRY_VERIFY(window()->searchFocused());
+        desktop::xdotool({"type", "--delay", "20", "alpha"});
+        QQuickItem *field = findItem(root(), QStringLiteral("searchField"));
+        QVERIFY(field);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("alpha"), 5000);
+        QVERIFY(history->isLoading());
+        QCOMPARE(window()->visibleItems()->count(), 0);
+
+        held->store(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 1, 5000);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
+        history->setBackgroundReadHook({});
         history->setSearchQuery(QString());
         closeWithEscape();
     }
