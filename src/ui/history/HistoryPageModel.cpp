@@ -1,7 +1,10 @@
 #include "HistoryPageModel.h"
 
+#include <QTimer>
+
 HistoryPageModel::HistoryPageModel(QAbstractItemModel *source, int batch, QObject *parent)
-    : QAbstractListModel(parent), m_source(source), m_batch(qMax(1, batch)), m_limit(m_batch)
+    : QAbstractListModel(parent), m_source(source), m_batch(qMax(1, batch)), m_limit(m_batch),
+      m_fetchMargin(qMax(1, m_batch / 3))
 {
     m_count = qMin(m_limit, sourceCount());
     m_hasMore = hasMore();
@@ -118,6 +121,20 @@ void HistoryPageModel::fetchMore(const QModelIndex &parent)
         return;
     if (canFetchMore(parent))
         setLimit(qMin(sourceCount(), m_count + m_batch));
+}
+
+void HistoryPageModel::rowMade(int row)
+{
+    if (m_fetchAhead || row < m_count - fetchMargin() || !hasMore())
+        return;
+    // Not from inside the view's layout: the rows come in before the next frame.
+    // A page fetched meanwhile (the view's own fetch at the last row) is the one asked for.
+    m_fetchAhead = true;
+    QTimer::singleShot(0, this, [this, count = m_count] {
+        m_fetchAhead = false;
+        if (m_count == count)
+            fetchMore({});
+    });
 }
 
 void HistoryPageModel::noteHasMore()

@@ -9,7 +9,10 @@
 // the history list that is shown. It pages as item models do: while the
 // source has rows beyond the page, canFetchMore() is true and fetchMore()
 // appends the next `batch` rows (rowsInserted); a view asks for them when its
-// last row comes into reach. resetPaging() goes back to the first page.
+// last row comes into reach. The view also reports each row it makes
+// (rowMade()): one within `fetchMargin` rows of the page's end fetches the
+// next page ahead, between two frames, so that its rows are there before the
+// view reaches them. resetPaging() goes back to the first page.
 // Changes of the source inside the page are passed on as they are; rows
 // pushed out of the page, or pulled into it, are reported as removed or
 // inserted at its end. Each row also reads whether its clip is ticked for
@@ -32,6 +35,13 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // The view made (or reused) the delegate of `row`: near the page's end
+    // the next page follows in a step of its own.
+    Q_INVOKABLE void rowMade(int row);
+    // Rows before the page's end within which a made row fetches ahead (a
+    // third of a page by default; 1: only the last row does).
+    int fetchMargin() const { return m_fetchMargin; }
+    void setFetchMargin(int rows) { m_fetchMargin = qMax(1, rows); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -74,4 +84,6 @@ private:
     int m_pendingInsert = 0;   // rows of a source insertion that enter the page
     int m_pendingRemove = 0;   // rows of a source removal that leave the page
     bool m_resetting = false;
+    bool m_fetchAhead = false;  // a fetch ahead is scheduled
+    int m_fetchMargin;
 };

@@ -71,6 +71,38 @@ private Q_SLOTS:
         QCOMPARE(rows(page).at(1), QStringLiteral("inside"));
     }
 
+    // A row made near the page's end fetches the next page ahead, in a step
+    // of its own (not inside the view's layout that made the row).
+    void aRowMadeNearTheEndFetchesTheNextPageAhead_data()
+    {
+        QTest::addColumn<int>("sourceRows");
+        QTest::addColumn<int>("madeRow");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("top of the page") << 75 << 0 << 30;
+        QTest::newRow("short of the margin") << 75 << 19 << 30;
+        QTest::newRow("within the margin") << 75 << 20 << 60;
+        QTest::newRow("the last row") << 75 << 29 << 60;
+        QTest::newRow("nothing more") << 30 << 29 << 30;
+        QTest::newRow("the last page, shorter") << 45 << 25 << 45;
+    }
+    void aRowMadeNearTheEndFetchesTheNextPageAhead()
+    {
+        QFETCH(int, sourceRows);
+        QFETCH(int, madeRow);
+        QFETCH(int, rowsAfter);
+        std::unique_ptr<QStandardItemModel> src(source(sourceRows));
+        HistoryPageModel page(src.get(), 30);
+        QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        page.resetPaging();
+        QCOMPARE(page.fetchMargin(), 10);
+        page.rowMade(madeRow);
+        page.rowMade(madeRow);  // made twice before the step: one page
+        QCOMPARE(page.rowCount(), qMin(30, sourceRows));
+        QTRY_COMPARE(page.rowCount(), rowsAfter);
+        QTest::qWait(20);
+        QCOMPARE(page.rowCount(), rowsAfter);
+    }
+
     // Standard paging: the first page, each fetchMore() appends the next
     // rows (rowsInserted), and canFetchMore() is false at the source's end;
     // rows the source gains past the page make it true again.

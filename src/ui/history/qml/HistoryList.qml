@@ -7,9 +7,10 @@ import Quillbox.History
 
 // The history list: the shown pages of clips (`model.visibleItems`) under
 // their day (or type, or application) sections, the selected clip centred
-// when it changes, and merge ticks in multi-selection. The list view fetches
-// the next page (fetchMore) when it makes its last row; a last row taken from
-// the pool of reused rows asks for it here, as the view does not.
+// when it changes, and merge ticks in multi-selection. Each row made or
+// reused reports itself to the pages, which fetch the next one ahead while
+// it is still out of reach; the list view itself fetches (fetchMore) when it
+// makes its last row.
 Item {
     id: root
 
@@ -18,19 +19,6 @@ Item {
     readonly property alias rowMenu: rowMenu
     // From the model: a hidden ListView does not report its count changes.
     readonly property bool empty: root.model.visibleItems.count === 0
-
-    function fetchAtEnd() {
-        const page = root.model.visibleItems
-        if (page.hasMore && list.itemAtIndex(page.count - 1))
-            page.fetchMore(page.index(-1, 0))
-    }
-
-    // After the view has taken the reused row in.
-    Timer {
-        id: endFetch
-        interval: 0
-        onTriggered: root.fetchAtEnd()
-    }
 
     ListView {
         id: list
@@ -61,10 +49,8 @@ Item {
             width: list.width
             mergeMode: root.model.merge.multiSelectMode
             history: root.model.history
-            ListView.onReused: {
-                if (row.index === root.model.visibleItems.count - 1)
-                    endFetch.restart()
-            }
+            Component.onCompleted: root.model.visibleItems.rowMade(row.index)
+            ListView.onReused: root.model.visibleItems.rowMade(row.index)
             onTapped: modifiers => {
                 if (root.model.merge.multiSelectMode)
                     root.model.merge.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)

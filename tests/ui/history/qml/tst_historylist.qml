@@ -77,6 +77,24 @@ Item {
             compare(view.model.visibleItems.count, 75)
         }
 
+        // Scrolled down a row at a time, the list has the next page before
+        // it makes the last row of the one shown.
+        function test_theNextPageComesBeforeTheLastRowIsMade() {
+            const view = open(75)
+            const list = find(view, "list")
+            tryCompare(list, "count", 30)
+            wait(20)
+            compare(list.count, 30)
+            let y = list.contentY
+            while (list.count === 30 && y < list.contentHeight) {
+                y += 31
+                list.contentY = y
+                wait(1)
+            }
+            compare(list.count, 60)
+            verify(list.itemAtIndex(29) === null, "row 29 was made before the next page came")
+        }
+
         function test_aNewFilterStartsAgainAtThirty() {
             const view = open(75)
             const list = find(view, "list")
