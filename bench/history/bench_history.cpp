@@ -15,11 +15,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimeZone>
 
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -152,6 +154,50 @@ void BM_HistoryLoadFirst(benchmark::State &state)
     state.counters["clips"] = double(state.range(0));
 }
 BENCHMARK(BM_HistoryLoadFirst)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The main thread's processor time of a first load (milliseconds), the
+// whole history read where it is asked for (`background` 0) or on a thread of
+// its own and handed over in one step (1); `wall` is until the list is in.
+void BM_HistoryLoadMainThread(benchmark::State &state)
+{
+    ModelContainer &store = storeOf(int(state.range(0)));
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    double wall = 0;
+    for (auto _ : state) {
+        auto context = std::make_unique<ModelContext>(store);
+        auto vm = std::make_unique<MainWindowViewModel>(context.get());
+        vm->setLoadsInBackground(state.range(1) != 0);
+        QElapsedTimer clock;
+        clock.start();
+        const double before = threadMs();
+        vm->setup();
+        double busy = threadMs() - before;
+        while (vm->isLoading()) {
+            QThread::msleep(1);  // waiting: no processor time of this thread
+            const double at = threadMs();
+            QCoreApplication::processEvents();
+            busy += threadMs() - at;
+        }
+        readVisibleRows(*vm->items());
+        wall += double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(busy / 1e3);
+        benchmark::DoNotOptimize(vm->allCount());
+        vm.reset();
+        context.reset();
+    }
+    state.counters["wall_ms"] = wall / double(state.iterations());
+}
+BENCHMARK(BM_HistoryLoadMainThread)
+    ->ArgNames({"clips", "background"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 // The `count` newest clips go again, so that every run finds the same store.
 void removeNewest(ModelContext &context, qint64 count)

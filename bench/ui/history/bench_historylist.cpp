@@ -7,7 +7,9 @@
 // Arguments: `clips` in the store; `fromEnd` 0 starts at the top, 1 starts
 // 1,000 clips before the end of the history with the page grown that far;
 // `settled` 0 scrolls as soon as the window shows (the history's kinds and
-// search texts still being worked out on other threads), 1 once that is done.
+// search texts still being worked out on other threads), 1 once that is done;
+// `ahead` 1 fetches the next page while the made rows are a third of a page
+// from the end, 0 only once the last row is made.
 // Counters: the frames' median, 95th percentile and worst, and the frames in
 // which a page was added (how many, their mean and worst).
 #include <benchmark/benchmark.h>
@@ -176,6 +178,7 @@ void BM_ListScrollFrame(benchmark::State &state)
         state.SkipWithError("the kinds of the history were not worked out within two minutes");
         return;
     }
+    v.window->visibleItems()->setFetchMargin(state.range(3) != 0 ? v.window->visibleItems()->batch() / 3 : 1);
     if (state.range(1) != 0)
         v.scrollTo(clips - 1000 + 30, clips - 1000);
     const int startRows = v.window->visibleItems()->count();
@@ -210,13 +213,15 @@ void BM_ListScrollFrame(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ListScrollFrame)
-    ->ArgNames({"clips", "fromEnd", "settled"})
-    ->Args({10000, 0, 0})
-    ->Args({10000, 0, 1})
-    ->Args({10000, 1, 1})
-    ->Args({100000, 0, 0})
-    ->Args({100000, 0, 1})
-    ->Args({100000, 1, 1})
+    ->ArgNames({"clips", "fromEnd", "settled", "ahead"})
+    ->Args({10000, 0, 0, 1})
+    ->Args({10000, 0, 1, 1})
+    ->Args({10000, 1, 1, 1})
+    ->Args({100000, 0, 0, 1})
+    ->Args({100000, 0, 1, 0})
+    ->Args({100000, 0, 1, 1})
+    ->Args({100000, 1, 1, 0})
+    ->Args({100000, 1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(600);
