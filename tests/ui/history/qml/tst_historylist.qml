@@ -77,22 +77,26 @@ Item {
             compare(view.model.visibleItems.count, 75)
         }
 
-        // Scrolled down a row at a time, the list has the next page before
-        // it makes the last row of the one shown.
+        // Scrolled down half a row at a time, the list has each next page
+        // before it makes the last row of the pages before it.
         function test_theNextPageComesBeforeTheLastRowIsMade() {
-            const view = open(75)
+            const view = open(120)
             const list = find(view, "list")
-            tryCompare(list, "count", 30)
-            wait(20)
-            compare(list.count, 30)
+            tryVerify(() => list.count >= 30)
+            let pages = 0
             let y = list.contentY
-            while (list.count === 30 && y < list.contentHeight) {
+            while (list.count < 120 && y < list.contentHeight) {
+                const before = list.count
                 y += 31
                 list.contentY = y
                 wait(1)
+                if (list.count > before) {
+                    ++pages
+                    verify(list.itemAtIndex(before - 1) === null, "row " + (before - 1) + " was made before the next page came")
+                }
             }
-            compare(list.count, 60)
-            verify(list.itemAtIndex(29) === null, "row 29 was made before the next page came")
+            verify(pages >= 2, pages + " pages")
+            compare(list.count, 120)
         }
 
         function test_aNewFilterStartsAgainAtThirty() {
