@@ -3,9 +3,11 @@
 #include "StoreTestSupport.h"
 
 #include "StoreError.h"
+#include "StoreReader.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <SQLiteCpp/Database.h>
 
@@ -118,6 +120,50 @@ private Q_SLOTS:
         QCOMPARE(c.lastSyncDate(), v.lastSyncDate);
         QCOMPARE(c.deviceOrigin(), QStringLiteral("other"));
         QCOMPARE(c.syncStatus(), QStringLiteral("synced"));
+    }
+
+    // Clips read on another thread and taken over by a context: newest first,
+    // the context's own objects (lazy fields load from its store), a row it
+    // already holds stays the same object, read again when saved elsewhere
+    // since, and one it removed is left out.
+    void recordsReadElsewhereAreTakenOver()
+    {
+        TempStore store;
+        ModelContext writer(*store.container);
+        const auto older = textClip(QStringLiteral("older"), base);
+        const auto held = textClip(QStringLiteral("held"), base.addSecs(1));
+        const auto removed = textClip(QStringLiteral("removed"), base.addSecs(2));
+        const auto newest = textClip(QStringLiteral("newest"), base.addSecs(3));
+        for (const auto &clip : {older, held, removed, newest})
+            writer.insert(clip);
+        writer.save();
+
+        ModelContext context(*store.container);
+        const auto mine = context.find<ClipboardItem>(held->id());
+        context.remove(context.find<ClipboardItem>(removed->id()));
+        held->setCopyCount(7);  // saved by another context after this one read it
+        writer.save();
+        QList<std::shared_ptr<PersistentModel>> read;
+        QThread *thread = QThread::create([&] {
+            StoreReader reader(store.path());
+            read = reader.readAll(ClipboardItem::schema(), {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}});
+        });
+        thread->start();
+        QVERIFY(thread->wait(10000));
+        delete thread;
+        QCOMPARE(read.size(), 4);
+        QVERIFY(!read.first()->modelContext());
+
+        const QList<ClipboardItemPtr> taken = context.adopt<ClipboardItem>(read);
+        QStringList previews;
+        for (const ClipboardItemPtr &clip : taken)
+            previews << clip->preview();
+        QCOMPARE(previews, (QStringList{"newest", "held", "older"}));
+        QCOMPARE(taken[1].get(), mine.get());
+        QCOMPARE(mine->copyCount(), 7);
+        QCOMPARE(taken[0]->modelContext(), &context);
+        QCOMPARE(context.find<ClipboardItem>(newest->id()).get(), taken[0].get());
+        QCOMPARE(taken[0]->content(), QByteArray("newest"));
     }
 
     void absentOptionalsStayAbsent()
