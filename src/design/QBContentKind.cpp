@@ -41,14 +41,14 @@ constexpr std::array<KindInfo, 6> kinds{{
      &PP::skyText, &FP::red, &FP::redSoft},
 }};
 
-bool playful() { return AppTheme::current() == AppTheme::playful; }
+bool playfulLook() { return AppTheme::current() == AppTheme::playful; }
 
 // The custom palette's colour, else the playful or the classic family's.
 DynamicColor themed(Custom custom, Playful playfulMember, Classic classicMember)
 {
     if (const QBCustomPalette *c = QBCustomPalette::active())
         return c->*custom;
-    return playful() ? QB::P.*playfulMember : QB::C.*classicMember;
+    return playfulLook() ? QB::P.*playfulMember : QB::C.*classicMember;
 }
 
 } // namespace
@@ -100,7 +100,7 @@ DynamicColor QBContentKind::bg() const
 // text takes the kind's own colour.
 DynamicColor QBContentKind::textColor() const
 {
-    if (!QBCustomPalette::active() && playful())
+    if (!QBCustomPalette::active() && playfulLook())
         return QB::P.*kinds[m_value].playfulText;
     return fg();
 }

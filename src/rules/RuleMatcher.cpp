@@ -11,8 +11,8 @@
 
 namespace {
 
-const QString openQuote = QStringLiteral("\u201C");
-const QString closeQuote = QStringLiteral("\u201D");
+const QString leftQuote = QStringLiteral("\u201C");
+const QString rightQuote = QStringLiteral("\u201D");
 
 // The pattern or text as the descriptions show it: at most 24 characters.
 QString shown(const QString &p)
@@ -22,7 +22,7 @@ QString shown(const QString &p)
     return Text::characterPrefix(p, 24) + QStringLiteral("\u2026");
 }
 
-QString quoted(const QString &p) { return openQuote + shown(p) + closeQuote; }
+QString quotedShown(const QString &p) { return leftQuote + shown(p) + rightQuote; }
 
 ConditionResult result(bool matched, const QString &description) { return {matched, description}; }
 
@@ -58,7 +58,7 @@ ConditionResult evaluatePattern(const RuleCondition &c, const QString &text, boo
         return result(false, QStringLiteral("Pattern took too long on this text"));
     const bool found = outcome == Regex::Outcome::Matched;
     return result(found != negated,
-                  found ? QStringLiteral("Matches ") + quoted(c.text) : QStringLiteral("No match for ") + quoted(c.text));
+                  found ? QStringLiteral("Matches ") + quotedShown(c.text) : QStringLiteral("No match for ") + quotedShown(c.text));
 }
 
 } // namespace
@@ -109,8 +109,8 @@ ConditionResult RuleMatcher::evaluate(const RuleCondition &c, const RuleInput &i
             return result(false, QStringLiteral("Enter some text"));
         const bool found = text.contains(c.text, Qt::CaseInsensitive);
         return result(found != neg,
-                      found ? QStringLiteral("Contains ") + quoted(c.text)
-                            : QStringLiteral("Doesn't contain ") + quoted(c.text));
+                      found ? QStringLiteral("Contains ") + quotedShown(c.text)
+                            : QStringLiteral("Doesn't contain ") + quotedShown(c.text));
     }
     case ConditionField::length: {
         const qint64 n = Text::characterCount(text);

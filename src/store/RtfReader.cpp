@@ -101,10 +101,10 @@ bool isSkippedDestination(const QByteArray &word)
     return false;
 }
 
-class Reader
+class RtfParser
 {
 public:
-    Reader(const QByteArray &data, bool html) : m_data(data), m_html(html) {}
+    RtfParser(const QByteArray &data, bool html) : m_data(data), m_html(html) {}
 
     RtfReader::Document run()
     {
@@ -498,5 +498,5 @@ std::optional<RtfReader::Document> RtfReader::read(const QByteArray &rtf, bool w
     if (rtf.mid(start, 5) != "{\\rtf")
         return std::nullopt;
     const QByteArray body = start ? rtf.mid(start) : rtf;
-    return Reader(body, withHtml).run();
+    return RtfParser(body, withHtml).run();
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString quoted(const QString &name) { return u'"' + name + u'"'; }
+QString quotedIdent(const QString &name) { return u'"' + name + u'"'; }
 
 std::string sql(const QString &text) { return text.toStdString(); }
 
@@ -36,7 +36,7 @@ int StoredLanguage::store(const QList<Guess> &guesses)
     QMutexLocker lock(&connection->mutex);
     if (!connection->db)
         return 0;
-    const QString update = QStringLiteral("UPDATE ") + quoted(ClipboardItem::schema().table)
+    const QString update = QStringLiteral("UPDATE ") + quotedIdent(ClipboardItem::schema().table)
                            + QStringLiteral(" SET \"codeLanguage\" = ? WHERE %1 = ? AND \"timestamp\" = ? "
                                             "AND \"size\" = ? AND \"preview\" = ? AND \"codeLanguage\" IS NULL");
     int stored = 0;
@@ -82,7 +82,7 @@ std::optional<QString> StoredLanguage::stored(const ModelContainer &container, c
         return std::nullopt;
     try {
         SQLite::Statement query(*connection.db, sql(QStringLiteral("SELECT \"codeLanguage\" FROM ")
-                                                 + quoted(ClipboardItem::schema().table)
+                                                 + quotedIdent(ClipboardItem::schema().table)
                                                  + QStringLiteral(" WHERE \"id\" = ?")));
         query.bind(1, sql(StoreValues::uuidText(id)));
         if (!query.executeStep() || query.getColumn(0).isNull())
@@ -96,8 +96,8 @@ std::optional<QString> StoredLanguage::stored(const ModelContainer &container, c
 void StoredLanguage::prepare(SQLite::Database &db)
 {
     const EntitySchema &entity = ClipboardItem::schema();
-    const QString table = quoted(entity.table);
-    const QString side = quoted(StoreSql::lazyTableName(entity));
+    const QString table = quotedIdent(entity.table);
+    const QString side = quotedIdent(StoreSql::lazyTableName(entity));
     bool present = false;
     {
         SQLite::Statement info(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = 'codeLanguage'");
@@ -107,21 +107,21 @@ void StoredLanguage::prepare(SQLite::Database &db)
     if (!present)
         db.exec(sql(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN \"codeLanguage\" TEXT")));
     // Text clips by stored guess, for the statistics' counts.
-    db.exec(sql(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + quoted(entity.table + QStringLiteral("_codeLanguage"))
+    db.exec(sql(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + quotedIdent(entity.table + QStringLiteral("_codeLanguage"))
              + QStringLiteral(" ON ") + table + QStringLiteral("(\"codeLanguage\", \"type\")")));
     const QString forget = QStringLiteral(" BEGIN UPDATE ") + table
                            + QStringLiteral(" SET \"codeLanguage\" = NULL WHERE _pk = new._pk AND \"codeLanguage\" IS "
                                             "NOT NULL; END");
     QStringList changed;
     for (const char *column : {"type", "preview", "size", "fileExtension", "sourceFileName"})
-        changed.append(QStringLiteral("old.%1 IS NOT new.%1").arg(quoted(QString::fromLatin1(column))));
+        changed.append(QStringLiteral("old.%1 IS NOT new.%1").arg(quotedIdent(QString::fromLatin1(column))));
     const QString triggers[] = {
-        quoted(entity.table + QStringLiteral("_forgetLanguage")) + QStringLiteral(" AFTER UPDATE ON ") + table
+        quotedIdent(entity.table + QStringLiteral("_forgetLanguage")) + QStringLiteral(" AFTER UPDATE ON ") + table
             + QStringLiteral(" WHEN ") + changed.join(QStringLiteral(" OR ")),
-        quoted(entity.table + QStringLiteral("_forgetLanguageOfContent")) + QStringLiteral(" AFTER UPDATE OF "
+        quotedIdent(entity.table + QStringLiteral("_forgetLanguageOfContent")) + QStringLiteral(" AFTER UPDATE OF "
                                                                                             "\"content\" ON ")
             + side,
-        quoted(entity.table + QStringLiteral("_forgetLanguageOfNewContent")) + QStringLiteral(" AFTER INSERT ON ")
+        quotedIdent(entity.table + QStringLiteral("_forgetLanguageOfNewContent")) + QStringLiteral(" AFTER INSERT ON ")
             + side,
     };
     for (const QString &trigger : triggers)

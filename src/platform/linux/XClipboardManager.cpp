@@ -1,6 +1,7 @@
 #include "XClipboardManager.h"
 
 #include "XConnection.h"
+#include "XcbReply.h"
 
 #include <QTimer>
 
@@ -15,20 +16,16 @@ namespace {
 constexpr int kBusyPollMs = 20;
 constexpr int kBusyAttempts = 150;  // 3 s
 
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
-    std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(
+    XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_NONE);
 }
 
 xcb_window_t selectionOwner(xcb_connection_t *c, xcb_atom_t selection)
 {
-    std::unique_ptr<xcb_get_selection_owner_reply_t, FreeDeleter> reply(
+    XcbReply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     return reply ? reply->owner : xcb_window_t(XCB_NONE);
 }
@@ -57,7 +54,7 @@ void XClipboardManager::start()
         m_null = internAtom(c, "NULL");
         const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_xfixes_id);
         if (ext && ext->present) {
-            std::unique_ptr<xcb_xfixes_query_version_reply_t, FreeDeleter> version(
+            XcbReply<xcb_xfixes_query_version_reply_t> version(
                 xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 1, 0), nullptr));
             m_xfixes = version != nullptr;
             m_xfixesEvent = ext->first_event;
@@ -140,7 +137,7 @@ bool XClipboardManager::serverReportsOwnerChanges()
         const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_xfixes_id);
         if (!ext || !ext->present)
             return false;
-        std::unique_ptr<xcb_xfixes_query_version_reply_t, FreeDeleter> version(
+        XcbReply<xcb_xfixes_query_version_reply_t> version(
             xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 2, 0), nullptr));
         return version && version->major_version >= 2;
     }();

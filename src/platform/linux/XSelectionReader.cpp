@@ -1,6 +1,7 @@
 #include "XSelectionReader.h"
 
 #include "Pasteboard.h"
+#include "XcbReply.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
@@ -14,12 +15,6 @@
 #include <optional>
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 
 class Reader
 {
@@ -59,7 +54,7 @@ public:
 
     xcb_atom_t intern(const QByteArray &name)
     {
-        XcbPtr<xcb_intern_atom_reply_t> r(
+        XcbReply<xcb_intern_atom_reply_t> r(
             xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(name.size()), name.constData()), nullptr));
         return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
@@ -83,7 +78,7 @@ public:
             cookies.append(xcb_get_atom_name(m_c, a));
         QStringList names;
         for (const auto &cookie : cookies) {
-            XcbPtr<xcb_get_atom_name_reply_t> r(xcb_get_atom_name_reply(m_c, cookie, nullptr));
+            XcbReply<xcb_get_atom_name_reply_t> r(xcb_get_atom_name_reply(m_c, cookie, nullptr));
             names.append(r ? QString::fromLatin1(xcb_get_atom_name_name(r.get()), xcb_get_atom_name_name_length(r.get()))
                            : QString());
         }
@@ -101,7 +96,7 @@ public:
         xcb_delete_property(m_c, m_window, m_property);
         xcb_convert_selection(m_c, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
         xcb_flush(m_c);
-        XcbPtr<xcb_generic_event_t> ev = waitFor([this](xcb_generic_event_t *e) {
+        XcbReply<xcb_generic_event_t> ev = waitFor([this](xcb_generic_event_t *e) {
             if ((e->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
                 return false;
             auto *n = reinterpret_cast<xcb_selection_notify_event_t *>(e);
@@ -136,7 +131,7 @@ public:
         xcb_delete_property(m_c, m_window, m_property);
         xcb_flush(m_c);
         for (;;) {
-            XcbPtr<xcb_generic_event_t> pe = waitFor([this](xcb_generic_event_t *e) {
+            XcbReply<xcb_generic_event_t> pe = waitFor([this](xcb_generic_event_t *e) {
                 if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
                     return false;
                 auto *p = reinterpret_cast<xcb_property_notify_event_t *>(e);
@@ -171,7 +166,7 @@ private:
         QByteArray out;
         uint32_t offset = 0;  // in 32-bit units
         for (;;) {
-            XcbPtr<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            XcbReply<xcb_get_property_reply_t> r(xcb_get_property_reply(
                 m_c, xcb_get_property(m_c, 0, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, offset, 1 << 18),
                 nullptr));
             if (!r)
@@ -190,12 +185,12 @@ private:
     }
 
     template <typename Pred>
-    XcbPtr<xcb_generic_event_t> waitFor(Pred pred)
+    XcbReply<xcb_generic_event_t> waitFor(Pred pred)
     {
         QDeadlineTimer answer(m_limits.answerMs);
         for (;;) {
             while (xcb_generic_event_t *e = xcb_poll_for_event(m_c)) {
-                XcbPtr<xcb_generic_event_t> ev(e);
+                XcbReply<xcb_generic_event_t> ev(e);
                 if (pred(e))
                     return ev;
             }

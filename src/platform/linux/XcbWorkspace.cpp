@@ -1,5 +1,6 @@
 #include "DesktopEntries.h"
 #include "Workspace.h"
+#include "XcbReply.h"
 
 #include <QCollator>
 #include <QSet>
@@ -12,10 +13,7 @@
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeDeleter>;
+using PropertyReply = XcbReply<xcb_get_property_reply_t>;
 
 // Running applications from the window manager's EWMH properties over an X
 // connection of its own, named and iconed through the desktop entries.
@@ -43,7 +41,7 @@ public:
         xcb_atom_t *targets[] = {&m_activeWindow, &m_clientList, &m_pid, &m_icon, &m_type, &m_typeNormal,
                                  &m_typeDialog, &m_state, &m_skipTaskbar, &m_stacking};
         for (size_t i = 0; i < std::size(names); ++i) {
-            std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> r(xcb_intern_atom_reply(m_c, cookies[i], nullptr));
+            XcbReply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(m_c, cookies[i], nullptr));
             *targets[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         }
         // Follow the active window and the list of windows.
@@ -161,7 +159,7 @@ public:
             m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char *>(&ev));
         drainLater();
-        std::unique_ptr<xcb_generic_error_t, FreeDeleter> error(xcb_request_check(m_c, cookie));
+        XcbReply<xcb_generic_error_t> error(xcb_request_check(m_c, cookie));
         return !error;
     }
 
@@ -170,7 +168,7 @@ public:
         if (!ok())
             return 0;
         drainLater();
-        std::unique_ptr<xcb_get_input_focus_reply_t, FreeDeleter> r(
+        XcbReply<xcb_get_input_focus_reply_t> r(
             xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
         return r ? r->focus : 0;
     }

@@ -9,7 +9,7 @@ using Sheet = HistoryStates::Sheet;
 
 namespace {
 
-QString idText(const QUuid &id) { return id.isNull() ? QString() : id.toString(QUuid::WithoutBraces); }
+QString idTextOrEmpty(const QUuid &id) { return id.isNull() ? QString() : id.toString(QUuid::WithoutBraces); }
 
 } // namespace
 
@@ -38,13 +38,13 @@ HistorySheets::HistorySheets(MainWindowViewModel *history, QObject *parent) : QO
     }
 }
 
-QString HistorySheets::editingItemId() const { return m_open == Sheet::EditItem ? idText(m_subject) : QString(); }
+QString HistorySheets::editingItemId() const { return m_open == Sheet::EditItem ? idTextOrEmpty(m_subject) : QString(); }
 
-QString HistorySheets::ocrItemId() const { return m_open == Sheet::ImageText ? idText(m_subject) : QString(); }
+QString HistorySheets::ocrItemId() const { return m_open == Sheet::ImageText ? idTextOrEmpty(m_subject) : QString(); }
 
 QString HistorySheets::editingCollectionId() const
 {
-    return m_open == Sheet::CollectionEditor ? idText(m_subject) : QString();
+    return m_open == Sheet::CollectionEditor ? idTextOrEmpty(m_subject) : QString();
 }
 
 void HistorySheets::open(Sheet sheet, const QUuid &subject)

@@ -17,7 +17,7 @@ namespace {
 
 QString idText(const SnippetPtr &s) { return s ? s->id().toString(QUuid::WithoutBraces) : QString(); }
 
-std::optional<QString> clipboardText()
+std::optional<QString> clipboardTextIfAny()
 {
     if (const auto bytes = Pasteboard::general().textData())
         return Text::decodeUtf8(*bytes);
@@ -85,7 +85,7 @@ void SnippetsViewModel::updateDetail()
     const QString before = selectedId();
     m_detail = find(m_selected);
     m_list.setSelectedId(m_detail ? m_detail->id() : QUuid());
-    const std::optional<QString> clipboard = clipboardText();
+    const std::optional<QString> clipboard = clipboardTextIfAny();
     m_clipboardNow = SnippetText::clipboardNow(clipboard).value_or(QString());
     if (m_detail) {
         const QDateTime now = Clock::now();

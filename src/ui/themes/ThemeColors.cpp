@@ -2,7 +2,7 @@
 
 namespace {
 
-QColor opaque(quint32 rgb) { return DynamicColor::fixed(rgb).resolve(false); }
+QColor opaqueColor(quint32 rgb) { return DynamicColor::fixed(rgb).resolve(false); }
 
 } // namespace
 
@@ -31,7 +31,7 @@ QColor ThemeColors::readableAccent(const CustomTheme &theme, bool dark)
 {
     const ThemeColorPair accent = theme.pair(ThemeToken::accent);
     const ThemeColorPair window = theme.pair(ThemeToken::window);
-    return opaque(ThemeColorMath::readable(dark ? accent.dark : accent.light, dark ? window.dark : window.light));
+    return opaqueColor(ThemeColorMath::readable(dark ? accent.dark : accent.light, dark ? window.dark : window.light));
 }
 
-QColor ThemeColors::onAccent() const { return opaque(m_palette.onAccent(m_dark)); }
+QColor ThemeColors::onAccent() const { return opaqueColor(m_palette.onAccent(m_dark)); }

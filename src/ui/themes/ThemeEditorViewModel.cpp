@@ -6,9 +6,9 @@
 
 namespace {
 
-QString hexOf(quint32 value) { return QString::asprintf("#%06X", value & 0xFFFFFF); }
+QString hexText(quint32 value) { return QString::asprintf("#%06X", value & 0xFFFFFF); }
 
-QString familyName(AppTheme base) { return base == AppTheme::playful ? QStringLiteral("Playful") : QStringLiteral("Classic"); }
+QString familyTitle(AppTheme base) { return base == AppTheme::playful ? QStringLiteral("Playful") : QStringLiteral("Classic"); }
 
 } // namespace
 
@@ -70,9 +70,9 @@ QVariant ThemeTokenTableModel::data(const QModelIndex &index, int role) const
     case DarkRole:
         return QColor::fromRgb(pair.dark & 0xFFFFFF);
     case LightHexRole:
-        return hexOf(pair.light);
+        return hexText(pair.light);
     case DarkHexRole:
-        return hexOf(pair.dark);
+        return hexText(pair.dark);
     case OpenRole:
         return open;
     case LightSelectedRole:
@@ -140,7 +140,7 @@ void ThemeEditorViewModel::setBase(const QString &base)
 
 QString ThemeEditorViewModel::resetHelp() const
 {
-    return QStringLiteral("Replace every color with the ") + familyName(m_draft.base) + QStringLiteral(" colors");
+    return QStringLiteral("Replace every color with the ") + familyTitle(m_draft.base) + QStringLiteral(" colors");
 }
 
 void ThemeEditorViewModel::setPreviewDark(bool dark)
