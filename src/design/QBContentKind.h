@@ -34,6 +34,9 @@ public:
     DynamicColor bg() const;
     DynamicColor textColor() const;
 
+    // Code and colours read in the monospaced font.
+    constexpr bool isMonospaced() const { return m_value == code || m_value == color; }
+
     // The symbol and label of badges and tiles.
     QString symbol() const;
     QString label() const;

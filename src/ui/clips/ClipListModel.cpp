@@ -30,19 +30,19 @@ int ClipListModel::rowOf(const QUuid &id) const
 
 QString ClipListModel::thumbnailSource(const ClipboardItem &item) { return ThumbnailImageProvider::source(item); }
 
-QString ClipListModel::tileStyleName(ItemDisplay::Tile::Style style)
+ClipListModel::TileStyle ClipListModel::tileStyle(ItemDisplay::Tile::Style style)
 {
     switch (style) {
     case ItemDisplay::Tile::Style::swatch:
-        return QStringLiteral("swatch");
+        return TileStyle::Swatch;
     case ItemDisplay::Tile::Style::thumbnail:
-        return QStringLiteral("thumbnail");
+        return TileStyle::Thumbnail;
     case ItemDisplay::Tile::Style::detector:
-        return QStringLiteral("detector");
+        return TileStyle::Detector;
     case ItemDisplay::Tile::Style::type:
         break;
     }
-    return QStringLiteral("type");
+    return TileStyle::Type;
 }
 
 ItemDisplay::Tile ClipListModel::tileOf(const ClipboardItem &item) const { return ItemDisplay::tile(item); }
@@ -52,7 +52,7 @@ std::optional<QVariant> ClipListModel::sharedData(const ClipboardItem &item, int
     if (role == m_roles.selected)
         return isSelected(item);
     if (role == m_roles.tileStyle)
-        return tileStyleName(tileOf(item).style);
+        return QVariant::fromValue(tileStyle(tileOf(item).style));
     if (role == m_roles.tileColor)
         return tileOf(item).color;
     if (role == m_roles.tileDetector) {

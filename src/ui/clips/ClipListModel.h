@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -18,8 +19,19 @@
 class ClipListModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The base of the clip lists.")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
+    // The leading tile of a row (the tile style role), as ClipTile shows it.
+    enum class TileStyle {
+        Swatch,     // a colour swatch
+        Thumbnail,  // an image's thumbnail
+        Detector,   // a sensitive-data tile
+        Type,       // the display kind's tile
+    };
+    Q_ENUM(TileStyle)
+
     int rowCount(const QModelIndex &parent = {}) const override;
 
     int count() const { return int(m_items.size()); }
@@ -40,8 +52,8 @@ public:
 
     // The image source of a clip's thumbnail for QML.
     static QString thumbnailSource(const ClipboardItem &item);
-    // A tile's style as QML names it: "swatch", "thumbnail", "detector" or "type".
-    static QString tileStyleName(ItemDisplay::Tile::Style style);
+    // A tile's style as the views know it.
+    static TileStyle tileStyle(ItemDisplay::Tile::Style style);
 
 Q_SIGNALS:
     void countChanged();
@@ -50,7 +62,7 @@ protected:
     // The roles this class answers for a subclass.
     struct SharedRoles {
         int selected;
-        int tileStyle;      // "swatch", "thumbnail", "detector" or "type"
+        int tileStyle;      // a TileStyle
         int tileColor;      // the swatch colour
         int tileDetector;   // the detector kind's raw value
         int tileThumbnail;  // image source of the thumbnail

@@ -42,6 +42,8 @@ QVariant HistoryListModel::data(const QModelIndex &index, int role) const
         return item.type();
     case KindRole:
         return ContentKindCache::shared().kind(item).rawValue();
+    case MonospacedRole:
+        return ContentKindCache::shared().kind(item).isMonospaced();
     case TitleHighlightsRole: {
         QVariantList out;
         if (m_context.titleHighlights)
@@ -88,6 +90,7 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
         {ClipIdRole, "clipId"},
         {TypeRole, "type"},
         {KindRole, "kind"},
+        {MonospacedRole, "monospaced"},
         {TitleRole, "title"},
         {TitleHighlightsRole, "titleHighlights"},
         {SubtitleRole, "subtitle"},

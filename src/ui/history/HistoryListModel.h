@@ -22,6 +22,7 @@ public:
         ClipIdRole = Qt::UserRole + 1,
         TypeRole,             // stored type name ("plainText", …)
         KindRole,             // display kind ("text", "link", "image", "code", "file", "color")
+        MonospacedRole,       // code and colours in the monospaced font
         TitleRole,            // ItemDisplay::title (masked text for masked clips)
         TitleHighlightsRole,  // search hits in the title: [location, length] pairs
         SubtitleRole,         // ItemDisplay::subtitle, or empty
@@ -35,7 +36,7 @@ public:
         TagsRole,
         HasTextFoundRole,     // an image clip whose recognition found text
         ExpiresAtRole,        // invalid date without expiry
-        TileStyleRole,        // "swatch", "thumbnail", "detector" or "type"
+        TileStyleRole,        // a ClipListModel::TileStyle
         TileColorRole,        // the swatch colour
         TileDetectorRole,     // the detector kind's raw value
         TileThumbnailRole,    // image source of the thumbnail

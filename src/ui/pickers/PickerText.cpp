@@ -86,21 +86,21 @@ std::optional<PopoverText::MetaPart> PopoverText::extraMeta(const ClipboardItem 
             return std::nullopt;
         if (host.startsWith(QLatin1StringView("www.")))
             host.remove(0, 4);
-        return MetaPart{host, QStringLiteral("text3"), true};
+        return MetaPart{host, QBTint::Tint::Text3, true};
     }
     case QBContentKind::image:
         if (!present(item.imageTextContent()))
             return std::nullopt;
-        return MetaPart{QStringLiteral("Text found"), QStringLiteral("purple"), true};
+        return MetaPart{QStringLiteral("Text found"), QBTint::Tint::Purple, true};
     case QBContentKind::code:
         if (const std::optional<CodeLanguage> language = CodeDetector::cachedLanguage(item))
-            return MetaPart{language->rawValue(), QStringLiteral("green"), true};
+            return MetaPart{language->rawValue(), QBTint::Tint::Green, true};
         return std::nullopt;
     case QBContentKind::file:
-        return MetaPart{Formatters::byteCount(item.size()), QStringLiteral("text3"), true};
+        return MetaPart{Formatters::byteCount(item.size()), QBTint::Tint::Text3, true};
     case QBContentKind::color:
         if (const std::optional<QString> value = item.getColorValue())
-            return MetaPart{ColorFormats(*value).rgb, QStringLiteral("text3"), true};
+            return MetaPart{ColorFormats(*value).rgb, QBTint::Tint::Text3, true};
         return std::nullopt;
     }
     return std::nullopt;

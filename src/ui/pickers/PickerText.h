@@ -3,6 +3,7 @@
 #include "ClipboardItem.h"
 #include "QBContentKind.h"
 #include "Text.h"
+#include "design/QBTint.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,10 +16,10 @@
 namespace PopoverText {
 
 // One part of a row's meta line: its text, the colour token that draws it
-// ("text3", "purple" or "green") and whether it is medium weight.
+// (text3, purple or green) and whether it is medium weight.
 struct MetaPart {
     QString text;
-    QString color = QStringLiteral("text3");
+    QBTint::Tint color = QBTint::Tint::Text3;
     bool medium = false;
     bool operator==(const MetaPart &) const = default;
 };

@@ -41,10 +41,8 @@ QVariant PopoverListModel::data(const QModelIndex &index, int role) const
         return PopoverText::previewText(item);
     case ClipIdRole:
         return item.id().toString(QUuid::WithoutBraces);
-    case MonospacedRole: {
-        const QBContentKind kind = ContentKindCache::shared().kind(item);
-        return kind == QBContentKind::code || kind == QBContentKind::color;
-    }
+    case MonospacedRole:
+        return ContentKindCache::shared().kind(item).isMonospaced();
     case IsPinnedRole:
         return item.isPinned();
     case KindRole:
@@ -59,7 +57,7 @@ QVariant PopoverListModel::data(const QModelIndex &index, int role) const
     }
     case ExtraColorRole: {
         const std::optional<PopoverText::MetaPart> extra = metaLine(item).extra;
-        return extra ? extra->color : QStringLiteral("text3");
+        return QVariant::fromValue(extra ? extra->color : QBTint::Tint::Text3);
     }
     case ShortcutRole:
         return index.row() < 9 ? QStringLiteral("Ctrl+") + QString::number(index.row() + 1) : QString();

@@ -19,14 +19,14 @@ public:
         MonospacedRole,         // code and colours in the monospaced font
         IsPinnedRole,
         KindRole,               // display kind ("text", "link", "image", "code", "file", "color")
-        TileStyleRole,          // "swatch", "thumbnail", "detector" or "type"
+        TileStyleRole,        // a ClipListModel::TileStyle
         TileColorRole,
         TileDetectorRole,
         TileThumbnailRole,
         SourceAppRole,          // the meta line: application (or empty),
         UsageRole,              // use count or age,
         ExtraRole,              // extra detail (or empty)
-        ExtraColorRole,         // and its colour token ("text3", "purple", "green")
+        ExtraColorRole,         // and its colour (a QBTint::Tint: text3, purple or green)
         ShortcutRole,           // "Ctrl+1" … "Ctrl+9"
         AccessibilityLabelRole,
         IsSelectedRole,

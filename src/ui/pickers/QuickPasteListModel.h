@@ -21,7 +21,7 @@ public:
         MatchContextHighlightsRole,
         MetaRole,               // "Firefox · used 3× · 5 min"
         KindRole,
-        TileStyleRole,          // "swatch", "thumbnail", "detector" or "type"
+        TileStyleRole,        // a ClipListModel::TileStyle
         TileColorRole,
         TileDetectorRole,
         TileThumbnailRole,

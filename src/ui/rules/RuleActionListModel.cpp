@@ -51,7 +51,7 @@ QVariant RuleActionListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case TitleRole: return a.kind.title();
     case SymbolRole: return RuleDisplay::symbol(a.kind);
-    case TintRole: return RuleDisplay::tint(a.kind).rawValue();
+    case TintRole: return QVariant::fromValue(RuleDisplay::colour(RuleDisplay::tint(a.kind)));
     case HintRole: return RuleDisplay::hint(a.kind);
     case EditorRole: return int(editorOf(a.kind));
     case TagsRole: return a.tags;

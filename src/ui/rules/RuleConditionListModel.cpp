@@ -65,7 +65,8 @@ QVariant RuleConditionListModel::data(const QModelIndex &index, int role) const
     case EditorRole: return int(editorOf(c.field));
     case DetectorTitleRole: return c.detector ? c.detector->title() : QStringLiteral("Choose\u2026");
     case DetectorGlyphRole: return c.detector ? RuleDisplay::glyphName(glyph(*c.detector)) : QString();
-    case DetectorTintRole: return c.detector ? RuleDisplay::tint(*c.detector).rawValue() : QString();
+    case DetectorTintRole:
+        return QVariant::fromValue(c.detector ? RuleDisplay::colour(RuleDisplay::tint(*c.detector)) : QBTint::Tint::Accent);
     case TextRole: return c.text;
     case PlaceholderRole:
         if (c.field == ConditionField::website)

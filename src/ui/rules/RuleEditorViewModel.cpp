@@ -136,11 +136,11 @@ QString RuleEditorViewModel::headerGlyph() const
     return SymbolName("point.bottomleft.forward.to.point.topright.scurvepath");
 }
 
-QString RuleEditorViewModel::headerTint() const
+QBTint::Tint RuleEditorViewModel::headerTint() const
 {
     if (const auto preset = RulePreset::preset(m_target.draft.presetID))
-        return preset->tint.rawValue();
-    return RuleTint(RuleTint::accent).rawValue();
+        return RuleDisplay::colour(preset->tint);
+    return QBTint::Tint::Accent;
 }
 
 int RuleEditorViewModel::headerIconSize() const { return RulePreset::preset(m_target.draft.presetID) ? 18 : 16; }
@@ -342,7 +342,7 @@ QList<RuleMenuColumn> RuleEditorViewModel::conditionMenuColumns()
         });
         const RuleTint tint = RuleDisplay::tint(kind);
         detected.items.append({kind.rawValue(), kind.menuTitle(), RuleDisplay::glyphName(glyph(kind)),
-                               tint == RuleTint::gray ? QStringLiteral("text2") : tint.rawValue(), QString(), added,
+                               tint == RuleTint::gray ? QBTint::Tint::Text2 : RuleDisplay::colour(tint), QString(), added,
                                [this, kind] {
                                    RuleCondition c = RuleCondition::blank(ConditionField::content);
                                    c.detector = kind;
@@ -355,7 +355,7 @@ QList<RuleMenuColumn> RuleEditorViewModel::conditionMenuColumns()
     const auto item = [&](const char *id, const char *title, SymbolName symbol, const char *detail,
                           std::optional<ConditionField> unique, ConditionField field, ConditionOp op) {
         RuleMenuItem entry{QString::fromLatin1(id), QString::fromUtf8(title), symbol,
-                           QStringLiteral("text2"), QString::fromUtf8(detail), unique && hasField(*unique), {}};
+                           QBTint::Tint::Text2, QString::fromUtf8(detail), unique && hasField(*unique), {}};
         entry.action = [this, field, op] {
             RuleCondition c = RuleCondition::blank(field);
             c.op = op;
@@ -387,30 +387,30 @@ QList<RuleMenuColumn> RuleEditorViewModel::actionMenuColumns()
     struct Entry {
         RuleActionKind kind;
         const char *title;
-        const char *tint;
+        QBTint::Tint tint;
         const char *detail;
         bool unique;
     };
     using K = RuleActionKind;
     const QList<std::pair<const char *, QList<Entry>>> groups{
         {"Organize",
-         {{K::addTag, "Add tag", "text2", "", true},
-          {K::pin, "Pin to top", "text2", "", true},
-          {K::addToCollection, "Add to collection…", "text2", "", true}}},
+         {{K::addTag, "Add tag", QBTint::Tint::Text2, "", true},
+          {K::pin, "Pin to top", QBTint::Tint::Text2, "", true},
+          {K::addToCollection, "Add to collection…", QBTint::Tint::Text2, "", true}}},
         {"Lifetime",
-         {{K::expire, "Expire after…", "text2", "", true},
-          {K::deleteAfterPaste, "Delete after first paste", "text2", "", true},
-          {K::dontSave, "Don't save to history", "red", "Stops other actions", true}}},
+         {{K::expire, "Expire after…", QBTint::Tint::Text2, "", true},
+          {K::deleteAfterPaste, "Delete after first paste", QBTint::Tint::Text2, "", true},
+          {K::dontSave, "Don't save to history", QBTint::Tint::Red, "Stops other actions", true}}},
         {"Privacy",
-         {{K::mask, "Mask content", "text2", "", true},
-          {K::excludeFromSync, "Exclude from sync", "text2", "", true},
-          {K::hideFromPopover, "Hide from menu bar popover", "text2", "", true}}},
+         {{K::mask, "Mask content", QBTint::Tint::Text2, "", true},
+          {K::excludeFromSync, "Exclude from sync", QBTint::Tint::Text2, "", true},
+          {K::hideFromPopover, "Hide from menu bar popover", QBTint::Tint::Text2, "", true}}},
         {"Transform",
-         {{K::stripFormatting, "Strip formatting", "text2", "", true},
-          {K::trimWhitespace, "Trim whitespace", "text2", "", true},
-          {K::stripTracking, "Strip tracking parameters", "text2", "", true},
-          {K::changeCase, "Change case…", "text2", "8 styles", false},
-          {K::transform, "Other transform…", "text2", "Base64, JSON…", false}}},
+         {{K::stripFormatting, "Strip formatting", QBTint::Tint::Text2, "", true},
+          {K::trimWhitespace, "Trim whitespace", QBTint::Tint::Text2, "", true},
+          {K::stripTracking, "Strip tracking parameters", QBTint::Tint::Text2, "", true},
+          {K::changeCase, "Change case…", QBTint::Tint::Text2, "8 styles", false},
+          {K::transform, "Other transform…", QBTint::Tint::Text2, "Base64, JSON…", false}}},
     };
     RuleMenuColumn column;
     for (const auto &[group, entries] : groups) {
@@ -418,7 +418,7 @@ QList<RuleMenuColumn> RuleEditorViewModel::actionMenuColumns()
         for (const Entry &e : entries) {
             const RuleActionKind kind = e.kind;
             section.items.append({kind.rawValue(), QString::fromUtf8(e.title), RuleDisplay::symbol(kind),
-                                  QString::fromLatin1(e.tint), QString::fromUtf8(e.detail),
+                                  e.tint, QString::fromUtf8(e.detail),
                                   e.unique && m_actions->contains(kind), [this, kind] { addAction(kind); }});
         }
         column.append(section);

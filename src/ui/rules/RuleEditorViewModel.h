@@ -66,7 +66,7 @@ class RuleEditorViewModel : public QObject
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
     // The header tile: "password" or a symbol name, its tint and icon size.
     Q_PROPERTY(QString headerGlyph READ headerGlyph CONSTANT)
-    Q_PROPERTY(QString headerTint READ headerTint CONSTANT)
+    Q_PROPERTY(QBTint::Tint headerTint READ headerTint CONSTANT)
     Q_PROPERTY(int headerIconSize READ headerIconSize CONSTANT)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(bool ruleEnabled READ ruleEnabled WRITE setRuleEnabled NOTIFY ruleEnabledChanged)
@@ -118,7 +118,7 @@ public:
     QString title() const;
     QString subtitle() const;
     QString headerGlyph() const;
-    QString headerTint() const;
+    QBTint::Tint headerTint() const;
     int headerIconSize() const;
     QString name() const { return m_name; }
     void setName(const QString &name);

@@ -144,7 +144,7 @@ QList<RuleLiveTest::Effect> RuleLiveTest::effects(const QList<RuleAction> &actio
             out.append({SymbolName("doc.on.clipboard"), QStringLiteral("Deleted after you paste it once")});
             break;
         case RuleActionKind::dontSave:
-            out.append({SymbolName("nosign"), QStringLiteral("Not saved to history"), false, QStringLiteral("red")});
+            out.append({SymbolName("nosign"), QStringLiteral("Not saved to history"), false, QBTint::Tint::Red});
             break;
         case RuleActionKind::mask: {
             const QString shown = ContentDetector::maskedPreview(sample.isEmpty() ? QStringLiteral("secret") : sample);

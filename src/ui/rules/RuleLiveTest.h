@@ -5,6 +5,7 @@
 
 #include "RuleMatcher.h"
 #include "RuleModel.h"
+#include "design/QBTint.h"
 
 #include <QDateTime>
 #include <QList>
@@ -38,7 +39,7 @@ struct Effect {
     QString symbol;
     QString text;
     bool muted = false;
-    QString tint;        // "red" for "Not saved to history", else empty
+    QBTint::Tint tint = QBTint::Tint::Text2;  // red for "Not saved to history"
     QStringList tags;    // a tag line: its first three tags as chips
 
     bool operator==(const Effect &) const = default;

@@ -50,7 +50,7 @@ QVariant RuleEffectsModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case TextRole: return e.text;
     case MutedRole: return e.muted;
-    case TintRole: return e.tint;
+    case TintRole: return QVariant::fromValue(e.tint);
     case TagsRole: return e.tags;
     default: return {};
     }

@@ -84,7 +84,7 @@ QVariant RuleMenuColumnModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case TitleRole: return row.title;
     case GlyphRole: return row.item.glyph;
-    case TintRole: return row.item.tint;
+    case TintRole: return QVariant::fromValue(row.item.tint);
     case DetailRole: return row.item.detail;
     case AddedRole: return row.item.added;
     case HighlightedRole: return row.kind == RowKind::Item && !row.item.added && row.item.id == m_hovered;

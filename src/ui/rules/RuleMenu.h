@@ -3,6 +3,8 @@
 // The add menus of the rule editor: entries in titled sections in one or
 // more columns, filtered as the user types, and where the panel goes.
 
+#include "design/QBTint.h"
+
 #include <QAbstractListModel>
 #include <QPointF>
 #include <QRectF>
@@ -16,7 +18,7 @@ struct RuleMenuItem {
     QString id;        // unique within a panel
     QString title;     // also searched by the filter
     QString glyph;     // "password" or a system symbol name
-    QString tint;      // a rule tint name, or "text2"
+    QBTint::Tint tint = QBTint::Tint::Text2;
     QString detail;    // short note at the right end; may be empty
     bool added = false;  // already in the draft: dimmed, never chosen
     std::function<void()> action;

@@ -91,6 +91,20 @@ RuleTint tint(DetectorKind kind)
     }
 }
 
+QBTint::Tint colour(RuleTint tint)
+{
+    switch (tint) {
+    case RuleTint::accent: break;
+    case RuleTint::yellow: return QBTint::Tint::Yellow;
+    case RuleTint::red: return QBTint::Tint::Red;
+    case RuleTint::purple: return QBTint::Tint::Purple;
+    case RuleTint::blue: return QBTint::Tint::Blue;
+    case RuleTint::green: return QBTint::Tint::Green;
+    case RuleTint::gray: return QBTint::Tint::Gray;
+    }
+    return QBTint::Tint::Accent;
+}
+
 QString glyphName(const DetectorGlyph &glyph)
 {
     return glyph.isPassword() ? QStringLiteral("password") : glyph.symbolName();

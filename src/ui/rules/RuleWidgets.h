@@ -5,6 +5,7 @@
 // tag field's commit.
 
 #include "RuleModel.h"
+#include "design/QBTint.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,8 @@ QString hint(RuleActionKind kind);
 RuleTint tint(RuleActionKind kind);
 // The tint of a content condition's glyph.
 RuleTint tint(DetectorKind kind);
+// The design colour of a rule tint, as the views draw it.
+QBTint::Tint colour(RuleTint tint);
 // The icon of a glyph for the views: "password" for the password mark, else
 // the symbol name.
 QString glyphName(const DetectorGlyph &glyph);

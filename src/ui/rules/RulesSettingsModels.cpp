@@ -104,7 +104,7 @@ QVariant RulePresetCellModel::data(const QModelIndex &index, int role) const
         case TitleRole: return QStringLiteral("Blank rule");
         case SubtitleRole: return QStringLiteral("Pick your own conditions");
         case GlyphRole: return SymbolName("plus").toString();
-        case TintRole: return RuleTint(RuleTint::gray).rawValue();
+        case TintRole: return QVariant::fromValue(QBTint::Tint::Gray);
         case AddedRole: return false;
         case AddHelpRole: return QString();
         default: return {};
@@ -117,7 +117,7 @@ QVariant RulePresetCellModel::data(const QModelIndex &index, int role) const
     case TitleRole: return p.title;
     case SubtitleRole: return p.subtitle;
     case GlyphRole: return RuleDisplay::glyphName(p.symbol);
-    case TintRole: return p.tint.rawValue();
+    case TintRole: return QVariant::fromValue(RuleDisplay::colour(p.tint));
     case AddedRole: return m_added.contains(p.id);
     case AddHelpRole: return QString(QStringLiteral("Add the ") + p.title + QStringLiteral(" rule"));
     default: return {};

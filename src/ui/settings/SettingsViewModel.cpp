@@ -58,6 +58,21 @@ SettingsViewModel::~SettingsViewModel() = default;
 
 // ---- tabs and search ----
 
+SettingsViewModel::Page SettingsViewModel::selectedPage() const
+{
+    switch (m_selectedTab) {
+    case SettingsTab::general: break;
+    case SettingsTab::shortcuts: return Page::ShortcutsPage;
+    case SettingsTab::history: return Page::HistoryPage;
+    case SettingsTab::privacy: return Page::PrivacyPage;
+    case SettingsTab::rules: return Page::RulesPage;
+    case SettingsTab::storage: return Page::StoragePage;
+    case SettingsTab::stats: return Page::StatsPage;
+    case SettingsTab::about: return Page::AboutPage;
+    }
+    return Page::GeneralPage;
+}
+
 void SettingsViewModel::setSelectedTab(const QString &tab)
 {
     if (const auto t = SettingsTabs::fromRawValue(tab))

@@ -39,6 +39,8 @@ class SettingsViewModel : public QObject
     // Frame: tabs and search.
     Q_PROPERTY(QString selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY selectedTabChanged)
+    // The page of the selected tab.
+    Q_PROPERTY(Page selectedPage READ selectedPage NOTIFY selectedTabChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(SettingsTabListModel *mainTabs READ mainTabs CONSTANT)
     Q_PROPERTY(SettingsTabListModel *footerTabs READ footerTabs CONSTANT)
@@ -96,6 +98,19 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(bool accentsEnabled READ accentsEnabled NOTIFY accentStateChanged)
 
 public:
+    // The page each tab shows.
+    enum class Page {
+        GeneralPage,
+        ShortcutsPage,
+        HistoryPage,
+        PrivacyPage,
+        RulesPage,
+        StoragePage,
+        StatsPage,
+        AboutPage,
+    };
+    Q_ENUM(Page)
+
     SettingsViewModel(AppSettings &settings, LoginItem &loginItem, Updater *updater, QObject *parent = nullptr);
     ~SettingsViewModel() override;
 
@@ -109,6 +124,7 @@ public:
     void setSelectedTab(const QString &tab);
     void selectTab(SettingsTab tab);
     QString selectedTitle() const { return SettingsTabs::title(m_selectedTab); }
+    Page selectedPage() const;
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     SettingsTabListModel *mainTabs() const { return m_mainTabs; }

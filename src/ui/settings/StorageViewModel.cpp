@@ -101,7 +101,8 @@ QList<UsageBarListModel::Entry> StorageViewModel::kindEntries(const std::array<q
     QList<UsageBarListModel::Entry> out;
     for (const Base &b : order) {
         const QString raw = QString::fromLatin1(b.raw);
-        out.append({raw, UsageText::kindTitle(raw), byKind[size_t(b.kind)], QString(), double(byKind[size_t(b.kind)]) / scale});
+        out.append({raw, UsageText::kindTitle(raw), byKind[size_t(b.kind)], QString(), double(byKind[size_t(b.kind)]) / scale,
+                    b.kind == HistoryStatistics::text});
     }
     std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.count > b.count; });
     out.erase(std::remove_if(out.begin(), out.end(), [](const auto &e) { return e.count <= 0; }), out.end());

@@ -40,6 +40,8 @@ QVariant UsageBarListModel::data(const QModelIndex &index, int role) const
         return e.bundleID;
     case FractionRole:
         return e.fraction;
+    case MutedRole:
+        return e.muted;
     default:
         return {};
     }
@@ -48,7 +50,8 @@ QVariant UsageBarListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> UsageBarListModel::roleNames() const
 {
     return {{KeyRole, "key"},           {TitleRole, "title"},       {CountRole, "count"},
-            {CountTextRole, "countText"}, {BundleIDRole, "bundleID"}, {FractionRole, "fraction"}};
+            {CountTextRole, "countText"}, {BundleIDRole, "bundleID"}, {FractionRole, "fraction"},
+            {MutedRole, "muted"}};
 }
 
 void DailyCountListModel::setDays(const QList<Day> &days)

@@ -8,8 +8,9 @@
 
 // Rows of a bar list or a bar: roles `key` (a kind's raw value, or an
 // application's name), `title`, `count`, `countText` (locale grouping),
-// `bundleID` (applications; empty otherwise) and `fraction` (the share of the
-// bar the row fills, 0 to 1).
+// `bundleID` (applications; empty otherwise), `fraction` (the share of the
+// bar the row fills, 0 to 1) and `muted` (drawn in the muted text colour, not
+// a kind's colour: plain text on the storage bar).
 class UsageBarListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -17,7 +18,15 @@ class UsageBarListModel : public QAbstractListModel
     QML_UNCREATABLE("Made by the storage and statistics pages.")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Role { KeyRole = Qt::UserRole + 1, TitleRole, CountRole, CountTextRole, BundleIDRole, FractionRole };
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        TitleRole,
+        CountRole,
+        CountTextRole,
+        BundleIDRole,
+        FractionRole,
+        MutedRole,
+    };
 
     struct Entry {
         QString key;
@@ -25,6 +34,7 @@ public:
         qint64 count = 0;
         QString bundleID;
         double fraction = 0;
+        bool muted = false;
         bool operator==(const Entry &) const = default;
     };
 

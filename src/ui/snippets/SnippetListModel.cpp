@@ -39,7 +39,7 @@ QVariant SnippetListModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows.at(index.row());
     const Snippet *s = row.snippet.get();
     switch (role) {
-    case RowKindRole: return s ? QStringLiteral("snippet") : QStringLiteral("header");
+    case RowKindRole: return QVariant::fromValue(s ? RowKind::SnippetRow : RowKind::HeaderRow);
     case SnippetIdRole: return s ? s->id().toString(QUuid::WithoutBraces) : QString();
     case TitleRole: return s ? SnippetText::rowTitle(s->title()) : row.header;
     case ContentLineRole: return s ? SnippetText::rowContent(s->content()) : QString();

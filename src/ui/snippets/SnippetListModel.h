@@ -16,7 +16,7 @@ class SnippetListModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 public:
     enum Role {
-        RowKindRole = Qt::UserRole + 1,   // "header" or "snippet"
+        RowKindRole = Qt::UserRole + 1,   // a RowKind
         SnippetIdRole,
         TitleRole,                        // group key, or the row's title
         ContentLineRole,
@@ -24,6 +24,11 @@ public:
         SlotTextRole,
         SelectedRole,
     };
+    enum class RowKind {
+        HeaderRow,   // a group's title
+        SnippetRow,
+    };
+    Q_ENUM(RowKind)
 
     explicit SnippetListModel(QObject *parent = nullptr);
 

@@ -13,12 +13,12 @@ double ThemeContrast::ratio(quint32 a, quint32 b)
 ThemeContrast::Grade ThemeContrast::grade(double ratio)
 {
     if (ratio >= 7)
-        return {QStringLiteral("AAA"), SymbolName("checkmark.circle.fill"), QStringLiteral("green")};
+        return {QStringLiteral("AAA"), SymbolName("checkmark.circle.fill"), QBTint::Tint::Green};
     if (ratio >= 4.5)
-        return {QStringLiteral("AA"), SymbolName("checkmark.circle.fill"), QStringLiteral("green")};
+        return {QStringLiteral("AA"), SymbolName("checkmark.circle.fill"), QBTint::Tint::Green};
     if (ratio >= 3)
-        return {QStringLiteral("AA LARGE"), SymbolName("exclamationmark.triangle.fill"), QStringLiteral("yellow")};
-    return {QStringLiteral("FAIL"), SymbolName("xmark.octagon.fill"), QStringLiteral("red")};
+        return {QStringLiteral("AA LARGE"), SymbolName("exclamationmark.triangle.fill"), QBTint::Tint::Yellow};
+    return {QStringLiteral("FAIL"), SymbolName("xmark.octagon.fill"), QBTint::Tint::Red};
 }
 
 QString ThemeContrast::ratioText(double ratio) { return QString::asprintf("%.1f:1", ratio); }
@@ -86,7 +86,7 @@ QVariant ThemeContrastListModel::data(const QModelIndex &index, int role) const
     case SymbolRole:
         return ThemeContrast::grade(ratio).symbol;
     case ToneRole:
-        return ThemeContrast::grade(ratio).tone;
+        return QVariant::fromValue(ThemeContrast::grade(ratio).tone);
     default:
         return {};
     }

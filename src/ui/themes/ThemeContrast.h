@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ThemeModel.h"
+#include "design/QBTint.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -12,7 +13,7 @@ namespace ThemeContrast {
 struct Grade {
     QString badge;   // "AAA", "AA", "AA LARGE" or "FAIL"
     QString symbol;  // system symbol
-    QString tone;    // "green", "yellow" or "red": the design token family
+    QBTint::Tint tone = QBTint::Tint::Red;  // green, yellow or red
 };
 
 // (lighter + 0.05) / (darker + 0.05) of the two relative luminances, 1 … 21.

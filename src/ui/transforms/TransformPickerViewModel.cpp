@@ -330,12 +330,12 @@ QString TransformPickerViewModel::noMatchText() const
     return QStringLiteral("No transforms match \u201C") + m_picker.query() + QStringLiteral("\u201D.");
 }
 
-QString TransformPickerViewModel::submenuKind() const
+TransformPickerViewModel::Submenu TransformPickerViewModel::submenuKind() const
 {
     const auto open = m_picker.openGroup();
     if (!open || searching())
-        return {};
-    return *open == TransformGroup::encodeDecode ? QStringLiteral("codec") : QStringLiteral("list");
+        return Submenu::NoSubmenu;
+    return *open == TransformGroup::encodeDecode ? Submenu::CodecSubmenu : Submenu::ListSubmenu;
 }
 
 QString TransformPickerViewModel::submenuTitle() const

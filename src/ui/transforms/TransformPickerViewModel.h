@@ -75,8 +75,8 @@ class TransformPickerViewModel : public QObject
     // "3 of 24", and the line shown when nothing matches ("" otherwise).
     Q_PROPERTY(QString matchesTrailing READ matchesTrailing NOTIFY changed)
     Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed)
-    // The submenu beside the main panel: "list", "codec" or "" (none shown).
-    Q_PROPERTY(QString submenuKind READ submenuKind NOTIFY changed)
+    // The submenu beside the main panel.
+    Q_PROPERTY(Submenu submenuKind READ submenuKind NOTIFY changed)
     Q_PROPERTY(bool changeCaseList READ changeCaseList NOTIFY changed)
     Q_PROPERTY(QString submenuTitle READ submenuTitle NOTIFY changed)
     Q_PROPERTY(QString submenuTrailing READ submenuTrailing NOTIFY changed)
@@ -87,6 +87,14 @@ class TransformPickerViewModel : public QObject
     Q_PROPERTY(QStringList footerKeys READ footerKeys NOTIFY changed)
     Q_PROPERTY(QStringList footerLabels READ footerLabels NOTIFY changed)
 public:
+    // The submenu beside the main panel.
+    enum class Submenu {
+        NoSubmenu,     // none shown
+        ListSubmenu,   // the open group's transforms
+        CodecSubmenu,  // the encode and decode pairs
+    };
+    Q_ENUM(Submenu)
+
     TransformPickerViewModel(const QString &text, const QString &contextLabel, const QList<TextTransform> &suggestions,
                              const QList<TextTransform> &recents, QObject *parent = nullptr);
 
@@ -111,8 +119,11 @@ public:
     int transformCount() const { return int(TextTransform::allCases().size()); }
     QString matchesTrailing() const;
     QString noMatchText() const;
-    QString submenuKind() const;
-    bool changeCaseList() const { return submenuKind() == u"list" && m_picker.openGroup() == TransformGroup::changeCase; }
+    Submenu submenuKind() const;
+    bool changeCaseList() const
+    {
+        return submenuKind() == Submenu::ListSubmenu && m_picker.openGroup() == TransformGroup::changeCase;
+    }
     QString submenuTitle() const;
     QString submenuTrailing() const;
     bool inSubmenu() const { return m_picker.inSubmenu(); }

@@ -151,12 +151,47 @@ private Q_SLOTS:
         const auto clip = h.store_({std::make_shared<ClipboardItem>(v)}).first();
         h.vm->setup();
         HistoryListModel &model = *h.vm->items();
-        QCOMPARE(model.data(model.index(0), HistoryListModel::TileStyleRole).toString(), QStringLiteral("type"));
+        QCOMPARE(model.data(model.index(0), HistoryListModel::TileStyleRole).value<ClipListModel::TileStyle>(),
+                 ClipListModel::TileStyle::Type);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QVERIFY(changed.wait(5000));
-        QCOMPARE(model.data(model.index(0), HistoryListModel::TileStyleRole).toString(), QStringLiteral("thumbnail"));
+        QCOMPARE(model.data(model.index(0), HistoryListModel::TileStyleRole).value<ClipListModel::TileStyle>(),
+                 ClipListModel::TileStyle::Thumbnail);
         QCOMPARE(model.data(model.index(0), HistoryListModel::TileThumbnailRole).toString(),
                  ThumbnailImageProvider::source(*h.mine(clip)));
+    }
+
+    // Code and colours read in the monospaced font; their tiles by style.
+    void listRowsByKind_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("monospaced");
+        QTest::addColumn<ClipListModel::TileStyle>("tile");
+        QTest::newRow("plain text") << "plainText" << "plain words" << "" << false << ClipListModel::TileStyle::Type;
+        QTest::newRow("code") << "plainText" << "print(1)" << "py" << true << ClipListModel::TileStyle::Type;
+        QTest::newRow("colour") << "color" << "#3a7" << "" << true << ClipListModel::TileStyle::Swatch;
+        QTest::newRow("link") << "link" << "https://example.org" << "" << false << ClipListModel::TileStyle::Type;
+        QTest::newRow("secret") << "plainText" << "sk_live_4eC39HqLyjWDarjtT1zdp7dc" << "" << false
+                                << ClipListModel::TileStyle::Detector;
+    }
+    void listRowsByKind()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        QFETCH(QString, extension);
+        auto clip = textClip(text);
+        clip->setType(type);
+        if (!extension.isEmpty())
+            clip->setFileExtension(extension);
+        HistoryHarness h;
+        h.store_({clip});
+        h.vm->setup();
+        HistoryListModel &model = *h.vm->items();
+        QCOMPARE(model.rowCount(), 1);
+        QTEST(model.data(model.index(0), HistoryListModel::MonospacedRole).toBool(), "monospaced");
+        QTEST(model.data(model.index(0), HistoryListModel::TileStyleRole).value<ClipListModel::TileStyle>(), "tile");
     }
 
     void undecodableImagesAreNotRetried()

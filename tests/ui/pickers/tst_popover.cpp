@@ -355,6 +355,7 @@ private Q_SLOTS:
         QCOMPARE(PopoverText::previewText(link), QString(100, u'T'));  // whole
         QCOMPARE(PopoverText::extraMeta(link, QBContentKind::link)->text, QStringLiteral("example.org"));
         QVERIFY(PopoverText::extraMeta(link, QBContentKind::link)->medium);
+        QCOMPARE(PopoverText::extraMeta(link, QBContentKind::link)->color, QBTint::Tint::Text3);
 
         ClipboardItem masked(values(QStringLiteral("hunter2 is the password")));
         masked.setMaskMode(QStringLiteral("full"));
@@ -364,11 +365,15 @@ private Q_SLOTS:
         ClipboardItem color(values(QStringLiteral("#FF5733"), ClipboardType::color));
         QCOMPARE(PopoverText::previewText(color), QStringLiteral("#FF5733"));
         QCOMPARE(PopoverText::extraMeta(color, QBContentKind::color)->text, QStringLiteral("255, 87, 51"));
+        QCOMPARE(PopoverText::extraMeta(color, QBContentKind::color)->color, QBTint::Tint::Text3);
 
         ClipboardItem image(values(QString(), ClipboardType::image));
         image.setContent(QByteArray(40, 'x'));
         image.setSize(40);
         QCOMPARE(PopoverText::previewText(image), QStringLiteral("Image · ") + image.formattedSize());
+        image.setImageTextContent(QStringLiteral("Quarterly numbers"));
+        QCOMPARE(PopoverText::extraMeta(image, QBContentKind::image)->text, QStringLiteral("Text found"));
+        QCOMPARE(PopoverText::extraMeta(image, QBContentKind::image)->color, QBTint::Tint::Purple);
     }
 
     void metaLine_data()

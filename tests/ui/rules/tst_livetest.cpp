@@ -202,7 +202,7 @@ private Q_SLOTS:
         RuleAction named = action(RuleActionKind::addToCollection);
         named.collectionName = QStringLiteral("Work");
         QCOMPARE(RuleLiveTest::effects({named}, QString(), {}, now).first().text, QStringLiteral("Added to \u201CWork\u201D"));
-        QCOMPARE(RuleLiveTest::effects({action(RuleActionKind::dontSave)}, QString(), {}, now).first().tint, QStringLiteral("red"));
+        QCOMPARE(RuleLiveTest::effects({action(RuleActionKind::dontSave)}, QString(), {}, now).first().tint, QBTint::Tint::Red);
     }
 
     void expiryDates()

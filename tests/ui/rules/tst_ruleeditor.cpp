@@ -117,21 +117,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QString>("glyph");
-        QTest::addColumn<QString>("tint");
+        QTest::addColumn<QBTint::Tint>("tint");
         QTest::addColumn<int>("iconSize");
         const QString curve = QStringLiteral("point.bottomleft.forward.to.point.topright.scurvepath");
         QTest::newRow("new custom rule") << "" << false << 4 << 4 << "New rule" << "Runs 4th of 4" << curve
-                                         << "accent" << 16;
+                                         << QBTint::Tint::Accent << 16;
         QTest::newRow("stored rule from the password preset")
             << "password" << true << 2 << 5 << "Edit rule" << "Password preset \u00B7 runs 2nd of 5" << "password"
-            << "accent" << 18;
+            << QBTint::Tint::Accent << 18;
         QTest::newRow("new rule from a preset") << "apiKey" << false << 6 << 6 << "New rule"
                                                 << "From the API key preset \u00B7 runs 6th of 6" << "key.horizontal"
-                                                << "yellow" << 18;
+                                                << QBTint::Tint::Yellow << 18;
         QTest::newRow("stored rule no longer listed") << "" << true << 5 << 4 << "Edit rule" << "Runs 5th of 5"
-                                                      << curve << "accent" << 16;
+                                                      << curve << QBTint::Tint::Accent << 16;
         QTest::newRow("unknown preset reads as none") << "nothing" << false << 11 << 12 << "New rule"
-                                                      << "Runs 11th of 12" << curve << "accent" << 16;
+                                                      << "Runs 11th of 12" << curve << QBTint::Tint::Accent << 16;
     }
     void header()
     {
@@ -224,9 +224,9 @@ private Q_SLOTS:
             << int(ConditionField::content)
             << QVariantMap{{"fieldTitle", "Content"}, {"operatorTitles", QStringList{"is", "is not"}},
                            {"valueEditor", int(RuleConditionListModel::Editor::Detector)}, {"detectorTitle", "Password"}, {"detectorGlyph", "password"},
-                           {"detectorTint", "accent"}}
+                           {"detectorTint", QVariant::fromValue(QBTint::Tint::Accent)}}
             << "setDetector" << QVariantList{indexOf(kinds, DetectorKind::privateKey)}
-            << QVariantMap{{"detectorTitle", "Private key"}, {"detectorGlyph", "terminal"}, {"detectorTint", "gray"}}
+            << QVariantMap{{"detectorTitle", "Private key"}, {"detectorGlyph", "terminal"}, {"detectorTint", QVariant::fromValue(QBTint::Tint::Gray)}}
             << QVariantMap{{"detector", "privateKey"}};
         QTest::newRow("text: plain field")
             << int(ConditionField::text)
@@ -435,10 +435,10 @@ private Q_SLOTS:
                               "Source app…", "Copied from website…", "Content type…", "Size is…", "Copied between…"}));
         const RuleMenuItem password = entry(columns, QStringLiteral("password"));
         QCOMPARE(password.glyph, QStringLiteral("password"));
-        QCOMPARE(password.tint, QStringLiteral("accent"));
-        QCOMPARE(entry(columns, QStringLiteral("privateKey")).tint, QStringLiteral("text2"));  // not the row's gray
+        QCOMPARE(password.tint, QBTint::Tint::Accent);
+        QCOMPARE(entry(columns, QStringLiteral("privateKey")).tint, QBTint::Tint::Text2);  // not the row's gray
         QCOMPARE(entry(columns, QStringLiteral("privateKey")).glyph, QStringLiteral("terminal"));
-        QCOMPARE(entry(columns, QStringLiteral("creditCard")).tint, QStringLiteral("red"));
+        QCOMPARE(entry(columns, QStringLiteral("creditCard")).tint, QBTint::Tint::Red);
         QCOMPARE(entry(columns, QStringLiteral("regex")).detail, QStringLiteral("Advanced"));
         QCOMPARE(entry(columns, QStringLiteral("type")).detail, QStringLiteral("Text, link…"));
         QCOMPARE(entry(columns, QStringLiteral("time")).detail, QStringLiteral("Time"));
@@ -555,7 +555,7 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("stored");
         using K = RuleActionKind;
         QTest::newRow("add tag") << int(K::addTag)
-                                 << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Tags)}, {"title", "Add tag"}, {"tint", "blue"},
+                                 << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Tags)}, {"title", "Add tag"}, {"tint", QVariant::fromValue(QBTint::Tint::Blue)},
                                                 {"symbol", "tag"}, {"tags", QStringList{}}, {"hint", ""}}
                                  << "commitTags" << QVariant("work, Work ,urgent")
                                  << QVariantMap{{"tags", QStringList{"work", "urgent"}}}
@@ -568,7 +568,7 @@ private Q_SLOTS:
         QTest::newRow("expire amount") << int(K::expire)
                                        << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Expire)}, {"amount", 1}, {"unitTitle", "day"},
                                                       {"unitTitles", QStringList{"minute", "hour", "day"}},
-                                                      {"tint", "yellow"}}
+                                                      {"tint", QVariant::fromValue(QBTint::Tint::Yellow)}}
                                        << "setAmount" << QVariant(2)
                                        << QVariantMap{{"unitTitle", "days"},
                                                       {"unitTitles", QStringList{"minutes", "hours", "days"}}}
@@ -577,7 +577,7 @@ private Q_SLOTS:
                                      << QVariantMap{{"unitTitle", "hour"}} << QVariantMap{{"unit", "hours"}};
         QTest::newRow("mask") << int(K::mask)
                               << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Mask)}, {"maskTitle", "In list and previews"},
-                                             {"tint", "gray"}}
+                                             {"tint", QVariant::fromValue(QBTint::Tint::Gray)}}
                               << "setMaskMode" << QVariant(1) << QVariantMap{{"maskTitle", "In the list only"}}
                               << QVariantMap{{"maskMode", "listOnly"}};
         QTest::newRow("change case") << int(K::changeCase)
@@ -589,7 +589,7 @@ private Q_SLOTS:
                                      << QVariantMap{{"transform", "uppercase"}};
         QTest::newRow("other transform")
             << int(K::transform)
-            << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Transform)}, {"transformTitle", "Remove Blank Lines"}, {"tint", "purple"},
+            << QVariantMap{{"valueEditor", int(RuleActionListModel::Editor::Transform)}, {"transformTitle", "Remove Blank Lines"}, {"tint", QVariant::fromValue(QBTint::Tint::Purple)},
                            {"transformTitles",
                             QStringList{"Strip HTML", "Remove Blank Lines", "Sort Lines", "Reverse Lines", "Unique Lines",
                                         "URL Encode", "URL Decode", "Base64 Encode", "Base64 Decode",
@@ -688,7 +688,7 @@ private Q_SLOTS:
                               "Delete after first paste", "Don't save to history", "Mask content", "Exclude from sync",
                               "Hide from menu bar popover", "Strip formatting", "Trim whitespace",
                               "Strip tracking parameters", "Change case…", "Other transform…"}));
-        QCOMPARE(entry(columns, QStringLiteral("dontSave")).tint, QStringLiteral("red"));
+        QCOMPARE(entry(columns, QStringLiteral("dontSave")).tint, QBTint::Tint::Red);
         QCOMPARE(entry(columns, QStringLiteral("dontSave")).detail, QStringLiteral("Stops other actions"));
         QCOMPARE(entry(columns, QStringLiteral("changeCase")).detail, QStringLiteral("8 styles"));
         QCOMPARE(entry(columns, QStringLiteral("transform")).detail, QStringLiteral("Base64, JSON…"));

@@ -52,6 +52,23 @@ private Q_SLOTS:
         delegate.reset();
     }
 
+    // Each tab in the sidebar, clicked, shows its own page.
+    void everyTabShowsItsOwnPage()
+    {
+        settings->requestActivate();
+        QTRY_VERIFY(settings->isActive());
+        for (const SettingsTab tab : SettingsTabs::allCases()) {
+            const QString raw = SettingsTabs::rawValue(tab);
+            QQuickItem *row = item(QStringLiteral("tab_") + raw);
+            QVERIFY2(row, qPrintable(raw));
+            clickOnScreen(row);
+            QQuickItem *header = nullptr;
+            QTRY_VERIFY2((header = findItem(page(), QStringLiteral("header")))
+                             && header->property("text").toString() == SettingsTabs::title(tab),
+                         qPrintable(raw));
+        }
+    }
+
     void pagesStartAtTheTopAndUseTheWordsOfThisDesktop_data()
     {
         QTest::addColumn<QString>("tab");

@@ -22,7 +22,7 @@ QStringList rows(const QList<UsageBarListModel::Entry> &entries)
     QStringList out;
     for (const auto &e : entries)
         out.append(e.key + QStringLiteral(" ") + QString::number(e.count) + QStringLiteral(" ")
-                   + QString::number(e.fraction));
+                   + QString::number(e.fraction) + (e.muted ? QStringLiteral(" muted") : QString()));
     return out;
 }
 
@@ -82,16 +82,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("empty history") << QList<qint64>{0, 0, 0, 0, 0, 0} << 500ll << QStringList{};
         QTest::newRow("a quarter of 500")
-            << QList<qint64>{100, 25, 0, 0, 0, 0} << 500ll << QStringList{"text 100 0.2", "link 25 0.05"};
+            << QList<qint64>{100, 25, 0, 0, 0, 0} << 500ll << QStringList{"text 100 0.2 muted", "link 25 0.05"};
         QTest::newRow("unlimited fills the bar")
-            << QList<qint64>{3, 1, 0, 0, 0, 0} << 0ll << QStringList{"text 3 0.75", "link 1 0.25"};
+            << QList<qint64>{3, 1, 0, 0, 0, 0} << 0ll << QStringList{"text 3 0.75 muted", "link 1 0.25"};
         QTest::newRow("more than the limit fills the bar")
-            << QList<qint64>{300, 0, 0, 0, 0, 0} << 250ll << QStringList{"text 300 1"};
+            << QList<qint64>{300, 0, 0, 0, 0, 0} << 250ll << QStringList{"text 300 1 muted"};
         QTest::newRow("equal counts keep the base order")
             << QList<qint64>{0, 3, 3, 0, 0, 0} << 0ll << QStringList{"link 3 0.5", "image 3 0.5"};
         QTest::newRow("largest first, base order text code link image color file")
             << QList<qint64>{1, 1, 1, 5, 1, 1} << 0ll
-            << QStringList{"code 5 0.5", "text 1 0.1", "link 1 0.1", "image 1 0.1", "color 1 0.1", "file 1 0.1"};
+            << QStringList{"code 5 0.5", "text 1 0.1 muted", "link 1 0.1", "image 1 0.1", "color 1 0.1", "file 1 0.1"};
     }
     void usageBar()
     {

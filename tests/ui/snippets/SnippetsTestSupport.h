@@ -43,8 +43,9 @@ struct SnippetsHarness : historytest::WindowHarness {
         for (int i = 0; i < list->rowCount(); ++i) {
             const QModelIndex at = list->index(i);
             const QString title = at.data(SnippetListModel::TitleRole).toString();
-            out.append(at.data(SnippetListModel::RowKindRole).toString() == u"header" ? QStringLiteral("# ") + title
-                                                                                       : title);
+            const bool header = at.data(SnippetListModel::RowKindRole).value<SnippetListModel::RowKind>()
+                                == SnippetListModel::RowKind::HeaderRow;
+            out.append(header ? QStringLiteral("# ") + title : title);
         }
         return out;
     }

@@ -87,21 +87,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("ratio");
         QTest::addColumn<QString>("badge");
-        QTest::addColumn<QString>("tone");
+        QTest::addColumn<QBTint::Tint>("tone");
         QTest::addColumn<QString>("symbol");
-        QTest::newRow("7") << 7.0 << "AAA" << "green" << "checkmark.circle.fill";
-        QTest::newRow("just below 7") << 6.999 << "AA" << "green" << "checkmark.circle.fill";
-        QTest::newRow("4.5") << 4.5 << "AA" << "green" << "checkmark.circle.fill";
-        QTest::newRow("just below 4.5") << 4.499 << "AA LARGE" << "yellow" << "exclamationmark.triangle.fill";
-        QTest::newRow("3") << 3.0 << "AA LARGE" << "yellow" << "exclamationmark.triangle.fill";
-        QTest::newRow("just below 3") << 2.999 << "FAIL" << "red" << "xmark.octagon.fill";
-        QTest::newRow("not a number") << std::nan("") << "FAIL" << "red" << "xmark.octagon.fill";
+        QTest::newRow("7") << 7.0 << "AAA" << QBTint::Tint::Green << "checkmark.circle.fill";
+        QTest::newRow("just below 7") << 6.999 << "AA" << QBTint::Tint::Green << "checkmark.circle.fill";
+        QTest::newRow("4.5") << 4.5 << "AA" << QBTint::Tint::Green << "checkmark.circle.fill";
+        QTest::newRow("just below 4.5") << 4.499 << "AA LARGE" << QBTint::Tint::Yellow << "exclamationmark.triangle.fill";
+        QTest::newRow("3") << 3.0 << "AA LARGE" << QBTint::Tint::Yellow << "exclamationmark.triangle.fill";
+        QTest::newRow("just below 3") << 2.999 << "FAIL" << QBTint::Tint::Red << "xmark.octagon.fill";
+        QTest::newRow("not a number") << std::nan("") << "FAIL" << QBTint::Tint::Red << "xmark.octagon.fill";
     }
     void thresholds()
     {
         QFETCH(double, ratio);
         QFETCH(QString, badge);
-        QFETCH(QString, tone);
+        QFETCH(QBTint::Tint, tone);
         QFETCH(QString, symbol);
         const ThemeContrast::Grade g = ThemeContrast::grade(ratio);
         QCOMPARE(g.badge, badge);

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(counts, (QStringList{"Change case 8", "Clean up 4", "Lines 3", "Encode / Decode 6",
                                       "Code & data 3 new"}));
         QCOMPARE(p->footerKeys(), (QStringList{"↑↓", "→", "Enter"}));
-        QCOMPARE(p->submenuKind(), QString());
+        QCOMPARE(p->submenuKind(), TransformPickerViewModel::Submenu::NoSubmenu);
         QVERIFY(!p->preview()->shown());
     }
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
         Picker p(QStringLiteral("hello"), {"uppercase"});
         p->handleKey(Qt::Key_Down);
         QCOMPARE(highlights(p->groups()), QStringLiteral("1 0 0 0 0"));
-        QCOMPARE(p->submenuKind(), QStringLiteral("list"));
+        QCOMPARE(p->submenuKind(), TransformPickerViewModel::Submenu::ListSubmenu);
         QVERIFY(p->changeCaseList());
         p->handleKey(Qt::Key_Right);
         QCOMPARE(highlights(p->groups()), QStringLiteral("1 0 0 0 0"));
@@ -226,9 +226,9 @@ private Q_SLOTS:
         p->clearQuery();
         p->clickGroup(2);
         p->setQuery(QStringLiteral("sort"));
-        QCOMPARE(p->submenuKind(), QString());
+        QCOMPARE(p->submenuKind(), TransformPickerViewModel::Submenu::NoSubmenu);
         p->handleKey(Qt::Key_Escape);
-        QCOMPARE(p->submenuKind(), QStringLiteral("list"));
+        QCOMPARE(p->submenuKind(), TransformPickerViewModel::Submenu::ListSubmenu);
     }
 
     void noMatch()
@@ -268,7 +268,7 @@ private Q_SLOTS:
         QFETCH(QString, preview);
         Picker p(text);
         p->clickGroup(3);
-        QCOMPARE(p->submenuKind(), QStringLiteral("codec"));
+        QCOMPARE(p->submenuKind(), TransformPickerViewModel::Submenu::CodecSubmenu);
         QCOMPARE(p->submenuTrailing(), QStringLiteral("3 formats"));
         p->hoverSubmenuRow(row);
         const int shownRow = row < 3 ? row : 0;

@@ -8,7 +8,7 @@ import Quillbox.Clips
 Item {
     id: root
 
-    property string tileStyle: "type"
+    property int tileStyle: ClipListModel.Type
     property string kind: "text"
     property color swatch: "black"
     property string detector
@@ -29,7 +29,7 @@ Item {
     Rectangle {
         objectName: "swatch"
         anchors.fill: parent
-        visible: root.tileStyle === "swatch"
+        visible: root.tileStyle === ClipListModel.Swatch
         radius: root.radius
         color: root.swatch
         border.width: 1
@@ -39,14 +39,14 @@ Item {
     Rectangle {
         objectName: "thumbnail"
         anchors.fill: parent
-        visible: root.tileStyle === "thumbnail"
+        visible: root.tileStyle === ClipListModel.Thumbnail
         radius: root.thumbnailRadius
         color: root.thumbnailFill
 
         RoundedThumbnail {
             objectName: "thumbnailPicture"
             anchors.fill: parent
-            source: root.tileStyle === "thumbnail" ? root.thumbnail : ""
+            source: root.tileStyle === ClipListModel.Thumbnail ? root.thumbnail : ""
             radius: root.thumbnailRadius
         }
         Rectangle {
@@ -62,7 +62,7 @@ Item {
     QBDetectorTile {
         objectName: "detectorTile"
         anchors.fill: parent
-        visible: root.tileStyle === "detector"
+        visible: root.tileStyle === ClipListModel.Detector
         kind: root.detector !== "" ? root.detector : "password"
         size: root.size
         iconSize: root.iconSize
@@ -71,7 +71,7 @@ Item {
     QBTypeTile {
         objectName: "typeTile"
         anchors.fill: parent
-        visible: root.tileStyle === "type"
+        visible: root.tileStyle === ClipListModel.Type
         kind: root.kind
         size: root.size
         iconSize: root.iconSize

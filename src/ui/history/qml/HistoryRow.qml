@@ -16,6 +16,8 @@ HistoryRowItem {
     required property int index
     required property string clipId
     required property string kind
+    // Code and colours: the title in the monospaced font.
+    required property bool monospaced
     required property string title
     required property var titleHighlights
     required property string subtitle
@@ -26,7 +28,7 @@ HistoryRowItem {
     required property var tags
     required property bool hasTextFound
     required property var expiresAt
-    required property string tileStyle
+    required property int tileStyle
     required property color tileColor
     required property string tileDetector
     required property string tileThumbnail
@@ -45,7 +47,6 @@ HistoryRowItem {
     signal dragRequested()
 
     readonly property bool highlighted: mergeMode ? isTicked : isSelected
-    readonly property bool monospaced: kind === "code" || kind === "color"
     readonly property string shortcutHint: index < 9 ? "Ctrl+" + (index + 1) : ""
     readonly property bool hasExpiry: expiresAt instanceof Date && !isNaN(expiresAt.getTime())
 

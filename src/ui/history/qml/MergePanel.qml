@@ -316,7 +316,7 @@ Rectangle {
         required property string title
         required property string meta
         required property string kind
-        required property string tileStyle
+        required property int tileStyle
         required property color tileColor
         required property string tileDetector
         required property string tileThumbnail

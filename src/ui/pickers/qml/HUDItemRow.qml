@@ -16,7 +16,7 @@ Rectangle {
     required property var matchContextHighlights
     required property string meta
     required property string kind
-    required property string tileStyle
+    required property int tileStyle
     required property color tileColor
     required property string tileDetector
     required property string tileThumbnail

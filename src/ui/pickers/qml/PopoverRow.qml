@@ -13,14 +13,14 @@ Rectangle {
     required property bool monospaced
     required property bool isPinned
     required property string kind
-    required property string tileStyle
+    required property int tileStyle
     required property color tileColor
     required property string tileDetector
     required property string tileThumbnail
     required property string sourceApp
     required property string usage
     required property string extra
-    required property string extraColor
+    required property int extraColor
     required property string shortcut
     required property string accessibilityLabel
     required property bool isSelected
@@ -29,8 +29,8 @@ Rectangle {
     signal pointerMoved(point position)
     signal clicked()
 
-    function tint(name: string): color {
-        return name === "purple" ? QB.purple : name === "green" ? QB.green : QB.text3
+    function tint(name: int): color {
+        return name === QBTint.Purple ? QB.purple : name === QBTint.Green ? QB.green : QB.text3
     }
 
     objectName: "popoverRow" + index

@@ -20,7 +20,7 @@ Item {
     required property string actionId
     required property string title
     required property string symbol
-    required property string tint
+    required property int tint
     required property string hint
     required property int valueEditor
     required property list<string> tags

@@ -21,7 +21,7 @@ Item {
     required property int valueEditor
     required property string detectorTitle
     required property string detectorGlyph
-    required property string detectorTint
+    required property int detectorTint
     required property string text
     required property string placeholder
     required property bool mono

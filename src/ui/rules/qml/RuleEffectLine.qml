@@ -12,8 +12,8 @@ RowLayout {
     property string symbol
     property string text
     property bool muted: false
-    // "red" tints the symbol.
-    property string tint
+    // QBTint.Red tints the symbol.
+    property int tint: QBTint.Text2
     property list<string> tags
 
     spacing: 8
@@ -24,7 +24,7 @@ RowLayout {
         Layout.topMargin: line.tags.length > 0 ? 0 : 2
         symbol: line.symbol
         size: 12
-        color: line.tint === "red" ? QB.red : line.muted ? QB.text3 : QB.text2
+        color: line.tint === QBTint.Red ? QB.red : line.muted ? QB.text3 : QB.text2
     }
     Text {
         objectName: "effectText"

@@ -68,7 +68,7 @@ Popup {
                 required property string title
                 required property string time
                 required property string kind
-                required property string tileStyle
+                required property int tileStyle
                 required property color tileColor
                 required property string tileDetector
                 required property string tileThumbnail

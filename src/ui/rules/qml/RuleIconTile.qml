@@ -1,11 +1,12 @@
 import QtQuick
+import Quillbox.Design
 
 // A glyph on the soft colour of its tint, in a rounded square.
 Rectangle {
     id: root
 
     property string glyph
-    property string tint: "accent"
+    property int tint: QBTint.Accent
     property real size: 24
     property real iconSize: 13
 

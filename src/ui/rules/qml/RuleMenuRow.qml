@@ -13,7 +13,7 @@ Item {
     required property string itemId
     required property string title
     required property string glyph
-    required property string tint
+    required property int tint
     required property string detail
     required property bool added
     required property bool highlighted

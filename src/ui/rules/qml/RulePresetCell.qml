@@ -15,7 +15,7 @@ Item {
     required property string title
     required property string subtitle
     required property string glyph
-    required property string tint
+    required property int tint
     required property bool added
     required property string addHelp
 

@@ -1,25 +1,25 @@
 import QtQuick
 import Quillbox.Design
 
-// The colours of a rule tint: "accent", "yellow", "red", "purple", "blue",
-// "green", "gray", or "text2" for plain menu entries.
+// The colours of a tint: a rule's colour, or QBTint.Text2 for plain menu
+// entries.
 QtObject {
-    property string tint
+    property int tint: QBTint.Accent
 
-    readonly property color fg: tint === "yellow" ? QB.yellow
-                              : tint === "red" ? QB.red
-                              : tint === "purple" ? QB.purple
-                              : tint === "blue" ? QB.blue
-                              : tint === "green" ? QB.green
-                              : tint === "gray" ? QB.gray
-                              : tint === "text2" ? QB.text2
+    readonly property color fg: tint === QBTint.Yellow ? QB.yellow
+                              : tint === QBTint.Red ? QB.red
+                              : tint === QBTint.Purple ? QB.purple
+                              : tint === QBTint.Blue ? QB.blue
+                              : tint === QBTint.Green ? QB.green
+                              : tint === QBTint.Gray ? QB.gray
+                              : tint === QBTint.Text2 ? QB.text2
                               : QB.accent
-    readonly property color bg: tint === "yellow" ? QB.yellowSoft
-                              : tint === "red" ? QB.redSoft
-                              : tint === "purple" ? QB.purpleSoft
-                              : tint === "blue" ? QB.blueSoft
-                              : tint === "green" ? QB.greenSoft
-                              : tint === "gray" ? QB.graySoft
-                              : tint === "text2" ? QB.field
+    readonly property color bg: tint === QBTint.Yellow ? QB.yellowSoft
+                              : tint === QBTint.Red ? QB.redSoft
+                              : tint === QBTint.Purple ? QB.purpleSoft
+                              : tint === QBTint.Blue ? QB.blueSoft
+                              : tint === QBTint.Green ? QB.greenSoft
+                              : tint === QBTint.Gray ? QB.graySoft
+                              : tint === QBTint.Text2 ? QB.field
                               : QB.accentSoft
 }

@@ -45,29 +45,39 @@ Item {
                 width: parent.width - 213
                 height: parent.height
 
-                readonly property string key: root.model.selectedTab + "#" + root.model.settings.accentTheme
+                readonly property string key: root.model.selectedPage + "#" + root.model.settings.accentTheme
                 onKeyChanged: load()
                 Component.onCompleted: load()
 
                 function load() {
-                    const files = {
-                        "general": "GeneralTab.qml",
-                        "shortcuts": "ShortcutsTab.qml",
-                        "history": "HistoryTab.qml",
-                        "privacy": "PrivacyTab.qml",
-                        "rules": "RulesTab.qml",
-                        "storage": "StorageTab.qml",
-                        "stats": "StatisticsTab.qml",
-                        "about": "AboutTab.qml"
-                    }
-                    const file = files[root.model.selectedTab]
                     const properties = {"model": root.model}
-                    if (file === "StorageTab.qml")
-                        properties.storage = root.storage
-                    else if (file === "StatisticsTab.qml")
-                        properties.statistics = root.statistics
-                    else if (file === "RulesTab.qml")
+                    let file = "GeneralTab.qml"
+                    switch (root.model.selectedPage) {
+                    case SettingsViewModel.ShortcutsPage:
+                        file = "ShortcutsTab.qml"
+                        break
+                    case SettingsViewModel.HistoryPage:
+                        file = "HistoryTab.qml"
+                        break
+                    case SettingsViewModel.PrivacyPage:
+                        file = "PrivacyTab.qml"
+                        break
+                    case SettingsViewModel.RulesPage:
+                        file = "RulesTab.qml"
                         properties.rules = root.rules
+                        break
+                    case SettingsViewModel.StoragePage:
+                        file = "StorageTab.qml"
+                        properties.storage = root.storage
+                        break
+                    case SettingsViewModel.StatsPage:
+                        file = "StatisticsTab.qml"
+                        properties.statistics = root.statistics
+                        break
+                    case SettingsViewModel.AboutPage:
+                        file = "AboutTab.qml"
+                        break
+                    }
                     setSource(Qt.resolvedUrl(file), properties)
                 }
             }

@@ -130,6 +130,7 @@ SettingsPage {
                             id: segment
                             required property string key
                             required property real fraction
+                            required property bool muted
                             width: bar.segmentWidth * fraction
                             height: bar.height
                             clip: true
@@ -138,7 +139,7 @@ SettingsPage {
                                 width: bar.width
                                 height: bar.height
                                 radius: 4
-                                color: segment.key === "text" ? QB.text3 : QB.look.kindFg(segment.key)
+                                color: segment.muted ? QB.text3 : QB.look.kindFg(segment.key)
                             }
                         }
                     }
@@ -156,13 +157,14 @@ SettingsPage {
                         required property string key
                         required property string title
                         required property string countText
+                        required property bool muted
                         spacing: 5
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 7
                             height: 7
                             radius: 3.5
-                            color: legendEntry.key === "text" ? QB.text3 : QB.look.kindFg(legendEntry.key)
+                            color: legendEntry.muted ? QB.text3 : QB.look.kindFg(legendEntry.key)
                         }
                         Text {
                             text: legendEntry.title + " " + legendEntry.countText

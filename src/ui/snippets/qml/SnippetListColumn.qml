@@ -101,7 +101,7 @@ Rectangle {
 
                 delegate: Item {
                     id: entry
-                    required property string rowKind
+                    required property int rowKind
                     required property string snippetId
                     required property string title
                     required property string contentLine
@@ -110,12 +110,12 @@ Rectangle {
                     required property bool selected
 
                     width: ListView.view.width
-                    height: rowKind === "header" ? groupHeader.implicitHeight : row.implicitHeight
+                    height: rowKind === SnippetListModel.HeaderRow ? groupHeader.implicitHeight : row.implicitHeight
 
                     Text {
                         id: groupHeader
                         objectName: "groupHeader"
-                        visible: entry.rowKind === "header"
+                        visible: entry.rowKind === SnippetListModel.HeaderRow
                         width: parent.width
                         topPadding: 12
                         leftPadding: 12
@@ -129,7 +129,7 @@ Rectangle {
                     }
                     SnippetRow {
                         id: row
-                        visible: entry.rowKind === "snippet"
+                        visible: entry.rowKind === SnippetListModel.SnippetRow
                         width: parent.width
                         model: root.model
                         snippetId: entry.snippetId

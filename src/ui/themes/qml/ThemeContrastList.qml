@@ -18,11 +18,11 @@ Rectangle {
     border.color: QB.line
     border.width: QB.playful ? 1.5 : 1
 
-    function fg(tone: string): color {
-        return tone === "green" ? QB.green : tone === "yellow" ? QB.yellow : QB.red
+    function fg(tone: int): color {
+        return tone === QBTint.Green ? QB.green : tone === QBTint.Yellow ? QB.yellow : QB.red
     }
-    function bg(tone: string): color {
-        return tone === "green" ? QB.greenSoft : tone === "yellow" ? QB.yellowSoft : QB.redSoft
+    function bg(tone: int): color {
+        return tone === QBTint.Green ? QB.greenSoft : tone === QBTint.Yellow ? QB.yellowSoft : QB.redSoft
     }
 
     Column {
@@ -38,7 +38,7 @@ Rectangle {
                 required property string ratioText
                 required property string badge
                 required property string symbol
-                required property string tone
+                required property int tone
                 width: rows.width
                 QBGroupDivider {
                     visible: entry.index > 0

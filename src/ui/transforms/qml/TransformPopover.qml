@@ -16,7 +16,7 @@ Rectangle {
     // While shown: the picker takes the navigation keys of every window.
     property bool active: true
 
-    readonly property bool submenuShown: root.model.submenuKind !== ""
+    readonly property bool submenuShown: root.model.submenuKind !== TransformPickerViewModel.NoSubmenu
 
     function focusSearch() {
         field.forceActiveFocus()

@@ -12,13 +12,14 @@ Item {
     objectName: "submenu"
     required property TransformPickerViewModel picker
 
-    implicitHeight: submenu.picker.submenuKind === "codec" ? codecMenu.implicitHeight : listMenu.implicitHeight
+    implicitHeight: submenu.picker.submenuKind === TransformPickerViewModel.CodecSubmenu ? codecMenu.implicitHeight
+                                                                                        : listMenu.implicitHeight
 
     ColumnLayout {
         id: listMenu
         objectName: "listSubmenu"
         anchors.fill: parent
-        visible: submenu.picker.submenuKind === "list"
+        visible: submenu.picker.submenuKind === TransformPickerViewModel.ListSubmenu
         spacing: 0
         TransformSectionHeader {
             Layout.fillWidth: true
@@ -48,7 +49,7 @@ Item {
         TransformPreviewBox {
             id: listPreview
             objectName: "submenuPreview"
-            visible: submenu.picker.submenuKind === "list" && submenu.picker.preview.shown
+            visible: submenu.picker.submenuKind === TransformPickerViewModel.ListSubmenu && submenu.picker.preview.shown
             box: submenu.picker.preview
             Layout.fillWidth: true
             Layout.leftMargin: 12
@@ -70,7 +71,7 @@ Item {
         id: codecMenu
         objectName: "codecSubmenu"
         anchors.fill: parent
-        visible: submenu.picker.submenuKind === "codec"
+        visible: submenu.picker.submenuKind === TransformPickerViewModel.CodecSubmenu
         spacing: 0
         TransformSectionHeader {
             Layout.fillWidth: true
@@ -98,7 +99,7 @@ Item {
         }
         TransformPreviewBox {
             objectName: "codecPreview"
-            visible: submenu.picker.submenuKind === "codec"
+            visible: submenu.picker.submenuKind === TransformPickerViewModel.CodecSubmenu
             box: submenu.picker.preview
             Layout.fillWidth: true
             Layout.leftMargin: 12

@@ -329,7 +329,7 @@ Item {
             tryCompare(view.model.history, "isLoading", false)
             const tile = find(row(view, 0), "tile")
             verify(tile)
-            tryCompare(tile, "tileStyle", "detector")
+            tryCompare(tile, "tileStyle", ClipListModel.Detector)
             compare(tile.detector, data.detector)
             waitForRendering(view)
             // The window as drawn; the tile's fill by the middle of its top
@@ -345,6 +345,21 @@ Item {
             verify(drawn > 20, data.detector + ": " + drawn + " pixels of the symbol")
         }
 
+        // Each tile style shows its own part and no other.
+        function test_eachTileStyleShowsItsOwnPart_data() {
+            return [
+                { tag: "swatch", style: ClipListModel.Swatch, part: "swatch" },
+                { tag: "thumbnail", style: ClipListModel.Thumbnail, part: "thumbnail" },
+                { tag: "detector", style: ClipListModel.Detector, part: "detectorTile" },
+                { tag: "type", style: ClipListModel.Type, part: "typeTile" },
+            ]
+        }
+        function test_eachTileStyleShowsItsOwnPart(data) {
+            const tile = createTemporaryObject(clipTileComponent, top, { tileStyle: data.style })
+            for (const part of ["swatch", "thumbnail", "detectorTile", "typeTile"])
+                compare(find(tile, part).visible, part === data.part, part)
+        }
+
         // The thumbnail tile is rounded like a swatch, on the field colour
         // until its picture is made; the pickers' tile has no fill.
         function test_aThumbnailSitsOnTheFieldColour() {
@@ -353,13 +368,13 @@ Item {
             const view = createTemporaryObject(windowComponent, top, { model: model })
             tryCompare(model.history, "isLoading", false)
             const tile = find(row(view, 0), "tile")
-            tryCompare(tile, "tileStyle", "thumbnail")
+            tryCompare(tile, "tileStyle", ClipListModel.Thumbnail)
             const back = find(tile, "thumbnail")
             verify(back.visible)
             verify(Qt.colorEqual(back.color, QB.field), String(back.color))
             compare(back.radius, tile.radius)
             compare(find(tile, "thumbnailPicture").radius, tile.radius)
-            const plain = createTemporaryObject(clipTileComponent, top, { tileStyle: "thumbnail" })
+            const plain = createTemporaryObject(clipTileComponent, top, { tileStyle: ClipListModel.Thumbnail })
             verify(Qt.colorEqual(find(plain, "thumbnail").color, "transparent"))
         }
 
@@ -370,7 +385,7 @@ Item {
             const view = createTemporaryObject(windowComponent, top, { model: model })
             tryCompare(model.history, "isLoading", false)
             const tile = find(row(view, 0), "tile")
-            tryCompare(tile, "tileStyle", "thumbnail")
+            tryCompare(tile, "tileStyle", ClipListModel.Thumbnail)
             const at = tile.mapToItem(view, 0, 0)
             const red = (pixel) => pixel.r > 0.9 && pixel.g < 0.1 && pixel.b < 0.1
             // Drawn once the thumbnail is made.

@@ -69,7 +69,7 @@ Item {
             // Hovering a group row opens its submenu beside the panel.
             const lines = find(view, "group_2")
             mouseMove(lines, 20, 10)
-            tryCompare(view.model, "submenuKind", "list")
+            tryCompare(view.model, "submenuKind", TransformPickerViewModel.ListSubmenu)
             waitForRendering(view)
             compare(view.width, 647)
             verify(!view.model.inSubmenu)
@@ -151,7 +151,7 @@ Item {
             const view = picker("a%20b", [], [])
             const spy = createTemporaryObject(signalSpyComponent, top, {target: view.model, signalName: "chosen"})
             mouseClick(find(view, "group_3"))
-            compare(view.model.submenuKind, "codec")
+            compare(view.model.submenuKind, TransformPickerViewModel.CodecSubmenu)
             waitForRendering(view)
             verify(find(view, "codecSubmenu").visible)
             const encode = find(view, "encode_0")
