@@ -209,7 +209,7 @@ class TestRuleMenu : public QObject
 
     static RuleMenuItem item(const char *id, const char *title, bool added = false, int *ran = nullptr)
     {
-        return {QString::fromLatin1(id), QString::fromUtf8(title), QStringLiteral("tag"), QStringLiteral("text2"),
+        return {QString::fromLatin1(id), QString::fromUtf8(title), QStringLiteral("tag"), QBTint::Tint::Text2,
                 {}, added, [ran] {
                     if (ran)
                         ++*ran;
