@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("monospaced");
         QTest::addColumn<ClipListModel::TileStyle>("tile");
         QTest::newRow("plain text") << "plainText" << "plain words" << "" << false << ClipListModel::TileStyle::Type;
-        QTest::newRow("code") << "plainText" << "print(1)" << "py" << true << ClipListModel::TileStyle::Type;
+        QTest::newRow("code") << "plainText" << "print(name)" << "py" << true << ClipListModel::TileStyle::Type;
         QTest::newRow("colour") << "color" << "#3a7" << "" << true << ClipListModel::TileStyle::Swatch;
         QTest::newRow("link") << "link" << "https://example.org" << "" << false << ClipListModel::TileStyle::Type;
         QTest::newRow("secret") << "plainText" << "sk_live_4eC39HqLyjWDarjtT1zdp7dc" << "" << false
