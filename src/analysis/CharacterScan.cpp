@@ -1,6 +1,6 @@
 #include "CharacterScan.h"
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include <QChar>
 

@@ -1,5 +1,5 @@
 // The masked read-out of a clip.
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "ContentDetector.h"
 
 QString ContentDetector::maskedText(const ClipboardItem &item)

@@ -1,10 +1,10 @@
 #include "CodeDetector.h"
 
 #include "CharacterScan.h"
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "CodeHeuristics.h"
-#include "Regex.h"
-#include "Text.h"
+#include "platform/base/Regex.h"
+#include "platform/base/Text.h"
 
 #include <QHash>
 #include <QJsonDocument>

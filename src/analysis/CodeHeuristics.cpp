@@ -2,8 +2,8 @@
 
 #include "CharacterScan.h"
 #include "CodeDetector.h"
-#include "Regex.h"
-#include "Text.h"
+#include "platform/base/Regex.h"
+#include "platform/base/Text.h"
 
 #include <unicode/uchar.h>
 

@@ -1,6 +1,6 @@
 #include "ColorFormats.h"
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include <QList>
 

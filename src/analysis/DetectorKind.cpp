@@ -1,6 +1,6 @@
 #include "DetectorKind.h"
 
-#include "SymbolName.h"
+#include "platform/base/SymbolName.h"
 
 #include <array>
 

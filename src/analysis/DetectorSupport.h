@@ -3,8 +3,8 @@
 // Shared by the content detectors and the other text scanners of this
 // library; not part of the analysis interface.
 
-#include "Regex.h"
-#include "Text.h"
+#include "platform/base/Regex.h"
+#include "platform/base/Text.h"
 
 #include <QList>
 #include <QString>

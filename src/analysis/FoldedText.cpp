@@ -1,6 +1,6 @@
 #include "FoldedText.h"
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

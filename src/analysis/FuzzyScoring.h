@@ -3,7 +3,7 @@
 // The scoring core of FuzzySearch, over UTF-16 text that is already
 // lower-cased. Shared with its tests and benchmarks.
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include <QByteArrayView>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClipboardItem.h"
-#include "Text.h"
+#include "store/ClipboardItem.h"
+#include "platform/base/Text.h"
 
 #include <QList>
 #include <QString>

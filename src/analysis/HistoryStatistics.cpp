@@ -1,9 +1,9 @@
 #include "HistoryStatistics.h"
 
-#include "ClipboardItem.h"
-#include "ClipboardType.h"
+#include "store/ClipboardItem.h"
+#include "store/ClipboardType.h"
 #include "CodeDetector.h"
-#include "StoreReader.h"
+#include "store/StoreReader.h"
 
 #include <QHash>
 #include <QMutex>

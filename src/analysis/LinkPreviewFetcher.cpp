@@ -1,7 +1,7 @@
 #include "LinkPreviewFetcher.h"
 
-#include "Regex.h"
-#include "Text.h"
+#include "platform/base/Regex.h"
+#include "platform/base/Text.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

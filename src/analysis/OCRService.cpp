@@ -2,9 +2,9 @@
 
 #include "CodeDetector.h"
 #include "DetectorSupport.h"
-#include "JsonWriter.h"
-#include "Regex.h"
-#include "Text.h"
+#include "platform/base/JsonWriter.h"
+#include "platform/base/Regex.h"
+#include "platform/base/Text.h"
 #include "WebLink.h"
 
 #include <QBuffer>

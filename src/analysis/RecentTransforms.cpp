@@ -1,6 +1,6 @@
 #include "RecentTransforms.h"
 
-#include "UserDefaults.h"
+#include "platform/base/UserDefaults.h"
 
 #include <QStringList>
 

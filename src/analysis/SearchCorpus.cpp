@@ -1,11 +1,11 @@
 #include "SearchCorpus.h"
 
-#include "Diagnostics.h"
+#include "platform/base/Diagnostics.h"
 #include "FoldedText.h"
 #include "FuzzyScoring.h"
 #include "SearchThreads.h"
-#include "StoreError.h"
-#include "StoreReader.h"
+#include "store/StoreError.h"
+#include "store/StoreReader.h"
 
 #include <QHash>
 #include <QMutex>

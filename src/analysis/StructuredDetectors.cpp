@@ -3,8 +3,8 @@
 #include "ContentDetector.h"
 #include "DetectorSupport.h"
 
-#include "Regex.h"
-#include "Text.h"
+#include "platform/base/Regex.h"
+#include "platform/base/Text.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "TextTransform.h"
 
-#include "SymbolName.h"
+#include "platform/base/SymbolName.h"
 
 #include <QHashFunctions>
 

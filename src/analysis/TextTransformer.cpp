@@ -1,8 +1,8 @@
 #include "TextTransformer.h"
 
 #include "CharacterScan.h"
-#include "JsonWriter.h"
-#include "Text.h"
+#include "platform/base/JsonWriter.h"
+#include "platform/base/Text.h"
 
 #include <QSet>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
 #include "WebLink.h"
 
 #include "DetectorSupport.h"
-#include "Regex.h"
-#include "Text.h"
+#include "platform/base/Regex.h"
+#include "platform/base/Text.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HotkeyService.h"
+#include "platform/HotkeyService.h"
 #include "ui/kit/ShellCommands.h"
 #include "ui/kit/ViewHost.h"
 

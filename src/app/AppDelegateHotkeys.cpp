@@ -1,14 +1,14 @@
 // The four global hotkeys of AppDelegate.
 #include "AppDelegate.h"
 
-#include "AnalyticsService.h"
-#include "ClipboardMonitor.h"
-#include "Diagnostics.h"
-#include "HotkeyService.h"
-#include "PasteHelper.h"
-#include "Pasteboard.h"
-#include "SequentialPasteManager.h"
-#include "UserDefaults.h"
+#include "platform/AnalyticsService.h"
+#include "capture/ClipboardMonitor.h"
+#include "platform/base/Diagnostics.h"
+#include "platform/HotkeyService.h"
+#include "ui/clips/PasteHelper.h"
+#include "platform/Pasteboard.h"
+#include "ui/clips/SequentialPasteManager.h"
+#include "platform/base/UserDefaults.h"
 
 #include <QTimer>
 

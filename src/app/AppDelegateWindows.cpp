@@ -1,13 +1,13 @@
 // The windows, panels and the status popover of AppDelegate.
 #include "AppDelegate.h"
 
-#include "AnalyticsService.h"
-#include "Diagnostics.h"
+#include "platform/AnalyticsService.h"
+#include "platform/base/Diagnostics.h"
 #include "EventMonitor.h"
 #include "Panels.h"
 #include "ShellQml.h"
-#include "Timings.h"
-#include "UserDefaults.h"
+#include "platform/base/Timings.h"
+#include "platform/base/UserDefaults.h"
 #include "ui/kit/ViewHost.h"
 
 #include <QSystemTrayIcon>

@@ -1,6 +1,6 @@
 #include "EventMonitor.h"
 
-#include "PointerMonitor.h"
+#include "platform/PointerMonitor.h"
 
 #include <QCursor>
 

@@ -1,13 +1,13 @@
 #include "Panels.h"
 
-#include "Diagnostics.h"
-#include "PasteHelper.h"
-#include "QBTokens.h"
-#include "TargetAppTracker.h"
-#include "Timings.h"
-#include "UserDefaults.h"
+#include "platform/base/Diagnostics.h"
+#include "ui/clips/PasteHelper.h"
+#include "design/QBTokens.h"
+#include "capture/TargetAppTracker.h"
+#include "platform/base/Timings.h"
+#include "platform/base/UserDefaults.h"
 #include "WindowPlacement.h"
-#include "Workspace.h"
+#include "platform/Workspace.h"
 #include "ui/kit/ViewEngine.h"
 
 #include <QAbstractNativeEventFilter>

@@ -1,9 +1,9 @@
 #include "SequenceWindow.h"
 
-#include "AppSettings.h"
-#include "PasteStackViewModel.h"
-#include "QBTokens.h"
-#include "SequentialPasteManager.h"
+#include "store/AppSettings.h"
+#include "ui/clips/PasteStackViewModel.h"
+#include "design/QBTokens.h"
+#include "ui/clips/SequentialPasteManager.h"
 #include "ShellQml.h"
 #include "WindowPlacement.h"
 

@@ -1,8 +1,8 @@
 #include "BrowserURLResolver.h"
 
-#include "BrowserAddressReader.h"
-#include "Text.h"
-#include "Workspace.h"
+#include "platform/BrowserAddressReader.h"
+#include "platform/base/Text.h"
+#include "platform/Workspace.h"
 
 #include <QCoreApplication>
 #include <QMutex>

@@ -4,17 +4,17 @@
 // if it is still stored.
 #include "ClipboardMonitor.h"
 
-#include "AnalyticsService.h"
-#include "Dates.h"
-#include "Diagnostics.h"
-#include "LinkPreviewFetcher.h"
-#include "ModelContext.h"
-#include "NotificationCenter.h"
-#include "OCRService.h"
-#include "StoreError.h"
-#include "Text.h"
-#include "UserDefaults.h"
-#include "WebLink.h"
+#include "platform/AnalyticsService.h"
+#include "platform/base/Dates.h"
+#include "platform/base/Diagnostics.h"
+#include "analysis/LinkPreviewFetcher.h"
+#include "store/ModelContext.h"
+#include "platform/base/NotificationCenter.h"
+#include "analysis/OCRService.h"
+#include "store/StoreError.h"
+#include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
+#include "analysis/WebLink.h"
 
 #include <QCoreApplication>
 

@@ -2,16 +2,16 @@
 // TIFF, RTF, HTML, then the string, which is a link, a colour or plain text).
 #include "ClipboardMonitor.h"
 
-#include "Dates.h"
-#include "Diagnostics.h"
+#include "platform/base/Dates.h"
+#include "platform/base/Diagnostics.h"
 #include "ImageResolution.h"
-#include "Pasteboard.h"
-#include "Regex.h"
-#include "RegularFile.h"
-#include "RtfReader.h"
-#include "Text.h"
-#include "UserDefaults.h"
-#include "WebLink.h"
+#include "platform/Pasteboard.h"
+#include "platform/base/Regex.h"
+#include "platform/base/RegularFile.h"
+#include "store/RtfReader.h"
+#include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
+#include "analysis/WebLink.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "SourceTracker.h"
 
 #include <QImage>

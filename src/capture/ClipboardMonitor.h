@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "LanguageGuesser.h"
-#include "LinkPreviewFetcher.h"
-#include "OCRService.h"
-#include "Pasteboard.h"
-#include "PersistenceService.h"
+#include "analysis/LinkPreviewFetcher.h"
+#include "analysis/OCRService.h"
+#include "platform/Pasteboard.h"
+#include "store/PersistenceService.h"
 #include "SourceTracker.h"
 
 #include <QHash>

@@ -1,13 +1,13 @@
 #include "ExpiryManager.h"
 
-#include "ClipboardItem.h"
-#include "ContentDetector.h"
-#include "Dates.h"
-#include "Diagnostics.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
-#include "NotificationCenter.h"
-#include "StoreError.h"
+#include "store/ClipboardItem.h"
+#include "analysis/ContentDetector.h"
+#include "platform/base/Dates.h"
+#include "platform/base/Diagnostics.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "platform/base/NotificationCenter.h"
+#include "store/StoreError.h"
 
 #include <algorithm>
 

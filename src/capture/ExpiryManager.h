@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ModelChanges.h"
-#include "Predicate.h"
+#include "store/ModelChanges.h"
+#include "store/Predicate.h"
 
 #include <QDateTime>
 #include <QMetaObject>

@@ -1,11 +1,11 @@
 #include "LanguageGuesser.h"
 
-#include "ClipboardItem.h"
-#include "CodeDetector.h"
-#include "Diagnostics.h"
-#include "ModelContainer.h"
-#include "StoreError.h"
-#include "StoreReader.h"
+#include "store/ClipboardItem.h"
+#include "analysis/CodeDetector.h"
+#include "platform/base/Diagnostics.h"
+#include "store/ModelContainer.h"
+#include "store/StoreError.h"
+#include "store/StoreReader.h"
 
 namespace {
 

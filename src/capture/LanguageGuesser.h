@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StoredLanguage.h"
+#include "store/StoredLanguage.h"
 
 #include <QList>
 #include <QObject>

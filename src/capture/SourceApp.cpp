@@ -1,6 +1,6 @@
 #include "SourceApp.h"
 
-#include "Diagnostics.h"
+#include "platform/base/Diagnostics.h"
 
 #include <QBuffer>
 #include <QPainter>

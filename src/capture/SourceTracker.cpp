@@ -1,7 +1,7 @@
 #include "SourceTracker.h"
 
 #include "TargetAppTracker.h"
-#include "Workspace.h"
+#include "platform/Workspace.h"
 
 #include <QCoreApplication>
 

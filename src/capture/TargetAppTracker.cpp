@@ -1,6 +1,6 @@
 #include "TargetAppTracker.h"
 
-#include "Workspace.h"
+#include "platform/Workspace.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "Accent.h"
 
-#include "UserDefaults.h"
+#include "platform/base/UserDefaults.h"
 
 AccentTheme AccentThemes::current()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AccentTheme.h"
+#include "store/AccentTheme.h"
 
 #include <QColor>
 #include <QString>

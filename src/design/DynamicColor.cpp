@@ -1,6 +1,6 @@
 #include "DynamicColor.h"
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 QColor DynamicColor::resolve(bool isDark) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include <QColor>
 #include <QList>

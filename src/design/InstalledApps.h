@@ -4,7 +4,7 @@
 // names, their icons, and a list to choose one from (the rule editor's
 // source-app conditions, the settings' ignored applications).
 
-#include "Workspace.h"
+#include "platform/Workspace.h"
 
 #include <QAbstractListModel>
 #include <QImage>

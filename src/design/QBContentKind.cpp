@@ -1,9 +1,9 @@
 #include "QBContentKind.h"
 
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "CustomPalette.h"
 #include "Palettes.h"
-#include "SymbolName.h"
+#include "platform/base/SymbolName.h"
 
 namespace {
 

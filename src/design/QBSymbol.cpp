@@ -1,6 +1,6 @@
 #include "QBSymbol.h"
 
-#include "Symbols.h"
+#include "platform/Symbols.h"
 
 #include <QFile>
 #include <QHash>

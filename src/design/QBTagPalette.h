@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DynamicColor.h"
-#include "TagManager.h"
+#include "store/TagManager.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 #include "QBTokens.h"
 
-#include "AppSettings.h"
-#include "Appearance.h"
+#include "store/AppSettings.h"
+#include "platform/Appearance.h"
 #include "HighlightedText.h"
-#include "NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "QBContentKind.h"
 #include "QBFonts.h"
 #include "QBTagPalette.h"
 #include "ShortcutKeys.h"
-#include "TagManager.h"
+#include "store/TagManager.h"
 #include "ThemeStore.h"
 
 #include <QFontDatabase>

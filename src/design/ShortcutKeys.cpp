@@ -1,6 +1,6 @@
 #include "ShortcutKeys.h"
 
-#include "AppSettings.h"
+#include "store/AppSettings.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,7 +1,7 @@
 #include "ShortcutRecorderEngine.h"
 
-#include "AppSettings.h"
-#include "MacKeyCodes.h"
+#include "store/AppSettings.h"
+#include "platform/MacKeyCodes.h"
 
 using Result = ShortcutRecorderEngine::Result;
 

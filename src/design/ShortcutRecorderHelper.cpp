@@ -1,6 +1,6 @@
 #include "ShortcutRecorderHelper.h"
 
-#include "MacKeyCodes.h"
+#include "platform/MacKeyCodes.h"
 #include "ShortcutRecording.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "ShortcutRecording.h"
 
-#include "NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #include "ShortcutSetting.h"
 
-#include "AppSettings.h"
-#include "HotkeyService.h"
+#include "store/AppSettings.h"
+#include "platform/HotkeyService.h"
 #include "ShortcutRecorderEngine.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "ThemeFile.h"
 
 #include "DynamicColor.h"
-#include "JsonWriter.h"
-#include "Text.h"
+#include "platform/base/JsonWriter.h"
+#include "platform/base/Text.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

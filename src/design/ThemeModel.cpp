@@ -1,6 +1,6 @@
 #include "ThemeModel.h"
 
-#include "UserDefaults.h"
+#include "platform/base/UserDefaults.h"
 
 #include <QUuid>
 

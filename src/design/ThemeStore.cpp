@@ -1,10 +1,10 @@
 #include "ThemeStore.h"
 
 #include "CustomPalette.h"
-#include "FileManager.h"
-#include "RegularFile.h"
-#include "Text.h"
-#include "AppSettings.h"
+#include "platform/FileManager.h"
+#include "platform/base/RegularFile.h"
+#include "platform/base/Text.h"
+#include "store/AppSettings.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "RuleActionRunner.h"
 
-#include "ClipboardItem.h"
-#include "ContentDetector.h"
-#include "SmartCollection.h"
-#include "Text.h"
-#include "TextTransformer.h"
+#include "store/ClipboardItem.h"
+#include "analysis/ContentDetector.h"
+#include "store/SmartCollection.h"
+#include "platform/base/Text.h"
+#include "analysis/TextTransformer.h"
 
 #include <QTimeZone>
 

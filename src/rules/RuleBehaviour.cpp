@@ -1,10 +1,10 @@
 #include "RuleBehaviour.h"
 
-#include "ClipboardRule.h"
+#include "store/ClipboardRule.h"
 
-#include "Dates.h"
+#include "platform/base/Dates.h"
 #include "RuleModel.h"
-#include "Workspace.h"
+#include "platform/Workspace.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 #include "RuleEffects.h"
 
-#include "ClipboardItem.h"
-#include "ModelContainerProvider.h"
-#include "ModelContext.h"
-#include "NotificationCenter.h"
-#include "StoreError.h"
+#include "store/ClipboardItem.h"
+#include "store/ModelContainerProvider.h"
+#include "store/ModelContext.h"
+#include "platform/base/NotificationCenter.h"
+#include "store/StoreError.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "RuleMatcher.h"
 
-#include "ContentDetector.h"
-#include "Formatters.h"
-#include "Regex.h"
-#include "Text.h"
+#include "analysis/ContentDetector.h"
+#include "store/Formatters.h"
+#include "platform/base/Regex.h"
+#include "platform/base/Text.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #include "RuleModel.h"
 
-#include "ModelRow.h"
+#include "store/ModelRow.h"
 
 #include <QHash>
 #include <QJsonArray>

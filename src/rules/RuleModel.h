@@ -3,9 +3,9 @@
 // The parts a rule is made of: conditions and actions with their small
 // enumerations, and their JSON form inside the stored rule. Plain values.
 
-#include "DetectorKind.h"
-#include "SymbolName.h"
-#include "TextTransform.h"
+#include "analysis/DetectorKind.h"
+#include "platform/base/SymbolName.h"
+#include "analysis/TextTransform.h"
 
 #include <QByteArray>
 #include <QJsonObject>

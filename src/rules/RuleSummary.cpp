@@ -1,6 +1,6 @@
 #include "RuleSummary.h"
 
-#include "ClipboardType.h"
+#include "store/ClipboardType.h"
 
 namespace {
 

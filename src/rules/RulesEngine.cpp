@@ -1,14 +1,14 @@
 #include "RulesEngine.h"
 
-#include "ClipboardItem.h"
-#include "ClipboardRule.h"
-#include "Dates.h"
-#include "ModelContext.h"
+#include "store/ClipboardItem.h"
+#include "store/ClipboardRule.h"
+#include "platform/base/Dates.h"
+#include "store/ModelContext.h"
 #include "RuleActionRunner.h"
 #include "RuleBehaviour.h"
 #include "RuleMatcher.h"
-#include "SmartCollection.h"
-#include "StoreError.h"
+#include "store/SmartCollection.h"
+#include "store/StoreError.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "RulesMigration.h"
 
-#include "ClipboardRule.h"
-#include "ModelContext.h"
+#include "store/ClipboardRule.h"
+#include "store/ModelContext.h"
 #include "RuleBehaviour.h"
-#include "StoreError.h"
+#include "store/StoreError.h"
 
 void RulesMigration::run(ModelContainer &container)
 {

@@ -1,8 +1,8 @@
 #include "AppSettings.h"
 
-#include "NotificationCenter.h"
-#include "Text.h"
-#include "UserDefaults.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
 
 #include <QHash>
 

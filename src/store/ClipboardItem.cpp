@@ -1,8 +1,8 @@
 #include "ClipboardItem.h"
 
-#include "Dates.h"
+#include "platform/base/Dates.h"
 #include "ModelRow.h"
-#include "Text.h"
+#include "platform/base/Text.h"
 
 // Fields most clips leave empty, in groups allocated when one of them is set.
 struct ClipboardItem::FileLink {

@@ -2,10 +2,10 @@
 // previews, formatted date and size, searchable text.
 #include "ClipboardItem.h"
 
-#include "Dates.h"
+#include "platform/base/Dates.h"
 #include "Formatters.h"
 #include "RtfReader.h"
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "ClipboardRule.h"
 
-#include "Dates.h"
+#include "platform/base/Dates.h"
 #include "ModelRow.h"
 
 const EntitySchema &ClipboardRule::schema()

@@ -2,7 +2,7 @@
 
 #include "ModelContext.h"
 #include "StoreError.h"
-#include "SymbolName.h"
+#include "platform/base/SymbolName.h"
 
 #include <QVariantMap>
 

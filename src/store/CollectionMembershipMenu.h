@@ -2,7 +2,7 @@
 
 #include "ClipboardItem.h"
 #include "SmartCollection.h"
-#include "SymbolName.h"
+#include "platform/base/SymbolName.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "ExportableClipboardItem.h"
 
-#include "Dates.h"
-#include "JsonWriter.h"
+#include "platform/base/Dates.h"
+#include "platform/base/JsonWriter.h"
 #include "ModelRow.h"
 #include "StoreError.h"
 

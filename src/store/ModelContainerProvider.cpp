@@ -1,7 +1,7 @@
 #include "ModelContainerProvider.h"
 
-#include "Dates.h"
-#include "Diagnostics.h"
+#include "platform/base/Dates.h"
+#include "platform/base/Diagnostics.h"
 #include "StoreError.h"
 #include "StoreRecovery.h"
 

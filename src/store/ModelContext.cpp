@@ -1,7 +1,7 @@
 #include "ModelContext.h"
 
 #include "ClipboardItem.h"
-#include "Diagnostics.h"
+#include "platform/base/Diagnostics.h"
 #include "ModelContainer.h"
 #include "ModelRow.h"
 #include "StoreConnection.h"

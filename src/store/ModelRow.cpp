@@ -1,5 +1,5 @@
 #include "ModelRow.h"
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include "StoreError.h"
 

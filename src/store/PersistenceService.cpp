@@ -1,13 +1,13 @@
 #include "PersistenceService.h"
 
-#include "Dates.h"
-#include "Diagnostics.h"
+#include "platform/base/Dates.h"
+#include "platform/base/Diagnostics.h"
 #include "ExportableClipboardItem.h"
 #include "ImageCompression.h"
 #include "StoreError.h"
 #include "ModelContext.h"
-#include "Text.h"
-#include "UserDefaults.h"
+#include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
 
 #include <QBuffer>
 #include <QFile>

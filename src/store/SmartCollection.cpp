@@ -1,6 +1,6 @@
 #include "SmartCollection.h"
 
-#include "Dates.h"
+#include "platform/base/Dates.h"
 #include "ModelRow.h"
 
 #include <QSet>

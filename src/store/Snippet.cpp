@@ -1,9 +1,9 @@
 #include "Snippet.h"
 
-#include "Dates.h"
+#include "platform/base/Dates.h"
 #include "ModelRow.h"
-#include "Pasteboard.h"
-#include "Text.h"
+#include "platform/Pasteboard.h"
+#include "platform/base/Text.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/unistr.h>

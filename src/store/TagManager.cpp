@@ -1,6 +1,6 @@
 #include "TagManager.h"
 
-#include "UserDefaults.h"
+#include "platform/base/UserDefaults.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "GalleryController.h"
 
-#include "AppSettings.h"
+#include "store/AppSettings.h"
 
 #include <QQmlEngine>
 

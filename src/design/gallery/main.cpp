@@ -1,6 +1,6 @@
 // quillbox-gallery [--playful] [--dark] [--screenshot FILE]
 // Shows every shared control; with --screenshot it saves one frame and quits.
-#include "Diagnostics.h"
+#include "platform/base/Diagnostics.h"
 #include "GalleryController.h"
 #include "QBDesign.h"
 #include "QBFonts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClipLookup.h"
-#include "ClipboardItem.h"
+#include "store/ClipLookup.h"
+#include "store/ClipboardItem.h"
 
 #include <QObject>
 #include <QUuid>

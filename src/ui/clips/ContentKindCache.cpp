@@ -1,9 +1,9 @@
 #include "ContentKindCache.h"
 
-#include "CodeDetector.h"
-#include "ContentDetector.h"
+#include "analysis/CodeDetector.h"
+#include "analysis/ContentDetector.h"
 #include "ItemDisplay.h"
-#include "Text.h"
+#include "platform/base/Text.h"
 
 namespace {
 constexpr qsizetype kScanLimit = 4096;

@@ -1,12 +1,12 @@
 #include "ItemDisplay.h"
 
-#include "CodeDetector.h"
-#include "ColorFormats.h"
-#include "ContentDetector.h"
+#include "analysis/CodeDetector.h"
+#include "analysis/ColorFormats.h"
+#include "analysis/ContentDetector.h"
 #include "ContentKindCache.h"
-#include "Dates.h"
-#include "DynamicColor.h"
-#include "Text.h"
+#include "platform/base/Dates.h"
+#include "design/DynamicColor.h"
+#include "platform/base/Text.h"
 #include "ThumbnailCache.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClipboardItem.h"
-#include "DetectorKind.h"
-#include "QBContentKind.h"
+#include "store/ClipboardItem.h"
+#include "analysis/DetectorKind.h"
+#include "design/QBContentKind.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "ItemDisplayFunctions.h"
 
-#include "Dates.h"
-#include "DetectorKind.h"
+#include "platform/base/Dates.h"
+#include "analysis/DetectorKind.h"
 #include "ItemDisplay.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "MergeText.h"
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 QString MergeText::of(const ClipboardItem &item)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClipboardItem.h"
-#include "Pasteboard.h"
+#include "store/ClipboardItem.h"
+#include "platform/Pasteboard.h"
 
 class ClipboardMonitor;
 class QWindow;

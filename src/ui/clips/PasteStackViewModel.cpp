@@ -1,8 +1,8 @@
 #include "PasteStackViewModel.h"
 
-#include "AppSettings.h"
+#include "store/AppSettings.h"
 #include "SequentialPasteManager.h"
-#include "ShortcutKeys.h"
+#include "design/ShortcutKeys.h"
 
 PasteStackViewModel::PasteStackViewModel(SequentialPasteManager *manager, AppSettings &settings, QObject *parent)
     : QAbstractListModel(parent), m_manager(manager), m_settings(settings)

@@ -1,9 +1,9 @@
 #include "SequenceItem.h"
 
-#include "Dates.h"
-#include "Pasteboard.h"
-#include "SymbolName.h"
-#include "Text.h"
+#include "platform/base/Dates.h"
+#include "platform/Pasteboard.h"
+#include "platform/base/SymbolName.h"
+#include "platform/base/Text.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
 #include "SequentialPasteManager.h"
 
-#include "ClipboardMonitor.h"
-#include "KeySynthesizer.h"
-#include "PasteCapability.h"
+#include "capture/ClipboardMonitor.h"
+#include "platform/KeySynthesizer.h"
+#include "platform/PasteCapability.h"
 #include "PasteHelper.h"
-#include "Pasteboard.h"
-#include "SoundPlayer.h"
+#include "platform/Pasteboard.h"
+#include "platform/SoundPlayer.h"
 
 #include <QTimer>
 

@@ -1,17 +1,17 @@
 #include "StoreClipActions.h"
 
-#include "AnalyticsService.h"
-#include "ClipLookup.h"
-#include "ClipboardMonitor.h"
-#include "Dates.h"
+#include "platform/AnalyticsService.h"
+#include "store/ClipLookup.h"
+#include "capture/ClipboardMonitor.h"
+#include "platform/base/Dates.h"
 #include "MergeText.h"
-#include "ModelContext.h"
+#include "store/ModelContext.h"
 #include "PasteHelper.h"
-#include "Pasteboard.h"
-#include "PersistenceService.h"
-#include "RuleEffects.h"
-#include "StoreError.h"
-#include "Text.h"
+#include "platform/Pasteboard.h"
+#include "store/PersistenceService.h"
+#include "rules/RuleEffects.h"
+#include "store/StoreError.h"
+#include "platform/base/Text.h"
 
 #include <QHash>
 

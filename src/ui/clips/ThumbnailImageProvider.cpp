@@ -1,6 +1,6 @@
 #include "ThumbnailImageProvider.h"
 
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "ThumbnailCache.h"
 
 #include <QQmlEngine>

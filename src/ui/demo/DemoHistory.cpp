@@ -1,9 +1,9 @@
 #include "DemoHistory.h"
 
-#include "ClipboardItem.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
-#include "Snippet.h"
+#include "store/ClipboardItem.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "store/Snippet.h"
 
 #include <QBuffer>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OCRService.h"
+#include "analysis/OCRService.h"
 
 #include <QImage>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "CodeColorCache.h"
 #include "CodeText.h"
-#include "Palettes.h"
-#include "Text.h"
+#include "design/Palettes.h"
+#include "platform/base/Text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

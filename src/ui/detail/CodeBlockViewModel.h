@@ -2,7 +2,7 @@
 
 #include "CodeColorRun.h"
 #include "CodeHighlighter.h"
-#include "CodeLanguage.h"
+#include "analysis/CodeLanguage.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CodeColorRun.h"
-#include "CodeLanguage.h"
+#include "analysis/CodeLanguage.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "CodeHighlighter.h"
 
 #include "CodeHTMLParser.h"
-#include "Diagnostics.h"
+#include "platform/base/Diagnostics.h"
 
 #include "scriptengine/ScriptEngine.h"
 

@@ -1,6 +1,6 @@
 #include "CodeText.h"
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include <QStringList>
 

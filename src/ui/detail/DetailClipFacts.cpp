@@ -1,14 +1,14 @@
 #include "DetailClipFacts.h"
 
-#include "CodeDetector.h"
-#include "ColorFormats.h"
-#include "ContentDetector.h"
-#include "ContentKindCache.h"
+#include "analysis/CodeDetector.h"
+#include "analysis/ColorFormats.h"
+#include "analysis/ContentDetector.h"
+#include "ui/clips/ContentKindCache.h"
 #include "DetailFormat.h"
-#include "DynamicColor.h"
-#include "ItemDisplay.h"
-#include "Text.h"
-#include "WebLink.h"
+#include "design/DynamicColor.h"
+#include "ui/clips/ItemDisplay.h"
+#include "platform/base/Text.h"
+#include "analysis/WebLink.h"
 
 namespace {
 

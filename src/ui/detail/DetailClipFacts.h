@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "DetailDisplay.h"
 #include "DetailStates.h"
-#include "QBContentKind.h"
+#include "design/QBContentKind.h"
 
 #include <QColor>
 #include <QStringList>

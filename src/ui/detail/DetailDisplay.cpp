@@ -1,8 +1,8 @@
 #include "DetailDisplay.h"
 
-#include "ItemDisplay.h"
-#include "Text.h"
-#include "WebLink.h"
+#include "ui/clips/ItemDisplay.h"
+#include "platform/base/Text.h"
+#include "analysis/WebLink.h"
 
 #include <QDir>
 #include <QRegularExpression>

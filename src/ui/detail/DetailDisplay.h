@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClipboardItem.h"
-#include "CodeLanguage.h"
-#include "QBContentKind.h"
+#include "store/ClipboardItem.h"
+#include "analysis/CodeLanguage.h"
+#include "design/QBContentKind.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "DetailHeaderModel.h"
 
-#include "PasteHelper.h"
-#include "CollectionMembershipMenu.h"
+#include "ui/clips/PasteHelper.h"
+#include "store/CollectionMembershipMenu.h"
 #include "DetailClipFacts.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "DetailTransformSession.h"
 
-#include "Pasteboard.h"
-#include "RecentTransforms.h"
-#include "TextTransformer.h"
+#include "platform/Pasteboard.h"
+#include "analysis/RecentTransforms.h"
+#include "analysis/TextTransformer.h"
 
 DetailTransformSession::DetailTransformSession(ClipText clipText, SilentCopy copySilently, QObject *parent)
     : QObject(parent),

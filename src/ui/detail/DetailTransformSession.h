@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TextTransform.h"
-#include "TransformPickerViewModel.h"
-#include "TransformResultModel.h"
+#include "analysis/TextTransform.h"
+#include "ui/transforms/TransformPickerViewModel.h"
+#include "ui/transforms/TransformResultModel.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

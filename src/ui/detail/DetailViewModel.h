@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClipActions.h"
-#include "ClipSource.h"
-#include "ClipboardItem.h"
+#include "ui/clips/ClipActions.h"
+#include "ui/clips/ClipSource.h"
+#include "store/ClipboardItem.h"
 #include "DetailActionBarModel.h"
 #include "DetailClipFacts.h"
 #include "DetailHeaderModel.h"

@@ -1,6 +1,6 @@
 #include "FileThumbnail.h"
 
-#include "ThumbnailCache.h"
+#include "ui/clips/ThumbnailCache.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "PreviewImageCache.h"
 
 #include "FileThumbnail.h"
-#include "ThumbnailCache.h"
+#include "ui/clips/ThumbnailCache.h"
 
 #include <QQmlEngine>
 #include <QQuickImageProvider>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DecodedImageCache.h"
+#include "ui/clips/DecodedImageCache.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "ClipDrag.h"
 
-#include "Pasteboard.h"
-#include "RtfReader.h"
-#include "ThumbnailCache.h"
+#include "platform/Pasteboard.h"
+#include "store/RtfReader.h"
+#include "ui/clips/ThumbnailCache.h"
 
 #include <QBuffer>
 #include <QDrag>

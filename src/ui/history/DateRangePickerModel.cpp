@@ -1,6 +1,6 @@
 #include "DateRangePickerModel.h"
 
-#include "Dates.h"
+#include "platform/base/Dates.h"
 
 #include <QLocale>
 

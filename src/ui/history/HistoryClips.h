@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClipSource.h"
+#include "ui/clips/ClipSource.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
 #include "HistoryCollections.h"
 
-#include "Diagnostics.h"
+#include "platform/base/Diagnostics.h"
 #include "HistorySheets.h"
 #include "MainWindowViewModel.h"
-#include "ModelContext.h"
-#include "SmartCollection.h"
-#include "StoreError.h"
+#include "store/ModelContext.h"
+#include "store/SmartCollection.h"
+#include "store/StoreError.h"
 
 HistoryCollections::HistoryCollections(MainWindowViewModel *history, HistorySheets *sheets, QObject *parent)
     : QObject(parent), m_history(history), m_sheets(sheets)

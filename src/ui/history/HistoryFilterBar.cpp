@@ -1,6 +1,6 @@
 #include "HistoryFilterBar.h"
 
-#include "Dates.h"
+#include "platform/base/Dates.h"
 #include "MainWindowViewModel.h"
 
 #include <optional>

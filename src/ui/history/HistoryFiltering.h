@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "HistoryTypes.h"
-#include "SearchCorpus.h"
+#include "analysis/SearchCorpus.h"
 
 #include <QDate>
 #include <QList>

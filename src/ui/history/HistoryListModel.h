@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClipListModel.h"
+#include "ui/clips/ClipListModel.h"
 #include "HistoryTypes.h"
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,11 +1,11 @@
 #include "HistoryLoader.h"
 
-#include "ContentKindCache.h"
-#include "ModelContext.h"
-#include "PersistenceService.h"
-#include "StoreError.h"
-#include "StoreReader.h"
-#include "Timings.h"
+#include "ui/clips/ContentKindCache.h"
+#include "store/ModelContext.h"
+#include "store/PersistenceService.h"
+#include "store/StoreError.h"
+#include "store/StoreReader.h"
+#include "platform/base/Timings.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "CollectionCounts.h"
 #include "KindClassifier.h"
-#include "ModelContainer.h"
-#include "QBContentKind.h"
-#include "SmartCollection.h"
+#include "store/ModelContainer.h"
+#include "design/QBContentKind.h"
+#include "store/SmartCollection.h"
 
 #include <QHash>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "HistoryPanes.h"
 
-#include "DetailViewModel.h"
+#include "ui/detail/DetailViewModel.h"
 #include "HistoryClips.h"
 #include "HistorySheets.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
-#include "TargetAppTracker.h"
+#include "capture/TargetAppTracker.h"
 
 HistoryPanes::HistoryPanes(ModalWindowViewModel *window) : QObject(window), m_window(window)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DetailViewModel.h"
-#include "SnippetEditorViewModel.h"
-#include "SnippetsViewModel.h"
+#include "ui/detail/DetailViewModel.h"
+#include "ui/snippets/SnippetEditorViewModel.h"
+#include "ui/snippets/SnippetsViewModel.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,9 +1,9 @@
 #include "HistorySheets.h"
 
-#include "CollectionEditorModel.h"
-#include "EditItemSheetModel.h"
+#include "ui/sheets/CollectionEditorModel.h"
+#include "ui/sheets/EditItemSheetModel.h"
 #include "MainWindowViewModel.h"
-#include "Pasteboard.h"
+#include "platform/Pasteboard.h"
 
 using Sheet = HistoryStates::Sheet;
 

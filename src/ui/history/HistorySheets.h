@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CollectionEditorModel.h"
-#include "EditItemSheetModel.h"
+#include "ui/sheets/CollectionEditorModel.h"
+#include "ui/sheets/EditItemSheetModel.h"
 #include "HistoryStates.h"
 
 #include <QObject>

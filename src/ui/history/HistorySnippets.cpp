@@ -1,10 +1,10 @@
 #include "HistorySnippets.h"
 
-#include "Diagnostics.h"
-#include "ModelContext.h"
-#include "Snippet.h"
-#include "StoreClipActions.h"
-#include "StoreError.h"
+#include "platform/base/Diagnostics.h"
+#include "store/ModelContext.h"
+#include "store/Snippet.h"
+#include "ui/clips/StoreClipActions.h"
+#include "store/StoreError.h"
 
 HistorySnippets::HistorySnippets(ModelContext *context, StoreClipActions *actions, QObject *parent)
     : QObject(parent), m_context(context), m_actions(actions)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClipboardItem.h"
-#include "QBContentKind.h"
+#include "store/ClipboardItem.h"
+#include "design/QBContentKind.h"
 
 #include <QList>
 #include <QString>

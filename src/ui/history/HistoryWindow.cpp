@@ -1,11 +1,11 @@
 #include "HistoryWindow.h"
 
-#include "AppSettings.h"
+#include "store/AppSettings.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
-#include "ModelContext.h"
-#include "PasteStackViewModel.h"
-#include "ThumbnailImageProvider.h"
+#include "store/ModelContext.h"
+#include "ui/clips/PasteStackViewModel.h"
+#include "ui/clips/ThumbnailImageProvider.h"
 #include "ui/kit/ShellCommands.h"
 #include "ui/kit/ViewEngine.h"
 

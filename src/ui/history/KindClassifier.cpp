@@ -1,11 +1,11 @@
 #include "KindClassifier.h"
 
-#include "CodeDetector.h"
-#include "ContentKindCache.h"
-#include "Diagnostics.h"
-#include "ItemDisplay.h"
-#include "StoreError.h"
-#include "StoreReader.h"
+#include "analysis/CodeDetector.h"
+#include "ui/clips/ContentKindCache.h"
+#include "platform/base/Diagnostics.h"
+#include "ui/clips/ItemDisplay.h"
+#include "store/StoreError.h"
+#include "store/StoreReader.h"
 
 #include <QHash>
 #include <QPointer>

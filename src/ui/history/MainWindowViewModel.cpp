@@ -1,16 +1,16 @@
 #include "MainWindowViewModel.h"
 
-#include "AnalyticsService.h"
-#include "ClipboardMonitor.h"
-#include "ContentKindCache.h"
-#include "ItemDisplay.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
-#include "NotificationCenter.h"
-#include "SmartCollection.h"
-#include "StoreError.h"
-#include "ThumbnailCache.h"
-#include "Timings.h"
+#include "platform/AnalyticsService.h"
+#include "capture/ClipboardMonitor.h"
+#include "ui/clips/ContentKindCache.h"
+#include "ui/clips/ItemDisplay.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "platform/base/NotificationCenter.h"
+#include "store/SmartCollection.h"
+#include "store/StoreError.h"
+#include "ui/clips/ThumbnailCache.h"
+#include "platform/base/Timings.h"
 
 #include <algorithm>
 

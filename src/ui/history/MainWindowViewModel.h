@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ClipLookup.h"
-#include "ClipboardItem.h"
-#include "ClipboardMonitor.h"
-#include "ModelContext.h"
-#include "SearchCorpus.h"
+#include "store/ClipLookup.h"
+#include "store/ClipboardItem.h"
+#include "capture/ClipboardMonitor.h"
+#include "store/ModelContext.h"
+#include "analysis/SearchCorpus.h"
 #include "HistoryFiltering.h"
 #include "HistoryListModel.h"
 #include "HistoryLoader.h"
 #include "HistoryTypes.h"
-#include "StoreClipActions.h"
+#include "ui/clips/StoreClipActions.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "MergeSelectionModel.h"
 
-#include "ContentKindCache.h"
-#include "ItemDisplay.h"
-#include "MergeText.h"
-#include "Text.h"
+#include "ui/clips/ContentKindCache.h"
+#include "ui/clips/ItemDisplay.h"
+#include "ui/clips/MergeText.h"
+#include "platform/base/Text.h"
 
 namespace {
 

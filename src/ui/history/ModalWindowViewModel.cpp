@@ -1,14 +1,14 @@
 #include "ModalWindowViewModel.h"
 
-#include "AppSettings.h"
+#include "store/AppSettings.h"
 #include "ClipDrag.h"
 #include "MainWindowViewModel.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
-#include "PasteHelper.h"
-#include "PasteStackViewModel.h"
-#include "ShortcutKeys.h"
-#include "SoundPlayer.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "ui/clips/PasteHelper.h"
+#include "ui/clips/PasteStackViewModel.h"
+#include "design/ShortcutKeys.h"
+#include "platform/SoundPlayer.h"
 
 namespace {
 

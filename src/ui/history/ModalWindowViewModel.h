@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "HistoryFilterBar.h"
 #include "HistoryKeyMap.h"
 #include "HistoryStates.h"
@@ -12,7 +12,7 @@
 #include "HistoryTypes.h"
 #include "MainWindowViewModel.h"
 #include "MultiSelection.h"
-#include "PasteStackViewModel.h"
+#include "ui/clips/PasteStackViewModel.h"
 #include "SidebarViewModel.h"
 #include "QuickLookViewModel.h"
 #include "RowMenuModel.h"

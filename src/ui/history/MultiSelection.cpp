@@ -2,9 +2,9 @@
 
 #include "HistoryPageModel.h"
 #include "MainWindowViewModel.h"
-#include "MergeText.h"
-#include "PasteHelper.h"
-#include "Pasteboard.h"
+#include "ui/clips/MergeText.h"
+#include "ui/clips/PasteHelper.h"
+#include "platform/Pasteboard.h"
 
 #include <QSet>
 

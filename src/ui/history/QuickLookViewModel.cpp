@@ -1,16 +1,16 @@
 #include "QuickLookViewModel.h"
 
-#include "CodeDetector.h"
-#include "ContentDetector.h"
-#include "ContentKindCache.h"
-#include "DetectorKind.h"
+#include "analysis/CodeDetector.h"
+#include "analysis/ContentDetector.h"
+#include "ui/clips/ContentKindCache.h"
+#include "analysis/DetectorKind.h"
 #include "HistoryListModel.h"
-#include "ItemDisplay.h"
+#include "ui/clips/ItemDisplay.h"
 #include "MainWindowViewModel.h"
-#include "Pasteboard.h"
-#include "QBTokens.h"
+#include "platform/Pasteboard.h"
+#include "design/QBTokens.h"
 #include "QuickLookSyntax.h"
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,14 +1,14 @@
 #include "SidebarViewModel.h"
 
-#include "AppSettings.h"
+#include "store/AppSettings.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
-#include "PasteStackViewModel.h"
-#include "StoreError.h"
-#include "SymbolName.h"
-#include "UserDefaults.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "ui/clips/PasteStackViewModel.h"
+#include "store/StoreError.h"
+#include "platform/base/SymbolName.h"
+#include "platform/base/UserDefaults.h"
 
 #include <limits>
 

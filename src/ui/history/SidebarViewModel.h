@@ -2,7 +2,7 @@
 
 #include "HistoryStates.h"
 #include "HistoryTypes.h"
-#include "SmartCollection.h"
+#include "store/SmartCollection.h"
 
 #include <QAbstractListModel>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "OnboardingWindow.h"
 
-#include "AppSettings.h"
+#include "store/AppSettings.h"
 #include "WelcomeViewModel.h"
 
 #include <QPointer>

@@ -1,11 +1,11 @@
 #include "WelcomeViewModel.h"
 
-#include "AppSettings.h"
-#include "BrowserAddressReader.h"
-#include "ModelContainerProvider.h"
-#include "PasteCapability.h"
-#include "ShortcutSetting.h"
-#include "SymbolName.h"
+#include "store/AppSettings.h"
+#include "platform/BrowserAddressReader.h"
+#include "store/ModelContainerProvider.h"
+#include "platform/PasteCapability.h"
+#include "design/ShortcutSetting.h"
+#include "platform/base/SymbolName.h"
 
 #include <QDir>
 #include <QGuiApplication>

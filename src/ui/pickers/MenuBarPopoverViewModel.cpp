@@ -1,11 +1,11 @@
 #include "MenuBarPopoverViewModel.h"
 
-#include "AppSettings.h"
-#include "ClipboardMonitor.h"
-#include "PasteHelper.h"
+#include "store/AppSettings.h"
+#include "capture/ClipboardMonitor.h"
+#include "ui/clips/PasteHelper.h"
 #include "PickerClipQuery.h"
 #include "PickerFilters.h"
-#include "UserDefaults.h"
+#include "platform/base/UserDefaults.h"
 #include "ui/kit/ShellCommands.h"
 
 namespace {

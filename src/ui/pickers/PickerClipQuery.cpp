@@ -1,9 +1,9 @@
 #include "PickerClipQuery.h"
 
-#include "Diagnostics.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
-#include "StoreError.h"
+#include "platform/base/Diagnostics.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "store/StoreError.h"
 
 namespace {
 // More saved clips than this since the last read: read them all.

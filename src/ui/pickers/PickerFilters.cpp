@@ -1,7 +1,7 @@
 #include "PickerFilters.h"
 
-#include "FoldedText.h"
-#include "SearchThreads.h"
+#include "analysis/FoldedText.h"
+#include "analysis/SearchThreads.h"
 
 #include <QSet>
 

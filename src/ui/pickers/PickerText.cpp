@@ -1,10 +1,10 @@
 #include "PickerText.h"
 
-#include "CodeDetector.h"
-#include "ColorFormats.h"
-#include "ContentKindCache.h"
-#include "Formatters.h"
-#include "ItemDisplay.h"
+#include "analysis/CodeDetector.h"
+#include "analysis/ColorFormats.h"
+#include "ui/clips/ContentKindCache.h"
+#include "store/Formatters.h"
+#include "ui/clips/ItemDisplay.h"
 
 #include <QDir>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClipboardItem.h"
-#include "QBContentKind.h"
-#include "Text.h"
+#include "store/ClipboardItem.h"
+#include "design/QBContentKind.h"
+#include "platform/base/Text.h"
 #include "design/QBTint.h"
 
 #include <QDateTime>

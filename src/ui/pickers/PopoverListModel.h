@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClipListModel.h"
+#include "ui/clips/ClipListModel.h"
 #include "PickerText.h"
 
 #include <QDateTime>

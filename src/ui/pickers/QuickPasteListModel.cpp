@@ -1,7 +1,7 @@
 #include "QuickPasteListModel.h"
 
-#include "ContentKindCache.h"
-#include "Dates.h"
+#include "ui/clips/ContentKindCache.h"
+#include "platform/base/Dates.h"
 #include "PickerText.h"
 
 #include <QVariantList>

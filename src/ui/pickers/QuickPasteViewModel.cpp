@@ -1,10 +1,10 @@
 #include "QuickPasteViewModel.h"
 
-#include "ClipboardMonitor.h"
-#include "PasteHelper.h"
+#include "capture/ClipboardMonitor.h"
+#include "ui/clips/PasteHelper.h"
 #include "PickerClipQuery.h"
-#include "SoundPlayer.h"
-#include "SymbolName.h"
+#include "platform/SoundPlayer.h"
+#include "platform/base/SymbolName.h"
 
 QuickPasteViewModel::QuickPasteViewModel(ModelContainer *container, ClipboardMonitor *clipboardMonitor,
                                          std::function<void()> onClose, QObject *parent)

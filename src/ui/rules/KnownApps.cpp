@@ -1,6 +1,6 @@
 #include "KnownApps.h"
 
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 
 #include <QSet>
 

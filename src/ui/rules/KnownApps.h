@@ -2,8 +2,8 @@
 
 // Applications the rule editor names: the ones recently seen in the history.
 
-#include "InstalledApps.h"
-#include "RuleModel.h"
+#include "design/InstalledApps.h"
+#include "rules/RuleModel.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,7 @@
 #include "RuleConditionListModel.h"
 
-#include "ClipboardType.h"
-#include "RuleMatcher.h"
+#include "store/ClipboardType.h"
+#include "rules/RuleMatcher.h"
 #include "RuleWidgets.h"
 
 namespace {

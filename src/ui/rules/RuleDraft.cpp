@@ -1,9 +1,9 @@
 #include "RuleDraft.h"
 
-#include "ClipboardRule.h"
-#include "RuleBehaviour.h"
-#include "RulePreset.h"
-#include "Text.h"
+#include "store/ClipboardRule.h"
+#include "rules/RuleBehaviour.h"
+#include "rules/RulePreset.h"
+#include "platform/base/Text.h"
 
 RuleDraft RuleDraft::blank() { return RuleDraft{}; }
 

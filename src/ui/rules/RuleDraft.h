@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RuleModel.h"
+#include "rules/RuleModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,14 +1,14 @@
 #include "RuleEditorViewModel.h"
 
-#include "ClipboardItem.h"
-#include "ClipboardType.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
-#include "RulePreset.h"
+#include "store/ClipboardItem.h"
+#include "store/ClipboardType.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "rules/RulePreset.h"
 #include "RuleWidgets.h"
-#include "SmartCollection.h"
-#include "StoreError.h"
-#include "SymbolName.h"
+#include "store/SmartCollection.h"
+#include "store/StoreError.h"
+#include "platform/base/SymbolName.h"
 
 #include <QSet>
 

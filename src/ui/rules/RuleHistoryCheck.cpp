@@ -1,7 +1,7 @@
 #include "RuleHistoryCheck.h"
 
-#include "ContentKindCache.h"
-#include "ItemDisplay.h"
+#include "ui/clips/ContentKindCache.h"
+#include "ui/clips/ItemDisplay.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>

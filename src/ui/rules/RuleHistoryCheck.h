@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClipListModel.h"
-#include "RuleMatcher.h"
+#include "ui/clips/ClipListModel.h"
+#include "rules/RuleMatcher.h"
 
 #include <QFutureWatcher>
 #include <QTimer>

@@ -1,12 +1,12 @@
 #include "RuleLiveTest.h"
 
-#include "ClipboardType.h"
-#include "ContentDetector.h"
-#include "Regex.h"
-#include "RuleActionRunner.h"
-#include "SmartCollection.h"
-#include "SymbolName.h"
-#include "Text.h"
+#include "store/ClipboardType.h"
+#include "analysis/ContentDetector.h"
+#include "platform/base/Regex.h"
+#include "rules/RuleActionRunner.h"
+#include "store/SmartCollection.h"
+#include "platform/base/SymbolName.h"
+#include "platform/base/Text.h"
 
 #include <QLocale>
 #include <QUrl>

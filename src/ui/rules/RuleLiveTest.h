@@ -3,8 +3,8 @@
 // The rule editor's test bench: a pasted sample as a rule input, the verdict
 // on it in words, and what the draft's actions would do to it.
 
-#include "RuleMatcher.h"
-#include "RuleModel.h"
+#include "rules/RuleMatcher.h"
+#include "rules/RuleModel.h"
 #include "design/QBTint.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "RuleLiveTestModel.h"
 
-#include "Dates.h"
-#include "SmartCollection.h"
-#include "Text.h"
+#include "platform/base/Dates.h"
+#include "store/SmartCollection.h"
+#include "platform/base/Text.h"
 
 // --- RuleConditionResultsModel ---
 

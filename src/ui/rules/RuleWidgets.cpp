@@ -1,9 +1,9 @@
 #include "RuleWidgets.h"
 
-#include "ClipboardType.h"
-#include "SymbolName.h"
-#include "Text.h"
-#include "TextTransform.h"
+#include "store/ClipboardType.h"
+#include "platform/base/SymbolName.h"
+#include "platform/base/Text.h"
+#include "analysis/TextTransform.h"
 
 QString ordinal(qint64 n)
 {

@@ -4,7 +4,7 @@
 // tints of action kinds and detectors, the number field's text rules and the
 // tag field's commit.
 
-#include "RuleModel.h"
+#include "rules/RuleModel.h"
 #include "design/QBTint.h"
 
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "RulesSettingsModels.h"
 
-#include "ItemDisplay.h"
-#include "RuleBehaviour.h"
-#include "RuleSummary.h"
+#include "ui/clips/ItemDisplay.h"
+#include "rules/RuleBehaviour.h"
+#include "rules/RuleSummary.h"
 #include "RuleWidgets.h"
-#include "SymbolName.h"
+#include "platform/base/SymbolName.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClipboardRule.h"
-#include "RulePreset.h"
+#include "store/ClipboardRule.h"
+#include "rules/RulePreset.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

@@ -1,12 +1,12 @@
 #include "RulesSettingsViewModel.h"
 
-#include "Dates.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
-#include "RuleBehaviour.h"
+#include "platform/base/Dates.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "rules/RuleBehaviour.h"
 #include "RuleEditorViewModel.h"
 #include "RuleWidgets.h"
-#include "StoreError.h"
+#include "store/StoreError.h"
 #include "ui/kit/ViewHost.h"
 
 #include <QSet>

@@ -1,11 +1,11 @@
 #include "DemoSession.h"
 
-#include "ClipboardMonitor.h"
-#include "DemoHistory.h"
-#include "ModelContainerProvider.h"
-#include "SequenceItem.h"
-#include "SequentialPasteManager.h"
-#include "Updater.h"
+#include "capture/ClipboardMonitor.h"
+#include "ui/demo/DemoHistory.h"
+#include "store/ModelContainerProvider.h"
+#include "ui/clips/SequenceItem.h"
+#include "ui/clips/SequentialPasteManager.h"
+#include "platform/Updater.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

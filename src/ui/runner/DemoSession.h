@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Fakes.h"
+#include "platform/fake/Fakes.h"
 #include "ui/kit/ShellCommands.h"
 #include "ui/kit/ViewHost.h"
 

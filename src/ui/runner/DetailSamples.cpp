@@ -1,15 +1,15 @@
 #include "DetailSamples.h"
 
-#include "ClipboardItem.h"
-#include "CodeDetector.h"
-#include "ContentKindCache.h"
-#include "DetailViewModel.h"
-#include "DetectorKind.h"
-#include "HistoryClips.h"
-#include "ItemDisplay.h"
-#include "MainWindowViewModel.h"
-#include "ModelContext.h"
-#include "TargetAppTracker.h"
+#include "store/ClipboardItem.h"
+#include "analysis/CodeDetector.h"
+#include "ui/clips/ContentKindCache.h"
+#include "ui/detail/DetailViewModel.h"
+#include "analysis/DetectorKind.h"
+#include "ui/history/HistoryClips.h"
+#include "ui/clips/ItemDisplay.h"
+#include "ui/history/MainWindowViewModel.h"
+#include "store/ModelContext.h"
+#include "capture/TargetAppTracker.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "ImageTextSamples.h"
 
-#include "ClipboardItem.h"
-#include "DemoImageText.h"
-#include "LiveTextViewModel.h"
-#include "OCRResultSheetModel.h"
+#include "store/ClipboardItem.h"
+#include "ui/demo/DemoImageText.h"
+#include "ui/sheets/LiveTextViewModel.h"
+#include "ui/sheets/OCRResultSheetModel.h"
 
 #include <QBuffer>
 #include <QDir>

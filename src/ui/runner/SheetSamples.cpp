@@ -1,11 +1,11 @@
 #include "SheetSamples.h"
 
-#include "ClipboardItem.h"
-#include "CollectionEditorModel.h"
-#include "EditItemSheetModel.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
-#include "SmartCollection.h"
+#include "store/ClipboardItem.h"
+#include "ui/sheets/CollectionEditorModel.h"
+#include "ui/sheets/EditItemSheetModel.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "store/SmartCollection.h"
 
 namespace {
 

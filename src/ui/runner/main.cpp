@@ -3,13 +3,13 @@
 // saves one frame and quits; --check draws every view in the four looks and
 // fails on any QML warning.
 #include "DemoSession.h"
-#include "Diagnostics.h"
-#include "GalleryController.h"
-#include "QBDesign.h"
-#include "QBFonts.h"
+#include "platform/base/Diagnostics.h"
+#include "design/gallery/GalleryController.h"
+#include "design/QBDesign.h"
+#include "design/QBFonts.h"
 #include "QbUiAreas.h"
 #include "RunnerViews.h"
-#include "ThemeStore.h"
+#include "design/ThemeStore.h"
 #include "app/Panels.h"
 #include "app/ShellQml.h"
 

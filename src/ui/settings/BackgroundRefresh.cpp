@@ -1,6 +1,6 @@
 #include "BackgroundRefresh.h"
 
-#include "ModelContainer.h"
+#include "store/ModelContainer.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,7 +1,7 @@
 #include "CheckForUpdatesViewModel.h"
 
-#include "Dates.h"
-#include "Updater.h"
+#include "platform/base/Dates.h"
+#include "platform/Updater.h"
 
 #include <QCoreApplication>
 #include <QLocale>

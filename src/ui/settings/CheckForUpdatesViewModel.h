@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SymbolName.h"
+#include "platform/base/SymbolName.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "IgnoredAppListModel.h"
 
-#include "AppSettings.h"
-#include "Workspace.h"
+#include "store/AppSettings.h"
+#include "platform/Workspace.h"
 
 #include <QFile>
 #include <QFileInfo>

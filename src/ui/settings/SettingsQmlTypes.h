@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppSettings.h"
+#include "store/AppSettings.h"
 
 #include <QtQml/qqml.h>
 

@@ -1,6 +1,6 @@
 #include "SettingsTab.h"
 
-#include "SymbolName.h"
+#include "platform/base/SymbolName.h"
 
 namespace {
 

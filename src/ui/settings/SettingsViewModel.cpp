@@ -1,16 +1,16 @@
 #include "SettingsViewModel.h"
 
 #include "AccentSwatchModel.h"
-#include "AnalyticsService.h"
-#include "AppSettings.h"
-#include "Appearance.h"
-#include "BrowserURLResolver.h"
+#include "platform/AnalyticsService.h"
+#include "store/AppSettings.h"
+#include "platform/Appearance.h"
+#include "capture/BrowserURLResolver.h"
 #include "CheckForUpdatesViewModel.h"
-#include "LoginItem.h"
-#include "NotificationCenter.h"
-#include "OCRService.h"
+#include "platform/LoginItem.h"
+#include "platform/base/NotificationCenter.h"
+#include "analysis/OCRService.h"
 #include "SettingsTabListModel.h"
-#include "ThemeStore.h"
+#include "design/ThemeStore.h"
 
 #include <QCoreApplication>
 #include <QDate>

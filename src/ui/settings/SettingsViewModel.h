@@ -1,14 +1,14 @@
 #pragma once
 
 #include "AccentSwatchModel.h"
-#include "AppSettings.h"
+#include "store/AppSettings.h"
 #include "IgnoredAppListModel.h"
-#include "InstalledApps.h"
+#include "design/InstalledApps.h"
 #include "CheckForUpdatesViewModel.h"
 #include "SettingsTab.h"
 #include "SettingsTabListModel.h"
-#include "ThemeSettingsModel.h"
-#include "ShortcutSetting.h"
+#include "ui/themes/ThemeSettingsModel.h"
+#include "design/ShortcutSetting.h"
 
 #include <QObject>
 #include <QPointer>

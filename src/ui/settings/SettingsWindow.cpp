@@ -1,8 +1,8 @@
 #include "SettingsWindow.h"
 
-#include "AppSettings.h"
-#include "LoginItem.h"
-#include "RulesSettingsViewModel.h"
+#include "store/AppSettings.h"
+#include "platform/LoginItem.h"
+#include "ui/rules/RulesSettingsViewModel.h"
 #include "SettingsViewModel.h"
 #include "StatisticsViewModel.h"
 #include "StorageViewModel.h"

@@ -1,9 +1,9 @@
 #include "StatisticsViewModel.h"
 
 #include "BackgroundRefresh.h"
-#include "Diagnostics.h"
-#include "ModelContainer.h"
-#include "StoreError.h"
+#include "platform/base/Diagnostics.h"
+#include "store/ModelContainer.h"
+#include "store/StoreError.h"
 
 #include <QLocale>
 

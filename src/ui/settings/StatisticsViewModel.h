@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryStatistics.h"
+#include "analysis/HistoryStatistics.h"
 #include "UsageListModels.h"
 
 #include <QObject>

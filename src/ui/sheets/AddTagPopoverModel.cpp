@@ -1,7 +1,7 @@
 #include "AddTagPopoverModel.h"
 
-#include "TagManager.h"
-#include "Text.h"
+#include "store/TagManager.h"
+#include "platform/base/Text.h"
 
 AddTagPopoverModel::AddTagPopoverModel(QObject *parent) : QObject(parent) {}
 

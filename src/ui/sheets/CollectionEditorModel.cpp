@@ -1,12 +1,12 @@
 #include "CollectionEditorModel.h"
 
-#include "ClipboardType.h"
-#include "Dates.h"
-#include "Diagnostics.h"
-#include "ModelContext.h"
-#include "StoreError.h"
-#include "SymbolName.h"
-#include "Text.h"
+#include "store/ClipboardType.h"
+#include "platform/base/Dates.h"
+#include "platform/base/Diagnostics.h"
+#include "store/ModelContext.h"
+#include "store/StoreError.h"
+#include "platform/base/SymbolName.h"
+#include "platform/base/Text.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 #include "CollectionMatchCounter.h"
-#include "SmartCollection.h"
+#include "store/SmartCollection.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClipboardItem.h"
-#include "SmartCollection.h"
+#include "store/ClipboardItem.h"
+#include "store/SmartCollection.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "EditItemSheetModel.h"
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 EditItemSheetModel::EditItemSheetModel(QObject *parent) : QObject(parent) {}
 

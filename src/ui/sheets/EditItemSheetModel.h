@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClipboardItem.h"
+#include "store/ClipboardItem.h"
 
 #include <QObject>
 #include <QString>

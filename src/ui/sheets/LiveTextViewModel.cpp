@@ -1,8 +1,8 @@
 #include "LiveTextViewModel.h"
 
-#include "Pasteboard.h"
-#include "UrlOpener.h"
-#include "WebLink.h"
+#include "platform/Pasteboard.h"
+#include "platform/UrlOpener.h"
+#include "analysis/WebLink.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "OCRListModels.h"
 
-#include "WebLink.h"
+#include "analysis/WebLink.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #include "OCRResultSheetModel.h"
 
-#include "CodeLanguage.h"
-#include "Diagnostics.h"
-#include "Pasteboard.h"
-#include "SymbolName.h"
-#include "Text.h"
-#include "UrlOpener.h"
-#include "WebLink.h"
+#include "analysis/CodeLanguage.h"
+#include "platform/base/Diagnostics.h"
+#include "platform/Pasteboard.h"
+#include "platform/base/SymbolName.h"
+#include "platform/base/Text.h"
+#include "platform/UrlOpener.h"
+#include "analysis/WebLink.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ClipLookup.h"
-#include "ClipboardItem.h"
+#include "store/ClipLookup.h"
+#include "store/ClipboardItem.h"
 #include "OCRListModels.h"
-#include "OCRService.h"
+#include "analysis/OCRService.h"
 
 #include <QObject>
 #include <QPointer>

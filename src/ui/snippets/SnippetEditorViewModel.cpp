@@ -1,9 +1,9 @@
 #include "SnippetEditorViewModel.h"
 
-#include "Dates.h"
-#include "Pasteboard.h"
+#include "platform/base/Dates.h"
+#include "platform/Pasteboard.h"
 #include "SnippetText.h"
-#include "Text.h"
+#include "platform/base/Text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Snippet.h"
+#include "store/Snippet.h"
 
 #include <QObject>
 #include <QStringList>

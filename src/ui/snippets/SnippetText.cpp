@@ -1,6 +1,6 @@
 #include "SnippetText.h"
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include <QCollator>
 #include <QHash>

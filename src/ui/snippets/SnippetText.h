@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Snippet.h"
+#include "store/Snippet.h"
 
 #include <QDateTime>
 #include <QList>

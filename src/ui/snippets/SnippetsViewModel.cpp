@@ -1,15 +1,15 @@
 #include "SnippetsViewModel.h"
 
-#include "ClipSource.h"
-#include "Dates.h"
-#include "Diagnostics.h"
-#include "ItemDisplay.h"
-#include "ModelContainer.h"
-#include "ModelContext.h"
-#include "Pasteboard.h"
-#include "StoreError.h"
-#include "TargetAppTracker.h"
-#include "Text.h"
+#include "ui/clips/ClipSource.h"
+#include "platform/base/Dates.h"
+#include "platform/base/Diagnostics.h"
+#include "ui/clips/ItemDisplay.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "platform/Pasteboard.h"
+#include "store/StoreError.h"
+#include "capture/TargetAppTracker.h"
+#include "platform/base/Text.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Snippet.h"
+#include "store/Snippet.h"
 #include "SnippetEditorViewModel.h"
 #include "SnippetLinesModel.h"
 #include "SnippetListModel.h"

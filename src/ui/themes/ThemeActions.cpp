@@ -1,8 +1,8 @@
 #include "ThemeActions.h"
 
-#include "AnalyticsService.h"
-#include "AppSettings.h"
-#include "ThemeStore.h"
+#include "platform/AnalyticsService.h"
+#include "store/AppSettings.h"
+#include "design/ThemeStore.h"
 
 #include <QSaveFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SymbolName.h"
-#include "ThemeModel.h"
+#include "platform/base/SymbolName.h"
+#include "design/ThemeModel.h"
 
 #include <QAbstractListModel>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "ThemeColorPopoverModel.h"
 
-#include "ThemeModel.h"
+#include "design/ThemeModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CustomPalette.h"
-#include "ThemeModel.h"
+#include "design/CustomPalette.h"
+#include "design/ThemeModel.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "ThemeContrast.h"
 
-#include "CustomPalette.h"
-#include "SymbolName.h"
+#include "design/CustomPalette.h"
+#include "platform/base/SymbolName.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThemeModel.h"
+#include "design/ThemeModel.h"
 #include "design/QBTint.h"
 
 #include <QAbstractListModel>

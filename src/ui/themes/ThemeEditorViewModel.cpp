@@ -1,8 +1,8 @@
 #include "ThemeEditorViewModel.h"
 
-#include "ColorSampler.h"
-#include "ThemeStore.h"
-#include "Text.h"
+#include "platform/ColorSampler.h"
+#include "design/ThemeStore.h"
+#include "platform/base/Text.h"
 
 namespace {
 

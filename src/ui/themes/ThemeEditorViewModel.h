@@ -4,7 +4,7 @@
 #include "ThemeColorPopoverModel.h"
 #include "ThemeColors.h"
 #include "ThemeContrast.h"
-#include "ThemeModel.h"
+#include "design/ThemeModel.h"
 
 #include <QAbstractListModel>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "ThemeSettingsModel.h"
 
-#include "AppSettings.h"
-#include "FileChooser.h"
+#include "store/AppSettings.h"
+#include "platform/FileChooser.h"
 #include "ThemeActions.h"
-#include "ThemeStore.h"
+#include "design/ThemeStore.h"
 
 #include <QStandardPaths>
 #include <QTimer>

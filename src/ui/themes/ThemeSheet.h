@@ -3,7 +3,7 @@
 #include "ThemeChipListModel.h"
 #include "ThemeColors.h"
 #include "ThemeEditorViewModel.h"
-#include "ThemeFile.h"
+#include "design/ThemeFile.h"
 
 #include <QAbstractListModel>
 #include <QObject>

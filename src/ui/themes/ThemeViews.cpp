@@ -1,6 +1,6 @@
 #include "ThemeViews.h"
 
-#include "AppSettings.h"
+#include "store/AppSettings.h"
 #include "ThemeSettingsModel.h"
 
 ViewSpec ThemeViews::sheet(std::function<ThemeSheet::Value()> makeValue,

@@ -1,6 +1,6 @@
 #include "TransformPicker.h"
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextTransform.h"
+#include "analysis/TextTransform.h"
 
 #include <QHash>
 #include <QList>

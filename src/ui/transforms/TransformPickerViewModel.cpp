@@ -1,8 +1,8 @@
 #include "TransformPickerViewModel.h"
 
-#include "SymbolName.h"
-#include "Text.h"
-#include "TextTransformer.h"
+#include "platform/base/SymbolName.h"
+#include "platform/base/Text.h"
+#include "analysis/TextTransformer.h"
 #include "TransformSummary.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "TransformPreviews.h"
 
-#include "Text.h"
-#include "TextTransformer.h"
+#include "platform/base/Text.h"
+#include "analysis/TextTransformer.h"
 #include "TransformSummary.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "TransformResultModel.h"
 
-#include "Text.h"
-#include "TextTransform.h"
+#include "platform/base/Text.h"
+#include "analysis/TextTransform.h"
 #include "TransformSummary.h"
 
 int TransformLineModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }

@@ -1,6 +1,6 @@
 #include "TransformSummary.h"
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "TransformViews.h"
 
-#include "TextTransformer.h"
+#include "analysis/TextTransformer.h"
 #include "TransformPickerViewModel.h"
 #include "TransformResultModel.h"
 
