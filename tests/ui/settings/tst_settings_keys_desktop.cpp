@@ -57,7 +57,7 @@ class TestSettingsKeysDesktop : public QObject
             return false;
         return desktop::waitUntil([&] {
             QQuickItem *page = named(QStringLiteral("page"));
-            return page && page->property("status").toInt() == 1 && page->property("key").toString().startsWith(tab);
+            return page && page->property("status").toInt() == 1 && page->property("source").toUrl().fileName().startsWith(tab, Qt::CaseInsensitive);
         });
     }
 
