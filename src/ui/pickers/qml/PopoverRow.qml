@@ -29,8 +29,9 @@ Rectangle {
     signal pointerMoved(point position)
     signal clicked()
 
-    function tint(name: int): color {
-        return name === QBTint.Purple ? QB.purple : name === QBTint.Green ? QB.green : QB.text3
+    QBTintColors {
+        id: extraColors
+        tint: row.extraColor
     }
 
     objectName: "popoverRow" + index
@@ -126,7 +127,7 @@ Rectangle {
                     text: row.extra
                     textFormat: Text.PlainText
                     font: QB.systemFont(11, Font.Medium)
-                    color: row.tint(row.extraColor)
+                    color: extraColors.fg
                 }
             }
         }

@@ -93,7 +93,7 @@ Item {
                     choices: row.editor.detectorTitles
                     onChosen: i => row.conditions.setDetector(row.index, i)
                 }
-                RuleTintColors {
+                QBTintColors {
                     id: detectorColors
                     tint: row.detectorTint
                 }

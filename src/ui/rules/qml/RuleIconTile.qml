@@ -17,7 +17,7 @@ Rectangle {
     radius: 6
     color: colors.bg
 
-    RuleTintColors {
+    QBTintColors {
         id: colors
         tint: root.tint
     }

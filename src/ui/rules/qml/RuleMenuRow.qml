@@ -22,7 +22,7 @@ Item {
     Layout.fillWidth: true
     Layout.preferredHeight: implicitHeight
 
-    RuleTintColors {
+    QBTintColors {
         id: colors
         tint: row.tint
     }

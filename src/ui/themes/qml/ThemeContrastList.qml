@@ -18,13 +18,6 @@ Rectangle {
     border.color: QB.line
     border.width: QB.playful ? 1.5 : 1
 
-    function fg(tone: int): color {
-        return tone === QBTint.Green ? QB.green : tone === QBTint.Yellow ? QB.yellow : QB.red
-    }
-    function bg(tone: int): color {
-        return tone === QBTint.Green ? QB.greenSoft : tone === QBTint.Yellow ? QB.yellowSoft : QB.redSoft
-    }
-
     Column {
         id: rows
         y: 2
@@ -40,6 +33,10 @@ Rectangle {
                 required property string symbol
                 required property int tone
                 width: rows.width
+                QBTintColors {
+                    id: toneColors
+                    tint: entry.tone
+                }
                 QBGroupDivider {
                     visible: entry.index > 0
                     inset: 10
@@ -52,7 +49,7 @@ Rectangle {
                     QBSymbol {
                         symbol: entry.symbol
                         size: 11
-                        color: root.fg(entry.tone)
+                        color: toneColors.fg
                     }
                     Text {
                         Layout.fillWidth: true
@@ -72,7 +69,7 @@ Rectangle {
                         implicitWidth: badgeText.implicitWidth + 10
                         implicitHeight: 16
                         radius: 4
-                        color: root.bg(entry.tone)
+                        color: toneColors.bg
                         Text {
                             id: badgeText
                             anchors.centerIn: parent
@@ -81,7 +78,7 @@ Rectangle {
                             font.pixelSize: 9
                             font.bold: true
                             font.letterSpacing: 0.4
-                            color: root.fg(entry.tone)
+                            color: toneColors.fg
                             textFormat: Text.PlainText
                         }
                     }

@@ -1,8 +1,7 @@
 import QtQuick
 import Quillbox.Design
 
-// The colours of a tint: a rule's colour, or QBTint.Text2 for plain menu
-// entries.
+// The colours of a QBTint: its colour and the soft fill behind it.
 QtObject {
     property int tint: QBTint.Accent
 
@@ -13,6 +12,7 @@ QtObject {
                               : tint === QBTint.Green ? QB.green
                               : tint === QBTint.Gray ? QB.gray
                               : tint === QBTint.Text2 ? QB.text2
+                              : tint === QBTint.Text3 ? QB.text3
                               : QB.accent
     readonly property color bg: tint === QBTint.Yellow ? QB.yellowSoft
                               : tint === QBTint.Red ? QB.redSoft
@@ -20,6 +20,6 @@ QtObject {
                               : tint === QBTint.Blue ? QB.blueSoft
                               : tint === QBTint.Green ? QB.greenSoft
                               : tint === QBTint.Gray ? QB.graySoft
-                              : tint === QBTint.Text2 ? QB.field
+                              : tint === QBTint.Text2 || tint === QBTint.Text3 ? QB.field
                               : QB.accentSoft
 }
