@@ -113,8 +113,14 @@ public:
     // Whether changed() tells of every change of the contents, whoever made
     // it; when not, a reader has to look at changeCount() now and then.
     virtual bool reportsChanges() const { return false; }
+    // Whether the contents noticed last were put up by this program itself
+    // (a write, or a copy the user made in one of its windows).
+    virtual bool ownsContents() const { return false; }
 
 Q_SIGNALS:
+    // A change was noticed (noticedChangeCount() counts it already): sent at
+    // once, before the new contents are read and changed() tells of them.
+    void changeNoticed();
     void changed();
     // The clipboard's owner quit (or crashed) and took the contents along;
     // nobody owns the clipboard now. Not sent for an owner that emptied it

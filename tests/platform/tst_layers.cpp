@@ -177,9 +177,10 @@ private Q_SLOTS:
         XClipboardOwner silent;
         silent.setSilent(true);
         QVERIFY(silent.copyText("never sent"));
-        QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > before && pb.types().isEmpty(); }, 20000));
-        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
-        QVERIFY(!pb.data(PasteboardType::utf8String));
+        // It is waited for as long as it keeps the clipboard.
+        QVERIFY(desktop::waitUntil([&] { return ticks >= 10; }, 20000));
+        QCOMPARE(pb.changeCount(), before);
+        QCOMPARE(pb.data(PasteboardType::utf8String), std::optional<QByteArray>("before"));
 
         // The next owner is read as usual.
         const qint64 after = pb.changeCount();

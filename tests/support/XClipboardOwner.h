@@ -62,6 +62,15 @@ public:
     xcb_connection_t *connection() const { return m_c; }
     xcb_window_t window() const { return m_window; }
 
+    // The X errors this client's requests met, as "code/major opcode" (a
+    // BadWindow on ChangeProperty is "3/18": the requestor's window went
+    // while this client wrote to it).
+    QList<QByteArray> errors() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_errors;
+    }
+
     // Requests for the clipboard go unanswered while silent.
     void setSilent(bool silent) { m_silent = silent; }
 
@@ -165,6 +174,11 @@ private:
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 continue;
             }
+            if (e->response_type == 0) {
+                const auto *error = reinterpret_cast<const xcb_generic_error_t *>(e);
+                std::lock_guard lock(m_mutex);
+                m_errors.append(QByteArray::number(error->error_code) + '/' + QByteArray::number(error->major_code));
+            }
             if (!m_hook || !m_hook(*this, *e))
                 handle(*e);
             std::free(e);
@@ -215,8 +229,9 @@ private:
     xcb_atom_t m_clipboard = XCB_ATOM_NONE, m_targets = XCB_ATOM_NONE, m_manager = XCB_ATOM_NONE,
                m_saveTargets = XCB_ATOM_NONE, m_stamp = XCB_ATOM_NONE, m_saved = XCB_ATOM_NONE;
     bool m_ok = false;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     QList<QPair<xcb_atom_t, QByteArray>> m_offered;
+    QList<QByteArray> m_errors;
     std::atomic<xcb_timestamp_t> m_stampTime{XCB_CURRENT_TIME};
     std::atomic<bool> m_answered{false};
     std::atomic<bool> m_silent{false};

@@ -28,19 +28,24 @@ bool FakePasteboard::write(const QList<Entry> &entries)
         duringWrite();
     if (refuseWrites)
         return false;
-    setContents(entries);
+    setContentsSilently(entries);
+    m_ownsContents = true;
+    Q_EMIT changeNoticed();
+    Q_EMIT changed();
     return true;
 }
 
 void FakePasteboard::setContents(const QList<Entry> &entries)
 {
     setContentsSilently(entries);
+    Q_EMIT changeNoticed();
     Q_EMIT changed();
 }
 
 void FakePasteboard::setContentsSilently(const QList<Entry> &entries)
 {
     m_entries = entries;
+    m_ownsContents = false;
     ++m_changeCount;
 }
 

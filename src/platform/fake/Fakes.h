@@ -70,6 +70,7 @@ public:
 
     bool reportsChanges() const override { return reportsEveryChange; }
     bool reportsEveryChange = true;
+    bool ownsContents() const override { return m_ownsContents; }
 
     QList<Entry> contents() const { return m_entries; }
     int writeCount = 0;
@@ -85,6 +86,7 @@ public:
 private:
     QList<Entry> m_entries;
     qint64 m_changeCount = 0;
+    bool m_ownsContents = false;
 };
 
 class FakeWorkspace final : public Workspace

@@ -17,8 +17,9 @@ namespace {
 
 // The CLIPBOARD selection. QClipboard tells of every change and writes; the
 // contents of another program's clipboard are read ahead on a worker thread
-// over an X connection of its own, with time limits (a blocking QClipboard read
-// would stall the whole program for as long as an unresponsive owner wants).
+// over an X connection of its own, as long as the owner keeps the clipboard (a
+// blocking QClipboard read would stall the whole program for as long as a slow
+// owner takes, and give up on it after a few seconds).
 // The change count goes up once that read is done, so whoever sees the new
 // count also sees the new contents, and the main thread never waits.
 class ClipboardPasteboard final : public Pasteboard
@@ -28,6 +29,8 @@ public:
     {
         m_pool.setMaxThreadCount(1);
         m_readsX = QGuiApplication::platformName() == u"xcb";
+        if (m_readsX)
+            m_requestor = std::make_unique<XSelectionReader::Requestor>();
         if (auto *cb = QGuiApplication::clipboard()) {
             connect(cb, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
                 if (mode != QClipboard::Clipboard || m_writing)
@@ -120,6 +123,8 @@ public:
         }
         ++*m_generation;  // a read still under way is out of date now
         ++m_pending;
+        m_ownsContents = true;
+        Q_EMIT changeNoticed();
         publish(entries);
         return true;
     }
@@ -133,6 +138,8 @@ public:
         else
             m_manager->stop();
     }
+
+    bool ownsContents() const override { return m_ownsContents; }
 
     bool hasOwner() const override { return m_manager ? m_manager->clipboardHasOwner() : Pasteboard::hasOwner(); }
 
@@ -171,6 +178,8 @@ private:
         auto *cb = QGuiApplication::clipboard();
         if (!cb->ownsClipboard())
             m_ownData = nullptr;
+        m_ownsContents = cb->ownsClipboard();
+        Q_EMIT changeNoticed();
         if (!m_readsX || cb->ownsClipboard()) {
             publish(localEntries());
             return;
@@ -184,8 +193,8 @@ private:
         m_pool.start([this, current, generation] {
             XSelectionReader::Limits limits;
             limits.maxBytes = &Pasteboard::readLimit;
-            XSelectionReader::Entries read = XSelectionReader::read(
-                readableTypes(), limits, [current, generation] { return *current != generation; });
+            XSelectionReader::Entries read =
+                m_requestor->read(readableTypes(), limits, [current, generation] { return *current != generation; });
             QMetaObject::invokeMethod(
                 this,
                 [this, generation, read = std::move(read)] {
@@ -243,7 +252,9 @@ private:
         Q_EMIT changed();
     }
 
-    QThreadPool m_pool;
+    // Its windows outlive a read: an owner may still be writing to them.
+    std::unique_ptr<XSelectionReader::Requestor> m_requestor;
+    QThreadPool m_pool;  // after the requestor: its reads end first
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
     QList<Entry> m_entries;
     QHash<QString, qint64> m_fullSizes;  // texts read only in part
@@ -254,6 +265,7 @@ private:
     XClipboardManager *m_manager = nullptr;
     bool m_readsX = false;
     bool m_writing = false;
+    bool m_ownsContents = false;
 };
 
 } // namespace
