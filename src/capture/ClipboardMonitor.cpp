@@ -101,6 +101,7 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
             m_lastContentChange = m_pasteboard.changeCount();
     });
     connect(&m_pasteboard, &Pasteboard::ownerQuit, this, [this] { offerLatestAgain(kOfferAgainAttempts); });
+    connect(&m_pasteboard, &Pasteboard::changeNoticed, this, &ClipboardMonitor::noteCopySource);
     // Pausing and resuming take effect when they are made: what the clipboard
     // holds at the resume was copied during the pause, and the next copy is kept
     // even when no check came in between.
@@ -174,6 +175,32 @@ void ClipboardMonitor::pauseChanged()
     }
 }
 
+void ClipboardMonitor::noteCopySource()
+{
+    constexpr qsizetype kMostNoted = 64;
+    CopySource source;
+    // A copy made in one of the program's own windows is its own.
+    source.app = m_pasteboard.ownsContents() ? std::optional(m_sourceTracker.ownApp()) : m_sourceTracker.getCurrentApp();
+    source.ignored = source.app && isAppIgnored(source.app->bundleID);
+    m_copySources.insert(m_pasteboard.noticedChangeCount(), source);
+    while (m_copySources.size() > kMostNoted)
+        m_copySources.erase(m_copySources.begin());
+}
+
+ClipboardMonitor::CopySource ClipboardMonitor::copySource(qint64 change)
+{
+    CopySource source;
+    if (const auto it = m_copySources.constFind(change); it != m_copySources.cend()) {
+        source = *it;
+    } else {
+        // A clipboard that does not tell of changes as they come.
+        source.app = m_sourceTracker.getCurrentApp();
+        source.ignored = source.app && isAppIgnored(source.app->bundleID);
+    }
+    m_copySources.erase(m_copySources.begin(), m_copySources.upperBound(change));
+    return source;
+}
+
 void ClipboardMonitor::setLatestItem(const ClipboardItemPtr &item)
 {
     m_latestItem = item;
@@ -213,9 +240,15 @@ void ClipboardMonitor::checkClipboard()
         Diagnostics::print(QStringLiteral("⏭️ Skipping a copy its owner marked as secret"));
         return;
     }
+    // The application in front when the copy was made decides, also when
+    // the copy took long to read.
+    if (const auto it = m_copySources.constFind(current); it != m_copySources.cend() && it->ignored) {
+        Diagnostics::print(QStringLiteral("Ignoring clipboard from: ") + it->app->name);
+        m_copySources.erase(m_copySources.begin(), m_copySources.upperBound(current));
+        return;
+    }
 
-    auto capture = std::make_shared<Capture>(beginCapture());
-    capture->change = current;
+    auto capture = std::make_shared<Capture>(beginCapture(current));
     if (!capture->clip && !capture->work) {
         reportTooLarge(*capture);
         return;
@@ -260,13 +293,13 @@ void ClipboardMonitor::processCaptures()
         const std::shared_ptr<Capture> capture = m_captures.takeFirst();
         if (capture->clip) {
             m_clipChanges.insert(capture->clip.get(), capture->change);
-            continueCapture(capture->clip);
+            continueCapture(capture->clip, capture->sourceURL);
         }
     }
     m_processingCaptures = false;
 }
 
-void ClipboardMonitor::continueCapture(const ClipboardItemPtr &item)
+void ClipboardMonitor::continueCapture(const ClipboardItemPtr &item, const std::optional<QString> &sourceURL)
 {
     if (const auto bundleID = item->sourceAppBundleID(); bundleID && isAppIgnored(*bundleID)) {
         Diagnostics::print(QStringLiteral("Ignoring clipboard from: ") + item->sourceAppName().value_or(*bundleID));
@@ -317,8 +350,8 @@ void ClipboardMonitor::continueCapture(const ClipboardItemPtr &item)
 
     // The page the copy came from: what the browser put on the clipboard,
     // else what the browser's window shows, asked within a time limit.
-    if (const std::optional<QString> url = currentSourceURL()) {
-        item->setSourceURL(url);
+    if (sourceURL) {
+        item->setSourceURL(sourceURL);
         finishCapture(item);
         return;
     }

@@ -9,6 +9,7 @@
 #include "SourceTracker.h"
 
 #include <QHash>
+#include <QMap>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -168,11 +169,14 @@ private:
     enum class Step { file, png, tiff, richText, string };
     // Work for the worker thread: an image to decode and re-encode (the
     // clipboard's bytes, or a file), or a rich document to read (its bytes).
+    enum class DocumentFormat { rtf, html };
     struct Work {
         QByteArray bytes;
         QString path;
         QString what;  // how a diagnostic line names it
         std::optional<ClipboardItem::Values> document;  // a document's clip, but for what reading it gives
+        DocumentFormat format = DocumentFormat::rtf;
+        std::optional<QByteArray> html;  // web formatting offered with an RTF document
     };
     struct PreparedWork {
         QImage image;                         // null: it could not be decoded
@@ -188,6 +192,7 @@ private:
         QList<Pasteboard::Entry> clipboard;  // what the clipboard offered
         QHash<QString, qint64> fullSizes;    // of texts read only in part
         ClipboardItem::Values base;          // the time and the source application
+        std::optional<QString> sourceURL;    // the page address the browser put up with it
         bool disableImageCopy = false;
         Step step = Step::file;              // the step that found the clip or the image
         std::optional<Work> work;            // an image still to re-encode or a document to read
@@ -201,6 +206,15 @@ private:
         QImage image;
         QString previewAddress;
     };
+
+    // The application a copy came from, taken when the change is noticed:
+    // a slow owner's copy is read after the user went on to another window.
+    struct CopySource {
+        std::optional<SourceApp> app;
+        bool ignored = false;  // on the ignore list then
+    };
+    void noteCopySource();
+    CopySource copySource(qint64 change);
 
     void setLatestItem(const ClipboardItemPtr &item);
     void offerLatestAgain(int attemptsLeft);
@@ -225,15 +239,16 @@ private:
     ClipboardItemPtr storedClip(const QUuid &id);
 
     // The steps of a poll tick after the clip is read.
-    void continueCapture(const ClipboardItemPtr &item);
+    void continueCapture(const ClipboardItemPtr &item, const std::optional<QString> &sourceURL);
     // Hands the clips that are read, oldest copy first, to continueCapture().
     void processCaptures();
     void startWork(const Capture &capture);
     void workDone(quint64 serial, const PreparedWork &prepared);
 
-    // Extraction: the clipboard as it is now, then the steps from `from` on,
-    // until one finds a clip or an image to re-encode, or ends the capture.
-    Capture beginCapture();
+    // Extraction: the clipboard as it is now (the copy that gave change count
+    // `change`), then the steps from `from` on, until one finds a clip or an
+    // image to re-encode, or ends the capture.
+    Capture beginCapture(qint64 change);
     void extract(Capture &capture, Step from);
     // The clip of a read document or a re-encoded image; the following steps
     // when the image was none.
@@ -242,9 +257,12 @@ private:
     void extractFile(Capture &capture, const QString &path);
     void extractFiles(Capture &capture, const QStringList &paths);
     bool extractImage(Capture &capture, const QString &mimeType);
-    // The clip of an RTF document (any thread); nothing when it holds no text.
-    static std::optional<ClipboardItem::Values> richTextValues(const QByteArray &rtf, const ClipboardItem::Values &base);
-    ClipboardItemPtr extractHtml(const QByteArray &html, const ClipboardItem::Values &base);
+    // The clip of an RTF document, with the owner's web formatting of it
+    // when it offered that too (any thread); nothing when it holds no text.
+    static std::optional<ClipboardItem::Values> richTextValues(const QByteArray &rtf, const ClipboardItem::Values &base,
+                                                             const std::optional<QByteArray> &html = {});
+    // The clip of an HTML document (any thread); nothing when it shows no text.
+    static std::optional<ClipboardItem::Values> htmlValues(const QByteArray &html, const ClipboardItem::Values &base);
     static ClipboardItem::Values richOrPlainValues(const QByteArray &document, const QString &plain,
                                                    const ClipboardItem::Values &base, const QString &format);
     ClipboardItemPtr extractString(const QString &text, const ClipboardItem::Values &base, qint64 fullSize = -1);
@@ -270,6 +288,7 @@ private:
     bool m_saveFailureReported = false;
     bool m_tooLargeReported = false;
     QHash<const ClipboardItem *, PendingTasks> m_pendingTasks;
+    QMap<qint64, CopySource> m_copySources;  // by the change count of the copy
     QList<std::shared_ptr<Capture>> m_captures;  // copies on their way, oldest first
     quint64 m_nextSerial = 0;
     QDateTime m_lastCopyTime;  // the time given to the last copy

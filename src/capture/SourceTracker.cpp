@@ -4,6 +4,8 @@
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
 
 std::optional<SourceApp> SourceTracker::getCurrentApp()
 {
@@ -28,6 +30,27 @@ std::optional<SourceApp> SourceTracker::getCurrentApp()
         if (!app.icon.isNull())
             m_iconCache.insert(app.bundleID, app.icon);
     }
+    return app;
+}
+
+SourceApp SourceTracker::ownApp()
+{
+    SourceApp app;
+    app.bundleID = QGuiApplication::desktopFileName();
+    if (app.bundleID.isEmpty())
+        app.bundleID = QStringLiteral("quillbox");
+    Workspace &workspace = Workspace::shared();
+    app.name = workspace.applicationName(app.bundleID).value_or(QStringLiteral("Quillbox"));
+    const auto cached = m_iconCache.constFind(app.bundleID);
+    if (cached != m_iconCache.cend()) {
+        app.icon = cached.value();
+        return app;
+    }
+    app.icon = workspace.iconForIdentifier(app.bundleID, SourceApp::iconSize);
+    if (app.icon.isNull() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        app.icon = QGuiApplication::windowIcon().pixmap(SourceApp::iconSize).toImage();
+    if (!app.icon.isNull())
+        m_iconCache.insert(app.bundleID, app.icon);
     return app;
 }
 

@@ -21,6 +21,8 @@ public:
     // The application in front, or nothing when there is none; while a window
     // of this program is in front, the paste target. Main thread only.
     std::optional<SourceApp> getCurrentApp();
+    // This program itself: the source of copies made in its own windows.
+    SourceApp ownApp();
 
     // The icon of the application with this display name: the cached one; else
     // that of the first running application of exactly this name (nothing when

@@ -2,6 +2,7 @@
 #include "CaptureTestSupport.h"
 #include "Desktop.h"
 #include "FakeNotificationServer.h"
+#include "PatientClipboardOwner.h"
 #include "StoredLanguage.h"
 #include "TestSupport.h"
 
@@ -23,6 +24,10 @@ private Q_SLOTS:
         QFile entry(apps + QStringLiteral("/org.example.SourceEditor.desktop"));
         QVERIFY(entry.open(QIODevice::WriteOnly));
         entry.write("[Desktop Entry]\nType=Application\nName=Source Editor\nStartupWMClass=qbsource\n");
+        entry.close();
+        QFile other(apps + QStringLiteral("/org.example.Browser.desktop"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("[Desktop Entry]\nType=Application\nName=Browser\nStartupWMClass=qbbrowser\n");
     }
 
     void init()
@@ -65,6 +70,49 @@ private Q_SLOTS:
 
     // The language of a copied text is stored with its clip once capture is
     // idle, so that the statistics never read that text again.
+    // GIMP takes seconds to answer for a large image, and the user goes on to
+    // another window meanwhile: the copy is the editor's, and the editor's
+    // place on the ignore list decides.
+    void aSlowCopyIsCreditedToTheWindowInFrontWhenItWasMade_data()
+    {
+        QTest::addColumn<QString>("ignored");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("the editor's") << "" << "Source Editor";
+        QTest::newRow("the editor ignored") << "org.example.SourceEditor" << "";
+        QTest::newRow("the browser ignored") << "org.example.Browser" << "Source Editor";
+    }
+    void aSlowCopyIsCreditedToTheWindowInFrontWhenItWasMade()
+    {
+        QFETCH(QString, ignored);
+        QFETCH(QString, source);
+        UserDefaults::standard().set(QStringLiteral("ignoredAppBundleIDs"), ignored);
+        desktop::Fixture editor({QStringLiteral("Source Editor"), QStringLiteral("qbsource"), {}});
+        desktop::Fixture browser({QStringLiteral("Browser"), QStringLiteral("qbbrowser"), {}});
+        QVERIFY(editor.started() && browser.started());
+        QVERIFY(editor.activate());
+        qbtest::DiagnosticsCapture out;
+        Pasteboard &pb = Pasteboard::general();
+        const qint64 noticed = pb.noticedChangeCount();
+        QImage picture(900, 700, QImage::Format_RGB32);
+        picture.fill(QColor(30, 90, 160));
+        PatientClipboardOwner owner({"image/png", encodedImage(picture, "PNG"), 2500, 1, {}});
+        QVERIFY(owner.copied());
+        QVERIFY(desktop::waitUntil([&] { return pb.noticedChangeCount() > noticed; }));
+        QVERIFY(browser.activate());
+        if (source.isEmpty()) {
+            QVERIFY2(desktop::waitUntil([&] { return out.contains(QStringLiteral("Ignoring clipboard from: Source Editor")); },
+                                        60000),
+                     qPrintable(out.lines().join(u'\n')));
+            QVERIFY(m_store->clips().isEmpty());
+        } else {
+            QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }, 60000));
+            const ClipboardItemPtr clip = m_store->clips().first();
+            QCOMPARE(clip->type(), QStringLiteral("image"));
+            QCOMPARE(clip->sourceAppName(), std::optional<QString>(source));
+        }
+        QCOMPARE(owner.client().errors(), QList<QByteArray>());
+    }
+
     void theLanguageOfACopiedTextIsStoredWithIt_data()
     {
         QTest::addColumn<QByteArray>("copied");

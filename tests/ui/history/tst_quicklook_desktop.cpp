@@ -4,13 +4,14 @@
 #include "TestSupport.h"
 
 #include "MainWindowViewModel.h"
+#include "ModelContext.h"
 #include "ModalWindowViewModel.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 
 // Quick Look's text on a real desktop: a drag selects across lines and
-// Ctrl+C copies what it selected.
+// Ctrl+C copies what it selected, kept as a copy made in Quillbox.
 class TestQuickLookDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
@@ -71,7 +72,20 @@ private Q_SLOTS:
         QVERIFY(xdo({"mousemove", QString::number(to.x()), QString::number(to.y())}));
         QVERIFY(xdo({"mouseup", "1"}));
         QVERIFY(xdo({"key", "ctrl+c"}));
-        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), QByteArray("line of the note\nsecond line of the note\nthird li"), 5000);
+        const QByteArray copied("line of the note\nsecond line of the note\nthird li");
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), copied, 5000);
+        // Kept as a copy made in Quillbox, not in the window in front before.
+        auto newest = [&]() -> ClipboardItemPtr {
+            ModelContext context(*delegate->modelContainer());
+            FetchDescriptor<ClipboardItem> first;
+            first.sortBy = {SortDescriptor(ClipboardItem::Fields::timestamp, SortDescriptor::Reverse)};
+            first.fetchLimit = 1;
+            const QList<ClipboardItemPtr> clips = context.fetch(first);
+            return clips.isEmpty() ? nullptr : clips.first();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(newest() && newest()->content() == copied, 10000);
+        QCOMPARE(newest()->sourceAppName(), std::optional<QString>(QStringLiteral("Quillbox")));
+        QCOMPARE(newest()->sourceAppBundleID(), std::optional<QString>(QStringLiteral("quillbox")));
         // Quick Look stays, the selection with it.
         QVERIFY(shown(QStringLiteral("quickLookLines")));
         QCOMPARE(lineEdit(1)->property("selectedText").toString(), QStringLiteral("second line of the note"));
