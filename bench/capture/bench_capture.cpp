@@ -6,6 +6,10 @@
 //   busy on its way to the store (the thread's processor time);
 // - BM_RichTextMainThread: the time a 50 MB RTF copy, and a plain copy made
 //   right after it, keep the main thread busy until both are stored;
+// - BM_HtmlMainThread: the time a copied HTML table of 3.8 MB to 50 MB (as a
+//   browser or a spreadsheet copies it, with or without its plain text)
+//   keeps the main thread busy until it is stored, and the growth of the
+//   process's peak memory meanwhile (peak_mb);
 // - BM_CopyToStoredOverX: a 20-byte text copied in another X client until it
 //   is stored, on a real X display (run under tests/support/with-xvfb), with
 //   the median and the 95th percentile;
@@ -26,6 +30,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
@@ -266,6 +271,90 @@ BENCHMARK(BM_RichTextMainThread)
     ->Arg(10000)
     ->UseManualTime()
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// A table of `bytes` bytes of HTML, and its text as a spreadsheet offers it
+// (cells apart by tabs, rows by line ends); new each time.
+QPair<QByteArray, QByteArray> htmlTable(qint64 bytes, qint64 serial)
+{
+    QByteArray html = "<html><head><meta charset=\"utf-8\"><style>td{border:1px solid}</style></head><body><table>";
+    QByteArray text;
+    html.reserve(bytes + 200);
+    text.reserve(bytes / 3);
+    for (qint64 row = 0; html.size() < bytes - 100; ++row) {
+        html += "<tr>";
+        for (int col = 0; col < 6; ++col) {
+            const QByteArray cell = "R" + QByteArray::number(row) + "C" + QByteArray::number(col) + " " + QByteArray::number(serial);
+            html += "<td class=\"c\">" + cell + "</td>";
+            text += cell + (col < 5 ? "\t" : "\n");
+        }
+        html += "</tr>\n";
+    }
+    html += "</table></body></html>";
+    return {html, text};
+}
+
+// The process's peak resident memory in bytes, and its reset to the present.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+void BM_HtmlMainThread(benchmark::State &state)
+{
+    const qint64 bytes = state.range(0) * 100000;
+    const bool withText = state.range(1) != 0;
+    ModelContainer &container = history(10000);
+    Services services;
+    ClipboardMonitor monitor(container);
+    withoutBackgroundTasks(monitor);
+    qint64 serial = 0;
+    QPair<QByteArray, QByteArray> table;
+    qint64 peakGrowth = 0;
+    qint64 baseline = 0;
+    measureMainThread(
+        state, monitor,
+        [&] {
+            table = htmlTable(bytes, ++serial);
+            resetPeakMemory();
+            baseline = peakMemory();
+        },
+        [&] {
+            QList<Pasteboard::Entry> entries{{PasteboardType::html, table.first}};
+            if (withText)
+                entries.append({PasteboardType::utf8String, table.second});
+            services.pasteboard.setContents(entries);
+            monitor.checkClipboard();
+        });
+    peakGrowth = peakMemory() - baseline;
+    state.counters["peak_mb"] = benchmark::Counter(double(peakGrowth) / (1 << 20));
+    if (!monitor.latestItem() || !monitor.latestItem()->preview().startsWith(u"R0C0"))
+        state.SkipWithError("the table was not stored");
+}
+BENCHMARK(BM_HtmlMainThread)
+    ->ArgNames({"html_100kb", "with_text"})
+    ->Args({38, 1})
+    ->Args({160, 1})
+    ->Args({400, 1})
+    ->Args({500, 1})
+    ->Args({38, 0})
+    ->Args({160, 0})
+    ->Args({400, 0})
+    ->Args({500, 0})
+    ->UseManualTime()
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CopyToStoredOverX(benchmark::State &state)

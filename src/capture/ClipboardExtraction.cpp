@@ -4,6 +4,7 @@
 
 #include "platform/base/Dates.h"
 #include "platform/base/Diagnostics.h"
+#include "HtmlText.h"
 #include "ImageResolution.h"
 #include "platform/Pasteboard.h"
 #include "platform/base/Regex.h"
@@ -152,16 +153,17 @@ FileImage loadImageFile(const QString &path, const QString &name)
 
 ClipboardItemPtr ClipboardMonitor::extractClipboardData()
 {
-    Capture capture = beginCapture();
+    Capture capture = beginCapture(m_pasteboard.changeCount());
     while (capture.work)
         complete(capture, prepare(*capture.work));
     return capture.clip;
 }
 
-ClipboardMonitor::Capture ClipboardMonitor::beginCapture()
+ClipboardMonitor::Capture ClipboardMonitor::beginCapture(qint64 change)
 {
     Capture capture;
     capture.serial = ++m_nextSerial;
+    capture.change = change;
     capture.disableImageCopy = UserDefaults::standard().boolValue(QStringLiteral("disableImageCopy"));
 
     // What every new clip gets: the time and the application in front.
@@ -174,7 +176,8 @@ ClipboardMonitor::Capture ClipboardMonitor::beginCapture()
         && base.timestamp.msecsTo(m_lastCopyTime) < kClockSetBackMs)
         base.timestamp = m_lastCopyTime.addMSecs(1);
     m_lastCopyTime = base.timestamp;
-    if (const std::optional<SourceApp> app = m_sourceTracker.getCurrentApp()) {
+    const CopySource source = copySource(change);
+    if (const std::optional<SourceApp> &app = source.app) {
         Diagnostics::print(QStringLiteral("📋 Captured from: ") + app->name);
         Diagnostics::print(QStringLiteral("   Bundle ID: ") + app->bundleID);
         Diagnostics::print(QStringLiteral("   Has icon object: ") + (app->icon.isNull() ? u"false" : u"true"));
@@ -195,6 +198,7 @@ ClipboardMonitor::Capture ClipboardMonitor::beginCapture()
         if (const std::optional<qint64> fullSize = m_pasteboard.fullSize(type))
             capture.fullSizes.insert(type, *fullSize);
     }
+    capture.sourceURL = currentSourceURL();
     extract(capture, Step::file);
     return capture;
 }
@@ -224,27 +228,8 @@ void ClipboardMonitor::extract(Capture &capture, Step from)
         return;
     if (from <= Step::tiff && extractImage(capture, PasteboardType::tiff))
         return;
-    capture.step = Step::richText;
-    for (const QString &mime : {PasteboardType::rtf, PasteboardType::applicationRtf}) {
-        if (const auto rtf = data(mime)) {
-            if (rtf->size() > kRichTextReadInPlaceBytes) {
-                capture.work = Work{*rtf, {}, QStringLiteral("an RTF document"), capture.base};
-                return;
-            }
-            if (auto values = richTextValues(*rtf, capture.base))
-                capture.clip = std::make_shared<ClipboardItem>(*values);
-            return;
-        }
-    }
-    // Web formatting; HTML that shows no text leaves the copy to its string.
-    if (const auto html = data(PasteboardType::html)) {
-        if ((capture.clip = extractHtml(*html, capture.base)))
-            return;
-    }
-
     // A long text is read only as far as a clip can keep it; its owner
     // announced the whole size.
-    capture.step = Step::string;
     std::optional<QString> text;
     std::optional<qint64> fullSize;
     if (const auto utf8 = data(PasteboardType::utf8String)) {
@@ -255,7 +240,50 @@ void ClipboardMonitor::extract(Capture &capture, Step from)
         text = Text::decodeUtf8(*fullSize >= 0 ? Text::withoutCutUtf8End(*plain) : *plain)
                    .value_or(QString::fromLatin1(*plain));
     }
-    if (text && !text->isEmpty())
+    if (text && text->isEmpty())
+        text.reset();
+
+    // Web formatting kept with the RTF, as its owner offered it (browsers
+    // read it, not RTF); too large a one is left out.
+    std::optional<QByteArray> html = data(PasteboardType::html);
+    if (from <= Step::richText) {
+        capture.step = Step::richText;
+        for (const QString &mime : {PasteboardType::rtf, PasteboardType::applicationRtf}) {
+            if (const auto rtf = data(mime)) {
+                const std::optional<QByteArray> offered =
+                    html && html->size() <= maxTextContentSize ? html : std::nullopt;
+                if (rtf->size() > kRichTextReadInPlaceBytes) {
+                    capture.work = Work{*rtf, {}, QStringLiteral("an RTF document"), capture.base,
+                                        DocumentFormat::rtf, offered};
+                    return;
+                }
+                if (auto values = richTextValues(*rtf, capture.base, offered))
+                    capture.clip = std::make_shared<ClipboardItem>(*values);
+                return;
+            }
+        }
+        // Web formatting; HTML that shows no text leaves the copy to its string.
+        if (html) {
+            if (html->size() > maxTextContentSize && text) {
+                // Kept as plain text, which its owner offered too: the
+                // document itself is never read.
+                capture.clip = std::make_shared<ClipboardItem>(
+                    richOrPlainValues(*html, *text, capture.base, QStringLiteral("HTML")));
+                return;
+            }
+            if (html->size() > kRichTextReadInPlaceBytes) {
+                capture.work = Work{*html, {}, QStringLiteral("an HTML document"), capture.base, DocumentFormat::html, {}};
+                return;
+            }
+            if (auto values = htmlValues(*html, capture.base)) {
+                capture.clip = std::make_shared<ClipboardItem>(*values);
+                return;
+            }
+        }
+    }
+
+    capture.step = Step::string;
+    if (text)
         capture.clip = extractString(*text, capture.base, fullSize.value_or(-1));
 }
 
@@ -279,7 +307,7 @@ void ClipboardMonitor::extractFile(Capture &capture, const QString &path)
         v.type = ClipboardType::image;
         v.fileExtension = extension;
         capture.image = v;
-        capture.work = Work{{}, path, name};
+        capture.work = Work{{}, path, name, {}, DocumentFormat::rtf, {}};
         return;
     }
 
@@ -346,7 +374,8 @@ bool ClipboardMonitor::extractImage(Capture &capture, const QString &mimeType)
     v.type = ClipboardType::image;
     capture.image = v;
     capture.work = Work{*bytes, {},
-                        capture.step == Step::png ? QStringLiteral("a PNG image") : QStringLiteral("a TIFF image")};
+                        capture.step == Step::png ? QStringLiteral("a PNG image") : QStringLiteral("a TIFF image"),
+                        {}, DocumentFormat::rtf, {}};
     return true;
 }
 
@@ -354,7 +383,8 @@ ClipboardMonitor::PreparedWork ClipboardMonitor::prepare(const Work &work)
 {
     PreparedWork prepared;
     if (work.document) {
-        prepared.document = richTextValues(work.bytes, *work.document);
+        prepared.document = work.format == DocumentFormat::rtf ? richTextValues(work.bytes, *work.document, work.html)
+                                                               : htmlValues(work.bytes, *work.document);
         return prepared;
     }
     if (work.path.isEmpty()) {
@@ -375,9 +405,12 @@ ClipboardMonitor::PreparedWork ClipboardMonitor::prepare(const Work &work)
 void ClipboardMonitor::complete(Capture &capture, const PreparedWork &prepared)
 {
     if (capture.work && capture.work->document) {
+        const DocumentFormat format = capture.work->format;
         capture.work.reset();
         if (prepared.document)
             capture.clip = std::make_shared<ClipboardItem>(*prepared.document);
+        else if (format == DocumentFormat::html)
+            extract(capture, Step::string);  // no text shown: the copy's string
         return;
     }
     const bool fromFile = capture.step == Step::file;
@@ -429,26 +462,49 @@ ClipboardItem::Values ClipboardMonitor::richOrPlainValues(const QByteArray &docu
 }
 
 std::optional<ClipboardItem::Values> ClipboardMonitor::richTextValues(const QByteArray &rtf,
-                                                                    const ClipboardItem::Values &base)
+                                                                    const ClipboardItem::Values &base,
+                                                                    const std::optional<QByteArray> &html)
 {
     const QString plain = extractPlainTextFromRTF(rtf);
     if (plain.isEmpty()) {
         Diagnostics::print(QStringLiteral("Warning: Failed to extract text from RTF or RTF is empty"));
         return std::nullopt;
     }
-    return richOrPlainValues(rtf, plain, base, QStringLiteral("RTF"));
+    ClipboardItem::Values v = richOrPlainValues(rtf, plain, base, QStringLiteral("RTF"));
+    if (v.type == ClipboardType::richText && html && !html->isEmpty()) {
+        // Kept as UTF-8, like HTML content: the bytes as offered when they are.
+        const auto encoding = QStringConverter::encodingForHtml(*html).value_or(QStringConverter::Utf8);
+        if (encoding == QStringConverter::Utf8 && Text::decodeUtf8(*html)) {
+            v.richTextHTML = *html;
+        } else {
+            QStringDecoder decoder(encoding);
+            const QString decoded = decoder.decode(*html);
+            if (!decoder.hasError())
+                v.richTextHTML = decoded.toUtf8();
+        }
+    }
+    return v;
 }
 
-ClipboardItemPtr ClipboardMonitor::extractHtml(const QByteArray &bytes, const ClipboardItem::Values &base)
+std::optional<ClipboardItem::Values> ClipboardMonitor::htmlValues(const QByteArray &bytes,
+                                                                 const ClipboardItem::Values &base)
 {
+    if (bytes.size() > maxTextContentSize) {
+        // Kept as its text, read without building the document: a page of
+        // tens of megabytes would take gigabytes as one.
+        const HtmlText::Result read = HtmlText::extract(bytes, maxTextContentSize);
+        if (Text::trimmed(read.text).isEmpty())
+            return std::nullopt;
+        return richOrPlainValues(bytes, read.text, base, QStringLiteral("HTML"));
+    }
     // Browsers send UTF-8; some programs UTF-16 with a byte order mark. Kept as UTF-8.
     QStringDecoder decoder(QStringConverter::encodingForHtml(bytes).value_or(QStringConverter::Utf8));
     const QString html = decoder.decode(bytes);
     const QByteArray utf8 = html.toUtf8();
     const QString plain = ClipboardItem::contentAsString(ClipboardType::richText, utf8).value_or(QString());
     if (Text::trimmed(plain).isEmpty())
-        return nullptr;
-    return std::make_shared<ClipboardItem>(richOrPlainValues(utf8, plain, base, QStringLiteral("HTML")));
+        return std::nullopt;
+    return richOrPlainValues(utf8, plain, base, QStringLiteral("HTML"));
 }
 
 ClipboardItemPtr ClipboardMonitor::extractString(const QString &text, const ClipboardItem::Values &base,

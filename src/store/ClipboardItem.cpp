@@ -90,6 +90,7 @@ const EntitySchema &ClipboardItem::schema()
             {"hideFromPopover", ColumnType::Boolean, false, false, "0"},
             {"deleteAfterPaste", ColumnType::Boolean, false, false, "0"},
             {"sourceURL", ColumnType::Text, true},
+            {"richTextHTML", ColumnType::Bytes, true, true},
         },
         // The expiry sweep looks clips up by their expiry time; the
         // statistics count clips by source application.
@@ -135,8 +136,8 @@ ClipboardItem::ClipboardItem(const Values &v)
       m_isPinned(v.isPinned),
       m_isTruncated(v.isTruncated)
 {
-    if (!v.content.isEmpty() || v.sourceAppIcon || v.linkImageData || v.ocrLinesData)
-        m_blobs.reset(new Blobs{v.content, v.sourceAppIcon, v.linkImageData, v.ocrLinesData});
+    if (!v.content.isEmpty() || v.sourceAppIcon || v.linkImageData || v.ocrLinesData || v.richTextHTML)
+        m_blobs.reset(new Blobs{v.content, v.sourceAppIcon, v.linkImageData, v.ocrLinesData, v.richTextHTML});
     if (v.sourceFileName || v.sourceFilePath || v.fileExtension || v.linkTitle || v.linkDescription || v.linkImageURL)
         m_fileLink.reset(new FileLink{v.sourceFileName, v.sourceFilePath, v.fileExtension, v.linkTitle,
                                       v.linkDescription, v.linkImageURL});
@@ -242,6 +243,8 @@ void ClipboardItem::setContent(const QByteArray &value)
     blobs().content = value;
     markLoaded(Content);
     didChange(Content);
+    // Formatting that came with the old content is no form of the new one.
+    setRichTextHTML(std::nullopt);
 }
 
 std::optional<QByteArray> ClipboardItem::sourceAppIcon() const
@@ -281,6 +284,21 @@ void ClipboardItem::setOcrLinesData(const std::optional<QByteArray> &value)
     blobs().ocrLinesData = value;
     markLoaded(OcrLinesData);
     didChange(OcrLinesData);
+}
+
+std::optional<QByteArray> ClipboardItem::richTextHTML() const
+{
+    ensureLoaded(RichTextHTML);
+    return m_blobs ? m_blobs->richTextHTML : std::nullopt;
+}
+
+void ClipboardItem::setRichTextHTML(const std::optional<QByteArray> &value)
+{
+    if (!value && !richTextHTML())
+        return;
+    blobs().richTextHTML = value;
+    markLoaded(RichTextHTML);
+    didChange(RichTextHTML);
 }
 
 // ---- typed views and mutators ----
@@ -400,6 +418,9 @@ void ClipboardItem::readLazy(const RowReader &r, int field)
     case OcrLinesData:
         blobs().ocrLinesData = r.optBytes(OcrLinesData);
         break;
+    case RichTextHTML:
+        blobs().richTextHTML = r.optBytes(RichTextHTML);
+        break;
     default:
         break;
     }
@@ -422,10 +443,14 @@ void ClipboardItem::unloadLazy(int field)
     case OcrLinesData:
         m_blobs->ocrLinesData.reset();
         break;
+    case RichTextHTML:
+        m_blobs->richTextHTML.reset();
+        break;
     default:
         break;
     }
-    if (m_blobs->content.isNull() && !m_blobs->sourceAppIcon && !m_blobs->linkImageData && !m_blobs->ocrLinesData)
+    if (m_blobs->content.isNull() && !m_blobs->sourceAppIcon && !m_blobs->linkImageData && !m_blobs->ocrLinesData
+        && !m_blobs->richTextHTML)
         m_blobs.reset();
 }
 
@@ -480,6 +505,7 @@ void ClipboardItem::writeField(RowWriter &w, int field) const
     case HideFromPopover: return w.setBoolean(field, m_hideFromPopover);
     case DeleteAfterPaste: return w.setBoolean(field, m_deleteAfterPaste);
     case SourceURL: return w.setText(field, x.sourceURL);
+    case RichTextHTML: return w.setBytes(field, richTextHTML());
     default: return;
     }
 }

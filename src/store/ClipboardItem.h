@@ -20,8 +20,8 @@ struct ExportableClipboardItem;
 // One stored clip: everything the user copied once, with where it came from.
 // A new clip belongs to no context until it is inserted; setters change it in
 // its context only, and the context's owner saves. The big byte fields
-// (`content`, `sourceAppIcon`, `linkImageData`, and the recognised lines
-// `ocrLinesData`) load on first access.
+// (`content`, `sourceAppIcon`, `linkImageData`, the recognised lines
+// `ocrLinesData` and `richTextHTML`) load on first access.
 // Dates read from the store are UTC values: compare them freely, but convert
 // with toLocalTime() before taking a calendar date or a clock time from them.
 class ClipboardItem final : public PersistentModel
@@ -35,6 +35,7 @@ public:
         LinkDescription, LinkImageURL, LinkImageData, ImageTextContent, OcrConfidence, OcrDetectedColors,
         OcrDetectedURLs, OcrCodeLanguage, OcrProcessedDate, OcrStatus, OcrLinesData, IsTruncated,
         OriginalSize, MaskMode, ExcludeFromSync, HideFromPopover, DeleteAfterPaste, SourceURL,
+        RichTextHTML,
         FieldCount
     };
 
@@ -113,6 +114,8 @@ public:
         std::optional<QDateTime> lastSyncDate;
         QString deviceOrigin = QStringLiteral("mac");
         QString syncStatus = QStringLiteral("pending");
+        // Rich text only: the web formatting its owner offered with the RTF.
+        std::optional<QByteArray> richTextHTML;
     };
 
     explicit ClipboardItem(const Values &values);
@@ -191,6 +194,10 @@ public:
     void setOcrStatus(const QString &value);
     std::optional<QByteArray> ocrLinesData() const;
     void setOcrLinesData(const std::optional<QByteArray> &value);
+    // Rich text only: the HTML (UTF-8) the owner offered beside the RTF
+    // content, written back as it was. A new content or type drops it.
+    std::optional<QByteArray> richTextHTML() const;
+    void setRichTextHTML(const std::optional<QByteArray> &value);
     bool isTruncated() const { return m_isTruncated; }
     void setIsTruncated(bool value);
     std::optional<qint64> originalSize() const;
@@ -235,11 +242,13 @@ public:
     static std::optional<QString> contentAsString(ClipboardType type, const QByteArray &content);
     // Rich text only: the plain text of the RTF, else of the HTML.
     std::optional<QString> getPlainTextFromRTF() const;
-    // Rich text only: the content read as RTF, else as HTML, as Qt rich text
-    // (HTML); nothing when neither reads.
+    // Rich text only: the HTML its owner offered with the RTF, else the
+    // content read as RTF, else as HTML, as Qt rich text (HTML); nothing when
+    // none reads.
     std::optional<QString> getRichTextAttributedString() const;
-    // Rich text only: the HTML a browser reads (the stored HTML, or the RTF's
-    // text and styles as HTML); nothing when the content gives none.
+    // Rich text only: the HTML a browser reads (the HTML its owner offered
+    // with the RTF, the stored HTML, or the RTF's text and styles as HTML);
+    // nothing when the content gives none.
     std::optional<QByteArray> getRichTextHTML() const;
     // File clips only: the copied files' paths, the first one sourceFilePath;
     // a copy of several files keeps them in its content, one path a line.
@@ -282,6 +291,7 @@ private:
         std::optional<QByteArray> sourceAppIcon;
         std::optional<QByteArray> linkImageData;
         std::optional<QByteArray> ocrLinesData;
+        std::optional<QByteArray> richTextHTML;
     };
     Blobs &blobs() const;
 

@@ -113,9 +113,12 @@ std::optional<QString> ClipboardItem::getRichTextAttributedString() const
 {
     if (clipboardType() != ClipboardType::richText)
         return std::nullopt;
-    const QByteArray bytes = content();
-    if (auto doc = RtfReader::read(bytes, true))
-        return doc->html;
+    // The owner's own web formatting shows what its RTF may not (table rules).
+    const std::optional<QByteArray> offered = richTextHTML();
+    const QByteArray bytes = offered ? *offered : content();
+    if (!offered)
+        if (auto doc = RtfReader::read(bytes, true))
+            return doc->html;
     const auto text = Text::decodeUtf8(bytes);
     if (!text)
         return std::nullopt;
@@ -128,6 +131,8 @@ std::optional<QByteArray> ClipboardItem::getRichTextHTML() const
 {
     if (clipboardType() != ClipboardType::richText)
         return std::nullopt;
+    if (std::optional<QByteArray> offered = richTextHTML(); offered && !offered->isEmpty())
+        return offered;  // as its owner offered it
     const QByteArray bytes = content();
     if (auto doc = RtfReader::read(bytes, true))
         return QByteArrayLiteral("<meta charset=\"utf-8\">") + doc->html.toUtf8();

@@ -1,6 +1,7 @@
 #include "CaptureTestSupport.h"
 #include "TestSupport.h"
 
+#include "HtmlText.h"
 #include "Text.h"
 
 #include <QDir>
@@ -461,6 +462,196 @@ private Q_SLOTS:
         // Like any image file that cannot be read: the other types are tried.
         QVERIFY(clip);
         QCOMPARE(clip->preview(), QStringLiteral("fallback"));
+    }
+
+    // LibreOffice offers a table as RTF and as its own HTML: both are kept,
+    // and the HTML goes back as it was (browsers read it, not RTF).
+    void richTextKeepsTheWebFormattingItsOwnerOffered()
+    {
+        CaptureHarness h;
+        const QByteArray rtf = rtfOf("\\trowd\\cellx1000\\cellx2000 A1\\cell B1\\cell\\row");
+        const QByteArray html = "<!DOCTYPE HTML><html><body><table border=\"1\"><tr><td>A1</td><td>B1</td></tr>"
+                                "</table></body></html>";
+        h.copy({{PasteboardType::rtf, rtf}, {PasteboardType::html, html}, {PasteboardType::utf8String, "A1\tB1"}});
+        QCOMPARE(h.store.clips().size(), 1);
+        const ClipboardItemPtr clip = h.store.clips().first();  // read back from the store
+        QCOMPARE(clip->type(), QStringLiteral("richText"));
+        QCOMPARE(clip->content(), rtf);
+        QCOMPARE(clip->richTextHTML(), std::optional<QByteArray>(html));
+        const QList<Pasteboard::Entry> entries = ClipboardMonitor::clipboardEntries(*clip);
+        QVERIFY(entries.contains(Pasteboard::Entry(PasteboardType::rtf, rtf)));
+        QVERIFY(entries.contains(Pasteboard::Entry(PasteboardType::html, html)));
+        // The preview draws the owner's table, with its rules.
+        QVERIFY(clip->getRichTextAttributedString().value_or(QString()).contains(QStringLiteral("<table")));
+
+        // A new content drops formatting that belonged to the old one.
+        clip->setContent(rtfOf("other"));
+        QVERIFY(!clip->richTextHTML());
+    }
+
+    void webFormattingOfferedWithRtf_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a secret in the table: masked as plain text, formatting gone")
+            << rtfOf("password: hunter2-Sekret99") << QByteArray("<p>password: hunter2-Sekret99</p>") << false;
+        QTest::newRow("formatting over the limit is left out")
+            << rtfOf("short") << "<p>" + QByteArray(600000, 'x') + "</p>" << false;
+        QTest::newRow("UTF-16 formatting is kept as UTF-8")
+            << rtfOf("caf\\'e9") << QByteArray("\xff\xfe<\0p\0>\0c\0a\0f\0\xe9\0<\0/\0p\0>\0", 24) << true;
+    }
+    void webFormattingOfferedWithRtf()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QByteArray, html);
+        QFETCH(bool, kept);
+        CaptureHarness h;
+        h.copy({{PasteboardType::rtf, rtf}, {PasteboardType::html, html}});
+        QCOMPARE(h.store.clips().size(), 1);
+        const ClipboardItemPtr clip = h.store.clips().first();
+        QCOMPARE(clip->richTextHTML().has_value(), kept);
+        if (kept)
+            QCOMPARE(Text::decodeUtf8(*clip->richTextHTML()), std::optional<QString>(QStringLiteral("<p>café</p>")));
+        else
+            QVERIFY(!ClipboardMonitor::clipboardEntries(*clip).contains(Pasteboard::Entry(PasteboardType::html, html)));
+    }
+
+    // Large HTML (any web page can put such on the clipboard) is read on the
+    // worker thread, in memory far below what a document built of it takes.
+    void largeHtmlIsReadOffTheMainThreadInBoundedMemory_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("withText");
+        QTest::newRow("16 MB, HTML only") << qint64(16000000) << false;
+        QTest::newRow("16 MB, with its text") << qint64(16000000) << true;
+        QTest::newRow("300 KB, HTML only") << qint64(300000) << false;
+    }
+    void largeHtmlIsReadOffTheMainThreadInBoundedMemory()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, withText);
+        CaptureHarness h;
+        QByteArray html = "<html><head><style>td { border: 1px solid }</style></head><body><table>";
+        QByteArray text;
+        for (int row = 0; html.size() < bytes - 100; ++row) {
+            html += "<tr><td>row " + QByteArray::number(row) + "</td><td>&amp; more</td></tr>\n";
+            text += "row " + QByteArray::number(row) + "\t& more\n";
+        }
+        html += "</table></body></html>";
+        QList<Pasteboard::Entry> entries{{PasteboardType::html, html}};
+        if (withText)
+            entries.append({PasteboardType::utf8String, text});
+        h.pasteboard.setContents(entries);
+        qbtest::resetPeakMemory();
+        const qint64 baseline = qbtest::peakMemory();
+        h.monitor->checkClipboard();
+        // Only a document read in place could be done by now.
+        QCOMPARE(h.monitor->isCapturing(), !withText);
+        QVERIFY(h.settle());
+        const qint64 grown = qbtest::peakMemory() - baseline;
+        QVERIFY2(grown < 3 * bytes + (qint64(64) << 20), qPrintable(QString::number(grown >> 20) + " MiB"));
+        QCOMPARE(h.store.clips().size(), 1);
+        const ClipboardItemPtr clip = h.store.clips().first();
+        QVERIFY2(clip->preview().startsWith(withText ? QStringLiteral("row 0\t& more\nrow 1")
+                                                     : QStringLiteral("row 0\n& more\nrow 1")),
+                 qPrintable(clip->preview()));
+        if (bytes > ClipboardMonitor::maxTextContentSize) {
+            QCOMPARE(clip->type(), QStringLiteral("plainText"));
+            QVERIFY(clip->isTruncated());
+            QCOMPARE(clip->originalSize(), std::optional<qint64>(html.size()));
+            QVERIFY2(clip->size() > 499900 && clip->size() <= 500000, qPrintable(QString::number(clip->size())));
+        } else {
+            QCOMPARE(clip->type(), QStringLiteral("richText"));
+            QCOMPARE(clip->content(), html);
+        }
+    }
+
+    void htmlText_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("blocks, cells and breaks")
+            << QByteArray("<h1>Title</h1><p>One   two\nthree</p><table><tr><td>a</td><td>b</td></tr></table>x<br>y")
+            << "Title\nOne two three\na\nb\nx\ny";
+        QTest::newRow("hidden parts") << QByteArray("<head><title>T</title><style>p{}</style></head><!-- c --><script>"
+                                                    "if (a < b) x()</script><p>shown</p>")
+                                      << "shown";
+        QTest::newRow("references") << QByteArray("a&amp;b &lt;c&gt; &#233;&#x263A;&nbsp;&bogus; &copy") << "a&b <c> é☺ &bogus; &copy";
+        QTest::newRow("preformatted") << QByteArray("<pre>  two\n  lines</pre>") << "  two\n  lines";
+        QTest::newRow("UTF-16 with a byte order mark") << QByteArray("\xfe\xff\0<\0p\0>\0h\0i", 12) << "hi";
+        // A tag cut by the end of a piece of the reading.
+        QTest::newRow("tag across a piece") << QByteArray(QByteArray((1 << 20) - 3, ' ') + "<b>bold</b> end")
+                                            << "bold end";
+    }
+    void htmlText()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(QString, text);
+        const HtmlText::Result read = HtmlText::extract(html, 1000);
+        QCOMPARE(read.text, text);
+        QVERIFY(!read.cut);
+    }
+
+    void htmlTextStopsAtItsLimit()
+    {
+        QByteArray html;
+        for (int i = 0; i < 100000; ++i)
+            html += "<p>paragraph " + QByteArray::number(i) + "</p>";
+        const HtmlText::Result read = HtmlText::extract(html, 5000);
+        QVERIFY(read.cut);
+        QVERIFY(read.text.size() > 5000 && read.text.size() < 5100);
+        QVERIFY(read.text.startsWith(QStringLiteral("paragraph 0\nparagraph 1\n")));
+    }
+
+    // A copy made in one of the program's own windows (Live Text's, Quick
+    // Look's) is the program's own, not that of the window in front before.
+    void aCopyMadeInTheProgramsOwnWindowsIsItsOwn()
+    {
+        CaptureHarness h;
+        h.monitor->startMonitoring();
+        QVERIFY(Pasteboard::general().write({{PasteboardType::string, "words from a picture"}}));
+        QVERIFY(QTest::qWaitFor([&] { return h.store.clips().size() == 1; }));
+        const ClipboardItemPtr clip = h.store.clips().first();
+        QCOMPARE(clip->sourceAppName(), std::optional<QString>(QStringLiteral("Quillbox")));
+        QCOMPARE(clip->sourceAppBundleID(), std::optional<QString>(QStringLiteral("quillbox")));
+        // Another program's copy is that program's again.
+        h.pasteboard.setText(QStringLiteral("from the editor"));
+        QVERIFY(QTest::qWaitFor([&] { return h.store.clips().size() == 2; }));
+        QCOMPARE(h.store.clips().first()->sourceAppName(), std::optional<QString>(QStringLiteral("Text Editor")));
+    }
+
+    // The application of a copy is the one in front when the copy was made,
+    // and the ignore list is asked then: a slow copy is read after the user
+    // went on to another window.
+    void theSourceIsTakenWhenTheCopyIsMade_data()
+    {
+        QTest::addColumn<QString>("ignored");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("credited to the editor") << "" << "Text Editor";
+        QTest::newRow("editor ignored") << "org.example.Editor" << "";
+        QTest::newRow("the browser gone to is ignored") << "org.example.Browser" << "Text Editor";
+    }
+    void theSourceIsTakenWhenTheCopyIsMade()
+    {
+        QFETCH(QString, ignored);
+        QFETCH(QString, stored);
+        CaptureHarness h;
+        UserDefaults::standard().set(QStringLiteral("ignoredAppBundleIDs"), ignored);
+        h.monitor->startMonitoring();
+        // The change is noticed while the editor is in front; its contents
+        // come when the browser is.
+        QObject::connect(&h.pasteboard, &Pasteboard::changeNoticed, &h.pasteboard, [&] {
+            h.workspace.setFront(RunningApp{QStringLiteral("org.example.Browser"), QStringLiteral("Browser"), 5, 5, true});
+        });
+        h.pasteboard.setText(QStringLiteral("copied in the editor"));
+        QTest::qWait(0);
+        QVERIFY(h.settle());
+        QCoreApplication::processEvents();
+        const auto clips = h.store.clips();
+        QCOMPARE(clips.size(), stored.isEmpty() ? 0 : 1);
+        if (!stored.isEmpty())
+            QCOMPARE(clips.first()->sourceAppName(), std::optional<QString>(stored));
     }
 
     void nothingUsable()
