@@ -162,10 +162,16 @@ struct Recogniser {
     QMutex wantedMutex;
     QString wanted = QStringLiteral("auto");  // the settings language
 
-    ~Recogniser()
+    // No engine is ended here, at exit: the engine's library has torn its
+    // own data down by then (its statics were made after this one). The
+    // engine ends with the application (endRecognition()).
+    void end()
     {
+        QMutexLocker lock(&mutex);
         if (engine)
             module.end(engine);
+        engine = nullptr;
+        languages.clear();
     }
     // The engine for the wanted languages, started when first needed; nullptr
     // (and `failure`) when it cannot be.
@@ -251,12 +257,24 @@ bool recognitionStopped()
     return stopping().load() || (currentCancellation && currentCancellation->isCancelled());
 }
 
+// Stops the recognition under way, drops those waiting and ends the engine.
+// Runs when the application object goes, before the process's exit handlers:
+// those tear the engine's library down, which must find no engine left and
+// no recognition running (a recognition still loading its data frees the
+// library's dictionary cache twice; an engine ended after it writes into
+// freed memory).
+void endRecognition();
+
 QThreadPool &workers()
 {
     recogniser();  // made first, so it outlives the pool's last task at exit
     struct Workers {
         QThreadPool pool;
-        Workers() { pool.setMaxThreadCount(1); }
+        Workers()
+        {
+            pool.setMaxThreadCount(1);
+            qAddPostRoutine(endRecognition);
+        }
         ~Workers()
         {
             stopping() = true;
@@ -268,9 +286,20 @@ QThreadPool &workers()
     return workers.pool;
 }
 
+void endRecognition()
+{
+    stopping() = true;
+    QThreadPool &pool = workers();
+    pool.clear();
+    pool.waitForDone();
+    recogniser().end();
+}
+
 void runOnWorker(std::function<OCROutcome()> work, QObject *context, OCRService::Completion completion,
                  std::optional<OCRService::Cancellation> cancel = std::nullopt)
 {
+    if (stopping())
+        return;  // the application has gone
     const bool bound = context != nullptr;
     QPointer<QObject> guard(context);
     workers().start([work = std::move(work), bound, guard, completion = std::move(completion), cancel] {
@@ -592,6 +621,9 @@ OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
 
     Recogniser &r = recogniser();
     QMutexLocker lock(&r.mutex);
+    // Once the engine has ended with the application, none starts again.
+    if (stopping())
+        return OCRError{OCRError::Kind::recognitionFailed, QStringLiteral("Text recognition has stopped.")};
     void *engine = r.started();
     if (!engine)
         return OCRError{OCRError::Kind::recognitionFailed, r.failure};
