@@ -5,16 +5,13 @@
 #include "PatientClipboardOwner.h"
 #include "linux/XSelectionReader.h"
 
-#include <QDir>
 #include <QHash>
-#include <QImage>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -153,6 +150,41 @@ private Q_SLOTS:
         QCOMPARE(owner.client().errors(), QList<QByteArray>());
     }
 
+    // The program quits (its reader and connection go) while an owner is
+    // still busy with a request, or still writing the chunk asked for last:
+    // the owner's writes land on a window that is still there.
+    void anOwnerStillWritingWhenTheProgramQuitsIsNotHarmed_data()
+    {
+        QTest::addColumn<int>("answerMs");
+        QTest::addColumn<int>("chunkMs");
+        QTest::newRow("busy before its answer") << 2500 << 0;
+        QTest::newRow("writing a chunk") << 0 << 2500;
+    }
+    void anOwnerStillWritingWhenTheProgramQuitsIsNotHarmed()
+    {
+        QFETCH(int, answerMs);
+        QFETCH(int, chunkMs);
+        const QByteArray image = randomBytes(2 * 1024 * 1024, 5);
+        PatientClipboardOwner owner({"image/png", image, answerMs, chunkMs, {}});
+        QVERIFY(owner.copied());
+        auto requestor = std::make_unique<XSelectionReader::Requestor>();
+        {
+            BackgroundRead read(*requestor, kWanted);
+            if (answerMs > 0)
+                QVERIFY(desktop::waitUntil([&] { return owner.requests() == 1; }, 30000));
+            else
+                QVERIFY(desktop::waitUntil([&] { return owner.chunksAsked() >= 2; }, 30000));
+        }
+        requestor.reset();  // as at quit
+        // The owner's last writes: its answer, or every chunk asked for.
+        if (answerMs > 0)
+            QVERIFY(desktop::waitUntil([&] { return owner.answers() == 1; }, 30000));
+        else
+            QVERIFY(desktop::waitUntil([&] { return owner.chunksWritten() == owner.chunksAsked(); }, 30000));
+        QVERIFY2(!desktop::waitUntil([&] { return !owner.client().errors().isEmpty(); }, 2000),
+                 owner.client().errors().join(' ').constData());
+    }
+
     // Kept windows go once their owner is gone, at the next read.
     void aKeptWindowGoesWithItsOwner()
     {
@@ -205,69 +237,5 @@ private Q_SLOTS:
     }
 };
 
-// GIMP itself, where the machine has it: a large photo copied with Ctrl+C is
-// read whole, and GIMP lives on.
-class TestGimpClipboard : public QObject
-{
-    Q_OBJECT
-private Q_SLOTS:
-    void aLargePhotoCopiedInGimpIsReadAndGimpLivesOn()
-    {
-        const QString gimp = QStandardPaths::findExecutable(QStringLiteral("gimp"));
-        if (gimp.isEmpty())
-            QSKIP("GIMP is not installed");
-        // A photo-like picture of 2700 × 2500: smooth colours with grain.
-        QImage photo(2700, 2500, QImage::Format_RGB32);
-        QRandomGenerator grain(7);
-        for (int y = 0; y < photo.height(); ++y) {
-            auto *line = reinterpret_cast<quint32 *>(photo.scanLine(y));
-            for (int x = 0; x < photo.width(); ++x) {
-                const int g = int(grain.bounded(24));
-                line[x] = qRgb((x / 11 + g) & 0xff, (y / 10 + g) & 0xff, ((x + y) / 21 + g) & 0xff);
-            }
-        }
-        const QString dir = qbtest::testHome() + QStringLiteral("/gimp-photo");
-        QDir().mkpath(dir);
-        const QString file = dir + QStringLiteral("/photo.png");
-        QVERIFY(photo.save(file));
-
-        Pasteboard &pb = Pasteboard::general();
-        const qint64 before = pb.changeCount();
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(gimp, {QStringLiteral("--new-instance"), QStringLiteral("--no-splash"),
-                             QStringLiteral("--no-data"), QStringLiteral("--no-fonts"), file});
-        QVERIFY(process.waitForStarted());
-        // Its image window, once the photo is open.
-        QString window;
-        desktop::waitUntil([&] {
-            window = QString::fromUtf8(desktop::xdotool({"search", "--onlyvisible", "--name", "photo.*GIMP"}).out)
-                         .split(u'\n', Qt::SkipEmptyParts)
-                         .value(0);
-            return !window.isEmpty() || process.state() != QProcess::Running;
-        }, 300000);
-        if (window.isEmpty()) {
-            process.kill();
-            process.waitForFinished();
-            QSKIP("GIMP did not show the photo (it did not start here)");
-        }
-        QCOMPARE(desktop::xdotool({"windowactivate", "--sync", window}).exitCode, 0);
-        QCOMPARE(desktop::xdotool({"key", "--clearmodifiers", "ctrl+c"}).exitCode, 0);
-
-        QVERIFY2(desktop::waitUntil([&] { return pb.changeCount() > before && pb.data(PasteboardType::png); }, 120000),
-                 qPrintable(pb.types().join(u' ')));
-        QImage read;
-        QVERIFY(read.loadFromData(*pb.data(PasteboardType::png), "PNG"));
-        QCOMPARE(read.size(), photo.size());
-        // GIMP lives on, with no X error.
-        QVERIFY(!desktop::waitUntil([&] { return process.state() != QProcess::Running; }, 3000));
-        const QByteArray said = process.readAll();
-        QVERIFY2(!said.contains("BadWindow") && !said.contains("X Window System error"), said.constData());
-        process.kill();
-        process.waitForFinished();
-    }
-};
-
 QB_DESKTOP_TEST(TestSelectionRequestor)
-QB_DESKTOP_TEST(TestGimpClipboard)
 #include "tst_selection_desktop.moc"

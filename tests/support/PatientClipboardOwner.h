@@ -42,7 +42,11 @@ public:
     XClipboardOwner &client() { return m_owner; }
     // Requests for the slow target received, and chunks written so far.
     int requests() const { return m_requests; }
+    // Answers sent for it (each the start of a transfer).
+    int answers() const { return m_answers; }
     int chunksWritten() const { return m_chunks; }
+    // Chunks the requestor asked for (by deleting the property).
+    int chunksAsked() const { return m_asked; }
     // Transfers run to their end (the empty chunk written).
     int transfersDone() const { return m_done; }
 
@@ -67,6 +71,7 @@ private:
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, r.requestor, r.property, m_incr, 32, 1, &size);
             m_transfers.insert(key(r.requestor, r.property), {});
             owner.notify(r, r.property);
+            ++m_answers;
             return true;
         }
         if (type == XCB_PROPERTY_NOTIFY) {
@@ -74,6 +79,7 @@ private:
             const auto it = m_transfers.find(key(p.window, p.atom));
             if (it == m_transfers.end() || p.state != XCB_PROPERTY_DELETE)
                 return false;
+            ++m_asked;
             std::this_thread::sleep_for(std::chrono::milliseconds(m_options.chunkMs));
             const qsizetype n = qMin(m_options.chunk, m_options.bytes.size() - it->sent);
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, p.window, p.atom, m_target, 8, uint32_t(n),
@@ -95,7 +101,7 @@ private:
     Options m_options;
     std::atomic<xcb_atom_t> m_incr{XCB_ATOM_NONE}, m_target{XCB_ATOM_NONE};
     bool m_copied = false;
-    std::atomic<int> m_requests{0}, m_chunks{0}, m_done{0};
+    std::atomic<int> m_requests{0}, m_answers{0}, m_asked{0}, m_chunks{0}, m_done{0};
     QHash<quint64, Transfer> m_transfers;  // serving thread only
     XClipboardOwner m_owner;                // last: its thread goes first
 };

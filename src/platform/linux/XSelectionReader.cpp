@@ -10,6 +10,7 @@
 
 #include <poll.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace XSelectionReader {
@@ -51,9 +52,25 @@ struct Requestor::State {
 
     ~State()
     {
-        // Windows still kept go with the connection.
-        if (c)
-            xcb_disconnect(c);
+        if (!c)
+            return;
+        if (!xcb_connection_has_error(c)) {
+            // Windows whose owner is done or gone go now; the others outlive
+            // the connection (see retain()), so an owner still writing to one
+            // when the program quits meets no missing window.
+            tidy();
+            xcb_destroy_window(c, window);
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        }
+        xcb_disconnect(c);
+    }
+
+    // While an owner may still write to a kept window, the server keeps this
+    // connection's windows when it closes, however the program ends (a quit,
+    // a crash); they go when the server resets. Else they go with it.
+    void retain(bool on)
+    {
+        xcb_set_close_down_mode(c, on ? XCB_CLOSE_DOWN_RETAIN_TEMPORARY : XCB_CLOSE_DOWN_DESTROY_ALL);
     }
 
     bool connect()
@@ -130,6 +147,8 @@ struct Requestor::State {
         k.answered = answered;
         k.since.start();
         kept.append(k);
+        if (kept.size() == 1)
+            retain(true);
         window = newWindow();
         xcb_flush(c);
     }
@@ -138,6 +157,8 @@ struct Requestor::State {
     {
         xcb_destroy_window(c, kept[i].window);
         kept.removeAt(i);
+        if (kept.isEmpty())
+            retain(false);
     }
 
     // What an owner did to a window it was left: a late answer is taken in

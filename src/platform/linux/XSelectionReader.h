@@ -19,7 +19,8 @@
 // transfer is read to its end, or given up without asking for more; and a
 // window the owner may still write to (a request given up before its answer,
 // a transfer given up half-way) is kept until the owner is done with it or
-// gone, never destroyed under a writing owner.
+// gone, never destroyed under a writing owner (not even when the program
+// ends: such windows outlive its connection).
 namespace XSelectionReader {
 
 struct Limits {
