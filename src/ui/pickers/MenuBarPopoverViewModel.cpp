@@ -50,9 +50,19 @@ void MenuBarPopoverViewModel::rebuild()
     const int before = m_selection.index();
     m_selection.follow(m_flat);
     m_rows.setSelectedID(m_selection.clipID());
+    if (m_shown)
+        m_newestShown = newestClip();
     Q_EMIT listChanged();
     if (m_selection.index() != before)
         Q_EMIT selectedIndexChanged();
+}
+
+std::pair<QUuid, qint64> MenuBarPopoverViewModel::newestClip() const
+{
+    const QList<ClipboardItemPtr> &items = m_query->items();
+    if (items.isEmpty())
+        return {};
+    return {items.first()->id(), items.first()->timestamp().toMSecsSinceEpoch()};
 }
 
 void MenuBarPopoverViewModel::select(int index)
@@ -161,9 +171,20 @@ bool MenuBarPopoverViewModel::handleKey(int key, Qt::KeyboardModifiers modifiers
 
 void MenuBarPopoverViewModel::appeared()
 {
+    // A copy saved just before the popover opened is listed first.
+    m_query->reloadIfPending();
+    m_shown = true;
+    // A copy made since the last showing (or one copied again) is what
+    // Return should paste.
+    if (const std::pair<QUuid, qint64> newest = newestClip(); newest != m_newestShown) {
+        m_newestShown = newest;
+        select(0);
+    }
     m_rows.refreshAll();
     Q_EMIT focusSearchRequested();
 }
+
+void MenuBarPopoverViewModel::disappeared() { m_shown = false; }
 
 void MenuBarPopoverViewModel::hoverRow(int row)
 {

@@ -20,8 +20,11 @@ class ShellCommands;
 // hidden from it) under a search, picked with the pointer, the arrows or
 // Ctrl+1 to Ctrl+9 and pasted into the application in front (Shift+Enter for
 // plain text); Ctrl+Enter and the menu open the history window, the settings,
-// an update check, pause or quit. Made once by the shell: the search and the
-// selection last from one showing to the next. Main thread only.
+// an update check, pause or quit. Made once by the shell: the search lasts
+// from one showing to the next, and so does the selection unless clips
+// arrived meanwhile: then the popover opens on the newest, so that Return
+// pastes what was just copied. While it is shown the selection stays on its
+// clip. Main thread only.
 class MenuBarPopoverViewModel : public QObject, public PickerKeys
 {
     Q_OBJECT
@@ -72,8 +75,11 @@ public:
 
     bool handleKey(int key, Qt::KeyboardModifiers modifiers) override;
 
-    // The view came on screen: times are counted anew, the search takes the focus.
+    // The view came on screen: times are counted anew, the search takes the
+    // focus, and after new copies the newest clip is selected.
     Q_INVOKABLE void appeared();
+    // The view left the screen.
+    Q_INVOKABLE void disappeared();
     Q_INVOKABLE void hoverRow(int row);
     // The pointer moved over a row (at a global position): the row is
     // selected. A row that comes under a pointer that stays still (the list
@@ -106,6 +112,8 @@ Q_SIGNALS:
 private:
     void rebuild();
     void select(int index);
+    // The newest clip of the query (its id and time), to tell new copies by.
+    std::pair<QUuid, qint64> newestClip() const;
     void dismiss();
 
     PickerClipQuery *m_query;
@@ -117,5 +125,7 @@ private:
     qsizetype m_candidateCount = 0;
     PickerSelection m_selection;
     QPointF m_lastPointer{-1e9, -1e9};
+    bool m_shown = false;
+    std::pair<QUuid, qint64> m_newestShown;  // as last seen on screen
     PopoverListModel m_rows;
 };

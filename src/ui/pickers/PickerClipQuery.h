@@ -32,6 +32,12 @@ public:
     ModelContext *context() const { return m_context.get(); }
     // Reads the clips now.
     void reload();
+    // Reads them now when a save is waiting to be read.
+    void reloadIfPending()
+    {
+        if (m_reload.isActive() || m_stale)
+            reload();
+    }
     void setLive(bool live);
     bool isLive() const { return m_live; }
     // The text of the last failed read; empty after a good one.

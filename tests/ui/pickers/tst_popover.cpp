@@ -264,6 +264,51 @@ private Q_SLOTS:
         QCOMPARE(p.clipboardText(), QStringLiteral("c2"));
     }
 
+    // Copies made while the popover was hidden: it opens on the newest, so
+    // Return pastes what was just copied; without new copies the selection stays.
+    void itOpensOnTheNewestAfterCopiesMadeWhileHidden()
+    {
+        Popover p;
+        p.addNumbered(3);
+        p.settleList();
+        p.vm->appeared();
+        QVERIFY(p.key(Qt::Key_Down));
+        QVERIFY(p.key(Qt::Key_Down));
+        p.vm->disappeared();
+        p.vm->appeared();
+        QCOMPARE(p.vm->selectedIndex(), 2);
+        p.vm->disappeared();
+        p.add(Clip(QStringLiteral("just copied")).at(QDateTime::currentDateTime().addSecs(30)));
+        // Shown before the save reached the list.
+        p.vm->appeared();
+        QCOMPARE(p.listed().first(), QStringLiteral("just copied"));
+        QCOMPARE(p.vm->selectedIndex(), 0);
+        QVERIFY(p.key(Qt::Key_Return));
+        QTRY_COMPARE(p.keys.pasteCount, 1);
+        QCOMPARE(p.clipboardText(), QStringLiteral("just copied"));
+    }
+
+    // A clip copied again (it moves to the top, the same clip) counts as a new copy.
+    void aClipCopiedAgainWhileHiddenIsSelected()
+    {
+        Popover p;
+        p.addNumbered(3);
+        p.settleList();
+        p.vm->appeared();
+        QVERIFY(p.key(Qt::Key_Down));
+        p.vm->disappeared();
+        ModelContext capture(*p.store.container);
+        FetchDescriptor<ClipboardItem> c1;
+        c1.predicate = ClipboardItem::Fields::preview == QStringLiteral("c1");
+        const ClipboardItemPtr oldest = capture.fetch(c1).first();
+        oldest->setTimestamp(QDateTime::currentDateTime().addSecs(60));
+        capture.save();
+        p.settleList();
+        p.vm->appeared();
+        QCOMPARE(p.vm->selectedIndex(), 0);
+        QCOMPARE(p.vm->flatItems().first()->id(), oldest->id());
+    }
+
     void searchAndSelectionLastFromOneShowingToTheNext()
     {
         Popover p;

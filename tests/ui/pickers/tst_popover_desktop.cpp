@@ -315,6 +315,52 @@ private Q_SLOTS:
         QTRY_VERIFY(!popover()->isVisible());
         QVERIFY(inFront(QStringLiteral("Writer In Front")));
     }
+
+    // A copy made while the popover was closed: the popover opens on it, and
+    // Return pastes what was just copied, not the row selected before.
+    void returnPastesWhatWasJustCopied()
+    {
+        if (delegate->modalWindow() && delegate->modalWindow()->isVisible()) {
+            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), 10000);
+            QVERIFY(key("Escape"));
+            QTRY_VERIFY(!delegate->modalWindow()->isVisible());
+        }
+        QVERIFY(inFront(QStringLiteral("Writer In Front")));
+        QCOMPARE(openPopover(), QString());
+        QTRY_VERIFY(popoverShows(QStringLiteral("popoverRow2")));
+        QVERIFY(key("Down"));
+        QVERIFY(key("Down"));
+        QTRY_VERIFY(popoverItem(QStringLiteral("popoverRow2"))->property("isSelected").toBool());
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY(!popover()->isVisible());
+        QVERIFY(inFront(QStringLiteral("Writer In Front")));
+        const QString typedBefore = target->text();
+
+        // Copied in another application while the popover is closed.
+        ModelContext store(*delegate->modelContainer());
+        const qint64 before = store.fetchCount<ClipboardItem>();
+        QVERIFY(desktop::xclipSet("just copied"));
+        QTRY_COMPARE_WITH_TIMEOUT(store.fetchCount<ClipboardItem>(), before + 1, 10000);
+
+        QCOMPARE(openPopover(), QString());
+        QTRY_VERIFY(popoverShows(QStringLiteral("popoverRow0")));
+        QTRY_VERIFY(popoverItem(QStringLiteral("popoverRow0"))->property("isSelected").toBool());
+        QCOMPARE(popoverItem(QStringLiteral("popoverRow0"))->property("title").toString(), QStringLiteral("just copied"));
+        QVERIFY(key("Return"));
+        QTRY_VERIFY(!popover()->isVisible());
+        QVERIFY2(target->waitForText(typedBefore + QStringLiteral("just copied"), 10000), qPrintable(target->text()));
+
+        // Opened again with nothing copied since: the selection stays.
+        QCOMPARE(openPopover(), QString());
+        QVERIFY(key("Down"));
+        QTRY_VERIFY(popoverItem(QStringLiteral("popoverRow1"))->property("isSelected").toBool());
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY(!popover()->isVisible());
+        QCOMPARE(openPopover(), QString());
+        QTRY_VERIFY(popoverItem(QStringLiteral("popoverRow1"))->property("isSelected").toBool());
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY(!popover()->isVisible());
+    }
 };
 
 QB_DESKTOP_TEST(TestPopoverSearchDesktop)

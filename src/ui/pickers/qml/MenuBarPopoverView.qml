@@ -22,10 +22,12 @@ Rectangle {
     color: QB.win
 
     function appear() {
-        if (onScreen)
+        if (onScreen) {
             model.appeared()
-        else
+        } else {
+            model.disappeared()
             menuButton.menu.close()  // the next opening starts without it
+        }
     }
     onOnScreenChanged: appear()
     Component.onCompleted: appear()
