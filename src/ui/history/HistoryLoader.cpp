@@ -231,6 +231,7 @@ HistoryLoader::Load HistoryLoader::finish(QList<ClipboardItemPtr> loaded, const 
         m_uncounted.clear();
         m_collectionCounts.reset(loaded);
         m_awaitsHistory = false;
+        m_loadedOnce = true;
     } else {
         recount(saved);
         m_savedIDs.clear();
@@ -289,6 +290,7 @@ void HistoryLoader::countKinds()
     };
     if (m_recountKinds) {
         m_recountKinds = false;
+        m_kindsEverCounted = true;
         m_kindCounts.clear();
         m_countedKinds.clear();
         m_countedKinds.reserve(m_items.size());

@@ -81,6 +81,11 @@ public:
     QVariantMap kindCounts() const;
     int kindCountOf(QBContentKind kind) const { return m_kindCounts.value(kind, 0); }
     bool kindCountsReady() const { return !m_classifier.isBusy(); }
+    // The kinds of a whole history were counted once (the counts kept since
+    // are of a real history, not zeros standing for nothing counted).
+    bool kindsEverCounted() const { return m_kindsEverCounted; }
+    // A history is loaded: items() and the pinned count are of the store.
+    bool hasHistory() const { return m_loadedOnce && !m_awaitsHistory; }
     // Waits for the kinds under way (a list of one kind needs every kind).
     void waitForKinds();
     QList<int> collectionCounts(const QList<SmartCollectionPtr> &collections)
@@ -121,6 +126,8 @@ private:
     QHash<QUuid, QBContentKind::Value> m_countedKinds;  // what each clip is counted as
     QHash<QUuid, ClipboardItemPtr> m_uncounted;         // read, kind not counted yet
     bool m_recountKinds = false;
+    bool m_kindsEverCounted = false;
+    bool m_loadedOnce = false;
     CollectionCounts m_collectionCounts;
     KindClassifier m_classifier;
 };

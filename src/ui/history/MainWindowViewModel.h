@@ -213,6 +213,10 @@ public:
     bool isSearching() const { return !m_appliedQuery.isEmpty(); }
     int allCount() const { return int(m_loader.items().size()); }
     int pinnedCount() const { return m_loader.pinnedCount(); }
+    // allCount() and pinnedCount() are of a loaded history, the kind counts
+    // of a counted one (else they read 0 for nothing counted yet).
+    bool countsKnown() const { return m_loader.hasHistory(); }
+    bool kindCountsKnown() const { return m_loader.kindsEverCounted(); }
     QVariantMap kindCounts() const { return m_loader.kindCounts(); }
     bool kindCountsReady() const { return m_loader.kindCountsReady(); }
     // The clips of one display kind in the whole history, from the counts.

@@ -183,11 +183,12 @@ bool SidebarViewModel::isSelected(const SidebarRow &row) const
 void SidebarViewModel::updateLibrary()
 {
     const int stack = m_window && m_window->pasteStack() ? m_window->pasteStack()->count() : 0;
+    const bool counted = m_history && m_history->countsKnown();
     QList<SidebarRow> rows{
         {caseName(SidebarSelection::Case::all), {}, QStringLiteral("All history"), SymbolName("tray"), {},
-         m_history ? m_history->allCount() : 0, {}, false},
+         counted ? m_history->allCount() : SidebarRow::notCounted, {}, false},
         {caseName(SidebarSelection::Case::pinned), {}, QStringLiteral("Pinned"), SymbolName("pin"), {},
-         m_history ? m_history->pinnedCount() : 0, {}, false},
+         counted ? m_history->pinnedCount() : SidebarRow::notCounted, {}, false},
         {caseName(SidebarSelection::Case::snippets), {}, QStringLiteral("Snippets"), SymbolName("curlybraces"), {},
          m_window ? m_window->snippetCount() : 0, {}, false},
         {caseName(SidebarSelection::Case::pasteStack), {}, QStringLiteral("Paste stack"),
@@ -204,7 +205,9 @@ void SidebarViewModel::updateKinds()
     for (const KindRow &k : kKindRows) {
         SidebarRow row{caseName(SidebarSelection::Case::type), QBContentKind(k.kind).rawValue(),
                        QString::fromUtf16(k.title), QBContentKind(k.kind).symbol(), {},
-                       m_history ? m_history->kindCountOf(k.kind) : 0, {}, false};
+                       m_history && m_history->kindCountsKnown() ? m_history->kindCountOf(k.kind)
+                                                                 : SidebarRow::notCounted,
+                       {}, false};
         row.selected = isSelected(row);
         rows.append(row);
     }
@@ -224,7 +227,7 @@ void SidebarViewModel::updateCollections()
                        collection.name(),
                        {},
                        collection.colorHex(),
-                       counts[k],
+                       m_history && m_history->countsKnown() ? counts[k] : SidebarRow::notCounted,
                        {},
                        false};
         row.selected = isSelected(row);

@@ -17,12 +17,13 @@ class ModelContext;
 
 // One row of the sidebar: what a click selects, what it shows.
 struct SidebarRow {
+    static constexpr int notCounted = -1;
     QString caseName;  // a SidebarSelection case name
     QString payload;   // the kind of "type", the collection id of "collection"
     QString title;
     QString symbol;    // empty for a collection (its colour dot leads)
     QString colorHex;  // a collection's colour
-    int count = 0;
+    int count = 0;  // notCounted while the history is still being counted
     QString badge;
     bool selected = false;
 

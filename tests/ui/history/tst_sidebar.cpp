@@ -185,6 +185,29 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(*s.collections()), QStringList{"Nothing yet=0"});
     }
 
+    // Until the history is read and its kinds counted, the rows show no
+    // count (drawn without a number) rather than a false 0.
+    void countsWaitForTheHistory()
+    {
+        WindowHarness h;
+        h.add(Clip(QStringLiteral("plain words")));
+        h.storeCollection(QStringLiteral("Everything"));
+        SidebarViewModel &s = *h.window->sidebar();
+        s.refresh();
+        const QString none = QString::number(SidebarRow::notCounted);
+        QCOMPARE(rowsOf(*s.library()),
+                 (QStringList{"All history=" + none, "Pinned=" + none, "Snippets=0", "Paste stack=0"}));
+        for (const SidebarRow &row : s.kinds()->rows())
+            QCOMPARE(row.count, SidebarRow::notCounted);
+        QCOMPARE(rowsOf(*s.collections()), QStringList{"Everything=" + none});
+
+        h.window->appeared();
+        QTRY_VERIFY(h.vm->kindCountsReady());
+        QCOMPARE(rowsOf(*s.library()), (QStringList{"All history=1", "Pinned=0", "Snippets=0", "Paste stack=0"}));
+        QCOMPARE(rowsOf(*s.kinds()), (QStringList{"Text=1", "Links=0", "Images=0", "Code=0", "Colors=0", "Files=0"}));
+        QCOMPARE(rowsOf(*s.collections()), QStringList{"Everything=1"});
+    }
+
     void deletingACollection()
     {
         SidebarFixture h;

@@ -19,6 +19,9 @@ Item {
     readonly property alias rowMenu: rowMenu
     // From the model: a hidden ListView does not report its count changes.
     readonly property bool empty: root.model.visibleItems.count === 0
+    // Nothing to list yet because the history is still being read: that is
+    // not "no matching clips".
+    readonly property bool loading: root.empty && root.model.history.isLoading
 
     ListView {
         id: list
@@ -103,11 +106,19 @@ Item {
         scroll.start()
     }
 
+    BusyIndicator {
+        objectName: "listLoading"
+        anchors.centerIn: parent
+        running: root.loading
+        visible: running
+        Accessible.name: "Loading history"
+    }
+
     Column {
         objectName: "emptyList"
         anchors.centerIn: parent
         width: parent.width - 32
-        visible: root.empty
+        visible: root.empty && !root.loading
         spacing: 8
 
         QBSymbol {

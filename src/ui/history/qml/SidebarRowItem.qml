@@ -38,7 +38,8 @@ Item {
         anchors.fill: parent
         title: row.title
         symbol: row.symbol
-        count: row.count
+        // No number while it is being counted (never a false 0).
+        count: row.count >= 0 ? row.count : undefined
         badge: row.badge
         selected: row.selected
         dotColor: row.isCollection ? QB.colorFromHex(row.colorHex) : undefined
