@@ -44,7 +44,8 @@ FocusScope {
     signal keyPressed(var event)
 
     // Text typed while another control has the focus: it goes on in the
-    // field, which takes the focus. False for any other key.
+    // field (in place of its selected text, as typed there), which takes the
+    // focus. False for any other key.
     function takeTyping(event: var): bool {
         if (input.activeFocus || event.text === ""
                 || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) !== 0)
@@ -53,6 +54,8 @@ FocusScope {
         if (code < 0x20 || code === 0x7f)
             return false
         input.forceActiveFocus(Qt.OtherFocusReason)
+        if (input.selectedText !== "")
+            input.remove(input.selectionStart, input.selectionEnd)
         input.insert(input.cursorPosition, event.text)  // emits edited()
         return true
     }

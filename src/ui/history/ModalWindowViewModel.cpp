@@ -48,6 +48,8 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
         if (!m_history)
             return;
         m_history->releaseLoadedHistory();
+        // The list is empty now: it comes back from its top, a page at a time.
+        m_page.resetPaging();
         // The panes follow what is loaded now: a view made meanwhile (a theme
         // change rebuilds it) reads them, and must hear when they change back.
         derivedChanged();
@@ -58,6 +60,10 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
     for (auto signal : {&MainWindowViewModel::countsChanged, &MainWindowViewModel::isLoadingChanged,
                         &MainWindowViewModel::dateRangeChanged, &MainWindowViewModel::searchQueryChanged})
         connect(h, signal, this, &ModalWindowViewModel::derivedChanged);
+    connect(h, &MainWindowViewModel::isLoadingChanged, this, [this] {
+        if (m_settleSelection && m_history && !m_history->isLoading())
+            settleOpeningSelection();
+    });
     // Made after the reactions above, so its own follow the new page.
     m_merge = new MultiSelection({h, &m_page, [this] { return visibleClips(); }}, this);
     connect(m_merge, &MultiSelection::multiSelectModeChanged, this, &ModalWindowViewModel::derivedChanged);
@@ -94,10 +100,15 @@ ModalWindowViewModel::~ModalWindowViewModel() = default;
 
 void ModalWindowViewModel::appeared()
 {
+    // Shown again after it was hidden (the first showing selects the first
+    // clip anyway).
+    m_settleSelection = std::exchange(m_hidden, false);
     m_appeared = true;
     m_releaseTimer.stop();
     if (m_history)
         m_history->setup();
+    if (m_settleSelection && m_history && !m_history->isLoading())
+        settleOpeningSelection();
     m_snippetStore->update();
     updateListTitle();
     derivedChanged();
@@ -107,12 +118,38 @@ void ModalWindowViewModel::appeared()
     // before the window was hidden.
     m_searchFocused = true;
     Q_EMIT searchFocusedChanged();
+    Q_EMIT searchTextSelectionRequested();
+}
+
+void ModalWindowViewModel::settleOpeningSelection()
+{
+    m_settleSelection = false;
+    if (!m_history || m_history->displayItems().isEmpty())
+        return;
+    const bool copiedSince = firstListed() != m_firstWhenHidden;
+    const ClipboardItemPtr selected = m_history->selectedItem();
+    const int row = selected ? m_history->items()->rowOf(selected->id()) : -1;
+    if (!copiedSince && row >= 0 && row < m_page.count())
+        return;
+    m_page.resetPaging();
+    m_history->setSelectedIndex(0);
+}
+
+std::pair<QUuid, qint64> ModalWindowViewModel::firstListed() const
+{
+    const ClipboardItemPtr first = m_history && !m_history->displayItems().isEmpty()
+        ? m_history->displayItems().first()
+        : nullptr;
+    return first ? std::pair{first->id(), first->timestamp().toMSecsSinceEpoch()} : std::pair<QUuid, qint64>{};
 }
 
 void ModalWindowViewModel::disappeared()
 {
     if (!m_appeared)
         return;
+    m_settleSelection = false;
+    m_hidden = true;
+    m_firstWhenHidden = firstListed();
     if (m_history)
         m_history->stopPeriodicReload();
     m_releaseTimer.start();

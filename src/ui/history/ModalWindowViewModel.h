@@ -115,7 +115,12 @@ public:
     HistoryPanes *panes() const { return m_panes; }
 
     // The view appeared (the window was shown): the history is set up or
-    // read again and the search field takes the focus.
+    // read again and the search field takes the focus with its text selected
+    // (typing replaces the last search). Once the history is in, a window
+    // shown again with another clip at the top of its list (a copy made
+    // meanwhile, newest first as usual) selects that clip, and so does one
+    // whose selected clip is no longer among the shown rows: Return never
+    // pastes a clip the user cannot see.
     Q_INVOKABLE void appeared();
     // The view was hidden. Unless it shows again within the release delay,
     // the loaded history is let go until the next appearance.
@@ -200,6 +205,8 @@ Q_SIGNALS:
     void snippetCountChanged();
     void itemShortcutsEnabledChanged();
     void shortcutKeysChanged();
+    // The search field takes the focus with its whole text selected.
+    void searchTextSelectionRequested();
 
 private:
     bool isSnippets() const;
@@ -208,6 +215,11 @@ private:
     void sidebarChanged();
     void selectionChanged();
     void updateListTitle();
+    // The selection a window shown again opens on, once the history is in.
+    void settleOpeningSelection();
+    // The clip at the top of the list (its id and time, which a copy made
+    // again changes), nothing for an empty list.
+    std::pair<QUuid, qint64> firstListed() const;
     void writeSnippet(const QString &snippetId, bool paste);
     // Emits the changes of the derived states since the last call.
     void derivedChanged();
@@ -229,6 +241,9 @@ private:
     HistorySnippets *m_snippetStore = nullptr;
 
     bool m_appeared = false;
+    bool m_hidden = false;                       // since it last appeared
+    bool m_settleSelection = false;              // shown again, history not in yet
+    std::pair<QUuid, qint64> m_firstWhenHidden;   // firstListed() when last hidden
     QTimer m_releaseTimer;
     qsizetype m_filteredCount = -1;
     QUuid m_selectedID;

@@ -312,6 +312,36 @@ private Q_SLOTS:
         QCOMPARE(h.selected(), selected);
     }
 
+    // Shown again, the window keeps the selection the user made while it is
+    // among the shown rows and nothing new tops the list; a copy made
+    // meanwhile is selected, and so is the first row when the selected clip
+    // is no longer shown.
+    void aWindowShownAgainOpensOnWhatTheUserCanSee()
+    {
+        WindowHarness h;
+        h.window->setReleaseDelay(50);
+        h.show(40);
+        h.select(3);
+        h.window->disappeared();
+        h.window->appeared();
+        QCOMPARE(h.selectedRow(), 3);
+
+        h.window->disappeared();
+        h.store_({makeClip(Clip(QStringLiteral("clip new")).at(QDateTime::currentDateTime().addSecs(5)))});
+        h.window->appeared();
+        QCOMPARE(h.selectedRow(), 0);
+        QCOMPARE(h.selected(), QStringLiteral("clip new"));
+
+        // Past the first page, once the window let its history go and pages anew.
+        h.window->visibleItems()->fetchMore({});
+        h.select(35);
+        h.window->disappeared();
+        QTRY_VERIFY(h.vm->isReleased());
+        h.window->appeared();
+        QCOMPARE(h.window->visibleItems()->rowCount(), ModalWindowViewModel::loadBatchSize);
+        QCOMPARE(h.selectedRow(), 0);
+    }
+
     void arrowsMoveTheSelection_data()
     {
         QTest::addColumn<int>("clips");

@@ -6,6 +6,7 @@
 #include "ClipboardMonitor.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
+#include "ModelContext.h"
 
 #include <QPointer>
 #include <QThread>
@@ -337,6 +338,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("alpha"), 5000);
         QVERIFY(history->isLoading());
         QCOMPARE(window()->visibleItems()->count(), 0);
+        // Still being read: the loading look, never "No matching clips".
+        QTRY_VERIFY(shows(QStringLiteral("listLoading")));
+        QVERIFY(!shows(QStringLiteral("emptyList")));
 
         held->store(false);
         QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 5000);
@@ -375,6 +379,105 @@ private Q_SLOTS:
         QCOMPARE(first->preview(), QStringLiteral("copied while the window was hidden"));
         QTRY_COMPARE(row->property("clipId").toString(), first->id().toString(QUuid::WithoutBraces));
         closeWithEscape();
+    }
+
+    // Copies made while the window was hidden: it opens on the newest, drawn
+    // selected, and Return pastes what was just copied.
+    void aWindowShownAgainAfterNewCopiesOpensOnTheNewest()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        QTRY_VERIFY(window()->visibleItems()->count() >= 3);
+        desktop::xdotool({"key", "Up"});
+        desktop::xdotool({"key", "Down"});
+        desktop::xdotool({"key", "Down"});
+        QTRY_COMPARE(history->selectedIndex(), 2);
+        closeWithEscape();
+
+        desktop::Fixture target({"Paste Target", "qbtarget", {}});
+        QVERIFY(target.started());
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 10000));
+        const int before = history->allCount();
+        QVERIFY(desktop::xclipSet("just copied"));
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
+        QTRY_VERIFY(row->property("isSelected").toBool());
+        QCOMPARE(row->property("title").toString(), QStringLiteral("just copied"));
+        desktop::xdotool({"key", "Return"});
+        QTRY_VERIFY(!panel()->isVisible());
+        QVERIFY2(target.waitForText(QStringLiteral("just copied"), 10000), qPrintable(target.text()));
+    }
+
+    // The search left from the last opening is selected when the window
+    // opens again: typing replaces it.
+    void typingReplacesTheLastSearch()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        QQuickItem *field = findItem(root(), QStringLiteral("searchField"));
+        QVERIFY(field);
+        QTRY_VERIFY(window()->searchFocused());
+        desktop::xdotool({"type", "--delay", "20", "alpha"});
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("alpha"), 5000);
+        closeWithEscape();
+
+        openWithHotkey();
+        QTRY_VERIFY(window()->searchFocused());
+        desktop::xdotool({"type", "--delay", "20", "beta"});
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("beta"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("beta"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 2, 5000);
+        history->setSearchQuery(QString());
+        closeWithEscape();
+    }
+
+    // A selection past the rows the window shows is not kept: the window,
+    // shown again after it let its history go, opens on the first row, and
+    // Return pastes the row the user sees selected.
+    void aSelectionNoLongerShownIsNotKept()
+    {
+        ModelContext capture(*delegate->modelContainer());
+        const QDateTime oldest = QDateTime::currentDateTime().addDays(-30);
+        for (int i = 0; i < 40; ++i) {
+            ClipboardItem::Values v;
+            v.timestamp = oldest.addSecs(i);
+            v.content = QByteArray("older clip ") + QByteArray::number(i);
+            v.preview = QString::fromUtf8(v.content);
+            v.size = v.content.size();
+            capture.insert(std::make_shared<ClipboardItem>(v));
+        }
+        capture.save();
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        QTRY_VERIFY(window()->visibleItems()->count() >= 30);
+        desktop::xdotool({"key", "Up"});
+        desktop::xdotool({"key", "--delay", "15", "--repeat", "36", "Down"});
+        QTRY_COMPARE_WITH_TIMEOUT(history->selectedIndex(), 36, 10000);
+        window()->setReleaseDelay(100);
+        closeWithEscape();
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+
+        desktop::Fixture target({"Paste Target", "qbtarget", {}});
+        QVERIFY(target.started());
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 10000));
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 10000);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
+        QTRY_VERIFY(row->property("isSelected").toBool());
+        const QString first = row->property("title").toString();
+        QCOMPARE(history->selectedIndex(), 0);
+        desktop::xdotool({"key", "Return"});
+        QTRY_VERIFY(!panel()->isVisible());
+        QVERIFY2(target.waitForText(first, 10000), qPrintable(target.text()));
     }
 };
 

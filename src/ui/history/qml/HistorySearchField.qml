@@ -34,5 +34,10 @@ QBSearchField {
     Connections {
         target: field.model
         function onSearchFocusedChanged() { field.takeFocusWhenAsked() }
+        // Shown again: what is typed replaces the last search.
+        function onSearchTextSelectionRequested() {
+            field.takeFocusWhenAsked()
+            field.input.selectAll()
+        }
     }
 }

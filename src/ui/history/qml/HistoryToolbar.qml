@@ -18,6 +18,11 @@ Item {
     // The control the keyboard moved to, for the search field's ring.
     property Item keyboardTarget: null
 
+    // Text typed elsewhere in the window goes into the search field.
+    function takeTyping(event: var): bool {
+        return searchField.takeTyping(event)
+    }
+
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 18

@@ -109,9 +109,7 @@ FocusScope {
         const code = event.text.charCodeAt(0)
         if (code < 0x20 || code === 0x7f)
             return false
-        root.model.history.searchQuery += event.text
-        root.model.searchFocused = true
-        return true
+        return toolbar.takeTyping(event)
     }
 
     // The control the keyboard moved the focus to: the search field and the
