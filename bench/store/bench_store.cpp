@@ -272,6 +272,24 @@ void BM_ExpirySweepQuery(benchmark::State &state)
 }
 BENCHMARK(BM_ExpirySweepQuery)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The look for images whose reading a quit cut short, made once after each
+// launch: when there are none, as nearly always.
+void BM_InterruptedRecognitionQuery(benchmark::State &state)
+{
+    const int clips = int(state.range(0));
+    openStore(clips);
+    using F = ClipboardItem::Fields;
+    FetchDescriptor<ClipboardItem> interrupted;
+    interrupted.predicate = F::type == ClipboardTypes::rawValue(ClipboardType::image)
+                            && F::ocrStatus == ClipboardItem::rawValue(ClipboardItem::OCRStatus::processing);
+    auto container = ModelContainer::open(storePath(clips), ModelContainer::quillboxSchema());
+    for (auto _ : state) {
+        ModelContext context(*container);
+        benchmark::DoNotOptimize(context.fetch(interrupted).size());
+    }
+}
+BENCHMARK(BM_InterruptedRecognitionQuery)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
 void BM_InsertAndSaveOneClip(benchmark::State &state)
 {
     auto container = openStore(int(state.range(0)));

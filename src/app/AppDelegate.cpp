@@ -194,10 +194,12 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         ExpiryManager::shared().start(*m_modelContainer);
         // The pages not checked at open are checked once capture runs and
         // the launch's own work is done; then the languages of the clips
-        // stored without one are guessed, in the background.
+        // stored without one are guessed, in the background, and images whose
+        // reading the last run left unfinished are read again.
         QTimer::singleShot(kBackgroundStoreCheckDelayMs, this, [this] {
             ModelContainerProvider::shared().checkInBackground(this, [this] { tellOfRepair(); });
             m_clipboardMonitor->languageGuesser().guessStoredClips();
+            m_clipboardMonitor->readInterruptedImages();
         });
     }
 

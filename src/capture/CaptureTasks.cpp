@@ -128,32 +128,65 @@ void ClipboardMonitor::storeRecognition(const QUuid &id, const OCROutcome &answe
 void ClipboardMonitor::processAllImages()
 {
     using F = ClipboardItem::Fields;
-    const QString image = ClipboardTypes::rawValue(ClipboardType::image);
     const QList<QString> unread{ClipboardItem::rawValue(ClipboardItem::OCRStatus::notProcessed),
                                 ClipboardItem::rawValue(ClipboardItem::OCRStatus::failed),
                                 ClipboardItem::rawValue(ClipboardItem::OCRStatus::processing)};
+    const std::optional<int> added =
+        queueImagesToRead(F::maskMode.isNull() && (F::ocrStatus.isNull() || F::ocrStatus.in(unread)));
+    if (!added)
+        return;
+    Diagnostics::print(QStringLiteral("🔄 Reading the text of ") + QString::number(*added)
+                       + QStringLiteral(" stored images"));
+}
+
+void ClipboardMonitor::readInterruptedImages()
+{
+    using F = ClipboardItem::Fields;
+    const std::optional<int> added =
+        queueImagesToRead(F::ocrStatus == ClipboardItem::rawValue(ClipboardItem::OCRStatus::processing));
+    if (added && *added > 0)
+        Diagnostics::print(QStringLiteral("🔄 Reading again the text of ") + QString::number(*added)
+                           + QStringLiteral(" images whose reading was cut short"));
+}
+
+std::optional<int> ClipboardMonitor::queueImagesToRead(const Predicate &which)
+{
+    using F = ClipboardItem::Fields;
     FetchDescriptor<ClipboardItem> d;
-    d.predicate = F::type == image && F::maskMode.isNull() && (F::ocrStatus.isNull() || F::ocrStatus.in(unread));
+    d.predicate = F::type == ClipboardTypes::rawValue(ClipboardType::image) && which;
     d.sortBy = {{F::timestamp, SortDescriptor::Reverse}};
     QList<ClipboardItemPtr> found;
     try {
         found = m_context->fetch(d);
     } catch (const StoreError &e) {
         Diagnostics::print(QStringLiteral("❌ Failed to list the images to read: ") + e.description());
-        return;
+        return std::nullopt;
     }
     int added = 0;
+    bool changed = false;
     for (const ClipboardItemPtr &clip : std::as_const(found)) {
         // Being read already, after its capture or by an earlier request.
         if (m_imagesToRead.contains(clip->id()) || m_recognizing.contains(clip->id()))
             continue;
+        if (clip->maskMode()) {
+            // Masked while it was read: not read, and no longer said to be.
+            clip->setOcrStatus(ClipboardItem::rawValue(ClipboardItem::OCRStatus::notProcessed));
+            changed = true;
+            continue;
+        }
         m_imagesToRead.append(clip->id());
         ++added;
     }
-    Diagnostics::print(QStringLiteral("🔄 Reading the text of ") + QString::number(added)
-                       + QStringLiteral(" stored images"));
+    if (changed) {
+        try {
+            m_context->save();
+        } catch (const StoreError &e) {
+            Diagnostics::print(QStringLiteral("❌ Failed to save OCR status: ") + e.description());
+        }
+    }
     if (!m_readingStoredImage)
         readNextStoredImage();
+    return added;
 }
 
 void ClipboardMonitor::readNextStoredImage()
@@ -164,8 +197,12 @@ void ClipboardMonitor::readNextStoredImage()
         if (!clip || clip->maskMode())
             continue;  // deleted or masked meanwhile
         const QByteArray bytes = clip->content();
-        if (bytes.isEmpty())
+        if (bytes.isEmpty()) {
+            // Nothing to read: not left "processing" by an earlier run.
+            if (clip->ocrStatus() == ClipboardItem::rawValue(ClipboardItem::OCRStatus::processing))
+                clip->setOcrStatus(ClipboardItem::rawValue(ClipboardItem::OCRStatus::failed));
             continue;
+        }
         m_readingStoredImage = true;
         m_recognizing.insert(id);
         clip->setOcrStatus(ClipboardItem::rawValue(ClipboardItem::OCRStatus::processing));

@@ -25,6 +25,7 @@
 class ModelContainer;
 class ModelContext;
 class StoreError;
+class Predicate;
 
 // The program's one capture object. It looks at the clipboard's change count
 // whenever the clipboard reports a change (and twice a second, only when the
@@ -154,6 +155,9 @@ public:
     // background, newest first. Masked clips are left alone. A request while
     // one runs adds only what it does not hold already.
     void processAllImages();
+    // Reads again, in the same way, the images whose reading an earlier run
+    // began but did not finish (it quit meanwhile): none is left "processing".
+    void readInterruptedImages();
     // How many stored images still wait to be read.
     int imagesWaitingForText() const { return int(m_imagesToRead.size()) + (m_readingStoredImage ? 1 : 0); }
 
@@ -231,6 +235,9 @@ private:
     void performBackgroundOCR(const QUuid &id, const QImage &image);
     // Stores what the recognition of a stored clip's image found.
     void storeRecognition(const QUuid &id, const OCROutcome &answer);
+    // Queues the stored images that `which` selects, newest first, and starts
+    // reading; how many were queued, nothing when the store could not say.
+    std::optional<int> queueImagesToRead(const Predicate &which);
     void readNextStoredImage();
     QList<QUuid> m_imagesToRead;
     QSet<QUuid> m_recognizing;  // images under recognition

@@ -93,8 +93,10 @@ const EntitySchema &ClipboardItem::schema()
             {"richTextHTML", ColumnType::Bytes, true, true},
         },
         // The expiry sweep looks clips up by their expiry time; the
-        // statistics count clips by source application.
-        {{Timestamp}, {Type, Timestamp}, {IsPinned, Timestamp}, {ExpiresAt}, {SourceAppName, SourceAppBundleID}},
+        // statistics count clips by source application; images are looked up
+        // by recognition state (those a quit left half-read, at each launch).
+        {{Timestamp}, {Type, Timestamp}, {IsPinned, Timestamp}, {ExpiresAt}, {SourceAppName, SourceAppBundleID},
+         {Type, OcrStatus}},
         &ClipboardItem::create,
     };
     static_assert(FieldCount <= 64);

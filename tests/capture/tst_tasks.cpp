@@ -186,6 +186,50 @@ private Q_SLOTS:
         QCOMPARE(tasks.encoded[2].bytes, red->content());
     }
 
+    // A run that quit while images were read leaves them "processing": the
+    // next run reads them again, newest first, one at a time; one masked
+    // meanwhile is not read and no longer said to be.
+    void imagesCutShortByAQuitAreReadAgain()
+    {
+        CaptureHarness h;
+        FakeTasks tasks;
+        tasks.install(*h.monitor);
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::red), "PNG")}});
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::blue).scaled(41, 30), "PNG")}});
+        h.copy({{PasteboardType::png, encodedImage(picture(Qt::green).scaled(42, 30), "PNG")}});
+        QCOMPARE(tasks.recognitions.size(), 3);
+        QCoreApplication::processEvents();  // the state is saved by itself
+        h.monitor.reset();  // quit before any answer
+        {
+            ModelContext context(*h.store.container);
+            for (const ClipboardItemPtr &clip : context.fetch(FetchDescriptor<ClipboardItem>()))
+                QCOMPARE(clip->ocrStatus(), QStringLiteral("processing"));
+            const auto green = context.find<ClipboardItem>(clipWith(h, QStringLiteral("Image (42×30)"))->id());
+            green->setMaskMode(QStringLiteral("listAndPreviews"));
+            context.save();
+        }
+
+        // The next launch.
+        h.monitor = std::make_unique<ClipboardMonitor>(*h.store.container);
+        FakeTasks next;
+        next.install(*h.monitor);
+        h.monitor->readInterruptedImages();
+        QCOMPARE(next.encoded.size(), 1);
+        QCOMPARE(next.encoded[0].bytes, clipWith(h, QStringLiteral("Image (41×30)"))->content());
+        QCOMPARE(h.monitor->imagesWaitingForText(), 2);
+        QCOMPARE(clipWith(h, QStringLiteral("Image (42×30)"))->ocrStatus(), QStringLiteral("notProcessed"));
+        h.monitor->readInterruptedImages();  // asked again meanwhile
+        QCOMPARE(next.encoded.size(), 1);
+
+        next.encoded[0].done(OCROutcome(result(QStringLiteral("blue words"), 0.9f)));
+        QCOMPARE(clipWith(h, QStringLiteral("Image (41×30)"))->ocrStatus(), QStringLiteral("completed"));
+        QCOMPARE(next.encoded.size(), 2);
+        QCOMPARE(next.encoded[1].bytes, clipWith(h, QStringLiteral("Image (40×30)"))->content());
+        next.encoded[1].done(OCROutcome(OCRError{OCRError::Kind::noTextFound, {}}));
+        QCOMPARE(clipWith(h, QStringLiteral("Image (40×30)"))->ocrStatus(), QStringLiteral("failed"));
+        QCOMPARE(h.monitor->imagesWaitingForText(), 0);
+    }
+
     void recognitionErrors_data()
     {
         QTest::addColumn<int>("kind");

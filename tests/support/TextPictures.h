@@ -3,6 +3,8 @@
 // Pictures of text as people copy them (documents, dark editors, terminals,
 // coloured banners), drawn with QPainter, and how many of their words a
 // recognition read back. Shared by the recognition tests and benchmark.
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
@@ -137,6 +139,16 @@ inline QImage symbolRow(int pixelSize = 36)
     painter.setPen(Qt::black);
     painter.drawText(image.rect(), Qt::AlignCenter, symbols);
     return image;
+}
+
+// The picture as PNG bytes, as a program puts it on the clipboard.
+inline QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 inline QStringList words(const QString &text)

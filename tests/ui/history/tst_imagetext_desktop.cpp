@@ -8,7 +8,6 @@
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 
-#include <QBuffer>
 #include <QQuickItem>
 
 // Pictures copied in another X client are read as they are copied: the text
@@ -18,14 +17,6 @@ class TestImageTextDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
 
-    static QByteArray png(const QImage &image)
-    {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
 
     // The rows the list shows, as their delegates (not those on their way out).
     static void collectRows(QQuickItem *item, QList<QQuickItem *> &rows)
@@ -91,14 +82,14 @@ private Q_SLOTS:
         const QStringList lines{QStringLiteral("Quarterly results"), QStringLiteral("Revenue up 12%")};
         const QImage dark = textpictures::draw(lines, textpictures::font(QStringLiteral("DejaVu Sans"), 36),
                                                Qt::white, QColor(0x22, 0x31, 0x3F));
-        QVERIFY(desktop::xclipSet(png(dark), QStringLiteral("image/png")));
+        QVERIFY(desktop::xclipSet(textpictures::png(dark), QStringLiteral("image/png")));
         QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(newestRecognitionState() != u"processing" && newestRecognitionState() != u"notProcessed",
                                  60000);
         QCOMPARE(newestRecognitionState(), QStringLiteral("completed"));
         QCOMPARE(newestClip()->imageTextContent(), std::optional<QString>(lines.join(u'\n')));
 
-        QVERIFY(desktop::xclipSet(png(textpictures::mirroredWriting(QStringLiteral("QB IMAGE 42"))),
+        QVERIFY(desktop::xclipSet(textpictures::png(textpictures::mirroredWriting(QStringLiteral("QB IMAGE 42"))),
                                   QStringLiteral("image/png")));
         QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), 2, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(newestRecognitionState() != u"processing" && newestRecognitionState() != u"notProcessed",

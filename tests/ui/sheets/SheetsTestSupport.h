@@ -3,20 +3,13 @@
 #include "ClipboardItem.h"
 #include "DemoImageText.h"
 #include "OCRService.h"
+#include "TextPictures.h"
 
-#include <QBuffer>
 #include <QImage>
 
 namespace sheetstest {
 
-inline QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using textpictures::png;
 
 // An image clip of `bytes` (no recognition stored).
 inline ClipboardItemPtr imageClip(const QByteArray &bytes)
