@@ -54,6 +54,15 @@ std::shared_ptr<const Regex> hexColorRegex()
 
 QString previewOf(QStringView text) { return Text::trimmed(Text::characterPrefix(text, kPreviewLength)); }
 
+// LibreOffice ends the HTML it offers with a NUL, as C strings end: no part of
+// the document (drawn as a box, and sent on with it).
+QString withoutTrailingNuls(QString html)
+{
+    while (html.endsWith(QChar(0)))
+        html.chop(1);
+    return html;
+}
+
 // The local files on offer: the URI list, else the GNOME list of copied files.
 QStringList copiedFilePaths(const std::optional<QByteArray> &uriList, const std::optional<QByteArray> &gnomeList)
 {
@@ -475,12 +484,15 @@ std::optional<ClipboardItem::Values> ClipboardMonitor::richTextValues(const QByt
         // Kept as UTF-8, like HTML content: the bytes as offered when they are.
         const auto encoding = QStringConverter::encodingForHtml(*html).value_or(QStringConverter::Utf8);
         if (encoding == QStringConverter::Utf8 && Text::decodeUtf8(*html)) {
-            v.richTextHTML = *html;
+            QByteArray kept = *html;
+            while (kept.endsWith('\0'))
+                kept.chop(1);
+            v.richTextHTML = kept;
         } else {
             QStringDecoder decoder(encoding);
             const QString decoded = decoder.decode(*html);
             if (!decoder.hasError())
-                v.richTextHTML = decoded.toUtf8();
+                v.richTextHTML = withoutTrailingNuls(decoded).toUtf8();
         }
     }
     return v;
@@ -499,7 +511,7 @@ std::optional<ClipboardItem::Values> ClipboardMonitor::htmlValues(const QByteArr
     }
     // Browsers send UTF-8; some programs UTF-16 with a byte order mark. Kept as UTF-8.
     QStringDecoder decoder(QStringConverter::encodingForHtml(bytes).value_or(QStringConverter::Utf8));
-    const QString html = decoder.decode(bytes);
+    const QString html = withoutTrailingNuls(decoder.decode(bytes));
     const QByteArray utf8 = html.toUtf8();
     const QString plain = ClipboardItem::contentAsString(ClipboardType::richText, utf8).value_or(QString());
     if (Text::trimmed(plain).isEmpty())

@@ -500,6 +500,11 @@ private Q_SLOTS:
             << rtfOf("short") << "<p>" + QByteArray(600000, 'x') + "</p>" << false;
         QTest::newRow("UTF-16 formatting is kept as UTF-8")
             << rtfOf("caf\\'e9") << QByteArray("\xff\xfe<\0p\0>\0c\0a\0f\0\xe9\0<\0/\0p\0>\0", 24) << true;
+        // LibreOffice ends its HTML with a NUL, as it does its RTF.
+        QTest::newRow("LibreOffice's closing NUL is left out")
+            << rtfOf("caf\\'e9") << QByteArray("<p>caf\xc3\xa9</p>\0", 13) << true;
+        QTest::newRow("a closing NUL of UTF-16 is left out")
+            << rtfOf("caf\\'e9") << QByteArray("\xff\xfe<\0p\0>\0c\0a\0f\0\xe9\0<\0/\0p\0>\0\0\0", 26) << true;
     }
     void webFormattingOfferedWithRtf()
     {
@@ -515,6 +520,15 @@ private Q_SLOTS:
             QCOMPARE(Text::decodeUtf8(*clip->richTextHTML()), std::optional<QString>(QStringLiteral("<p>café</p>")));
         else
             QVERIFY(!ClipboardMonitor::clipboardEntries(*clip).contains(Pasteboard::Entry(PasteboardType::html, html)));
+    }
+
+    // HTML alone, ended by a NUL: the document without it.
+    void htmlEndedByANulIsKeptWithoutIt()
+    {
+        CaptureHarness h;
+        h.copy({{PasteboardType::html, QByteArray("<p>caf\xc3\xa9</p>\0\0", 14)}});
+        QCOMPARE(h.store.clips().size(), 1);
+        QCOMPARE(h.store.clips().first()->content(), QByteArray("<p>caf\xc3\xa9</p>"));
     }
 
     // Large HTML (any web page can put such on the clipboard) is read on the
