@@ -225,3 +225,62 @@ BENCHMARK(BM_ListScrollFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(600);
+
+namespace {
+
+// One keystroke as the list shows it (the search pause left out): the
+// search over the whole history, the list handed its new order, and the
+// frame that draws it. Queries alternate, so that no search repeats the one
+// before. Counters: the shown rows the list had to make anew (inserted, or
+// all of them after a reset), 0 when it keeps its rows and reads them again.
+void BM_ListKeystrokeFrame(benchmark::State &state)
+{
+    const int clips = int(state.range(0));
+    ListWindow &v = freshList(clips);
+    if (!v.error.isEmpty()) {
+        state.SkipWithError(v.error.toUtf8().constData());
+        return;
+    }
+    if (!v.settle()) {
+        state.SkipWithError("the kinds of the history were not worked out within two minutes");
+        return;
+    }
+    const QStringList queries{QStringLiteral("note 1"), QStringLiteral("note 2"), QStringLiteral("example"),
+                              QStringLiteral("e")};
+    int made = 0;
+    HistoryPageModel *page = v.window->visibleItems();
+    const QMetaObject::Connection inserted = QObject::connect(
+        page, &QAbstractItemModel::rowsInserted, [&made](const QModelIndex &, int first, int last) { made += last - first + 1; });
+    const QMetaObject::Connection reset =
+        QObject::connect(page, &QAbstractItemModel::modelReset, [&made, page] { made += page->rowCount(); });
+    std::vector<double> frames;
+    QElapsedTimer clock;
+    qsizetype i = 0;
+    for (auto _ : state) {
+        v.history->setSearchQuery(queries[i++ % queries.size()]);
+        clock.start();
+        v.history->filterItems();
+        v.frame();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1e3);
+        frames.push_back(ms);
+    }
+    QObject::disconnect(inserted);
+    QObject::disconnect(reset);
+    v.history->setSearchQuery(QString());
+    v.history->filterItems();
+    state.counters["p50_ms"] = percentile(frames, 0.50);
+    state.counters["max_ms"] = percentile(frames, 1.0);
+    state.counters["rowsMade"] = double(made) / double(frames.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_ListKeystrokeFrame)
+    ->ArgName("clips")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40);

@@ -90,9 +90,21 @@ void ClipListModel::setItems(const QList<ClipboardItemPtr> &items)
         m_items = items;
         endRemoveRows();
     } else {
-        beginResetModel();
+        // Anything else (a search, a sort): the count is set by rows removed
+        // or added at the end, then every row is taken again in place, so
+        // that views keep their delegates and only read the rows anew.
+        if (newCount < oldCount) {
+            beginRemoveRows({}, int(newCount), oldCount - 1);
+            m_items.resize(newCount);
+            endRemoveRows();
+        } else if (newCount > oldCount) {
+            beginInsertRows({}, oldCount, int(newCount) - 1);
+            m_items.append(items.mid(oldCount));
+            endInsertRows();
+        }
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         m_items = items;
-        endResetModel();
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
     refreshAll();
     if (oldCount != count())

@@ -12,8 +12,9 @@
 
 // A list model of clips, one row each, under every list of clips the views
 // show. A new list that only adds or removes one run of clips is reported as
-// that insertion or removal, so views keep their place; anything else is a
-// reset. A row redraws when its clip's thumbnail is ready. Subclasses give
+// that insertion or removal, so views keep their place; anything else as rows
+// removed or added at the end and a layout change (a sort) that takes every
+// row again in place: views keep their delegates. A row redraws when its clip's thumbnail is ready. Subclasses give
 // the roles; the selection and the leading tile are answered here for the
 // role numbers a subclass names. Main thread only.
 class ClipListModel : public QAbstractListModel

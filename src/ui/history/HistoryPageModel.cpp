@@ -77,19 +77,20 @@ HistoryPageModel::HistoryPageModel(QAbstractItemModel *source, int batch, QObjec
                 Q_EMIT dataChanged(index(topLeft.row()), index(qMin(bottomRight.row(), m_count - 1)), roles);
                 --m_changing;
             });
-    // Moves and layout changes: the page is read again as a whole.
-    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
-        m_open = true;
-        beginResetModel();
-    });
-    connect(source, &QAbstractItemModel::layoutChanged, this, [this] {
-        const int before = m_count;
-        m_count = qMin(m_limit, sourceCount());
-        endResetModel();
-        if (before != m_count)
-            Q_EMIT countChanged();
-        m_open = false;
-    });
+    // A layout change keeps the source's count: the page's rows are taken
+    // again in place (the view keeps its delegates). Moves: the page is read
+    // again as a whole.
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            [this](const QList<QPersistentModelIndex> &, QAbstractItemModel::LayoutChangeHint hint) {
+                m_open = true;
+                Q_EMIT layoutAboutToBeChanged({}, hint);
+            });
+    connect(source, &QAbstractItemModel::layoutChanged, this,
+            [this](const QList<QPersistentModelIndex> &, QAbstractItemModel::LayoutChangeHint hint) {
+                Q_EMIT layoutChanged({}, hint);
+                m_open = false;
+                fit();
+            });
     connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, [this] {
         m_open = true;
         beginResetModel();

@@ -13,9 +13,9 @@
 // (rowMade()): one within `fetchMargin` rows of the page's end fetches the
 // next page ahead, between two frames, so that its rows are there before the
 // view reaches them. resetPaging() goes back to the first page.
-// Changes of the source inside the page are passed on as they are; rows
-// pushed out of the page, or pulled into it, are reported as removed or
-// inserted at its end. Each row also reads whether its clip is ticked for
+// Changes of the source inside the page are passed on as they are (a layout
+// change too: its rows are taken again in place); rows pushed out of the
+// page, or pulled into it, are reported as removed or inserted at its end. Each row also reads whether its clip is ticked for
 // merging (`isTicked`). Main thread only.
 class HistoryPageModel : public QAbstractListModel
 {

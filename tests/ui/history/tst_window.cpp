@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "HistoryListModel.h"
 #include "HistoryPageModel.h"
 #include "HistorySheets.h"
 #include "ModelContainerProvider.h"
@@ -69,6 +70,30 @@ private Q_SLOTS:
         src->setData(src->index(1, 0), "inside");
         QCOMPARE(changed.count(), 1);
         QCOMPARE(rows(page).at(1), QStringLiteral("inside"));
+    }
+
+    // A new order of the clips (a search, a sort) reaches the page as its
+    // rows taken again in place, the count set by rows removed or added at
+    // the end: never a reset, so the view keeps its delegates.
+    void aNewOrderKeepsTheRows()
+    {
+        HistoryListModel list;
+        QList<ClipboardItemPtr> clips;
+        for (int i = 0; i < 6; ++i)
+            clips.append(makeClip(Clip(QStringLiteral("clip %1").arg(i))));
+        list.setItems(clips);
+        HistoryPageModel page(&list, 4);
+        QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        page.resetPaging();
+        QSignalSpy resets(&page, &QAbstractItemModel::modelReset);
+        QSignalSpy layouts(&page, &QAbstractItemModel::layoutChanged);
+        list.setItems({clips[5], clips[0], clips[3]});
+        QCOMPARE(rows(page), (QStringList{"clip 5", "clip 0", "clip 3"}));
+        list.setItems({clips[2], clips[1], clips[4], clips[5], clips[0]});
+        QCOMPARE(rows(page), (QStringList{"clip 2", "clip 1", "clip 4", "clip 5"}));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(layouts.count(), 2);
     }
 
     // A row made near the page's end fetches the next page ahead, in a step
