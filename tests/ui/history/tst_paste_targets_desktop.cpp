@@ -131,9 +131,9 @@ private Q_SLOTS:
         xterm.waitForFinished(3000);
     }
 
-    // Plain text copied in the history window (Ctrl+Shift+C) is a copy from
-    // the application the window was opened over, not from Quillbox.
-    void plainTextCopiedInTheWindowComesFromTheTarget()
+    // Plain text copied in the history window (Ctrl+Shift+C) is Quillbox's
+    // own copy, not one of the application the window was opened over.
+    void plainTextCopiedInTheWindowIsQuillboxs()
     {
         QVERIFY(copyElsewhere({{"text/rtf", "{\\rtf1\\ansi {\\b bold} copy}"}, {"text/plain", "bold copy"}}));
         desktop::Fixture target({"Copy Target", "qbcopytarget", {}});
@@ -153,7 +153,8 @@ private Q_SLOTS:
         const ClipboardItemPtr copied = storedClips().first();
         QCOMPARE(copied->type(), QStringLiteral("plainText"));
         QCOMPARE(copied->content(), QByteArray("bold copy"));
-        QCOMPARE(copied->sourceAppName(), std::optional<QString>(targetName));
+        QCOMPARE(copied->sourceAppName(), std::optional<QString>(QStringLiteral("Quillbox")));
+        QVERIFY(copied->sourceAppName() != std::optional<QString>(targetName));
         desktop::xdotool({"key", "Escape"});
         QTRY_VERIFY(!panel()->isVisible());
     }
