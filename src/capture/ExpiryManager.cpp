@@ -140,13 +140,8 @@ bool ExpiryManager::sweep()
     Diagnostics::print(QStringLiteral("Expired %1 item(s)").arg(items.size()));
     // The store zeroes what it deletes; the write-ahead log still holds the
     // pages as they were until it is written back and emptied.
-    if (deletedSecret) {
-        try {
-            m_context->container()->checkpoint();
-        } catch (const StoreError &e) {
-            Diagnostics::print(QStringLiteral("ExpiryManager error: ") + e.description());
-        }
-    }
+    if (deletedSecret)
+        m_context->container()->emptyLogOfDeleted();
     QMetaObject::invokeMethod(
         this, [] { NotificationCenter::defaultCenter().post(NotificationName::expiredItemsDeleted); },
         Qt::QueuedConnection);

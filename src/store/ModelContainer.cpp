@@ -4,18 +4,21 @@
 #include "ModelRow.h"
 #include "StoreConnection.h"
 #include "StoredLanguage.h"
+#include "platform/base/Diagnostics.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QThread>
 #include <QUuid>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,6 +29,12 @@ QString StoreSql::quoted(const char *name)
 }
 
 namespace {
+
+// How long a statement waits for another connection that holds the file.
+constexpr int kBusyTimeoutMs = 3000;
+// Tries at emptying the log come after this, then twice as late each time.
+constexpr int kFirstLogRetryMs = 500;
+constexpr int kLastLogRetryMs = 8000;
 
 QJsonValue jsonScalar(const QVariant &v)
 {
@@ -466,9 +475,15 @@ void prepareSchema(SQLite::Database &db, const StoreSchema &schema)
 } // namespace
 
 ModelContainer::ModelContainer(QString path, StoreSchema schema, std::shared_ptr<StoreConnection> connection)
-    : m_path(std::move(path)), m_schema(std::move(schema)), m_connection(std::move(connection))
+    : m_path(std::move(path)), m_schema(std::move(schema)), m_connection(std::move(connection)),
+      m_logRetry(new QTimer(this))
 {
     m_connection->container = this;
+    m_logRetry->setSingleShot(true);
+    m_logRetryMs = kFirstLogRetryMs;
+    connect(m_logRetry, &QTimer::timeout, this, &ModelContainer::retryEmptyLog);
+    // Any save may be the first after space came back.
+    connect(this, &ModelContainer::didSave, this, &ModelContainer::retryEmptyLog);
 }
 
 ModelContainer::~ModelContainer()
@@ -501,7 +516,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
         // The connection is guarded by its own mutex, so SQLite's is not needed.
         connection->db = std::make_unique<SQLite::Database>(
             native.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
-        connection->db->setBusyTimeout(3000);
+        connection->db->setBusyTimeout(kBusyTimeoutMs);
         // SQLite falls back to reading a file it may not write; every later
         // save would then fail.
         if (sqlite3_db_readonly(connection->db->getHandle(), "main") == 1)
@@ -535,7 +550,7 @@ void ModelContainer::checkPages(const QString &path)
 {
     try {
         SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
-        db.setBusyTimeout(3000);
+        db.setBusyTimeout(kBusyTimeoutMs);
         checkIntegrity(db);
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);
@@ -577,5 +592,55 @@ void ModelContainer::checkpoint()
     QMutexLocker lock(&m_connection->mutex);
     if (!m_connection->db)
         throw StoreError(QStringLiteral("The store is closed."));
-    m_connection->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    sqlite3 *db = m_connection->db->getHandle();
+    // Waiting here for a reader would hold the caller (the main thread).
+    sqlite3_busy_timeout(db, 0);
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Busy: another connection reads (or writes) the store; what could be
+    // written back was, but the log was not emptied.
+    if (rc == SQLITE_BUSY)
+        throw StoreError(QStringLiteral("another program is reading the store"), StoreError::Kind::Busy, rc);
+    if (rc != SQLITE_OK)
+        throw StoreSql::error(db, rc);
+}
+
+void ModelContainer::emptyLogOfDeleted()
+{
+    m_logHoldsDeleted = true;
+    retryEmptyLog();
+}
+
+void ModelContainer::retryEmptyLog()
+{
+    if (!m_logHoldsDeleted)
+        return;
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, &ModelContainer::retryEmptyLog, Qt::QueuedConnection);
+        return;
+    }
+    try {
+        checkpoint();
+        m_logHoldsDeleted = false;
+        m_logRetry->stop();
+        m_logRetryMs = kFirstLogRetryMs;
+        if (!std::exchange(m_logFailure, QString()).isEmpty())
+            Diagnostics::print(QStringLiteral("✅ The log was emptied: nothing deleted is left in it"));
+        return;
+    } catch (const StoreError &e) {
+        const QString reason = e.kind() == StoreError::Kind::Full ? QStringLiteral("the disk is full") : e.description();
+        // Told once for each reason, not at every try.
+        if (reason != m_logFailure)
+            Diagnostics::print(QStringLiteral("⚠️ The log could not be emptied after deleting a secret: ") + reason
+                               + QStringLiteral("; trying again"));
+        m_logFailure = reason;
+    }
+    // Space comes back and readers go without telling: look again, less
+    // often as it goes on.
+    if (!m_logRetry->isActive()) {
+        m_logRetry->start(m_logRetryMs);
+        m_logRetryMs = std::min(m_logRetryMs * 2, kLastLogRetryMs);
+    }
 }

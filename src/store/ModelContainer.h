@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -42,8 +43,16 @@ public:
 
     // Writes the write-ahead log back into the store file and empties it, so
     // that nothing deleted lingers in either (deleted rows are zeroed in the
-    // store file). Throws StoreError.
+    // store file). Never waits for another connection: while one reads the
+    // store the log cannot be emptied, and Busy is thrown. Throws StoreError.
     void checkpoint();
+    // After something secret was deleted: empties the log as checkpoint()
+    // does, and when that cannot finish now (another program reads the
+    // store, the disk is full) tries again after every save and every few
+    // seconds until it does.
+    void emptyLogOfDeleted();
+    // Whether the log may still hold something deleted that it should not.
+    bool logHoldsDeleted() const { return m_logHoldsDeleted; }
     // Gives back what the connection holds for pages read earlier: its page
     // cache and the pages of the store file mapped into memory (the map is
     // made again by the next read). Errors are ignored: nothing is lost.
@@ -67,8 +76,14 @@ Q_SIGNALS:
 private:
     friend class ModelContext;
     ModelContainer(QString path, StoreSchema schema, std::shared_ptr<StoreConnection> connection);
+    // One try at emptying the log for emptyLogOfDeleted(); arms the next.
+    void retryEmptyLog();
 
     QString m_path;
     StoreSchema m_schema;
     std::shared_ptr<StoreConnection> m_connection;
+    bool m_logHoldsDeleted = false;
+    QString m_logFailure;  // why the last try failed, told once
+    QTimer *m_logRetry = nullptr;
+    int m_logRetryMs = 0;
 };

@@ -313,18 +313,12 @@ void ModelContext::save()
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();
+    lock.unlock();
     // The deleted rows are zeroed in the store; the log still holds the pages
     // as they were until it is written back and emptied. The save itself
-    // stands even when that fails.
-    if (deletedSecret) {
-        try {
-            m_connection->exec("PRAGMA wal_checkpoint(TRUNCATE)");
-        } catch (const StoreError &e) {
-            Diagnostics::print(QStringLiteral("⚠️ The log could not be emptied after deleting a secret: ")
-                               + e.description());
-        }
-    }
-    lock.unlock();
+    // stands even when that cannot be done at once.
+    if (deletedSecret && m_container)
+        m_container->emptyLogOfDeleted();
 
     if (changes.isEmpty())
         return;

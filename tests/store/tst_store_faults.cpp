@@ -93,7 +93,118 @@ struct Fixture {
     }
 };
 
+const QByteArray kSecret = "zebra-umbrella-42";
+const QString kLogEmptied = QStringLiteral("✅ The log was emptied: nothing deleted is left in it");
+
+// Adds a masked secret after `clips` clips of `bytes` characters each.
+void addSecretAfterClips(ModelContainer &container, int clips, int bytes)
+{
+    ModelContext context(container);
+    for (int i = 0; i < clips; ++i)
+        context.insert(textClip(QStringLiteral("ordinary %1 ").arg(i) + QString(bytes, QChar(u'a' + i % 26))));
+    auto secret = textClip(QStringLiteral("password: ") + QString::fromLatin1(kSecret));
+    secret->setMaskMode(QStringLiteral("listAndPreviews"));
+    context.insert(secret);
+    context.save();
+}
+
+// Deletes the masked clips, as the user or the expiry sweep does.
+void deleteSecrets(ModelContainer &container)
+{
+    ModelContext context(container);
+    for (const auto &clip : context.fetch<ClipboardItem>())
+        if (clip->maskMode())
+            context.remove(clip);
+    context.save();
+}
+
+bool filesHold(const QString &store, const QByteArray &needle)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile f(store + suffix);
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+// A deleted secret leaves the log as soon as it can: while another program
+// reads the store (a backup tool, the sqlite3 shell) the log cannot be
+// emptied, and it is tried again until that program is done.
+class TestDeletedSecretInTheLog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aReaderOfTheStoreOnlyDelaysIt()
+    {
+        TempStore store;
+        addSecretAfterClips(*store.container, 50, 40);
+        QVERIFY(store.filesHold(kSecret));
+        SQLite::Database reader(store.path().toStdString(), SQLite::OPEN_READONLY);
+        reader.exec("BEGIN");
+        QCOMPARE(reader.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM").getInt(), 51);
+
+        qbtest::DiagnosticsCapture out;
+        deleteSecrets(*store.container);
+        QVERIFY(store.container->logHoldsDeleted());
+        QCOMPARE(out.lines(), QStringList{QStringLiteral("⚠️ The log could not be emptied after deleting a secret: "
+                                                         "another program is reading the store; trying again")});
+        QVERIFY(store.filesHold(kSecret));
+        // Saves while it reads do not empty the log either, and say nothing more.
+        addSecretAfterClips(*store.container, 1, 10);
+        deleteSecrets(*store.container);
+        QCOMPARE(out.lines().size(), 1);
+
+        reader.exec("COMMIT");
+        QTRY_VERIFY_WITH_TIMEOUT(!store.filesHold(kSecret), 20000);
+        QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);
+        QVERIFY(!store.container->logHoldsDeleted());
+        QCOMPARE(out.lines().last(), kLogEmptied);
+        ModelContext context(*store.container);
+        QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), 51);
+    }
+};
+
+// On a disk too full to write the log back into the store file, a deleted
+// secret stays in the log until there is room; then it goes.
+class TestDeletedSecretOnAFullDisk : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        qbtest::freeTmpfs();
+        QDir(qbtest::tmpfs() + QStringLiteral("/Quillbox")).removeRecursively();
+    }
+
+    void roomAgainEmptiesTheLog()
+    {
+        QVERIFY2(!qbtest::tmpfs().isEmpty(), "runs with a tmpfs of its own");
+        const QString path = qbtest::tmpfs() + QStringLiteral("/Quillbox/Quillbox.store");
+        QDir().mkpath(QFileInfo(path).path());
+        auto container = ModelContainer::open(path, ModelContainer::quillboxSchema());
+        // The clips are in the log only: writing them back grows the store file.
+        addSecretAfterClips(*container, 40, 20000);
+        QVERIFY(filesHold(path, kSecret));
+        QVERIFY(qbtest::fillTmpfs(128 * 1024));
+
+        qbtest::DiagnosticsCapture out;
+        deleteSecrets(*container);
+        QVERIFY2(container->logHoldsDeleted(), qPrintable(out.lines().join(u'\n')));
+        QCOMPARE(out.lines(), QStringList{QStringLiteral("⚠️ The log could not be emptied after deleting a secret: "
+                                                         "the disk is full; trying again")});
+        QVERIFY(filesHold(path, kSecret));
+
+        qbtest::freeTmpfs();
+        QTRY_VERIFY_WITH_TIMEOUT(!filesHold(path, kSecret), 20000);
+        QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+        QCOMPARE(out.lines().last(), kLogEmptied);
+        ModelContext context(*container);
+        QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), 40);
+    }
+};
 
 // A store with damaged pages is rebuilt from what can be read.
 class TestDamagedStore : public QObject
@@ -413,5 +524,7 @@ private Q_SLOTS:
 
 QB_TEST(TestDamagedStore)
 QB_TEST(TestStoreCheck)
+QB_TEST(TestDeletedSecretInTheLog)
 QB_TMPFS_TEST(TestStoreOnABadDisk)
+QB_TMPFS_TEST(TestDeletedSecretOnAFullDisk)
 #include "tst_store_faults.moc"
