@@ -6,6 +6,7 @@
 #include "platform/base/Diagnostics.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
+#include "platform/ClockWatcher.h"
 #include "platform/base/NotificationCenter.h"
 #include "store/StoreError.h"
 
@@ -53,13 +54,27 @@ void ExpiryManager::start(ModelContainer &modelContainer)
     // A clip saved with an expiry (a rule, a secret, the detail pane, an
     // import) or changed may be due sooner than the one waited for.
     m_saves = connect(&modelContainer, &ModelContainer::didSave, this, &ExpiryManager::storeSaved);
+    // The timer counts time the machine runs: after a change of the clock or
+    // a suspend, what is due is worked out again from the clock.
+    disconnect(m_clockChanges);
+    disconnect(m_resumes);
+    m_clockChanges = connect(&ClockWatcher::shared(), &ClockWatcher::clockChanged, this, &ExpiryManager::clockJumped);
+    m_resumes = connect(&ClockWatcher::shared(), &ClockWatcher::resumed, this, &ExpiryManager::clockJumped);
     scheduleNextSweep();
+}
+
+void ExpiryManager::clockJumped()
+{
+    if (m_context)
+        scheduleNextSweep();
 }
 
 void ExpiryManager::stop()
 {
     m_timer.stop();
     disconnect(m_saves);
+    disconnect(m_clockChanges);
+    disconnect(m_resumes);
     m_context.reset();
 }
 

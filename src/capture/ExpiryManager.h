@@ -16,8 +16,9 @@ class ModelContext;
 
 // Deletes every clip whose expiry time has passed and tells the windows
 // ("expiredItemsDeleted"). It sleeps until the earliest expiry time in the
-// store (looked up again whenever clips are saved) and not at all while no
-// clip can expire. One per process; main thread only.
+// store (looked up again whenever clips are saved, the clock is set or the
+// machine wakes) and not at all while no clip can expire. One per process;
+// main thread only.
 class ExpiryManager : public QObject
 {
     Q_OBJECT
@@ -27,9 +28,9 @@ public:
     // No sweep runs sooner than this after start; a sweep that failed is
     // tried again this much later.
     static constexpr int sweepIntervalMs = 60000;
-    // The longest single wait: the timer does not count time the machine
-    // sleeps nor a change of the clock, so a distant expiry is looked at
-    // again at least this often.
+    // The longest single wait. The timer counts neither time the machine
+    // sleeps nor a change of the clock: both wake the manager, which works
+    // out the wait again; a distant expiry is also looked at this often.
     static constexpr int longestWaitMs = 10 * 60 * 1000;
 
     // Makes the manager's own context on the store and waits for the first
@@ -55,9 +56,12 @@ private:
     void scheduleNextSweep();
     bool sweep();
     void storeSaved(const ModelChanges &changes);
+    void clockJumped();
 
     QTimer m_timer;
     std::unique_ptr<ModelContext> m_context;
     QMetaObject::Connection m_saves;
+    QMetaObject::Connection m_clockChanges;
+    QMetaObject::Connection m_resumes;
     QDateTime m_firstSweepAt;
 };

@@ -254,6 +254,55 @@ private Q_SLOTS:
         manager.stop();
     }
 
+    // The wait is counted on a timer that stops while the machine sleeps and
+    // knows nothing of the clock: a clock set forward, or a wake from
+    // suspend, has the manager look again, and a clip already overdue goes
+    // at once instead of at the end of the old wait.
+    void aClockChangeOrAWakeLooksAgainAtWhatIsDue_data()
+    {
+        QTest::addColumn<bool>("wake");
+        QTest::newRow("clock set an hour forward") << false;
+        QTest::newRow("woke after an hour asleep") << true;
+    }
+    void aClockChangeOrAWakeLooksAgainAtWhatIsDue()
+    {
+        QFETCH(bool, wake);
+        FakeClockWatcher clock;
+        ScopedService<ClockWatcher> installed(&clock);
+        CaptureStore store;
+        QDateTime now(QDate(2025, 3, 1), QTime(12, 0, 0));
+        {
+            ModelContext context(*store.container);
+            auto secret = textClip(QStringLiteral("password: zebra-umbrella-42"), now);
+            secret->setMaskMode(QStringLiteral("listAndPreviews"));
+            secret->setExpiresAt(now.addSecs(300));
+            context.insert(secret);
+            context.insert(textClip(QStringLiteral("never expires"), now));
+            context.save();
+        }
+        Clock::setNowFunction([&now] { return now; });
+        ExpiryManager manager;
+        manager.start(*store.container);
+        QVERIFY(qAbs(manager.nextSweepInMs() - 300001) < 1000);
+
+        now = now.addSecs(3600);
+        if (wake)
+            clock.wake();
+        else
+            clock.setClock();
+        // Within the minute the sweep may take.
+        QVERIFY2(manager.nextSweepInMs() >= 0 && manager.nextSweepInMs() <= ExpiryManager::sweepIntervalMs,
+                 qPrintable(QString::number(manager.nextSweepInMs())));
+        QTRY_COMPARE_WITH_TIMEOUT(store.clips().size(), 1, 20000);
+        QCOMPARE(store.clips().first()->preview(), QStringLiteral("never expires"));
+        QVERIFY(!store.filesHold("zebra-umbrella-42"));
+        manager.stop();
+        // Once stopped, neither wakes it.
+        clock.setClock();
+        clock.wake();
+        QCOMPARE(manager.nextSweepInMs(), -1);
+    }
+
     // A secret that no rule handled is captured with an expiry five minutes
     // ahead at most; the manager wakes for it then.
     void aCapturedSecretArmsTheSweep()

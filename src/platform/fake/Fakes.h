@@ -7,6 +7,7 @@
 #include "AnalyticsClient.h"
 #include "Appearance.h"
 #include "BrowserAddressReader.h"
+#include "ClockWatcher.h"
 #include "ColorSampler.h"
 #include "FileChooser.h"
 #include "FileManager.h"
@@ -281,6 +282,13 @@ public:
     bool isAvailable() const override { return true; }
     void press(Qt::MouseButton button = Qt::LeftButton) { Q_EMIT mouseDown(button); }
     int users = 0;
+};
+
+class FakeClockWatcher final : public ClockWatcher
+{
+public:
+    void setClock() { Q_EMIT clockChanged(); }
+    void wake() { Q_EMIT resumed(); }
 };
 
 class FakeAnalyticsClient final : public AnalyticsClient
