@@ -9,6 +9,7 @@
 #include "EventMonitor.h"
 #include "capture/ExpiryManager.h"
 #include "platform/HotkeyService.h"
+#include "store/ModelContainer.h"
 #include "store/ModelContainerProvider.h"
 #include "store/ModelContext.h"
 #include "platform/Notifier.h"
@@ -47,7 +48,9 @@ AppDelegate *&running()
 }
 
 constexpr int kFirstWindowDelayMs = 200;
-constexpr int kHandOverRetryMs = 5000;
+// How long a launch waits for the running instance to answer once it is
+// no longer starting.
+constexpr int kHandOverAnswerMs = 10000;
 constexpr int kBackgroundStoreCheckDelayMs = 3000;
 constexpr int kLastNotificationWaitMs = 3000;
 
@@ -154,12 +157,23 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     // 3. Store. One that cannot be opened stays where it is; the user is told
     // what is wrong and where, and the program stops.
     ModelContainerProvider &provider = ModelContainerProvider::shared();
-    if (!provider.hasContainer()) {
-        // Another launch holds the store: it was starting at the same moment
-        // and listens as soon as it has it.
-        if (provider.failure() && provider.failure()->ownerPid && m_appInstance
-            && m_appInstance->handOverOnceListening(kHandOverRetryMs))
+    // Another launch holds the store: it was starting at the same moment.
+    // This one waits for as long as it is starting and hands over as soon
+    // as it answers; when it ended meanwhile, this one takes its place.
+    bool toldOfWait = false;
+    while (!provider.hasContainer() && provider.failure() && provider.failure()->ownerPid && m_appInstance) {
+        const auto starting = [&] {
+            const ModelContainerProvider::Holder holder = provider.holder();
+            if (holder.starting && !std::exchange(toldOfWait, true))
+                Diagnostics::print(QStringLiteral("ℹ️ Quillbox is starting (process %1): waiting for it").arg(holder.pid));
+            return holder.starting;
+        };
+        if (m_appInstance->handOverWhileStarting(starting, kHandOverAnswerMs))
             return reportHandOver(*m_appInstance) ? LaunchResult::HandedOver : LaunchResult::Failed;
+        if (provider.holder().pid != 0 || !provider.retryOpen())
+            break;
+    }
+    if (!provider.hasContainer()) {
         const QString message = provider.failure() ? provider.failure()->message
                                                    : QStringLiteral("Quillbox can’t open its history.");
         Diagnostics::printError(QStringLiteral("❌ ") + message);
@@ -168,6 +182,15 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         return LaunchResult::Failed;
     }
     m_modelContainer = &provider.container();
+    // A damaged store found while the program runs is rebuilt meanwhile.
+    // Queued: told once capture has saved the copies made meanwhile.
+    connect(
+        m_modelContainer, &ModelContainer::repairFinished, this,
+        [this](bool repaired) {
+            if (repaired)
+                tellOfRepair();
+        },
+        Qt::QueuedConnection);
     // Later launches reach this one from now on (they are answered once the
     // launch is done).
     if (m_appInstance && m_appInstance->listen())
@@ -197,7 +220,7 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         // stored without one are guessed, in the background, and images whose
         // reading the last run left unfinished are read again.
         QTimer::singleShot(kBackgroundStoreCheckDelayMs, this, [this] {
-            ModelContainerProvider::shared().checkInBackground(this, [this] { tellOfRepair(); });
+            ModelContainerProvider::shared().checkInBackground(this, {});
             m_clipboardMonitor->languageGuesser().guessStoredClips();
             m_clipboardMonitor->readInterruptedImages();
         });
@@ -233,6 +256,8 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
             showModalWindow();
         else
             showWelcomeWindow();
+        // Launched: later launches hand over to this one.
+        ModelContainerProvider::shared().markStarted();
     });
 
     // 11. Launch signal.
@@ -304,17 +329,24 @@ void AppDelegate::applicationWillTerminate()
         disconnect(m_eventHandler);
     m_eventHandler = {};
     NotificationCenter::defaultCenter().removeObservers(this);
+    // A check or rebuild under way stops (copies held for it are saved as
+    // far as the store lets them).
+    ModelContainerProvider::shared().stopWork();
     ModelContainerProvider::shared().markCleanQuit();
 }
 
 void AppDelegate::tellOfRepair()
 {
     if (const auto &repair = ModelContainerProvider::shared().repair()) {
-        Notifier::shared().deliver(QStringLiteral("Quillbox repaired its history"),
-                                   QStringLiteral("The history file was damaged. %1 clips were saved; the damaged file "
-                                                  "is kept in %2.")
-                                       .arg(repair->clips)
-                                       .arg(repair->backupFolder));
+        QString body = QStringLiteral("The history file was damaged. %1 clips were saved; the damaged file is kept in %2.")
+                           .arg(repair->clips)
+                           .arg(repair->backupFolder);
+        const int kept = m_clipboardMonitor ? m_clipboardMonitor->takeCopiesKeptThroughRepair() : 0;
+        if (kept == 1)
+            body += QStringLiteral(" The copy made while it was repaired was kept too.");
+        else if (kept > 1)
+            body += QStringLiteral(" The %1 copies made while it was repaired were kept too.").arg(kept);
+        Notifier::shared().deliver(QStringLiteral("Quillbox repaired its history"), body);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/base/Dates.h"
 #include "platform/base/Diagnostics.h"
 #include "store/Formatters.h"
+#include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 #include "platform/Notifier.h"
 #include "platform/base/NotificationCenter.h"
@@ -106,6 +107,7 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
     // holds at the resume was copied during the pause, and the next copy is kept
     // even when no check came in between.
     connect(&AppSettings::shared(), &AppSettings::monitoringPausedChanged, this, &ClipboardMonitor::pauseChanged);
+    connect(&m_modelContainer, &ModelContainer::repairFinished, this, &ClipboardMonitor::saveHeldCopies);
     // Whatever is on the clipboard at start is never captured, also when it
     // is still being read.
     m_changeCount = m_pasteboard.noticedChangeCount();
@@ -478,6 +480,20 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
                                       {{QStringLiteral("type"), ClipboardTypes::displayName(item->clipboardType())},
                                        {QStringLiteral("size"), AnalyticsService::sizeBucket(item->size())}});
 
+    // While the store is repaired, copies wait for it, in order.
+    if (m_modelContainer.isRepairing() || !m_heldForRepair.isEmpty())
+        holdForRepair(item);
+    else if (!saveCapture(item, true))
+        return;
+
+    if (UserDefaults::standard().boolValue(QStringLiteral("soundNotifications")))
+        SoundPlayer::shared().play(QStringLiteral("Pop"));
+    if (UserDefaults::standard().boolValue(QStringLiteral("showCopyNotification")))
+        showCopyNotification(item);
+}
+
+bool ClipboardMonitor::saveCapture(const ClipboardItemPtr &item, bool mayHold)
+{
     m_context->insert(item);
     try {
         m_context->save();
@@ -485,10 +501,15 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
         // Only this clip is given up: left pending, it would make every
         // later save fail too (a disk too full for a large image).
         m_context->remove(item);
+        // A damaged page: the store is rebuilt, and the copy saved into it.
+        if (e.kind() == StoreError::Kind::Damaged && mayHold) {
+            holdForRepair(item);
+            return true;
+        }
         Diagnostics::print(QStringLiteral("Failed to save clipboard item: ") + e.description());
         reportSaveFailure(e);
         drop(*item);
-        return;
+        return false;
     }
     m_saveFailureReported = false;
     m_tooLargeReported = false;
@@ -499,16 +520,29 @@ void ClipboardMonitor::finishCapture(const ClipboardItemPtr &item)
         m_context->rollback();
         Diagnostics::print(QStringLiteral("Failed to save clipboard item: ") + e.description());
         drop(*item);
-        return;
+        return false;
     }
-
     NotificationCenter::defaultCenter().post(NotificationName::clipboardChanged);
-    if (UserDefaults::standard().boolValue(QStringLiteral("soundNotifications")))
-        SoundPlayer::shared().play(QStringLiteral("Pop"));
-    if (UserDefaults::standard().boolValue(QStringLiteral("showCopyNotification")))
-        showCopyNotification(item);
-
     startTasks(*item);
+    return true;
+}
+
+void ClipboardMonitor::holdForRepair(const ClipboardItemPtr &item)
+{
+    Diagnostics::print(QStringLiteral("⏳ The history is being repaired: the copy is kept until then"));
+    m_heldForRepair.append(item);
+}
+
+void ClipboardMonitor::saveHeldCopies(bool repaired)
+{
+    const QList<ClipboardItemPtr> held = std::exchange(m_heldForRepair, {});
+    int saved = 0;
+    for (const ClipboardItemPtr &item : held)
+        saved += saveCapture(item, false);
+    if (repaired)
+        m_keptThroughRepair += saved;
+    if (!held.isEmpty())
+        Diagnostics::print(QStringLiteral("📥 %1 of %2 copies made during the repair saved").arg(saved).arg(held.size()));
 }
 
 bool ClipboardMonitor::maskIfSensitive(ClipboardItem &item)

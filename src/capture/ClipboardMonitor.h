@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ModelContainer;
 class ModelContext;
@@ -158,6 +159,10 @@ public:
     // Reads again, in the same way, the images whose reading an earlier run
     // began but did not finish (it quit meanwhile): none is left "processing".
     void readInterruptedImages();
+    // How many copies made while the store was repaired were saved into the
+    // repaired store, since this was last asked.
+    int takeCopiesKeptThroughRepair() { return std::exchange(m_keptThroughRepair, 0); }
+
     // How many stored images still wait to be read.
     int imagesWaitingForText() const { return int(m_imagesToRead.size()) + (m_readingStoredImage ? 1 : 0); }
 
@@ -228,6 +233,11 @@ private:
     void showCopyNotification(const ClipboardItemPtr &item);
     // Tells the user, once until a clip is saved again, that a copy was lost.
     void reportSaveFailure(const StoreError &error);
+    // Saves a captured clip and trims the history; false when the clip was
+    // given up. `mayHold`: a damaged store holds it until it is repaired.
+    bool saveCapture(const ClipboardItemPtr &item, bool mayHold);
+    void holdForRepair(const ClipboardItemPtr &item);
+    void saveHeldCopies(bool repaired);
     // Tells the user, the same way, that a copy gave nothing because what it
     // offered was larger than the clipboard read limit.
     void reportTooLarge(const Capture &capture);
@@ -293,6 +303,9 @@ private:
     bool m_isInternalCopy = false;
     bool m_wasPaused = false;
     bool m_saveFailureReported = false;
+    // Copies made while the store is repaired, in order; saved once it is.
+    QList<ClipboardItemPtr> m_heldForRepair;
+    int m_keptThroughRepair = 0;
     bool m_tooLargeReported = false;
     QHash<const ClipboardItem *, PendingTasks> m_pendingTasks;
     QMap<qint64, CopySource> m_copySources;  // by the change count of the copy

@@ -4,14 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The running program's channel to later launches of it: a second launch
 // hands over to the running instance, which comes forward as the platform's
 // reopen would have it, instead of running twice. The channel is a local
-// socket in the user's runtime folder (private to the user) and one in the
-// data folder beside the instance lock (found when the runtime folder is not
-// set, or not the same for both), one pair per data folder; each side checks
+// socket in the user's runtime folder (private to the user), one in the data
+// folder beside the instance lock (found when the runtime folder is not set,
+// or not the same for both) and one in the abstract namespace (which no file
+// left in the way can block), one set per data folder; each side checks
 // that the other is the same user. The running instance comes forward only
 // for a launch on its own display, and tells a launch on another display
 // which one it is on.
@@ -23,7 +25,7 @@ public:
     explicit AppInstance(const QString &key, QObject *parent = nullptr);
     ~AppInstance() override;
 
-    // The sockets a launch tries, in order.
+    // The socket files a launch tries, in order, before the abstract socket.
     QStringList socketPaths() const;
 
     // Asks the running instance, if any, to come forward on this display;
@@ -38,9 +40,10 @@ public:
     // Whether two display names stand for the same display (":1" and
     // "unix:1.0" do).
     static bool sameDisplay(const QString &a, const QString &b);
-    // The same for an instance known to be starting (it holds the store):
-    // tries again until it listens, for at most `timeoutMs`.
-    bool handOverOnceListening(int timeoutMs);
+    // The same for an instance known to hold the store: tries again until
+    // it answers, for as long as `starting` says that it is still starting
+    // (it may not listen yet, or not answer yet), and then for `answerMs`.
+    bool handOverWhileStarting(const std::function<bool()> &starting, int answerMs);
 
     // Takes the channel for this process, so that later launches reach it.
     // Only the instance that holds the store calls it: a socket left by one

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 #include <QUuid>
@@ -546,11 +547,17 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
     return std::unique_ptr<ModelContainer>(new ModelContainer(path, schema, std::move(connection)));
 }
 
-void ModelContainer::checkPages(const QString &path)
+void ModelContainer::checkPages(const QString &path, const std::atomic<bool> *cancelled)
 {
     try {
         SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
         db.setBusyTimeout(kBusyTimeoutMs);
+        // Reading a large store through takes a while: a quit stops it.
+        if (cancelled)
+            sqlite3_progress_handler(
+                db.getHandle(), 10000,
+                [](void *stop) { return int(static_cast<const std::atomic<bool> *>(stop)->load()); },
+                const_cast<std::atomic<bool> *>(cancelled));
         checkIntegrity(db);
     } catch (const SQLite::Exception &e) {
         throw StoreSql::error(e);
@@ -564,6 +571,121 @@ void ModelContainer::close()
     QMutexLocker lock(&m_connection->mutex);
     m_connection->statements.clear();
     m_connection->db.reset();
+}
+
+void ModelContainer::setRepairing(bool repairing, bool repaired)
+{
+    if (m_repairing == repairing)
+        return;
+    m_repairing = repairing;
+    if (repairing)
+        Q_EMIT repairStarted();
+    else
+        Q_EMIT repairFinished(repaired);
+}
+
+void ModelContainer::reportDamage()
+{
+    QMetaObject::invokeMethod(this, &ModelContainer::damageFound, Qt::QueuedConnection);
+}
+
+int ModelContainer::carryChangesInto(const QString &other, const QList<ModelChange> &changes)
+{
+    // The last state of each record is what counts.
+    QHash<QString, QSet<QUuid>> changed;
+    for (const ModelChange &change : changes)
+        changed[change.entity].insert(change.id);
+    QMutexLocker lock(&m_connection->mutex);
+    if (!m_connection->db)
+        throw StoreError(QStringLiteral("The store is closed."));
+    StoreConnection &c = *m_connection;
+    sqlite3 *db = c.db->getHandle();
+    {
+        SqlStatement attach(db, QStringLiteral("ATTACH DATABASE ? AS rebuilt"));
+        const QByteArray path = other.toUtf8();
+        sqlite3_bind_text(attach.handle(), 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+        attach.run();
+    }
+    int unreadable = 0;
+    const auto detach = qScopeGuard([&] {
+        c.statements.clear();
+        c.execQuietly("DETACH DATABASE rebuilt");
+    });
+    const auto columns = [&](const QString &table) {
+        QStringList here;
+        QStringList there;
+        for (const char *schema : {"main", "rebuilt"}) {
+            SqlStatement info(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"));
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(info.handle(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(info.handle(), 2, schema, -1, SQLITE_STATIC);
+            while (info.step())
+                (qstrcmp(schema, "main") == 0 ? here : there)
+                    .append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.handle(), 0))));
+        }
+        QStringList both;
+        for (const QString &column : there)
+            if (here.contains(column))
+                both.append(StoreSql::quoted(column.toUtf8().constData()));
+        return both.join(u", ");
+    };
+    c.exec("BEGIN IMMEDIATE");
+    try {
+        for (const EntitySchema *entity : m_schema.entities) {
+            const QSet<QUuid> ids = changed.value(entity->name);
+            if (ids.isEmpty())
+                continue;
+            const QString table = StoreSql::quoted(entity->table.toLatin1().constData());
+            const QString idColumn = StoreSql::quoted(entity->columns[0].name);
+            const QString mainColumns = columns(entity->table);
+            bool hasLazy = false;
+            for (const ColumnDef &column : entity->columns)
+                hasLazy = hasLazy || column.lazy;
+            const QString side = StoreSql::lazyTableName(*entity);
+            const QString sideTable = StoreSql::quoted(side.toLatin1().constData());
+            const QString sideColumns = hasLazy ? columns(side) : QString();
+            for (const QUuid &id : ids) {
+                const QByteArray text = StoreValues::uuidText(id).toUtf8();
+                const auto run = [&](const QString &sql) {
+                    SqlStatement st(db, sql);
+                    sqlite3_bind_text(st.handle(), 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                    st.run();
+                };
+                c.exec("SAVEPOINT carry");
+                try {
+                    // Its side row goes with it (the rebuilt store's trigger).
+                    run(QStringLiteral("DELETE FROM rebuilt.") + table + QStringLiteral(" WHERE ") + idColumn
+                        + QStringLiteral(" = ?"));
+                    run(QStringLiteral("INSERT INTO rebuilt.") + table + u'(' + mainColumns + QStringLiteral(") SELECT ")
+                        + mainColumns + QStringLiteral(" FROM main.") + table + QStringLiteral(" WHERE ") + idColumn
+                        + QStringLiteral(" = ?"));
+                    if (hasLazy)
+                        run(QStringLiteral("INSERT INTO rebuilt.") + sideTable + u'(' + sideColumns
+                            + QStringLiteral(") SELECT ") + sideColumns + QStringLiteral(" FROM main.") + sideTable
+                            + QStringLiteral(" WHERE _pk = (SELECT _pk FROM main.") + table + QStringLiteral(" WHERE ")
+                            + idColumn + QStringLiteral(" = ?)"));
+                    c.exec("RELEASE carry");
+                } catch (const StoreError &e) {
+                    c.execQuietly("ROLLBACK TO carry");
+                    c.execQuietly("RELEASE carry");
+                    // A damaged page here: the rebuilt store keeps what it has.
+                    if (e.kind() != StoreError::Kind::Damaged)
+                        throw;
+                    ++unreadable;
+                }
+            }
+        }
+        // Row numbers are never given out twice, there either.
+        c.execQuietly("UPDATE rebuilt.sqlite_sequence SET seq = max(seq, ifnull((SELECT s.seq FROM "
+                      "main.sqlite_sequence s WHERE s.name = rebuilt.sqlite_sequence.name), 0))");
+        c.exec("COMMIT");
+    } catch (...) {
+        c.execQuietly("ROLLBACK");
+        throw;
+    }
+    // Everything in the rebuilt file itself, so that it can be moved alone.
+    c.exec("PRAGMA rebuilt.wal_checkpoint(TRUNCATE)");
+    return unreadable;
 }
 
 void ModelContainer::adoptConnection(ModelContainer &other)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 struct StoreConnection;
@@ -30,8 +31,9 @@ public:
     static std::unique_ptr<ModelContainer> open(const QString &path, const StoreSchema &schema,
                                                 bool checkPages = true);
     // Checks every page of the store file over a read-only connection of its
-    // own (any thread). Throws StoreError: Damaged when pages are damaged.
-    static void checkPages(const QString &path);
+    // own (any thread). Throws StoreError: Damaged when pages are damaged,
+    // Failed when `cancelled` was set meanwhile.
+    static void checkPages(const QString &path, const std::atomic<bool> *cancelled = nullptr);
     // How many page checks this process has run (at open or alone).
     static int pageChecksRun();
     // The schema of Quillbox's store: version 1.0.0 with its four models.
@@ -59,6 +61,21 @@ public:
     void releaseMemory();
     const StoreSchema &schema() const { return m_schema; }
 
+    // While a damaged store is rebuilt (by the store's owner, off the main
+    // thread): reads and saves go on in this container's file as far as its
+    // damage lets them; what is saved meanwhile is carried over into the
+    // rebuilt store.
+    bool isRepairing() const { return m_repairing; }
+    void setRepairing(bool repairing, bool repaired = false);
+    // A save met a damaged page (any thread): the owner rebuilds the store.
+    void reportDamage();
+    // Copies the current rows of the records `changes` name (or deletes
+    // them, when they are gone here) into the store file `other`, which has
+    // this schema. A record that cannot be read here is left as it is there;
+    // returns how many could not be read. Throws StoreError when `other`
+    // cannot be written.
+    int carryChangesInto(const QString &other, const QList<ModelChange> &changes);
+
     // Closes the connection: until adoptConnection(), every read and save
     // fails with StoreError.
     void close();
@@ -72,6 +89,12 @@ public:
 Q_SIGNALS:
     // After any context on this container saved (the changes are in the file).
     void didSave(const ModelChanges &changes);
+    // A save met a damaged page (delivered on the container's thread).
+    void damageFound();
+    // A rebuild of the damaged store began, and ended: with `repaired`, the
+    // container goes on with the rebuilt store.
+    void repairStarted();
+    void repairFinished(bool repaired);
 
 private:
     friend class ModelContext;
@@ -83,6 +106,7 @@ private:
     StoreSchema m_schema;
     std::shared_ptr<StoreConnection> m_connection;
     bool m_logHoldsDeleted = false;
+    bool m_repairing = false;
     QString m_logFailure;  // why the last try failed, told once
     QTimer *m_logRetry = nullptr;
     int m_logRetryMs = 0;

@@ -3,6 +3,7 @@
 #include "platform/base/Dates.h"
 #include "platform/base/Diagnostics.h"
 #include "StoreError.h"
+#include "StoreConnection.h"
 #include "StoreRecovery.h"
 
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSaveFile>
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -22,6 +26,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -125,6 +130,46 @@ QString cannotOpenMessage(const QString &storeFile, const StoreError &error)
         .arg(storeFile, reasonFor(storeFile, error));
 }
 
+void removeStoreFiles(const QString &path)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
+// Writes a file's (or a folder's) data through to the disk.
+bool syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::optional<qint64> clipCount(const QString &path)
+{
+    try {
+        SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement count(db, "SELECT count(*) FROM "
+                                        + StoreSql::quoted(ModelContainer::quillboxSchema().entities.first()->table.toLatin1().constData())
+                                              .toStdString());
+        if (!count.executeStep())
+            return std::nullopt;
+        return count.getColumn(0).getInt64();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 std::optional<qint64> legacyClipCount(const QString &path)
 {
     try {
@@ -151,6 +196,7 @@ ModelContainerProvider::Options ModelContainerProvider::defaultOptions()
     };
     o.lockFile = storeFolder() + QStringLiteral("/Quillbox.lock");
     o.runningMarker = storeFolder() + QStringLiteral("/Quillbox.running");
+    o.startingMarker = storeFolder() + QStringLiteral("/Quillbox.starting");
     return o;
 }
 
@@ -164,7 +210,7 @@ ModelContainerProvider &ModelContainerProvider::shared()
 
 ModelContainerProvider::ModelContainerProvider(const Options &options) : m_options(options) { createContainer(); }
 
-ModelContainerProvider::~ModelContainerProvider() = default;
+ModelContainerProvider::~ModelContainerProvider() { stopWork(); }
 
 QStringList ModelContainerProvider::artifactURLs(const QString &storeFile)
 {
@@ -189,6 +235,7 @@ bool ModelContainerProvider::takeLock()
     // Qt makes the lock readable by all; like every file of ours it is the user's alone.
     auto locked = [this] {
         QFile::setPermissions(m_options.lockFile, privateFile);
+        markStarting();
         return true;
     };
     if (m_lock->tryLock(0))
@@ -237,7 +284,12 @@ void ModelContainerProvider::createContainer()
     if (m_checkedAtOpen && !m_options.runningMarker.isEmpty())
         Diagnostics::print(QStringLiteral("🔍 The last run did not end cleanly: checking the store"));
 
+    finishInterruptedRepair();
     importLegacyStoreIfNeeded();
+    const auto opened = qScopeGuard([this] {
+        if (m_container)
+            watchForDamage();
+    });
     try {
         m_container = ModelContainer::open(m_options.storeFile, schema, m_checkedAtOpen);
         Diagnostics::print(QStringLiteral("✅ ModelContainer created at ") + m_options.storeFile);
@@ -268,53 +320,96 @@ void ModelContainerProvider::createContainer()
     }
 }
 
+QString ModelContainerProvider::rebuildingFile() const { return m_options.storeFile + QStringLiteral(".rebuilding"); }
+
+QString ModelContainerProvider::rebuiltFile() const { return m_options.storeFile + QStringLiteral(".rebuilt"); }
+
+StoreRecovery::Result ModelContainerProvider::rebuildInto(const QString &store, const QString &target,
+                                                          const std::atomic<bool> *cancelled)
+{
+    removeStoreFiles(target);
+    return StoreRecovery::rebuild(store, target, ModelContainer::quillboxSchema(), cancelled);
+}
+
+bool ModelContainerProvider::finishRebuiltFile()
+{
+    // The log of the new store was written back into it as it closed; a
+    // file left beside it would not follow it.
+    const QString from = rebuildingFile();
+    if (QFileInfo(from + QStringLiteral("-wal")).size() > 0)
+        return false;
+    QFile::remove(from + QStringLiteral("-wal"));
+    QFile::remove(from + QStringLiteral("-shm"));
+    QFile::remove(rebuiltFile());
+    // Under its final name only once it is complete and on the disk.
+    if (!syncFile(from) || ::rename(QFile::encodeName(from).constData(), QFile::encodeName(rebuiltFile()).constData()) != 0)
+        return false;
+    syncFile(QFileInfo(from).path());
+    return true;
+}
+
+bool ModelContainerProvider::putRebuiltInPlace(QString *backup)
+{
+    // The damaged store stays where it is (linked into the backup folder)
+    // until the rebuilt one takes its name in one step: a kill before that
+    // leaves the complete rebuilt file beside it, put in place at the next
+    // launch.
+    const QString rebuilt = rebuiltFile();
+    if (!backUpStoreArtifacts(QStringLiteral("Damaged store"), backup, true)
+        || ::rename(QFile::encodeName(rebuilt).constData(), QFile::encodeName(m_options.storeFile).constData()) != 0) {
+        QFile::remove(rebuilt);
+        return false;
+    }
+    syncFile(QFileInfo(m_options.storeFile).path());
+    QFile::setPermissions(m_options.storeFile, privateFile);
+    return true;
+}
+
+void ModelContainerProvider::finishInterruptedRepair()
+{
+    // A rebuild cut short: the damage is found again.
+    removeStoreFiles(rebuildingFile());
+    if (!QFileInfo(rebuiltFile()).isFile())
+        return;
+    Diagnostics::print(QStringLiteral("🔧 Putting in place the history rebuilt by the last run..."));
+    QString backup;
+    if (!putRebuiltInPlace(&backup)) {
+        Diagnostics::print(QStringLiteral("⚠️ Could not put the rebuilt store in place"));
+        return;
+    }
+    const qint64 clips = clipCount(m_options.storeFile).value_or(0);
+    Diagnostics::print(QStringLiteral("✅ Rebuilt store put in place: %1 clips, the damaged store kept in %2")
+                           .arg(clips)
+                           .arg(backup));
+    m_repair = Repair{clips, backup};
+}
+
 void ModelContainerProvider::rebuildDamagedStore()
 {
     const StoreSchema &schema = ModelContainer::quillboxSchema();
-    const QString rebuilt = m_options.storeFile + QStringLiteral(".rebuilt");
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(rebuilt + suffix);
     Diagnostics::print(QStringLiteral("🔧 Rebuilding the damaged store from what can be read..."));
     StoreRecovery::Result result;
     try {
-        result = StoreRecovery::rebuild(m_options.storeFile, rebuilt, schema);
+        result = rebuildInto(m_options.storeFile, rebuildingFile(), nullptr);
+        if (!finishRebuiltFile())
+            throw StoreError(QStringLiteral("The rebuilt store could not be completed."));
     } catch (const StoreError &e) {
+        removeStoreFiles(rebuildingFile());
         fail(QStringLiteral("Failed to rebuild the damaged store: ") + e.description(),
              QStringLiteral("Quillbox’s history at %1 is damaged and could not be repaired: %2. Nothing was moved or "
                              "deleted; once that is mended, start Quillbox again.")
                  .arg(m_options.storeFile, reasonFor(m_options.storeFile, e)));
         return;
     }
-    // A running container lets go of the files while they are swapped, and
-    // goes on with whatever is in place then.
-    const bool live = m_container != nullptr;
-    if (live)
-        m_container->close();
-    const auto reopen = [&] {
-        std::unique_ptr<ModelContainer> opened = ModelContainer::open(m_options.storeFile, schema);
-        if (live)
-            m_container->adoptConnection(*opened);
-        else
-            m_container = std::move(opened);
-    };
     QString backup;
-    if (!backUpStoreArtifacts(QStringLiteral("Damaged store"), &backup) || !QFile::rename(rebuilt, m_options.storeFile)) {
-        QFile::remove(rebuilt);
+    if (!putRebuiltInPlace(&backup)) {
         fail(QStringLiteral("Failed to put the rebuilt store in place"),
              QStringLiteral("Quillbox’s history at %1 is damaged and could not be replaced by the repaired copy.")
                  .arg(m_options.storeFile));
-        if (live) {
-            try {
-                m_container->adoptConnection(*ModelContainer::open(m_options.storeFile, schema, false));
-            } catch (const StoreError &e) {
-                Diagnostics::print(QStringLiteral("Failed to reopen the store: ") + e.description());
-            }
-        }
         return;
     }
-    QFile::setPermissions(m_options.storeFile, privateFile);
     try {
-        reopen();
+        m_container = ModelContainer::open(m_options.storeFile, schema);
     } catch (const StoreError &e) {
         fail(QStringLiteral("Failed to create ModelContainer after the rebuild: ") + e.description(),
              cannotOpenMessage(m_options.storeFile, e));
@@ -326,6 +421,91 @@ void ModelContainerProvider::rebuildDamagedStore()
     m_repair = Repair{result.clips, backup};
 }
 
+void ModelContainerProvider::watchForDamage()
+{
+    // A save that meets a damaged page has the store rebuilt at once.
+    QObject::connect(m_container.get(), &ModelContainer::damageFound, m_container.get(), [this] {
+        if (m_container->isRepairing())
+            return;
+        // Not again in this run: whoever waits for a repair goes on without.
+        if (m_repairGaveUp) {
+            Q_EMIT m_container->repairFinished(false);
+            return;
+        }
+        Diagnostics::print(QStringLiteral("⚠️ A save found the store damaged"));
+        startRepair();
+    });
+}
+
+void ModelContainerProvider::startRepair()
+{
+    if (!m_container || m_container->isRepairing())
+        return;
+    Diagnostics::print(QStringLiteral("🔧 Rebuilding the damaged store from what can be read, in the background..."));
+    // What is saved from now on is carried over into the rebuilt store.
+    m_changedDuringRepair.clear();
+    m_tracking = QObject::connect(m_container.get(), &ModelContainer::didSave, m_container.get(),
+                                  [this](const ModelChanges &changes) { m_changedDuringRepair += changes.changes; });
+    m_container->setRepairing(true);
+    const QString store = m_options.storeFile;
+    const QString target = rebuildingFile();
+    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
+    m_workers.start([this, store, target, cancelled] {
+        std::optional<StoreError> error;
+        try {
+            rebuildInto(store, target, cancelled.get());
+        } catch (const StoreError &e) {
+            error = e;
+        }
+        if (*cancelled)
+            return;
+        QMetaObject::invokeMethod(
+            m_container.get(), [this, error] { finishRepair(error); }, Qt::QueuedConnection);
+    });
+}
+
+void ModelContainerProvider::finishRepair(const std::optional<StoreError> &rebuildError)
+{
+    QObject::disconnect(m_tracking);
+    const QList<ModelChange> changes = std::exchange(m_changedDuringRepair, {});
+    bool repaired = false;
+    try {
+        if (rebuildError)
+            throw *rebuildError;
+        const int unreadable = m_container->carryChangesInto(rebuildingFile(), changes);
+        if (unreadable > 0)
+            Diagnostics::print(QStringLiteral("⚠️ %1 records changed during the rebuild could not be read").arg(unreadable));
+        if (!finishRebuiltFile())
+            throw StoreError(QStringLiteral("The rebuilt store could not be completed."));
+        // The container lets go of the files while they are swapped, and
+        // goes on with whatever is in place then.
+        m_container->close();
+        QString backup;
+        repaired = putRebuiltInPlace(&backup);
+        if (!repaired)
+            Diagnostics::print(QStringLiteral("Failed to put the rebuilt store in place"));
+        m_container->adoptConnection(*ModelContainer::open(m_options.storeFile, ModelContainer::quillboxSchema(), false));
+        if (repaired) {
+            const qint64 clips = clipCount(m_options.storeFile).value_or(0);
+            Diagnostics::print(QStringLiteral("✅ ModelContainer rebuilt: %1 clips saved, the damaged store kept in %2")
+                                   .arg(clips)
+                                   .arg(backup));
+            m_repair = Repair{clips, backup};
+        }
+    } catch (const StoreError &e) {
+        Diagnostics::print(QStringLiteral("⚠️ The damaged store could not be rebuilt: ") + e.description());
+        removeStoreFiles(rebuildingFile());
+        QFile::remove(rebuiltFile());
+        repaired = false;
+    }
+    // Once is enough: a store that cannot be rebuilt now is tried again at
+    // the next launch.
+    m_repairGaveUp = !repaired;
+    m_container->setRepairing(false, repaired);
+    if (m_repairDone)
+        std::exchange(m_repairDone, {})();
+}
+
 void ModelContainerProvider::checkInBackground(QObject *context, std::function<void()> done)
 {
     if (!m_container || m_checkedAtOpen || m_backgroundCheckStarted)
@@ -333,25 +513,30 @@ void ModelContainerProvider::checkInBackground(QObject *context, std::function<v
     m_backgroundCheckStarted = true;
     const QString path = m_options.storeFile;
     const QPointer<QObject> guard(context);
-    QThreadPool::globalInstance()->start([this, path, guard, done = std::move(done)] {
+    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
+    m_workers.start([this, path, guard, cancelled, done = std::move(done)] {
         std::optional<StoreError> damage;
         try {
-            ModelContainer::checkPages(path);
+            ModelContainer::checkPages(path, cancelled.get());
         } catch (const StoreError &e) {
             if (e.kind() == StoreError::Kind::Damaged)
                 damage = e;
-            else
+            else if (!*cancelled)
                 Diagnostics::print(QStringLiteral("⚠️ The store could not be checked: ") + e.description());
         }
+        if (*cancelled)
+            return;
         QObject *target = guard.data();
         if (!target)
             return;
         QMetaObject::invokeMethod(
             target,
             [this, damage, done] {
-                if (damage && m_container) {
+                if (damage && m_container && !m_container->isRepairing()) {
                     Diagnostics::print(QStringLiteral("⚠️ The store check found damage: ") + damage->description());
-                    rebuildDamagedStore();
+                    m_repairDone = done;
+                    startRepair();
+                    return;
                 }
                 if (done)
                     done();
@@ -360,11 +545,75 @@ void ModelContainerProvider::checkInBackground(QObject *context, std::function<v
     });
 }
 
+void ModelContainerProvider::stopWork()
+{
+    *m_cancelled = true;
+    m_workers.waitForDone();
+    // A rebuild cut short: the damaged store goes on as it is.
+    if (m_container && m_container->isRepairing()) {
+        QObject::disconnect(m_tracking);
+        removeStoreFiles(rebuildingFile());
+        m_container->setRepairing(false, false);
+    }
+}
+
 void ModelContainerProvider::markCleanQuit()
 {
-    // Only the run that holds the store owns the marker.
-    if (m_container && !m_options.runningMarker.isEmpty())
+    // Only the run that holds the store owns the markers.
+    if (!m_container)
+        return;
+    markStarted();
+    if (!m_options.runningMarker.isEmpty())
         QFile::remove(m_options.runningMarker);
+}
+
+void ModelContainerProvider::close()
+{
+    stopWork();
+    if (m_container)
+        m_container->close();
+    m_lock.reset();
+}
+
+void ModelContainerProvider::markStarting()
+{
+    if (m_options.startingMarker.isEmpty())
+        return;
+    QSaveFile file(m_options.startingMarker);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(QCoreApplication::applicationPid())) < 0
+        || !file.setPermissions(privateFile) || !file.commit())
+        Diagnostics::print(QStringLiteral("⚠️ Could not write ") + m_options.startingMarker);
+}
+
+void ModelContainerProvider::markStarted()
+{
+    if (m_lock && !m_options.startingMarker.isEmpty())
+        QFile::remove(m_options.startingMarker);
+}
+
+ModelContainerProvider::Holder ModelContainerProvider::holder() const
+{
+    Holder holder;
+    if (m_options.lockFile.isEmpty())
+        return holder;
+    QLockFile lock(m_options.lockFile);
+    QString host;
+    QString app;
+    if (!lock.getLockInfo(&holder.pid, &host, &app) || !isRunningProgram(holder.pid, app))
+        return {};
+    QFile marker(m_options.startingMarker);
+    holder.starting = !m_options.startingMarker.isEmpty() && marker.open(QIODevice::ReadOnly)
+                      && marker.readAll().trimmed().toLongLong() == holder.pid;
+    return holder;
+}
+
+bool ModelContainerProvider::retryOpen()
+{
+    if (!m_container) {
+        m_failure.reset();
+        createContainer();
+    }
+    return hasContainer();
 }
 
 void ModelContainerProvider::importLegacyStoreIfNeeded()
@@ -412,7 +661,7 @@ void ModelContainerProvider::copyStoreArtifacts(const QString &from, const QStri
             copyItem(sources[i], targets[i]);
 }
 
-bool ModelContainerProvider::backUpStoreArtifacts(const QString &what, QString *backupFolder)
+bool ModelContainerProvider::backUpStoreArtifacts(const QString &what, QString *backupFolder, bool keepStoreFile)
 {
     bool storeMoved = true;
     const QString folder = QFileInfo(m_options.storeFile).path();
@@ -420,15 +669,23 @@ bool ModelContainerProvider::backUpStoreArtifacts(const QString &what, QString *
     const QString target = backups + u'/' + Clock::now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     makePrivateFolder(backups);
     makePrivateFolder(target);
-    for (const QString &artifact : artifactURLs(m_options.storeFile)) {
+    // The store file last: without it, its companions are no store.
+    QStringList artifacts = artifactURLs(m_options.storeFile);
+    artifacts.move(0, artifacts.size() - 1);
+    for (const QString &artifact : std::as_const(artifacts)) {
         const QFileInfo info(artifact);
         if (!info.exists())
             continue;
         const QString name = info.fileName();
         const QString destination = target + u'/' + name;
         QString error;
-        if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
+        if (keepStoreFile && artifact == m_options.storeFile && sameFile(artifact, destination)) {
+            // Linked there already, by a run that was stopped before it was done.
+        } else if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
             error = QStringLiteral("“%1” couldn’t be moved because an item with the same name already exists.").arg(name);
+        } else if (keepStoreFile && artifact == m_options.storeFile
+                   && ::link(QFile::encodeName(artifact).constData(), QFile::encodeName(destination).constData()) == 0) {
+            // Kept in place too, until the rebuilt store replaces it.
         } else if (info.isDir()) {
             if (!QDir().rename(artifact, destination))
                 error = QStringLiteral("“%1” couldn’t be moved.").arg(name);

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "ModelContainer.h"
+#include "StoreError.h"
+#include "StoreRecovery.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +36,9 @@ public:
         // finds it, the last run ended uncleanly and the store's pages are
         // checked at open. Empty: they are checked at every open.
         QString runningMarker;
+        // Holds the process id while the instance that holds the lock is
+        // starting, so that another launch knows to wait for it.
+        QString startingMarker;
     };
 
     // Why the store could not be opened.
@@ -43,6 +50,12 @@ public:
     struct Repair {
         qint64 clips = 0;       // clips saved into the new store
         QString backupFolder;   // where the damaged store is kept
+    };
+
+    // The Quillbox that holds the store, as another launch sees it.
+    struct Holder {
+        qint64 pid = 0;         // 0: no running Quillbox holds it
+        bool starting = false;  // it has not finished its launch yet
     };
 
     static ModelContainerProvider &shared();
@@ -66,12 +79,29 @@ public:
     // of the last run, or when there was no marker to tell).
     bool checkedAtOpen() const { return m_checkedAtOpen; }
     // The pages not checked at open are checked once on a worker thread; a
-    // damaged store is then rebuilt as at open, the container going on with
-    // the rebuilt file (repair() tells of it). `done` runs on `context`'s
-    // thread afterwards, unless the check was not needed.
+    // damaged store is then rebuilt on the worker too, while the program
+    // goes on: what is saved meanwhile is carried over into the rebuilt
+    // store, which the container then goes on with (repair() tells of it).
+    // `done` runs on `context`'s thread once the check (and any rebuild) is
+    // over, unless the check was not needed. A save that meets a damaged
+    // page starts the same rebuild.
     void checkInBackground(QObject *context, std::function<void()> done);
+    // Stops the check or rebuild under way, and waits for it (at quit): the
+    // store goes on as it is.
+    void stopWork();
     // The run ends cleanly: the next launch need not check the pages.
     void markCleanQuit();
+    // At quit, once nothing reads or writes records any more: the store is
+    // closed (every later read or save fails) and the lock let go, so that
+    // a new launch can take over at once.
+    void close();
+    // The launch is done: another launch no longer waits for it to start.
+    void markStarted();
+    // Who holds the store now (read afresh).
+    Holder holder() const;
+    // Tries again to open the store after it was held by another Quillbox
+    // that has since ended; whether it is open now.
+    bool retryOpen();
 
     // The four locations handled together as one store: the file, "-wal",
     // "-shm" and the hidden support folder "." + stem + "_SUPPORT".
@@ -80,14 +110,33 @@ public:
 private:
     void createContainer();
     bool takeLock();
+    void markStarting();
     void importLegacyStoreIfNeeded();
     QStringList legacyStoreURLs() const { return m_options.legacyStores; }
     // Copies one store's artifacts onto another's; throws the first failure.
     static void copyStoreArtifacts(const QString &from, const QString &to);
-    // Moves the store's artifacts into a new backup folder; false when the
-    // store file itself stayed.
-    bool backUpStoreArtifacts(const QString &what, QString *folder = nullptr);
+    // Moves the store's artifacts into a new backup folder, the store file
+    // last (only linked there with `keepStoreFile`, where the file system
+    // allows it); false when the store file was not backed up.
+    bool backUpStoreArtifacts(const QString &what, QString *folder = nullptr, bool keepStoreFile = false);
+
+    // A rebuild is written to "<store>.rebuilding" and renamed
+    // "<store>.rebuilt" once it is complete; that file takes the store's
+    // name in one step once the damaged files are in a backup folder.
+    QString rebuildingFile() const;
+    QString rebuiltFile() const;
+    static StoreRecovery::Result rebuildInto(const QString &store, const QString &target,
+                                             const std::atomic<bool> *cancelled);
+    bool finishRebuiltFile();
+    bool putRebuiltInPlace(QString *backup);
+    // At launch: a rebuilt file that a killed run did not put in place.
+    void finishInterruptedRepair();
+    // At open, before anything runs.
     void rebuildDamagedStore();
+    // While the program runs: on a worker thread.
+    void watchForDamage();
+    void startRepair();
+    void finishRepair(const std::optional<StoreError> &rebuildError);
     void fail(const QString &line, const QString &message, qint64 ownerPid = 0);
 
     Options m_options;
@@ -97,4 +146,10 @@ private:
     std::optional<Repair> m_repair;
     bool m_checkedAtOpen = false;
     bool m_backgroundCheckStarted = false;
+    bool m_repairGaveUp = false;
+    QThreadPool m_workers;
+    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    QMetaObject::Connection m_tracking;
+    QList<ModelChange> m_changedDuringRepair;
+    std::function<void()> m_repairDone;
 };

@@ -273,6 +273,12 @@ void ModelContext::save()
     try {
         writePending(&flushed);
         m_connection->exec("COMMIT");
+    } catch (const StoreError &e) {
+        m_connection->execQuietly("ROLLBACK");
+        // The store's owner rebuilds it.
+        if (e.kind() == StoreError::Kind::Damaged && m_container)
+            m_container->reportDamage();
+        throw;
     } catch (...) {
         m_connection->execQuietly("ROLLBACK");
         throw;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -32,6 +33,15 @@ struct ValueFree {
 };
 using Value = std::unique_ptr<sqlite3_value, ValueFree>;
 using Row = std::vector<Value>;
+
+// Set by the caller to stop a rebuild; looked at between batches.
+thread_local const std::atomic<bool> *stopRequest = nullptr;
+
+void stopIfAsked()
+{
+    if (stopRequest && *stopRequest)
+        throw StoreError(QStringLiteral("The rebuild was stopped."));
+}
 
 // Rows read in one go before they are written, by count and by bytes.
 constexpr int kBatchRows = 500;
@@ -162,6 +172,7 @@ private:
 
     void write(const std::vector<Row> &batch)
     {
+        stopIfAsked();
         if (batch.empty())
             return;
         exec(m_to, "BEGIN IMMEDIATE");
@@ -338,6 +349,7 @@ void copyLooseRows(sqlite3 *from, sqlite3 *to, const QString &damagedPath, const
             if (rc != SQLITE_DONE)
                 throw StoreSql::error(to, rc);
             if (++pending == kBatchRows) {
+                stopIfAsked();
                 exec(to, "COMMIT");
                 exec(to, "BEGIN IMMEDIATE");
                 pending = 0;
@@ -358,9 +370,12 @@ void removeStore(const QString &path)
 
 } // namespace
 
-StoreRecovery::Result StoreRecovery::rebuild(const QString &damaged, const QString &target, const StoreSchema &schema)
+StoreRecovery::Result StoreRecovery::rebuild(const QString &damaged, const QString &target, const StoreSchema &schema,
+                                             const std::atomic<bool> *cancelled)
 {
     Result result;
+    stopRequest = cancelled;
+    const auto forget = qScopeGuard([] { stopRequest = nullptr; });
     try {
         // The new store with the schema's tables, indexes and version.
         ModelContainer::open(target, schema).reset();

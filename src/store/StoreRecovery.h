@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 // Rebuilding a sound store from a damaged one: every row that can still be
 // read is copied, table by table, into a new store; rows on damaged pages are
 // stepped over and the copy goes on behind them.
@@ -15,8 +17,10 @@ struct Result {
 };
 
 // Creates the store `target` (which must not exist) with `schema` and fills it
-// from the damaged store `damaged`, which is only read. Throws StoreError when
-// the new store cannot be written (the partial file is removed).
-Result rebuild(const QString &damaged, const QString &target, const StoreSchema &schema);
+// from the damaged store `damaged`, which is only read (another connection
+// may write it meanwhile). Throws StoreError when the new store cannot be
+// written, or `cancelled` was set (the partial file is removed).
+Result rebuild(const QString &damaged, const QString &target, const StoreSchema &schema,
+               const std::atomic<bool> *cancelled = nullptr);
 
 } // namespace StoreRecovery

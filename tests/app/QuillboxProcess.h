@@ -2,11 +2,45 @@
 
 #include "Desktop.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <csignal>
+
+// The program held at one file operation (tests/support/HoldPoints.cpp): at
+// the first open of a path, or rename to a name, that ends with one of the
+// `points` ("open:SUFFIX", "rename:SUFFIX"), until release().
+class HoldPoint
+{
+public:
+    explicit HoldPoint(const QStringList &points) : m_points(points) {}
+    QProcessEnvironment environment(QProcessEnvironment e = QProcessEnvironment::systemEnvironment()) const
+    {
+        const QString preload = e.value(QStringLiteral("LD_PRELOAD"));
+        e.insert(QStringLiteral("LD_PRELOAD"),
+                 (preload.isEmpty() ? QString() : preload + u':') + QStringLiteral(QB_HOLDPOINTS_LIB));
+        e.insert(QStringLiteral("QB_HOLD_AT"), m_points.join(u'|'));
+        e.insert(QStringLiteral("QB_HOLD_DIR"), m_dir.path());
+        return e;
+    }
+    // Waits until the program is held there.
+    bool reached(int timeoutMs = 20000) const
+    {
+        return desktop::waitUntil([&] { return QFile::exists(m_dir.filePath(QStringLiteral("held"))); }, timeoutMs);
+    }
+    void release() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("release")));
+        file.open(QIODevice::WriteOnly);
+    }
+
+private:
+    QStringList m_points;
+    QTemporaryDir m_dir;
+};
 
 // The program, started as the user would start it, with its output collected.
 class Quillbox

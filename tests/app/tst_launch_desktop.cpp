@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -149,6 +150,67 @@ private Q_SLOTS:
             QVERIFY(running.waitForLine(kReopened));
             QCOMPARE(running.exitCode(300), -2);
         }
+    }
+
+    // A launch that takes long to open the store (a busy machine, a large
+    // store checked after a crash) holds the lock while it starts: a second
+    // launch waits for it, however long that takes, and then hands over.
+    void aLaunchWaitsForOneThatIsSlowToStart()
+    {
+        const HoldPoint atTheStore({QStringLiteral("open:") + ModelContainerProvider::storeURL()});
+        Quillbox slow(atTheStore.environment());
+        QVERIFY2(atTheStore.reached(), qPrintable((slow.lines() + slow.errorLines()).join(u'\n')));
+
+        Quillbox second;
+        QVERIFY2(second.waitForLine(QStringLiteral("ℹ️ Quillbox is starting (process %1): waiting for it").arg(slow.pid())),
+                 qPrintable((second.lines() + second.errorLines()).join(u'\n')));
+        // Longer than any fixed wait for it would have been.
+        QTest::qWait(7000);
+        QCOMPARE(second.exitCode(0), -2);
+
+        atTheStore.release();
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.lines().contains(kHandedOver), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
+        QVERIFY(slow.waitForLine(kReady));
+        QVERIFY(slow.waitForLine(kReopened));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(slow.pid()); }));
+    }
+
+    // One that was starting and ended before it listened: the waiting
+    // launch takes its place.
+    void aLaunchTakesOverFromOneThatDiedStarting()
+    {
+        const HoldPoint atTheStore({QStringLiteral("open:") + ModelContainerProvider::storeURL()});
+        Quillbox dying(atTheStore.environment());
+        QVERIFY(atTheStore.reached());
+        Quillbox second;
+        QVERIFY(second.waitForLine(QStringLiteral("ℹ️ Quillbox is starting (process %1): waiting for it").arg(dying.pid())));
+        dying.crash();
+        QVERIFY2(second.waitForLine(kReady), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(second.pid()); }));
+    }
+
+    // A folder where the socket beside the lock belongs (with no runtime
+    // folder, the only socket file) does not keep later launches out.
+    void aFolderInTheWayOfTheSocketDoesNotKeepLaunchesOut()
+    {
+        const QString socket = QFileInfo(ModelContainerProvider::storeURL()).path() + QStringLiteral("/Quillbox.socket");
+        QFile::remove(socket);  // an earlier test's
+        QVERIFY(QDir().mkpath(socket));
+        QProcessEnvironment noRuntime = QProcessEnvironment::systemEnvironment();
+        noRuntime.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        Quillbox first(noRuntime);
+        QVERIFY2(readyWithHistoryClosed(first), qPrintable((first.lines() + first.errorLines()).join(u'\n')));
+        QVERIFY2(first.errorLines().contains(QStringLiteral("⚠️ Later launches cannot reach this one at %1: something "
+                                                            "else is in the way there (move it elsewhere to use that path)")
+                                                 .arg(socket)),
+                 qPrintable(first.errorLines().join(u'\n')));
+        Quillbox second(noRuntime);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.lines().contains(kHandedOver), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
+        QVERIFY(first.waitForLine(kReopened));
+        QVERIFY(QFileInfo(socket).isDir());  // the user's, left as it is
+        QVERIFY(QDir(socket).removeRecursively());
     }
 
     // Without the runtime folder (or with another one) the running instance
@@ -416,6 +478,109 @@ private Q_SLOTS:
         auto container = ModelContainer::open(storeFile, ModelContainer::quillboxSchema());
         ModelContext context(*container);
         QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), clips + 1);
+    }
+
+    // Damage found while the program runs (here: before the background check
+    // of a store the last run quit cleanly) is repaired off the main thread;
+    // every copy made meanwhile, also while saving cannot work at all, is
+    // kept in order and saved into the rebuilt store, and a second launch
+    // meanwhile hands over.
+    void copiesMadeWhileTheStoreIsRepairedAreKept_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("clips");
+        QTest::newRow("zeroed index page") << "ZCLIPBOARDITEM_timestamp" << 40;
+        QTest::newRow("zeroed root page of the clips") << "ZCLIPBOARDITEM" << 3000;
+    }
+    void copiesMadeWhileTheStoreIsRepairedAreKept()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, clips);
+        const QString storeFile = this->storeFile();
+        storeClips(storeFile, clips);
+        QVERIFY(qbtest::zeroStorePage(storeFile, qbtest::rootPage(storeFile, page)));
+        // The rebuild waits (it is slow on a large store) until released.
+        const HoldPoint rebuild({QStringLiteral("open:") + storeFile + QStringLiteral(".rebuilding"),
+                                 QStringLiteral("open:") + storeFile + QStringLiteral(".rebuilt")});
+        Quillbox app(rebuild.environment(environment()));
+        QVERIFY2(app.waitForLine(kReady), qPrintable((app.lines() + app.errorLines()).join(u'\n')));
+
+        // Each copy is taken (held for the repair, or, before, failed to be
+        // saved) before the next one replaces it.
+        QStringList copies;
+        const auto copy = [&](const QString &text) {
+            copies.append(text);
+            const auto taken = [&] {
+                return app.countStartingWith(QStringLiteral("⏳ The history is being repaired"))
+                       + app.countStartingWith(QStringLiteral("Failed to save clipboard item"));
+            };
+            return desktop::xclipSet(text.toUtf8()) && desktop::waitUntil([&] { return taken() == copies.size(); });
+        };
+        // Saving meets the damage, or the check finds it: the repair starts.
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY2(copy(QStringLiteral("copied while damaged %1").arg(i)), qPrintable(app.lines().join(u'\n')));
+        QVERIFY2(rebuild.reached(), qPrintable(app.lines().join(u'\n')));
+        for (int i = 1; i <= 4; ++i)
+            QVERIFY2(copy(QStringLiteral("copied during the rebuild %1").arg(i)), qPrintable(app.lines().join(u'\n')));
+        Quillbox second(environment());
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.lines().contains(kHandedOver), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
+
+        rebuild.release();
+        QVERIFY2(desktop::waitUntil([&] { return !m_server.received.isEmpty(); }, 60000),
+                 qPrintable((app.lines() + app.errorLines()).join(u'\n')));
+        QCOMPARE(m_server.received.first().summary, QStringLiteral("Quillbox repaired its history"));
+        QVERIFY2(m_server.received.first().body.endsWith(
+                     QStringLiteral(" The 7 copies made while it was repaired were kept too.")),
+                 qPrintable(m_server.received.first().body));
+        const auto newest = [&] {
+            SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY);
+            SQLite::Statement q(db, "SELECT preview FROM ZCLIPBOARDITEM ORDER BY timestamp DESC, _pk DESC LIMIT 7");
+            QStringList out;
+            while (q.executeStep())
+                out.prepend(QString::fromStdString(q.getColumn(0).getString()));
+            return out;
+        };
+        QCOMPARE(newest(), copies);
+        int exitCode = -1;
+        QVERIFY(app.terminate(&exitCode));
+        QCOMPARE(exitCode, 0);
+        QVERIFY(qbtest::quickCheckPasses(storeFile));
+        auto container = ModelContainer::open(storeFile, ModelContainer::quillboxSchema());
+        ModelContext context(*container);
+        QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), clips + 7);
+    }
+
+    // A kill between the damaged store going to the backup folder and the
+    // rebuilt one taking its name: the next launch finishes the hand-over.
+    void aRepairCutShortIsFinishedAtTheNextLaunch()
+    {
+        const QString storeFile = this->storeFile();
+        storeClips(storeFile, 40);
+        QVERIFY(qbtest::zeroStorePage(storeFile, qbtest::rootPage(storeFile, QStringLiteral("ZCLIPBOARDITEM_timestamp"))));
+        // The last run was killed: the store is checked, and rebuilt, at launch.
+        QFile marker(QFileInfo(storeFile).path() + QStringLiteral("/Quillbox.running"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        {
+            const HoldPoint handOver({QStringLiteral("rename:") + storeFile});
+            Quillbox killed(handOver.environment(environment()));
+            QVERIFY2(handOver.reached(), qPrintable((killed.lines() + killed.errorLines()).join(u'\n')));
+            killed.crash();
+        }
+        Quillbox next(environment());
+        QVERIFY2(next.waitForLine(kReady), qPrintable((next.lines() + next.errorLines()).join(u'\n')));
+        QVERIFY(desktop::waitUntil([&] { return !m_server.received.isEmpty(); }));
+        QCOMPARE(m_server.received.first().summary, QStringLiteral("Quillbox repaired its history"));
+        QVERIFY2(m_server.received.first().body.startsWith(QStringLiteral("The history file was damaged. 40 clips were saved")),
+                 qPrintable(m_server.received.first().body));
+        int exitCode = -1;
+        QVERIFY(next.terminate(&exitCode));
+        QVERIFY(!QFileInfo::exists(storeFile + QStringLiteral(".rebuilt")));
+        QVERIFY(qbtest::quickCheckPasses(storeFile));
+        auto container = ModelContainer::open(storeFile, ModelContainer::quillboxSchema());
+        ModelContext context(*container);
+        QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), 40);
     }
 };
 

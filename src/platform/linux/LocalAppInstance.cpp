@@ -6,12 +6,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -24,6 +26,8 @@ const QByteArray kReopen = "reopen";
 const QByteArray kAnswer = "ok";
 const QByteArray kElsewhere = "elsewhere";
 constexpr int kRequestTimeoutMs = 2000;
+// How often a launch looks again at an instance that is starting.
+constexpr int kPollMs = 100;
 constexpr qsizetype kLongestLine = 512;
 // The longest path a local socket can have (sun_path less its last zero).
 constexpr qsizetype kLongestSocketPath = 107;
@@ -48,17 +52,39 @@ bool peerIsThisUser(qintptr descriptor)
         && credentials.uid == ::geteuid();
 }
 
+bool isSocket(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 } // namespace
 
 struct AppInstance::Private {
     QStringList paths;
+    QString abstractName;
     std::vector<std::unique_ptr<QLocalServer>> servers;
     QString display;
     QString otherDisplay;
 
+    struct Channel {
+        QString name;
+        bool abstract = false;
+    };
+    QList<Channel> channels() const
+    {
+        QList<Channel> all;
+        for (const QString &path : paths)
+            all.append({path, false});
+        all.append({abstractName, true});
+        return all;
+    }
+
     void answer(AppInstance *instance, QLocalSocket *socket);
-    // One try at one socket: true when an instance answered.
-    bool handOver(const QString &path, const QDeadlineTimer &deadline);
+    // One try at one socket: true when an instance answered. While
+    // `keepWaiting` says so, the answer is waited for beyond the deadline.
+    bool handOver(const Channel &channel, QDeadlineTimer &deadline, const std::function<bool()> &keepWaiting,
+                  int answerMs);
 };
 
 void AppInstance::Private::answer(AppInstance *instance, QLocalSocket *socket)
@@ -82,20 +108,29 @@ void AppInstance::Private::answer(AppInstance *instance, QLocalSocket *socket)
         Q_EMIT instance->reopenRequested();
 }
 
-bool AppInstance::Private::handOver(const QString &path, const QDeadlineTimer &deadline)
+bool AppInstance::Private::handOver(const Channel &channel, QDeadlineTimer &deadline,
+                                    const std::function<bool()> &keepWaiting, int answerMs)
 {
     QLocalSocket socket;
-    socket.connectToServer(path);
+    if (channel.abstract)
+        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(channel.name);
     if (!socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime()))))
         return false;  // nobody listens here
     if (!peerIsThisUser(socket.socketDescriptor())) {
-        Diagnostics::printError(QStringLiteral("⚠️ Not handing over to %1: it belongs to another user").arg(path));
+        Diagnostics::printError(QStringLiteral("⚠️ Not handing over to %1: it belongs to another user").arg(channel.name));
         return false;
     }
     socket.write(kReopen + ' ' + display.toUtf8() + '\n');
     socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())));
-    while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState)
-        socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    // An instance that is still starting answers once its launch is done.
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState) {
+        if (keepWaiting && keepWaiting())
+            deadline.setRemainingTime(answerMs);
+        else if (deadline.hasExpired())
+            break;
+        socket.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(kPollMs))));
+    }
     if (!socket.canReadLine())
         return false;
     const auto [word, where] = splitLine(socket.readLine(kLongestLine + 1));
@@ -125,6 +160,11 @@ AppInstance::AppInstance(const QString &key, QObject *parent) : QObject(parent),
     const QString beside = folder + QStringLiteral("/Quillbox.socket");
     if (QFile::encodeName(beside).size() <= kLongestSocketPath)
         d->paths.append(beside);
+    // Anyone may connect to an abstract socket: both sides check the user.
+    d->abstractName = QStringLiteral("quillbox-%1-%2")
+                          .arg(::geteuid())
+                          .arg(QString::fromLatin1(
+                              QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16)));
 }
 
 AppInstance::~AppInstance() = default;
@@ -161,22 +201,25 @@ bool AppInstance::sameDisplay(const QString &a, const QString &b)
 
 bool AppInstance::handOver(int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    for (const QString &path : d->paths)
-        if (d->handOver(path, deadline))
+    QDeadlineTimer deadline(timeoutMs);
+    for (const Private::Channel &channel : d->channels())
+        if (d->handOver(channel, deadline, {}, timeoutMs))
             return true;
     return false;  // nobody listens: no instance runs
 }
 
-bool AppInstance::handOverOnceListening(int timeoutMs)
+bool AppInstance::handOverWhileStarting(const std::function<bool()> &starting, int answerMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(answerMs);
     for (;;) {
-        if (handOver(int(qMax<qint64>(1, deadline.remainingTime()))))
-            return true;
-        if (deadline.hasExpired())
+        for (const Private::Channel &channel : d->channels())
+            if (d->handOver(channel, deadline, starting, answerMs))
+                return true;
+        if (starting())
+            deadline.setRemainingTime(answerMs);
+        else if (deadline.hasExpired())
             return false;
-        QThread::msleep(100);
+        QThread::msleep(kPollMs);
     }
 }
 
@@ -184,10 +227,23 @@ bool AppInstance::listen()
 {
     if (!d->servers.empty())
         return true;
-    for (const QString &path : d->paths) {
+    for (const Private::Channel &channel : d->channels()) {
+        const QString &path = channel.name;
         auto server = std::make_unique<QLocalServer>();
-        QLocalServer::removeServer(path);
-        server->setSocketOptions(QLocalServer::UserAccessOption);
+        if (channel.abstract) {
+            server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        } else {
+            // A socket left by a run that crashed is replaced; anything else
+            // in its place is the user's, and stays.
+            if (QFileInfo(path).exists() && !QFileInfo(path).isSymLink() && !isSocket(path)) {
+                Diagnostics::printError(QStringLiteral("⚠️ Later launches cannot reach this one at %1: something else "
+                                                       "is in the way there (move it elsewhere to use that path)")
+                                            .arg(path));
+                continue;
+            }
+            QLocalServer::removeServer(path);
+            server->setSocketOptions(QLocalServer::UserAccessOption);
+        }
         if (!server->listen(path)) {
             Diagnostics::printError(QStringLiteral("⚠️ Later launches cannot reach this one at %1: %2")
                                         .arg(path, server->errorString()));
