@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <memory>
 
@@ -104,7 +106,70 @@ struct OtherDisplay {
     }
 };
 
+// Whether a process runs a thread of this name (as /proc shows it, cut to 15 bytes).
+bool runsThread(qint64 pid, const QByteArray &name)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            return true;
+    }
+    return false;
+}
+
+// Whether a lock file can be taken now (nobody holds it).
+bool lockIsFree(const QString &path)
+{
+    QLockFile lock(path);
+    lock.setStaleLockTime(0);
+    return lock.tryLock(0);
+}
+
 } // namespace
+
+// Quitting always ends the process, and lets go of the store first.
+class TestQuit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        UserDefaults::standard().set(QStringLiteral("hasCompletedOnboarding"), true);
+        UserDefaults::standard().sync();
+    }
+
+    // A file clip's preview loads its icon on Qt Quick's image thread, which
+    // the views' engine waited for, for good, as it was deleted at quit.
+    void quitEndsWhileAFileIconLoads()
+    {
+        QTemporaryDir files;
+        const QString pdf = files.filePath(QStringLiteral("report.pdf"));
+        {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>"
+                       "endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
+        }
+        const QString lockFile = QFileInfo(ModelContainerProvider::storeURL()).path() + QStringLiteral("/Quillbox.lock");
+        const QString stopped = QStringLiteral("✅ Quillbox stopped");
+        // The hang came in most quits, not all.
+        for (int round = 0; round < 5; ++round) {
+            Quillbox app;
+            QVERIFY2(app.waitForLine(kReady), qPrintable(app.lines().join(u'\n')));
+            QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(app.pid()); }));
+            QVERIFY(desktop::xclipSet(QUrl::fromLocalFile(pdf).toEncoded() + '\0', QStringLiteral("text/uri-list")));
+            // The preview of the new clip asks for the icon of its type.
+            QVERIFY2(desktop::waitUntil([&] { return runsThread(app.pid(), "QQuickPixmapRea"); }),
+                     qPrintable(app.lines().join(u'\n')));
+            ::kill(pid_t(app.pid()), SIGTERM);
+            QVERIFY2(app.waitForLine(stopped), qPrintable((app.lines() + app.errorLines()).join(u'\n')));
+            // Once it says so, another launch may take the store.
+            QVERIFY(lockIsFree(lockFile));
+            QCOMPARE(app.exitCode(), 0);
+        }
+    }
+};
 
 // Launching Quillbox while it runs, and after it crashed.
 class TestSecondLaunch : public QObject
@@ -584,6 +649,7 @@ private Q_SLOTS:
     }
 };
 
+QB_DESKTOP_TEST(TestQuit)
 QB_DESKTOP_TEST(TestSecondLaunch)
 QB_TMPFS_DESKTOP_TEST(TestLaunchWithAFaultyStore)
 #include "tst_launch_desktop.moc"

@@ -10,6 +10,7 @@
 #include "store/ModelContainerProvider.h"
 #include "ui/detail/CodeHighlighter.h"
 #include "ui/history/HistoryWindow.h"
+#include "ui/kit/ViewEngine.h"
 #include "ui/onboarding/OnboardingWindow.h"
 #include "ui/pickers/PickerViews.h"
 #include "ui/settings/SettingsWindow.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <optional>
 
 void Shell::prepare(const QString &version)
 {
@@ -38,32 +41,40 @@ int Shell::run(QApplication &app)
     QObject::connect(&signals_, &UnixSignals::terminationRequested, &app, [](int) { QApplication::quit(); });
 
     // A second launch brings the running instance forward and ends.
-    AppInstance instance(QFileInfo(ModelContainerProvider::storeURL()).path());
-    if (instance.handOver())
-        return AppDelegate::reportHandOver(instance) ? 0 : 1;
+    std::optional<AppInstance> instance(std::in_place, QFileInfo(ModelContainerProvider::storeURL()).path());
+    if (instance->handOver())
+        return AppDelegate::reportHandOver(*instance) ? 0 : 1;
 
     // The views of every area are importable in the windows' engine.
     QbUiAreas::registerQmlModules();
-    AppDelegate delegate;
-    delegate.setView(AppDelegate::View::History, HistoryWindow::viewSpec());
-    delegate.setView(AppDelegate::View::Popover, PickerViews::popover());
-    delegate.setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());
-    delegate.setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
-    delegate.setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
-    delegate.setAppInstance(&instance);
-    // The highlighter loads on its own thread while the program starts, so the
-    // first code clip shown is coloured at once; this returns at once.
-    CodeHighlighter::warmUp();
-    switch (delegate.applicationDidFinishLaunching()) {
-    case AppDelegate::LaunchResult::HandedOver:
-        return 0;
-    case AppDelegate::LaunchResult::Failed:
-        return 1;
-    case AppDelegate::LaunchResult::Launched:
-        break;
+    int rc = 0;
+    {
+        AppDelegate delegate;
+        delegate.setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+        delegate.setView(AppDelegate::View::Popover, PickerViews::popover());
+        delegate.setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());
+        delegate.setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
+        delegate.setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
+        delegate.setAppInstance(&*instance);
+        // The highlighter loads on its own thread while the program starts, so the
+        // first code clip shown is coloured at once; this returns at once.
+        CodeHighlighter::warmUp();
+        switch (delegate.applicationDidFinishLaunching()) {
+        case AppDelegate::LaunchResult::HandedOver:
+            return 0;
+        case AppDelegate::LaunchResult::Failed:
+            return 1;
+        case AppDelegate::LaunchResult::Launched:
+            break;
+        }
+        rc = app.exec();
     }
-
-    const int rc = app.exec();
+    // The windows are gone with the delegate; their engine goes before the
+    // store lets go of its lock, so that nothing holds the lock once the
+    // program says it stopped.
+    ViewEngine::shutdown();
+    instance.reset();
+    ModelContainerProvider::shared().close();
     Diagnostics::print(QStringLiteral("✅ Quillbox stopped"));
     return rc;
 }

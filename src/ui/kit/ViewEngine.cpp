@@ -2,15 +2,23 @@
 
 #include "design/QBDesign.h"
 #include "design/QBFonts.h"
+#include "platform/base/Diagnostics.h"
 #include "ui/clips/ClipsQml.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QQmlEngine>
+#include <QThread>
+
+#include <utility>
 
 void qml_register_types_Quillbox_Kit();
 
 namespace {
+// How long a quit waits for a thread of the views to end.
+constexpr int kThreadEndMs = 5000;
+
 QQmlEngine *&instance()
 {
     static QQmlEngine *engine = nullptr;
@@ -55,6 +63,27 @@ void ViewEngine::addEngineSetup(const std::function<void(QQmlEngine &)> &setup)
     pendingSetups().append(setup);
     if (instance())
         setup(*instance());
+}
+
+void ViewEngine::shutdown()
+{
+    QQmlEngine *engine = std::exchange(instance(), nullptr);
+    if (!engine)
+        return;
+    // Qt Quick's image reader thread is told to end by an event it may never
+    // see, and the engine waits for it as it is deleted: it is ended here.
+    bool ended = true;
+    for (QThread *thread : engine->findChildren<QThread *>(Qt::FindDirectChildrenOnly)) {
+        thread->quit();
+        ended = thread->wait(QDeadlineTimer(kThreadEndMs)) && ended;
+    }
+    if (ended) {
+        delete engine;
+        return;
+    }
+    // Deleting it would wait for good: it is left to the end of the process.
+    Diagnostics::print(QStringLiteral("⚠️ A thread of the views did not end; it is left to the end of the process"));
+    engine->setParent(nullptr);
 }
 
 QUrl ViewEngine::url(const QString &fileName) { return QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Kit/") + fileName); }

@@ -21,5 +21,8 @@ void registerModules();
 void addEngineSetup(const std::function<void(QQmlEngine &)> &setup);
 // A file of the view kit's QML module.
 QUrl url(const QString &fileName);
+// Ends the engine (at quit, once its windows are gone): first the threads
+// that load its images, which it would otherwise wait for as it goes.
+void shutdown();
 
 } // namespace ViewEngine
