@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -262,6 +263,7 @@ private Q_SLOTS:
         const QString socket = QFileInfo(ModelContainerProvider::storeURL()).path() + QStringLiteral("/Quillbox.socket");
         QFile::remove(socket);  // an earlier test's
         QVERIFY(QDir().mkpath(socket));
+        const auto removeFolder = qScopeGuard([&] { QDir(socket).removeRecursively(); });
         QProcessEnvironment noRuntime = QProcessEnvironment::systemEnvironment();
         noRuntime.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         Quillbox first(noRuntime);
@@ -275,7 +277,6 @@ private Q_SLOTS:
         QVERIFY2(second.lines().contains(kHandedOver), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
         QVERIFY(first.waitForLine(kReopened));
         QVERIFY(QFileInfo(socket).isDir());  // the user's, left as it is
-        QVERIFY(QDir(socket).removeRecursively());
     }
 
     // Without the runtime folder (or with another one) the running instance
