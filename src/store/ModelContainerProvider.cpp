@@ -460,7 +460,13 @@ void ModelContainerProvider::startRepair()
         if (*cancelled)
             return;
         QMetaObject::invokeMethod(
-            m_container.get(), [this, error] { finishRepair(error); }, Qt::QueuedConnection);
+            m_container.get(),
+            [this, error, cancelled] {
+                // Not after a quit stopped it meanwhile.
+                if (!*cancelled && m_container->isRepairing())
+                    finishRepair(error);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -531,7 +537,9 @@ void ModelContainerProvider::checkInBackground(QObject *context, std::function<v
             return;
         QMetaObject::invokeMethod(
             target,
-            [this, damage, done] {
+            [this, damage, done, cancelled] {
+                if (*cancelled)
+                    return;
                 if (damage && m_container && !m_container->isRepairing()) {
                     Diagnostics::print(QStringLiteral("⚠️ The store check found damage: ") + damage->description());
                     m_repairDone = done;

@@ -49,8 +49,10 @@ QQmlEngine &ViewEngine::engine()
         // The UI font is registered here rather than at launch: no view
         // draws before the first engine.
         QBFonts::fredokaAvailable();
-        // Lives as long as the application; its windows go first.
+        // Lives as long as the application; its windows go first. Ended
+        // before the application object's children at the latest.
         instance() = new QQmlEngine(QCoreApplication::instance());
+        qAddPostRoutine(&ViewEngine::shutdown);
         QBDesign::registerQmlModule(*instance());
         for (const auto &setup : std::as_const(pendingSetups()))
             setup(*instance());
