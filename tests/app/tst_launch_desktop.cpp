@@ -618,9 +618,17 @@ private Q_SLOTS:
     }
 
     // A kill between the damaged store going to the backup folder and the
-    // rebuilt one taking its name: the next launch finishes the hand-over.
+    // rebuilt one taking its name: the next launch finishes the hand-over,
+    // also where the damaged store could only be moved (no hard links).
+    void aRepairCutShortIsFinishedAtTheNextLaunch_data()
+    {
+        QTest::addColumn<bool>("hardLinks");
+        QTest::newRow("damaged store linked into the backup") << true;
+        QTest::newRow("damaged store moved into the backup") << false;
+    }
     void aRepairCutShortIsFinishedAtTheNextLaunch()
     {
+        QFETCH(bool, hardLinks);
         const QString storeFile = this->storeFile();
         storeClips(storeFile, 40);
         QVERIFY(qbtest::zeroStorePage(storeFile, qbtest::rootPage(storeFile, QStringLiteral("ZCLIPBOARDITEM_timestamp"))));
@@ -630,12 +638,20 @@ private Q_SLOTS:
         marker.close();
         {
             const HoldPoint handOver({QStringLiteral("rename:") + storeFile});
-            Quillbox killed(handOver.environment(environment()));
+            QProcessEnvironment env = handOver.environment(environment());
+            if (!hardLinks)
+                env.insert(QStringLiteral("QB_NO_HARD_LINKS"), QStringLiteral("1"));
+            Quillbox killed(env);
             QVERIFY2(handOver.reached(), qPrintable((killed.lines() + killed.errorLines()).join(u'\n')));
             killed.crash();
         }
+        QVERIFY(QFileInfo::exists(storeFile + QStringLiteral(".rebuilt")));
+        QCOMPARE(QFileInfo::exists(storeFile), hardLinks);
         Quillbox next(environment());
         QVERIFY2(next.waitForLine(kReady), qPrintable((next.lines() + next.errorLines()).join(u'\n')));
+        // The file rebuilt by the killed run, not a rebuild of its own.
+        QVERIFY2(next.countStartingWith(QStringLiteral("✅ Rebuilt store put in place: 40 clips")) == 1,
+                 qPrintable((next.lines() + next.errorLines()).join(u'\n')));
         QVERIFY(desktop::waitUntil([&] { return !m_server.received.isEmpty(); }));
         QCOMPARE(m_server.received.first().summary, QStringLiteral("Quillbox repaired its history"));
         QVERIFY2(m_server.received.first().body.startsWith(QStringLiteral("The history file was damaged. 40 clips were saved")),

@@ -6,7 +6,9 @@
 // thread that gets there is held, the file $QB_HOLD_DIR/held appears (with
 // the process id and the path); the operation goes on once the test creates
 // $QB_HOLD_DIR/release. The first such operation only is held.
+// With QB_NO_HARD_LINKS set, hard links fail as on a disk without them.
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <atomic>
@@ -138,6 +140,24 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     holdAt("rename", to);
     return ((int (*)(int, const char *, int, const char *, unsigned int))next("renameat2"))(fromDir, from, toDir, to,
                                                                                             flags);
+}
+
+int link(const char *from, const char *to)
+{
+    if (getenv("QB_NO_HARD_LINKS")) {
+        errno = EPERM;
+        return -1;
+    }
+    return ((int (*)(const char *, const char *))next("link"))(from, to);
+}
+
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    if (getenv("QB_NO_HARD_LINKS")) {
+        errno = EPERM;
+        return -1;
+    }
+    return ((int (*)(int, const char *, int, const char *, int))next("linkat"))(fromDir, from, toDir, to, flags);
 }
 
 } // extern "C"
