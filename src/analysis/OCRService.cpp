@@ -1,7 +1,7 @@
 #include "OCRService.h"
 
 #include "CodeDetector.h"
-#include "DetectorSupport.h"
+#include "RecognisedData.h"
 #include "platform/base/JsonWriter.h"
 #include "platform/base/Regex.h"
 #include "platform/base/Text.h"
@@ -722,8 +722,6 @@ QList<QUrl> OCRService::extractURLs(QStringView text)
 {
     // Every run of non-space characters, without the punctuation that
     // surrounds an address in prose, that is one web address.
-    static const QString leading = QStringLiteral("([{<\"'“‘");
-    static const QString trailing = QStringLiteral(".,;:!?>\"'”’");
     QList<QUrl> urls;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -732,11 +730,8 @@ QList<QUrl> OCRService::extractURLs(QStringView text)
         qsizetype end = i;
         while (end < text.size() && !Text::isWhitespaceOrNewline(text[end].unicode()))
             ++end;
-        QStringView token = text.mid(i, end - i);
+        const QStringView token = RecognisedData::withoutSurroundingPunctuation(text.mid(i, end - i));
         i = end;
-        while (!token.isEmpty() && leading.contains(token.front()))
-            token = token.mid(1);
-        token = DetectorSupport::withoutTrailingPunctuation(token, trailing);
         if (token.isEmpty() || !WebLink::isWebLink(token))
             continue;
         const QUrl url(token.toString(), QUrl::StrictMode);

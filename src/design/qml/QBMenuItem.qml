@@ -16,6 +16,8 @@ MenuItem {
 
     visible: shown
     height: shown ? implicitHeight : 0
+    // A screen reader's Press chooses it, as a click does.
+    Accessible.onPressAction: item.clicked()
     implicitHeight: 28
     leftPadding: 8
     rightPadding: 8

@@ -31,7 +31,7 @@ QList<QList<bool>> qrModules(const QString &payload)
 DemoImageText::TextSample DemoImageText::sample()
 {
     TextSample sample;
-    sample.image = QImage(760, 400, QImage::Format_RGB32);
+    sample.image = QImage(760, 440, QImage::Format_RGB32);
     sample.image.fill(Qt::white);
     QPainter p(&sample.image);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -41,7 +41,7 @@ DemoImageText::TextSample DemoImageText::sample()
     p.setPen(QColor(20, 20, 20));
     const QFontMetrics metrics(font);
     const char *const lines[] = {"Quarterly invoice ready", "Pay before Friday", "Accent colour #3D78FF",
-                                 "Questions: www.example.com"};
+                                 "Questions: www.example.com", "Mail help@example.com", "or call +1 555 123 4567"};
     for (int l = 0; l < int(std::size(lines)); ++l) {
         const int baseline = 70 + l * 64;
         int x = 40;

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-// A picture of text and a QR code whose words stand at known places, and
+// A picture of text and a QR code whose words stand at known places (with a
+// web address, a mail address and a phone number among them), and
 // the analysis that reads it, for the image-text views, their tests and the
 // view runner.
 namespace DemoImageText {

@@ -25,7 +25,7 @@ ClipboardItemPtr sampleClip(bool withStoredText)
     v.type = ClipboardType::image;
     v.content = withStoredText ? samplePng() : QByteArray();
     v.size = v.content.size();
-    v.preview = QStringLiteral("Image 760 × 400");
+    v.preview = QStringLiteral("Image 760 × 440");
     auto clip = std::make_shared<ClipboardItem>(v);
     if (withStoredText) {
         const OCRResult analysis = DemoImageText::analysis();

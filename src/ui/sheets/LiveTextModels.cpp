@@ -96,6 +96,7 @@ QVariant LiveTextBoxModel::data(const QModelIndex &index, int role) const
     case BoxWidthRole: return box.box.width();
     case BoxHeightRole: return box.box.height();
     case OpenableRole: return box.openable;
+    case KindRole: return box.kind;
     }
     return {};
 }
@@ -104,5 +105,5 @@ QHash<int, QByteArray> LiveTextBoxModel::roleNames() const
 {
     return {{TextRole, "text"},         {NameRole, "name"},           {BoxXRole, "boxX"},
             {BoxYRole, "boxY"},         {BoxWidthRole, "boxWidth"},   {BoxHeightRole, "boxHeight"},
-            {OpenableRole, "openable"}};
+            {OpenableRole, "openable"}, {KindRole, "kind"}};
 }

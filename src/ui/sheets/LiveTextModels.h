@@ -63,20 +63,33 @@ private:
     int m_last = -1;
 };
 
-// Boxes of the recognised lines or codes: a text and a box each.
+// Boxes of the recognised lines, codes, or data found in the text (web
+// addresses, e-mail addresses, phone numbers): a text and a box each.
 class LiveTextBoxModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by LiveTextViewModel")
 public:
-    enum Role { TextRole = Qt::UserRole + 1, NameRole, BoxXRole, BoxYRole, BoxWidthRole, BoxHeightRole, OpenableRole };
+    enum Role {
+        TextRole = Qt::UserRole + 1,
+        NameRole,
+        BoxXRole,
+        BoxYRole,
+        BoxWidthRole,
+        BoxHeightRole,
+        OpenableRole,
+        KindRole
+    };
+    enum Kind { Line, Code, Link, Email, Phone };
+    Q_ENUM(Kind)
 
     struct Box {
         QString text;
-        QString name;  // a code's symbology; empty for lines
+        QString name;  // a code's symbology, what data is ("Link", …); empty for lines
         QRectF box;
-        bool openable = false;  // a code whose payload is an address that may be opened
+        bool openable = false;  // an address that may be opened (a code's payload, a link, a mail address)
+        Kind kind = Line;
     };
 
     using QAbstractListModel::QAbstractListModel;

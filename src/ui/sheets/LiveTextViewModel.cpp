@@ -2,7 +2,11 @@
 
 #include "platform/Pasteboard.h"
 #include "platform/UrlOpener.h"
+#include "analysis/RecognisedData.h"
 #include "analysis/WebLink.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
 
 #include <limits>
 
@@ -24,10 +28,30 @@ std::optional<QUrl> openableAddress(const QString &payload)
     return std::nullopt;
 }
 
+QString nameOf(RecognisedData::Kind kind)
+{
+    switch (kind) {
+    case RecognisedData::Kind::link: return QStringLiteral("Link");
+    case RecognisedData::Kind::email: return QStringLiteral("Email Address");
+    case RecognisedData::Kind::phone: return QStringLiteral("Phone Number");
+    }
+    return {};
+}
+
+LiveTextBoxModel::Kind boxKindOf(RecognisedData::Kind kind)
+{
+    switch (kind) {
+    case RecognisedData::Kind::link: return LiveTextBoxModel::Link;
+    case RecognisedData::Kind::email: return LiveTextBoxModel::Email;
+    case RecognisedData::Kind::phone: return LiveTextBoxModel::Phone;
+    }
+    return LiveTextBoxModel::Link;
+}
+
 } // namespace
 
 LiveTextViewModel::LiveTextViewModel(QObject *parent)
-    : QObject(parent), m_words(this), m_lines(this), m_codes(this)
+    : QObject(parent), m_words(this), m_lines(this), m_codes(this), m_detected(this)
 {
 }
 
@@ -134,6 +158,8 @@ void LiveTextViewModel::clearAnalysis()
     m_words.setWords({});
     m_lines.setBoxes({});
     m_codes.setBoxes({});
+    m_detected.setBoxes({});
+    m_found.clear();
     if (hadSelection)
         Q_EMIT selectionChanged();
 }
@@ -147,6 +173,8 @@ void LiveTextViewModel::applyOutcome(const OCROutcome &outcome)
     QList<LiveTextWordModel::Word> words;
     QList<LiveTextBoxModel::Box> lines;
     QList<LiveTextBoxModel::Box> codes;
+    QList<LiveTextBoxModel::Box> detected;
+    QList<RecognisedData::Found> found;
     if (outcome.succeeded()) {
         const OCRResult &result = outcome.result();
         for (const OCRLine &line : result.lines) {
@@ -162,11 +190,23 @@ void LiveTextViewModel::applyOutcome(const OCROutcome &outcome)
         for (const OCRCode &code : result.codes)
             codes << LiveTextBoxModel::Box{code.text, code.name,
                                            LiveTextBoxes::fromRecognised(code.x, code.y, code.width, code.height),
-                                           openableAddress(code.text).has_value()};
+                                           openableAddress(code.text).has_value(), LiveTextBoxModel::Code};
+        found = RecognisedData::find(result.lines);
+        for (const RecognisedData::Found &datum : std::as_const(found)) {
+            QRectF box;
+            for (int w = datum.firstWord; w <= datum.lastWord; ++w) {
+                const OCRWord &word = result.lines[datum.line].words[w];
+                box |= LiveTextBoxes::fromRecognised(word.x, word.y, word.width, word.height);
+            }
+            detected << LiveTextBoxModel::Box{datum.text, nameOf(datum.kind), box,
+                                              WebLink::isOpenable(datum.url), boxKindOf(datum.kind)};
+        }
     }
+    m_found = found;
     m_words.setWords(words);
     m_lines.setBoxes(lines);
     m_codes.setBoxes(codes);
+    m_detected.setBoxes(detected);
     Q_EMIT changed();
     if (hadSelection)
         Q_EMIT selectionChanged();
@@ -244,6 +284,8 @@ void LiveTextViewModel::select(int anchor, int cursor)
 void LiveTextViewModel::selectLine(int wordIndex)
 {
     const QList<LiveTextWordModel::Word> &words = m_words.words();
+    if (wordIndex < 0 && hasSelection())
+        wordIndex = m_words.selectionFirst();
     if (wordIndex < 0 || wordIndex >= words.size())
         return;
     int first = wordIndex, last = wordIndex;
@@ -290,4 +332,55 @@ bool LiveTextViewModel::openCode(int row)
         return false;
     const std::optional<QUrl> url = openableAddress(codes[row].text);
     return url && UrlOpener::shared().open(*url);
+}
+
+int LiveTextViewModel::detectedAt(double x, double y) const
+{
+    const QList<LiveTextBoxModel::Box> &boxes = m_detected.boxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        if (boxes[i].box.contains(x, y))
+            return i;
+    return -1;
+}
+
+bool LiveTextViewModel::openDetected(int row)
+{
+    if (row < 0 || row >= m_found.size() || !WebLink::isOpenable(m_found[row].url))
+        return false;
+    return UrlOpener::shared().open(m_found[row].url);
+}
+
+void LiveTextViewModel::copyDetected(int row)
+{
+    if (row >= 0 && row < m_found.size() && !m_found[row].text.isEmpty())
+        Pasteboard::general().write({{PasteboardType::string, m_found[row].text.toUtf8()}});
+}
+
+int LiveTextViewModel::detectedKind(int row) const
+{
+    const QList<LiveTextBoxModel::Box> &boxes = m_detected.boxes();
+    return row >= 0 && row < boxes.size() ? int(boxes[row].kind) : -1;
+}
+
+bool LiveTextViewModel::detectedOpenable(int row) const
+{
+    const QList<LiveTextBoxModel::Box> &boxes = m_detected.boxes();
+    return row >= 0 && row < boxes.size() && boxes[row].openable;
+}
+
+void LiveTextViewModel::doubleClickWord(int wordIndex)
+{
+    select(wordIndex, wordIndex);
+    m_doubleClickedWord = wordIndex;
+    m_sinceDoubleClick.start();
+}
+
+bool LiveTextViewModel::tripleClickWord(int wordIndex)
+{
+    const bool third = wordIndex >= 0 && wordIndex == m_doubleClickedWord && m_sinceDoubleClick.isValid()
+                       && m_sinceDoubleClick.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    m_doubleClickedWord = -1;
+    if (third)
+        selectLine(wordIndex);
+    return third;
 }

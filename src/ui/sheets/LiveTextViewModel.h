@@ -4,7 +4,9 @@
 #include "store/ClipboardItem.h"
 #include "LiveTextModels.h"
 #include "analysis/OCRService.h"
+#include "analysis/RecognisedData.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -36,6 +38,9 @@ class LiveTextViewModel : public QObject
     Q_PROPERTY(LiveTextWordModel *words READ words CONSTANT)
     Q_PROPERTY(LiveTextBoxModel *lines READ lines CONSTANT)
     Q_PROPERTY(LiveTextBoxModel *codes READ codes CONSTANT)
+    // Web addresses, e-mail addresses and phone numbers in the text, each
+    // over the words it spans.
+    Q_PROPERTY(LiveTextBoxModel *detected READ detected CONSTANT)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
 
@@ -63,6 +68,7 @@ public:
     LiveTextWordModel *words() { return &m_words; }
     LiveTextBoxModel *lines() { return &m_lines; }
     LiveTextBoxModel *codes() { return &m_codes; }
+    LiveTextBoxModel *detected() { return &m_detected; }
     bool hasSelection() const { return m_words.selectionFirst() <= m_words.selectionLast(); }
     QString selectedText() const;
 
@@ -74,6 +80,7 @@ public:
     Q_INVOKABLE int codeAt(double x, double y) const;
     // Selects the words between two word indices, in reading order.
     Q_INVOKABLE void select(int anchor, int cursor);
+    // Selects the line of a word; -1: of the selection's first word.
     Q_INVOKABLE void selectLine(int wordIndex);
     Q_INVOKABLE void selectAll();
     Q_INVOKABLE void clearSelection();
@@ -83,6 +90,21 @@ public:
     Q_INVOKABLE void copyCode(int row);
     // Opens a code's payload when it is an http, https or mailto address.
     Q_INVOKABLE bool openCode(int row);
+    // A double-click on a word selects it; a press on the same word within
+    // the double-click interval after it (a third click) selects its line:
+    // true when it did.
+    Q_INVOKABLE void doubleClickWord(int wordIndex);
+    Q_INVOKABLE bool tripleClickWord(int wordIndex);
+    // The detected datum under a point, or -1.
+    Q_INVOKABLE int detectedAt(double x, double y) const;
+    // Opens a detected web address, or writes to a detected e-mail address,
+    // with the desktop's handler; false for a phone number.
+    Q_INVOKABLE bool openDetected(int row);
+    // Puts a detected datum's text on the clipboard.
+    Q_INVOKABLE void copyDetected(int row);
+    // What a detected datum is (LiveTextBoxModel::Kind), and whether it can be opened.
+    Q_INVOKABLE int detectedKind(int row) const;
+    Q_INVOKABLE bool detectedOpenable(int row) const;
 
 Q_SIGNALS:
     void inputChanged();
@@ -112,4 +134,8 @@ private:
     LiveTextWordModel m_words;
     LiveTextBoxModel m_lines;
     LiveTextBoxModel m_codes;
+    LiveTextBoxModel m_detected;
+    QList<RecognisedData::Found> m_found;  // what m_detected shows
+    int m_doubleClickedWord = -1;
+    QElapsedTimer m_sinceDoubleClick;
 };

@@ -20,6 +20,7 @@ struct Overlay {
     QAbstractItemModelTester wordsTester{model.words(), QAbstractItemModelTester::FailureReportingMode::QtTest};
     QAbstractItemModelTester linesTester{model.lines(), QAbstractItemModelTester::FailureReportingMode::QtTest};
     QAbstractItemModelTester codesTester{model.codes(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester detectedTester{model.detected(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     // The sample's analysis, made from its known places.
     void showSample()
@@ -209,6 +210,90 @@ private Q_SLOTS:
         overlay.model.copyCode(0);
         QCOMPARE(overlay.pasteboard.data(PasteboardType::string), payload.toUtf8());
         QVERIFY(!overlay.model.openCode(3));
+    }
+
+    // Web addresses, e-mail addresses and phone numbers in the text are marked
+    // over their words and act: a link and a mail address open with the
+    // desktop, each is copied; a phone number is copied only.
+    void detectedDataSitOnTheirWordsAndAct()
+    {
+        Overlay overlay;
+        OCRResult result;
+        result.text = QStringLiteral("Mail a@b.io or call +1 555 123 4567 https://127.0.0.1:8080/pay");
+        OCRLine line{result.text, 0.95f, 0.05, 0.4, 0.9, 0.2, {}};
+        double x = 0.05;
+        for (const QString &word : result.text.split(u' ')) {
+            line.words << OCRWord{word, 0.95f, x, 0.4, 0.05, 0.2};
+            x += 0.07;
+        }
+        result.lines << line;
+        overlay.model.setImage(png(DemoImageText::sample().image), QStringLiteral("data"));
+        overlay.model.applyOutcome(result);
+
+        LiveTextBoxModel *detected = overlay.model.detected();
+        QCOMPARE(detected->rowCount(), 3);
+        const auto at = [&](int row, int role) { return detected->index(row).data(role); };
+        QCOMPARE(at(0, LiveTextBoxModel::KindRole).toInt(), int(LiveTextBoxModel::Email));
+        QCOMPARE(at(0, LiveTextBoxModel::TextRole).toString(), QStringLiteral("a@b.io"));
+        QCOMPARE(at(1, LiveTextBoxModel::KindRole).toInt(), int(LiveTextBoxModel::Phone));
+        QCOMPARE(at(1, LiveTextBoxModel::NameRole).toString(), QStringLiteral("Phone Number"));
+        QCOMPARE(at(2, LiveTextBoxModel::KindRole).toInt(), int(LiveTextBoxModel::Link));
+        // The phone number spans its four words: from "+1" to "4567".
+        const QRectF plus = overlay.model.words()->words()[overlay.word(QStringLiteral("+1"))].box;
+        const QRectF last = overlay.model.words()->words()[overlay.word(QStringLiteral("4567"))].box;
+        QCOMPARE(at(1, LiveTextBoxModel::BoxXRole).toDouble(), plus.left());
+        QCOMPARE(at(1, LiveTextBoxModel::BoxXRole).toDouble() + at(1, LiveTextBoxModel::BoxWidthRole).toDouble(),
+                 last.right());
+        const QPointF onNumber = overlay.centre(overlay.word(QStringLiteral("123")));
+        QCOMPARE(overlay.model.detectedAt(onNumber.x(), onNumber.y()), 1);
+        const QPointF onOr = overlay.centre(overlay.word(QStringLiteral("or")));
+        QCOMPARE(overlay.model.detectedAt(onOr.x(), onOr.y()), -1);
+
+        QVERIFY(overlay.model.openDetected(0));
+        QVERIFY(!overlay.model.openDetected(1));
+        QVERIFY(overlay.model.openDetected(2));
+        QCOMPARE(overlay.urls.opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:a@b.io")),
+                                                   QUrl(QStringLiteral("https://127.0.0.1:8080/pay"))}));
+        overlay.model.copyDetected(1);
+        QCOMPARE(overlay.pasteboard.data(PasteboardType::string), QByteArray("+1 555 123 4567"));
+
+        // A new picture takes them away.
+        overlay.model.setImage(png(DemoImageText::sample().image), QStringLiteral("other"));
+        QCOMPARE(detected->rowCount(), 0);
+        QVERIFY(!overlay.model.openDetected(0));
+    }
+
+    // The sample's web address, mail address and phone number, in reading order.
+    void theSampleMarksItsData()
+    {
+        Overlay overlay;
+        overlay.showSample();
+        QStringList marked;
+        for (const LiveTextBoxModel::Box &box : overlay.model.detected()->boxes())
+            marked << box.name + QStringLiteral(": ") + box.text;
+        QCOMPARE(marked, (QStringList{QStringLiteral("Link: www.example.com"),
+                                      QStringLiteral("Email Address: help@example.com"),
+                                      QStringLiteral("Phone Number: +1 555 123 4567")}));
+    }
+
+    // A third click on a double-clicked word takes its line; "Select Line"
+    // from the keyboard's menu takes the selection's line.
+    void lineByTripleClickOrMenu()
+    {
+        Overlay overlay;
+        overlay.showSample();
+        const int pay = overlay.word(QStringLiteral("Pay")), friday = overlay.word(QStringLiteral("Friday"));
+        QVERIFY(!overlay.model.tripleClickWord(pay));
+        overlay.model.doubleClickWord(pay);
+        QCOMPARE(overlay.model.selectedText(), QStringLiteral("Pay"));
+        QVERIFY(!overlay.model.tripleClickWord(friday));  // another word
+        overlay.model.doubleClickWord(pay);
+        QVERIFY(overlay.model.tripleClickWord(pay));
+        QCOMPARE(overlay.model.selectedText(), QStringLiteral("Pay before Friday"));
+
+        overlay.model.select(friday, friday);
+        overlay.model.selectLine(-1);
+        QCOMPARE(overlay.model.selectedText(), QStringLiteral("Pay before Friday"));
     }
 };
 

@@ -7,8 +7,11 @@ import Quillbox.Sheets
 
 // A picture, fitted with its aspect kept, with the text and codes recognised
 // in it laid over it: drag over the text to select words (double-click takes
-// one word), Ctrl+C or the menu copies them; a code opens its link or copies
-// its payload. Until the analysis arrives the picture is shown plainly.
+// one word, a third click its line), Ctrl+C or the menu copies them; the web
+// addresses, e-mail addresses and phone numbers in the text are underlined
+// and, like the codes, offer their actions on a click (or, once Tab has
+// reached them, on Space, Enter or the Menu key). Until the analysis arrives
+// the picture is shown plainly.
 Item {
     id: root
 
@@ -35,7 +38,32 @@ Item {
         } else if (event.key === Qt.Key_Escape && root.model.hasSelection) {
             root.model.clearSelection()
             event.accepted = true
+        } else if (root.isMenuKey(event) && root.model.hasSelection) {
+            textMenu.word = -1
+            textMenu.popup(root, root.width / 2, root.height / 2)
+            event.accepted = true
         }
+    }
+
+    function isMenuKey(event: var): bool {
+        return event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
+    }
+    // The keys that open the actions of a marked datum or code.
+    function opensMenu(event: var): bool {
+        return root.isMenuKey(event) || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+            || event.key === Qt.Key_Space
+    }
+
+    // Opens the actions of the detected datum `row`, at the pointer or, from
+    // the keys or a screen reader, under `item`.
+    function showDetectedMenu(row: int, item: Item) {
+        detectedMenu.row = row
+        detectedMenu.kind = root.model.detectedKind(row)
+        detectedMenu.openable = root.model.detectedOpenable(row)
+        if (item)
+            detectedMenu.popup(item, 0, item.height + 4)
+        else
+            detectedMenu.popup()
     }
 
     Image {
@@ -153,6 +181,65 @@ Item {
             }
         }
 
+        // The web addresses, e-mail addresses and phone numbers, underlined.
+        // Buttons for the keys and screen readers (the pointer's clicks come
+        // through the text area above them, which also drags over them).
+        Repeater {
+            model: root.model.detected
+            delegate: AbstractButton {
+                id: datum
+                required property int index
+                required property var model
+                required property string name
+                required property real boxX
+                required property real boxY
+                required property real boxWidth
+                required property real boxHeight
+                objectName: "detectedBox"
+                text: datum.model.text
+                x: boxX * overlay.width - 2
+                y: boxY * overlay.height - 2
+                width: boxWidth * overlay.width + 4
+                height: boxHeight * overlay.height + 4
+                focusPolicy: Qt.TabFocus
+                Accessible.name: datum.name + ": " + datum.text
+                Accessible.onPressAction: datum.clicked()
+                onClicked: root.showDetectedMenu(datum.index, datum)
+                Keys.onPressed: event => {
+                    if (root.opensMenu(event)) {
+                        datum.clicked()
+                        event.accepted = true
+                    }
+                }
+
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 3
+                        color: Qt.rgba(QB.accent.r, QB.accent.g, QB.accent.b, 0.12)
+                        visible: textArea.hoveredDetected === datum.index || datum.visualFocus
+                    }
+                    Rectangle {
+                        objectName: "underline"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.leftMargin: 2
+                        anchors.rightMargin: 2
+                        height: 2
+                        radius: 1
+                        color: QB.accent
+                    }
+                }
+                contentItem: Item {}
+                QBFocusRing {
+                    shown: datum.visualFocus
+                    inset: 1
+                    cornerRadius: 3
+                }
+            }
+        }
+
         MouseArea {
             id: textArea
             objectName: "textArea"
@@ -163,46 +250,87 @@ Item {
             preventStealing: true
 
             property int anchorWord: -1
+            property point pressPoint
+            property bool dragging: false
+            property int pressedDetected: -1
+            property int hoveredDetected: -1
 
             function wordAt(mouse, nearest) {
                 return root.model.wordAt(mouse.x / width, mouse.y / height, nearest)
             }
+            function detectedAt(mouse) {
+                return root.model.detectedAt(mouse.x / width, mouse.y / height)
+            }
 
             onPositionChanged: mouse => {
-                if (pressed && anchorWord >= 0) {
-                    root.model.select(anchorWord, wordAt(mouse, true))
+                if (pressed && (mouse.buttons & Qt.LeftButton)) {
+                    if (!dragging && Math.hypot(mouse.x - pressPoint.x, mouse.y - pressPoint.y) < Qt.styleHints.startDragDistance)
+                        return
+                    dragging = true
+                    // Begun beside the words: from the word nearest to where it began.
+                    if (anchorWord < 0)
+                        anchorWord = root.model.wordAt(pressPoint.x / width, pressPoint.y / height, true)
+                    if (anchorWord >= 0)
+                        root.model.select(anchorWord, wordAt(mouse, true))
                     return
                 }
-                cursorShape = wordAt(mouse, false) >= 0 ? Qt.IBeamCursor : Qt.ArrowCursor
+                hoveredDetected = detectedAt(mouse)
+                cursorShape = hoveredDetected >= 0 ? Qt.PointingHandCursor
+                            : wordAt(mouse, false) >= 0 ? Qt.IBeamCursor : Qt.ArrowCursor
             }
+            onExited: hoveredDetected = -1
             onPressed: mouse => {
                 root.forceActiveFocus()
                 const word = wordAt(mouse, false)
                 if (mouse.button === Qt.RightButton) {
+                    const datum = detectedAt(mouse)
+                    if (datum >= 0 && !root.model.hasSelection) {
+                        root.showDetectedMenu(datum, null)
+                        return
+                    }
                     if (word >= 0 && !root.model.hasSelection)
                         root.model.select(word, word)
-                    if (root.model.hasSelection)
+                    if (root.model.hasSelection) {
+                        textMenu.word = word
                         textMenu.popup()
+                    }
+                    return
+                }
+                pressPoint = Qt.point(mouse.x, mouse.y)
+                dragging = false
+                if (root.model.tripleClickWord(word)) {
+                    anchorWord = -1
+                    pressedDetected = -1
                     return
                 }
                 anchorWord = word
+                // A click on an address or number acts on it; a drag selects.
+                pressedDetected = detectedAt(mouse)
+                if (pressedDetected >= 0)
+                    return
                 if (word >= 0)
                     root.model.select(word, word)
                 else
                     root.model.clearSelection()
             }
-            onReleased: anchorWord = -1
+            onReleased: mouse => {
+                if (mouse.button === Qt.LeftButton && !dragging && pressedDetected >= 0)
+                    root.showDetectedMenu(pressedDetected, null)
+                anchorWord = -1
+                dragging = false
+                pressedDetected = -1
+            }
             onDoubleClicked: mouse => {
                 const word = wordAt(mouse, false)
-                if (word >= 0)
-                    root.model.select(word, word)
+                if (word >= 0 && detectedAt(mouse) < 0)
+                    root.model.doubleClickWord(word)
             }
         }
 
         // The codes, outlined, each with its name; a click offers its actions.
         Repeater {
             model: root.model.codes
-            delegate: Rectangle {
+            delegate: AbstractButton {
                 id: codeBox
                 required property int index
                 required property string name
@@ -216,11 +344,36 @@ Item {
                 y: boxY * overlay.height
                 width: boxWidth * overlay.width
                 height: boxHeight * overlay.height
-                radius: 4
-                color: codeHover.hovered ? Qt.rgba(QB.accent.r, QB.accent.g, QB.accent.b, 0.12) : "transparent"
-                border.color: QB.accent
-                border.width: 2
+                focusPolicy: Qt.TabFocus
+                hoverEnabled: true
+                Accessible.name: codeBox.name
+                Accessible.onPressAction: codeBox.clicked()
+                // Under the code, below its name.
+                onClicked: {
+                    if (!codeBox.activeFocus)
+                        root.forceActiveFocus()
+                    codeMenu.row = codeBox.index
+                    codeMenu.openable = codeBox.openable
+                    codeMenu.popup(codeBox, 0, codeBox.height + 24)
+                }
+                Keys.onPressed: event => {
+                    if (root.opensMenu(event)) {
+                        codeBox.clicked()
+                        event.accepted = true
+                    }
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: codeBox.clicked()
+                }
 
+                background: Rectangle {
+                    radius: 4
+                    color: codeBox.hovered ? Qt.rgba(QB.accent.r, QB.accent.g, QB.accent.b, 0.12) : "transparent"
+                    border.color: QB.accent
+                    border.width: 2
+                }
+                contentItem: Item {}
                 Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.top: parent.bottom
@@ -239,18 +392,12 @@ Item {
                     }
                 }
                 HoverHandler {
-                    id: codeHover
                     cursorShape: Qt.PointingHandCursor
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.LeftButton | Qt.RightButton
-                    onClicked: {
-                        root.forceActiveFocus()
-                        codeMenu.row = codeBox.index
-                        codeMenu.openable = codeBox.openable
-                        codeMenu.popup()
-                    }
+                QBFocusRing {
+                    shown: codeBox.visualFocus
+                    inset: 2
+                    cornerRadius: 4
                 }
             }
         }
@@ -259,13 +406,45 @@ Item {
     QBMenu {
         id: textMenu
         objectName: "textMenu"
+        // The word the menu was opened on; -1: the selection's first word.
+        property int word: -1
         QBMenuItem {
             text: "Copy"
+            shortcut: "Ctrl+C"
             onTriggered: root.model.copySelection()
         }
         QBMenuItem {
+            text: "Select Line"
+            onTriggered: root.model.selectLine(textMenu.word)
+        }
+        QBMenuItem {
             text: "Select All"
+            shortcut: "Ctrl+A"
             onTriggered: root.model.selectAll()
+        }
+    }
+    QBMenu {
+        id: detectedMenu
+        objectName: "detectedMenu"
+        property int row: -1
+        property int kind: -1
+        property bool openable: false
+        QBMenuItem {
+            text: "Open Link"
+            shown: detectedMenu.kind === LiveTextBoxModel.Link
+            enabled: detectedMenu.openable
+            onTriggered: root.model.openDetected(detectedMenu.row)
+        }
+        QBMenuItem {
+            text: "New Email"
+            shown: detectedMenu.kind === LiveTextBoxModel.Email
+            enabled: detectedMenu.openable
+            onTriggered: root.model.openDetected(detectedMenu.row)
+        }
+        QBMenuItem {
+            text: detectedMenu.kind === LiveTextBoxModel.Link ? "Copy Link"
+                : detectedMenu.kind === LiveTextBoxModel.Email ? "Copy Email Address" : "Copy Phone Number"
+            onTriggered: root.model.copyDetected(detectedMenu.row)
         }
     }
     QBMenu {
