@@ -200,7 +200,7 @@ void BM_IdleMemory(benchmark::State &state)
                                                       QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                                                       QStringLiteral("--pid"), pid, QStringLiteral("--name"), QStringLiteral(".*")});
         QTest::qWait(1500);
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+space")});
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+space")});
         QTest::qWait(4000);
         const QString proc = QStringLiteral("/proc/%1/").arg(program.process.processId());
         closed = procFields(proc + QStringLiteral("status"));

@@ -9,6 +9,7 @@
 #include "platform/Pasteboard.h"
 #include "ui/clips/SequentialPasteManager.h"
 #include "platform/base/UserDefaults.h"
+#include "store/AppSettings.h"
 
 #include <QTimer>
 
@@ -60,9 +61,11 @@ void AppDelegate::setupGlobalHotkey()
     // recording registers every hotkey from the settings of that moment.
     if (m_hotkeysSuspended)
         return;
-    const quint32 keyCode = readMainSetting(QStringLiteral("shortcutKeyCode"), 49);
-    const quint32 modifiers = readMainSetting(QStringLiteral("shortcutModifiers"), 768);
-    Diagnostics::print(QStringLiteral("🔧 Setting up global hotkey using Carbon Event Manager..."));
+    const quint32 keyCode = readMainSetting(QStringLiteral("shortcutKeyCode"), AppSettings::defaultShortcut.keyCode);
+    const quint32 modifiers =
+        readMainSetting(QStringLiteral("shortcutModifiers"), AppSettings::defaultShortcut.modifiers);
+    Diagnostics::print(QStringLiteral("🔧 Grabbing the global hotkey %1 on the X display...")
+                           .arg(AppSettings::hotkeyDisplayString(modifiers, keyCode)));
     if (!m_eventHandler)
         m_eventHandler = connect(&HotkeyService::shared(), &HotkeyService::activated, this, &AppDelegate::hotkeyPressed);
     const HotkeyService::Status status = registerHotkey(mainHotkeyId, kMainSignature, keyCode, modifiers);
@@ -99,10 +102,13 @@ void AppDelegate::setupSequentialHotkeys()
         return;
     unregisterHotkey(sequentialCopyHotkeyId);
     unregisterHotkey(sequentialPasteHotkeyId);
-    registerHotkey(sequentialCopyHotkeyId, kStackSignature, readSetting(QStringLiteral("sequentialCopyKeyCode"), 8),
-                   readSetting(QStringLiteral("sequentialCopyModifiers"), 4352));
-    registerHotkey(sequentialPasteHotkeyId, kStackSignature, readSetting(QStringLiteral("sequentialPasteKeyCode"), 9),
-                   readSetting(QStringLiteral("sequentialPasteModifiers"), 4352));
+    const AppSettings::Hotkey copy = AppSettings::defaultSequentialCopyShortcut;
+    const AppSettings::Hotkey paste = AppSettings::defaultSequentialPasteShortcut;
+    registerHotkey(sequentialCopyHotkeyId, kStackSignature, readSetting(QStringLiteral("sequentialCopyKeyCode"), copy.keyCode),
+                   readSetting(QStringLiteral("sequentialCopyModifiers"), copy.modifiers));
+    registerHotkey(sequentialPasteHotkeyId, kStackSignature,
+                   readSetting(QStringLiteral("sequentialPasteKeyCode"), paste.keyCode),
+                   readSetting(QStringLiteral("sequentialPasteModifiers"), paste.modifiers));
 }
 
 void AppDelegate::setupPlainPasteHotkey()
@@ -110,8 +116,9 @@ void AppDelegate::setupPlainPasteHotkey()
     if (m_hotkeysSuspended)
         return;
     unregisterHotkey(plainPasteHotkeyId);
-    registerHotkey(plainPasteHotkeyId, kPlainPasteSignature, readSetting(QStringLiteral("plainPasteKeyCode"), 9),
-                   readSetting(QStringLiteral("plainPasteModifiers"), 768));
+    const AppSettings::Hotkey plain = AppSettings::defaultPlainPasteShortcut;
+    registerHotkey(plainPasteHotkeyId, kPlainPasteSignature, readSetting(QStringLiteral("plainPasteKeyCode"), plain.keyCode),
+                   readSetting(QStringLiteral("plainPasteModifiers"), plain.modifiers));
 }
 
 void AppDelegate::pauseHotkeys()

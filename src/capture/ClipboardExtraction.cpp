@@ -188,7 +188,7 @@ ClipboardMonitor::Capture ClipboardMonitor::beginCapture(qint64 change)
     const CopySource source = copySource(change);
     if (const std::optional<SourceApp> &app = source.app) {
         Diagnostics::print(QStringLiteral("📋 Captured from: ") + app->name);
-        Diagnostics::print(QStringLiteral("   Bundle ID: ") + app->bundleID);
+        Diagnostics::print(QStringLiteral("   Application id: ") + app->bundleID);
         Diagnostics::print(QStringLiteral("   Has icon object: ") + (app->icon.isNull() ? u"false" : u"true"));
         base.sourceAppName = app->name;
         base.sourceAppBundleID = app->bundleID;
@@ -196,7 +196,7 @@ ClipboardMonitor::Capture ClipboardMonitor::beginCapture(qint64 change)
         Diagnostics::print(QStringLiteral("   Icon data size: ")
                            + QString::number(base.sourceAppIcon ? base.sourceAppIcon->size() : 0) + QStringLiteral(" bytes"));
     } else {
-        Diagnostics::print(QStringLiteral("⚠️ No source app detected - frontmostApplication returned nil"));
+        Diagnostics::print(QStringLiteral("⚠️ No source application: no active window names its program"));
     }
 
     // The bytes are already in memory; keeping them lets a later step run

@@ -8,16 +8,17 @@ namespace {
 struct FieldInfo {
     SettingsShortcutField field;
     const char *raw;
-    quint32 defaultKeyCode;
-    quint32 defaultModifiers;
+    AppSettings::Hotkey defaults;
     const char *title;  // as the Shortcuts page names it
 };
 
 constexpr FieldInfo kFields[] = {
-    {SettingsShortcutField::global, "global", 49, 768, "Open Quillbox"},
-    {SettingsShortcutField::plainPaste, "plainPaste", 9, 768, "Paste as plain text"},
-    {SettingsShortcutField::sequenceCopy, "sequenceCopy", 8, 4352, "Add selection to stack"},
-    {SettingsShortcutField::sequencePaste, "sequencePaste", 9, 4352, "Paste next from stack"},
+    {SettingsShortcutField::global, "global", AppSettings::defaultShortcut, "Open Quillbox"},
+    {SettingsShortcutField::plainPaste, "plainPaste", AppSettings::defaultPlainPasteShortcut, "Paste as plain text"},
+    {SettingsShortcutField::sequenceCopy, "sequenceCopy", AppSettings::defaultSequentialCopyShortcut,
+     "Add selection to stack"},
+    {SettingsShortcutField::sequencePaste, "sequencePaste", AppSettings::defaultSequentialPasteShortcut,
+     "Paste next from stack"},
 };
 
 const FieldInfo &info(SettingsShortcutField field) { return kFields[int(field)]; }
@@ -120,9 +121,9 @@ quint32 ShortcutSetting::modifiers() const
 
 QStringList ShortcutSetting::keyParts() const { return ShortcutRecorderEngine::keyParts(keyCode(), modifiers()); }
 
-quint32 ShortcutSetting::defaultKeyCode() const { return info(m_field).defaultKeyCode; }
+quint32 ShortcutSetting::defaultKeyCode() const { return info(m_field).defaults.keyCode; }
 
-quint32 ShortcutSetting::defaultModifiers() const { return info(m_field).defaultModifiers; }
+quint32 ShortcutSetting::defaultModifiers() const { return info(m_field).defaults.modifiers; }
 
 bool ShortcutSetting::isRecording() const { return m_group.isRecording(m_field); }
 

@@ -83,8 +83,8 @@ void AppSettings::setThemeApplier(std::function<void()> applier) { themeApplier(
 AppSettings::AppSettings(QObject *parent) : QObject(parent)
 {
     UserDefaults &d = UserDefaults::standard();
-    m_shortcutKeyCode = readUInt32(Key::shortcutKeyCode, 49);
-    m_shortcutModifiers = readUInt32(Key::shortcutModifiers, 768);
+    m_shortcutKeyCode = readUInt32(Key::shortcutKeyCode, defaultShortcut.keyCode);
+    m_shortcutModifiers = readUInt32(Key::shortcutModifiers, defaultShortcut.modifiers);
     const QString accent = readString(Key::accentTheme, QString());
     m_accentTheme = AccentThemes::fromRawValue(accent).value_or(AccentTheme::quill);
     m_appThemeID = readString(Key::appTheme, QStringLiteral("classic"));
@@ -103,12 +103,12 @@ AppSettings::AppSettings(QObject *parent) : QObject(parent)
     m_retentionDays = readChoice(Key::retentionDays, {1, 7, 30, 180, 365, -1}, 30);
     m_maxItems = readChoice(Key::maxItems, {250, 500, 1000, 0}, 0);
     m_useHUDMode = readBool(Key::useHUDMode);
-    m_plainPasteKeyCode = readUInt32(Key::plainPasteKeyCode, 9);
-    m_plainPasteModifiers = readUInt32(Key::plainPasteModifiers, 768);
-    m_sequentialCopyKeyCode = readUInt32(Key::sequentialCopyKeyCode, 8);
-    m_sequentialCopyModifiers = readUInt32(Key::sequentialCopyModifiers, 4352);
-    m_sequentialPasteKeyCode = readUInt32(Key::sequentialPasteKeyCode, 9);
-    m_sequentialPasteModifiers = readUInt32(Key::sequentialPasteModifiers, 4352);
+    m_plainPasteKeyCode = readUInt32(Key::plainPasteKeyCode, defaultPlainPasteShortcut.keyCode);
+    m_plainPasteModifiers = readUInt32(Key::plainPasteModifiers, defaultPlainPasteShortcut.modifiers);
+    m_sequentialCopyKeyCode = readUInt32(Key::sequentialCopyKeyCode, defaultSequentialCopyShortcut.keyCode);
+    m_sequentialCopyModifiers = readUInt32(Key::sequentialCopyModifiers, defaultSequentialCopyShortcut.modifiers);
+    m_sequentialPasteKeyCode = readUInt32(Key::sequentialPasteKeyCode, defaultSequentialPasteShortcut.keyCode);
+    m_sequentialPasteModifiers = readUInt32(Key::sequentialPasteModifiers, defaultSequentialPasteShortcut.modifiers);
 }
 
 // ---- display texts ----
@@ -414,7 +414,7 @@ void AppSettings::setMaxItems(int v) { setStoredValue(m_maxItems, v, Key::maxIte
 
 void AppSettings::reset()
 {
-    setShortcut(49, 768);
+    setShortcut(defaultShortcut.keyCode, defaultShortcut.modifiers);
     setAccentTheme(AccentTheme::quill);
     setAppThemeID(QStringLiteral("classic"));
     setMonitoringPaused(false);
@@ -430,7 +430,7 @@ void AppSettings::reset()
     setRetentionDays(30);
     setMaxItems(0);
     setUseHUDMode(false);
-    setPlainPasteShortcut(9, 768);
-    setSequentialCopyShortcut(8, 4352);
-    setSequentialPasteShortcut(9, 4352);
+    setPlainPasteShortcut(defaultPlainPasteShortcut.keyCode, defaultPlainPasteShortcut.modifiers);
+    setSequentialCopyShortcut(defaultSequentialCopyShortcut.keyCode, defaultSequentialCopyShortcut.modifiers);
+    setSequentialPasteShortcut(defaultSequentialPasteShortcut.keyCode, defaultSequentialPasteShortcut.modifiers);
 }

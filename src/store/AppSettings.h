@@ -48,6 +48,19 @@ class AppSettings : public QObject
     Q_PROPERTY(int maxItems READ maxItems WRITE setMaxItems NOTIFY maxItemsChanged)
 
 public:
+    // A hotkey as stored: a key code and its modifier mask.
+    struct Hotkey {
+        quint32 keyCode;
+        quint32 modifiers;
+    };
+    // The hotkeys' defaults, chosen free of what the desktops (GNOME, KDE,
+    // Xfce) and common programs (LibreOffice, GIMP, browsers, terminals)
+    // bind: a global grab takes its keys from every program.
+    static constexpr Hotkey defaultShortcut{49, 256 | 2048};                // Ctrl+Alt+Space
+    static constexpr Hotkey defaultPlainPasteShortcut{9, 512 | 4096};       // Shift+Super+V
+    static constexpr Hotkey defaultSequentialCopyShortcut{8, 256 | 4096};   // Ctrl+Super+C
+    static constexpr Hotkey defaultSequentialPasteShortcut{9, 256 | 4096};  // Ctrl+Super+V
+
     static AppSettings &shared();
     // Made by shared(); tests make their own to read the user defaults afresh.
     explicit AppSettings(QObject *parent = nullptr);
@@ -63,7 +76,7 @@ public:
     static QStringList modifierLabels(quint32 modifiers);
     // The modifier labels, then the key label, as shown on the keycaps.
     static QStringList hotkeyLabels(quint32 modifiers, quint32 keyCode);
-    // The same joined with "+", e.g. "Ctrl+Shift+Space".
+    // The same joined with "+", e.g. "Ctrl+Alt+Space".
     static QString hotkeyDisplayString(quint32 modifiers, quint32 keyCode);
 
     quint32 shortcutKeyCode() const { return m_shortcutKeyCode; }

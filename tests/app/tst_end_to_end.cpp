@@ -13,15 +13,21 @@
 
 namespace {
 
-// Whether another program can take Ctrl+Shift+<keysym> now.
-bool combinationIsFree(quint32 keysym)
+constexpr quint16 ctrlShift = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
+constexpr quint16 ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+constexpr quint16 shiftSuper = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_4;
+constexpr quint16 ctrlSuper = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_4;
+constexpr quint32 space = 0x20, c = 0x63, v = 0x76;
+
+// Whether another program can take <modifiers>+<keysym> now.
+bool combinationIsFree(quint16 modifiers, quint32 keysym)
 {
     int screen = 0;
-    xcb_connection_t *c = xcb_connect(nullptr, &screen);
-    const xcb_setup_t *setup = xcb_get_setup(c);
+    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
+    const xcb_setup_t *setup = xcb_get_setup(connection);
     const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
     xcb_get_keyboard_mapping_reply_t *map = xcb_get_keyboard_mapping_reply(
-        c, xcb_get_keyboard_mapping(c, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1), nullptr);
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1), nullptr);
     const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
     xcb_keycode_t code = 0;
     for (int k = setup->min_keycode; k <= setup->max_keycode && !code; ++k)
@@ -29,11 +35,10 @@ bool combinationIsFree(quint32 keysym)
             code = xcb_keycode_t(k);
     std::free(map);
     xcb_generic_error_t *error = xcb_request_check(
-        c, xcb_grab_key_checked(c, 0, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, code, XCB_GRAB_MODE_ASYNC,
-                                XCB_GRAB_MODE_ASYNC));
+        connection, xcb_grab_key_checked(connection, 0, root, modifiers, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     const bool free = code && !error;
     std::free(error);
-    xcb_disconnect(c);
+    xcb_disconnect(connection);
     return free;
 }
 
@@ -51,7 +56,14 @@ private Q_SLOTS:
 
         Quillbox app;
         QVERIFY2(app.waitForLine("✅ Global hotkey registered successfully"), qPrintable(app.lines().join('\n')));
-        QVERIFY(!combinationIsFree(0x20));  // Ctrl+Shift+Space is Quillbox's now
+        // The four hotkeys are Quillbox's now; the keys that LibreOffice,
+        // GIMP, browsers and terminals bind are left to them.
+        QVERIFY(!combinationIsFree(ctrlAlt, space));
+        QVERIFY(!combinationIsFree(shiftSuper, v));
+        QVERIFY(!combinationIsFree(ctrlSuper, c));
+        QVERIFY(!combinationIsFree(ctrlSuper, v));
+        QVERIFY(combinationIsFree(ctrlShift, space));
+        QVERIFY(combinationIsFree(ctrlShift, v));
         // The first window (onboarding) comes 0.2 s after launch and takes the focus.
         QCOMPARE(desktop::xdotool({"search", "--sync", "--onlyvisible", "--name", "^Quillbox$"}).exitCode, 0);
 
@@ -71,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(target.activate());
         desktop::xdotool({"type", ">"});
         QVERIFY(target.waitForText(">"));
-        desktop::xdotool({"key", "ctrl+shift+v"});
+        desktop::xdotool({"key", "shift+super+v"});
         QVERIFY2(target.waitForText(">text to keep"), qPrintable(target.text()));
 
         // Rich text from another program: pasted as its plain text, and the
@@ -80,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(richOwner.started());
         QVERIFY(desktop::waitUntil([&] { return app.countStartingWith("📋 Captured from") == 2; }, 10000));
         QVERIFY(target.activate());
-        desktop::xdotool({"key", "ctrl+shift+v"});
+        desktop::xdotool({"key", "shift+super+v"});
         QVERIFY2(target.waitForText(">text to keeprich words"), qPrintable(target.text()));
         QCOMPARE(desktop::xclipGet("text/rtf"), QByteArray());  // only the plain string is left
         desktop::waitUntil([] { return false; }, 1500);
@@ -91,8 +103,8 @@ private Q_SLOTS:
         QVERIFY(app.terminate(&exitCode));
         QCOMPARE(exitCode, 0);
         QCOMPARE(app.lines().last(), QStringLiteral("✅ Quillbox stopped"));
-        QVERIFY(combinationIsFree(0x20));
-        QVERIFY(combinationIsFree(0x76));
+        for (const auto &[modifiers, keysym] : {std::pair{ctrlAlt, space}, {shiftSuper, v}, {ctrlSuper, c}, {ctrlSuper, v}})
+            QVERIFY(combinationIsFree(modifiers, keysym));
 
         // What the store kept.
         const auto container =

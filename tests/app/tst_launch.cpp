@@ -123,10 +123,10 @@ private Q_SLOTS:
             const Registration r = h->hotkeys.registrations.value(id);
             return QStringList{r.signature, QString::number(r.keyCode), QString::number(r.modifiers)};
         };
-        QCOMPARE(reg(1), (QStringList{"ZNQY", "49", "768"}));
+        QCOMPARE(reg(1), (QStringList{"ZNQY", "49", "2304"}));
         QCOMPARE(reg(4), (QStringList{"ZNQQ", "8", "4352"}));
         QCOMPARE(reg(3), (QStringList{"ZNQQ", "9", "4352"}));
-        QCOMPARE(reg(5), (QStringList{"ZNQR", "9", "768"}));
+        QCOMPARE(reg(5), (QStringList{"ZNQR", "9", "4608"}));
 
         // 0.2 s later: onboarding, not the history window.
         QTest::qWait(100);
@@ -193,18 +193,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariantMap>("stored");
         QTest::addColumn<QList<quint32>>("registered");  // main, add, paste, plain: key code and modifiers
-        QTest::newRow("nothing stored") << QVariantMap{} << QList<quint32>{49, 768, 8, 4352, 9, 4352, 9, 768};
+        // Ctrl+Alt+Space, Ctrl+Super+C, Ctrl+Super+V, Shift+Super+V.
+        QTest::newRow("nothing stored") << QVariantMap{} << QList<quint32>{49, 2304, 8, 4352, 9, 4352, 9, 4608};
         QTest::newRow("0 is literal for the main hotkey only")
             << QVariantMap{{"shortcutKeyCode", 0}, {"shortcutModifiers", 0}, {"sequentialCopyKeyCode", 0},
                            {"plainPasteModifiers", 0}}
-            << QList<quint32>{0, 0, 8, 4352, 9, 4352, 9, 768};
-        QTest::newRow("custom values") << QVariantMap{{"shortcutKeyCode", 9}, {"shortcutModifiers", 2304},
+            << QList<quint32>{0, 0, 8, 4352, 9, 4352, 9, 4608};
+        QTest::newRow("custom values") << QVariantMap{{"shortcutKeyCode", 9}, {"shortcutModifiers", 4352},
                                                       {"sequentialPasteKeyCode", 35}, {"plainPasteKeyCode", 11}}
-                                       << QList<quint32>{9, 2304, 8, 4352, 35, 4352, 11, 768};
+                                       << QList<quint32>{9, 4352, 8, 4352, 35, 4352, 11, 4608};
+        // Ctrl+Shift+Space and Ctrl+Shift+V, as earlier versions stored them
+        // (or a user chose them): kept, and registered as they are.
+        QTest::newRow("a stored choice of today's free keys' predecessors")
+            << QVariantMap{{"shortcutKeyCode", 49}, {"shortcutModifiers", 768}, {"plainPasteKeyCode", 9},
+                           {"plainPasteModifiers", 768}}
+            << QList<quint32>{49, 768, 8, 4352, 9, 4352, 9, 768};
         QTest::newRow("values that are no 32-bit number give the default")
             << QVariantMap{{"shortcutKeyCode", "space"}, {"shortcutModifiers", -1}, {"plainPasteKeyCode", -5},
                            {"sequentialCopyModifiers", qint64(1) << 40}}
-            << QList<quint32>{49, 768, 8, 4352, 9, 4352, 9, 768};
+            << QList<quint32>{49, 2304, 8, 4352, 9, 4352, 9, 4608};
     }
     void storedHotkeySettings()
     {
@@ -217,6 +224,13 @@ private Q_SLOTS:
         for (int id : {1, 4, 3, 5})
             actual << h->hotkeys.registrations.value(id).keyCode << h->hotkeys.registrations.value(id).modifiers;
         QCOMPARE(actual, registered);
+        // Nothing stored is written over; nothing is stored in its absence.
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            QCOMPARE(UserDefaults::standard().object(it.key()), it.value());
+        for (const char *key : {"shortcutKeyCode", "shortcutModifiers", "plainPasteKeyCode", "plainPasteModifiers",
+                                "sequentialCopyKeyCode", "sequentialCopyModifiers", "sequentialPasteKeyCode",
+                                "sequentialPasteModifiers"})
+            QCOMPARE(UserDefaults::standard().contains(QString::fromLatin1(key)), stored.contains(QString::fromLatin1(key)));
     }
 
     void aNewMainShortcutIsRegisteredOnceAfterBothChanges()
@@ -225,13 +239,13 @@ private Q_SLOTS:
         qbtest::DiagnosticsCapture diagnostics;
         AppSettings &settings = AppSettings::shared();
         settings.setShortcutKeyCode(0x0C);
-        settings.setShortcutModifiers(2304);
+        settings.setShortcutModifiers(768);
         QCOMPARE(h->hotkeys.registrations.value(1).keyCode, 49u);  // not yet
         QTRY_COMPARE(h->hotkeys.registrations.value(1).keyCode, 0x0Cu);
-        QCOMPARE(h->hotkeys.registrations.value(1).modifiers, 2304u);
+        QCOMPARE(h->hotkeys.registrations.value(1).modifiers, 768u);
         QTest::qWait(100);
-        QCOMPARE(diagnostics.lines().count("🔧 Setting up global hotkey using Carbon Event Manager..."), 1);
-        QVERIFY(!h->hotkeys.pressKeys(49, 768));  // the old combination is free
+        QCOMPARE(diagnostics.lines().count("🔧 Grabbing the global hotkey Ctrl+Shift+Q on the X display..."), 1);
+        QVERIFY(!h->hotkeys.pressKeys(49, 2304));  // the old combination is free
         settings.reset();
     }
 
@@ -272,7 +286,9 @@ private Q_SLOTS:
 
     void aCombinationTakenTwiceWorksOnce()
     {
-        UserDefaults::standard().set("plainPasteKeyCode", 49);  // the main hotkey's Ctrl+Shift+Space
+        // The main hotkey's Ctrl+Alt+Space.
+        UserDefaults::standard().set("plainPasteKeyCode", 49);
+        UserDefaults::standard().set("plainPasteModifiers", 2304);
         qbtest::DiagnosticsCapture diagnostics;
         launch();
         QVERIFY(delegate->isHotkeyRegistered(1));
@@ -291,25 +307,25 @@ private Q_SLOTS:
         launch();
         QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->isVisible());
         qbtest::DiagnosticsCapture diagnostics;
-        QVERIFY(h->hotkeys.pressKeys(49, 768));
+        QVERIFY(h->hotkeys.pressKeys(49, 2304));
         QVERIFY(diagnostics.contains("🎹 Main hotkey triggered"));
         QCOMPARE(lastSignal("hotkeyTriggered").value("type"), QStringLiteral("main"));
         QVERIFY(delegate->modalWindow()->isVisible());  // the toggle runs after the handler
         QTRY_VERIFY(!delegate->modalWindow()->isVisible());
         QCOMPARE(diagnostics.lines().mid(1, 2), (QStringList{"🔄 Toggle modal window called", "➡️ Closing modal window"}));
         FloatingPanel *first = delegate->modalWindow();
-        h->hotkeys.pressKeys(49, 768);
+        h->hotkeys.pressKeys(49, 2304);
         QTRY_VERIFY(delegate->modalWindow()->isVisible());
         QCOMPARE(delegate->modalWindow(), first);  // reused, not made again
 
         // With "useHUDMode" the quick-paste panel takes its place.
         UserDefaults::standard().set("useHUDMode", true);
         delegate->closeModalWindow();
-        h->hotkeys.pressKeys(49, 768);
+        h->hotkeys.pressKeys(49, 2304);
         QTRY_VERIFY(delegate->hudWindow() && delegate->hudWindow()->isVisible());
         QCOMPARE(delegate->hudWindow()->size(), QSize(300, 600));
         QVERIFY(!delegate->modalWindow()->isVisible());
-        h->hotkeys.pressKeys(49, 768);
+        h->hotkeys.pressKeys(49, 2304);
         QTRY_VERIFY(!delegate->hudWindow()->isVisible());
     }
 
@@ -320,7 +336,7 @@ private Q_SLOTS:
         QTest::qWait(700);  // captured as rich text
         const int clips = storedTexts().size();
         h->analytics.sent.clear();
-        QVERIFY(h->hotkeys.pressKeys(9, 768));
+        QVERIFY(h->hotkeys.pressKeys(9, 4608));
         QTRY_COMPARE(h->keys.pasteCount, 1);
         QCOMPARE(h->pasteboard.types(), QStringList{PasteboardType::string});
         QCOMPARE(h->clipboardText(), QStringLiteral("styled"));
@@ -333,7 +349,7 @@ private Q_SLOTS:
         // Nothing on the clipboard: nothing happens.
         h->pasteboard.setContents({{PasteboardType::png, "\x89PNG"}});
         h->analytics.sent.clear();
-        h->hotkeys.pressKeys(9, 768);
+        h->hotkeys.pressKeys(9, 4608);
         QTest::qWait(100);
         QCOMPARE(h->keys.pasteCount, 1);
         QVERIFY(h->signalNames().isEmpty());

@@ -49,7 +49,7 @@ bool readyWithHistoryClosed(Quillbox &app)
 {
     if (!app.waitForLine(kReady) || !desktop::waitUntil([&] { return showsHistoryWindow(app.pid()); }))
         return false;
-    desktop::xdotool({"key", "ctrl+shift+space"});
+    desktop::xdotool({"key", "ctrl+alt+space"});
     return desktop::waitUntil([&] { return !showsHistoryWindow(app.pid()); });
 }
 

@@ -78,7 +78,7 @@ private Q_SLOTS:
         desktop::xdotool({"windowactivate", "--sync", welcome});
         QVERIFY(desktop::waitUntil([&] { return desktop::activeWindow() == managed({welcome}); }));
 
-        desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"});
+        desktop::xdotool({"key", "--clearmodifiers", "ctrl+alt+space"});
         quint64 history = 0;
         QVERIFY2(desktop::waitUntil([&] { return (history = managed(windowsOfSize(app.pid(), "1280x800"))) != 0; }),
                  qPrintable((app.lines() + app.errorLines()).join(u'\n')));

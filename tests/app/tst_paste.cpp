@@ -139,7 +139,7 @@ private Q_SLOTS:
     }
 
     // Terminals take another keystroke, past the program's own hotkeys
-    // (Ctrl+Shift+V is the plain-paste hotkey), and the xterm family pastes
+    // (a hotkey may be Ctrl+Shift+V, as users stored it), and the xterm family pastes
     // PRIMARY, which gets the clip too.
     void theKeystrokeFollowsTheWindowInFront_data()
     {

@@ -75,7 +75,7 @@ private Q_SLOTS:
         QVERIFY(desktop::waitUntil([&] { return !desktop::isViewable(history); }));
 
         for (int time = 1; time <= 5; ++time) {
-            desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"});
+            desktop::xdotool({"key", "--clearmodifiers", "ctrl+alt+space"});
             const QString problem = desktop::comesInFrontOf(history, settings);
             QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("time %1: %2").arg(time).arg(problem) + app.lines().join(u'\n')));
             // Back to the settings window.

@@ -184,7 +184,7 @@ private Q_SLOTS:
                                 << "📋 Captured from: Text Editor";
         QTest::newRow("no identifier") << true << "" << "xterm" << "xterm" << "📋 Captured from: xterm";
         QTest::newRow("no name") << true << "tool" << "" << "Unknown" << "📋 Captured from: Unknown";
-        QTest::newRow("nothing in front") << false << "" << "" << "" << "⚠️ No source app detected - frontmostApplication returned nil";
+        QTest::newRow("nothing in front") << false << "" << "" << "" << "⚠️ No source application: no active window names its program";
     }
     void sourceApplication()
     {

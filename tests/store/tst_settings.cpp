@@ -57,9 +57,9 @@ private Q_SLOTS:
         PostCounter posts;
         AppSettings s;
         QCOMPARE(s.shortcutKeyCode(), 49u);
-        QCOMPARE(s.shortcutModifiers(), 768u);
+        QCOMPARE(s.shortcutModifiers(), 2304u);  // Ctrl+Alt
         QCOMPARE(s.plainPasteKeyCode(), 9u);
-        QCOMPARE(s.plainPasteModifiers(), 768u);
+        QCOMPARE(s.plainPasteModifiers(), 4608u);  // Shift+Super
         QCOMPARE(s.sequentialCopyKeyCode(), 8u);
         QCOMPARE(s.sequentialCopyModifiers(), 4352u);
         QCOMPARE(s.sequentialPasteKeyCode(), 9u);
@@ -75,7 +75,9 @@ private Q_SLOTS:
         QCOMPARE(s.ocrLanguage(), QStringLiteral("auto"));
         QCOMPARE(s.retentionDays(), 30);
         QCOMPARE(s.maxItems(), 0);
-        QCOMPARE(s.shortcutDisplayString(), QStringLiteral("Ctrl+Shift+Space"));
+        QCOMPARE(s.shortcutDisplayString(), QStringLiteral("Ctrl+Alt+Space"));
+        QCOMPARE(AppSettings::hotkeyDisplayString(s.plainPasteModifiers(), s.plainPasteKeyCode()),
+                 QStringLiteral("Shift+Super+V"));
         QCOMPARE(s.sequentialCopyDisplayString(), QStringLiteral("Ctrl+Super+C"));
         QCOMPARE(s.sequentialPasteDisplayString(), QStringLiteral("Ctrl+Super+V"));
         QCOMPARE(storedKeys(), QStringList{QStringLiteral("autoOCREnabled")});
@@ -289,7 +291,8 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("modifiers");
         QTest::addColumn<quint32>("keyCode");
         QTest::addColumn<QString>("text");
-        QTest::newRow("default main") << 768u << 49u << "Ctrl+Shift+Space";
+        QTest::newRow("default main") << 2304u << 49u << "Ctrl+Alt+Space";
+        QTest::newRow("Ctrl and Shift") << 768u << 49u << "Ctrl+Shift+Space";
         QTest::newRow("no modifiers") << 0u << 49u << "Space";
         QTest::newRow("unknown key") << 256u << 53u << "Ctrl+?";
         QTest::newRow("all four in order, other bits ignored") << (4096u | 2048u | 512u | 256u | 1u) << 0u
@@ -359,7 +362,7 @@ private Q_SLOTS:
         QSignalSpy display(&s, &AppSettings::shortcutDisplayStringChanged);
         s.setShortcut(0x0C, s.shortcutModifiers());
         QCOMPARE(display.size(), 1);
-        QCOMPARE(s.shortcutDisplayString(), QStringLiteral("Ctrl+Shift+Q"));
+        QCOMPARE(s.shortcutDisplayString(), QStringLiteral("Ctrl+Alt+Q"));
         s.reset();
     }
 
@@ -380,6 +383,8 @@ private Q_SLOTS:
         QCOMPARE(posts.counts.value(NotificationName::sequentialShortcutChanged), 2);
         QCOMPARE(s.maxItems(), 0);
         QCOMPARE(s.shortcutKeyCode(), 49u);
+        QCOMPARE(s.shortcutModifiers(), 2304u);
+        QCOMPARE(s.plainPasteModifiers(), 4608u);
         QCOMPARE(s.appThemeID(), QStringLiteral("classic"));
         QCOMPARE(s.themeRevision(), 2);
         QCOMPARE(storedKeys().size(), 23);

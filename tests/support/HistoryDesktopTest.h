@@ -92,5 +92,5 @@ protected:
         QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
         QTRY_VERIFY(shown(QStringLiteral("row0")));
     }
-    static bool pressHotkey() { return desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"}).exitCode == 0; }
+    static bool pressHotkey() { return desktop::xdotool({"key", "--clearmodifiers", "ctrl+alt+space"}).exitCode == 0; }
 };

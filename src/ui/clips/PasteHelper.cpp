@@ -58,7 +58,7 @@ void sendPasteToFront()
             entries.append({type, *bytes});
     if (!entries.isEmpty())
         pasteboard.writeSelection(entries);
-    // Ctrl+Shift+V is also the plain-paste hotkey's default.
+    // A hotkey may be the terminal's paste key (Ctrl+Shift+V, a stored choice).
     HotkeyService::shared().withoutGrabs([keys] { KeySynthesizer::shared().sendPaste(keys); });
 }
 

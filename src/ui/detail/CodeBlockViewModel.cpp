@@ -300,7 +300,7 @@ void CodeBlockViewModel::setText(const QString &text, std::optional<CodeLanguage
     m_t0 = CBTiming::now();
     CBTiming::log(QStringLiteral("new item: %1 UTF-16 units, language %2")
                       .arg(text.size())
-                      .arg(language ? language->rawValue() : QStringLiteral("nil")));
+                      .arg(language ? language->rawValue() : QStringLiteral("none")));
 
     m_shown = true;
     m_text = text;

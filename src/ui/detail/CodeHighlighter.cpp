@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -110,7 +111,13 @@ EngineModule loadEngineModule(const QString &path)
 
 // ---- timing log ----
 
-void CBTiming::log(const QString &message) { Diagnostics::printError(QStringLiteral("[CB] ") + message); }
+Q_LOGGING_CATEGORY(lcHighlighterTiming, "quillbox.highlighter.timing", QtInfoMsg)
+
+void CBTiming::log(const QString &message)
+{
+    if (lcHighlighterTiming().isDebugEnabled())
+        Diagnostics::printError(QStringLiteral("[CB] ") + message);
+}
 
 double CBTiming::now()
 {

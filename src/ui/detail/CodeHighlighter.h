@@ -28,7 +28,9 @@ using CodeHighlightRequestPtr = std::shared_ptr<CodeHighlightRequest>;
 // cancelled or the engine is unavailable. Always called once, on the main thread.
 using CodeHighlightCompletion = std::function<void(std::optional<CodeColorRuns>)>;
 
-// The code viewer's timing log: "[CB] " lines on standard error.
+// The code viewer's timing log: "[CB] " lines on standard error, written
+// only while the logging category "quillbox.highlighter.timing" is on
+// (QT_LOGGING_RULES="quillbox.highlighter.timing.debug=true").
 namespace CBTiming {
 void log(const QString &message);
 // Monotonic time in milliseconds.

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -150,7 +151,30 @@ class CodeBlockViewModelTest : public QObject
 private Q_SLOTS:
     void initTestCase() { m_engine = new HighlightEngine(); }
     void cleanupTestCase() { delete m_engine; }
-    void init() { CodeColorCache::clear(); }
+    // The timing lines these tests read are asked for.
+    void init()
+    {
+        CodeColorCache::clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("quillbox.highlighter.timing.debug=true"));
+    }
+    void cleanup() { QLoggingCategory::setFilterRules(QString()); }
+
+    // Without the logging category the code viewer writes no timing lines.
+    void timingLinesOnlyWhenAskedFor()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qbtest::DiagnosticsCapture capture;
+        {
+            ShownCode shown(m_engine);
+            QVERIFY(shown.showColoured(kSwift));
+        }
+        QCOMPARE(capture.errorLines(), QStringList());
+        QLoggingCategory::setFilterRules(QStringLiteral("quillbox.highlighter.timing.debug=true"));
+        CodeColorCache::clear();
+        ShownCode shown(m_engine);
+        QVERIFY(shown.showColoured(kSwift));
+        QVERIFY(!viewLines(capture).isEmpty());
+    }
 
     void showsThePlainTextAtOnceThenItsColours()
     {
@@ -181,12 +205,12 @@ private Q_SLOTS:
                                                   QStringLiteral("plain text set"), QStringLiteral("colors applied")}));
     }
 
-    void noLanguageLogsNil()
+    void noLanguageLogsNone()
     {
         qbtest::DiagnosticsCapture capture;
         CodeBlockViewModel model(m_engine);
         model.setCode(QStringLiteral("abc"));
-        QCOMPARE(viewLines(capture).value(0), QStringLiteral("new item: 3 UTF-16 units, language nil"));
+        QCOMPARE(viewLines(capture).value(0), QStringLiteral("new item: 3 UTF-16 units, language none"));
         drainEngine();
     }
 

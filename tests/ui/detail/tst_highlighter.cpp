@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -50,6 +51,9 @@ QString readFixture(const QString &path)
         qFatal("missing fixture %s", qPrintable(path));
     return QString::fromUtf8(f.readAll());
 }
+
+// The engine's timing lines, which tests read, are written only when asked for.
+void askForTimingLines() { QLoggingCategory::setFilterRules(QStringLiteral("quillbox.highlighter.timing.debug=true")); }
 
 QStringList engineLines(const qbtest::DiagnosticsCapture &capture)
 {
@@ -205,8 +209,16 @@ class HighlightEngineTest : public QObject
     HighlightEngine *m_engine = nullptr;
 
 private Q_SLOTS:
-    void initTestCase() { m_engine = new HighlightEngine(); }
-    void cleanupTestCase() { delete m_engine; }
+    void initTestCase()
+    {
+        askForTimingLines();
+        m_engine = new HighlightEngine();
+    }
+    void cleanupTestCase()
+    {
+        delete m_engine;
+        QLoggingCategory::setFilterRules(QString());
+    }
 
     // A real snippet per language, highlighted with the language's grammar.
     void highlightsEachLanguage_data()
@@ -385,6 +397,9 @@ class HighlightEngineFailureTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { askForTimingLines(); }
+    void cleanupTestCase() { QLoggingCategory::setFilterRules(QString()); }
+
     void passesLanguageOrSubsetToTheLibrary()
     {
         FakeLibrary fake(QString::fromUtf8(kFakeHljs).arg(HighlightEngine::autoSubset().join(u',')));

@@ -840,7 +840,7 @@ private Q_SLOTS:
     void keycapsFollowTheSettings()
     {
         WindowHarness h;
-        QCOMPARE(h.window->historyKeys(), (QStringList{"Ctrl", "Shift", "Space"}));
+        QCOMPARE(h.window->historyKeys(), (QStringList{"Ctrl", "Alt", "Space"}));
         QCOMPARE(h.window->stackAddKeys(), (QStringList{"Ctrl", "Super", "C"}));
         QSignalSpy changed(h.window.get(), &ModalWindowViewModel::shortcutKeysChanged);
         h.settings.setSequentialPasteModifiers(2048 | 512);  // option, shift

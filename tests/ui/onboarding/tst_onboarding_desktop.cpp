@@ -126,7 +126,7 @@ private Q_SLOTS:
 
         // The hotkey from the shortcut step opens the history in front of
         // it: that is a try.
-        desktop::xdotool({"key", "ctrl+shift+space"});
+        desktop::xdotool({"key", "ctrl+alt+space"});
         const QString inFront = historyInFront();
         QVERIFY2(inFront.isEmpty(), qPrintable(inFront));
         QTRY_VERIFY(model()->shortcutTried());
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QTRY_VERIFY(model()->isRecordingShortcut());
         QTRY_VERIFY(delegate->hotkeysSuspended());
         QVERIFY(!delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
-        desktop::xdotool({"key", "ctrl+shift+space"});
+        desktop::xdotool({"key", "ctrl+alt+space"});
         QTRY_VERIFY(!model()->isRecordingShortcut());
         QVERIFY(staysHidden(delegate->modalWindow()));
         QTRY_VERIFY(!delegate->hotkeysSuspended());
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
         // The new hotkey opens the history; the old one nothing.
         QVERIFY(activateWelcome());
-        desktop::xdotool({"key", "ctrl+shift+space"});
+        desktop::xdotool({"key", "ctrl+alt+space"});
         QVERIFY(staysHidden(delegate->modalWindow()));
         desktop::xdotool({"key", "ctrl+alt+k"});
         const QString again = historyInFront();

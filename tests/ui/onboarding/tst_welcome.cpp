@@ -68,7 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("keyCode");
         QTest::addColumn<quint32>("modifiers");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("default") << 49u << 0x300u << QStringList{"Ctrl", "Shift", "Space"};
+        QTest::newRow("default") << 49u << 0x900u << QStringList{"Ctrl", "Alt", "Space"};
         QTest::newRow("every modifier, in this order") << 40u << 0x1b00u << QStringList{"Ctrl", "Alt", "Shift", "Super", "K"};
         QTest::newRow("no modifier") << 96u << 0u << QStringList{"F5"};
         QTest::newRow("key without a label") << 200u << 0x100u << QStringList{"Ctrl", "?"};
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("heldElsewhere");
         QTest::addColumn<QString>("error");
         QTest::newRow("another hotkey of Quillbox")
-            << 9u << 0x300u << false << "Ctrl+Shift+V could not be registered: “Paste as plain text” uses it.";
+            << 9u << 0x1200u << false << "Shift+Super+V could not be registered: “Paste as plain text” uses it.";
         QTest::newRow("held by another program")
             << 38u << 0x900u << true << "Ctrl+Alt+J could not be registered: another program uses it.";
     }
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(m->shortcutError(), error);
         QCOMPARE(errors.size(), 1);
         QCOMPARE(AppSettings::shared().shortcutKeyCode(), 49u);
-        QCOMPARE(AppSettings::shared().shortcutModifiers(), 0x300u);
+        QCOMPARE(AppSettings::shared().shortcutModifiers(), 0x900u);
         QVERIFY(hotkeys.registrations.isEmpty());  // the try was let go
 
         // The next recording starts afresh, and a free combination is taken.

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(target.waitForText(">"));
 
         // The main hotkey shows the quick-paste panel with the keyboard focus.
-        QCOMPARE(desktop::xdotool({"key", "ctrl+shift+space"}).exitCode, 0);
+        QCOMPARE(desktop::xdotool({"key", "ctrl+alt+space"}).exitCode, 0);
         QTRY_VERIFY_WITH_TIMEOUT(delegate->hudWindow() && delegate->hudWindow()->isVisible(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(delegate->hudWindow()->isActive(), 5000);
         desktop::xdotool({"key", "Down", "Return"});

@@ -172,10 +172,10 @@ private Q_SLOTS:
             QVERIFY2(inFront(QStringLiteral("Writer In Front")), at);
 
             // The hotkey shows the history window and hides it again.
-            QVERIFY(key("ctrl+shift+space"));
+            QVERIFY(key("ctrl+alt+space"));
             QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isVisible(), 10000);
             QTRY_VERIFY2_WITH_TIMEOUT(delegate->modalWindow()->isActive(), at, 10000);
-            QVERIFY(key("ctrl+shift+space"));
+            QVERIFY(key("ctrl+alt+space"));
             QTRY_VERIFY2(!delegate->modalWindow()->isVisible(), at);
             QVERIFY2(inFront(QStringLiteral("Writer In Front")), at);
         }
@@ -240,7 +240,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!popover()->isVisible());
         } else {
             // The history window takes the focus; the popover goes.
-            QVERIFY(key("ctrl+shift+space"));
+            QVERIFY(key("ctrl+alt+space"));
             QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isActive(), 10000);
             QTRY_VERIFY(!popover()->isVisible());
             QVERIFY(key("Escape"));

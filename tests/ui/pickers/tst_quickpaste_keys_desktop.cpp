@@ -45,7 +45,7 @@ class TestQuickPasteKeysDesktop : public QObject
     // Shows the panel with the main hotkey: in front, with the keys in its search.
     QString open()
     {
-        if (!press(QStringLiteral("ctrl+shift+space")))
+        if (!press(QStringLiteral("ctrl+alt+space")))
             return QStringLiteral("no hotkey");
         if (!desktop::waitUntil([&] { return panel() && panel()->isVisible(); }))
             return QStringLiteral("not shown");

@@ -74,7 +74,7 @@ private Q_SLOTS:
             Q_EMIT delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
             QTRY_VERIFY_WITH_TIMEOUT((window = delegate->statusPopover()) != nullptr, 5000);
         } else {
-            desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+space"});
+            desktop::xdotool({"key", "--clearmodifiers", "ctrl+alt+space"});
             QTRY_VERIFY_WITH_TIMEOUT((window = delegate->modalWindow()) != nullptr, 5000);
         }
         const QString shown = desktop::comesInFrontOf(window->winId(), otherWindow, 300);

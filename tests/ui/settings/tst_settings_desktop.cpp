@@ -116,7 +116,7 @@ private Q_SLOTS:
         QTest::newRow("held by another program")
             << "ctrl+alt+j" << "Ctrl+Alt+J could not be registered: another program uses it.";
         QTest::newRow("another hotkey of Quillbox")
-            << "ctrl+shift+v" << "Ctrl+Shift+V could not be registered: “Paste as plain text” uses it.";
+            << "shift+super+v" << "Shift+Super+V could not be registered: “Paste as plain text” uses it.";
     }
     void keysThatCannotBeRegisteredLeaveTheOldHotkey()
     {
@@ -140,16 +140,16 @@ private Q_SLOTS:
         QTRY_VERIFY(!delegate->hotkeysSuspended());
         QTRY_COMPARE(subtitle->property("text").toString(), message);
         QCOMPARE(AppSettings::shared().shortcutKeyCode(), 49u);
-        QCOMPARE(AppSettings::shared().shortcutModifiers(), 0x300u);
+        QCOMPARE(AppSettings::shared().shortcutModifiers(), 0x900u);
         QQuickItem *caps = recorder->findChild<QQuickItem *>(QStringLiteral("keys"));
         QVERIFY(caps && caps->isVisible());
-        QCOMPARE(caps->property("keys").toStringList(), (QStringList{"Ctrl", "Shift", "Space"}));
+        QCOMPARE(caps->property("keys").toStringList(), (QStringList{"Ctrl", "Alt", "Space"}));
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
 
         // The old combination still opens the history window.
         settings->close();
         QTRY_VERIFY(!desktop::isViewable(settings->winId()));
-        desktop::xdotool({"key", "ctrl+shift+space"});
+        desktop::xdotool({"key", "ctrl+alt+space"});
         QTRY_VERIFY(delegate->modalWindow()->isVisible());
         QTRY_VERIFY(desktop::isViewable(delegate->modalWindow()->winId()));
         delegate->closeModalWindow();
@@ -176,11 +176,11 @@ private Q_SLOTS:
         clickAt(recorder);
         QTRY_VERIFY(delegate->hotkeysSuspended());
         QVERIFY(!delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
-        desktop::xdotool({"key", "ctrl+shift+space"});
+        desktop::xdotool({"key", "ctrl+alt+space"});
         QTRY_VERIFY(!delegate->hotkeysSuspended());
         QVERIFY(staysClosed(*delegate));
         QCOMPARE(AppSettings::shared().shortcutKeyCode(), 49u);
-        QCOMPARE(AppSettings::shared().shortcutModifiers(), 0x300u);
+        QCOMPARE(AppSettings::shared().shortcutModifiers(), 0x900u);
 
         clickAt(recorder);
         QTRY_VERIFY(delegate->hotkeysSuspended());
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
         // The old combination is free; the new one opens the history window.
         settings->close();
-        desktop::xdotool({"key", "ctrl+shift+space"});
+        desktop::xdotool({"key", "ctrl+alt+space"});
         QVERIFY(staysClosed(*delegate));
         desktop::xdotool({"key", "ctrl+alt+k"});
         QTRY_VERIFY(delegate->modalWindow()->isVisible());

@@ -82,7 +82,8 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("keyCode");
         QTest::addColumn<quint32>("modifiers");
         QTest::addColumn<QStringList>("caps");
-        QTest::newRow("default main") << 49u << 0x300u << QStringList{"Ctrl", "Shift", "Space"};
+        QTest::newRow("default main") << 49u << 0x900u << QStringList{"Ctrl", "Alt", "Space"};
+        QTest::newRow("default plain paste") << 9u << 0x1200u << QStringList{"Shift", "Super", "V"};
         QTest::newRow("control command C") << 8u << 0x1100u << QStringList{"Ctrl", "Super", "C"};
         QTest::newRow("control option shift V") << 9u << 0x1A00u << QStringList{"Alt", "Shift", "Super", "V"};
         QTest::newRow("all four") << 0u << 0x1B00u << QStringList{"Ctrl", "Alt", "Shift", "Super", "A"};
@@ -311,10 +312,10 @@ private Q_SLOTS:
 
         // Another row's combination is refused: the row keeps its own and
         // says whose it is.
-        vm.plainPasteShortcut()->record(49, 0x300);
-        QCOMPARE(vm.plainPasteShortcut()->keyParts(), (QStringList{"Ctrl", "Shift", "V"}));
+        vm.plainPasteShortcut()->record(49, 0x900);
+        QCOMPARE(vm.plainPasteShortcut()->keyParts(), (QStringList{"Shift", "Super", "V"}));
         QCOMPARE(vm.plainPasteShortcut()->registrationError(),
-                 QStringLiteral("Ctrl+Shift+Space could not be registered: “Open Quillbox” uses it."));
+                 QStringLiteral("Ctrl+Alt+Space could not be registered: “Open Quillbox” uses it."));
         settings.reset();
     }
 

@@ -67,7 +67,7 @@ Item {
             compare(find(view, "stepLabel").text, "Step 2 of 4")
             verify(find(view, "step0").done)
             verify(find(view, "step1").current)
-            compare(capsOf(view), ["Ctrl", "Shift", "Space"])
+            compare(capsOf(view), ["Ctrl", "Alt", "Space"])
             compare(find(view, "statusPill").text, "Try it now from any app.")
 
             // Tab to "Use a different shortcut", Space records: the hotkeys rest.
