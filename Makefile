@@ -1,5 +1,8 @@
-# Quillbox: `make run` sets up, builds and starts the program; `make test`
-# sets up, builds and runs every test; `make bench` runs the benchmarks;
+# Quillbox: `make run` sets up, builds (optimised, in build-release) and
+# starts the program; `make test` sets up, builds (in build) and runs every
+# test; `make install` installs the optimised program as a desktop
+# application (PREFIX=/usr/local by default; DESTDIR for staging) and
+# `make package` makes its Debian package; `make bench` runs the benchmarks;
 # `make test-asan` runs the desktop tests of the normal build with
 # AddressSanitizer's allocator preloaded (scripts/test-asan);
 # `make test-asan-build` builds with AddressSanitizer and
@@ -10,13 +13,16 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ASAN_BUILD ?= build-asan
+# The tree of the program as users run it: optimised, without assertions.
+RELEASE_BUILD ?= build-release
+PREFIX ?=
 # Qt and the C library keep caches for the process's life: leaks are not
 # reported. Freed memory is filled, so that code outside the sanitized build
 # (Qt's own) that reads a deleted object stops at once, with its stack.
 ASAN_OPTIONS ?= detect_leaks=0:max_free_fill_size=4096:free_fill_byte=190
 UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup configure build run test bench test-asan test-asan-build clean
+.PHONY: all setup configure build release run install package test bench test-asan test-asan-build clean
 
 all: build
 
@@ -31,12 +37,25 @@ configure: setup $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+$(RELEASE_BUILD)/build.ninja:
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+# The program and what it loads, not the tests.
+release: setup $(RELEASE_BUILD)/build.ninja
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target quillbox qb_text_engine qb_script_engine
+
+run: release
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "❌ Quillbox needs an X11 or XWayland session (DISPLAY is not set)."; \
 	  exit 1; \
 	fi
-	$(BUILD)/bin/quillbox
+	$(RELEASE_BUILD)/bin/quillbox
+
+install: release
+	cmake --install $(RELEASE_BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+package: release
+	cd $(RELEASE_BUILD) && cpack -G DEB
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -56,4 +75,4 @@ test-asan-build: setup $(ASAN_BUILD)/build.ninja
 	  ctest --test-dir $(ASAN_BUILD) -L desktop --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)

@@ -3,6 +3,7 @@
 #include "CodeDetector.h"
 #include "RecognisedData.h"
 #include "platform/base/JsonWriter.h"
+#include "platform/base/ProgramModules.h"
 #include "platform/base/Regex.h"
 #include "platform/base/Text.h"
 #include "WebLink.h"
@@ -94,7 +95,7 @@ struct EngineModule {
 EngineModule loadEngineModule()
 {
     EngineModule module;
-    QLibrary library(QStringLiteral(QB_TEXT_ENGINE_PATH));
+    QLibrary library(ProgramModules::path(QStringLiteral(QB_TEXT_ENGINE_PATH)));
     if (library.load()) {
         module.start = reinterpret_cast<TextEngine::Start>(library.resolve(TextEngine::startName));
         module.recognize = reinterpret_cast<TextEngine::Recognize>(library.resolve(TextEngine::recognizeName));

@@ -251,11 +251,15 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
             setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
         });
     }
+    // Started at login, the program waits in the tray; onboarding not yet
+    // done is shown all the same.
     QTimer::singleShot(kFirstWindowDelayMs, this, [this] {
-        if (UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding")))
-            showModalWindow();
-        else
+        if (!UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding")))
             showWelcomeWindow();
+        else if (m_startedAtLogin)
+            Diagnostics::print(QStringLiteral("🔕 Started at login: waiting in the tray"));
+        else
+            showModalWindow();
         // Launched: later launches hand over to this one.
         ModelContainerProvider::shared().markStarted();
     });

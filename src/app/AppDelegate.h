@@ -85,6 +85,9 @@ public:
     // The channel to later launches (and, while launching, to an instance
     // that is already running); set before the launch.
     void setAppInstance(AppInstance *instance) { m_appInstance = instance; }
+    // Started at login (the autostart entry's argument): the launch opens no
+    // history window; set before the launch.
+    void setStartedAtLogin(bool atLogin) { m_startedAtLogin = atLogin; }
     // Tells the user where the running instance that answered a hand-over
     // is; true when it came forward on this display.
     static bool reportHandOver(const AppInstance &instance);
@@ -161,5 +164,6 @@ private:
     std::unique_ptr<ShellCommands> m_shellCommands;
     QHash<View, ViewSpec> m_views;
     bool m_launched = false;
+    bool m_startedAtLogin = false;
     AppInstance *m_appInstance = nullptr;
 };

@@ -47,12 +47,15 @@ class Quillbox
 {
 public:
     // `environment`: variables set for the program only (XDG_DATA_HOME, ...).
-    explicit Quillbox(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    explicit Quillbox(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                      const QStringList &arguments = {})
     {
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setProcessEnvironment(environment);
-        m_process.start(QStringLiteral(QB_QUILLBOX_APP), {});
+        m_process.start(QStringLiteral(QB_QUILLBOX_APP), arguments);
     }
+    // Started with these arguments.
+    explicit Quillbox(const QStringList &arguments) : Quillbox(QProcessEnvironment::systemEnvironment(), arguments) {}
     ~Quillbox()
     {
         if (m_process.state() != QProcess::NotRunning) {

@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -56,6 +60,8 @@ private Q_SLOTS:
 
     void enablingWritesTheEntryAndDisablingRemovesIt()
     {
+        // The program's id, as the program sets it: the installed icon's name.
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.quillbox.Quillbox"));
         XdgAutostart item(QStringLiteral("/opt/My Apps/quillbox"));
         QVERIFY(!item.isEnabled());
         QVERIFY(item.setEnabled(true));
@@ -64,7 +70,8 @@ private Q_SLOTS:
         const QString entry = readEntry();
         QVERIFY(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
         QVERIFY(entry.contains(QStringLiteral("\nType=Application\n")));
-        QVERIFY(entry.contains(QStringLiteral("\nExec=\"/opt/My Apps/quillbox\"\n")));
+        QVERIFY(entry.contains(QStringLiteral("\nExec=\"/opt/My Apps/quillbox\" --autostart\n")));
+        QVERIFY(entry.contains(QStringLiteral("\nIcon=org.quillbox.Quillbox\n")));
         QVERIFY(item.setEnabled(true));  // again: still one entry
         QVERIFY(item.setEnabled(false));
         QVERIFY(!QFileInfo::exists(XdgAutostart::entryPath()));
@@ -88,6 +95,62 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         writeEntry(text);
         QCOMPARE(XdgAutostart().isEnabled(), enabled);
+    }
+
+    // The entry starts the installed program (the "quillbox" on PATH) when
+    // this one runs from elsewhere, a build tree for instance.
+    void theEntryStartsTheInstalledProgram()
+    {
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        const QString installed = bin.filePath(QStringLiteral("quillbox"));
+        QFile program(installed);
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+        program.close();
+        QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        XdgAutostart item;
+        QCOMPARE(item.program(), installed);
+        QVERIFY(item.setEnabled(true));
+        QVERIFY(readEntry().contains(u"\nExec=" + XdgAutostart::execValue(installed) + u" --autostart\n"));
+
+        // Nothing installed: this program.
+        qputenv("PATH", QFile::encodeName(QDir::tempPath() + QStringLiteral("/no-such-folder")));
+        QCOMPARE(XdgAutostart().program(), QCoreApplication::applicationFilePath());
+    }
+
+    // An entry an earlier version wrote (into a build tree, without the login
+    // argument) is written again at launch; one switched off, or none, stays.
+    void anEarlierEntryIsRenewed_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("renewed");
+        QTest::newRow("earlier version")
+            << QByteArray("[Desktop Entry]\nType=Application\nExec=/home/u/quillbox/build/bin/quillbox\n") << true;
+        QTest::newRow("switched off")
+            << QByteArray("[Desktop Entry]\nExec=/home/u/quillbox/build/bin/quillbox\nHidden=true\n") << false;
+        QTest::newRow("current") << QByteArray("[Desktop Entry]\nExec=/usr/bin/quillbox --autostart\nX-Custom=1\n")
+                                 << false;
+    }
+    void anEarlierEntryIsRenewed()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, renewed);
+        writeEntry(text);
+        XdgAutostart item(QStringLiteral("/usr/bin/quillbox"));
+        item.renew();
+        const QString entry = readEntry();
+        QCOMPARE(entry.contains(QStringLiteral("\nExec=/usr/bin/quillbox --autostart\n")) && !entry.contains(u"X-Custom"),
+                 renewed);
+        QCOMPARE(entry == QString::fromUtf8(text), !renewed);
+
+        // No entry: none is made.
+        QVERIFY(QFile::remove(XdgAutostart::entryPath()));
+        item.renew();
+        QVERIFY(!QFileInfo::exists(XdgAutostart::entryPath()));
     }
 
     void aFolderThatCannotBeMadeFailsAndChangesNothing()

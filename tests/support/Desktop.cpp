@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
@@ -217,6 +218,24 @@ quint64 desktop::transientFor(quint64 window)
 {
     const QList<quint64> ids = windowIds(run(QStringLiteral("xprop"), {"-id", hex(window), "WM_TRANSIENT_FOR"}).out);
     return ids.isEmpty() ? 0 : ids.first();
+}
+
+QList<QPair<quint64, QRect>> desktop::shownWindowsOf(qint64 pid)
+{
+    static const QRegularExpression position(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
+    static const QRegularExpression size(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+    QList<QPair<quint64, QRect>> windows;
+    const Result found = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", ".*"});
+    for (const QByteArray &id : found.out.split('\n')) {
+        if (id.trimmed().isEmpty())
+            continue;
+        const QString out = QString::fromLatin1(xdotool({"getwindowgeometry", QString::fromLatin1(id.trimmed())}).out);
+        const QRegularExpressionMatch p = position.match(out), s = size.match(out);
+        if (p.hasMatch() && s.hasMatch())
+            windows.append({id.trimmed().toULongLong(), QRect(p.captured(1).toInt(), p.captured(2).toInt(),
+                                                               s.captured(1).toInt(), s.captured(2).toInt())});
+    }
+    return windows;
 }
 
 QFileDialog *desktop::filepanel::shown()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPair>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -84,6 +85,9 @@ bool isViewable(quint64 window);
 QString inFrontOf(quint64 window, quint64 below);
 // The window that `window` is transient for (WM_TRANSIENT_FOR), 0 when none.
 quint64 transientFor(quint64 window);
+// The shown windows of a process (by _NET_WM_PID) with their place on the
+// screen, as xdotool reads them.
+QList<QPair<quint64, QRect>> shownWindowsOf(qint64 pid);
 // Waits until inFrontOf() holds, then checks that it still holds `holdMs`
 // later (sampled meanwhile): the last message, empty when all is so.
 QString comesInFrontOf(quint64 window, quint64 below, int holdMs = 1000, int timeoutMs = 10000);

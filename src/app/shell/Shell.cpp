@@ -5,6 +5,7 @@
 #include "UnixSignals.h"
 #include "design/QBDesign.h"
 #include "platform/AppInstance.h"
+#include "platform/LoginItem.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Heaps.h"
 #include "store/ModelContainerProvider.h"
@@ -27,7 +28,7 @@ void Shell::prepare(const QString &version)
     QApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationVersion(version);
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillbox"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLBOX_APP_ID));
     QBDesign::useSoftwareRendererByDefault();
 }
 
@@ -56,6 +57,7 @@ int Shell::run(QApplication &app)
         delegate.setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
         delegate.setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
         delegate.setAppInstance(&*instance);
+        delegate.setStartedAtLogin(app.arguments().contains(QLatin1String(LoginItem::startedAtLoginArgument)));
         // The highlighter loads on its own thread while the program starts, so the
         // first code clip shown is coloured at once; this returns at once.
         CodeHighlighter::warmUp();
@@ -67,6 +69,9 @@ int Shell::run(QApplication &app)
         case AppDelegate::LaunchResult::Launched:
             break;
         }
+        // An autostart entry of an earlier version starts this one as it should.
+        LoginItem::shared().renew();
+
         rc = app.exec();
     }
     // The windows are gone with the delegate; their engine goes before the

@@ -1,5 +1,6 @@
 #include "SoundPlayer.h"
 
+#include <QGuiApplication>
 #include <QHash>
 
 #include <canberra.h>
@@ -17,7 +18,7 @@ public:
             m_context = nullptr;
         else
             ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Quillbox", CA_PROP_APPLICATION_ID,
-                                    "quillbox", nullptr);
+                                    qPrintable(QGuiApplication::desktopFileName()), nullptr);
     }
     ~CanberraSoundPlayer() override
     {

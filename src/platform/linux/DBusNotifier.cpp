@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QThread>
 #include <QDBusConnection>
 #include <QDBusMetaType>
@@ -129,7 +130,9 @@ private:
     {
         QVariantMap hints;
         hints.insert(QStringLiteral("suppress-sound"), true);
-        hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("quillbox"));
+        // The installed desktop entry: its name and icon stand for the sender.
+        if (const QString id = QGuiApplication::desktopFileName(); !id.isEmpty())
+            hints.insert(QStringLiteral("desktop-entry"), id);
         if (!p.image.isNull()) {
             const QImage rgba = p.image.convertToFormat(QImage::Format_RGBA8888);
             NotificationImage img;

@@ -6,14 +6,40 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace {
 
 bool isTrue(const QString &value) { return value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
 
 bool isFalse(const QString &value) { return value.trimmed().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0; }
+
+// The keys of the entry's [Desktop Entry] group, as written (values not
+// unescaped); nothing when there is no readable entry.
+std::optional<QHash<QString, QString>> readEntry(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QHash<QString, QString> keys;
+    bool inEntry = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine(64 * 1024)).trimmed();
+        if (line.startsWith(u'[')) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (inEntry && eq > 0)
+            keys.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return keys;
+}
 
 } // namespace
 
@@ -59,30 +85,33 @@ QString XdgAutostart::execValue(const QString &program)
     return out;
 }
 
+QString XdgAutostart::program() const
+{
+    if (!m_program.isEmpty())
+        return m_program;
+    const QString installed = QStandardPaths::findExecutable(QStringLiteral("quillbox"));
+    return installed.isEmpty() ? QCoreApplication::applicationFilePath() : installed;
+}
+
+QString XdgAutostart::execLine() const
+{
+    const QString exec = program();
+    return exec.isEmpty() ? QString() : execValue(exec) + u' ' + QLatin1String(startedAtLoginArgument);
+}
+
 bool XdgAutostart::isEnabled() const
 {
-    QFile file(entryPath());
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine(64 * 1024)).trimmed();
-        if (line.startsWith(u'[')) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inEntry)
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1);
-        if ((key == QLatin1String("Hidden") && isTrue(value))
-            || (key == QLatin1String("X-GNOME-Autostart-enabled") && isFalse(value)))
-            return false;
-    }
-    return true;
+    const auto keys = readEntry(entryPath());
+    return keys && !isTrue(keys->value(QStringLiteral("Hidden")))
+           && !isFalse(keys->value(QStringLiteral("X-GNOME-Autostart-enabled")));
+}
+
+void XdgAutostart::renew()
+{
+    const auto keys = readEntry(entryPath());
+    if (!keys || !isEnabled() || keys->value(QStringLiteral("Exec")) == execLine())
+        return;
+    setEnabled(true);
 }
 
 bool XdgAutostart::setEnabled(bool enabled)
@@ -96,8 +125,8 @@ bool XdgAutostart::setEnabled(bool enabled)
         Diagnostics::print(QStringLiteral("❌ Could not remove the autostart entry ") + path);
         return false;
     }
-    const QString program = m_program.isEmpty() ? QCoreApplication::applicationFilePath() : m_program;
-    if (program.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) {
+    const QString exec = execLine();
+    if (exec.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         Diagnostics::print(QStringLiteral("❌ Could not make the autostart folder for ") + path);
         return false;
     }
@@ -106,15 +135,17 @@ bool XdgAutostart::setEnabled(bool enabled)
         Diagnostics::print(QStringLiteral("❌ Could not write the autostart entry ") + path);
         return false;
     }
+    // The installed application's icon, by its id.
+    const QString id = QGuiApplication::desktopFileName();
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Quillbox\n"
                                          "Comment=Clipboard history\n"
                                          "Exec=%1\n"
-                                         "Icon=quillbox\n"
+                                         "%2"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(execValue(program));
+                              .arg(exec, id.isEmpty() ? QString() : QStringLiteral("Icon=%1\n").arg(id));
     file.write(entry.toUtf8());
     if (!file.commit()) {
         Diagnostics::print(QStringLiteral("❌ Could not write the autostart entry ") + path);

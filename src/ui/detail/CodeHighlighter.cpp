@@ -2,6 +2,7 @@
 
 #include "CodeHTMLParser.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/base/ProgramModules.h"
 
 #include "scriptengine/ScriptEngine.h"
 
@@ -93,7 +94,7 @@ struct EngineModule {
 EngineModule loadEngineModule(const QString &path)
 {
     EngineModule module;
-    QLibrary library(path.isEmpty() ? QStringLiteral(QB_SCRIPT_ENGINE_PATH) : path);
+    QLibrary library(path.isEmpty() ? ProgramModules::path(QStringLiteral(QB_SCRIPT_ENGINE_PATH)) : path);
     if (library.load()) {
         module.start = reinterpret_cast<ScriptEngine::Start>(library.resolve(ScriptEngine::startName));
         module.call = reinterpret_cast<ScriptEngine::Call>(library.resolve(ScriptEngine::callName));
