@@ -20,6 +20,7 @@
 #include "store/PersistenceService.h"
 #include "rules/RulesMigration.h"
 #include "SequenceWindow.h"
+#include "TrayGlyph.h"
 #include "ui/clips/SequentialPasteManager.h"
 #include "ShellQml.h"
 #include "platform/SoundPlayer.h"
@@ -31,9 +32,12 @@
 #include "ui/kit/ViewHost.h"
 #include "ui/settings/CheckForUpdatesViewModel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QFile>
 #include <QIcon>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -76,6 +80,36 @@ private:
         QTimer::singleShot(0, &m_delegate, [delegate = &m_delegate, command] { (delegate->*command)(); });
     }
     AppDelegate &m_delegate;
+};
+
+// While the tray menu is open its keys are its own. X gives them to the
+// window with the focus when that is one of the program's (the menu takes
+// none), and Qt hands widget menus only what reaches a widget window.
+class MenuKeys final : public QObject
+{
+public:
+    explicit MenuKeys(QMenu *menu) : QObject(menu), m_menu(menu)
+    {
+        connect(menu, &QMenu::aboutToShow, this, [this] { qApp->installEventFilter(this); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { qApp->removeEventFilter(this); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_menu || !m_menu->isVisible()
+            || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
+            return false;
+        // No shortcut of the window with the focus fires; the key goes to the menu.
+        if (type != QEvent::ShortcutOverride)
+            QCoreApplication::sendEvent(m_menu, event);
+        event->accept();
+        return true;
+    }
+
+private:
+    QMenu *m_menu;
 };
 
 } // namespace
@@ -284,13 +318,30 @@ bool AppDelegate::applicationShouldHandleReopen()
 void AppDelegate::createStatusItem()
 {
     m_statusItem = new QSystemTrayIcon(this);
-    const QString iconPath = QStringLiteral(":/quillbox/images/MenuBarIcon.svg");
-    if (QFile::exists(iconPath)) {
-        QIcon icon(iconPath);
-        icon.setIsMask(true);
-        m_statusItem->setIcon(icon);
-    }
+    // The glyph in the colour that shows on the panel, again when that changes.
+    if (QFile::exists(QStringLiteral(":/quillbox/images/MenuBarIcon.svg")))
+        new TrayGlyphPainter(m_statusItem);
     m_statusItem->setToolTip(QStringLiteral("Quillbox"));
+    // A right click opens the menu of the popover's gear, where Linux users
+    // look for it; a left click keeps toggling the popover.
+    m_statusMenu = std::make_unique<QMenu>();
+    m_statusMenu->setAccessibleName(QStringLiteral("Quillbox"));
+    ShellCommands &shell = *m_shellCommands;
+    m_statusMenu->addAction(QStringLiteral("Open Quillbox"), this, [&shell] { shell.showHistoryWindow(); });
+    m_statusMenu->addAction(QStringLiteral("Settings…"), this, [&shell] { shell.showSettingsWindow(); });
+    m_statusMenu->addAction(QStringLiteral("Check for Updates…"), this, [&shell] { shell.checkForUpdates(); });
+    m_statusMenu->addSeparator();
+    QAction *recording = m_statusMenu->addAction(QString(), this, &AppDelegate::toggleMonitoring);
+    const auto name = [recording] {
+        recording->setText(AppSettings::shared().monitoringPaused() ? QStringLiteral("Resume Recording")
+                                                                    : QStringLiteral("Pause Recording"));
+    };
+    name();
+    connect(&AppSettings::shared(), &AppSettings::monitoringPausedChanged, recording, name);
+    m_statusMenu->addSeparator();
+    m_statusMenu->addAction(QStringLiteral("Quit Quillbox"), this, [&shell] { shell.quit(); });
+    new MenuKeys(m_statusMenu.get());
+    m_statusItem->setContextMenu(m_statusMenu.get());
     connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             togglePopover();

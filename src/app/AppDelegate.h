@@ -22,6 +22,7 @@ class HUDPanel;
 class ModelContainer;
 class PanelWindow;
 class PopoverPanel;
+class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 class SequenceWindow;
@@ -70,6 +71,8 @@ public:
 
     // The windows, once made (tests).
     QSystemTrayIcon *statusItem() const { return m_statusItem; }
+    // The tray icon's menu (right click).
+    QMenu *statusMenu() const { return m_statusMenu.get(); }
     FloatingPanel *modalWindow() const { return m_modalWindow.get(); }
     HUDPanel *hudWindow() const { return m_hudWindow.get(); }
     AppWindow *settingsWindow() const { return m_settingsWindow.get(); }
@@ -143,6 +146,7 @@ private:
     void setUpPanel(PanelWindow &panel, View view, void (AppDelegate::*close)(), bool movableByBackground);
 
     QSystemTrayIcon *m_statusItem = nullptr;
+    std::unique_ptr<QMenu> m_statusMenu;
     QPointer<ClipboardMonitor> m_clipboardMonitor;
     ModelContainer *m_modelContainer = nullptr;
     std::unique_ptr<FloatingPanel> m_modalWindow;

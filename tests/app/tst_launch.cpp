@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QMetaObject>
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -365,6 +366,34 @@ private Q_SLOTS:
         QVERIFY(h->hotkeys.pressKeys(9, 4352));
         QTRY_COMPARE(h->keys.pasteCount, 1);
         QCOMPARE(h->clipboardText(), QStringLiteral("stacked"));
+    }
+
+    // The tray icon's menu (right click) holds the popover gear's entries.
+    void theTrayMenu()
+    {
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        launch();
+        QMenu *menu = delegate->statusMenu();
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts, (QStringList{"Open Quillbox", "Settings…", "Check for Updates…", "-", "Pause Recording", "-",
+                                     "Quit Quillbox"}));
+        QAction *recording = menu->actions().at(4);
+        recording->trigger();
+        QVERIFY(AppSettings::shared().monitoringPaused());
+        QCOMPARE(recording->text(), QStringLiteral("Resume Recording"));
+        recording->trigger();
+        QVERIFY(!AppSettings::shared().monitoringPaused());
+        QCOMPARE(recording->text(), QStringLiteral("Pause Recording"));
+
+        QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->isVisible());
+        delegate->closeModalWindow();
+        menu->actions().at(0)->trigger();
+        QTRY_VERIFY(delegate->modalWindow()->isVisible());
+        menu->actions().at(1)->trigger();
+        QTRY_VERIFY(delegate->settingsWindow() && delegate->settingsWindow()->isVisible());
     }
 
     void clearingTheHistory_data()
