@@ -46,7 +46,7 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("modifiers");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("lock");
-        QTest::newRow("main default") << 49u << kCmdShift << "ctrl+shift+space" << "";
+        QTest::newRow("ctrl shift space") << 49u << kCmdShift << "ctrl+shift+space" << "";
         QTest::newRow("stack add default") << 8u << kCmdCtrl << "ctrl+super+c" << "";
         QTest::newRow("option") << 0x0Fu << kOption << "alt+r" << "";
         QTest::newRow("with caps lock") << 9u << kCmdShift << "ctrl+shift+v" << "Caps_Lock";
