@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QIconEngine>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
@@ -57,8 +58,11 @@ QString TrayGlyph::themeName()
     const QString id = QGuiApplication::desktopFileName();
     if (id.isEmpty())
         return {};
+    // Looked up as a file: asking the icon theme this early would fix its
+    // search path before the views add their fallback theme.
     const QString name = id + QStringLiteral("-symbolic");
-    return QIcon::hasThemeIcon(name) ? name : QString();
+    const QString file = QStringLiteral("icons/hicolor/symbolic/apps/%1.svg").arg(name);
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, file).isEmpty() ? QString() : name;
 }
 
 QIcon TrayGlyph::icon(const QColor &color) { return QIcon(new TrayGlyphEngine(color, themeName())); }
