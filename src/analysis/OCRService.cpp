@@ -82,6 +82,23 @@ bool lightOnDark(const QImage &grey)
     return lighter > darker;
 }
 
+// Whether recognised lines hold writing: a word of two or more letters or
+// digits. In photos without writing (brick, fabric, foliage) the engine reads
+// lone marks ("=", ":", "|", "2"), some of them with high confidence.
+bool holdsWriting(const QList<OCRLine> &lines)
+{
+    for (const OCRLine &line : lines) {
+        int inWord = 0;
+        for (const QChar c : line.text) {
+            if (Text::isWhitespaceOrNewline(c.unicode()))
+                inWord = 0;
+            else if (c.isLetterOrNumber() && ++inWord >= 2)
+                return true;
+        }
+    }
+    return false;
+}
+
 // ---- text recognition ----------------------------------------------------
 
 // The engine module, loaded at the first recognition and kept to the end.
@@ -666,7 +683,7 @@ OCROutcome OCRService::performOCR(const QImage &image, RecognitionLevel level)
 
     OCRResult result;
     result.text = Text::trimmed(fullText);
-    if (lines.isEmpty() || result.text.isEmpty())
+    if (lines.isEmpty() || result.text.isEmpty() || !holdsWriting(lines))
         return OCRError{OCRError::Kind::noTextFound, {}};
     float sum = 0;
     for (const OCRLine &line : lines)

@@ -169,7 +169,8 @@ std::optional<QImage> decodeImage(const QByteArray &bytes);
 // The codes in the image, or nothing.
 std::optional<OCRResult> detectBarcode(const QImage &image);
 // The text in the image: dark on light and light on dark alike, without the
-// lines read below minimumConfidence (none left: noTextFound).
+// lines read below minimumConfidence (none left, or no word of two letters or
+// digits among them: noTextFound).
 OCROutcome performOCR(const QImage &image, RecognitionLevel level);
 
 // Display name of a ZXing::BarcodeFormat value ("Barcode" for none or an

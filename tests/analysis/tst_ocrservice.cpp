@@ -207,6 +207,39 @@ private Q_SLOTS:
         QCOMPARE(outcome.error().kind, OCRError::Kind::noTextFound);
     }
 
+    // The floor a picture passes to have text: photos of brick walls, where
+    // the engine reads lone marks with confidence, do not pass it; light text
+    // on dark grounds still reads word for word, at the careful level too.
+    void noisePhotosHaveNoTextWhileDarkGroundsRead_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<Level>("level");
+        QTest::addColumn<QStringList>("text");  // none: no text found
+        for (const quint32 seed : {5u, 7u, 8u})
+            QTest::addRow("brick wall photo %u, accurate", seed)
+                << textpictures::brickWall({1280, 960}, seed) << Level::accurate << QStringList{};
+        const QFont face = textpictures::font(QStringLiteral("DejaVu Sans"), 20);
+        for (const textpictures::Ground &ground : textpictures::grounds())
+            if (ground.paper.lightness() < ground.ink.lightness())
+                QTest::addRow("%s, accurate", ground.name)
+                    << textpictures::draw(textpictures::sampleLines(), face, ground.ink, ground.paper)
+                    << Level::accurate << textpictures::sampleLines();
+    }
+    void noisePhotosHaveNoTextWhileDarkGroundsRead()
+    {
+        QFETCH(QImage, image);
+        QFETCH(Level, level);
+        QFETCH(QStringList, text);
+        const OCROutcome outcome = OCRService::recognize(image, level);
+        if (text.isEmpty()) {
+            QVERIFY2(!outcome.succeeded(), qPrintable(outcome.succeeded() ? outcome.result().text : QString()));
+            QCOMPARE(outcome.error().kind, OCRError::Kind::noTextFound);
+            return;
+        }
+        QVERIFY2(outcome.succeeded(), qPrintable(outcome.succeeded() ? QString() : outcome.error().errorDescription()));
+        QCOMPARE(outcome.result().text, text.join(u'\n'));
+    }
+
     // Writing beside pictograms: the writing is kept, the pictograms' reading is not.
     void noiseBesideWritingIsDropped()
     {

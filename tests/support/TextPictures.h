@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -138,6 +139,35 @@ inline QImage symbolRow(int pixelSize = 36)
     painter.setFont(face);
     painter.setPen(Qt::black);
     painter.drawText(image.rect(), Qt::AlignCenter, symbols);
+    return image;
+}
+
+// A photo of a brick wall: bricks of random reds in rows on grey mortar, with
+// grain; the same picture for the same seed. Text recognition reads marks in
+// some of them ("=", ":", "|") with confidence.
+inline QImage brickWall(QSize size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(190, 185, 175));
+    QPainter painter(&image);
+    const int brickHeight = 18 + int(random.bounded(8)), brickWidth = 2 * brickHeight + 6;
+    for (int row = 0; row * (brickHeight + 4) < size.height(); ++row) {
+        for (int x = (row % 2) * -brickWidth / 2; x < size.width(); x += brickWidth + 4) {
+            const int red = 140 + int(random.bounded(50));
+            const int green = 60 + int(random.bounded(30));
+            const int blue = 40 + int(random.bounded(20));
+            painter.fillRect(QRect(x, row * (brickHeight + 4), brickWidth, brickHeight), QColor(red, green, blue));
+        }
+    }
+    painter.end();
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int grain = int(random.bounded(41)) - 20;
+            image.setPixel(x, y, qRgb(qBound(0, c.red() + grain, 255), qBound(0, c.green() + grain, 255),
+                                      qBound(0, c.blue() + grain, 255)));
+        }
     return image;
 }
 

@@ -7,12 +7,14 @@
 #include "ClipboardMonitor.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
+#include "UserDefaults.h"
 
 #include <QQuickItem>
 
 // Pictures copied in another X client are read as they are copied: the text
 // of a dark screenshot is found by the search and marked "Text found"; what
-// the engine makes of a picture without writing is neither.
+// the engine makes of a picture without writing (writing in a mirror, a photo
+// of a brick wall read at the careful level) is neither.
 class TestImageTextDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
@@ -119,6 +121,52 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 1, 5000);
         QCOMPARE(subtitleOf(rows().first()), lines.first());
         QVERIFY(showsTextFound(rows().first()));
+    }
+
+    // Read at the careful level, a brick wall is no text (the engine reads
+    // lone marks in it), while light text on dark still reads word for word.
+    void aNoisePhotoReadCarefullyIsNoText()
+    {
+        UserDefaults::standard().set(QStringLiteral("ocrAccuracy"), QStringLiteral("accurate"));
+        const qsizetype before = delegate->clipboardMonitor()->persistenceService().fetchAllItems().size();
+        const auto copyAndRead = [&](const QImage &image, qsizetype count) {
+            QVERIFY(desktop::xclipSet(textpictures::png(image), QStringLiteral("image/png")));
+            QTRY_COMPARE_WITH_TIMEOUT(delegate->clipboardMonitor()->persistenceService().fetchAllItems().size(), count,
+                                      10000);
+            QTRY_VERIFY_WITH_TIMEOUT(newestRecognitionState() != u"processing"
+                                         && newestRecognitionState() != u"notProcessed",
+                                     120000);
+        };
+        copyAndRead(textpictures::brickWall({1280, 960}, 5), before + 1);
+        QCOMPARE(newestRecognitionState(), QStringLiteral("failed"));
+        QVERIFY(!newestClip()->imageTextContent().value_or(QString()).size());
+
+        const QStringList lines{QStringLiteral("Deploy the build tonight")};
+        copyAndRead(textpictures::draw(lines, textpictures::font(QStringLiteral("DejaVu Sans"), 20),
+                                       QColor(0xD4, 0xD4, 0xD4), QColor(0x1E, 0x1E, 0x1E)),
+                    before + 2);
+        QCOMPARE(newestRecognitionState(), QStringLiteral("completed"));
+        QCOMPARE(newestClip()->imageTextContent(), std::optional<QString>(lines.join(u'\n')));
+        UserDefaults::standard().remove(QStringLiteral("ocrAccuracy"));
+
+        // The window opened on them: the dark text marked, the wall not.
+        desktop::xdotool({"key", "Escape"});
+        if (panel()->isVisible()) {
+            delegate->closeModalWindow();
+            QTRY_VERIFY(!panel()->isVisible());
+        }
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        // The search left from before is selected: one key takes it away.
+        QTRY_VERIFY(window()->searchFocused());
+        desktop::xdotool({"key", "BackSpace"});
+        QTRY_COMPARE_WITH_TIMEOUT(window()->history()->searchQuery(), QString(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), int(before + 2), 10000);
+        QTRY_COMPARE(textFoundCount(), 2);
+        const QStringList read{QStringLiteral("Quarterly results"), lines.first()};
+        const QList<QQuickItem *> shown = rows();
+        for (QQuickItem *row : shown)
+            QCOMPARE(read.contains(subtitleOf(row)), showsTextFound(row));
     }
 };
 
