@@ -18,6 +18,7 @@
 #include <QMetaObject>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace {
 
@@ -133,7 +134,8 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(!delegate->welcomeWindow());
         QTRY_VERIFY(delegate->welcomeWindow() && delegate->welcomeWindow()->isVisible());
-        QVERIFY(!delegate->modalWindow());
+        // The history window is made meanwhile, hidden.
+        QVERIFY(!delegate->modalWindow() || !delegate->modalWindow()->isVisible());
         QCOMPARE(delegate->welcomeWindow()->size(), QSize(800, 540));
 
         // What was on the clipboard at launch is never captured.
@@ -175,18 +177,40 @@ private Q_SLOTS:
         QVERIFY(panel->flags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
     }
 
-    // The history window is made in the launch's next turn, hidden, while the
-    // first window waits: its first showing only draws it.
+    // The history window is made from the launch's next turn on, hidden, its
+    // view a slice at a time with events handled in between (a copy is never
+    // held up by it); its first showing only draws it.
+    void theHistoryWindowIsMadeBeforeItsFirstShowing_data()
+    {
+        QTest::addColumn<bool>("onboarded");
+        QTest::newRow("history window first") << true;
+        QTest::newRow("welcome window first") << false;
+    }
     void theHistoryWindowIsMadeBeforeItsFirstShowing()
     {
-        UserDefaults::standard().set("hasCompletedOnboarding", true);
-        launch();
+        QFETCH(bool, onboarded);
+        UserDefaults::standard().set("hasCompletedOnboarding", onboarded);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History,
+                          {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/LargeView.qml")), {}});
+        delegate->applicationDidFinishLaunching();
         QVERIFY(!delegate->modalWindow());
+        int turns = 0;
+        QTimer turn;
+        turn.setInterval(0);
+        connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
+        turn.start();
         QCoreApplication::processEvents();
         FloatingPanel *panel = delegate->modalWindow();
-        QVERIFY(panel && panel->view());
+        QVERIFY(panel);
         QVERIFY(!panel->isVisible());
-        QTRY_VERIFY(panel->isVisible());
+        const int before = turns;
+        QTRY_VERIFY(panel->view());
+        QVERIFY2(turns - before > 2, qPrintable(QString::number(turns - before)));
+        if (onboarded)
+            QTRY_VERIFY(panel->isVisible());
+        else
+            QVERIFY(!panel->isVisible());
         QCOMPARE(delegate->modalWindow(), panel);
     }
 
@@ -561,7 +585,7 @@ private Q_SLOTS:
         delegate->applicationDidFinishLaunching();
         delegate->showModalWindow();
         FloatingPanel *window = delegate->modalWindow();
-        QVERIFY(window && window->view());
+        QTRY_VERIFY(window && window->view());
         auto *host = window->view()->property("host").value<ViewHost *>();
         QVERIFY(host && host == madeFor);
         QCOMPARE(window->view()->property("model").value<QObject *>(), model.data());

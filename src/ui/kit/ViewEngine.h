@@ -9,7 +9,8 @@ class QQmlEngine;
 
 // The one QML engine of the program's windows, made on first use with the
 // modules every view builds on: the design module (Quillbox.Design), the clip
-// layer (Quillbox.Clips) and the view kit (Quillbox.Kit).
+// layer (Quillbox.Clips) and the view kit (Quillbox.Kit). What it makes
+// asynchronously it makes in slices of a few milliseconds between events.
 namespace ViewEngine {
 
 QQmlEngine &engine();
