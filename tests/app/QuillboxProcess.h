@@ -76,7 +76,7 @@ public:
     qint64 pid() const { return m_process.processId(); }
     // Waits for the program to end by itself; its exit code, -1 for a crash
     // (an abort included), -2 when it still runs.
-    int exitCode(int timeoutMs = 20000)
+    int exitCode(int timeoutMs = desktop::kLaunchMs)
     {
         if (!desktop::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs))
             return -2;
@@ -90,7 +90,7 @@ public:
         m_process.kill();
         m_process.waitForFinished(5000);
     }
-    bool waitForLine(const QString &line, int count = 1, int timeoutMs = 15000)
+    bool waitForLine(const QString &line, int count = 1, int timeoutMs = desktop::kLaunchMs)
     {
         return desktop::waitUntil([&] { return lines().count(line) >= count; }, timeoutMs);
     }
@@ -104,7 +104,7 @@ public:
     bool terminate(int *exitCode)
     {
         ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!desktop::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 10000))
+        if (!desktop::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, desktop::kLaunchMs))
             return false;
         lines();
         *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;

@@ -47,7 +47,7 @@ bool showsHistoryWindow(qint64 pid)
 // history window that it opens by itself.
 bool readyWithHistoryClosed(Quillbox &app)
 {
-    if (!app.waitForLine(kReady) || !desktop::waitUntil([&] { return showsHistoryWindow(app.pid()); }))
+    if (!app.waitForLine(kReady) || !desktop::waitUntil([&] { return showsHistoryWindow(app.pid()); }, desktop::kLaunchMs))
         return false;
     desktop::xdotool({"key", "ctrl+alt+space"});
     return desktop::waitUntil([&] { return !showsHistoryWindow(app.pid()); });
@@ -158,7 +158,7 @@ private Q_SLOTS:
         for (int round = 0; round < 5; ++round) {
             Quillbox app;
             QVERIFY2(app.waitForLine(kReady), qPrintable(app.lines().join(u'\n')));
-            QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(app.pid()); }));
+            QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(app.pid()); }, desktop::kLaunchMs));
             QVERIFY(desktop::xclipSet(QUrl::fromLocalFile(pdf).toEncoded() + '\0', QStringLiteral("text/uri-list")));
             // The preview of the new clip asks for the icon of its type.
             QVERIFY2(desktop::waitUntil([&] { return runsThread(app.pid(), "QQuickPixmapRea"); }),
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY2(second.lines().contains(kHandedOver), qPrintable(second.lines().join(u'\n')));
         QVERIFY(!second.lines().contains(kReady));
         QVERIFY(first.waitForLine(kReopened));
-        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }, desktop::kLaunchMs));
         QVERIFY(first.errorLines().isEmpty() || !first.errorLines().join(u'\n').contains(QStringLiteral("❌")));
     }
 
@@ -207,7 +207,7 @@ private Q_SLOTS:
             Quillbox b;
             Quillbox *ended = nullptr;
             QVERIFY(desktop::waitUntil([&] { return (ended = a.exitCode(0) != -2 ? &a : b.exitCode(0) != -2 ? &b : nullptr); },
-                                       20000));
+                                       desktop::kLaunchMs));
             Quillbox &running = ended == &a ? b : a;
             QCOMPARE(ended->exitCode(), 0);
             QVERIFY2(ended->lines().contains(kHandedOver),
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QVERIFY2(second.lines().contains(kHandedOver), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
         QVERIFY(slow.waitForLine(kReady));
         QVERIFY(slow.waitForLine(kReopened));
-        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(slow.pid()); }));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(slow.pid()); }, desktop::kLaunchMs));
     }
 
     // One that was starting and ended before it listened: the waiting
@@ -253,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(second.waitForLine(QStringLiteral("ℹ️ Quillbox is starting (process %1): waiting for it").arg(dying.pid())));
         dying.crash();
         QVERIFY2(second.waitForLine(kReady), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
-        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(second.pid()); }));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(second.pid()); }, desktop::kLaunchMs));
     }
 
     // A folder where the socket beside the lock belongs (with no runtime
@@ -306,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(second.lines().contains(kHandedOver), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
         QVERIFY(first.waitForLine(kReopened));
-        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }, desktop::kLaunchMs));
     }
 
     // A process draws on one X display: a launch on another display is told
@@ -337,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(third.exitCode(), 0);
         QVERIFY2(third.lines().contains(kHandedOver), qPrintable((third.lines() + third.errorLines()).join(u'\n')));
         QVERIFY(first.waitForLine(kReopened));
-        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }, desktop::kLaunchMs));
     }
 
     void theInstanceLockIsTheUsersAlone()

@@ -1,3 +1,4 @@
+#include "Atspi.h"
 #include "Desktop.h"
 #include "QuillboxProcess.h"
 #include "TestSupport.h"
@@ -53,6 +54,31 @@ QByteArray mappedFiles(qint64 pid)
     return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
 }
 
+// The step (1 to 4) the onboarding window of the process shows, as a
+// screen reader finds it by its buttons; 0 when none is found.
+int shownStep(qint64 pid)
+{
+    QStringList buttons;
+    for (const atspi::Node &node : atspi::tree({}, pid).value_or(QList<atspi::Node>()))
+        if (node.role == QLatin1String("push button") && node.has(QStringLiteral("showing")))
+            buttons << node.name;
+    if (buttons.contains(QStringLiteral("Start using Quillbox")))
+        return 4;
+    if (!buttons.contains(QStringLiteral("Continue")))
+        return 0;
+    if (buttons.contains(QStringLiteral("Use a different shortcut")))
+        return 2;
+    return buttons.contains(QStringLiteral("Back")) ? 3 : 1;
+}
+
+// The program on the accessibility bus, as a screen reader has it.
+QProcessEnvironment readable()
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    return e;
+}
+
 bool completedOnboarding()
 {
     const QSettings stored(QDir::homePath() + QStringLiteral("/.config/Quillbox/Quillbox.conf"), QSettings::IniFormat);
@@ -74,13 +100,15 @@ private Q_SLOTS:
         Quillbox app;
         QVERIFY2(app.waitForLine(kReady), qPrintable(app.lines().join(u'\n')));
         QString welcome;
-        QVERIFY(desktop::waitUntil([&] { return !(welcome = onboardingWindow(app.pid())).isEmpty(); }));
+        QVERIFY(desktop::waitUntil([&] { return !(welcome = onboardingWindow(app.pid())).isEmpty(); }, desktop::kLaunchMs));
         desktop::xdotool({"windowactivate", "--sync", welcome});
         QVERIFY(desktop::waitUntil([&] { return desktop::activeWindow() == managed({welcome}); }));
 
         desktop::xdotool({"key", "--clearmodifiers", "ctrl+alt+space"});
         quint64 history = 0;
-        QVERIFY2(desktop::waitUntil([&] { return (history = managed(windowsOfSize(app.pid(), "1280x800"))) != 0; }),
+        // The history window's view is made at this first opening.
+        QVERIFY2(desktop::waitUntil([&] { return (history = managed(windowsOfSize(app.pid(), "1280x800"))) != 0; },
+                                    desktop::kLaunchMs),
                  qPrintable((app.lines() + app.errorLines()).join(u'\n')));
         const QString problem = desktop::comesInFrontOf(history, managed({welcome}));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -95,10 +123,11 @@ private Q_SLOTS:
     {
         QVERIFY(!completedOnboarding());
         {
-            Quillbox first;
+            Quillbox first(readable());
             QVERIFY2(first.waitForLine(kReady), qPrintable(first.lines().join(u'\n')));
             QString window;
-            QVERIFY(desktop::waitUntil([&] { return !(window = onboardingWindow(first.pid())).isEmpty(); }));
+            QVERIFY(desktop::waitUntil([&] { return !(window = onboardingWindow(first.pid())).isEmpty(); },
+                                       desktop::kLaunchMs));
             QVERIFY(!showsHistory(first.pid()));
             // Text recognition is a module loaded when first needed, not at
             // launch (the code highlighter's engine is loaded by its warm-up,
@@ -108,14 +137,16 @@ private Q_SLOTS:
             QVERIFY(!maps.contains("libtesseract"));
 
             // Enter on each of the four steps: Continue, Continue, Continue
-            // (X11 with XTest can paste), Start using Quillbox.
+            // (X11 with XTest can paste), Start using Quillbox: each once
+            // its step is shown.
             desktop::xdotool({"windowactivate", "--sync", window});
-            for (int step = 0; step < 4; ++step) {
-                desktop::waitUntil([] { return false; }, 300);
+            for (int step = 1; step <= 4; ++step) {
+                QVERIFY2(desktop::waitUntil([&] { return shownStep(first.pid()) == step; }, 30000),
+                         qPrintable(QStringLiteral("step %1 is not shown").arg(step)));
                 desktop::xdotool({"key", "Return"});
             }
-            QVERIFY(desktop::waitUntil([&] { return onboardingWindow(first.pid()).isEmpty(); }));
-            QVERIFY(desktop::waitUntil([] { return completedOnboarding(); }));
+            QVERIFY(desktop::waitUntil([&] { return onboardingWindow(first.pid()).isEmpty(); }, 30000));
+            QVERIFY(desktop::waitUntil([] { return completedOnboarding(); }, 30000));
             int exitCode = -1;
             QVERIFY(first.terminate(&exitCode));
             QCOMPARE(exitCode, 0);
@@ -125,7 +156,7 @@ private Q_SLOTS:
         Quillbox second;
         QVERIFY2(second.waitForLine(kReady), qPrintable(second.lines().join(u'\n')));
         // Its first window: the history (its view loads after the launch).
-        QVERIFY(desktop::waitUntil([&] { return showsHistory(second.pid()); }, 20000));
+        QVERIFY(desktop::waitUntil([&] { return showsHistory(second.pid()); }, desktop::kLaunchMs));
         desktop::waitUntil([] { return false; }, 500);
         QVERIFY(onboardingWindow(second.pid()).isEmpty());
     }

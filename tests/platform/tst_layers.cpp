@@ -208,7 +208,11 @@ private Q_SLOTS:
         qbtest::resetPeakMemory();
         const qint64 baseline = qbtest::peakMemory();
         StreamingOwner owner(target, qint64(512) << 20);
-        QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > before; }, 20000));
+        // The change that brings this owner's offer: the one of the last
+        // owner going (the row before) may still come first.
+        QVERIFY(desktop::waitUntil(
+            [&] { return pb.changeCount() > before && (pb.data(mime) || pb.typesOverLimit().contains(mime)); },
+            desktop::kLaunchMs));
         // Read to the limit and given up there: no more is asked for, neither
         // to the end nor until a read's time runs out.
         const qint64 served = owner.served();

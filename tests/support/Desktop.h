@@ -69,6 +69,11 @@ private:
     bool m_started = false;
 };
 
+// The bound for waits on a program's launch and first window: on a machine
+// as busy as CI's it takes many times what it takes on a quiet one (a limit
+// for a wait on a condition, never a wait of its own).
+constexpr int kLaunchMs = 90000;
+
 // Waits (processing events) until pred() is true.
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
 

@@ -42,9 +42,9 @@ protected:
     QString launchShown()
     {
         launch();
-        if (!desktop::waitUntil([&] { return panel() && panel()->isExposed(); }))
+        if (!desktop::waitUntil([&] { return panel() && panel()->isExposed(); }, desktop::kLaunchMs))
             return QStringLiteral("the history window is not on screen");
-        if (!desktop::waitUntil([&] { return window() != nullptr; }, 5000))
+        if (!desktop::waitUntil([&] { return window() != nullptr; }, desktop::kLaunchMs))
             return QStringLiteral("the history window shows no view");
         return {};
     }
@@ -53,7 +53,7 @@ protected:
     {
         if (const QString why = launchShown(); !why.isEmpty())
             return why;
-        if (!desktop::waitUntil([&] { return panel()->isActive(); }, 5000))
+        if (!desktop::waitUntil([&] { return panel()->isActive(); }, desktop::kLaunchMs))
             return QStringLiteral("the history window is shown without the keys");
         return {};
     }

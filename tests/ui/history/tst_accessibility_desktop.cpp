@@ -45,14 +45,24 @@ class TestHistoryAccessibilityDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
 
-    // The history window's nodes as the bus gives them (its own node first).
+    // The history window's nodes as the bus gives them (its own node first),
+    // once the bus has the window where it is shown (it follows the window
+    // manager's placement later on a busy machine).
     QList<atspi::Node> historyTree()
     {
-        QString error;
-        const std::optional<QList<atspi::Node>> nodes = atspi::tree({}, QCoreApplication::applicationPid(), &error);
-        if (!nodes)
-            qWarning("%s", qPrintable(error));
-        return atspi::windowAt(nodes.value_or(QList<atspi::Node>()), panel()->geometry());
+        QList<atspi::Node> window;
+        desktop::waitUntil(
+            [&] {
+                QString error;
+                const std::optional<QList<atspi::Node>> nodes =
+                    atspi::tree({}, QCoreApplication::applicationPid(), &error);
+                if (!nodes)
+                    qWarning("%s", qPrintable(error));
+                window = atspi::windowAt(nodes.value_or(QList<atspi::Node>()), panel()->geometry());
+                return !window.isEmpty();
+            },
+            30000);
+        return window;
     }
     ClipboardItemPtr storedClip(const QString &text) const
     {
