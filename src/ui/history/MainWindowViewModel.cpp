@@ -55,6 +55,7 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     m_reloadTimer.setTimerType(Qt::CoarseTimer);
     connect(&m_reloadTimer, &QTimer::timeout, this, &MainWindowViewModel::reloadIfStoreChanged);
     connect(&m_loader, &HistoryLoader::kindsCounted, this, &MainWindowViewModel::countsChanged);
+    connect(&m_loader, &HistoryLoader::kindsCounted, this, &MainWindowViewModel::updateHistoryReady);
     connect(&m_loader, &HistoryLoader::loaded, this, &MainWindowViewModel::historyLoaded);
 }
 
@@ -107,6 +108,8 @@ void MainWindowViewModel::releaseLoadedHistory()
     m_listModel.setItems({});
     m_groupedItems = {};
     m_filteredItems = {};
+    m_historyListed = false;
+    updateHistoryReady();
     ThumbnailCache::shared().clear();
     if (m_context)
         m_context->releaseMemory();
@@ -145,8 +148,10 @@ void MainWindowViewModel::historyLoaded(HistoryLoader::Load load, const QString 
     if (load == HistoryLoader::Load::Full)
         m_corpus.syncInBackground(m_loader.items());
     filterItems();
+    m_historyListed = true;
     Q_EMIT countsChanged();
     setLoading(false);
+    updateHistoryReady();
     // Clips saved while the history was read in the background.
     if (std::exchange(m_loadAgain, false) || m_loader.storeChanged())
         loadAllItems();
@@ -477,6 +482,16 @@ void MainWindowViewModel::setErrorMessage(const QString &message)
     m_errorMessage = message;
     if (changed)
         Q_EMIT errorMessageChanged();
+}
+
+void MainWindowViewModel::updateHistoryReady()
+{
+    // Once ready, a reload's kinds counted meanwhile do not take it back.
+    const bool ready = m_historyListed && (m_historyReady || m_loader.kindCountsReady());
+    if (ready == m_historyReady)
+        return;
+    m_historyReady = ready;
+    Q_EMIT historyReadyChanged();
 }
 
 void MainWindowViewModel::setLoading(bool loading)

@@ -96,6 +96,10 @@ class MainWindowViewModel : public QObject, public ClipLookup
     // The kinds of the last load are all counted.
     Q_PROPERTY(bool kindCountsReady READ kindCountsReady NOTIFY countsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // The history has been read and listed since setup(), with its kinds
+    // counted: the window shows the store, not a load under way. Stays true
+    // through later reloads; false again once the history is let go.
+    Q_PROPERTY(bool historyReady READ historyReady NOTIFY historyReadyChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
@@ -227,6 +231,7 @@ public:
         return m_loader.collectionCounts(collections);
     }
     bool isLoading() const { return m_isLoading; }
+    bool historyReady() const { return m_historyReady; }
     QString errorMessage() const { return m_errorMessage; }
 
 Q_SIGNALS:
@@ -245,6 +250,7 @@ Q_SIGNALS:
     void listChanged();
     void countsChanged();
     void isLoadingChanged();
+    void historyReadyChanged();
     void errorMessageChanged();
 
 private:
@@ -256,6 +262,8 @@ private:
     void keepSelectionListed();
     void setErrorMessage(const QString &message);
     void setLoading(bool loading);
+    // Ready once a load is listed and its kinds are counted.
+    void updateHistoryReady();
     QString sectionOf(const ClipboardItem &item) const;
     QList<Utf16Range> titleHighlights(const ClipboardItemPtr &item, const QString &title);
 
@@ -282,6 +290,8 @@ private:
     SidebarSelection m_sidebarSelection;
 
     bool m_isLoading = false;
+    bool m_historyListed = false;  // a load was listed since setup() or the last release
+    bool m_historyReady = false;
     bool m_loadAgain = false;  // asked for while a load was read in the background
     QString m_errorMessage;
 

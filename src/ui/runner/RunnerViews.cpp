@@ -32,6 +32,9 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -143,6 +146,23 @@ void fillWithCollections(ModelContainer &store)
     context.save();
 }
 
+// Shows the history window and waits until its history is read (on a thread
+// of its own), so that a state set up on its clips finds them.
+void appearWithHistory(ModalWindowViewModel &window)
+{
+    window.appeared();
+    MainWindowViewModel *history = window.history();
+    if (history->historyReady())
+        return;
+    QEventLoop loop;
+    QObject::connect(history, &MainWindowViewModel::historyReadyChanged, &loop, [&] {
+        if (history->historyReady())
+            loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The history window, loaded, in a state `prepare` sets up.
 ViewSpec historyIn(std::function<void(ModalWindowViewModel &)> prepare)
 {
@@ -150,11 +170,119 @@ ViewSpec historyIn(std::function<void(ModalWindowViewModel &)> prepare)
     return {spec.source, [spec, prepare](ViewHost &host) {
                 QVariantMap properties = spec.properties(host);
                 if (auto *model = properties.value(QStringLiteral("model")).value<ModalWindowViewModel *>()) {
-                    model->appeared();
+                    appearWithHistory(*model);
                     prepare(*model);
                 }
                 return properties;
             }};
+}
+
+// ---- what the history views show ----
+
+// The named item of the view's window (popups included), while it is shown.
+QQuickItem *shownItem(QQuickItem *root, const QString &name)
+{
+    QQuickItem *top = root && root->window() ? root->window()->contentItem() : root;
+    if (!top)
+        return nullptr;
+    QList<QQuickItem *> queue{top};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == name)
+            return item;
+        queue.append(item->childItems());
+    }
+    return nullptr;
+}
+
+ModalWindowViewModel *windowModel(QQuickItem *root)
+{
+    return root ? root->property("model").value<ModalWindowViewModel *>() : nullptr;
+}
+
+// The history read, its kinds counted and its first clips listed.
+QString historyShown(QQuickItem *root)
+{
+    ModalWindowViewModel *window = windowModel(root);
+    if (!window)
+        return QStringLiteral("no history window");
+    MainWindowViewModel *history = window->history();
+    if (!history->historyReady())
+        return QStringLiteral("the history is not read yet");
+    int counted = 0;
+    for (const QVariant &count : history->kindCounts())
+        counted += count.toInt();
+    if (history->allCount() == 0 || counted != history->allCount())
+        return QStringLiteral("%1 of %2 clips counted by kind").arg(counted).arg(history->allCount());
+    if (!shownItem(root, QStringLiteral("row0")))
+        return QStringLiteral("no clip listed");
+    return {};
+}
+
+// The history and the named items shown.
+RunnerSubject historyShowing(const QStringList &names)
+{
+    return [names](QQuickItem *root) -> QString {
+        if (QString missing = historyShown(root); !missing.isEmpty())
+            return missing;
+        for (const QString &name : names)
+            if (!shownItem(root, name))
+                return name + QStringLiteral(" is not shown");
+        return QString();
+    };
+}
+
+// Quick Look over the listed clip that `pick` chose.
+RunnerSubject quickLookShowing(std::function<bool(const ClipboardItem &)> pick, const QStringList &names)
+{
+    return [pick, names](QQuickItem *root) -> QString {
+        if (QString missing = historyShowing(names)(root); !missing.isEmpty())
+            return missing;
+        const ClipboardItemPtr clip = windowModel(root)->history()->selectedItem();
+        if (!windowModel(root)->showQuickLook() || !clip || !pick(*clip))
+            return QStringLiteral("Quick Look is not open on the clip it is for");
+        return QString();
+    };
+}
+
+// The merge panel with `count` clips ticked.
+RunnerSubject mergeShowing(int count)
+{
+    return [count](QQuickItem *root) -> QString {
+        if (QString missing = historyShowing({QStringLiteral("mergePanel")})(root); !missing.isEmpty())
+            return missing;
+        const int ticked = int(windowModel(root)->merge()->selectedForMerge().size());
+        if (ticked != count)
+            return QStringLiteral("%1 clips ticked, not %2").arg(ticked).arg(count);
+        return QString();
+    };
+}
+
+// The row menu open on a clip of `type`, showing `entry`.
+RunnerSubject rowMenuShowing(ClipboardType type, const QString &entry)
+{
+    return [type, entry](QQuickItem *root) -> QString {
+        ModalWindowViewModel *window = windowModel(root);
+        if (!window || !window->history()->historyReady())
+            return QStringLiteral("the history is not read yet");
+        const QString clipId = root->property("clipId").toString();
+        const ClipboardItemPtr clip = window->history()->item(QUuid::fromString(clipId));
+        if (!clip || clip->clipboardType() != type)
+            return QStringLiteral("no clip of the menu's type");
+        QQuickItem *top = root->window() ? root->window()->contentItem() : root;
+        QList<QQuickItem *> queue{top};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->inherits("QQuickMenuItem") && item->property("text").toString() == entry)
+                return QString();
+            queue.append(item->childItems());
+        }
+        return QStringLiteral("the menu shows no \"%1\"").arg(entry);
+    };
 }
 
 // Merge multi-selection with the first `count` listed clips ticked.
@@ -168,6 +296,9 @@ ViewSpec historyMerging(int count)
         window.merge()->setSelectedForMerge(ids);
     });
 }
+
+bool isCode(const ClipboardItem &item) { return CodeDetector::cachedLanguage(item).has_value(); }
+bool isSecret(const ClipboardItem &item) { return item.masksPreviews(); }
 
 // The history window with Quick Look open on the first clip that `pick` chooses.
 ViewSpec quickLook(std::function<bool(const ClipboardItem &)> pick)
@@ -190,7 +321,7 @@ ViewSpec rowMenu(ClipboardType type)
                 QVariantMap properties = HistoryWindow::viewSpec().properties(host);
                 QString clipId;
                 if (auto *model = properties.value(QStringLiteral("model")).value<ModalWindowViewModel *>()) {
-                    model->appeared();
+                    appearWithHistory(*model);
                     for (const ClipboardItemPtr &item : model->history()->displayItems()) {
                         if (item->clipboardType() == type) {
                             clipId = item->id().toString(QUuid::WithoutBraces);
@@ -457,19 +588,20 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("code-long"), codeView(QStringLiteral("C++"), false, 4000), {560, 0}},
         {QStringLiteral("code-long-line"), codeView(QStringLiteral("JavaScript"), false, 4000), {560, 0}},
         {QStringLiteral("code-long-line-wrapped"), codeView(QStringLiteral("JavaScript"), true, 4000), {340, 0}},
-        {QStringLiteral("history"), HistoryWindow::viewSpec(), HistoryWindow::size},
+        {QStringLiteral("history"), HistoryWindow::viewSpec(), HistoryWindow::size, historyShown},
         {QStringLiteral("history-empty"), historyOverOwnStore(QStringLiteral("Empty history")), HistoryWindow::size},
         {QStringLiteral("history-collections"), historyOverOwnStore(QStringLiteral("Collections history"), fillWithCollections),
          HistoryWindow::size},
-        {QStringLiteral("history-quick-look"),
-         quickLook([](const ClipboardItem &item) { return CodeDetector::cachedLanguage(item).has_value(); }),
-         HistoryWindow::size},
-        {QStringLiteral("history-quick-look-secret"),
-         quickLook([](const ClipboardItem &item) { return item.masksPreviews(); }), HistoryWindow::size},
-        {QStringLiteral("history-row-menu"), rowMenu(ClipboardType::link), {340, 760}},
-        {QStringLiteral("history-row-menu-image"), rowMenu(ClipboardType::image), {340, 760}},
+        {QStringLiteral("history-quick-look"), quickLook(isCode), HistoryWindow::size,
+         quickLookShowing(isCode, {QStringLiteral("quickLookCard")})},
+        {QStringLiteral("history-quick-look-secret"), quickLook(isSecret), HistoryWindow::size,
+         quickLookShowing(isSecret, {QStringLiteral("quickLookCard"), QStringLiteral("secretBanner")})},
+        {QStringLiteral("history-row-menu"), rowMenu(ClipboardType::link), {340, 760},
+         rowMenuShowing(ClipboardType::link, QStringLiteral("Open in Browser"))},
+        {QStringLiteral("history-row-menu-image"), rowMenu(ClipboardType::image), {340, 760},
+         rowMenuShowing(ClipboardType::image, QStringLiteral("Extract Text from Image"))},
         {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(QStringLiteral("pasteStack")), HistoryWindow::size},
-        {QStringLiteral("history-merge"), historyMerging(4), HistoryWindow::size},
+        {QStringLiteral("history-merge"), historyMerging(4), HistoryWindow::size, mergeShowing(4)},
         {QStringLiteral("history-merge-text"), historyIn([](ModalWindowViewModel &window) {
              // Text clips only: the merge can be made.
              window.merge()->toggleMultiSelect();
@@ -479,18 +611,22 @@ const QList<RunnerView> &runnerViews()
                      ids.append(item->id().toString(QUuid::WithoutBraces));
              window.merge()->setSelectedForMerge(ids);
          }),
-         HistoryWindow::size},
+         HistoryWindow::size, mergeShowing(3)},
         {QStringLiteral("history-date-picker"), historyIn([](ModalWindowViewModel &window) {
              window.history()->setDateRangeStart(QDate::currentDate().addDays(-6));
              window.history()->setDateRangeEnd(QDate::currentDate());
              window.filterBar()->setShowDatePicker(true);
          }),
-         HistoryWindow::size},
+         HistoryWindow::size, historyShowing({QStringLiteral("datePicker")})},
         {QStringLiteral("history-sorted"), historyIn([](ModalWindowViewModel &window) {
              window.filterBar()->chooseSort(HistoryStates::SortEntry::GroupByApp);
              window.history()->setDateRangeStart(QDate::currentDate().addDays(-29));
          }),
-         HistoryWindow::size},
+         HistoryWindow::size, [](QQuickItem *root) -> QString {
+             if (QString missing = historyShown(root); !missing.isEmpty())
+                 return missing;
+             return windowModel(root)->history()->isGrouped() ? QString() : QStringLiteral("the list is not grouped");
+         }},
         {QStringLiteral("snippets"), historyOverOwnStore(QStringLiteral("Snippets history"), fillWithSnippets, QStringLiteral("snippets")),
          HistoryWindow::size},
         {QStringLiteral("snippets-empty"), historyOverOwnStore(QStringLiteral("Empty history"), {}, QStringLiteral("snippets")),

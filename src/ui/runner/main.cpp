@@ -1,7 +1,7 @@
 // quillbox-views [--view NAME] [--playful] [--dark] [--screenshot FILE] [--list] [--check [--look LOOK]]
 // Shows one view of the program over the demo history. With --screenshot it
 // saves one frame and quits; --check draws every view in the four looks and
-// fails on any QML warning.
+// fails on any QML warning or a view that does not show its subject.
 #include "DemoSession.h"
 #include "platform/base/Diagnostics.h"
 #include "design/gallery/GalleryController.h"
@@ -73,21 +73,32 @@ std::unique_ptr<QmlWindow> makeWindow(const RunnerView &view, DemoSession &demo)
     return window;
 }
 
-// One frame of the window, once it has been drawn.
-QImage frame(QmlWindow &window)
+// One frame of the window, once it has been drawn showing its subject;
+// `missing` says what of the subject it does not show (empty when all).
+QImage frame(QmlWindow &window, const RunnerSubject &subject, QString *missing)
 {
     window.show();
-    QImage image;
     QEventLoop loop;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        QTimer::singleShot(150, &loop, [&] {
-            image = window.grabWindow();
+    auto lacking = [&] { return subject ? subject(window.view()) : QString(); };
+    bool drawn = false;
+    QTimer poll;
+    poll.setInterval(20);
+    // Drawn once, then until the subject shows (the history is read on a
+    // thread of its own, a menu opens after the first frame).
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] { drawn = true; });
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (drawn && lacking().isEmpty())
             loop.quit();
-        });
-    }, Qt::SingleShotConnection);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    });
+    poll.start();
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
-    return image;
+    poll.stop();
+    // The last changes drawn.
+    QTimer::singleShot(150, &loop, &QEventLoop::quit);
+    loop.exec();
+    *missing = drawn ? lacking() : QStringLiteral("no frame was drawn");
+    return window.grabWindow();
 }
 
 struct Look {
@@ -119,11 +130,13 @@ int check(DemoSession &demo, const QList<Look> &looks)
             setLook(playful, dark);
             qmlWarnings().clear();
             std::unique_ptr<QmlWindow> window = makeWindow(view, demo);
-            const QImage image = window ? frame(*window) : QImage();
+            QString missing;
+            const QImage image = window ? frame(*window, view.subject, &missing) : QImage();
             const bool made = window != nullptr;
             window.reset();
-            const bool ok = made && !image.isNull() && qmlWarnings().isEmpty();
-            std::printf("%s %s\n", ok ? "PASS" : "FAIL", qPrintable(look));
+            const bool ok = made && !image.isNull() && qmlWarnings().isEmpty() && missing.isEmpty();
+            std::printf("%s %s%s\n", ok ? "PASS" : "FAIL", qPrintable(look),
+                        missing.isEmpty() ? "" : qPrintable(QStringLiteral(": ") + missing));
             if (!ok)
                 ++failures;
         }
@@ -197,7 +210,10 @@ int main(int argc, char *argv[])
         return 1;
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);
-        const QImage image = frame(*window);
+        QString missing;
+        const QImage image = frame(*window, view->subject, &missing);
+        if (!missing.isEmpty())
+            Diagnostics::print(QStringLiteral("⚠️ The view does not show its subject: ") + missing);
         const bool ok = !image.isNull() && image.save(file);
         Diagnostics::print((ok ? QStringLiteral("📸 Saved ") : QStringLiteral("❌ Could not save ")) + file);
         return ok ? 0 : 1;

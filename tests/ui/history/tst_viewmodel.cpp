@@ -223,6 +223,44 @@ private Q_SLOTS:
         QCOMPARE(h.vm->allCount(), 2);
     }
 
+    // "History ready" comes once the background read is listed and its kinds
+    // are counted; a slot of the signal reads the list and counts whole. It
+    // stays through a reload and goes with the history let go.
+    void historyReadyComesWithTheListedHistory()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("alpha")).at(march(1)));
+        h.add(Clip(QStringLiteral("def f(x):\n    return x\n")).at(march(2)));
+        ReadGate gate(*h.vm);
+        QStringList seen;
+        connect(h.vm.get(), &MainWindowViewModel::historyReadyChanged, this, [&] {
+            int counted = 0;
+            for (const QVariant &count : h.vm->kindCounts())
+                counted += count.toInt();
+            seen.append(QStringLiteral("%1 listed, %2 counted, ready %3")
+                            .arg(h.vm->displayItems().size())
+                            .arg(counted)
+                            .arg(h.vm->historyReady()));
+        });
+        h.vm->setup();
+        QTRY_VERIFY(gate.waiting(0));
+        QVERIFY(!h.vm->historyReady());
+        gate.letThrough = 1;
+        QTRY_VERIFY(h.vm->historyReady());
+        QCOMPARE(seen, QStringList{QStringLiteral("2 listed, 2 counted, ready 1")});
+        QCOMPARE(h.vm->kindCount(QStringLiteral("code")), 1);
+
+        h.add(Clip(QStringLiteral("beta")).at(march(3)));
+        h.vm->loadAllItems();
+        QTRY_COMPARE(h.vm->allCount(), 3);
+        QVERIFY(h.vm->historyReady());
+        h.vm->releaseLoadedHistory();
+        QVERIFY(!h.vm->historyReady());
+        QCOMPARE(seen.size(), 2);
+        QVERIFY2(seen.last().startsWith(QStringLiteral("0 listed")) && seen.last().endsWith(QStringLiteral("ready 0")),
+                 qPrintable(seen.last()));
+    }
+
     // A read superseded by a newer one (the history let go and asked for
     // again) is dropped when it ends; the newer one is listed.
     void aSupersededReadIsDropped()
