@@ -4,9 +4,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -19,6 +21,41 @@ public:
 protected:
     QVariant loadResource(int, const QUrl &) override { return {}; }
 };
+
+// The border of a table whose lines are drawn by its cells (as LibreOffice
+// writes them): Qt Quick draws a table's lines from the table's own border
+// only, so such a table gets a 1-pixel border in the cells' colour.
+void drawCellBorders(QTextFrame *frame)
+{
+    const QList<QTextFrame *> children = frame->childFrames();
+    for (QTextFrame *child : children) {
+        drawCellBorders(child);
+        auto *table = qobject_cast<QTextTable *>(child);
+        if (!table || table->format().border() > 0)
+            continue;
+        std::optional<QBrush> brush;
+        for (int row = 0; row < table->rows() && !brush; ++row) {
+            for (int column = 0; column < table->columns() && !brush; ++column) {
+                const QTextTableCellFormat cell = table->cellAt(row, column).format().toTableCellFormat();
+                const std::pair<qreal, QBrush> sides[] = {{cell.topBorder(), cell.topBorderBrush()},
+                                                          {cell.bottomBorder(), cell.bottomBorderBrush()},
+                                                          {cell.leftBorder(), cell.leftBorderBrush()},
+                                                          {cell.rightBorder(), cell.rightBorderBrush()}};
+                for (const auto &[width, sideBrush] : sides)
+                    if (width > 0 && !brush)
+                        brush = sideBrush.style() == Qt::NoBrush ? QBrush(Qt::black) : sideBrush;
+            }
+        }
+        if (!brush)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setBorder(1);
+        format.setBorderBrush(*brush);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        table->setFormat(format);
+    }
+}
 
 } // namespace
 
@@ -69,6 +106,7 @@ QString DetailFormat::prepareRichText(const QString &html)
     }
     for (auto &[cursor, format] : changes)
         cursor.setCharFormat(format);
+    drawCellBorders(document.rootFrame());
     // The document's own size, written on its body, in pixels too.
     QFont base = document.defaultFont();
     base.setPixelSize(13);

@@ -21,6 +21,7 @@ public:
     // Rich text (HTML) for the scrolling text view, sized in pixels as all
     // other text: a run's points count as pixels, runs smaller than 12
     // become 13 in their own face, runs without a font 13-pixel monospaced;
+    // a table whose lines its cells draw gets them drawn by the table;
     // colours, links and everything else are kept.
     Q_INVOKABLE static QString prepareRichText(const QString &html);
 };
