@@ -12,10 +12,8 @@ Item {
     implicitHeight: 1
     Layout.fillWidth: true
 
-    Rectangle {
+    QBHairline {
         x: root.inset
         width: Math.max(0, root.width - root.inset)
-        height: 1
-        color: QB.line
     }
 }

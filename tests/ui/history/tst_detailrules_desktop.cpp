@@ -55,9 +55,17 @@ class TestDetailRulesDesktop : public HistoryDesktopTest
         }
     }
     static bool near(const QColor &a, const QColor &b) { return nearColor(a, b, 3); }
+    // A colour between two others, channel by channel (an edge blended over them).
+    static bool between(const QColor &c, const QColor &a, const QColor &b)
+    {
+        auto in = [](int v, int x, int y) { return v >= qMin(x, y) - 3 && v <= qMax(x, y) + 3; };
+        return in(c.red(), a.red(), b.red()) && in(c.green(), a.green(), b.green()) && in(c.blue(), a.blue(), b.blue());
+    }
     // Every metadata rule, where the pane's body shows it, read from the
-    // screen: a message naming the first pixel not in the rule's colour
-    // blended over the pane, empty when all are.
+    // screen: the pixel row under the rule in the rule's colour blended over
+    // the pane, and the rows beside it in the pane's colour (or a blend of the
+    // two, never darker or lighter): a message naming the first pixel that
+    // is not so, empty when all are.
     QString rulesOnScreen() const
     {
         QQuickItem *table = shown(QStringLiteral("metadataTable"));
@@ -75,18 +83,25 @@ class TestDetailRulesDesktop : public HistoryDesktopTest
         for (QQuickItem *rule : std::as_const(rules)) {
             const QColor want = over(rule->property("color").value<QColor>(), paneColor);
             const QRectF at = rule->mapRectToScene(QRectF(0, 0, rule->width(), rule->height())).intersected(inBody);
-            if (at.height() < 1)
+            if (at.height() < 1 || at.top() - 1 < inBody.top() || at.bottom() + 1 > inBody.bottom())
                 continue;
-            // The pixel row the rule covers the middle of (either row when it
-            // lies across two).
-            const int top = qFloor(at.center().y()), other = qRound(at.center().y()) == top ? top - 1 : top + 1;
+            // The pixel rows the rule touches, and one on either side.
+            const int first = qFloor(at.top()) - 1, last = qCeil(at.bottom());
             for (int x = qCeil(at.left()) + 1; x < qFloor(at.right()) - 1; x += 5, ++read) {
-                const QColor got = shot.pixelColor(x, top);
-                if (!near(got, want) && !near(shot.pixelColor(x, other), want))
-                    return QStringLiteral("the rule at y %1 shows %2 at %3,%4 (beside it %5), not %6")
+                bool ruled = false;
+                for (int y = first; y <= last; ++y) {
+                    const QColor got = shot.pixelColor(x, y);
+                    ruled = ruled || near(got, want);
+                    if (!between(got, want, paneColor))
+                        return QStringLiteral("the rule at y %1 shows %2 at %3,%4, neither %5 nor the pane's %6")
+                            .arg(at.top())
+                            .arg(got.name(), QString::number(x), QString::number(y), want.name(), paneColor.name());
+                }
+                if (!ruled)
+                    return QStringLiteral("the rule at y %1 is not drawn at x %2 (%3)")
                         .arg(at.top())
-                        .arg(got.name(), QString::number(x), QString::number(top),
-                             shot.pixelColor(x, other).name(), want.name());
+                        .arg(x)
+                        .arg(shot.pixelColor(x, qFloor(at.center().y())).name());
             }
         }
         return read > 0 ? QString() : QStringLiteral("no rule inside the pane's body");
@@ -232,6 +247,62 @@ private Q_SLOTS:
             desktop::xdotool({"mousemove", "--sync", "0", "0"});
             QTRY_VERIFY(!popupTextShown(panel()->contentItem(), QStringLiteral("Transform")));
             QVERIFY2(rulesSettle(&drawn), qPrintable(QStringLiteral("after the tooltip") + in + drawn));
+        }
+    }
+
+    // The rules of short clips, and those under a title cut after two lines of
+    // its font (which puts them between pixel rows), stay drawn after the
+    // sort menu, the date popover and a row menu closed over or beside them.
+    void rulesStayDrawnAfterMenus_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("one line") << QByteArray("one short line");
+        QTest::newRow("two lines") << QByteArray("two lines\nof a short clip");
+        // A title cut after two lines is as high as two lines of its font.
+        QTest::newRow("a long title") << QByteArray("A first line long enough to be cut after two lines of the title: it "
+                                                    "goes on about the weather, the trains and the meeting moved to "
+                                                    "Thursday afternoon, and on for a while longer still\nsecond line");
+    }
+    void rulesStayDrawnAfterMenus()
+    {
+        QFETCH(QByteArray, text);
+        Appearance::setApplicationAppearance(Appearance::Choice::light);
+        AppSettings::shared().setAppThemeID(QStringLiteral("classic"));
+        QTRY_VERIFY(panel()->isVisible() && panel()->isActive());
+        copyToTop(text);
+        QVERIFY(selectRow(0));
+        QString drawn;
+        QVERIFY2(rulesSettle(&drawn), qPrintable(QStringLiteral("at the start: ") + drawn));
+
+        for (int round = 1; round <= rounds; ++round) {
+            const QString in = QStringLiteral(" (round %1): ").arg(round);
+
+            clickOnScreen(shown(QStringLiteral("sortMenu")));
+            QTRY_VERIFY(sortMenuShown());
+            desktop::xdotool({"key", "Escape"});
+            QTRY_VERIFY(!sortMenuShown());
+            QVERIFY2(rulesSettle(&drawn), qPrintable(QStringLiteral("after the sort menu") + in + drawn));
+
+            clickOnScreen(shown(QStringLiteral("dateButton")));
+            QTRY_VERIFY(window()->filterBar()->showDatePicker());
+            QQuickItem *picker = nullptr;
+            QTRY_VERIFY((picker = findItem(panel()->contentItem(), QStringLiteral("datePicker"))) && picker->isVisible());
+            desktop::xdotool({"key", "Escape"});
+            QTRY_VERIFY(!window()->filterBar()->showDatePicker());
+            QTRY_VERIFY(!picker->isVisible());
+            QVERIFY2(rulesSettle(&drawn), qPrintable(QStringLiteral("after the date popover") + in + drawn));
+
+            QQuickItem *row = shown(QStringLiteral("row1"));
+            QVERIFY(row);
+            const QPoint p = row->mapToGlobal(QPointF(row->width() - 40, row->height() / 2)).toPoint();
+            desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "3"});
+            QObject *menu = root()->findChild<QObject *>(QStringLiteral("rowMenu"));
+            QVERIFY(menu);
+            QTRY_VERIFY(menu->property("opened").toBool());
+            desktop::xdotool({"key", "Escape"});
+            QTRY_VERIFY(!menu->property("visible").toBool());
+            QCOMPARE(window()->history()->selectedIndex(), 0);
+            QVERIFY2(rulesSettle(&drawn), qPrintable(QStringLiteral("after a row menu") + in + drawn));
         }
     }
 };
