@@ -2,6 +2,7 @@
 
 #include "ThumbnailCache.h"
 #include "ThumbnailImageProvider.h"
+#include "store/ModelContext.h"
 
 ClipListModel::ClipListModel(SharedRoles roles, QObject *parent) : QAbstractListModel(parent), m_roles(roles)
 {
@@ -134,4 +135,27 @@ void ClipListModel::refresh(const QUuid &id)
     const int row = rowOf(id);
     if (row >= 0)
         Q_EMIT dataChanged(index(row), index(row));
+}
+
+void ClipListModel::followChanges(ModelContext *context)
+{
+    connect(context, &ModelContext::objectChanged, this, [this](PersistentModel *model, int) {
+        if (&model->entitySchema() != &ClipboardItem::schema())
+            return;
+        if (m_changed.isEmpty())
+            QMetaObject::invokeMethod(this, &ClipListModel::refreshChanged, Qt::QueuedConnection);
+        m_changed.insert(model->modelID());
+    });
+}
+
+void ClipListModel::refreshChanged()
+{
+    const QSet<QUuid> changed = std::exchange(m_changed, {});
+    qsizetype left = changed.size();
+    for (qsizetype row = 0; row < m_items.size() && left > 0; ++row) {
+        if (changed.contains(m_items[row]->id())) {
+            Q_EMIT dataChanged(index(int(row)), index(int(row)));
+            --left;
+        }
+    }
 }

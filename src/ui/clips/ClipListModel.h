@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +18,8 @@
 // row again in place: views keep their delegates. A row redraws when its clip's thumbnail is ready. Subclasses give
 // the roles; the selection and the leading tile are answered here for the
 // role numbers a subclass names. Main thread only.
+class ModelContext;
+
 class ClipListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -50,6 +53,10 @@ public:
     void refreshAll();
     // One clip's row may read differently.
     void refresh(const QUuid &id);
+    // Rows redraw when their clips change in this store context, whoever
+    // changed them (a tag added in the detail pane); the changes of one
+    // event-loop turn are drawn together.
+    void followChanges(ModelContext *context);
 
     // The image source of a clip's thumbnail for QML.
     static QString thumbnailSource(const ClipboardItem &item);
@@ -78,7 +85,10 @@ protected:
     bool isSelected(const ClipboardItem &item) const { return !m_selectedID.isNull() && item.id() == m_selectedID; }
 
 private:
+    void refreshChanged();
+
     QList<ClipboardItemPtr> m_items;
+    QSet<QUuid> m_changed;  // clips changed since the last refreshChanged()
     QUuid m_selectedID;
     SharedRoles m_roles;
 };

@@ -44,6 +44,9 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
             setSelectedItem(m_listModel.itemAt(row));
     });
     connect(&m_actions, &StoreClipActions::failed, this, &MainWindowViewModel::setErrorMessage);
+    // A clip changed by a pane (a tag) redraws its row at once.
+    if (context)
+        m_listModel.followChanges(context);
     m_listModel.setContext({[this](const ClipboardItem &item) { return sectionOf(item); },
                             [this](const ClipboardItemPtr &item, const QString &title) {
                                 return titleHighlights(item, title);
