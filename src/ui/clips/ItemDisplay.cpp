@@ -86,6 +86,53 @@ QString abbreviatedFolder(const QString &filePath)
 
 } // namespace
 
+qsizetype ItemDisplay::fileCount(const ClipboardItem &item)
+{
+    const std::optional<QString> path = item.sourceFilePath();
+    if (item.clipboardType() != ClipboardType::file || !path || path->isEmpty())
+        return 0;
+    // As filePaths() reads the list: the first path, then every line that is one.
+    const QByteArray listed = item.content();
+    const QByteArray first = path->toUtf8() + '\n';
+    if (!listed.startsWith(first))
+        return 1;
+    qsizetype count = 1;
+    for (qsizetype at = first.size(); at < listed.size();) {
+        qsizetype end = listed.indexOf('\n', at);
+        if (end < 0)
+            end = listed.size();
+        if (listed.at(at) == '/')
+            ++count;
+        at = end + 1;
+    }
+    return count;
+}
+
+QString ItemDisplay::fileTitle(const ClipboardItem &item, const std::optional<QString> &firstName)
+{
+    const QString first = firstName.value_or(item.sourceFileName().value_or(item.preview()));
+    const qsizetype count = fileCount(item);
+    if (count < 2)
+        return first;
+    return first + QStringLiteral(" and %1 more").arg(count - 1);
+}
+
+std::optional<QString> ItemDisplay::sharedFolder(const QStringList &paths)
+{
+    auto folderOf = [](const QString &path) { return QStringView(path).left(path.lastIndexOf(u'/')); };
+    if (paths.isEmpty())
+        return std::nullopt;
+    const QStringView folder = folderOf(paths.first());
+    if (!std::all_of(paths.cbegin(), paths.cend(), [&](const QString &path) { return folderOf(path) == folder; }))
+        return std::nullopt;
+    return folder.isEmpty() ? QStringLiteral("/") : folder.toString();
+}
+
+QString ItemDisplay::fileCountText(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+}
+
 QString ItemDisplay::headText(const ClipboardItem &item, int limit)
 {
     std::optional<QString> text;
@@ -163,7 +210,7 @@ QString ItemDisplay::title(const ClipboardItem &item, bool unmasked)
     case QBContentKind::code:
         return firstNonEmptyLine(headText(item, 512)).value_or(item.preview());
     case QBContentKind::file:
-        return item.sourceFileName().value_or(item.preview());
+        return fileTitle(item);
     case QBContentKind::color:
         return item.getColorValue().value_or(item.preview()).toUpper();
     }
@@ -206,6 +253,11 @@ std::optional<QString> ItemDisplay::subtitle(const ClipboardItem &item)
                + (count == 1 ? QStringLiteral(" line") : QStringLiteral(" lines"));
     }
     case QBContentKind::file: {
+        if (fileCount(item) > 1) {
+            const QStringList paths = item.filePaths();
+            const QString count = fileCountText(paths.size());
+            return sharedFolder(paths) ? count + QStringLiteral(" in ") + abbreviatedFolder(paths.first()) : count;
+        }
         const std::optional<QString> path = item.sourceFilePath();
         return path ? abbreviatedFolder(*path) : item.formattedSize();
     }

@@ -37,7 +37,19 @@ Tile tile(const ClipboardItem &item);
 
 // One-line title; a masked clip shows its masked text unless `unmasked`.
 QString title(const ClipboardItem &item, bool unmasked = false);
-// The second line, when the clip has one (never for a masked clip).
+// A file clip's title: its file's name, or the first of several files and
+// how many more there are ("a.txt and 2 more"); `firstName` in place of the
+// first file's name when given.
+QString fileTitle(const ClipboardItem &item, const std::optional<QString> &firstName = std::nullopt);
+// How many files a file clip holds (its filePaths(), counted without
+// splitting the list); 0 for other clips.
+qsizetype fileCount(const ClipboardItem &item);
+// "1 file", "3 files".
+QString fileCountText(qsizetype count);
+// The folder all these paths are in, when they share one ("/" for the root).
+std::optional<QString> sharedFolder(const QStringList &paths);
+// The second line, when the clip has one (never for a masked clip); for
+// several files their count and the folder they share ("3 files in ~/Notes").
 std::optional<QString> subtitle(const ClipboardItem &item);
 // At most `limit` characters of the clip's text (the preview for large clips).
 QString headText(const ClipboardItem &item, int limit);

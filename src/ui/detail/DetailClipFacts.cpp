@@ -86,6 +86,7 @@ DetailClipFacts DetailClipFacts::read(const ClipboardItemPtr &clip)
     case QBContentKind::file:
         f.filePath = item.sourceFilePath().value_or(QString());
         f.fileExtension = item.fileExtension().value_or(QString());
+        f.filePaths = item.filePaths();
         break;
     case QBContentKind::color:
         if (const auto value = item.getColorValue()) {
@@ -129,6 +130,8 @@ DetailStates::PreviewKind DetailClipFacts::previewKind() const
     case QBContentKind::file:
         if (filePath.isEmpty())
             return Kind::FileIcon;
+        if (filePaths.size() > 1)
+            return Kind::FileList;
         return videoExtensions().contains(fileExtension.toLower()) ? Kind::Video : Kind::File;
     case QBContentKind::color: return hasColorValue ? Kind::Color : Kind::NoPreview;
     case QBContentKind::link: return linkCard.shown ? Kind::Link : Kind::NoPreview;

@@ -32,6 +32,7 @@ struct DetailClipFacts {
     QString richText;
     QString filePath;
     QString fileExtension;
+    QStringList filePaths;        // every file of a file clip, the first one filePath
     bool hasColorValue = false;
     QColor colorSwatch;
     QString colorName, colorHex, colorRgb, colorHsl;

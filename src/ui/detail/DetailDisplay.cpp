@@ -142,8 +142,14 @@ QList<DetailDisplay::MetadataRow> DetailDisplay::metadataRows(const ClipboardIte
         rows.append({QStringLiteral("Copied"), value});
     }
     if (kind == QBContentKind::file) {
-        if (const auto path = item.sourceFilePath())
+        // Several files: how many, and the folder they share.
+        if (const QStringList paths = item.filePaths(); paths.size() > 1) {
+            rows.append({QStringLiteral("Files"), ItemDisplay::fileCountText(paths.size())});
+            if (const auto folder = ItemDisplay::sharedFolder(paths))
+                rows.append({QStringLiteral("Location"), abbreviatedPath(*folder)});
+        } else if (const auto path = item.sourceFilePath()) {
             rows.append({QStringLiteral("Location"), abbreviatedPath(*path)});
+        }
         rows.append({QStringLiteral("Size"), item.formattedSize()});
     } else if (kind != QBContentKind::color) {
         const QString text = item.getContentAsString().value_or(item.preview());

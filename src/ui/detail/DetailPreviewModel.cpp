@@ -4,6 +4,8 @@
 #include "FileTypeIcon.h"
 #include "PreviewImageCache.h"
 
+#include "platform/base/Dates.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 
@@ -24,19 +26,10 @@ DetailStates::CardMark cardMark(CardBrand brand)
     return DetailStates::CardMark::OtherCard;
 }
 
-PictureState pictureState(PreviewImageCache::State state)
-{
-    switch (state) {
-    case PreviewImageCache::State::loading: return PictureState::PictureLoading;
-    case PreviewImageCache::State::ready: return PictureState::PictureReady;
-    case PreviewImageCache::State::undecodable: break;
-    }
-    return PictureState::PictureFailed;
-}
-
 } // namespace
 
-DetailPreviewModel::DetailPreviewModel(QObject *parent) : QObject(parent), m_metadata(new MetadataTableModel(this))
+DetailPreviewModel::DetailPreviewModel(QObject *parent)
+    : QObject(parent), m_metadata(new MetadataTableModel(this)), m_files(new FileListModel(this))
 {
     connect(&PreviewImageCache::shared(), &PreviewImageCache::finished, this, &DetailPreviewModel::pictureFinished);
 }
@@ -50,7 +43,7 @@ void DetailPreviewModel::show(const DetailClipFacts &facts, bool concealed)
     m_thumbnail = {};
     m_fileExists = false;
     if (m_facts.clip) {
-        m_metadata->setRows(DetailDisplay::metadataRows(*m_facts.clip, m_facts.kind, QDateTime::currentDateTime()));
+        m_metadata->setRows(DetailDisplay::metadataRows(*m_facts.clip, m_facts.kind, Clock::now()));
         requestPictures();
     } else {
         m_metadata->setRows({});
@@ -61,6 +54,14 @@ void DetailPreviewModel::show(const DetailClipFacts &facts, bool concealed)
 void DetailPreviewModel::setConcealed(bool concealed)
 {
     m_concealed = concealed;
+    update();
+}
+
+void DetailPreviewModel::refreshTimes()
+{
+    if (!m_facts.clip)
+        return;
+    m_metadata->setRows(DetailDisplay::metadataRows(*m_facts.clip, m_facts.kind, Clock::now()));
     update();
 }
 
@@ -77,13 +78,13 @@ void DetailPreviewModel::requestPictures()
         m_linkImage.key = QStringLiteral("%1-link-%2").arg(
             id, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
         m_linkImage.state =
-            pictureState(cache.request(m_linkImage.key, bytes, linkImageBox, PreviewImageCache::Fit::cover));
+            PreviewImageCache::pictureState(cache.request(m_linkImage.key, bytes, linkImageBox, PreviewImageCache::Fit::cover));
     } else if (m_facts.kind == QBContentKind::image) {
         // An image's content never changes: its id and size name its picture.
         const QByteArray bytes = clip.content();
         m_image.key = QStringLiteral("%1-image-%2").arg(id).arg(bytes.size());
-        m_image.state = pictureState(cache.request(m_image.key, bytes, imageBox, PreviewImageCache::Fit::fit));
-    } else if (m_facts.kind == QBContentKind::file && !m_facts.filePath.isEmpty()) {
+        m_image.state = PreviewImageCache::pictureState(cache.request(m_image.key, bytes, imageBox, PreviewImageCache::Fit::fit));
+    } else if (m_facts.kind == QBContentKind::file && !m_facts.filePath.isEmpty() && m_facts.filePaths.size() < 2) {
         const QFileInfo info(m_facts.filePath);
         m_fileExists = info.isFile();
         if (!m_fileExists) {
@@ -95,7 +96,7 @@ void DetailPreviewModel::requestPictures()
                               .arg(id)
                               .arg(info.lastModified().toMSecsSinceEpoch())
                               .arg(info.size());
-        m_thumbnail.state = pictureState(cache.requestFile(m_thumbnail.key, m_facts.filePath, thumbnailBox));
+        m_thumbnail.state = PreviewImageCache::pictureState(cache.requestFile(m_thumbnail.key, m_facts.filePath, thumbnailBox));
     }
 }
 
@@ -119,6 +120,10 @@ void DetailPreviewModel::pictureFinished(const QString &key)
 void DetailPreviewModel::update()
 {
     const Values values = valuesNow();
+    // The files of a clip of several, only while they are shown.
+    const bool listed = values.previewKind == PreviewKind::FileList;
+    m_files->setFiles(listed ? m_facts.clip->id().toString(QUuid::WithoutBraces) : QString(),
+                      listed ? m_facts.filePaths : QStringList());
     if (values == m_v)
         return;
     m_v = values;
@@ -184,6 +189,8 @@ DetailPreviewModel::Values DetailPreviewModel::valuesNow() const
         v.infoLine = DetailDisplay::infoLine(f.text, language, clip->clipboardType() == ClipboardType::richText);
     }
     v.showMetadata = clip && f.kind != QBContentKind::code && f.kind != QBContentKind::image;
+    if (const auto expiry = clip ? clip->expiresAt() : std::nullopt)
+        v.expiryCounting = v.showMetadata && Clock::now() < *expiry;
     if (clip) {
         v.tags = clip->tags();
         v.canAddTag = v.tags.size() < 10;

@@ -2,6 +2,7 @@
 
 #include "DetailClipFacts.h"
 #include "DetailStates.h"
+#include "FileListModel.h"
 #include "MetadataTableModel.h"
 
 #include <QColor>
@@ -32,6 +33,8 @@ class DetailPreviewModel : public QObject
     Q_PROPERTY(QString fileExtension READ fileExtension NOTIFY changed)
     Q_PROPERTY(QString fileIconSource READ fileIconSource NOTIFY changed)
     Q_PROPERTY(bool fileExists READ fileExists NOTIFY changed)
+    // A clip of several files: each of them (FileList preview only).
+    Q_PROPERTY(FileListModel *files READ files CONSTANT)
     Q_PROPERTY(DetailStates::PictureState thumbnailState READ thumbnailState NOTIFY changed)
     Q_PROPERTY(QString thumbnailSource READ thumbnailSource NOTIFY changed)
     Q_PROPERTY(QColor colorSwatch READ colorSwatch NOTIFY changed)
@@ -70,6 +73,9 @@ class DetailPreviewModel : public QObject
     Q_PROPERTY(QString infoLine READ infoLine NOTIFY changed)
     Q_PROPERTY(bool showMetadata READ showMetadata NOTIFY changed)
     Q_PROPERTY(MetadataTableModel *metadata READ metadata CONSTANT)
+    // The clip expires and has not yet: its "Expires" row counts down while
+    // refreshTimes() is called (every second, while the pane is on screen).
+    Q_PROPERTY(bool expiryCounting READ expiryCounting NOTIFY changed)
     Q_PROPERTY(QStringList tags READ tags NOTIFY changed)
     Q_PROPERTY(bool canAddTag READ canAddTag NOTIFY changed)
 
@@ -114,6 +120,7 @@ public:
         QStringList ocrColors;
         QString infoLine;
         bool showMetadata = false;
+        bool expiryCounting = false;
         QStringList tags;
         bool canAddTag = false;
         bool operator==(const Values &) const = default;
@@ -124,6 +131,8 @@ public:
     // The clip as it is now (its pictures are asked for), concealed or not.
     void show(const DetailClipFacts &facts, bool concealed);
     void setConcealed(bool concealed);
+    // The metadata's times read again at the present moment.
+    Q_INVOKABLE void refreshTimes();
 
     DetailStates::PreviewKind previewKind() const { return m_v.previewKind; }
     QString text() const { return m_v.text; }
@@ -161,9 +170,11 @@ public:
     QStringList ocrColors() const { return m_v.ocrColors; }
     QString infoLine() const { return m_v.infoLine; }
     bool showMetadata() const { return m_v.showMetadata; }
+    bool expiryCounting() const { return m_v.expiryCounting; }
     QStringList tags() const { return m_v.tags; }
     bool canAddTag() const { return m_v.canAddTag; }
     MetadataTableModel *metadata() const { return m_metadata; }
+    FileListModel *files() const { return m_files; }
 
 Q_SIGNALS:
     void changed();
@@ -186,5 +197,6 @@ private:
     Picture m_thumbnail;
     bool m_fileExists = false;
     MetadataTableModel *m_metadata;
+    FileListModel *m_files;
     Values m_v;
 };

@@ -22,6 +22,7 @@ enum class PreviewKind {
     File,       // a file with a thumbnail (or its fallback)
     Video,
     FileIcon,   // a file clip without a path: its type's icon
+    FileList,   // several files: the first few's thumbnails and every file listed
     Color,
     Card,       // a payment card number, revealed
 };

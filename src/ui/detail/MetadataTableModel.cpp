@@ -28,10 +28,13 @@ void MetadataTableModel::setRows(const QList<DetailDisplay::MetadataRow> &rows)
 {
     if (rows == m_rows)
         return;
-    // Rows are identified by their place: same count, only the values change.
+    // Rows are identified by their place: same count, only the values change
+    // (the rows that read differently).
     if (rows.size() == m_rows.size()) {
-        m_rows = rows;
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+        const QList<DetailDisplay::MetadataRow> old = std::exchange(m_rows, rows);
+        for (qsizetype row = 0; row < m_rows.size(); ++row)
+            if (m_rows.at(row) != old.at(row))
+                Q_EMIT dataChanged(index(int(row)), index(int(row)));
         return;
     }
     beginResetModel();

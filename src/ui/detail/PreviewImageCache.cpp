@@ -70,3 +70,13 @@ QImage PreviewImageCache::decode(const QByteArray &encoded, QSize box, Fit fit)
 {
     return ThumbnailCache::decodeForBox(encoded, box, fit == Fit::cover);
 }
+
+DetailStates::PictureState PreviewImageCache::pictureState(State state)
+{
+    switch (state) {
+    case State::loading: return DetailStates::PictureState::PictureLoading;
+    case State::ready: return DetailStates::PictureState::PictureReady;
+    case State::undecodable: break;
+    }
+    return DetailStates::PictureState::PictureFailed;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DetailStates.h"
 #include "ui/clips/DecodedImageCache.h"
 
 #include <QByteArray>
@@ -38,6 +39,8 @@ public:
     QImage peek(const QString &key) const;
     // The image source of a key for QML.
     static QString source(const QString &key);
+    // A state as the pane's views know it.
+    static DetailStates::PictureState pictureState(State state);
 
     // Decodes `encoded` for a box; a null image when it does not decode. Any thread.
     static QImage decode(const QByteArray &encoded, QSize box, Fit fit);

@@ -292,7 +292,7 @@ void QuickLookViewModel::update()
     } else if (type == ClipboardType::color) {
         m_headerTitle = m_colorText.isEmpty() ? QStringLiteral("Color") : m_colorText;
     } else if (type == ClipboardType::file) {
-        m_headerTitle = item.sourceFileName().value_or(QStringLiteral("File"));
+        m_headerTitle = ItemDisplay::fileTitle(item, item.sourceFileName().value_or(QStringLiteral("File")));
     } else {
         const QString trimmed = m_text.trimmed();
         m_headerTitle = QuickLookLines::split(trimmed).first().toString();

@@ -53,7 +53,7 @@ QString PopoverText::previewText(const ClipboardItem &item)
             return QStringLiteral("Image ") + *dimensions;
         return QStringLiteral("Image · ") + item.formattedSize();
     case ClipboardType::file:
-        return cut80(item.sourceFileName().value_or(item.preview()));
+        return ItemDisplay::fileTitle(item, cut80(item.sourceFileName().value_or(item.preview())));
     case ClipboardType::color:
         if (const std::optional<QString> value = item.getColorValue())
             return *value;
@@ -96,8 +96,13 @@ std::optional<PopoverText::MetaPart> PopoverText::extraMeta(const ClipboardItem 
         if (const std::optional<CodeLanguage> language = CodeDetector::cachedLanguage(item))
             return MetaPart{language->rawValue(), QBTint::Tint::Green, true};
         return std::nullopt;
-    case QBContentKind::file:
-        return MetaPart{Formatters::byteCount(item.size()), QBTint::Tint::Text3, true};
+    case QBContentKind::file: {
+        // Several files: how many, then their size together.
+        const qsizetype count = ItemDisplay::fileCount(item);
+        const QString size = Formatters::byteCount(item.size());
+        return MetaPart{count > 1 ? ItemDisplay::fileCountText(count) + QStringLiteral(" · ") + size : size,
+                        QBTint::Tint::Text3, true};
+    }
     case QBContentKind::color:
         if (const std::optional<QString> value = item.getColorValue())
             return MetaPart{ColorFormats(*value).rgb, QBTint::Tint::Text3, true};
@@ -178,7 +183,7 @@ QString QuickPasteText::title(const ClipboardItem &item, const QString &query)
         break;
     case ClipboardType::file:
         if (const std::optional<QString> name = item.sourceFileName())
-            return *name;
+            return ItemDisplay::fileTitle(item, *name);
         break;
     case ClipboardType::image:
         return item.sourceFileName().value_or(QStringLiteral("Image"));

@@ -191,6 +191,12 @@ Rectangle {
                 width: parent.width
                 preview: root.model.preview
             }
+            FileListPreview {
+                objectName: "fileListPreview"
+                visible: root.model.preview.previewKind === DetailStates.FileList
+                width: parent.width
+                preview: root.model.preview
+            }
             // Made only for a video clip: the media backend starts on first use,
             // not with the window; another clip ends the player.
             Loader {

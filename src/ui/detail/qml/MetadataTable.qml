@@ -4,11 +4,20 @@ import Quillbox.Design
 import Quillbox.Detail
 
 // The clip's facts, one row of label and selectable value each, with a
-// hairline under every row but the last.
+// hairline under every row but the last. An expiry counts down each second
+// while the table is on screen.
 Column {
     id: root
 
     required property DetailPreviewModel preview
+
+    Timer {
+        running: root.preview.expiryCounting && root.visible && root.Window.visibility !== Window.Hidden
+        onRunningChanged: if (running) root.preview.refreshTimes()
+        repeat: true
+        interval: 1000
+        onTriggered: root.preview.refreshTimes()
+    }
 
     Repeater {
         model: root.preview.metadata
