@@ -10,8 +10,10 @@
 #include "DetailFormat.h"
 #include "DetailTestSupport.h"
 #include "DetailViewModel.h"
+#include "Dates.h"
 #include "HistoryClips.h"
 #include "FileThumbnail.h"
+#include "ItemDisplay.h"
 #include "PreviewImageCache.h"
 #include "TagManager.h"
 #include "TargetAppTracker.h"
@@ -23,11 +25,13 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
 #include <limits>
@@ -271,6 +275,15 @@ private Q_SLOTS:
                               << QStringList{"Source app", "First copied", "Location", "Size", "Expires"};
         auto noPath = makeClip(Clip(QStringLiteral("a.pdf")).of(ClipboardType::file));
         QTest::newRow("file without path") << noPath << "file" << QStringList{"First copied", "Size", "Expires"};
+        const QString documents = QDir::homePath() + QStringLiteral("/Documents/");
+        auto files = fileClip(documents + QStringLiteral("a.pdf"), QStringLiteral("pdf"));
+        files->setContent((documents + QStringLiteral("a.pdf\n") + documents + QStringLiteral("b.txt")).toUtf8());
+        QTest::newRow("two files")
+            << files << "file" << QStringList{"Source app", "First copied", "Files", "Location", "Size", "Expires"};
+        auto apart = fileClip(QStringLiteral("/srv/a.pdf"), QStringLiteral("pdf"));
+        apart->setContent("/srv/a.pdf\n/tmp/b.txt");
+        QTest::newRow("two files apart")
+            << apart << "file" << QStringList{"Source app", "First copied", "Files", "Size", "Expires"};
         auto colour = makeClip(Clip(QStringLiteral("#FF0000")).of(ClipboardType::color).from(QString()));
         QTest::newRow("colour, empty app name") << colour << "color"
                                                 << QStringList{"Source app", "First copied", "Expires"};
@@ -290,7 +303,9 @@ private Q_SLOTS:
             if (row.label == u"Length")
                 QCOMPARE(row.value, QStringLiteral("%1 characters").arg(clip->getContentAsString()->size()));
             if (row.label == u"Location")
-                QCOMPARE(row.value, QStringLiteral("~/Documents/a.pdf"));
+                QCOMPARE(row.value, ItemDisplay::fileCount(*clip) > 1 ? QStringLiteral("~/Documents") : QStringLiteral("~/Documents/a.pdf"));
+            if (row.label == u"Files")
+                QCOMPARE(row.value, QStringLiteral("2 files"));
             if (row.label == u"Copied")
                 QCOMPARE(row.value, QStringLiteral("2 times · last 5 min ago"));
             if (row.label == u"Expires")
@@ -391,6 +406,48 @@ private Q_SLOTS:
         QCOMPARE(formatOf(QStringLiteral("plain")).fontFamilies().toStringList().value(0),
                  QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     }
+
+    // A table whose cells draw its lines (as a word processor writes it) gets
+    // a border of its own in their colour, which the text view draws; one
+    // without lines, or with a border already, stays as it is.
+    void tableLinesDrawnByCellsAreKept_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<qreal>("border");
+        QTest::addColumn<QColor>("color");
+        const QString cells = QStringLiteral("<tr><td style=\"border: 1px solid #336699\">a</td>"
+                                             "<td style=\"border-top: none; border-bottom: 1px solid #336699\">b</td></tr>");
+        QTest::newRow("cells with lines") << QStringLiteral("<table cellspacing=\"0\">") + cells + QStringLiteral("</table>")
+                                          << 1.0 << QColor(0x33, 0x66, 0x99);
+        QTest::newRow("inside another table")
+            << QStringLiteral("<table><tr><td><table cellspacing=\"0\">") + cells + QStringLiteral("</table></td></tr></table>")
+            << 1.0 << QColor(0x33, 0x66, 0x99);
+        QTest::newRow("no lines") << QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>") << 0.0 << QColor();
+        QTest::newRow("a border of its own")
+            << QStringLiteral("<table border=\"3\">") + cells + QStringLiteral("</table>") << 3.0 << QColor();
+    }
+    void tableLinesDrawnByCellsAreKept()
+    {
+        QFETCH(QString, html);
+        QFETCH(qreal, border);
+        QFETCH(QColor, color);
+        QTextDocument out;
+        out.setHtml(DetailFormat::prepareRichText(html));
+        QTextTable *table = nullptr;
+        std::function<void(QTextFrame *)> innermost = [&](QTextFrame *frame) {
+            for (QTextFrame *child : frame->childFrames()) {
+                if (auto *t = qobject_cast<QTextTable *>(child))
+                    table = t;
+                innermost(child);
+            }
+        };
+        innermost(out.rootFrame());
+        QVERIFY(table);
+        QCOMPARE(table->format().border(), border);
+        if (color.isValid())
+            QCOMPARE(table->format().borderBrush().color(), color);
+        QCOMPARE(out.toPlainText().simplified(), QStringLiteral("a b"));
+    }
 };
 
 class TestDetailPaneParts : public QObject
@@ -413,6 +470,77 @@ private Q_SLOTS:
         // An expiry set from the header shows at once.
         h.detail->setExpiry(30);
         QVERIFY(model->data(model->index(3), MetadataTableModel::ValueRole).toString().startsWith(QStringLiteral("In ")));
+    }
+
+    // The expiry counts down as the times are read again: only the rows that
+    // read differently change, and the count stops once the clip has expired.
+    void expiryCountsDown()
+    {
+        QDateTime now = QDateTime::currentDateTimeUtc();
+        Clock::setNowFunction([&now] { return now; });
+        const auto resetClock = qScopeGuard([] { Clock::setNowFunction({}); });
+        PaneHarness h;
+        auto clip = h.show(makeClip(Clip(QStringLiteral("hello")).from(QStringLiteral("Firefox"))));
+        DetailPreviewModel *preview = h.detail->preview();
+        QVERIFY(!preview->expiryCounting());
+        h.detail->setExpiry(30);
+        QVERIFY(preview->expiryCounting());
+        QCOMPARE(h.rows().last(), QStringLiteral("Expires=In 30 s"));
+
+        QSignalSpy changed(preview->metadata(), &QAbstractItemModel::dataChanged);
+        now = now.addMSecs(5500);
+        preview->refreshTimes();
+        QCOMPARE(h.rows().last(), QStringLiteral("Expires=In 24 s"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 3);
+        QVERIFY(preview->expiryCounting());
+        preview->refreshTimes();
+        QCOMPARE(changed.size(), 1);
+
+        now = now.addSecs(25);
+        preview->refreshTimes();
+        QCOMPARE(h.rows().last(), QStringLiteral("Expires=Expired"));
+        QVERIFY(!preview->expiryCounting());
+    }
+
+    // A clip of several files lists each (through the model tester); the
+    // first ones get their thumbnails, a missing file none; a clip of one
+    // file lists nothing.
+    void severalFilesAreListed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString picture = dir.filePath(QStringLiteral("a.png"));
+        {
+            QFile file(picture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(png({20, 10}));
+        }
+        const QString missing = dir.filePath(QStringLiteral("gone.txt"));
+        const QString other = QStringLiteral("/nowhere/c.pdf");
+        PaneHarness h;
+        FileListModel *files = h.detail->preview()->files();
+        QAbstractItemModelTester tester(files, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto clip = fileClip(picture, QStringLiteral("PNG"));
+        clip->setContent((QStringList{picture, missing, other}.join(u'\n')).toUtf8());
+        h.show(clip);
+        QCOMPARE(h.detail->preview()->previewKind(), DetailStates::PreviewKind::FileList);
+        QCOMPARE(files->rowCount(), 3);
+        QCOMPARE(files->data(files->index(0), FileListModel::NameRole), QVariant(QStringLiteral("a.png")));
+        QCOMPARE(files->data(files->index(2), FileListModel::NameRole), QVariant(QStringLiteral("c.pdf")));
+        QCOMPARE(files->data(files->index(2), FileListModel::FolderRole), QVariant(QStringLiteral("/nowhere")));
+        QCOMPARE(files->data(files->index(1), FileListModel::ThumbnailStateRole).value<DetailStates::PictureState>(),
+                 DetailStates::PictureState::PictureFailed);
+        QTRY_COMPARE(files->data(files->index(0), FileListModel::ThumbnailStateRole).value<DetailStates::PictureState>(),
+                     DetailStates::PictureState::PictureReady);
+        QVERIFY(files->data(files->index(0), FileListModel::ThumbnailSourceRole).toString().startsWith(
+            QStringLiteral("image://")));
+
+        // One file: the single file's own preview.
+        PaneHarness one;
+        one.show(fileClip(picture, QStringLiteral("PNG")));
+        QCOMPARE(one.detail->preview()->previewKind(), DetailStates::PreviewKind::File);
+        QCOMPARE(one.detail->preview()->files()->rowCount(), 0);
     }
 
     // Info line and table by kind; a concealed clip has no info line.

@@ -117,6 +117,16 @@ private Q_SLOTS:
         file.fileName = QStringLiteral("");
         file.filePath = QStringLiteral("/srv/data/b.csv");
         QTest::newRow("file with an empty name") << file << "" << "/srv/data";
+        const QString notes = QDir::homePath() + QStringLiteral("/Notes/");
+        Described files = text((notes + QStringLiteral("a.txt\n") + notes + QStringLiteral("b.txt\n") + notes
+                                + QStringLiteral("c.txt")).toUtf8());
+        files.type = ClipboardType::file;
+        files.fileName = QStringLiteral("a.txt");
+        files.filePath = QDir::homePath() + QStringLiteral("/Notes/a.txt");
+        QTest::newRow("files in one folder") << files << "a.txt and 2 more" << "3 files in ~/Notes";
+        files.content = QStringLiteral("/srv/a.txt\n/srv/old/b.txt").toUtf8();
+        files.filePath = QStringLiteral("/srv/a.txt");
+        QTest::newRow("files in two folders") << files << "a.txt and 1 more" << "2 files";
 
         Described colour = text("#ff8800");
         colour.type = ClipboardType::color;
@@ -138,6 +148,39 @@ private Q_SLOTS:
         QCOMPARE(sub.has_value(), !subtitle.isNull());
         if (sub)
             QCOMPARE(*sub, subtitle);
+    }
+
+    // Files are counted as the clip lists them (ClipboardItem::filePaths).
+    void fileCountReadsTheList_data()
+    {
+        QTest::addColumn<ClipboardType>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("path");  // null: none
+        QTest::newRow("one file") << ClipboardType::file << QByteArray("/a/x.pdf") << "/a/x.pdf";
+        QTest::newRow("several files") << ClipboardType::file << QByteArray("/a/x.pdf\n/a/y z.txt\n/b")
+                                       << "/a/x.pdf";
+        QTest::newRow("empty and relative lines") << ClipboardType::file << QByteArray("/a/x.pdf\n\nrelative\n/b\n")
+                                                  << "/a/x.pdf";
+        QTest::newRow("a path with a line break") << ClipboardType::file << QByteArray("/a/x\n/etc/passwd")
+                                                  << "/a/x\n/etc/passwd";
+        QTest::newRow("content not listing the path") << ClipboardType::file << QByteArray("/other\n/b")
+                                                      << "/a/x.pdf";
+        QTest::newRow("no path") << ClipboardType::file << QByteArray("/a/x.pdf") << QString();
+        QTest::newRow("not a file") << ClipboardType::plainText << QByteArray("/a/x.pdf\n/b")
+                                    << "/a/x.pdf";
+    }
+    void fileCountReadsTheList()
+    {
+        QFETCH(ClipboardType, type);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, path);
+        Described d;
+        d.type = type;
+        d.content = content;
+        if (!path.isNull())
+            d.filePath = path;
+        const ClipboardItemPtr clip = clipOf(d);
+        QCOMPARE(ItemDisplay::fileCount(*clip), clip->filePaths().size());
     }
 
     void unmaskedTitle()

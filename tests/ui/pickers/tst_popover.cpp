@@ -4,6 +4,7 @@
 #include "MenuBarPopoverViewModel.h"
 #include "PasteHelper.h"
 #include "PickerText.h"
+#include "Formatters.h"
 #include "PopoverListModel.h"
 
 using namespace pickerstest;
@@ -419,6 +420,20 @@ private Q_SLOTS:
         image.setImageTextContent(QStringLiteral("Quarterly numbers"));
         QCOMPARE(PopoverText::extraMeta(image, QBContentKind::image)->text, QStringLiteral("Text found"));
         QCOMPARE(PopoverText::extraMeta(image, QBContentKind::image)->color, QBTint::Tint::Purple);
+
+        // Several files: the first, how many more, and their size together.
+        ClipboardItem files(values(QStringLiteral("/n/a.txt\n/n/b.txt\n/n/c.txt"), ClipboardType::file));
+        files.setSourceFilePath(QStringLiteral("/n/a.txt"));
+        files.setSourceFileName(QStringLiteral("a.txt"));
+        files.setSize(3000);
+        QCOMPARE(PopoverText::previewText(files), QStringLiteral("a.txt and 2 more"));
+        QCOMPARE(PopoverText::extraMeta(files, QBContentKind::file)->text,
+                 QStringLiteral("3 files · ") + Formatters::byteCount(3000));
+        ClipboardItem file(values(QStringLiteral("/n/a.txt"), ClipboardType::file));
+        file.setSourceFilePath(QStringLiteral("/n/a.txt"));
+        file.setSourceFileName(QStringLiteral("a.txt"));
+        QCOMPARE(PopoverText::previewText(file), QStringLiteral("a.txt"));
+        QCOMPARE(PopoverText::extraMeta(file, QBContentKind::file)->text, Formatters::byteCount(0));
     }
 
     void metaLine_data()

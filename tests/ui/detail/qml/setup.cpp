@@ -112,6 +112,9 @@ private:
         file(Kind::File, QStringLiteral("pdf"), true);
         file(Kind::Video, QStringLiteral("mp4"), true);
         file(Kind::FileIcon, QStringLiteral("pdf"), false);
+        auto files = add(Kind::FileList, textClip(QStringLiteral("/nowhere/a.pdf\n/nowhere/b.mp4"), now, ClipboardType::file));
+        files->setSourceFilePath(QStringLiteral("/nowhere/a.pdf"));
+        files->setSourceFileName(QStringLiteral("a.pdf"));
         add(Kind::Color, textClip(QStringLiteral("#FFF"), now, ClipboardType::color));
         add(Kind::Card, textClip(QStringLiteral("4111 1111 1111 1111")))->setMaskMode(QStringLiteral("listAndPreviews"));
         QImage image(64, 32, QImage::Format_ARGB32);

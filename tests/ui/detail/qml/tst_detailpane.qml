@@ -126,10 +126,11 @@ Item {
             views[DetailStates.File] = "filePreview"
             views[DetailStates.Video] = "videoPreview"
             views[DetailStates.FileIcon] = "filePreview"
+            views[DetailStates.FileList] = "fileListPreview"
             views[DetailStates.Color] = "colorPreview"
             views[DetailStates.Card] = "cardPreview"
             const all = ["textPreview", "codePreview", "linkPreview", "imagePreview", "filePreview",
-                         "videoPreview", "colorPreview", "cardPreview"]
+                         "fileListPreview", "videoPreview", "colorPreview", "cardPreview"]
             const pane = createTemporaryObject(paneComponent, top, { model: DetailFixture.detail("") })
             const samples = DetailFixture.previewSamples()
             verify(samples.length > 1)
