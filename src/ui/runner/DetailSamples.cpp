@@ -12,6 +12,7 @@
 #include "capture/TargetAppTracker.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -25,7 +26,7 @@ bool isSort(const ClipboardItem &item, const QString &sort)
         return DetectorKindCache::shared().kind(item) == DetectorKind::creditCard;
     if (sort == QLatin1String("secret"))
         return item.masksPreviews() && DetectorKindCache::shared().kind(item) != DetectorKind::creditCard;
-    if (sort == QLatin1String("video") || sort == QLatin1String("picture-file"))
+    if (sort == QLatin1String("video") || sort == QLatin1String("picture-file") || sort == QLatin1String("files"))
         return kind == QBContentKind::file;
     if (item.maskMode())
         return false;
@@ -42,9 +43,29 @@ bool isSort(const ClipboardItem &item, const QString &sort)
     return kind.rawValue() == sort;
 }
 
+// A picture file in the temporary folder, made once.
+QString samplePicture(const QString &name, const QColor &top, const QColor &bottom)
+{
+    const QString file = QDir::temp().filePath(QStringLiteral("quillbox-views-") + name);
+    if (!QFileInfo::exists(file)) {
+        QImage image(960, 600, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient sky(0, 0, 0, 600);
+        sky.setColorAt(0, top);
+        sky.setColorAt(1, bottom);
+        painter.fillRect(image.rect(), sky);
+        painter.setBrush(QColor(0x2E, 0x7D, 0x32));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(300, 760), 600, 300);
+        painter.end();
+        image.save(file, "PNG");
+    }
+    return file;
+}
+
 // What the demo history lacks for a sample, set on the shown clip only (the
 // runner's store is never saved): recognised text on an image, a video
-// file, a picture file that exists.
+// file, a picture file that exists, a copy of several files.
 void dressUp(ClipboardItem &item, const QString &sort)
 {
     if (sort == QLatin1String("image")) {
@@ -63,24 +84,22 @@ void dressUp(ClipboardItem &item, const QString &sort)
         item.setSourceFileName(QStringLiteral("launch demo.mp4"));
         item.setFileExtension(QStringLiteral("mp4"));
     } else if (sort == QLatin1String("picture-file")) {
-        static const QString path = [] {
-            const QString file = QDir::temp().filePath(QStringLiteral("quillbox-views-sample.png"));
-            QImage image(960, 600, QImage::Format_RGB32);
-            QPainter painter(&image);
-            QLinearGradient sky(0, 0, 0, 600);
-            sky.setColorAt(0, QColor(0x5A, 0xA9, 0xE6));
-            sky.setColorAt(1, QColor(0xF4, 0xD0, 0x8A));
-            painter.fillRect(image.rect(), sky);
-            painter.setBrush(QColor(0x2E, 0x7D, 0x32));
-            painter.setPen(Qt::NoPen);
-            painter.drawEllipse(QPoint(300, 760), 600, 300);
-            painter.end();
-            image.save(file, "PNG");
-            return file;
-        }();
-        item.setSourceFilePath(path);
+        item.setSourceFilePath(samplePicture(QStringLiteral("sample.png"), QColor(0x5A, 0xA9, 0xE6), QColor(0xF4, 0xD0, 0x8A)));
         item.setSourceFileName(QStringLiteral("beach.png"));
         item.setFileExtension(QStringLiteral("png"));
+    } else if (sort == QLatin1String("files")) {
+        // Two pictures, then documents that are not there: their types' icons.
+        QStringList paths{samplePicture(QStringLiteral("beach.png"), QColor(0x5A, 0xA9, 0xE6), QColor(0xF4, 0xD0, 0x8A)),
+                          samplePicture(QStringLiteral("dusk.png"), QColor(0x3B, 0x2A, 0x6E), QColor(0xF2, 0x8C, 0x5A))};
+        const QString documents = QDir::homePath() + QStringLiteral("/Documents/");
+        for (const QString &name : {QStringLiteral("Quarterly report.pdf"), QStringLiteral("Budget 2025.ods"),
+                                    QStringLiteral("notes.txt"), QStringLiteral("Team photo credits.odt"),
+                                    QStringLiteral("slides.odp"), QStringLiteral("readme.md"), QStringLiteral("archive.zip")})
+            paths.append(documents + name);
+        item.setContent(paths.join(u'\n').toUtf8());
+        item.setSourceFilePath(paths.first());
+        item.setSourceFileName(QFileInfo(paths.first()).fileName());
+        item.setFileExtension(QStringLiteral("PNG"));
     }
 }
 

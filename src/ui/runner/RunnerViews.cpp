@@ -6,6 +6,7 @@
 #include "analysis/CodeDetector.h"
 #include "ui/detail/CodeHighlighter.h"
 #include "ui/detail/CodeText.h"
+#include "ui/detail/DetailViewModel.h"
 #include "ui/demo/DemoHistory.h"
 #include "DetailSamples.h"
 #include "ui/history/HistoryWindow.h"
@@ -683,6 +684,24 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("detail-image"), detailSample(QStringLiteral("image")), {560, 0}},
         {QStringLiteral("detail-video"), detailSample(QStringLiteral("video")), {560, 0}},
         {QStringLiteral("detail-picture-file"), detailSample(QStringLiteral("picture-file")), {560, 0}},
+        {QStringLiteral("detail-files"), detailSample(QStringLiteral("files")), {560, 0},
+         [](QQuickItem *root) -> QString {
+             QQuickItem *list = shownItem(root, QStringLiteral("fileList"));
+             if (!list || list->property("count").toInt() < 2)
+                 return QStringLiteral("no list of files");
+             return shownItem(root, QStringLiteral("fileThumbnail")) ? QString() : QStringLiteral("no thumbnail");
+         }},
+        // Moved on from a rich text clip, as a pane does: its own text.
+        {QStringLiteral("detail-text-after-rich"), detailSample(QStringLiteral("text"), false, QStringLiteral("rich")),
+         {560, 0}, [](QQuickItem *root) -> QString {
+             auto *detail = root->property("detail").value<DetailViewModel *>();
+             QQuickItem *text = shownItem(root, QStringLiteral("previewText"));
+             if (!detail || detail->clipId() != root->property("clipId").toString() || !text)
+                 return QStringLiteral("the pane has not moved on to the plain text");
+             return text->property("text").toString() == detail->preview()->text()
+                        ? QString()
+                        : QStringLiteral("the plain text shows something else");
+         }},
         {QStringLiteral("transform-picker"), TransformViews::sample(QStringLiteral("picker")), {316, 0}},
         {QStringLiteral("transform-picker-case"), TransformViews::sample(QStringLiteral("picker-case")), {647, 0}},
         {QStringLiteral("transform-picker-lines"), TransformViews::sample(QStringLiteral("picker-lines")), {647, 0}},

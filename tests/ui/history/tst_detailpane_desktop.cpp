@@ -134,10 +134,33 @@ private Q_SLOTS:
     }
 
     // A table copied from LibreOffice Writer (its cells draw the lines) is
-    // shown with its lines.
+    // shown with its lines: offered as HTML alone, and with RTF beside it as
+    // Writer offers it.
+    void aWordProcessorTableShowsItsLines_data()
+    {
+        QTest::addColumn<bool>("withRtf");
+        QTest::newRow("HTML") << false;
+        QTest::newRow("RTF and HTML") << true;
+    }
     void aWordProcessorTableShowsItsLines()
     {
-        copy(libreOfficeTable(), QStringLiteral("text/html"));
+        QFETCH(bool, withRtf);
+        if (withRtf) {
+            const int before = history()->allCount();
+            const QByteArray rtf = "{\\rtf1\\ansi\\deff0 {\\fonttbl {\\f0 Liberation Serif;}}"
+                                   "\\trowd\\cellx2000\\cellx4000 Fruit\\cell Count\\cell\\row"
+                                   "\\trowd\\cellx2000\\cellx4000 Apples\\cell 3\\cell\\row}";
+            desktop::Fixture writer({{}, {}, {{QStringLiteral("text/rtf"), rtf},
+                                              {QStringLiteral("text/html"), libreOfficeTable()},
+                                              {QStringLiteral("UTF8_STRING"), "Fruit\tCount\nApples\t3"}}});
+            QVERIFY(writer.started());
+            QTRY_COMPARE_WITH_TIMEOUT(history()->allCount(), before + 1, 10000);
+            QTRY_COMPARE(findItem(root(), QStringLiteral("row0"))->property("clipId").toString(),
+                         window()->visibleClips().first()->id().toString(QUuid::WithoutBraces));
+        } else {
+            copy(libreOfficeTable(), QStringLiteral("text/html"));
+        }
+        QCOMPARE(window()->visibleClips().first()->clipboardType(), ClipboardType::richText);
         QVERIFY(clickRow(0));
         QQuickItem *rich = nullptr;
         QTRY_VERIFY((rich = inPane(QStringLiteral("previewRichText"))));

@@ -16,7 +16,8 @@ PreviewBox {
 
     implicitHeight: 12 + tileSize + 10 + list.height + 6
 
-    // The type's icon, or a plain document where the theme has none.
+    // The type's icon, or a plain document where the theme has none (one
+    // picture per type, kept by the engine, so read where it is shown).
     component FileIcon: Item {
         id: icon
         required property string source
@@ -30,7 +31,6 @@ PreviewBox {
             sourceSize.width: icon.size * 2
             sourceSize.height: icon.size * 2
             fillMode: Image.PreserveAspectFit
-            asynchronous: true
         }
         QBSymbol {
             anchors.centerIn: parent
