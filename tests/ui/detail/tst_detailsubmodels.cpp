@@ -79,7 +79,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("changing");
         QTest::newRow("pin") << false << "pin" << QStringList{"header"};
         QTest::newRow("add a tag") << false << "tag" << QStringList{"preview"};
-        QTest::newRow("set an expiry") << false << "expiry" << QStringList{"header"};
+        // The header colours its button; the metadata starts counting down.
+        QTest::newRow("set an expiry") << false << "expiry" << QStringList{"header", "preview"};
         QTest::newRow("the same clip again") << false << "same clip" << QStringList{};
         QTest::newRow("the history read again") << false << "reload" << QStringList{};
         QTest::newRow("another paste target") << false << "target" << QStringList{"actionBar"};

@@ -433,7 +433,7 @@ private Q_SLOTS:
         file.setSourceFilePath(QStringLiteral("/n/a.txt"));
         file.setSourceFileName(QStringLiteral("a.txt"));
         QCOMPARE(PopoverText::previewText(file), QStringLiteral("a.txt"));
-        QCOMPARE(PopoverText::extraMeta(file, QBContentKind::file)->text, Formatters::byteCount(0));
+        QCOMPARE(PopoverText::extraMeta(file, QBContentKind::file)->text, Formatters::byteCount(file.size()));
     }
 
     void metaLine_data()

@@ -16,8 +16,9 @@ PreviewBox {
 
     implicitHeight: 12 + tileSize + 10 + list.height + 6
 
-    // The type's icon, or a plain document where the theme has none (one
-    // picture per type, kept by the engine, so read where it is shown).
+    // The type's icon, or a plain document where the theme has none. Read
+    // on the GUI thread, where the icon theme lives (one picture per type,
+    // kept by the engine).
     component FileIcon: Item {
         id: icon
         required property string source

@@ -50,7 +50,8 @@ PreviewBox {
                 id: icon
                 objectName: "fileIcon"
                 anchors.fill: parent
-                source: root.preview.fileIconSource
+                // Not read for a clip this preview does not show.
+                source: root.visible ? root.preview.fileIconSource : ""
                 sourceSize.width: 128
                 sourceSize.height: 128
                 fillMode: Image.PreserveAspectFit
