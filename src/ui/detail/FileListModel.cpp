@@ -29,12 +29,23 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     }
     case FolderRole: return DetailDisplay::abbreviatedPath(QFileInfo(path).path());
     case PathRole: return path;
-    case IconSourceRole: return FileTypeIcon::source(QFileInfo(path).suffix());
+    case IconSourceRole: return iconSource(QFileInfo(path).suffix());
     case ThumbnailStateRole: return QVariant::fromValue(thumbnail.state);
     case ThumbnailSourceRole:
         return thumbnail.state == PictureState::PictureReady ? PreviewImageCache::source(thumbnail.key) : QString();
     default: return {};
     }
+}
+
+// The type's icon, "" where the icon theme has none (the view draws a plain
+// document); looked up once per type.
+QString FileListModel::iconSource(const QString &extension) const
+{
+    const QString type = extension.toLower();
+    auto known = m_iconSources.constFind(type);
+    if (known == m_iconSources.cend())
+        known = m_iconSources.insert(type, FileTypeIcon::icon(type, 16).isNull() ? QString() : FileTypeIcon::source(type));
+    return *known;
 }
 
 QHash<int, QByteArray> FileListModel::roleNames() const

@@ -3,6 +3,7 @@
 #include "DetailStates.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QStringList>
@@ -57,9 +58,11 @@ private:
         DetailStates::PictureState state = DetailStates::PictureState::NoPicture;
     };
     void requestThumbnails();
+    QString iconSource(const QString &extension) const;
     void thumbnailFinished(const QString &key);
 
     QString m_clipId;
     QStringList m_paths;
     QList<Thumbnail> m_thumbnails;  // the first few rows'
+    mutable QHash<QString, QString> m_iconSources;  // by lower-case extension
 };
