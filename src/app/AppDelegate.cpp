@@ -154,11 +154,7 @@ void AppDelegate::setViewContent(QmlWindow &window, View view, std::function<voi
                                m_shellCommands.get()},
                               &window);
     const ViewSpec spec = this->view(view);
-    // The history window's view is large: it is made in slices, never in one
-    // block that would hold up a copy (the window may show meanwhile).
-    const bool inSlices = view == View::History;
-    window.setContent(ShellQml::engine(),
-                      {spec.source, spec.propertiesFor(*host), themed, movableByBackground, cornerRadius, inSlices});
+    window.setContent(ShellQml::engine(), {spec.source, spec.propertiesFor(*host), themed, movableByBackground, cornerRadius});
 }
 
 // ---- launch and quit ----
@@ -278,35 +274,28 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     // 9. Observers.
     installObservers();
 
-    // 10. First window. The history window and its view are made from the
-    // launch's next turn on, a slice at a time between events (capture goes
-    // on meanwhile), also while the welcome window shows or the program waits
-    // in the tray, so that the first opening only draws it.
-    QTimer::singleShot(0, this, [this] {
-        if (m_modalWindow || !m_modelContainer || !m_sequentialPasteManager)
-            return;
-        m_modalWindow = std::make_unique<FloatingPanel>();
-        setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
-    });
+    // 10. First window. The history window and its view are made in the
+    // launch's next turn, while the first window waits (the main thread is
+    // idle then): showing it then only draws it.
+    if (UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding"))) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_modalWindow || !m_modelContainer || !m_sequentialPasteManager)
+                return;
+            m_modalWindow = std::make_unique<FloatingPanel>();
+            setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
+        });
+    }
     // Started at login, the program waits in the tray; onboarding not yet
     // done is shown all the same.
     QTimer::singleShot(kFirstWindowDelayMs, this, [this] {
-        // Launched: later launches hand over to this one.
-        ModelContainerProvider::shared().markStarted();
-        if (!UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding"))) {
+        if (!UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding")))
             showWelcomeWindow();
-            return;
-        }
-        if (m_startedAtLogin) {
+        else if (m_startedAtLogin)
             Diagnostics::print(QStringLiteral("🔕 Started at login: waiting in the tray"));
-            return;
-        }
-        // Shown once its view is made (no launch waits for it in one block).
-        if (m_modalWindow && !m_modalWindow->view())
-            connect(m_modalWindow.get(), &QmlWindow::viewMade, this, &AppDelegate::showModalWindow,
-                    Qt::SingleShotConnection);
         else
             showModalWindow();
+        // Launched: later launches hand over to this one.
+        ModelContainerProvider::shared().markStarted();
     });
 
     // 11. Launch signal.

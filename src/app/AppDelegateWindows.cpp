@@ -63,10 +63,6 @@ void AppDelegate::showModalWindow()
         m_modalWindow = std::make_unique<FloatingPanel>();
         setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
     }
-    // Asked for while it is still being made: the rest is made now, so that
-    // the window never shows without its view.
-    if (!m_modalWindow->view())
-        m_modalWindow->finishContent();
     if (!m_modalEventMonitor) {
         m_modalEventMonitor = std::make_unique<EventMonitor>([this](QPoint pointer) {
             if (m_modalWindow && m_modalWindow->isVisible() && !keepWindowOpen()

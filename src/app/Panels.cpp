@@ -13,13 +13,11 @@
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <algorithm>
-#include <limits>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QRegion>
 #include <QScreen>
@@ -141,7 +139,6 @@ bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
         {QStringLiteral("themed"), content.themed},
         {QStringLiteral("movableByBackground"), content.movableByBackground},
         {QStringLiteral("cornerRadius"), content.cornerRadius},
-        {QStringLiteral("buildInSlices"), content.inSlices},
     };
     QObject *object = component.createWithInitialProperties(properties);
     auto *item = qobject_cast<QQuickItem *>(object);
@@ -157,19 +154,7 @@ bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
     item->setParentItem(contentItem());
     item->setSize(size());
     m_root = item;
-    connect(item, SIGNAL(viewLoaded()), this, SIGNAL(viewMade()));
     return true;
-}
-
-void QmlWindow::finishContent()
-{
-    if (!m_root)
-        return;
-    // What is being made is made to its end now, with the properties it was
-    // begun with; a view whose file was still being read is loaded at once.
-    if (QQmlEngine *engine = qmlEngine(m_root); engine && engine->incubationController())
-        engine->incubationController()->incubateFor(std::numeric_limits<int>::max());
-    QMetaObject::invokeMethod(m_root, "finish");
 }
 
 QQuickItem *QmlWindow::view() const

@@ -36,9 +36,6 @@ public:
         bool themed = true;         // wrapped in QBThemeRoot
         bool movableByBackground = false;
         qreal cornerRadius = 0;
-        // Made a few milliseconds at a time between events (viewMade() tells
-        // when it is there; finishContent() makes the rest at once).
-        bool inSlices = false;
     };
     explicit QmlWindow(QWindow *parent = nullptr);
     // The view goes first, before the view models it binds to.
@@ -48,19 +45,12 @@ public:
     // the QML cannot be loaded.
     bool setContent(QQmlEngine &engine, const Content &content);
     QQuickItem *rootItem() const { return m_root; }
-    // The view inside the root (rebuilt when the theme changes); null while
-    // it is being made.
+    // The view inside the root (rebuilt when the theme changes).
     QQuickItem *view() const;
-    // Makes what is left of a view made in slices, at once.
-    void finishContent();
 
     // A visible window of the program that stands on this one (a sheet or
     // dialog made transient for it).
     bool hasChildWindow() const;
-
-Q_SIGNALS:
-    // The view of a content made in slices is there.
-    void viewMade();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

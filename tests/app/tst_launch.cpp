@@ -18,7 +18,6 @@
 #include <QMetaObject>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 namespace {
 
@@ -134,8 +133,7 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(!delegate->welcomeWindow());
         QTRY_VERIFY(delegate->welcomeWindow() && delegate->welcomeWindow()->isVisible());
-        // The history window is made meanwhile, hidden.
-        QVERIFY(!delegate->modalWindow() || !delegate->modalWindow()->isVisible());
+        QVERIFY(!delegate->modalWindow());
         QCOMPARE(delegate->welcomeWindow()->size(), QSize(800, 540));
 
         // What was on the clipboard at launch is never captured.
@@ -177,40 +175,18 @@ private Q_SLOTS:
         QVERIFY(panel->flags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
     }
 
-    // The history window is made from the launch's next turn on, hidden, its
-    // view a slice at a time with events handled in between (a copy is never
-    // held up by it); its first showing only draws it.
-    void theHistoryWindowIsMadeBeforeItsFirstShowing_data()
-    {
-        QTest::addColumn<bool>("onboarded");
-        QTest::newRow("history window first") << true;
-        QTest::newRow("welcome window first") << false;
-    }
+    // The history window is made in the launch's next turn, hidden, while the
+    // first window waits: its first showing only draws it.
     void theHistoryWindowIsMadeBeforeItsFirstShowing()
     {
-        QFETCH(bool, onboarded);
-        UserDefaults::standard().set("hasCompletedOnboarding", onboarded);
-        delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History,
-                          {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/LargeView.qml")), {}});
-        delegate->applicationDidFinishLaunching();
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        launch();
         QVERIFY(!delegate->modalWindow());
-        int turns = 0;
-        QTimer turn;
-        turn.setInterval(0);
-        connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
-        turn.start();
         QCoreApplication::processEvents();
         FloatingPanel *panel = delegate->modalWindow();
-        QVERIFY(panel);
+        QVERIFY(panel && panel->view());
         QVERIFY(!panel->isVisible());
-        const int before = turns;
-        QTRY_VERIFY(panel->view());
-        QVERIFY2(turns - before > 2, qPrintable(QString::number(turns - before)));
-        if (onboarded)
-            QTRY_VERIFY(panel->isVisible());
-        else
-            QVERIFY(!panel->isVisible());
+        QTRY_VERIFY(panel->isVisible());
         QCOMPARE(delegate->modalWindow(), panel);
     }
 
@@ -585,7 +561,7 @@ private Q_SLOTS:
         delegate->applicationDidFinishLaunching();
         delegate->showModalWindow();
         FloatingPanel *window = delegate->modalWindow();
-        QTRY_VERIFY(window && window->view());
+        QVERIFY(window && window->view());
         auto *host = window->view()->property("host").value<ViewHost *>();
         QVERIFY(host && host == madeFor);
         QCOMPARE(window->view()->property("model").value<QObject *>(), model.data());

@@ -9,9 +9,7 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QQmlEngine>
-#include <QQmlIncubationController>
 #include <QThread>
-#include <QTimer>
 
 #include <utility>
 
@@ -20,35 +18,6 @@ void qml_register_types_Quillbox_Kit();
 namespace {
 // How long a quit waits for a thread of the views to end.
 constexpr int kThreadEndMs = 5000;
-
-// Views made asynchronously (a Loader with `asynchronous`) are made a few
-// milliseconds at a time between the events of the main thread, so that
-// making a large view never holds up a copy or a key press for long.
-class SlicedIncubation final : public QQmlIncubationController
-{
-public:
-    // The timer goes with the engine.
-    explicit SlicedIncubation(QObject *engine) : m_tick(new QTimer(engine))
-    {
-        m_tick->setInterval(0);
-        QObject::connect(m_tick, &QTimer::timeout, [this] {
-            incubateFor(kSliceMs);
-            if (incubatingObjectCount() == 0)
-                m_tick->stop();
-        });
-    }
-
-protected:
-    void incubatingObjectCountChanged(int count) override
-    {
-        if (count > 0 && !m_tick->isActive())
-            m_tick->start();
-    }
-
-private:
-    static constexpr int kSliceMs = 5;
-    QTimer *m_tick;
-};
 
 QQmlEngine *&instance()
 {
@@ -84,8 +53,6 @@ QQmlEngine &ViewEngine::engine()
         // before the application object's children at the latest.
         instance() = new QQmlEngine(QCoreApplication::instance());
         qAddPostRoutine(&ViewEngine::shutdown);
-        // Lives as long as the engine.
-        instance()->setIncubationController(new SlicedIncubation(instance()));
         QBDesign::registerQmlModule(*instance());
         for (const auto &setup : std::as_const(pendingSetups()))
             setup(*instance());

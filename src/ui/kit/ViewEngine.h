@@ -9,8 +9,7 @@ class QQmlEngine;
 
 // The one QML engine of the program's windows, made on first use with the
 // modules every view builds on: the design module (Quillbox.Design), the clip
-// layer (Quillbox.Clips) and the view kit (Quillbox.Kit). What it makes
-// asynchronously it makes in slices of a few milliseconds between events.
+// layer (Quillbox.Clips) and the view kit (Quillbox.Kit).
 namespace ViewEngine {
 
 QQmlEngine &engine();

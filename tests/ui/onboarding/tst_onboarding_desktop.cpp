@@ -118,8 +118,7 @@ private Q_SLOTS:
     void theHotkeyIsTriedAndRecordedAnew()
     {
         QTRY_VERIFY(welcome() && welcome()->isVisible());
-        // The history window is made meanwhile, hidden.
-        QVERIFY(!delegate->modalWindow() || !delegate->modalWindow()->isVisible());
+        QVERIFY(!delegate->modalWindow());
         QVERIFY(activateWelcome());
         QVERIFY(model());
         desktop::xdotool({"key", "Return"});
