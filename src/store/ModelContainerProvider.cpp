@@ -3,7 +3,6 @@
 #include "platform/base/Dates.h"
 #include "platform/base/Diagnostics.h"
 #include "StoreError.h"
-#include "StoreConnection.h"
 #include "StoreRecovery.h"
 
 #include <QDir>
@@ -155,22 +154,8 @@ bool sameFile(const QString &a, const QString &b)
            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// The clips in a store (ours or a legacy one: both name the table alike).
 std::optional<qint64> clipCount(const QString &path)
-{
-    try {
-        SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement count(db, "SELECT count(*) FROM "
-                                        + StoreSql::quoted(ModelContainer::quillboxSchema().entities.first()->table.toLatin1().constData())
-                                              .toStdString());
-        if (!count.executeStep())
-            return std::nullopt;
-        return count.getColumn(0).getInt64();
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
-std::optional<qint64> legacyClipCount(const QString &path)
 {
     try {
         SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
@@ -633,7 +618,7 @@ void ModelContainerProvider::importLegacyStoreIfNeeded()
     for (const QString &candidate : legacyStoreURLs()) {
         if (!QFileInfo(candidate).isFile())
             continue;
-        const auto count = legacyClipCount(candidate);
+        const auto count = clipCount(candidate);
         if (!count)
             continue;
         if (*count > chosenCount) {
