@@ -41,6 +41,13 @@ std::optional<QHash<QString, QString>> readEntry(const QString &path)
     return keys;
 }
 
+// Whether a read entry starts the program at login.
+bool startsAtLogin(const std::optional<QHash<QString, QString>> &keys)
+{
+    return keys && !isTrue(keys->value(QStringLiteral("Hidden")))
+           && !isFalse(keys->value(QStringLiteral("X-GNOME-Autostart-enabled")));
+}
+
 } // namespace
 
 XdgAutostart::XdgAutostart(QString program) : m_program(std::move(program)) {}
@@ -99,17 +106,12 @@ QString XdgAutostart::execLine() const
     return exec.isEmpty() ? QString() : execValue(exec) + u' ' + QLatin1String(startedAtLoginArgument);
 }
 
-bool XdgAutostart::isEnabled() const
-{
-    const auto keys = readEntry(entryPath());
-    return keys && !isTrue(keys->value(QStringLiteral("Hidden")))
-           && !isFalse(keys->value(QStringLiteral("X-GNOME-Autostart-enabled")));
-}
+bool XdgAutostart::isEnabled() const { return startsAtLogin(readEntry(entryPath())); }
 
 void XdgAutostart::renew()
 {
     const auto keys = readEntry(entryPath());
-    if (!keys || !isEnabled() || keys->value(QStringLiteral("Exec")) == execLine())
+    if (!startsAtLogin(keys) || keys->value(QStringLiteral("Exec")) == execLine())
         return;
     setEnabled(true);
 }
