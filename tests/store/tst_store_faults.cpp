@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -514,8 +513,8 @@ private Q_SLOTS:
         // Once is enough.
         bool again = false;
         provider.checkInBackground(&receiver, [&] { again = true; });
-        // Whatever it started has ended and answered.
-        QThreadPool::globalInstance()->waitForDone();
+        // Whatever it started has ended (a check counts as it begins) and answered.
+        provider.stopWork();
         QCoreApplication::sendPostedEvents();
         QVERIFY(!again);
         QCOMPARE(ModelContainer::pageChecksRun(), checks);
