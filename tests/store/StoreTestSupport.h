@@ -10,6 +10,17 @@
 
 #include <memory>
 
+// Whether the store file `store` or its write-ahead log holds these bytes.
+inline bool storeFilesHold(const QString &store, const QByteArray &needle)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile f(store + suffix);
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
+            return true;
+    }
+    return false;
+}
+
 // A fresh store in a temporary folder, opened with the program's schema.
 struct TempStore {
     QTemporaryDir dir;
@@ -23,15 +34,7 @@ struct TempStore {
         container = ModelContainer::open(path(), ModelContainer::quillboxSchema());
     }
     // Whether the store file or its write-ahead log holds these bytes.
-    bool filesHold(const QByteArray &needle) const
-    {
-        for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
-            QFile f(path() + suffix);
-            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
-                return true;
-        }
-        return false;
-    }
+    bool filesHold(const QByteArray &needle) const { return storeFilesHold(path(), needle); }
 };
 
 // A plain-text clip with the given text, captured at `when`.

@@ -117,16 +117,6 @@ void deleteSecrets(ModelContainer &container)
     context.save();
 }
 
-bool filesHold(const QString &store, const QByteArray &needle)
-{
-    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
-        QFile f(store + suffix);
-        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // A deleted secret leaves the log as soon as it can: while another program
@@ -186,7 +176,7 @@ private Q_SLOTS:
         auto container = ModelContainer::open(path, ModelContainer::quillboxSchema());
         // The clips are in the log only: writing them back grows the store file.
         addSecretAfterClips(*container, 40, 20000);
-        QVERIFY(filesHold(path, kSecret));
+        QVERIFY(storeFilesHold(path, kSecret));
         QVERIFY(qbtest::fillTmpfs(128 * 1024));
 
         qbtest::DiagnosticsCapture out;
@@ -194,10 +184,10 @@ private Q_SLOTS:
         QVERIFY2(container->logHoldsDeleted(), qPrintable(out.lines().join(u'\n')));
         QCOMPARE(out.lines(), QStringList{QStringLiteral("⚠️ The log could not be emptied after deleting a secret: "
                                                          "the disk is full; trying again")});
-        QVERIFY(filesHold(path, kSecret));
+        QVERIFY(storeFilesHold(path, kSecret));
 
         qbtest::freeTmpfs();
-        QTRY_VERIFY_WITH_TIMEOUT(!filesHold(path, kSecret), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!storeFilesHold(path, kSecret), 20000);
         QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
         QCOMPARE(out.lines().last(), kLogEmptied);
         ModelContext context(*container);
