@@ -230,8 +230,9 @@ private Q_SLOTS:
         Quillbox second;
         QVERIFY2(second.waitForLine(QStringLiteral("ℹ️ Quillbox is starting (process %1): waiting for it").arg(slow.pid())),
                  qPrintable((second.lines() + second.errorLines()).join(u'\n')));
-        // Longer than any fixed wait for it would have been.
-        QTest::qWait(7000);
+        // Longer than any fixed wait for it would have been: past the 10 s
+        // the launch waits for an answer from one that is no longer starting.
+        QTest::qWait(12000);
         QCOMPARE(second.exitCode(0), -2);
 
         atTheStore.release();
