@@ -129,12 +129,6 @@ QString cannotOpenMessage(const QString &storeFile, const StoreError &error)
         .arg(storeFile, reasonFor(storeFile, error));
 }
 
-void removeStoreFiles(const QString &path)
-{
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-}
-
 // Writes a file's (or a folder's) data through to the disk.
 bool syncFile(const QString &path)
 {
@@ -312,7 +306,7 @@ QString ModelContainerProvider::rebuiltFile() const { return m_options.storeFile
 StoreRecovery::Result ModelContainerProvider::rebuildInto(const QString &store, const QString &target,
                                                           const std::atomic<bool> *cancelled)
 {
-    removeStoreFiles(target);
+    StoreRecovery::removeStore(target);
     return StoreRecovery::rebuild(store, target, ModelContainer::quillboxSchema(), cancelled);
 }
 
@@ -353,7 +347,7 @@ bool ModelContainerProvider::putRebuiltInPlace(QString *backup)
 void ModelContainerProvider::finishInterruptedRepair()
 {
     // A rebuild cut short: the damage is found again.
-    removeStoreFiles(rebuildingFile());
+    StoreRecovery::removeStore(rebuildingFile());
     if (!QFileInfo(rebuiltFile()).isFile())
         return;
     Diagnostics::print(QStringLiteral("🔧 Putting in place the history rebuilt by the last run..."));
@@ -379,7 +373,7 @@ void ModelContainerProvider::rebuildDamagedStore()
         if (!finishRebuiltFile())
             throw StoreError(QStringLiteral("The rebuilt store could not be completed."));
     } catch (const StoreError &e) {
-        removeStoreFiles(rebuildingFile());
+        StoreRecovery::removeStore(rebuildingFile());
         fail(QStringLiteral("Failed to rebuild the damaged store: ") + e.description(),
              QStringLiteral("Quillbox’s history at %1 is damaged and could not be repaired: %2. Nothing was moved or "
                              "deleted; once that is mended, start Quillbox again.")
@@ -485,7 +479,7 @@ void ModelContainerProvider::finishRepair(const std::optional<StoreError> &rebui
         }
     } catch (const StoreError &e) {
         Diagnostics::print(QStringLiteral("⚠️ The damaged store could not be rebuilt: ") + e.description());
-        removeStoreFiles(rebuildingFile());
+        StoreRecovery::removeStore(rebuildingFile());
         QFile::remove(rebuiltFile());
         repaired = false;
     }
@@ -545,7 +539,7 @@ void ModelContainerProvider::stopWork()
     // A rebuild cut short: the damaged store goes on as it is.
     if (m_container && m_container->isRepairing()) {
         QObject::disconnect(m_tracking);
-        removeStoreFiles(rebuildingFile());
+        StoreRecovery::removeStore(rebuildingFile());
         m_container->setRepairing(false, false);
     }
 }

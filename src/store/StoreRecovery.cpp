@@ -362,13 +362,13 @@ void copyLooseRows(sqlite3 *from, sqlite3 *to, const QString &damagedPath, const
     }
 }
 
-void removeStore(const QString &path)
+} // namespace
+
+void StoreRecovery::removeStore(const QString &path)
 {
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(path + suffix);
 }
-
-} // namespace
 
 StoreRecovery::Result StoreRecovery::rebuild(const QString &damaged, const QString &target, const StoreSchema &schema,
                                              const std::atomic<bool> *cancelled)

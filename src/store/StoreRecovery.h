@@ -23,4 +23,7 @@ struct Result {
 Result rebuild(const QString &damaged, const QString &target, const StoreSchema &schema,
                const std::atomic<bool> *cancelled = nullptr);
 
+// Removes the store file `path` with its log and shared-memory file.
+void removeStore(const QString &path);
+
 } // namespace StoreRecovery
