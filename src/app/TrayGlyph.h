@@ -29,8 +29,6 @@ class TrayGlyphPainter : public QObject
 public:
     explicit TrayGlyphPainter(QSystemTrayIcon *icon);
 
-    QColor color() const { return m_color; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
