@@ -28,7 +28,6 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         return name.isEmpty() ? path : name;
     }
     case FolderRole: return DetailDisplay::abbreviatedPath(QFileInfo(path).path());
-    case PathRole: return path;
     case IconSourceRole: return iconSource(QFileInfo(path).suffix());
     case ThumbnailStateRole: return QVariant::fromValue(thumbnail.state);
     case ThumbnailSourceRole:
@@ -52,7 +51,6 @@ QHash<int, QByteArray> FileListModel::roleNames() const
 {
     return {{NameRole, "name"},
             {FolderRole, "folder"},
-            {PathRole, "path"},
             {IconSourceRole, "iconSource"},
             {ThumbnailStateRole, "thumbnailState"},
             {ThumbnailSourceRole, "thumbnailSource"}};

@@ -26,7 +26,6 @@ public:
     enum Role {
         NameRole = Qt::UserRole + 1,
         FolderRole,
-        PathRole,
         IconSourceRole,       // the file type's icon (FileTypeIcon)
         ThumbnailStateRole,   // a DetailStates::PictureState; NoPicture past the first few
         ThumbnailSourceRole,  // the thumbnail's image source once ready, else ""
@@ -47,7 +46,6 @@ public:
     // The files of the clip `clipId`; an unchanged list keeps its rows and
     // thumbnails.
     void setFiles(const QString &clipId, const QStringList &paths);
-    QStringList paths() const { return m_paths; }
 
 Q_SIGNALS:
     void countChanged();

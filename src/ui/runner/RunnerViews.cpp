@@ -180,8 +180,8 @@ ViewSpec historyIn(std::function<void(ModalWindowViewModel &)> prepare)
 
 // ---- what the history views show ----
 
-// The named item of the view's window (popups included), while it is shown.
-QQuickItem *shownItem(QQuickItem *root, const QString &name)
+// The first shown item of the view's window (popups included) that `is` picks.
+QQuickItem *shownItem(QQuickItem *root, const std::function<bool(QQuickItem *)> &is)
 {
     QQuickItem *top = root && root->window() ? root->window()->contentItem() : root;
     if (!top)
@@ -191,11 +191,17 @@ QQuickItem *shownItem(QQuickItem *root, const QString &name)
         QQuickItem *item = queue.takeFirst();
         if (!item->isVisible())
             continue;
-        if (item->objectName() == name)
+        if (is(item))
             return item;
         queue.append(item->childItems());
     }
     return nullptr;
+}
+
+// The named item of the view's window (popups included), while it is shown.
+QQuickItem *shownItem(QQuickItem *root, const QString &name)
+{
+    return shownItem(root, [&name](QQuickItem *item) { return item->objectName() == name; });
 }
 
 ModalWindowViewModel *windowModel(QQuickItem *root)
@@ -272,17 +278,10 @@ RunnerSubject rowMenuShowing(ClipboardType type, const QString &entry)
         const ClipboardItemPtr clip = window->history()->item(QUuid::fromString(clipId));
         if (!clip || clip->clipboardType() != type)
             return QStringLiteral("no clip of the menu's type");
-        QQuickItem *top = root->window() ? root->window()->contentItem() : root;
-        QList<QQuickItem *> queue{top};
-        while (!queue.isEmpty()) {
-            QQuickItem *item = queue.takeFirst();
-            if (!item->isVisible())
-                continue;
-            if (item->inherits("QQuickMenuItem") && item->property("text").toString() == entry)
-                return QString();
-            queue.append(item->childItems());
-        }
-        return QStringLiteral("the menu shows no \"%1\"").arg(entry);
+        const bool shown = shownItem(root, [&entry](QQuickItem *item) {
+            return item->inherits("QQuickMenuItem") && item->property("text").toString() == entry;
+        });
+        return shown ? QString() : QStringLiteral("the menu shows no \"%1\"").arg(entry);
     };
 }
 
