@@ -3,11 +3,11 @@
 #include "store/ClipboardItem.h"
 #include "store/ClipboardType.h"
 #include "CodeDetector.h"
+#include "SearchThreads.h"
 #include "store/StoreReader.h"
 
 #include <QHash>
 #include <QMutex>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <vector>
@@ -105,7 +105,11 @@ qint64 countCode(StoreReader &reader, const QString &storePath)
                              [&](qsizetype index, QByteArrayView bytes) {
                                  texts.push_back({index, bytes.toByteArray()});
                              });
-        QtConcurrent::blockingMap(texts, [&](const Text &t) {
+        // The calling thread takes part: the count itself runs on a pool
+        // thread, and a map waiting for a free thread of the same pool would
+        // wait for ever once every thread counts (two on a two-core machine).
+        SearchThreads::forEachPiece(qsizetype(texts.size()), [&](qsizetype piece) {
+            const Text &t = texts[size_t(piece)];
             const std::optional<QString> text = ClipboardItem::contentAsString(pending[t.index].type, t.bytes);
             answers[size_t(t.index)] = text && CodeDetector::detectFromContent(*text).has_value();
         });

@@ -11,6 +11,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -271,6 +273,25 @@ private Q_SLOTS:
         const auto counts = HistoryStatistics::countKinds(h.store.path());
         QCOMPARE(counts.byKind[HistoryStatistics::code], 2);
         QCOMPARE(counts.byKind[HistoryStatistics::text], 2);
+    }
+
+    // The counts are made on a thread of the shared pool (the storage and
+    // statistics pages): with every thread of it counting, as on a
+    // two-core machine, the texts are still guessed and the count ends.
+    void aCountOnEveryThreadOfTheSharedPoolEnds()
+    {
+        CaptureStore s;
+        store(s, {of(ClipboardType::plainText, swiftCode), of(ClipboardType::plainText, u"a shopping list"_s)});
+        QThreadPool *shared = QThreadPool::globalInstance();
+        const int threads = shared->maxThreadCount();
+        shared->setMaxThreadCount(1);
+        const QFuture<HistoryStatistics::KindCounts> counting =
+            QtConcurrent::run([path = s.path()] { return HistoryStatistics::countKinds(path); });
+        const bool ended = QTest::qWaitFor([&] { return counting.isFinished(); }, 60000);
+        shared->setMaxThreadCount(threads);
+        QVERIFY(ended);
+        QCOMPARE(counting.result().byKind[HistoryStatistics::code], 1);
+        QCOMPARE(counting.result().byKind[HistoryStatistics::text], 1);
     }
 
     void aTextEditedIntoCodeCountsAsCodeNextTime()
