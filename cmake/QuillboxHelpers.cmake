@@ -3,6 +3,7 @@
 set(QB_WITH_XVFB "${CMAKE_SOURCE_DIR}/tests/support/with-xvfb")
 set(QB_WITH_TMPFS "${CMAKE_SOURCE_DIR}/tests/support/with-tmpfs")
 set(QB_TEST_ENV "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin")
+include(QuillboxTestCosts)
 
 # Under Ninja, a target's moc step runs again only when a file it read last
 # time changes, so a source new to the target (globbed in by the next
@@ -54,8 +55,13 @@ endfunction()
 # every class becomes one ctest entry "<name>.<Class>". Desktop classes run on
 # a private Xvfb display with a window manager; tmpfs classes get a small
 # tmpfs of their own at $QB_TMPFS in a private mount namespace.
+#
+# ROWS <Class>:<function>...: each data row of these functions is an entry
+# of its own, "<name>.<Class>.<tag>", and the class's other functions one
+# entry "<name>.<Class>", so that ctest runs the rows of a long test side by
+# side (the rows are listed as ctest starts: QuillboxTestRows.cmake).
 function(qb_test_suite name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ROWS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT srcs)
     return()
@@ -71,17 +77,32 @@ function(qb_test_suite name)
     foreach(line ${lines})
       string(REGEX MATCH "^QB_(TMPFS_|ATSPI_)?(DESKTOP_)?TEST\\(([A-Za-z0-9_]+)\\)" _m "${line}")
       set(cls "${CMAKE_MATCH_3}")
+      set(kind "${CMAKE_MATCH_1}")
+      set(desktop "${CMAKE_MATCH_2}")
       set(test "${name}.${cls}")
       set(wrapper "")
       # Qt Test's own watchdog (300 s by default) stops just before ctest's 600 s.
       set(desktop_env "QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin;QTEST_FUNCTION_TIMEOUT=570000")
-      if(CMAKE_MATCH_1 STREQUAL "TMPFS_")
+      if(kind STREQUAL "TMPFS_")
         set(wrapper "${QB_WITH_TMPFS}")
-      elseif(CMAKE_MATCH_1 STREQUAL "ATSPI_")
+      elseif(kind STREQUAL "ATSPI_")
         # Joins the accessibility bus that with-xvfb starts.
         list(APPEND desktop_env "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")
       endif()
-      if(CMAKE_MATCH_2)
+      set(row_functions "")
+      foreach(row ${ARG_ROWS})
+        if(row MATCHES "^${cls}:(.+)$")
+          list(APPEND row_functions "${CMAKE_MATCH_1}")
+        endif()
+      endforeach()
+      if(row_functions AND desktop)
+        qb_test_rows(${test} ${exe} ${cls} "${row_functions}" "${wrapper};${QB_WITH_XVFB}" "${desktop_env}")
+        set_property(GLOBAL APPEND PROPERTY QB_DESKTOP_TEST_TARGETS ${exe})
+        continue()
+      elseif(row_functions)
+        message(FATAL_ERROR "qb_test_suite(${name}): ROWS of ${cls}, which is not a desktop test")
+      endif()
+      if(desktop)
         add_test(NAME ${test} COMMAND ${wrapper} "${QB_WITH_XVFB}" $<TARGET_FILE:${exe}> ${cls})
         set_property(GLOBAL APPEND PROPERTY QB_DESKTOP_TEST_TARGETS ${exe})
         set_tests_properties(${test} PROPERTIES LABELS desktop TIMEOUT 600 ENVIRONMENT "${desktop_env}")
@@ -92,12 +113,40 @@ function(qb_test_suite name)
         add_test(NAME ${test} COMMAND ${exe} ${cls})
         set_tests_properties(${test} PROPERTIES TIMEOUT 300 ENVIRONMENT "${QB_TEST_ENV}")
       endif()
+      if(desktop)
+        qb_test_cost(${test} 5)
+      else()
+        qb_test_cost(${test} 1)
+      endif()
       if(wrapper)
         # A machine without private mount namespaces skips them.
         set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77)
       endif()
     endforeach()
   endforeach()
+endfunction()
+
+# The entries of a desktop test class split by rows (qb_test_suite's ROWS):
+# a file ctest reads as it starts, which lists the rows.
+function(qb_test_rows test exe cls functions command environment)
+  get_property(cost GLOBAL PROPERTY QB_TEST_COST_${test})
+  if(NOT cost)
+    set(cost 5)
+  endif()
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${test}_rows.cmake")
+  file(GENERATE OUTPUT "${file}" CONTENT
+"set(qb_rows_test [=[${test}]=])
+set(qb_rows_exe [=[$<TARGET_FILE:${exe}>]=])
+set(qb_rows_class [=[${cls}]=])
+set(qb_rows_functions [=[${functions}]=])
+set(qb_rows_command [=[${command};$<TARGET_FILE:${exe}>]=])
+set(qb_rows_labels desktop)
+set(qb_rows_timeout 600)
+set(qb_rows_environment [=[${environment}]=])
+set(qb_rows_cost ${cost})
+include([=[${CMAKE_SOURCE_DIR}/cmake/QuillboxTestRows.cmake]=])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
 endfunction()
 
 # qb_benchmark(<name> SOURCES ... LIBS ...)
@@ -267,19 +316,20 @@ function(qb_qml_test name)
     $<$<NOT:$<BOOL:${ARG_SETUP}>>:QB_QML_TEST_NO_SETUP>)
   add_test(NAME ${name} COMMAND ${exe})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${QB_TEST_ENV}")
+  qb_test_cost(${name} 1)
 endfunction()
 
-# qb_ui_area_tests(<area> [LIBS <libs>...] [SETUP <source.cpp>] [QML_MODULES <uri>...])
+# qb_ui_area_tests(<area> [LIBS <libs>...] [SETUP <source.cpp>] [QML_MODULES <uri>...] [ROWS <Class>:<function>...])
 # The tests of a view area, from the calling folder (tests/ui/<area>): the
 # Qt Test suite ui.<area> of its .cpp files (view models, list models through
 # QAbstractItemModelTester) and, when a qml/ folder with tst_*.qml exists, the
 # Qt Quick Test ui.<area>.qml over the area's QML module (and QML_MODULES, the
-# other modules its views import). Both link the area, the platform fakes,
+# other modules its views import; ROWS as in qb_test_suite). Both link the area, the platform fakes,
 # the demo history (qb_demo) and the resources.
 function(qb_ui_area_tests area)
-  cmake_parse_arguments(ARG "" "SETUP" "LIBS;QML_MODULES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SETUP" "LIBS;QML_MODULES;ROWS" ${ARGN})
   set(libs qb_ui_${area} qb_platform_fakes $<TARGET_NAME_IF_EXISTS:qb_demo> qb_resources ${ARG_LIBS})
-  qb_test_suite(ui.${area} LIBS ${libs})
+  qb_test_suite(ui.${area} LIBS ${libs} ROWS ${ARG_ROWS})
   file(GLOB qml_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/qml/tst_*.qml")
   if(qml_tests)
     get_target_property(uri qb_ui_${area} QB_QML_URI)
