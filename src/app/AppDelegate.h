@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QUrl>
 
@@ -120,6 +121,7 @@ public Q_SLOTS:
     void hideHUDWindow();
     void showModalWindow();
     void closeModalWindow();
+    bool onStatusItem(QPoint pointer) const;
     void performDataRetentionCleanup();
     void togglePopover();
     void showPopover();

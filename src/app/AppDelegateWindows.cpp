@@ -66,12 +66,19 @@ void AppDelegate::showModalWindow()
     if (!m_modalEventMonitor) {
         m_modalEventMonitor = std::make_unique<EventMonitor>([this](QPoint pointer) {
             if (m_modalWindow && m_modalWindow->isVisible() && !keepWindowOpen()
-                && !m_modalWindow->frameGeometry().contains(pointer))
+                && !m_modalWindow->frameGeometry().contains(pointer) && !onStatusItem(pointer))
                 closeModalWindow();
         });
     }
     m_modalWindow->showCentered();
     m_modalEventMonitor->start();
+}
+
+// A click on the tray icon is the tray's: its menu needs the program active,
+// which it no longer is once the panel that had the focus has closed.
+bool AppDelegate::onStatusItem(QPoint pointer) const
+{
+    return m_statusItem && m_statusItem->geometry().contains(pointer);
 }
 
 void AppDelegate::closeModalWindow()
@@ -103,7 +110,8 @@ void AppDelegate::showHUDWindow()
     }
     if (!m_hudEventMonitor) {
         m_hudEventMonitor = std::make_unique<EventMonitor>([this](QPoint pointer) {
-            if (m_hudWindow && m_hudWindow->isVisible() && !m_hudWindow->frameGeometry().contains(pointer))
+            if (m_hudWindow && m_hudWindow->isVisible() && !m_hudWindow->frameGeometry().contains(pointer)
+                && !onStatusItem(pointer))
                 hideHUDWindow();
         });
     }

@@ -174,6 +174,23 @@ private Q_SLOTS:
         QVERIFY(desktop::waitUntil([&] { return shownWindows(m_app->pid(), {1280, 800}).isEmpty(); }));
     }
 
+    // With the history window open (by its hotkey) the menu opens and stays
+    // up until an entry is chosen.
+    void theMenuOpensOverTheHistoryWindow()
+    {
+        QCOMPARE(desktop::xdotool({"key", "ctrl+alt+space"}).exitCode, 0);
+        QVERIFY(desktop::waitUntil([&] { return !shownWindows(m_app->pid(), {1280, 800}).isEmpty(); }));
+        for (const bool pausedAfter : {true, false}) {
+            const QRect menu = openMenu();
+            QVERIFY(menu.isValid());
+            QCOMPARE(desktop::xdotool({"key", "Down", "Down", "Down", "Down", "Return"}).exitCode, 0);
+            QVERIFY(menuCloses(menu));
+            QVERIFY(desktop::waitUntil([&] { return paused() == pausedAfter; }));
+        }
+        QCOMPARE(desktop::xdotool({"key", "ctrl+alt+space"}).exitCode, 0);
+        QVERIFY(desktop::waitUntil([&] { return shownWindows(m_app->pid(), {1280, 800}).isEmpty(); }));
+    }
+
     void settingsByKeys()
     {
         const QRect menu = openMenu();
