@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "AppSettings.h"
+#include "ClipboardMonitor.h"
 
 #include <QQmlEngine>
 
@@ -261,7 +262,13 @@ private Q_SLOTS:
     {
         // A clip in the history, for the matches.
         QVERIFY(desktop::xclipSet("rule editor sample clip"));
-        QTest::qWait(1500);
+        const auto stored = [&] {
+            for (const ClipboardItemPtr &clip : delegate->clipboardMonitor()->persistenceService().fetchAllItems())
+                if (clip->getContentAsString() == QLatin1String("rule editor sample clip"))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stored(), 20000);
         openEditor();
         addFromMenu(QStringLiteral("addAction"), QStringLiteral("pin"));
         addFromMenu(QStringLiteral("addAction"), QStringLiteral("trim"));
