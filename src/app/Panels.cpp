@@ -270,6 +270,8 @@ FloatingPanel::FloatingPanel() : PanelWindow(panelSize, 12)
 {
     setMinimumSize(panelSize);
     setMaximumSize(panelSize);
+    // No title bar shows it; screen readers and window lists read it.
+    setTitle(QStringLiteral("Quillbox"));
 }
 
 bool FloatingPanel::keepsOpenOnResign() const
@@ -291,7 +293,7 @@ void FloatingPanel::showCentered()
 
 // ---- HUDPanel ----
 
-HUDPanel::HUDPanel() : PanelWindow(panelSize, 14) {}
+HUDPanel::HUDPanel() : PanelWindow(panelSize, 14) { setTitle(QStringLiteral("Quick Paste")); }
 
 void HUDPanel::showNearMouse()
 {
@@ -309,7 +311,7 @@ void HUDPanel::showNearMouse()
 
 // ---- PopoverPanel ----
 
-PopoverPanel::PopoverPanel() : PanelWindow(panelSize, 12) {}
+PopoverPanel::PopoverPanel() : PanelWindow(panelSize, 12) { setTitle(QStringLiteral("Recent clips")); }
 
 void PopoverPanel::showBeside(const QRect &anchor)
 {

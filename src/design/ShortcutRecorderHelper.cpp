@@ -40,7 +40,11 @@ ShortcutRecorderHelper::ShortcutRecorderHelper(QQuickItem *parent) : QQuickItem(
     watchWindow(window());
 }
 
-ShortcutRecorderHelper::~ShortcutRecorderHelper() { ShortcutRecording::end(this); }
+ShortcutRecorderHelper::~ShortcutRecorderHelper()
+{
+    holdKeyboard(false);
+    ShortcutRecording::end(this);
+}
 
 quint32 ShortcutRecorderHelper::carbonFlags(Qt::KeyboardModifiers modifiers)
 {
@@ -80,10 +84,13 @@ void ShortcutRecorderHelper::updateCapturing()
             ShortcutRecording::begin(this);
             // The item may not take the focus while its window is being set up.
             QTimer::singleShot(0, this, [this] {
-                if (m_capturing)
-                    forceActiveFocus(Qt::OtherFocusReason);
+                if (!m_capturing)
+                    return;
+                forceActiveFocus(Qt::OtherFocusReason);
+                holdKeyboard(true);
             });
         } else {
+            holdKeyboard(false);
             ShortcutRecording::end(this);
         }
         Q_EMIT capturingChanged();
@@ -92,11 +99,26 @@ void ShortcutRecorderHelper::updateCapturing()
         Q_EMIT leftScreen();
 }
 
+void ShortcutRecorderHelper::holdKeyboard(bool hold)
+{
+    if (!hold) {
+        if (m_grabbing)
+            m_grabbing->setKeyboardGrabEnabled(false);
+        m_grabbing = nullptr;
+        return;
+    }
+    // Another client's active grab makes this fail: the recorder then takes
+    // what reaches the window, as before.
+    if (!m_grabbing && m_window && m_window->setKeyboardGrabEnabled(true))
+        m_grabbing = m_window;
+}
+
 void ShortcutRecorderHelper::watchWindow(QQuickWindow *window)
 {
     if (m_window == window)
         return;
     disconnect(m_windowVisible);
+    holdKeyboard(false);
     m_window = window;
     if (window)
         m_windowVisible = connect(window, &QWindow::visibleChanged, this, &ShortcutRecorderHelper::updateCapturing);

@@ -13,8 +13,10 @@
 // (cancelled, leftScreen) and the caller clears it.
 //
 // While it records on screen, the global hotkeys are suspended
-// (ShortcutRecording); that ends when recording is switched off, when its
-// window is hidden and when the item goes away, whatever the caller does.
+// (ShortcutRecording) and its window holds the keyboard (an active grab, so
+// that a key another program grabbed reaches the recorder, which then says it
+// is taken); both end when recording is switched off, when its window is
+// hidden and when the item goes away, whatever the caller does.
 class ShortcutRecorderHelper : public QQuickItem
 {
     Q_OBJECT
@@ -55,6 +57,7 @@ protected:
 private:
     void updateCapturing();
     void watchWindow(QQuickWindow *window);
+    void holdKeyboard(bool hold);
     void handle(const ShortcutRecorderEngine::Result &result, QKeyEvent *event);
 
     ShortcutRecorderEngine m_engine;
@@ -63,4 +66,5 @@ private:
     bool m_recording = false;
     bool m_capturing = false;
     bool m_shown = false;
+    QPointer<QQuickWindow> m_grabbing;
 };

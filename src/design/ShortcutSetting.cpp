@@ -79,7 +79,12 @@ ShortcutSetting::ShortcutSetting(SettingsShortcutField field, AppSettings &setti
                                  QObject *parent)
     : QObject(parent), m_field(field), m_settings(&settings), m_group(group)
 {
-    const auto changed = [this] { Q_EMIT shortcutChanged(); };
+    // A hotkey stored by any way (another page, the onboarding, a reset) is
+    // in force: what the last refused recording said is over.
+    const auto changed = [this] {
+        setRegistrationError(QString());
+        Q_EMIT shortcutChanged();
+    };
     switch (field) {
     case SettingsShortcutField::global:
         connect(&settings, &AppSettings::shortcutKeyCodeChanged, this, changed);

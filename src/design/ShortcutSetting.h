@@ -49,7 +49,7 @@ class ShortcutSetting : public QObject
     Q_PROPERTY(QStringList keyParts READ keyParts NOTIFY shortcutChanged)
     Q_PROPERTY(bool recording READ isRecording WRITE setRecording NOTIFY recordingChanged)
     // Why the last recorded combination was not taken; empty when it was,
-    // and again once a new recording starts.
+    // and again once a new recording starts or the hotkey changes.
     Q_PROPERTY(QString registrationError READ registrationError NOTIFY registrationErrorChanged)
 public:
     ShortcutSetting(SettingsShortcutField field, AppSettings &settings, ShortcutRecordingGroup &group,

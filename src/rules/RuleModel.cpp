@@ -48,7 +48,7 @@ const char *const kindNames[] = {"addTag", "pin", "addToCollection", "expire", "
                                  "trimWhitespace", "stripTracking", "changeCase", "transform"};
 const char *const kindTitles[] = {"Add tag", "Pin to top", "Add to collection", "Expire after",
                                   "Delete after first paste", "Don't save to history", "Mask content",
-                                  "Exclude from sync", "Hide from menu bar", "Strip formatting",
+                                  "Mark as local only", "Hide from tray popover", "Strip formatting",
                                   "Trim whitespace", "Strip tracking", "Change case", "Transform"};
 const char *const tintNames[] = {"accent", "yellow", "red", "purple", "blue", "green", "gray"};
 

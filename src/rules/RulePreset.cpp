@@ -65,7 +65,7 @@ struct RulePresetTable {
                  QStringLiteral("Strip utm_, fbclid, gclid"), G::symbol("link"), RuleTint::purple, true, {D::trackingURL},
                  {action(RuleActionKind::stripTracking)}),
             make("infra", "Private IP or SSH key", "Private IPs and SSH keys",
-                 QStringLiteral("Tag \u201Cinfra\u201D, no sync"), G::symbol("terminal"), RuleTint::gray, false,
+                 QStringLiteral("Tag \u201Cinfra\u201D, local only"), G::symbol("terminal"), RuleTint::gray, false,
                  {D::privateIP, D::privateKey},
                  {tag(QStringLiteral("infra")), action(RuleActionKind::excludeFromSync)}),
         };

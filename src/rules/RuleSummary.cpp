@@ -116,8 +116,8 @@ QString RuleAction::summary() const
     case RuleActionKind::deleteAfterPaste: return QStringLiteral("Delete after paste");
     case RuleActionKind::dontSave: return QStringLiteral("Don't save");
     case RuleActionKind::mask: return QStringLiteral("Mask");
-    case RuleActionKind::excludeFromSync: return QStringLiteral("No sync");
-    case RuleActionKind::hideFromPopover: return QStringLiteral("Hide from menu bar");
+    case RuleActionKind::excludeFromSync: return QStringLiteral("Local only");
+    case RuleActionKind::hideFromPopover: return QStringLiteral("Hide from tray");
     case RuleActionKind::stripFormatting: return QStringLiteral("Strip formatting");
     case RuleActionKind::trimWhitespace: return QStringLiteral("Trim whitespace");
     case RuleActionKind::stripTracking: return QStringLiteral("Strip tracking");

@@ -291,7 +291,7 @@ private Q_SLOTS:
 
         QCOMPARE(ConditionField::allCases().size(), 8);
         QCOMPARE(RuleActionKind::allCases().size(), 14);
-        QCOMPARE(RuleActionKind(RuleActionKind::hideFromPopover).title(), QStringLiteral("Hide from menu bar"));
+        QCOMPARE(RuleActionKind(RuleActionKind::hideFromPopover).title(), QStringLiteral("Hide from tray popover"));
         QCOMPARE(RuleActionKind(RuleActionKind::dontSave).title(), QStringLiteral("Don't save to history"));
 
         QStringList negated;

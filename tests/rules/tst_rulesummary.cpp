@@ -130,7 +130,7 @@ private Q_SLOTS:
             << A{action(RuleActionKind::deleteAfterPaste), action(RuleActionKind::dontSave),
                  action(RuleActionKind::excludeFromSync), action(RuleActionKind::hideFromPopover),
                  action(RuleActionKind::trimWhitespace), action(RuleActionKind::stripTracking)}
-            << "Every new copy → Delete after paste, Don't save, No sync, Hide from menu bar, Trim whitespace, "
+            << "Every new copy → Delete after paste, Don't save, Local only, Hide from tray, Trim whitespace, "
                "Strip tracking";
     }
     void summaryLine()
@@ -157,7 +157,7 @@ private Q_SLOTS:
         const RulePreset &infra = RulePreset::all().at(8);
         QCOMPARE(infra.title, QStringLiteral("Private IP or SSH key"));
         QCOMPARE(infra.ruleName, QStringLiteral("Private IPs and SSH keys"));
-        QCOMPARE(infra.subtitle, QStringLiteral("Tag “infra”, no sync"));
+        QCOMPARE(infra.subtitle, QStringLiteral("Tag “infra”, local only"));
         QCOMPARE(infra.symbol, DetectorGlyph::symbol("terminal"));
         QCOMPARE(infra.tint, RuleTint::gray);
         QVERIFY(!infra.matchAll);
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTest::newRow("phone") << "phone" << "When Phone number detected → Tag “phone”";
         QTest::newRow("iban") << "iban" << "When IBAN detected → Tag “iban”, Mask";
         QTest::newRow("trackingURL") << "trackingURL" << "When Tracking URL detected → Strip tracking";
-        QTest::newRow("infra") << "infra" << "When Private IP or Private key detected → Tag “infra”, No sync";
+        QTest::newRow("infra") << "infra" << "When Private IP or Private key detected → Tag “infra”, Local only";
     }
     void summaries()
     {

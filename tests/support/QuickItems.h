@@ -3,6 +3,7 @@
 #include "Desktop.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -18,6 +19,18 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
         if (QQuickItem *found = findItem(child, name))
             return found;
     }
+    return nullptr;
+}
+
+// The item of that name anywhere in `window`: its item tree, its popups and
+// what their loaders made.
+inline QQuickItem *findInWindow(QQuickWindow *window, const QString &name)
+{
+    if (QQuickItem *found = findItem(window->contentItem(), name))
+        return found;
+    for (QObject *object : window->findChildren<QObject *>())
+        if (auto *item = qobject_cast<QQuickItem *>(object); item && item->objectName() == name)
+            return item;
     return nullptr;
 }
 

@@ -25,10 +25,12 @@ Popup {
     signal accepted()
     signal cancelled()
 
-    // What had the focus last before the alert opened (kept while the alert
-    // is closed: the window may be inactive behind a file panel when it
-    // opens), whether the alert was answered and whether by a click.
-    property Item previousFocus
+    // What had the focus last before the alert opened, newest last (kept
+    // while the alert is closed: the window may be inactive behind a file
+    // panel when it opens; a menu that opened it is gone by then, so the
+    // control before it takes the focus back), whether the alert was
+    // answered and whether by a click.
+    property var focusHistory: []
     property bool answered: false
     property bool answeredByClick: false
 
@@ -64,8 +66,11 @@ Popup {
         target: root.parent ? root.parent.Window.window : null
         function onActiveFocusItemChanged() {
             const item = root.parent.Window.activeFocusItem
-            if (!root.visible && item !== null && item !== root.parent.Window.contentItem)
-                root.previousFocus = item
+            if (root.visible || item === null || item === root.parent.Window.contentItem)
+                return
+            const kept = root.focusHistory.filter(i => i && i !== item)
+            kept.push(item)
+            root.focusHistory = kept.slice(-4)
         }
     }
 
@@ -85,9 +90,15 @@ Popup {
             answered = true
             cancelled()
         }
-        const item = previousFocus
-        if (item && item.visible && item.enabled && focusIsLost())
-            item.forceActiveFocus(answeredByClick ? Qt.PopupFocusReason : Qt.TabFocusReason)
+        const history = focusHistory
+        for (let i = history.length - 1; i >= 0; --i) {
+            const item = history[i]
+            if (item && item.visible && item.enabled) {
+                if (focusIsLost())
+                    item.forceActiveFocus(answeredByClick ? Qt.PopupFocusReason : Qt.TabFocusReason)
+                break
+            }
+        }
     }
 
     T.Overlay.modal: Rectangle {

@@ -6,7 +6,8 @@ import Quillbox.Design
 // A text button of the design system in one of four kinds. Its content is a
 // QBButtonLabel built from `symbol`, `text` and `shortcut` unless the caller
 // gives a contentItem of its own. With the keyboard focus from Tab it shows
-// the focus ring; Space presses it (Return is the sheet's default button).
+// the focus ring; Space or Return presses it (Ctrl+Return goes on, to a
+// sheet's Save).
 T.AbstractButton {
     id: control
 
@@ -45,6 +46,15 @@ T.AbstractButton {
                 tip = found
                 break
             }
+        }
+    }
+
+    // Return presses it while its ring shows (the keyboard brought the focus).
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && control.visualFocus
+                && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {
+            event.accepted = true
+            control.clicked()
         }
     }
 

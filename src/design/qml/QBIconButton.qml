@@ -4,8 +4,8 @@ import QtQuick.Templates as T
 import Quillbox.Design
 
 // A square borderless symbol button with a hover highlight; `active` shows it
-// switched on in the accent colours. It takes no focus unless the caller
-// gives it a focusPolicy; then it is ringed while it has the keyboard focus.
+// switched on in the accent colours. Tab reaches it (a click gives it no
+// focus), ringed; Space or Return presses it.
 T.AbstractButton {
     id: control
 
@@ -21,9 +21,17 @@ T.AbstractButton {
     implicitWidth: size
     implicitHeight: size
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
 
     Accessible.name: help
+    // Return presses it while its ring shows (the keyboard brought the focus).
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && control.visualFocus
+                && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {
+            event.accepted = true
+            control.clicked()
+        }
+    }
     QBToolTip {
         shown: control.hovered && control.help !== ""
         text: control.help

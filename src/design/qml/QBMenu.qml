@@ -4,6 +4,7 @@ import Quillbox.Design
 
 // The pop-up menu of every view, with QBMenuItem entries. As a submenu it
 // carries the `symbol` and `shown` of its entry, for the parent menu to bind.
+// It opens on its checked (marked) entry, so that the arrows start there.
 Menu {
     id: menu
 
@@ -25,6 +26,17 @@ Menu {
     palette.mid: QB.line
     palette.dark: QB.line2
     delegate: QBMenuItem {}
+    onOpened: {
+        for (let i = 0; i < menu.count; ++i) {
+            const entry = menu.itemAt(i)
+            const checked = entry && (entry.marked === true || entry.chosen === true || entry.checked === true)
+            if (checked && entry.visible && entry.enabled) {
+                menu.currentIndex = i
+                entry.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
     // As wide as its widest shown entry, so a label never runs into its keys.
     width: {
         let widest = 0

@@ -11,6 +11,14 @@ Item {
     id: root
 
     property string title
+    // What a screen reader calls it (it hears the choice after it): the
+    // label of the row it sits in unless given.
+    property string label: {
+        for (let p = root.parent; p; p = p.parent)
+            if (typeof p.title === "string" && p.title !== "")
+                return p.title
+        return ""
+    }
     property bool dimmed: false
     default property alias items: menu.contentData
     readonly property alias menu: menu
@@ -19,7 +27,8 @@ Item {
     implicitHeight: 28
     activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
-    Accessible.name: root.title
+    Accessible.name: root.label !== "" ? root.label : root.title
+    Accessible.description: root.title
 
     function open() {
         menu.popup(root, 0, root.height + 4)
@@ -80,16 +89,9 @@ Item {
         shown: root.activeFocus
     }
 
-    Menu {
+    // It opens on the entry in force (QBMenu).
+    QBMenu {
         id: menu
-        padding: 4
-        font: QB.systemFont(13)
-        palette.window: QB.raised
-        palette.base: QB.raised
-        palette.windowText: QB.text
-        palette.text: QB.text
-        palette.light: QB.accentSoft
-        palette.midlight: QB.accentSoft
         background: Rectangle {
             implicitWidth: Math.max(root.width, 160)
             radius: QB.playful ? 10 : 6

@@ -7,12 +7,15 @@ import Quillbox.Design
 // objects (or [value, title] pairs) in display order; `selection` is the
 // chosen value, which only follows the caller: a click emits activated(value)
 // for the caller to store (so bindings to `selection` stay intact). Tab
-// reaches it (ringed); Left and Right choose the neighbouring value.
+// reaches it (ringed); Left and Right choose the neighbouring value. A
+// screen reader reads `label` (else the title of the row it sits in) and
+// each value as a tab, which its Press chooses.
 Rectangle {
     id: root
 
     property var options: []
     property var selection
+    property string label
     signal activated(var value)
 
     function valueAt(i) { const o = options[i]; return Array.isArray(o) ? o[0] : o.value }
@@ -31,6 +34,8 @@ Rectangle {
     Accessible.role: Accessible.PageTabList
     // The title of the row (or group) it sits in.
     Accessible.name: {
+        if (root.label !== "")
+            return root.label
         for (let p = root.parent; p; p = p.parent)
             if (typeof p.title === "string" && p.title !== "")
                 return p.title
@@ -62,6 +67,11 @@ Rectangle {
                 color: selected ? QB.raised : "transparent"
                 border.color: QB.line
                 border.width: selected ? (QB.playful ? 1.5 : 1) : 0
+                Accessible.role: Accessible.PageTab
+                Accessible.name: title.text
+                Accessible.selectable: true
+                Accessible.selected: segment.selected
+                Accessible.onPressAction: root.activated(root.valueAt(segment.index))
                 Text {
                     id: title
                     anchors.centerIn: parent

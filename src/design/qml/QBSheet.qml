@@ -10,7 +10,10 @@ import Quillbox.Design
 // `acceptModifiers` held when there are some (Ctrl+Return in a sheet whose
 // text takes Return). `footerButtons` stand between Cancel and the default
 // button. A sheet of a fixed height sets `fillsHeight`: its content then
-// takes what the header and footer leave.
+// takes what the header and footer leave. While shown it holds the keyboard
+// focus (QBModalFocus): it starts on `initialFocus` (else on the sheet),
+// Tab goes round the sheet's controls only, and the focus goes back where it
+// was once the sheet is gone.
 Rectangle {
     id: root
 
@@ -42,6 +45,10 @@ Rectangle {
     // Where Tab goes from the footer's buttons (by default the next item in
     // the focus chain).
     property Item tabAfterFooter: null
+    property alias initialFocus: modalFocus.initialFocus
+    // What holds the keys while the sheet is shown: the sheet, or a view
+    // around it with the sheet's own menus (an overlay beside it).
+    property Item focusScope: root
     readonly property alias header: header
     readonly property alias acceptButton: acceptButton
     readonly property alias cancelButton: cancelButton
@@ -51,6 +58,14 @@ Rectangle {
     implicitWidth: 560
     implicitHeight: column.implicitHeight
     color: QB.win
+
+    // Shown, it holds the keys (a newer sheet over it takes them).
+    readonly property bool keepsKeys: visible
+    QBModalFocus {
+        id: modalFocus
+        scope: root.focusScope
+        active: root.visible
+    }
 
     Keys.onEscapePressed: root.cancelled()
     Keys.onPressed: event => {

@@ -18,6 +18,8 @@ Item {
     // The control's width; 0: as wide as its content.
     property real fixedWidth: 0
     property color idleStroke: QB.line2
+    // What the hotkey does, for a screen reader (which hears the keys after it).
+    property string label
 
     signal recordingRequested(bool on)
     signal recorded(int keyCode, int modifiers)
@@ -28,7 +30,8 @@ Item {
     implicitHeight: 28
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: root.recording ? prompt.text : content.keys.join("+")
+    Accessible.name: root.label !== "" ? root.label : content.keys.join("+")
+    Accessible.description: root.recording ? prompt.text : content.keys.join("+")
     Keys.onPressed: event => {
         if (!root.recording && event.modifiers === Qt.NoModifier
                 && [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter].includes(event.key)) {

@@ -6,7 +6,8 @@ import Quillbox.Design
 // One clickable sidebar row: a leading symbol (or any `leading` component),
 // the title and an optional count, with selected and hover states. It takes
 // no focus unless the caller gives it a focusPolicy; then it is ringed while
-// it has the keyboard focus.
+// it has the keyboard focus, and Space, Return or a screen reader's Press
+// choose it.
 T.AbstractButton {
     id: control
 
@@ -30,6 +31,14 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     Accessible.name: title
+    Accessible.onPressAction: control.clicked()
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {
+            event.accepted = true
+            control.clicked()
+        }
+    }
     width: parent ? parent.width : implicitWidth
     Layout.fillWidth: true
 

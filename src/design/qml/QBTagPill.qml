@@ -1,7 +1,8 @@
 import QtQuick
 import Quillbox.Design
 
-// One tag in its tag colours, optionally with a small remove button.
+// One tag in its tag colours, optionally with a small remove button (a Tab
+// stop: Space, Return or a screen reader's Press remove the tag).
 Rectangle {
     id: root
 
@@ -36,10 +37,22 @@ Rectangle {
             symbol: "xmark"
             size: 8
             color: root.colors.fg
+            activeFocusOnTab: root.removable
+            Accessible.role: Accessible.Button
+            Accessible.name: "Remove tag " + root.tag
+            Accessible.onPressAction: root.removeClicked()
+            Keys.onSpacePressed: root.removeClicked()
+            Keys.onReturnPressed: root.removeClicked()
+            Keys.onEnterPressed: root.removeClicked()
             MouseArea {
                 anchors.fill: parent
                 anchors.margins: -4
                 onClicked: root.removeClicked()
+            }
+            QBFocusRing {
+                shown: remove.activeFocus
+                inset: 3
+                cornerRadius: 4
             }
         }
     }

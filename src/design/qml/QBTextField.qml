@@ -11,6 +11,8 @@ T.TextField {
 
     property bool focused: false
     property bool mono: false
+    // What a screen reader calls it: the label shown beside it, else its placeholder.
+    property string label
     property int elide: Text.ElideNone
     // The elided text is shown in place of the input's own.
     readonly property bool showsElided: elide !== Text.ElideNone && !activeFocus && preeditText === ""
@@ -26,7 +28,7 @@ T.TextField {
     selectionColor: QB.accentSoft
     selectedTextColor: QB.text
     selectByMouse: true
-    Accessible.name: placeholderText
+    Accessible.name: label !== "" ? label : placeholderText
 
     Text {
         x: control.leftPadding

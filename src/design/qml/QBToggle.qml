@@ -5,12 +5,15 @@ import Quillbox.Design
 // a tap emits toggled(value) with the flipped value for the caller to store;
 // `checked` itself only follows the caller (bindings to it stay intact). The
 // label is `text`, or any items given as children. Tab reaches the switch
-// (with the focus ring); Space flips it.
+// (with the focus ring); Space flips it, and so do a screen reader's Toggle
+// and Press. A screen reader reads `label`, else `text`, else the title of
+// the row it sits in.
 Item {
     id: root
 
     property bool checked: false
     property string text
+    property string label
     default property alias labelContent: labelSlot.data
     signal toggled(bool value)
 
@@ -19,6 +22,8 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.CheckBox
     Accessible.name: {
+        if (root.label !== "")
+            return root.label
         if (root.text !== "")
             return root.text
         // Else the title of the row (or group) it sits in.
@@ -29,6 +34,9 @@ Item {
     }
     Accessible.checkable: true
     Accessible.checked: root.checked
+    // Qt's own action would set `checked` and break the caller's binding.
+    Accessible.onToggleAction: root.toggled(!root.checked)
+    Accessible.onPressAction: root.toggled(!root.checked)
 
     Keys.onSpacePressed: root.toggled(!root.checked)
 

@@ -56,7 +56,7 @@ void DateGridModel::countsChanged()
 {
     count();
     if (!m_days.isEmpty())
-        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {LevelRole, HelpRole});
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {LevelRole, HelpRole, SpokenRole});
 }
 
 QVariant DateGridModel::data(const QModelIndex &index, int role) const
@@ -77,6 +77,10 @@ QVariant DateGridModel::data(const QModelIndex &index, int role) const
     case LevelRole: return DateRangePickerModel::activityLevel(n, m_maxCount);
     case HelpRole: return n >= 1 ? QString::number(n) + (n == 1 ? QStringLiteral(" item") : QStringLiteral(" items"))
                                  : QString();
+    case SpokenRole: {
+        const QString date = QLocale().toString(day, QStringLiteral("dddd d MMMM yyyy"));
+        return n >= 1 ? date + QStringLiteral(", ") + data(index, HelpRole).toString() : date;
+    }
     default: return {};
     }
 }
@@ -86,7 +90,7 @@ QHash<int, QByteArray> DateGridModel::roleNames() const
     return {
         {DateRole, "date"},         {DayNumberRole, "dayNumber"}, {IsSelectedRole, "isSelected"},
         {IsInRangeRole, "isInRange"}, {IsInMonthRole, "isInMonth"}, {IsFutureRole, "isFuture"},
-        {LevelRole, "level"},       {HelpRole, "help"},
+        {LevelRole, "level"},       {HelpRole, "help"},         {SpokenRole, "spoken"},
     };
 }
 
@@ -227,6 +231,32 @@ void DateRangePickerModel::changeMonth(int months)
     const QDate moved = m_currentMonth.addMonths(months);
     if (moved.isValid())
         setCurrentMonth(moved);
+}
+
+int DateRangePickerModel::moveInGrid(int position, int days)
+{
+    const QList<QDate> grid = m_grid.days();
+    if (position < 0 || position >= grid.size())
+        return position;
+    const QDate target = grid[position].addDays(days);
+    if (!target.isValid() || target > today())
+        return position;
+    if (target.year() != m_currentMonth.year() || target.month() != m_currentMonth.month())
+        setCurrentMonth(target);
+    return int(m_grid.days().indexOf(target));
+}
+
+int DateRangePickerModel::gridFocusPosition() const
+{
+    const QList<QDate> grid = m_grid.days();
+    for (const QDate &day : {m_tempEnd, m_tempStart, today()})
+        if (const qsizetype at = grid.indexOf(day); day.isValid() && at >= 0)
+            return int(at);
+    // Another month: its first day.
+    for (qsizetype i = 0; i < grid.size(); ++i)
+        if (grid[i].day() == 1 && grid[i] <= today())
+            return int(i);
+    return 0;
 }
 
 void DateRangePickerModel::clear() { setRange({}, {}); }

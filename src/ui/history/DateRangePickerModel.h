@@ -30,6 +30,7 @@ public:
         IsFutureRole,
         LevelRole,  // 0 (no dot) to 3
         HelpRole,   // "5 items", empty without clips
+        SpokenRole, // what a screen reader says: "Monday 5 May 2025, 5 items"
     };
     Q_ENUM(Role)
 
@@ -113,6 +114,12 @@ public:
     // A click on the grid's day at this position (0 to 41).
     Q_INVOKABLE void selectGridDay(int position);
     Q_INVOKABLE void changeMonth(int months);
+    // The keys on the grid: the position of the day `days` away from the one
+    // at `position`, the month shown following it; `position` itself when
+    // that day is after today. The position the keys start from: the end of
+    // the range, its start, else today (where the grid shows it).
+    Q_INVOKABLE int moveInGrid(int position, int days);
+    Q_INVOKABLE int gridFocusPosition() const;
     Q_INVOKABLE void clear();
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void apply();

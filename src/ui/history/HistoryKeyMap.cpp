@@ -49,6 +49,8 @@ Action windowKey(int key, Qt::KeyboardModifiers mods, const State &state)
     case Qt::Key_Space:
         if ((mods & kCommandKeys) || state.searchFocused || !state.hasSelection || state.snippets)
             return {};
+        if (state.multiSelect)
+            return act(mods & Qt::ShiftModifier ? Command::tickRange : Command::tickSelected);
         return act(Command::toggleQuickLook);
     case Qt::Key_Escape:
         if (state.quickLookShown)

@@ -22,6 +22,8 @@ enum class Command {
     toggleQuickLook,
     closeQuickLook,
     exitMultiSelect,
+    tickSelected,      // multi-selection: the selected clip ticked or unticked
+    tickRange,         // … with the clips from the last ticked one
     closeWindow,
     focusSearch,
     openSettings,
@@ -57,9 +59,10 @@ struct Action {
 };
 
 // A key press that reached the window (Qt key, modifiers and the X key code).
-// Down, Up, Return (Shift: as plain text), Space, Escape, Ctrl+F, Ctrl+,
-// (Settings), Ctrl+1 to 9 and the item shortcuts; on the snippets pane
-// Ctrl+Shift+1 to 9 paste the snippet of that quick-paste slot.
+// Down, Up, Return (Shift: as plain text), Space (in multi-selection it
+// ticks the selected clip, Shift+Space the range up to it), Escape, Ctrl+F,
+// Ctrl+, (Settings), Ctrl+1 to 9 and the item shortcuts; on the snippets
+// pane Ctrl+Shift+1 to 9 paste the snippet of that quick-paste slot.
 Action forKey(int key, int modifiers, quint32 nativeScanCode, const State &state);
 
 // Whether a key press in the search field is the window's rather than the

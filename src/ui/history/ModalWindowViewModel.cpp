@@ -202,6 +202,12 @@ bool ModalWindowViewModel::handleKey(int key, int modifiers, quint32 nativeScanC
     case Command::toggleQuickLook: setShowQuickLook(!m_showQuickLook); break;
     case Command::closeQuickLook: setShowQuickLook(false); break;
     case Command::exitMultiSelect: m_merge->exitMultiSelect(); break;
+    case Command::tickSelected:
+    case Command::tickRange:
+        if (selected)
+            m_merge->toggleMergeSelection(selected->id().toString(QUuid::WithoutBraces),
+                                          action.command == Command::tickRange);
+        break;
     case Command::closeWindow: close(); break;
     case Command::focusSearch:
         m_searchFocused = true;

@@ -247,12 +247,16 @@ void WelcomeViewModel::setHostWindow(QQuickWindow *window)
 
 void WelcomeViewModel::windowBecameKey(QWindow *window)
 {
-    if (m_currentPage != shortcut || !window || m_shortcutTried)
+    if (m_currentPage != shortcut || !window)
         return;
     if (window == static_cast<QWindow *>(m_hostWindow.data()) || !window->isVisible())
         return;
     // The tray popover is no window the hotkey opens.
     if (QString::fromLatin1(window->metaObject()->className()).contains(QLatin1String("Popover")))
+        return;
+    // The hotkey in force works: a refused recording is no news any more.
+    setShortcutError(QString());
+    if (m_shortcutTried)
         return;
     m_shortcutTried = true;
     Q_EMIT shortcutTriedChanged();

@@ -154,10 +154,10 @@ QList<RuleLiveTest::Effect> RuleLiveTest::effects(const QList<RuleAction> &actio
             break;
         }
         case RuleActionKind::excludeFromSync:
-            out.append({SymbolName("icloud.slash"), QStringLiteral("Not synced to your other devices")});
+            out.append({SymbolName("icloud.slash"), QStringLiteral("Marked as local only")});
             break;
         case RuleActionKind::hideFromPopover:
-            out.append({SymbolName("menubar.rectangle"), QStringLiteral("Hidden from the menu bar")});
+            out.append({SymbolName("menubar.rectangle"), QStringLiteral("Hidden from the tray popover")});
             break;
         case RuleActionKind::stripFormatting:
             out.append({SymbolName("textformat"), QStringLiteral("Saved as plain text")});

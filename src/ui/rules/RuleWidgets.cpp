@@ -51,7 +51,7 @@ QString hint(RuleActionKind kind)
     case RuleActionKind::pin: return QStringLiteral("Kept at the top of history");
     case RuleActionKind::deleteAfterPaste: return QStringLiteral("Removed once you paste it");
     case RuleActionKind::dontSave: return QStringLiteral("Never stored. Stops later actions");
-    case RuleActionKind::excludeFromSync: return QStringLiteral("Stays on this computer, never sent to sync");
+    case RuleActionKind::excludeFromSync: return QStringLiteral("A mark kept with the clip and in its exports");
     case RuleActionKind::hideFromPopover: return QStringLiteral("Still listed in the history window");
     case RuleActionKind::stripFormatting: return QStringLiteral("Rich text becomes plain text");
     case RuleActionKind::trimWhitespace: return QStringLiteral("Removes leading and trailing spaces");

@@ -45,20 +45,40 @@ QHash<int, QByteArray> RuleListModel::roleNames() const
 
 void RuleListModel::setRules(const QList<std::shared_ptr<ClipboardRule>> &rules)
 {
-    const bool sameOrder = rules.size() == m_rules.size()
-        && std::equal(rules.cbegin(), rules.cend(), m_rules.cbegin(),
-                      [](const auto &a, const auto &b) { return a->id() == b->id(); });
-    if (sameOrder) {
-        // Rows stay (a drag under way keeps its row); their texts may differ.
-        m_rules = rules;
-        if (!m_rules.isEmpty())
-            Q_EMIT dataChanged(index(0), index(count() - 1));
-        return;
-    }
+    // Rows of rules that stay are kept, moved where they now stand (a drag
+    // under way keeps its row, a focused control its focus); only rows of
+    // rules that went or came are removed or made.
     const int before = count();
-    beginResetModel();
-    m_rules = rules;
-    endResetModel();
+    QSet<QUuid> wanted;
+    for (const auto &rule : rules)
+        wanted.insert(rule->id());
+    for (int i = int(m_rules.size()) - 1; i >= 0; --i) {
+        if (wanted.contains(m_rules.at(i)->id()))
+            continue;
+        beginRemoveRows({}, i, i);
+        m_rules.removeAt(i);
+        endRemoveRows();
+    }
+    for (int i = 0; i < rules.size(); ++i) {
+        int at = -1;
+        for (int j = i; j < m_rules.size() && at < 0; ++j)
+            if (m_rules.at(j)->id() == rules.at(i)->id())
+                at = j;
+        if (at < 0) {
+            beginInsertRows({}, i, i);
+            m_rules.insert(i, rules.at(i));
+            endInsertRows();
+            continue;
+        }
+        if (at != i) {
+            beginMoveRows({}, at, at, {}, i);
+            m_rules.move(at, i);
+            endMoveRows();
+        }
+        m_rules[i] = rules.at(i);
+    }
+    if (!m_rules.isEmpty())
+        Q_EMIT dataChanged(index(0), index(count() - 1));
     if (count() != before)
         Q_EMIT countChanged();
 }

@@ -18,11 +18,29 @@ void IgnoredAppListModel::reload()
     const QStringList ids = m_settings ? m_settings->ignoredApps() : QStringList();
     if (ids == m_ids)
         return;
-    const bool countChanges = ids.size() != m_ids.size();
-    beginResetModel();
-    m_ids = ids;
-    endResetModel();
-    if (countChanges)
+    const qsizetype before = m_ids.size();
+    // The rows of apps that stay are kept (a focused control keeps its focus).
+    for (qsizetype i = m_ids.size() - 1; i >= 0; --i) {
+        if (ids.contains(m_ids.at(i)))
+            continue;
+        beginRemoveRows({}, int(i), int(i));
+        m_ids.removeAt(i);
+        endRemoveRows();
+    }
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (m_ids.contains(ids.at(i)))
+            continue;
+        const qsizetype at = std::min(i, m_ids.size());
+        beginInsertRows({}, int(at), int(at));
+        m_ids.insert(at, ids.at(i));
+        endInsertRows();
+    }
+    if (m_ids != ids) {
+        beginResetModel();
+        m_ids = ids;
+        endResetModel();
+    }
+    if (m_ids.size() != before)
         Q_EMIT countChanged();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/base/Text.h"
 
 #include <limits>
+#include <QHash>
 
 namespace {
 
@@ -133,6 +134,23 @@ QStringList CollectionEditorModel::iconOptions()
         SymbolName("hammer"),
     };
     return icons;
+}
+
+QString CollectionEditorModel::iconTitle(const QString &symbol)
+{
+    static const QHash<QString, QString> titles{
+        {SymbolName("folder"), QStringLiteral("Folder")},       {SymbolName("tray.full"), QStringLiteral("Inbox")},
+        {SymbolName("doc.text"), QStringLiteral("Document")},   {SymbolName("photo"), QStringLiteral("Photo")},
+        {SymbolName("link"), QStringLiteral("Link")},           {SymbolName("paintpalette"), QStringLiteral("Palette")},
+        {SymbolName("star"), QStringLiteral("Star")},           {SymbolName("heart"), QStringLiteral("Heart")},
+        {SymbolName("bookmark"), QStringLiteral("Bookmark")},   {SymbolName("tag"), QStringLiteral("Tag")},
+        {SymbolName("globe"), QStringLiteral("Globe")},         {SymbolName("terminal"), QStringLiteral("Terminal")},
+        {SymbolName("chevron.left.forwardslash.chevron.right"), QStringLiteral("Code")},
+        {SymbolName("envelope"), QStringLiteral("Mail")},       {SymbolName("bubble.left"), QStringLiteral("Message")},
+        {SymbolName("cart"), QStringLiteral("Cart")},           {SymbolName("briefcase"), QStringLiteral("Briefcase")},
+        {SymbolName("hammer"), QStringLiteral("Hammer")},
+    };
+    return titles.value(symbol, QStringLiteral("Other")) + QStringLiteral(" icon");
 }
 
 QStringList CollectionEditorModel::colorOptions()

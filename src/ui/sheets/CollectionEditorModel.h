@@ -96,6 +96,8 @@ public:
     QString colorHex() const { return m_colorHex; }
     void setColorHex(const QString &hex);
     static QStringList iconOptions();
+    // What a screen reader calls an icon of iconOptions ("Code icon").
+    Q_INVOKABLE static QString iconTitle(const QString &symbol);
     static QStringList colorOptions();
     QString filterContentType() const { return m_filterContentType; }
     void setFilterContentType(const QString &type);

@@ -180,6 +180,18 @@ void ThemeColorPopoverModel::dragHue(double x, double width)
     commitHsb();
 }
 
+void ThemeColorPopoverModel::nudgeSquare(double bySat, double byBri)
+{
+    setHsb({m_hsb.hue, ThemeHsb::clamp01(m_hsb.sat + bySat), ThemeHsb::clamp01(m_hsb.bri + byBri)});
+    commitHsb();
+}
+
+void ThemeColorPopoverModel::nudgeHue(double by)
+{
+    setHsb({ThemeHsb::clamp01(m_hsb.hue + by), m_hsb.sat, m_hsb.bri});
+    commitHsb();
+}
+
 void ThemeColorPopoverModel::setHexText(const QString &text)
 {
     const bool valid = parseTyped(text).has_value();

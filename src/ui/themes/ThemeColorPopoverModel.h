@@ -87,6 +87,10 @@ public:
     Q_INVOKABLE void dragSquare(double x, double y, double width, double height);
     // A drag on the hue slider of `width` at x.
     Q_INVOKABLE void dragHue(double x, double width);
+    // The arrow keys on the square and the slider: saturation, brightness
+    // and hue moved by the given fractions (each kept within 0…1).
+    Q_INVOKABLE void nudgeSquare(double bySat, double byBri);
+    Q_INVOKABLE void nudgeHue(double by);
     // Return in the hex field.
     Q_INVOKABLE void commitHex();
     Q_INVOKABLE void chooseSuggestion(int row);

@@ -159,7 +159,7 @@ private Q_SLOTS:
         QTest::newRow("text unchanged") << QList<RuleActionKind>{K::trimWhitespace} << "x" << QStringList{"Text stays the same"};
         QTest::newRow("the rest")
             << QList<RuleActionKind>{K::deleteAfterPaste, K::excludeFromSync, K::hideFromPopover, K::stripFormatting} << "x"
-            << QStringList{"Deleted after you paste it once", "Not synced to your other devices", "Hidden from the menu bar",
+            << QStringList{"Deleted after you paste it once", "Marked as local only", "Hidden from the tray popover",
                            "Saved as plain text"};
         QTest::newRow("mask of the word secret")
             << QList<RuleActionKind>{K::mask} << "" << QStringList{"Shown as " + ContentDetector::maskedPreview(u"secret")};

@@ -601,7 +601,7 @@ private Q_SLOTS:
             {K::pin, "Kept at the top of history"},
             {K::deleteAfterPaste, "Removed once you paste it"},
             {K::dontSave, "Never stored. Stops later actions"},
-            {K::excludeFromSync, "Stays on this computer, never sent to sync"},
+            {K::excludeFromSync, "A mark kept with the clip and in its exports"},
             {K::hideFromPopover, "Still listed in the history window"},
             {K::stripFormatting, "Rich text becomes plain text"},
             {K::trimWhitespace, "Removes leading and trailing spaces"},
@@ -685,8 +685,8 @@ private Q_SLOTS:
         QCOMPARE(sections, (QStringList{"Organize", "Lifetime", "Privacy", "Transform"}));
         QCOMPARE(entries(columns),
                  (QStringList{"Add tag*", "Pin to top", "Add to collection…", "Expire after…",
-                              "Delete after first paste", "Don't save to history", "Mask content", "Exclude from sync",
-                              "Hide from menu bar popover", "Strip formatting", "Trim whitespace",
+                              "Delete after first paste", "Don't save to history", "Mask content", "Mark as local only",
+                              "Hide from tray popover", "Strip formatting", "Trim whitespace",
                               "Strip tracking parameters", "Change case…", "Other transform…"}));
         QCOMPARE(entry(columns, QStringLiteral("dontSave")).tint, QBTint::Tint::Red);
         QCOMPARE(entry(columns, QStringLiteral("dontSave")).detail, QStringLiteral("Stops other actions"));

@@ -316,6 +316,12 @@ private Q_SLOTS:
         QCOMPARE(vm.plainPasteShortcut()->keyParts(), (QStringList{"Shift", "Super", "V"}));
         QCOMPARE(vm.plainPasteShortcut()->registrationError(),
                  QStringLiteral("Ctrl+Alt+Space could not be registered: “Open Quillbox” uses it."));
+        // The hotkey changed another way (the onboarding, another window):
+        // the message is over.
+        QSignalSpy errors(vm.plainPasteShortcut(), &ShortcutSetting::registrationErrorChanged);
+        settings.setPlainPasteShortcut(11, 0x900);
+        QCOMPARE(vm.plainPasteShortcut()->registrationError(), QString());
+        QCOMPARE(errors.size(), 1);
         settings.reset();
     }
 

@@ -27,9 +27,10 @@ QBBottomBar {
         ActionButtons {
             id: wide
             anchors.fill: parent
-            // Hidden layouts keep their widths for the choice.
-            opacity: root.density === 0 ? 1 : 0
-            enabled: root.density === 0
+            // Hidden layouts keep their widths for the choice (a layout
+            // counts the children that are visible themselves). Hidden, they
+            // are no Tab stops and a screen reader finds one bar only.
+            visible: root.density === 0
             density: 0
             model: root.model
             snippetEditorAvailable: root.snippetEditorAvailable
@@ -38,8 +39,7 @@ QBBottomBar {
         ActionButtons {
             id: medium
             anchors.fill: parent
-            opacity: root.density === 1 ? 1 : 0
-            enabled: root.density === 1
+            visible: root.density === 1
             density: 1
             model: root.model
             snippetEditorAvailable: root.snippetEditorAvailable
@@ -47,8 +47,7 @@ QBBottomBar {
         }
         ActionButtons {
             anchors.fill: parent
-            opacity: root.density === 2 ? 1 : 0
-            enabled: root.density === 2
+            visible: root.density === 2
             density: 2
             model: root.model
             snippetEditorAvailable: root.snippetEditorAvailable

@@ -24,7 +24,7 @@ RowLayout {
         objectName: "pasteButton"
         kind: QBButton.Primary
         hPadding: 14
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         text: root.density === 0 ? root.model.actionBar.pasteTitle : root.model.actionBar.pasteShortTitle
         shortcut: "Enter"
         hoverEnabled: true
@@ -39,7 +39,7 @@ RowLayout {
         objectName: "copyButton"
         kind: QBButton.Secondary
         hPadding: 12
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         text: root.density < 2 ? "Copy" : ""
         symbol: root.density < 2 ? "" : "doc.on.doc"
         shortcut: root.density === 0 ? "Ctrl+C" : ""
@@ -56,7 +56,7 @@ RowLayout {
         visible: root.model.actionBar.showPlainTextButton
         kind: QBButton.Secondary
         hPadding: 12
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         text: root.density < 2 ? "Plain text" : ""
         symbol: root.density < 2 ? "" : "textformat"
         shortcut: root.density === 0 ? "Shift+Enter" : ""
@@ -76,7 +76,7 @@ RowLayout {
         visible: root.model.actionBar.saveButton === DetailStates.SaveImageText
         kind: QBButton.Ghost
         hPadding: 12
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         symbol: "character.textbox"
         text: root.density === 0 ? "Save text as clip" : ""
         hoverEnabled: true
@@ -94,7 +94,7 @@ RowLayout {
         opacity: enabled ? 1.0 : 0.5
         kind: QBButton.Ghost
         hPadding: 12
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         symbol: "curlybraces"
         text: root.density === 0 ? "Save as snippet" : ""
         hoverEnabled: true
@@ -112,7 +112,7 @@ RowLayout {
         visible: root.model.actionBar.showTransformButton
         enabled: root.transformPickerAvailable
         opacity: enabled ? 1.0 : 0.5
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         implicitWidth: contentItem.implicitWidth + 24
         implicitHeight: 32
         hoverEnabled: true

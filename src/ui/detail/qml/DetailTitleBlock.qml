@@ -119,6 +119,18 @@ Column {
                 color: root.model.wrapCode ? QB.accentSoft : "transparent"
                 border.color: root.model.wrapCode ? QB.accentLine : QB.line2
                 border.width: 1
+                activeFocusOnTab: true
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: "Wrap"
+                Accessible.checkable: true
+                Accessible.checked: root.model.wrapCode
+                Accessible.onToggleAction: root.model.wrapCode = !root.model.wrapCode
+                Accessible.onPressAction: root.model.wrapCode = !root.model.wrapCode
+                Keys.onSpacePressed: root.model.wrapCode = !root.model.wrapCode
+                QBFocusRing {
+                    shown: wrapToggle.activeFocus
+                    cornerRadius: wrapToggle.radius
+                }
                 Row {
                     id: wrapRow
                     anchors.centerIn: parent
@@ -145,29 +157,42 @@ Column {
         }
     }
 
-    // A link's address, opened in the browser when it is a web or mail address.
-    Row {
-        id: addressRow
+    // A link's address, opened in the browser when it is a web or mail
+    // address (by a click, Return or a screen reader's Press).
+    Item {
+        id: addressBox
         objectName: "linkAddress"
         visible: root.model.header.linkAddress !== ""
         width: root.width
-        spacing: 5
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, addressRow.width - 16)
-            text: root.model.header.linkAddress
-            font: QB.systemFont(12)
-            color: QB.teal
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            textFormat: Text.PlainText
-        }
-        QBSymbol {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: root.model.header.linkAddressOpens
-            symbol: "arrow.up.right.square"
-            size: 11
-            color: QB.teal
+        height: addressRow.implicitHeight
+        activeFocusOnTab: root.model.header.linkAddressOpens
+        Accessible.role: root.model.header.linkAddressOpens ? Accessible.Link : Accessible.StaticText
+        Accessible.name: root.model.header.linkAddress
+        Accessible.onPressAction: if (root.model.header.linkAddressOpens) root.model.openLinkAddress()
+        Keys.onReturnPressed: root.model.openLinkAddress()
+        Keys.onEnterPressed: root.model.openLinkAddress()
+
+        Row {
+            id: addressRow
+            width: parent.width
+            spacing: 5
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, addressRow.width - 16)
+                text: root.model.header.linkAddress
+                font: QB.systemFont(12)
+                color: QB.teal
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+            }
+            QBSymbol {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.model.header.linkAddressOpens
+                symbol: "arrow.up.right.square"
+                size: 11
+                color: QB.teal
+            }
         }
         TapHandler {
             enabled: root.model.header.linkAddressOpens
@@ -176,6 +201,15 @@ Column {
         HoverHandler {
             enabled: root.model.header.linkAddressOpens
             cursorShape: Qt.PointingHandCursor
+        }
+        QBFocusRing {
+            shown: addressBox.activeFocus
+            width: addressRow.childrenRect.width + 2 * inset
+            anchors.fill: undefined
+            x: -inset
+            y: -inset
+            height: parent.height + 2 * inset
+            cornerRadius: 4
         }
     }
 }

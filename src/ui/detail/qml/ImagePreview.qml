@@ -103,7 +103,7 @@ Column {
                     hPadding: 8
                     text: "Copy text"
                     shortcut: "Ctrl+Alt+C"
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
                     onClicked: root.model.copyExtractedText()
                 }
             }

@@ -8,6 +8,6 @@ QBSmallButton {
     objectName: "revealButton"
     text: "Reveal"
     symbol: "eye"
-    // The pane's keys reveal it; Tab passes it by.
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it (a click gives it no focus).
+    focusPolicy: Qt.TabFocus
 }

@@ -52,6 +52,17 @@ Item {
             color: "transparent"
             border.color: QB.line2
             border.width: QB.playful ? 1.5 : 1
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: "Add tag"
+            Accessible.onPressAction: root.model.toggleSheet(DetailStates.AddTag)
+            Keys.onSpacePressed: root.model.toggleSheet(DetailStates.AddTag)
+            Keys.onReturnPressed: root.model.toggleSheet(DetailStates.AddTag)
+            Keys.onEnterPressed: root.model.toggleSheet(DetailStates.AddTag)
+            QBFocusRing {
+                shown: addTag.activeFocus
+                cornerRadius: addTag.radius
+            }
 
             Row {
                 id: addRow

@@ -136,7 +136,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 28
                         height: 28
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
                         QBFocusRing {
                             shown: playPause.visualFocus
                         }
@@ -187,7 +187,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24
                     height: 24
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
                     QBFocusRing {
                         shown: muteToggle.visualFocus
                     }

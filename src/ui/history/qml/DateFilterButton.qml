@@ -18,7 +18,10 @@ T.AbstractButton {
 
     implicitWidth: contentItem.implicitWidth + 20
     implicitHeight: 28
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Accessible.onPressAction: control.clicked()
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 
     QBFocusRing {
         shown: control.visualFocus
@@ -67,16 +70,24 @@ T.AbstractButton {
 
     onClicked: control.model.showDatePicker = !control.model.showDatePicker
 
+    // Closed, the keys are back on the button.
+    QBFocusReturn {
+        popup: popup
+    }
+
     // The picker, below the button while the window asks for it; a click
     // elsewhere closes it without writing anything.
-    Popup {
+    // A dialog to a screen reader, named.
+    T.Dialog {
         id: popup
         objectName: "datePickerPopup"
+        title: "Date range"
         y: control.height + 6
         padding: 0
         focus: true
         closePolicy: Popup.CloseOnPressOutsideParent
         visible: control.model.showDatePicker
+        onOpened: (popup.contentItem as ModernCalendarView).focusStart()
         onClosed: control.model.showDatePicker = false
 
         background: Item {}

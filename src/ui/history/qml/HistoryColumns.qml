@@ -14,10 +14,6 @@ RowLayout {
     id: root
 
     required property ModalWindowViewModel model
-    // Its controls in reading order, for Tab.
-    readonly property list<Item> focusStops: [header.sortMenu, historyList]
-    // The control the keyboard moved to, for the list's ring.
-    property Item keyboardTarget: null
     // The pane beside the list (detail, merge or "Select a clip").
     readonly property Item rightColumn: rightPane
 
@@ -51,11 +47,6 @@ RowLayout {
                     objectName: "historyList"
                     anchors.fill: parent
                     model: root.model
-
-                    QBFocusRing {
-                        shown: root.keyboardTarget === historyList
-                        inset: 1
-                    }
                 }
             }
         }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.History
 
@@ -10,7 +11,10 @@ import Quillbox.History
 // when it changes, and merge ticks in multi-selection. Each row made or
 // reused reports itself to the pages, which fetch the next one ahead while
 // it is still out of reach; the list view itself fetches (fetchMore) when it
-// makes its last row.
+// makes its last row. It is one Tab stop (ringed when the keyboard moved
+// there): the arrows move the selection, Space ticks the selected row in
+// multi-selection, and the Menu key or Shift+F10 opens the selected row's
+// menu.
 Item {
     id: root
 
@@ -22,6 +26,33 @@ Item {
     // Nothing to list yet because the history is still being read: that is
     // not "no matching clips".
     readonly property bool loading: root.empty && root.model.history.isLoading
+
+    // The list's keyboard stop: the keys it does not take go on to the window.
+    T.Control {
+        id: keys
+        objectName: "listKeys"
+        anchors.fill: parent
+        focusPolicy: Qt.TabFocus
+        Accessible.role: Accessible.List
+        Accessible.name: "History"
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)) {
+                event.accepted = root.openSelectedRowMenu()
+            }
+        }
+        QBFocusRing {
+            shown: keys.visualFocus
+            inset: 1
+        }
+    }
+    // The menu of the selected row, below its title; false without one shown.
+    function openSelectedRowMenu(): bool {
+        const row = list.itemAtIndex(root.selectedRow) as HistoryRow
+        if (!row)
+            return false
+        rowMenu.openFor(row.clipId, row, 44, Math.min(row.height, 36))
+        return true
+    }
 
     ListView {
         id: list
@@ -59,8 +90,8 @@ Item {
                     root.model.merge.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)
                 else
                     root.model.history.selectedIndex = row.index
-                // The keys go to the window now, not to the search field.
-                root.forceActiveFocus()
+                // The keys go to the list now, not to the search field.
+                keys.forceActiveFocus(Qt.MouseFocusReason)
             }
             onMenuRequested: (x, y) => rowMenu.openFor(row.clipId, row, x, y)
             onDragRequested: root.model.dragOut(row, row.clipId)
@@ -80,6 +111,10 @@ Item {
         id: rowMenu
         objectName: "rowMenu"
         model: root.model.rowMenu
+    }
+    // Opened from the keys, the menu gives them back to the list.
+    QBFocusReturn {
+        popup: rowMenu
     }
 
     HistorySectionHeaders {

@@ -59,14 +59,18 @@ HistoryRowItem {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: accessibilityLabel
+    Accessible.selected: isSelected
+    Accessible.checkable: mergeMode
+    Accessible.checked: mergeMode && isTicked
 
-    // Fill when highlighted; the border only outside merge mode.
+    // Fill when highlighted; the border on the selected row (in merge mode
+    // the row the keys tick).
     Rectangle {
         objectName: "highlight"
         anchors.fill: parent
         radius: QB.playful ? 14 : 8
         color: row.highlighted ? (QB.playful ? QB.look.kindBg("link") : QB.accentSoft) : "transparent"
-        border.width: row.highlighted && !row.mergeMode ? (QB.playful ? 2 : 1) : 0
+        border.width: (row.mergeMode ? row.isSelected : row.highlighted) ? (QB.playful ? 2 : 1) : 0
         border.color: QB.playful ? QB.look.kindFg("link") : QB.accentLine
     }
 

@@ -1,22 +1,18 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.History
 
 // The toolbar strip's content (52 high, inset 18 leading and 14 trailing):
-// the window buttons, the logo, the sidebar toggle, the date filter, the
-// multi-selection toggle and the settings button, with the search field
-// centred over the bar.
+// the logo, the sidebar toggle, the date filter, the multi-selection toggle,
+// the settings button and the window's close button, with the search field
+// centred over the bar. Tab reaches them in reading order (the search field
+// before the settings button).
 Item {
     id: root
 
     required property ModalWindowViewModel model
-    // Its controls in reading order, for Tab.
-    readonly property list<Item> focusStops: [sidebarToggle, dateButton, multiSelectToggle, searchField, settingsButton]
-    // The control the keyboard moved to, for the search field's ring.
-    property Item keyboardTarget: null
 
     // Text typed elsewhere in the window goes into the search field.
     function takeTyping(event: var): bool {
@@ -29,28 +25,6 @@ Item {
         anchors.rightMargin: 14
         spacing: 12
 
-        Row {
-            objectName: "windowButtons"
-            spacing: 8
-            WindowButton {
-                objectName: "closeButton"
-                color: QB.tlRed
-                help: "Close"
-                onClicked: root.model.close()
-            }
-            WindowButton {
-                objectName: "hideButton"
-                color: QB.tlYellow
-                help: "Hide"
-                onClicked: root.model.close()
-            }
-            // Does nothing: the window has one size.
-            WindowButton {
-                objectName: "zoomButton"
-                Accessible.name: "Zoom"
-                color: QB.tlGreen
-            }
-        }
         QuillboxLogoView {
             size: 24
             cornerRadius: 6
@@ -82,6 +56,21 @@ Item {
         Item {
             Layout.fillWidth: true
         }
+    }
+
+    HistorySearchField {
+        id: searchField
+        objectName: "searchField"
+        anchors.centerIn: parent
+        width: 420
+        model: root.model
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
         QBIconButton {
             id: settingsButton
             objectName: "settingsButton"
@@ -91,43 +80,13 @@ Item {
             help: "Settings"
             onClicked: root.model.openSettings()
         }
-    }
-
-    HistorySearchField {
-        id: searchField
-            objectName: "searchField"
-        anchors.centerIn: parent
-        width: 420
-        model: root.model
-
-        QBFocusRing {
-            shown: root.keyboardTarget === searchField
-            cornerRadius: QB.playful ? height / 2 : 8
-        }
-    }
-
-    // One of the three round window buttons, with its tooltip.
-    component WindowButton: T.AbstractButton {
-        id: light
-
-        property color color
-        property string help
-
-        implicitWidth: 12
-        implicitHeight: 12
-        hoverEnabled: true
-        focusPolicy: Qt.NoFocus
-        Accessible.name: light.help
-        QBToolTip {
-            shown: light.hovered && light.help !== ""
-            text: light.help
-        }
-
-        background: Rectangle {
-            radius: 6
-            color: light.color
-            border.width: 1
-            border.color: Qt.rgba(0, 0, 0, 0.08)
+        QBIconButton {
+            objectName: "closeButton"
+            symbol: "xmark"
+            size: 28
+            iconSize: 13
+            help: "Close"
+            onClicked: root.model.close()
         }
     }
 }

@@ -62,7 +62,15 @@ Item {
             visible: root.selecting
             implicitWidth: contentItem.implicitWidth
             implicitHeight: 28
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.onPressAction: selectAll.clicked()
+            Keys.onReturnPressed: selectAll.clicked()
+            Keys.onEnterPressed: selectAll.clicked()
+            QBFocusRing {
+                shown: selectAll.visualFocus
+                inset: 2
+                cornerRadius: 4
+            }
             text: root.model.merge.allShownTicked ? "Select none" : "Select all"
             contentItem: Text {
                 text: selectAll.text

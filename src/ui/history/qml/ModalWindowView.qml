@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Layouts
+import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.History
 import Quillbox.Kit
@@ -8,7 +8,10 @@ import Quillbox.Snippets
 // The history window: toolbar, sidebar and the main area (list and detail,
 // the first-run placeholder, the snippets or the paste-stack pane), the sheets
 // and Quick Look over them. Each region is a file of its own that is handed
-// the window's ModalWindowViewModel; the keys go to the view model.
+// the window's ModalWindowViewModel; the keys go to the view model. Tab and
+// Shift+Tab go round the controls in reading order (the sidebar, the
+// toolbar, the list, the pane beside it): the regions stand in the item tree
+// in that order, and Qt's own focus chain follows it.
 FocusScope {
     id: root
 
@@ -33,10 +36,6 @@ FocusScope {
     Component.onCompleted: if (shown) root.model.appeared()
 
     Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
-            event.accepted = root.tabs(event)
-            return
-        }
         // Return presses the button the keyboard moved to (Space does by itself).
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                 && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier && root.press(root.Window.activeFocusItem)) {
@@ -48,57 +47,13 @@ FocusScope {
             event.accepted = true
     }
 
-    // Tab and Shift+Tab: round the window's controls in reading order (the
-    // sidebar's rows and buttons, the toolbar, the list header and the list,
-    // then the buttons of the pane beside it), the ring on the control.
-    function tabs(event: var): bool {
-        if (root.model.sheetOpen || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier)) !== 0)
-            return false
-        const forward = event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier) === 0
-        const columnsShown = root.model.mainPane === HistoryStates.Columns
-        const stops = root.buttonsIn(sidebar, [])
-            .concat(Array.from(toolbar.focusStops))
-            .concat(columnsShown ? Array.from(columns.focusStops) : [])
-            .filter(item => item.visible && item.enabled)
-            .concat(columnsShown ? root.buttonsIn(columns.rightColumn, []) : [])
-        if (stops.length === 0)
-            return false
-        const focusItem = root.Window.activeFocusItem
-        const at = stops.findIndex(item => root.isWithin(focusItem, item))
-        // Panes and sheets with fields of their own keep their Tab.
-        if (at < 0 && focusItem !== root && !root.isWithin(focusItem, toolbar)
-                && !root.isWithin(focusItem, columns) && !root.isWithin(focusItem, sidebar))
-            return false
-        const next = at < 0 ? (forward ? 0 : stops.length - 1)
-                            : (at + (forward ? 1 : stops.length - 1)) % stops.length
-        stops[next].forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
-        root.ringTarget = stops[next]
-        return true
-    }
-
-    function isButton(item: var): bool {
-        return !!item && item.pressed !== undefined && typeof item.toggle === "function"
-    }
     // Clicks `item` when it is a button.
     function press(item: var): bool {
-        if (!root.isButton(item))
+        const button = item as T.AbstractButton
+        if (!button)
             return false
-        item.clicked()
+        button.clicked()
         return true
-    }
-    // The shown, enabled buttons below `item`, in the order of the item tree
-    // (a list's rows from the top down).
-    function buttonsIn(item: var, found: var): var {
-        if (!item || !item.visible || !item.enabled || item.opacity === 0)
-            return found
-        if (root.isButton(item))
-            return found.concat([item])
-        let children = Array.from(item.children)
-        if (item.contentItem !== undefined && item.contentY !== undefined && item.contentItem)
-            children = Array.from(item.contentItem.children).sort((a, b) => a.y - b.y)
-        for (const child of children)
-            found = root.buttonsIn(child, found)
-        return found
     }
 
     // Text typed where it cannot show (in the list) goes into the search field.
@@ -111,10 +66,6 @@ FocusScope {
             return false
         return toolbar.takeTyping(event)
     }
-
-    // The control the keyboard moved the focus to: the search field and the
-    // list draw their ring while they are it (buttons show their own).
-    property Item ringTarget: null
 
     // Where the keys went last (the search field, the list or a control of
     // the window). A popup or sheet that closes leaves the focus on the
@@ -143,9 +94,6 @@ FocusScope {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             const focusItem = root.Window.activeFocusItem
-            // The ring stays only on the control the keyboard went to.
-            if (root.ringTarget && !root.isWithin(focusItem, root.ringTarget))
-                root.ringTarget = null
             if (focusItem && focusItem !== root && root.isOwnItem(focusItem))
                 root.keyFocus = focusItem
             else if (root.shown && (focusItem === null || focusItem === root.Window.contentItem))
@@ -165,92 +113,95 @@ FocusScope {
         color: QB.win
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
+    // In reading order: the sidebar, the toolbar above everything, then the
+    // main area.
 
-        HistoryToolbar {
-            id: toolbar
-            objectName: "toolbar"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 52
-            model: root.model
-            keyboardTarget: root.ringTarget
+    // A drag in the sidebar does not move the window. The toggle slides it
+    // in and out; the sidebar keeps its width meanwhile.
+    Item {
+        id: sidebarSlot
+        objectName: "sidebarSlot"
+        anchors.top: toolbarLine.bottom
+        anchors.bottom: parent.bottom
+        visible: width > 0
+        clip: true
+        width: root.model.showSidebar ? 224 : 0
+
+        Behavior on width {
+            NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
         }
-        QBHairline {}
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            spacing: 0
+        PreventWindowDrag {}
+        HistorySidebar {
+            id: sidebar
+            objectName: "sidebar"
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            width: 224
+            model: root.model
+        }
+    }
+    QBHairline {
+        id: sidebarLine
+        vertical: true
+        anchors.top: toolbarLine.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: sidebarSlot.right
+        visible: sidebarSlot.visible
+    }
 
-            // A drag in the sidebar does not move the window. The toggle
-            // slides it in and out; the sidebar keeps its width meanwhile.
-            Item {
-                id: sidebarSlot
-                objectName: "sidebarSlot"
-                visible: Layout.preferredWidth > 0
-                clip: true
-                Layout.preferredWidth: root.model.showSidebar ? 224 : 0
-                Layout.fillHeight: true
+    HistoryToolbar {
+        id: toolbar
+        objectName: "toolbar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 52
+        model: root.model
+    }
+    QBHairline {
+        id: toolbarLine
+        anchors.top: toolbar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
 
-                Behavior on Layout.preferredWidth {
-                    NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
-                }
+    // The main area, by the sidebar row and what is stored.
+    Item {
+        objectName: "mainArea"
+        anchors.top: toolbarLine.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: sidebarLine.visible ? sidebarLine.right : parent.left
+        anchors.right: parent.right
 
-                PreventWindowDrag {}
-                HistorySidebar {
-                    id: sidebar
-                    objectName: "sidebar"
-                    anchors.top: parent.top
-                    anchors.bottom: parent.bottom
-                    anchors.right: parent.right
-                    width: 224
-                    model: root.model
-                }
-            }
-            QBHairline {
-                vertical: true
-                visible: sidebarSlot.visible
-            }
-
-            // The main area, by the sidebar row and what is stored.
-            Item {
-                objectName: "mainArea"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-
-                HistoryColumns {
-                    id: columns
-                    objectName: "columns"
-                    anchors.fill: parent
-                    visible: root.model.mainPane === HistoryStates.Columns
-                    model: root.model
-                    keyboardTarget: root.ringTarget
-                }
-                EmptyHistoryView {
-                    objectName: "placeholder"
-                    anchors.fill: parent
-                    visible: root.model.mainPane === HistoryStates.Placeholder
-                    historyKeys: root.model.historyKeys
-                    onImportRequested: root.model.openSettingsPage("storage")
-                    onIgnoreAppsRequested: root.model.openSettingsPage("privacy")
-                }
-                SnippetsView {
-                    objectName: "snippets"
-                    anchors.fill: parent
-                    visible: root.model.mainPane === HistoryStates.Snippets
-                    model: root.model.panes.snippets
-                }
-                PasteStackPane {
-                    objectName: "pasteStackPane"
-                    anchors.fill: parent
-                    visible: root.model.mainPane === HistoryStates.PasteStack
-                    manager: root.model.pasteStack
-                    addKeys: root.model.stackAddKeys
-                    pasteKeys: root.model.stackPasteKeys
-                }
-            }
+        HistoryColumns {
+            id: columns
+            objectName: "columns"
+            anchors.fill: parent
+            visible: root.model.mainPane === HistoryStates.Columns
+            model: root.model
+        }
+        EmptyHistoryView {
+            objectName: "placeholder"
+            anchors.fill: parent
+            visible: root.model.mainPane === HistoryStates.Placeholder
+            historyKeys: root.model.historyKeys
+            onImportRequested: root.model.openSettingsPage("storage")
+            onIgnoreAppsRequested: root.model.openSettingsPage("privacy")
+        }
+        SnippetsView {
+            objectName: "snippets"
+            anchors.fill: parent
+            visible: root.model.mainPane === HistoryStates.Snippets
+            model: root.model.panes.snippets
+        }
+        PasteStackPane {
+            objectName: "pasteStackPane"
+            anchors.fill: parent
+            visible: root.model.mainPane === HistoryStates.PasteStack
+            manager: root.model.pasteStack
+            addKeys: root.model.stackAddKeys
+            pasteKeys: root.model.stackPasteKeys
         }
     }
 

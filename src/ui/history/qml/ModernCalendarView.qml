@@ -10,6 +10,10 @@ import Quillbox.History
 // The date-range picker (466 wide): quick ranges on the left, the month grid
 // with its activity dots on the right, Clear, Cancel and Apply below. The
 // range lives in the picker until Apply; Escape cancels, Return applies.
+// From the keys: the quick ranges are Tab stops (Up and Down go between
+// them), the month arrows too, and the grid is one stop whose arrows move
+// by a day or a week (into the next month as well); Space picks the range or
+// the day, Return applies (on a button: presses it).
 FocusScope {
     id: root
 
@@ -22,6 +26,39 @@ FocusScope {
     width: implicitWidth
     height: implicitHeight
     focus: true
+
+    // The grid's day that Tab reaches (and the arrows move).
+    property int gridFocus: 0
+
+    // The picker opened: the keys start on the quick range in force (else the first).
+    function focusStart() {
+        root.gridFocus = root.model.gridFocusPosition()
+        const rows = quickRows.count
+        for (let i = 0; i < rows; ++i) {
+            const row = quickRows.itemAt(i)
+            if (row && row.active) {
+                row.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+        if (rows > 0)
+            quickRows.itemAt(0).forceActiveFocus(Qt.TabFocusReason)
+    }
+    // The arrows on the grid.
+    function moveInGrid(from: int, days: int) {
+        root.gridFocus = root.model.moveInGrid(from, days)
+        focusGridLater.restart()
+    }
+    // Another month rebuilds the grid's cells: the keys go on once they are made.
+    Timer {
+        id: focusGridLater
+        interval: 0
+        onTriggered: {
+            const cell = dayCells.itemAt(root.gridFocus)
+            if (cell)
+                cell.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
 
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Escape) {
@@ -90,6 +127,7 @@ FocusScope {
                         color: QB.text3
                     }
                     Repeater {
+                        id: quickRows
                         model: root.model.quickRanges
                         delegate: QuickRangeRow {}
                     }
@@ -186,6 +224,7 @@ FocusScope {
                         rowSpacing: 2
                         columnSpacing: 2
                         Repeater {
+                            id: dayCells
                             model: root.model.days
                             delegate: DayCell {}
                         }
@@ -299,9 +338,28 @@ FocusScope {
         height: 28
         leftPadding: 10
         rightPadding: 10
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
         text: modelData
+        Accessible.name: modelData
+        Accessible.checkable: true
+        Accessible.checked: quick.active
+        Accessible.onPressAction: quick.clicked()
+        Keys.onPressed: event => {
+            if (event.modifiers !== Qt.NoModifier)
+                return
+            if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+                event.accepted = true
+                const next = quick.nextItemInFocusChain(event.key === Qt.Key_Down)
+                if (next && next.objectName.startsWith("quickRange "))
+                    next.forceActiveFocus(event.key === Qt.Key_Down ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            }
+        }
+        QBFocusRing {
+            shown: quick.visualFocus
+            inset: 0
+            cornerRadius: QB.playful ? 10 : 6
+        }
 
         contentItem: RowLayout {
             spacing: 4
@@ -337,13 +395,33 @@ FocusScope {
         required property bool isFuture
         required property int level
         required property string help
+        required property string spoken
 
         objectName: "day" + index
         width: 36
         height: 34
         enabled: !isFuture
-        focusPolicy: Qt.NoFocus
+        focusPolicy: index === root.gridFocus ? Qt.TabFocus : Qt.NoFocus
         hoverEnabled: true
+        Accessible.name: cell.spoken
+        Accessible.checkable: true
+        Accessible.checked: cell.isSelected
+        Accessible.onPressAction: cell.clicked()
+        Keys.onPressed: event => {
+            if (event.modifiers !== Qt.NoModifier)
+                return
+            const moves = {[Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7}
+            if (moves[event.key] !== undefined) {
+                event.accepted = true
+                root.moveInGrid(cell.index, moves[event.key])
+            }
+        }
+        onActiveFocusChanged: if (activeFocus) root.gridFocus = cell.index
+        QBFocusRing {
+            shown: cell.activeFocus
+            inset: 1
+            cornerRadius: 7
+        }
         QBToolTip {
             shown: cell.hovered && cell.help !== ""
             text: cell.help

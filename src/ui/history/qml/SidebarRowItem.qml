@@ -5,7 +5,8 @@ import Quillbox.Design
 import Quillbox.History
 
 // One row of the sidebar, of any group; a collection's row leads with its
-// colour dot and has the menu "Edit…" / "Delete".
+// colour dot and has the menu "Edit…" / "Delete" (also on the Menu key and
+// Shift+F10). Each row is a Tab stop.
 Item {
     id: row
 
@@ -43,7 +44,15 @@ Item {
         badge: row.badge
         selected: row.selected
         dotColor: row.isCollection ? QB.colorFromHex(row.colorHex) : undefined
+        focusPolicy: Qt.TabFocus
         onClicked: row.sidebar.select(row.caseName, row.payload)
+        Keys.onPressed: event => {
+            if (row.isCollection && (event.key === Qt.Key_Menu
+                                     || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier))) {
+                event.accepted = true
+                menu.popup(item, 24, item.height)
+            }
+        }
 
         TapHandler {
             enabled: row.isCollection
@@ -52,6 +61,9 @@ Item {
         }
     }
 
+    QBFocusReturn {
+        popup: menu
+    }
     QBMenu {
         id: menu
         objectName: "collectionMenu"

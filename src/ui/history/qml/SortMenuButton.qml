@@ -12,7 +12,10 @@ T.AbstractButton {
 
     implicitWidth: contentItem.implicitWidth
     implicitHeight: 28
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Accessible.onPressAction: control.clicked()
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 
     QBFocusRing {
         shown: control.visualFocus

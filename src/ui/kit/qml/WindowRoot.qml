@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Quillbox.Kit
 import Quillbox.Design
 
@@ -6,7 +7,8 @@ import Quillbox.Design
 // and handed `viewProperties`, its required properties), wrapped in
 // QBThemeRoot unless the view keys itself to the theme. In a window that
 // moves by its background, a press that no control takes starts a window
-// drag.
+// drag. A control that showed its focus ring when the window lost the keys
+// (to a file panel, another window) shows it again when they come back.
 Item {
     id: root
 
@@ -24,6 +26,48 @@ Item {
         radius: root.cornerRadius
         color: QB.win
         visible: root.cornerRadius > 0
+    }
+
+    property Item ringed: null
+    function noteRing() {
+        const w = root.Window.window
+        const item = w ? w.activeFocusItem : null
+        if (w && w.active && item) {
+            const control = item as T.Control
+            root.ringed = control && control.visualFocus ? control : null
+        }
+    }
+    function restoreRing() {
+        const w = root.Window.window
+        const control = root.ringed as T.Control
+        if (!w || !w.active || !control || !control.visible || !control.enabled)
+            return
+        const now = w.activeFocusItem
+        if (now !== control && now !== null && now !== w.contentItem)
+            return
+        if (now !== control)
+            control.forceActiveFocus(Qt.TabFocusReason)
+        else if (!control.visualFocus)
+            control.focusReason = Qt.TabFocusReason
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() { noteLater.restart() }
+        function onActiveChanged() {
+            if (root.Window.window.active)
+                restoreLater.restart()
+        }
+    }
+    // Once the focus has settled.
+    Timer {
+        id: noteLater
+        interval: 0
+        onTriggered: root.noteRing()
+    }
+    Timer {
+        id: restoreLater
+        interval: 0
+        onTriggered: root.restoreRing()
     }
 
     WindowMover {

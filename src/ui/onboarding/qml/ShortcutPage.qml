@@ -13,6 +13,9 @@ Column {
 
     required property WelcomeViewModel model
     property bool refusedShown: false
+    // The control that started the recording takes the keys (and shows its
+    // ring) again once it ends.
+    property Item focusBefore: null
 
     Item { width: 1; height: 32 }
     OnboardingCard {
@@ -31,6 +34,7 @@ Column {
                 height: caps.implicitHeight
 
                 ShortcutRecorderHelper {
+                    id: recorder
                     objectName: "recorder"
                     width: 1
                     height: 1
@@ -42,7 +46,17 @@ Column {
                         root.refusedShown = true
                         refusedTimer.restart()
                     }
-                    onRecordingChanged: root.refusedShown = false
+                    onRecordingChanged: {
+                        root.refusedShown = false
+                        if (recording) {
+                            root.focusBefore = root.Window.activeFocusItem
+                        } else {
+                            const back = root.focusBefore
+                            root.focusBefore = null
+                            if (recorder.activeFocus && back && back.visible && back.enabled)
+                                back.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                    }
                 }
                 Row {
                     id: caps

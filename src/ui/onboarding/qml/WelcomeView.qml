@@ -2,13 +2,14 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Kit
 import Quillbox.Onboarding
 
 // The onboarding window, 800 x 540: the steps in a sidebar, then the step on
-// screen with its title, text, card and footer. Enter presses the footer's
-// primary button; Tab moves between the footer's buttons.
+// screen with its title, text, card and footer. Return presses the focused
+// button, else the footer's primary button; Tab moves between the buttons.
 Item {
     id: root
 
@@ -24,8 +25,13 @@ Item {
         value: root.Window.window
     }
 
+    // A button the keyboard moved to (ringed) takes Return itself.
     Shortcut {
         sequences: ["Return", "Enter"]
+        enabled: {
+            const control = root.Window.activeFocusItem as T.Control
+            return !control || !control.visualFocus
+        }
         onActivated: root.model.primaryAction()
     }
 

@@ -209,6 +209,7 @@ Rectangle {
                     Accessible.name: root.model.monitoringPaused ? "Resume recording" : "Pause recording"
                     activeFocusOnTab: true
                     Keys.onSpacePressed: root.model.toggleRecording()
+                    Accessible.onPressAction: root.model.toggleRecording()
                     Keys.onReturnPressed: root.model.toggleRecording()
                     Keys.onEnterPressed: root.model.toggleRecording()
 

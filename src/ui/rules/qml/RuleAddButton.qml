@@ -24,6 +24,7 @@ Rectangle {
     }
 
     Keys.onSpacePressed: clicked()
+    Accessible.onPressAction: clicked()
     // Return presses it too; Ctrl+Return goes on to the sheet's Save.
     Keys.onPressed: event => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)

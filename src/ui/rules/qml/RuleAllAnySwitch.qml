@@ -37,6 +37,9 @@ Rectangle {
                 color: selected ? QB.raised : "transparent"
                 activeFocusOnTab: true
                 Keys.onSpacePressed: root.picked(segment.modelData)
+                Accessible.onPressAction: root.picked(segment.modelData)
+                Keys.onReturnPressed: root.picked(segment.modelData)
+                Keys.onEnterPressed: root.picked(segment.modelData)
 
                 QBFocusRing {
                     shown: segment.activeFocus

@@ -72,6 +72,8 @@ Item {
     }
 
     QBSheet {
+        // The add menus open beside the sheet, over it: they hold the keys too.
+        focusScope: root
         id: sheet
         objectName: "sheet"
         anchors.fill: parent

@@ -9,7 +9,7 @@ import Quillbox.Rules
 // One stored rule in the rules pane: grip, switch, name and summary, the
 // week's matches and the more button; a rule above every row but the first.
 // A double click edits it; the context menu and the more button offer the
-// same commands.
+// same commands, and so do the Menu key and Shift+F10 anywhere in the row.
 Item {
     id: row
 
@@ -35,6 +35,18 @@ Item {
     objectName: "rule" + index
     implicitHeight: contentTop + contentHeight
     height: implicitHeight
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)) {
+            event.accepted = true
+            menu.popup(more, 0, more.height)
+        }
+    }
+    // Opened from the keyboard, the focus comes back to where it was, unless
+    // an entry opened something that took it (the editor, the confirmation).
+    QBFocusReturn {
+        popup: menu
+    }
 
     Rectangle {
         visible: row.index > 0
@@ -104,6 +116,7 @@ Item {
 
         QBToggle {
             objectName: "switch"
+            label: row.name
             checked: row.ruleEnabled
             onToggled: value => row.pane.setRuleEnabled(row.ruleId, value)
         }
@@ -182,13 +195,14 @@ Item {
         }
 
         QBIconButton {
+            id: more
             objectName: "more"
             Layout.rightMargin: 10
             symbol: "ellipsis"
             size: 28
             iconSize: 14
             help: "More"
-            onClicked: menu.popup(this, 0, height)
+            onClicked: menu.popup(more, 0, more.height)
         }
     }
 }

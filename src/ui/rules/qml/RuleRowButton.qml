@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Quillbox.Design
 
 // The small pill button of the rules pane: 24 high, 12-point medium text
-// after an optional symbol, on the raised colour with a line.
+// after an optional symbol, on the raised colour with a line. Tab reaches it
+// (a click gives it no focus), ringed; Space or Return presses it.
 T.AbstractButton {
     id: control
 
@@ -17,11 +18,22 @@ T.AbstractButton {
     leftPadding: 9
     rightPadding: 9
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     font: QB.systemFont(12, Font.Medium)
     opacity: !enabled ? 0.5 : pressed ? 0.8 : 1.0
 
     Accessible.name: help !== "" ? help : text
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {
+            event.accepted = true
+            control.clicked()
+        }
+    }
+    QBFocusRing {
+        shown: control.visualFocus
+        cornerRadius: QB.playful ? 10 : 6
+    }
     QBToolTip {
         shown: control.hovered && control.help !== ""
         text: control.help

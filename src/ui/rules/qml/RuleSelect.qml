@@ -21,6 +21,7 @@ Item {
 
     activeFocusOnTab: true
     Keys.onSpacePressed: open()
+    Accessible.onPressAction: open()
     // Return presses it too; Ctrl+Return goes on to the sheet's Save.
     Keys.onPressed: event => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)

@@ -19,6 +19,9 @@ Item {
     Accessible.name: root.displayName
     Accessible.checked: root.selected
     Keys.onSpacePressed: root.chosen()
+    Accessible.onPressAction: root.chosen()
+    Keys.onReturnPressed: root.chosen()
+    Keys.onEnterPressed: root.chosen()
 
     QBToolTip {
         shown: hover.hovered && root.enabled

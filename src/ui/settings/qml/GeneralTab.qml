@@ -66,6 +66,7 @@ SettingsPage {
                     recording: root.model.globalShortcut.recording
                     failed: root.model.globalShortcut.registrationError !== ""
                     idleStroke: QB.accentLine
+                    label: "Global shortcut"
                     onRecordingRequested: on => root.model.globalShortcut.recording = on
                     onRecorded: (keyCode, modifiers) => root.model.globalShortcut.record(keyCode, modifiers)
                 }
@@ -79,6 +80,9 @@ SettingsPage {
                     Accessible.role: Accessible.Button
                     Accessible.name: changeLabel.text
                     Keys.onSpacePressed: root.model.globalShortcut.recording = !root.model.globalShortcut.recording
+                    Accessible.onPressAction: root.model.globalShortcut.recording = !root.model.globalShortcut.recording
+                    Keys.onReturnPressed: root.model.globalShortcut.recording = !root.model.globalShortcut.recording
+                    Keys.onEnterPressed: root.model.globalShortcut.recording = !root.model.globalShortcut.recording
                     QBFocusRing {
                         shown: changeButton.activeFocus
                         inset: 0

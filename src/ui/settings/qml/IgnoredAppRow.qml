@@ -9,6 +9,11 @@ Item {
     required property string bundleID
     required property string name
     signal remove()
+    // The keys are on its button (which goes with the row).
+    readonly property bool buttonFocused: removeButton.activeFocus
+    function focusButton() {
+        removeButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     width: parent ? parent.width : implicitWidth
     implicitHeight: Math.max(tile.height, texts.implicitHeight) + 18
@@ -68,6 +73,7 @@ Item {
         size: 28
         iconSize: 14
         help: "Stop ignoring"
+        Accessible.name: "Stop ignoring " + root.name
         focusPolicy: Qt.StrongFocus
         onClicked: root.remove()
     }

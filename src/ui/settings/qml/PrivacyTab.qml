@@ -60,23 +60,44 @@ SettingsPage {
         }
     }
 
+    function focusIgnoredRow(at: int) {
+        const next = ignoredRows.itemAt(Math.min(at, ignoredRows.count - 1)) as IgnoredEntry
+        if (next)
+            next.row.focusButton()
+        else
+            addButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // One ignored app and the line under it.
+    component IgnoredEntry: Column {
+        id: entry
+        required property int index
+        required property string bundleID
+        required property string name
+        readonly property IgnoredAppRow row: appRow
+        width: parent ? parent.width : implicitWidth
+        IgnoredAppRow {
+            id: appRow
+            bundleID: entry.bundleID
+            name: entry.name
+            // The keys go on to the next app's button (else "Add application…").
+            onRemove: {
+                const at = entry.index
+                const keep = appRow.buttonFocused
+                root.model.removeIgnoredApp(entry.bundleID)
+                if (keep)
+                    root.focusIgnoredRow(at)
+            }
+        }
+        QBGroupDivider { inset: 14 }
+    }
+
     QBGroup {
         objectName: "ignoredApps"
         title: "Ignored apps"
         Repeater {
+            id: ignoredRows
             model: root.model.ignoredApps
-            Column {
-                id: entry
-                required property string bundleID
-                required property string name
-                width: parent.width
-                IgnoredAppRow {
-                    bundleID: entry.bundleID
-                    name: entry.name
-                    onRemove: root.model.removeIgnoredApp(entry.bundleID)
-                }
-                QBGroupDivider { inset: 14 }
-            }
+            IgnoredEntry {}
         }
         Item {
             id: addButton
@@ -87,6 +108,9 @@ SettingsPage {
             Accessible.role: Accessible.Button
             Accessible.name: addText.text
             Keys.onSpacePressed: appChooser.open()
+            Accessible.onPressAction: appChooser.open()
+            Keys.onReturnPressed: appChooser.open()
+            Keys.onEnterPressed: appChooser.open()
             QBFocusRing {
                 shown: addButton.activeFocus
                 inset: -2

@@ -7,7 +7,8 @@ import Quillbox.Settings
 // The settings window's sidebar: a search box over one row per tab that
 // matches it, the main tabs apart from About at the foot. Search only
 // filters the rows; the selected tab stays whatever it matches. Tab visits
-// the rows (ringed); Space opens the row's tab.
+// the rows (ringed), and so do Up and Down between them; Space or Return
+// opens the row's tab.
 Rectangle {
     id: root
 
@@ -64,6 +65,7 @@ Rectangle {
     }
 
     component SidebarRow: QBSidebarItem {
+        id: sidebarRow
         required property string tab
         required title
         required symbol
@@ -71,5 +73,15 @@ Rectangle {
         selected: tab === root.model.selectedTab
         focusPolicy: Qt.TabFocus
         onClicked: root.model.selectedTab = tab
+        // The row above or below takes the focus (none past the ends).
+        Keys.onPressed: event => {
+            if (event.modifiers !== Qt.NoModifier || (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down))
+                return
+            event.accepted = true
+            const down = event.key === Qt.Key_Down
+            const next = sidebarRow.nextItemInFocusChain(down)
+            if (next && next.objectName.startsWith("tab_") && next !== sidebarRow)
+                next.forceActiveFocus(down ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        }
     }
 }

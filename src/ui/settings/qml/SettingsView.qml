@@ -8,8 +8,9 @@ import Quillbox.Themes
 // The settings window, 820 x 740: the sidebar of tabs with its search, a
 // hairline, and the page of the selected tab. The window builds everything
 // anew when the theme changes; the page is built anew also when the accent
-// does. The state lives in the view model, so nothing is lost.
-Item {
+// does. The state lives in the view model, so nothing is lost. Escape
+// empties the search, then closes the window; so does Ctrl+W at once.
+FocusScope {
     id: root
 
     required property ViewHost host
@@ -21,6 +22,74 @@ Item {
 
     implicitWidth: 820
     implicitHeight: 740
+    focus: true
+
+    Keys.onEscapePressed: {
+        if (root.model.searchText !== "")
+            root.model.searchText = ""
+        else
+            root.host.close()
+    }
+    Shortcut {
+        sequence: "Ctrl+W"
+        onActivated: root.host.close()
+    }
+
+    // A command that rebuilds what had the focus (the page after a reset of
+    // the accent, a list after a change) leaves it nowhere: it goes to the
+    // control of the same name in what was built, ringed.
+    property string lastFocusName
+    function namedWithin(item: Item): string {
+        for (let at = item; at && at !== root; at = at.parent) {
+            if (at.objectName !== "")
+                return at.objectName
+        }
+        return ""
+    }
+    function findNamed(item: Item, name: string): Item {
+        if (!item || !item.visible)
+            return null
+        if (item.objectName === name && item.enabled && item.activeFocusOnTab)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = root.findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    function focusIsLost(): bool {
+        const item = root.Window.activeFocusItem
+        return !item || item === root || item === root.Window.contentItem
+    }
+    function restoreFocus() {
+        if (!root.focusIsLost() || root.lastFocusName === "" || !root.Window.window || !root.Window.window.visible)
+            return
+        const found = root.findNamed(root, root.lastFocusName)
+        if (found)
+            found.forceActiveFocus(Qt.TabFocusReason)
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            let within = false
+            for (let at = item; at; at = at.parent) {
+                if (at === root)
+                    within = true
+            }
+            if (within && item !== root)
+                root.lastFocusName = root.namedWithin(item)
+            else if (root.focusIsLost())
+                restoreLater.restart()
+        }
+    }
+    // Once what is being built is there.
+    Timer {
+        id: restoreLater
+        interval: 0
+        onTriggered: root.restoreFocus()
+    }
 
     Rectangle {
         anchors.fill: parent

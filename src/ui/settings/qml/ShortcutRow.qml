@@ -23,6 +23,7 @@ QBRow {
             failed: root.shortcut.registrationError !== ""
             fixedWidth: 150
             idleStroke: QB.line2
+            label: root.title
             onRecordingRequested: on => root.shortcut.recording = on
             onRecorded: (keyCode, modifiers) => root.shortcut.record(keyCode, modifiers)
         }
@@ -33,6 +34,7 @@ QBRow {
             size: 24
             iconSize: 13
             help: "Reset to default"
+            Accessible.name: "Reset “" + root.title + "” to default"
             focusPolicy: Qt.StrongFocus
             onClicked: root.shortcut.resetToDefault()
         }

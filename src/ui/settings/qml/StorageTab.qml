@@ -89,6 +89,9 @@ SettingsPage {
                     Accessible.role: Accessible.Button
                     Accessible.name: changeText.text
                     Keys.onSpacePressed: root.storage.changeRetention()
+                    Accessible.onPressAction: root.storage.changeRetention()
+                    Keys.onReturnPressed: root.storage.changeRetention()
+                    Keys.onEnterPressed: root.storage.changeRetention()
                     onClicked: root.storage.changeRetention()
                     QBFocusRing {
                         shown: changeRetention.activeFocus

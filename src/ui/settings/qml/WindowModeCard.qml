@@ -24,6 +24,9 @@ Rectangle {
     Accessible.name: root.title
     Accessible.checked: root.selected
     Keys.onSpacePressed: root.chosen()
+    Accessible.onPressAction: root.chosen()
+    Keys.onReturnPressed: root.chosen()
+    Keys.onEnterPressed: root.chosen()
 
     QBFocusRing {
         shown: root.activeFocus

@@ -35,7 +35,7 @@ QBSheet {
         property string symbol
         readonly property bool selected: root.model.icon === symbol
         objectName: "icon-" + symbol
-        Accessible.name: symbol.replace(/\./g, " ")
+        Accessible.name: root.model.iconTitle(symbol)
         implicitWidth: 36
         implicitHeight: 32
         focusPolicy: Qt.TabFocus
@@ -295,6 +295,7 @@ QBSheet {
                     title: "Text contains"
                     QBTextField {
                         objectName: "textPattern"
+                        label: "Text contains"
                         width: 240
                         implicitHeight: 28
                         placeholderText: "e.g. invoice"
@@ -312,6 +313,7 @@ QBSheet {
                         QBTextField {
                             id: daysField
                             objectName: "daysBack"
+                            label: "Copied in the last, days"
                             width: 64
                             implicitHeight: 28
                             placeholderText: "Any"

@@ -7,7 +7,8 @@ import Quillbox.Sheets
 // The sheet in which one clip's text is rewritten: a monospaced editor with
 // live counts and the "Modified" badge; Save (Ctrl+Enter) hands the text to
 // the model, Cancel, Escape and the close button end without saving. A
-// failed save keeps the sheet and shows why.
+// failed save keeps the sheet and shows why. Tab and Shift+Tab leave the
+// editor for the sheet's other controls; Ctrl+Tab types a tab.
 QBSheet {
     id: root
 
@@ -120,6 +121,11 @@ QBSheet {
                     background: null
                     text: root.model.text
                     onTextChanged: root.model.text = text
+                    Keys.onPressed: event => tabKeys.handle(event)
+                    QBTabLeaves {
+                        id: tabKeys
+                        field: editor
+                    }
                 }
             }
         }

@@ -12,6 +12,8 @@ import Quillbox.Sheets
 // sheet.
 QBSheet {
     id: root
+    // The keys start in the text once it is there.
+    initialFocus: editor
 
     required property OCRResultSheetModel model
 
@@ -417,6 +419,12 @@ QBSheet {
                             background: null
                             text: root.model.extractedText
                             onTextChanged: root.model.extractedText = text
+                            // Tab leaves the text; Ctrl+Tab types a tab.
+                            Keys.onPressed: event => tabKeys.handle(event)
+                            QBTabLeaves {
+                                id: tabKeys
+                                field: editor
+                            }
                         }
                     }
                 }
@@ -427,9 +435,24 @@ QBSheet {
                     Layout.fillWidth: true
                     visible: lineRows.count > 0
                     Item {
+                        id: linesToggle
                         objectName: "linesToggle"
                         Layout.fillWidth: true
                         implicitHeight: linesHeader.implicitHeight
+                        // Shows or hides the lines: Space, Return or a screen reader's Press.
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Line-by-line results"
+                        Accessible.checkable: true
+                        Accessible.checked: root.model.showLineByLine
+                        Accessible.onPressAction: root.model.showLineByLine = !root.model.showLineByLine
+                        Keys.onSpacePressed: root.model.showLineByLine = !root.model.showLineByLine
+                        Keys.onReturnPressed: root.model.showLineByLine = !root.model.showLineByLine
+                        Keys.onEnterPressed: root.model.showLineByLine = !root.model.showLineByLine
+                        QBFocusRing {
+                            shown: linesToggle.activeFocus
+                            cornerRadius: 4
+                        }
                         RowLayout {
                             id: linesHeader
                             anchors.fill: parent

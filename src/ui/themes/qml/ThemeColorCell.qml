@@ -4,7 +4,9 @@ import Quillbox.Design
 import Quillbox.Themes
 
 // One colour of the editor's table: swatch and hex; a click opens its
-// popover below it (or closes it when open).
+// popover below it (or closes it when open). A Tab stop, named by its
+// colour's label, side and value: Space, Return or a screen reader's Press
+// opens (or closes) the popover.
 Item {
     id: root
 
@@ -14,9 +16,27 @@ Item {
     required property color value
     required property string hex
     required property bool selected
+    required property string label
 
     implicitWidth: 112
     implicitHeight: 24
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: root.label + " · " + (root.dark ? "Dark" : "Light") + ", " + root.hex
+    Accessible.onPressAction: root.editor.toggleCell(root.token, root.dark)
+    Keys.onPressed: event => {
+        if (event.modifiers === Qt.NoModifier
+                && [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter].includes(event.key)) {
+            event.accepted = true
+            root.editor.toggleCell(root.token, root.dark)
+        }
+    }
+
+    QBFocusRing {
+        shown: root.activeFocus
+        inset: 1
+        cornerRadius: QB.playful ? 10 : 6
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -8,7 +8,9 @@ import Quillbox.Themes
 
 // Edits one colour: saturation and brightness in a square, hue on a slider,
 // hex text, a colour from the screen or one of the theme's own colours.
-// Every change is written through at once.
+// Every change is written through at once. Each part is a Tab stop: the
+// arrows move the square's knob and the hue (Shift: in larger steps), Space
+// or Return presses a button.
 Item {
     id: root
 
@@ -21,6 +23,20 @@ Item {
     implicitWidth: 240
     implicitHeight: column.implicitHeight + 24
     readonly property real r: QB.playful ? 10 : 6
+
+    // Space or Return on one of its buttons.
+    function pressKeys(event: var, action: var) {
+        if (event.modifiers === Qt.NoModifier
+                && [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter].includes(event.key)) {
+            event.accepted = true
+            action()
+        }
+    }
+    // The hex field takes the keys when the popover opens.
+    function focusHex() {
+        hexField.forceActiveFocus(Qt.TabFocusReason)
+        hexField.selectAll()
+    }
 
     ColumnLayout {
         id: column
@@ -40,9 +56,15 @@ Item {
                 textFormat: Text.PlainText
             }
             Item {
+                id: closeButton
                 objectName: "closeButton"
                 implicitWidth: 16
                 implicitHeight: 16
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: "Close"
+                Accessible.onPressAction: root.closeRequested()
+                Keys.onPressed: event => root.pressKeys(event, root.closeRequested)
                 QBSymbol {
                     anchors.centerIn: parent
                     symbol: "xmark"
@@ -52,6 +74,11 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: root.closeRequested()
+                }
+                QBFocusRing {
+                    shown: closeButton.activeFocus
+                    inset: 2
+                    cornerRadius: 4
                 }
             }
         }
@@ -64,7 +91,19 @@ Item {
             Layout.preferredHeight: 130
             radius: 6
             color: root.model.hueColor
-            clip: true
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Slider
+            Accessible.name: "Saturation and brightness"
+            Keys.onPressed: event => {
+                const step = (event.modifiers & Qt.ShiftModifier) ? 0.1 : 0.02
+                const moves = {[Qt.Key_Left]: [-step, 0], [Qt.Key_Right]: [step, 0],
+                               [Qt.Key_Up]: [0, step], [Qt.Key_Down]: [0, -step]}
+                const by = moves[event.key]
+                if (by) {
+                    root.model.nudgeSquare(by[0], by[1])
+                    event.accepted = true
+                }
+            }
             Rectangle {
                 anchors.fill: parent
                 radius: 6
@@ -98,6 +137,12 @@ Item {
                 onPressed: mouse => root.model.dragSquare(mouse.x, mouse.y, width, height)
                 onPositionChanged: mouse => root.model.dragSquare(mouse.x, mouse.y, width, height)
             }
+            // Inside the square, which clips what it holds.
+            QBFocusRing {
+                shown: square.activeFocus
+                inset: -1
+                cornerRadius: 6
+            }
         }
 
         // Hue.
@@ -106,6 +151,23 @@ Item {
             objectName: "hueSlider"
             Layout.fillWidth: true
             Layout.preferredHeight: 14
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Slider
+            Accessible.name: "Hue"
+            Keys.onPressed: event => {
+                const step = (event.modifiers & Qt.ShiftModifier) ? 0.05 : 0.01
+                if (event.key === Qt.Key_Left || event.key === Qt.Key_Down) {
+                    root.model.nudgeHue(-step)
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Right || event.key === Qt.Key_Up) {
+                    root.model.nudgeHue(step)
+                    event.accepted = true
+                }
+            }
+            QBFocusRing {
+                shown: slider.activeFocus
+                cornerRadius: 7
+            }
             Rectangle {
                 anchors.fill: parent
                 radius: 7
@@ -150,6 +212,15 @@ Item {
                 color: QB.raised
                 border.color: QB.line2
                 border.width: QB.playful ? 1.5 : 1
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: "Pick a color from the screen"
+                Accessible.onPressAction: root.sampleRequested()
+                Keys.onPressed: event => root.pressKeys(event, root.sampleRequested)
+                QBFocusRing {
+                    shown: sampler.activeFocus
+                    cornerRadius: root.r
+                }
                 QBSymbol {
                     anchors.centerIn: parent
                     symbol: "eyedropper"
@@ -202,6 +273,8 @@ Item {
                         color: QB.text
                         selectByMouse: true
                         clip: true
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: "Hex"
                         onTextEdited: root.model.hexText = text
                         onAccepted: root.model.commitHex()
                         Text {
@@ -252,6 +325,15 @@ Item {
                     // The rim shows a swatch as dark (or as light) as the popover.
                     border.color: chip.current ? QB.text : QB.dark ? Qt.rgba(1, 1, 1, 0.35) : Qt.rgba(0, 0, 0, 0.12)
                     border.width: chip.current ? 2 : 1
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: chip.hex
+                    Accessible.onPressAction: root.model.chooseSuggestion(chip.index)
+                    Keys.onPressed: event => root.pressKeys(event, () => root.model.chooseSuggestion(chip.index))
+                    QBFocusRing {
+                        shown: chip.activeFocus
+                        cornerRadius: 9
+                    }
                     MouseArea {
                         id: swatchArea
                         anchors.fill: parent

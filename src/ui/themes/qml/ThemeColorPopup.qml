@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Themes
 
 // The colour popover under the colour cell it edits. A click outside it
-// (but not on its cell) closes it.
-Popup {
+// (but not on its cell) closes it, and so does Escape. It takes the keys
+// (on its hex field) while open, named by the colour it edits, and gives
+// them back to the cell when it closes.
+T.Dialog {
     id: popup
 
     required property ThemeColorCell cell
@@ -29,7 +32,11 @@ Popup {
         popup.open()
     }
     padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    focus: true
+    // A dialog to a screen reader, named by the colour.
+    title: popup.editor.popover ? popup.editor.popover.title : ""
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+    onOpened: (popup.contentItem as ThemeColorPopover).focusHex()
     onClosed: if (popup.cell.selected) popup.editor.closePopover()
 
     background: Rectangle {

@@ -24,6 +24,8 @@ QBSheet {
     bodySpacing: 0
 
     symbol: "paintpalette"
+    // The keys start in the name.
+    initialFocus: nameField
     title: root.editor.title
     subtitle: root.editor.subtitle
     acceptText: "Save theme"
@@ -92,6 +94,7 @@ QBSheet {
                     spacing: 6
                     QBFieldLabel { text: "Name" }
                     QBTextField {
+                        id: nameField
                         objectName: "nameField"
                         Layout.fillWidth: true
                         implicitHeight: 30
@@ -107,6 +110,7 @@ QBSheet {
                     QBFieldLabel { text: "Base" }
                     QBSegmented {
                         objectName: "baseChooser"
+                        label: "Base"
                         implicitHeight: 30
                         options: [["classic", "Classic"], ["playful", "Playful"]]
                         selection: root.editor.base
@@ -164,10 +168,14 @@ QBSheet {
                         Layout.fillHeight: true
                         clip: true
                         boundsBehavior: Flickable.StopAtBounds
+                        // Every row is made, so that Tab reaches every cell;
+                        // the focused one is scrolled into view.
+                        cacheBuffer: 2000
                         model: root.editor.tokens
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn; Accessible.name: "Colors" }
                         delegate: Item {
                             id: row
+                            required property int index
                             required property bool header
                             required property string title
                             required property string token
@@ -217,6 +225,8 @@ QBSheet {
                                         Layout.preferredHeight: 24
                                         ThemeColorCell {
                                             objectName: "cell-" + row.token + "-light"
+                                            label: row.title
+                                            onActiveFocusChanged: if (activeFocus) table.positionViewAtIndex(row.index, ListView.Contain)
                                             editor: root.editor
                                             token: row.token
                                             dark: false
@@ -230,6 +240,8 @@ QBSheet {
                                         Layout.preferredHeight: 24
                                         ThemeColorCell {
                                             objectName: "cell-" + row.token + "-dark"
+                                            label: row.title
+                                            onActiveFocusChanged: if (activeFocus) table.positionViewAtIndex(row.index, ListView.Contain)
                                             editor: root.editor
                                             token: row.token
                                             dark: true
@@ -289,6 +301,7 @@ QBSheet {
                     }
                     QBSegmented {
                         objectName: "previewSide"
+                        label: "Preview"
                         options: [[false, "Light"], [true, "Dark"]]
                         selection: root.editor.previewDark
                         onActivated: value => root.editor.previewDark = value

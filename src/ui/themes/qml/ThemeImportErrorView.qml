@@ -6,7 +6,8 @@ import Quillbox.Design
 import Quillbox.Themes
 
 // Why a theme file was refused and, where the problem has a place in the
-// file, the lines around it with the offending one marked. Enter is "OK".
+// file, the lines around it with the offending one marked. Return presses
+// the focused button ("OK" when the sheet opens), Escape is "OK".
 Rectangle {
     id: root
 
@@ -18,10 +19,16 @@ Rectangle {
     color: QB.win
     radius: QB.playful ? 16 : 10
 
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        onActivated: root.model.closeSheet()
+    // The keys stay in the sheet, starting on OK.
+    readonly property bool keepsKeys: visible
+    QBModalFocus {
+        scope: root
+        active: root.visible
+        initialFocus: okButton
     }
+
+    Keys.onReturnPressed: root.model.closeSheet()
+    Keys.onEnterPressed: root.model.closeSheet()
     Shortcut {
         sequence: "Escape"
         onActivated: root.model.closeSheet()
@@ -128,6 +135,7 @@ Rectangle {
                 onClicked: root.model.chooseAnotherFile()
             }
             QBButton {
+                id: okButton
                 objectName: "okButton"
                 Layout.preferredWidth: 1
                 text: "OK"

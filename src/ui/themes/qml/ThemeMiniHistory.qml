@@ -129,21 +129,6 @@ Rectangle {
             Layout.leftMargin: 7
             Layout.rightMargin: 7
             spacing: 4
-            // Made anew when the palette changes: in a Row, which lets go of
-            // a removed dot at once (unlike this nested layout).
-            Row {
-                spacing: 4
-                Repeater {
-                    model: [QB.tlRed, QB.tlYellow, QB.tlGreen]
-                    Rectangle {
-                        required property color modelData
-                        width: 5
-                        height: 5
-                        radius: 2.5
-                        color: modelData
-                    }
-                }
-            }
             Item { Layout.fillWidth: true }
             Rectangle {
                 Layout.preferredWidth: 120
@@ -169,6 +154,13 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
+            // The window's own close button, as the history window draws it.
+            QBSymbol {
+                objectName: "closeMark"
+                symbol: "xmark"
+                size: 5
+                color: root.colors.text2
+            }
         }
         Rectangle {
             Layout.fillWidth: true
@@ -342,7 +334,7 @@ Rectangle {
                         radius: 3
                         color: root.colors.field
                     }
-                    MetaRow { label: "Source app"; value: "Safari" }
+                    MetaRow { label: "Source app"; value: "Firefox" }
                     Rectangle {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 0.5

@@ -19,6 +19,8 @@ Item {
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        // The sheet takes the keys: nothing behind it answers them.
+        focus: true
         visible: root.model.sheet !== null
         closePolicy: Popup.NoAutoClose
         padding: 1

@@ -4,8 +4,9 @@ import Quillbox.Themes
 
 // The tile of one theme: its drawing, its name and "Custom" or "Built in";
 // a click makes it the app theme. A custom theme's tile has a menu of its
-// actions. Tab reaches the tile (ringed): Space chooses the theme, and on a
-// custom theme's tile the menu key opens its menu.
+// actions. Tab reaches the tile (ringed): Space (or a screen reader's Press)
+// chooses the theme, and on a custom theme's tile the Menu key or Shift+F10
+// opens its menu.
 Rectangle {
     id: root
 
@@ -22,6 +23,7 @@ Rectangle {
     signal showRequested
     signal deleteRequested
 
+    objectName: "themeTile_" + root.themeId
     implicitWidth: 148
     implicitHeight: column.implicitHeight + 20
     radius: QB.playful ? 16 : 10
@@ -33,8 +35,18 @@ Rectangle {
     Accessible.role: Accessible.RadioButton
     Accessible.name: root.name
     Accessible.checked: root.selected
+    Accessible.onPressAction: root.chosen()
     Keys.onSpacePressed: root.chosen()
-    Keys.onMenuPressed: if (root.custom) menu.popup(menuButton, 0, menuButton.height + 2)
+    Keys.onPressed: event => {
+        if (root.custom && (event.key === Qt.Key_Menu
+                            || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier))) {
+            event.accepted = true
+            root.openMenu()
+        }
+    }
+    function openMenu() {
+        menu.popup(menuButton, 0, menuButton.height + 2)
+    }
 
     QBFocusRing {
         shown: root.activeFocus
@@ -106,7 +118,7 @@ Rectangle {
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: menu.popup(menuButton, 0, menuButton.height + 2)
+                    onClicked: root.openMenu()
                 }
                 QBToolTip {
                     shown: menuArea.containsMouse && !menu.visible
@@ -124,17 +136,14 @@ Rectangle {
         }
     }
 
+    // Opened from the keyboard, the focus comes back to the tile, unless
+    // an entry opened something that took it (the delete alert, a sheet).
+    QBFocusReturn {
+        popup: menu
+    }
     QBMenu {
         id: menu
         objectName: "actionsMenu"
-        // Opened from the keyboard, the focus comes back to the tile.
-        property bool refocus: false
-        onAboutToShow: refocus = root.activeFocus
-        onClosed: {
-            if (refocus)
-                root.forceActiveFocus(Qt.PopupFocusReason)
-            refocus = false
-        }
         QBMenuItem {
             text: "Edit…"
             symbol: "pencil"

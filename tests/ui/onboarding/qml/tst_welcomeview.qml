@@ -94,7 +94,13 @@ Item {
             compare(OnboardingFixture.shortcutModifiers, 0x900)
             compare(capsOf(view), ["Ctrl", "Alt", "K"])
             compare(find(view, "keycaps").opacity, 1)
+            // The keys (and the ring) are back on the button that started it.
+            tryVerify(() => secondary.activeFocus && secondary.visualFocus, 1000)
 
+            // Return presses the ringed button: on to the primary one first.
+            for (let i = 0; i < 4 && !find(view, "primary").activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(find(view, "primary").activeFocus)
             keyClick(Qt.Key_Return)
             compare(model.currentPage, 2)
             compare(find(view, "statusText").text, "Pasting works in this session. You’re good to go.")

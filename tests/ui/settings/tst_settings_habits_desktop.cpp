@@ -1,0 +1,179 @@
+#include "SettingsDesktopSupport.h"
+#include "FocusKeys.h"
+#include "QuickItems.h"
+#include "TabWalk.h"
+#include "TestSupport.h"
+#include "XKeyGrab.h"
+
+#include "AppSettings.h"
+#include "SettingsViewModel.h"
+#include "ShortcutSetting.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+using focuskeys::key;
+
+} // namespace
+
+// The settings window with the keyboard habits of a Linux desktop: Up and
+// Down between the sidebar's rows, Return on the focused button, Escape
+// empties the search and then closes, Ctrl+W closes; the focus stays on the
+// spot after a command rebuilds what had it; a hotkey another program holds
+// reaches the recorder, which says it is taken.
+class TestSettingsHabitsDesktop : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppDelegate> delegate;
+    AppWindow *settings = nullptr;
+
+    QQuickItem *focused() const { return settings->activeFocusItem(); }
+    QQuickItem *named(const QString &name) const { return findInWindow(settings, name); }
+    SettingsViewModel *model() const { return settings->view()->property("model").value<SettingsViewModel *>(); }
+    bool focusIn(QQuickItem *item) const { return item && tabwalk::isWithin(focused(), item); }
+    bool tabUntil(const std::function<bool()> &pred, int limit = 120)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (pred())
+                return true;
+            if (!focuskeys::press(settings, QStringLiteral("Tab")))
+                return false;
+        }
+        return false;
+    }
+    bool tabTo(const QString &name) { return tabUntil([&] { return focusIn(named(name)); }); }
+    void show(const QString &page)
+    {
+        delegate->showSettingsPage(page);
+        settings = delegate->settingsWindow();
+        QVERIFY(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), 10000);
+        QTRY_VERIFY(model() && model()->selectedTab() == page);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { delegate = settingsdesktop::launch(dir, SettingsTab::general); }
+    void cleanupTestCase()
+    {
+        AppSettings::shared().reset();
+        delegate->applicationWillTerminate();
+        delegate.reset();
+    }
+    void cleanup()
+    {
+        if (settings && settings->isVisible()) {
+            settings->close();
+            QTRY_VERIFY(!settings->isVisible());
+        }
+    }
+
+    // Up and Down move between the sidebar's rows; Return opens the row's page.
+    void theArrowsGoBetweenSidebarRows()
+    {
+        show(QStringLiteral("general"));
+        QVERIFY(tabTo(QStringLiteral("tab_general")));
+        QVERIFY(key(QStringLiteral("Down")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("tab_shortcuts"))));
+        QVERIFY(key(QStringLiteral("Down")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("tab_history"))));
+        QVERIFY(focuskeys::ringShown(focused()));
+        QVERIFY(key(QStringLiteral("Up")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("tab_shortcuts"))));
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_COMPARE(model()->selectedTab(), QStringLiteral("shortcuts"));
+        QVERIFY(focusIn(named(QStringLiteral("tab_shortcuts"))));
+    }
+
+    // Escape first empties the search, then closes the window; Ctrl+W closes it at once.
+    void escapeEmptiesTheSearchThenCloses()
+    {
+        show(QStringLiteral("general"));
+        QVERIFY(tabTo(QStringLiteral("search")));
+        QVERIFY(desktop::xdotool({"type", "json"}).exitCode == 0);
+        QTRY_COMPARE(model()->searchText(), QStringLiteral("json"));
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_COMPARE(model()->searchText(), QString());
+        QVERIFY(settings->isVisible());
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!settings->isVisible());
+
+        show(QStringLiteral("general"));
+        QVERIFY(tabTo(QStringLiteral("tab_about")));
+        QVERIFY(key(QStringLiteral("ctrl+w")));
+        QTRY_VERIFY(!settings->isVisible());
+    }
+
+    // "Stop ignoring" by keys: the row goes, the keys go on to the next
+    // app's button, then to "Add application…"; each is named by its app.
+    void stopIgnoringKeepsTheKeysOnThePage()
+    {
+        AppSettings::shared().addIgnoredApp(QStringLiteral("org.example.one"));
+        AppSettings::shared().addIgnoredApp(QStringLiteral("org.example.two"));
+        show(QStringLiteral("privacy"));
+        QVERIFY(tabUntil([&] { return focused()->objectName() == u"removeButton"; }));
+        QVERIFY(focuskeys::ringShown(focused()));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_COMPARE(AppSettings::shared().ignoredApps().size(), 1);
+        QTRY_COMPARE(focused()->objectName(), QStringLiteral("removeButton"));
+        QVERIFY(focuskeys::ringShown(focused()));
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_VERIFY(AppSettings::shared().ignoredApps().isEmpty());
+        QTRY_VERIFY(focusIn(named(QStringLiteral("addApplication"))));
+        QVERIFY(focuskeys::ringShown(focused()));
+    }
+
+    // "Reset to Defaults…" confirmed from the keys rebuilds the page (the
+    // accent changes back): the keys are on its button again, ringed.
+    void resetKeepsTheKeysOnItsButton()
+    {
+        AppSettings::shared().setAccentThemeRawValue(QStringLiteral("purple"));
+        show(QStringLiteral("about"));
+        QVERIFY(tabTo(QStringLiteral("resetToDefaults")));
+        QVERIFY(key(QStringLiteral("space")));
+        QObject *alert = settings->view()->findChild<QObject *>(QStringLiteral("resetAlert"));
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QVERIFY(key(QStringLiteral("Tab")));
+        QTRY_COMPARE(focused()->objectName(), QStringLiteral("confirmButton"));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QTRY_COMPARE(AppSettings::shared().accentThemeRawValue(), QStringLiteral("quill"));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("resetToDefaults"))));
+        QVERIFY(focuskeys::ringShown(focused()));
+    }
+
+    // A hotkey another program grabbed reaches the recorder, which says it
+    // is taken; the hotkey in force stays. The message goes once the hotkey
+    // is changed (here from the General page's recorder).
+    void aTakenKeyIsReportedUntilTheHotkeyChanges()
+    {
+        XKeyGrab other(XK_y, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+        QVERIFY(other.ok());
+        show(QStringLiteral("shortcuts"));
+        QVERIFY(tabTo(QStringLiteral("recorder_plainPaste")));
+        QVERIFY(key(QStringLiteral("space")));
+        ShortcutSetting *plain = model()->plainPasteShortcut();
+        QTRY_VERIFY(plain->isRecording());
+        QTRY_VERIFY(delegate->hotkeysSuspended());
+        QVERIFY(key(QStringLiteral("ctrl+alt+y")));
+        QTRY_VERIFY(!plain->isRecording());
+        QVERIFY2(plain->registrationError().contains(QStringLiteral("another program")),
+                 qPrintable(plain->registrationError()));
+        QCOMPARE(other.presses(), 0);
+        QCOMPARE(AppSettings::shared().plainPasteKeyCode(), 9u);
+
+        // Recorded again with a free combination: the message goes.
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_VERIFY(plain->isRecording());
+        QVERIFY(key(QStringLiteral("ctrl+alt+u")));
+        QTRY_VERIFY(!plain->isRecording());
+        QTRY_VERIFY(plain->registrationError().isEmpty());
+        plain->resetToDefault();
+    }
+};
+
+QB_DESKTOP_TEST(TestSettingsHabitsDesktop)
+#include "tst_settings_habits_desktop.moc"

@@ -1,0 +1,249 @@
+#include "Desktop.h"
+#include "FocusKeys.h"
+#include "HistoryDesktopTest.h"
+#include "QuickItems.h"
+#include "TabWalk.h"
+#include "TestSupport.h"
+#include "ThemeDesktopSupport.h"
+
+#include "AppSettings.h"
+#include "Appearance.h"
+#include "ThemeModel.h"
+#include "SettingsViewModel.h"
+#include "ThemeSettingsModel.h"
+#include "ThemeStore.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using focuskeys::key;
+
+QString accessibleName(QQuickItem *item)
+{
+    QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+// The theme rows of the settings window and their sheets, from the keyboard
+// alone: a sheet takes the keys and keeps them until it closes, every colour
+// of the editor is edited from its cell, and the confirmation a tile's menu
+// opens holds the keys.
+class TestThemeKeysDesktop : public HistoryDesktopTest
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    AppWindow *settings = nullptr;
+    QString customId;
+
+    QQuickItem *focused() const { return settings->activeFocusItem(); }
+    QQuickItem *named(const QString &name) const { return findInWindow(settings, name); }
+    SettingsViewModel *model() const { return settings->view()->property("model").value<SettingsViewModel *>(); }
+    bool focusIn(QQuickItem *item) const { return item && tabwalk::isWithin(focused(), item); }
+    // Presses Tab until `pred` holds for the focused item.
+    bool tabUntil(const std::function<bool(QQuickItem *)> &pred, int limit = 80)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (focused() && pred(focused()))
+                return true;
+            if (!focuskeys::press(settings, QStringLiteral("Tab")))
+                return false;
+        }
+        return false;
+    }
+    bool tabTo(const QString &name)
+    {
+        return tabUntil([&](QQuickItem *) { return focusIn(named(name)); });
+    }
+    bool tabToTile(const QString &id)
+    {
+        return tabUntil([&](QQuickItem *item) { return item == themeTile(settings->contentItem(), id); });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        CustomTheme ocean = ThemeStore::shared().newDraft(CustomTheme::builtIn(AppTheme::classic));
+        ocean.name = QStringLiteral("Ocean");
+        const std::optional<CustomTheme> stored = ThemeStore::shared().save(ocean);
+        QVERIFY(stored);
+        customId = stored->id;
+        const QString launched = launchShown();
+        QVERIFY2(launched.isEmpty(), qPrintable(launched));
+        delegate->closeModalWindow();
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+    void cleanupTestCase() { terminateWithDefaults(); }
+    void init()
+    {
+        delegate->showSettingsPage(QStringLiteral("general"));
+        settings = delegate->settingsWindow();
+        QVERIFY(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), 10000);
+        QTRY_VERIFY(themeTile(settings->contentItem(), customId));
+        QTRY_VERIFY(focused());
+    }
+    void cleanup()
+    {
+        if (model() && model()->themes()->sheet())
+            model()->themes()->closeSheet();
+        settings->close();
+        QTRY_VERIFY(!settings->isVisible());
+        Appearance::setApplicationAppearance(Appearance::Choice::system);
+    }
+
+    // "New theme…" from the keys: the editor takes the focus on its name
+    // field and keeps it; the keys reach nothing behind it (the Theme
+    // segment keeps Dark); Escape closes it and the focus is back on the
+    // button.
+    void theEditorTakesAndHoldsTheKeys()
+    {
+        QVERIFY(tabTo(QStringLiteral("appearance")));
+        QVERIFY(key(QStringLiteral("Right")));
+        QVERIFY(key(QStringLiteral("Right")));
+        QTRY_COMPARE(model()->appearanceChoice(), QStringLiteral("dark"));
+
+        QVERIFY(tabTo(QStringLiteral("newThemeButton")));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_VERIFY(model()->themes()->sheet());
+        QTRY_VERIFY(focusIn(named(QStringLiteral("nameField"))));
+
+        QString walked = tabwalk::walk(settings);
+        QVERIFY2(walked.isEmpty(), qPrintable(walked));
+        QVERIFY(key(QStringLiteral("Left")));
+        QVERIFY(key(QStringLiteral("Left")));
+        QCOMPARE(model()->appearanceChoice(), QStringLiteral("dark"));
+
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!model()->themes()->sheet());
+        QTRY_VERIFY(focusIn(named(QStringLiteral("newThemeButton"))));
+        QVERIFY(focuskeys::ringShown(focused()));
+        QCOMPARE(ThemeStore::shared().themes().size(), 1);
+    }
+
+    // A colour edited by keys: Tab reaches the cell (named by its colour),
+    // Space opens its popover on the hex field, the typed colour is the
+    // cell's, Tab goes round the popover's controls, Escape closes it with
+    // the focus back on the cell; Ctrl+Return saves the theme.
+    void aColourIsEditedByKeys()
+    {
+        QVERIFY(tabTo(QStringLiteral("newThemeButton")));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("nameField"))));
+
+        QQuickItem *cell = named(QStringLiteral("cell-text-dark"));
+        QVERIFY(cell);
+        QVERIFY(tabUntil([&](QQuickItem *item) { return item == cell; }));
+        QVERIFY2(accessibleName(cell).startsWith(QStringLiteral("Primary · Dark, #")), qPrintable(accessibleName(cell)));
+        QVERIFY(focuskeys::ringShown(focused()));
+        QVERIFY(key(QStringLiteral("space")));
+        QQuickItem *hex = nullptr;
+        QTRY_VERIFY((hex = named(QStringLiteral("hexField"))) && hex->hasActiveFocus());
+        QVERIFY(key(QStringLiteral("ctrl+a")));
+        QVERIFY(desktop::xdotool({"type", "#123456"}).exitCode == 0);
+        QTRY_VERIFY(accessibleName(cell).endsWith(QStringLiteral("#123456")));
+
+        // The popover's own controls, and nothing of the editor behind it.
+        QList<QQuickItem *> stops;
+        const QString walked = tabwalk::walk(settings, &stops);
+        QVERIFY2(walked.isEmpty(), qPrintable(walked));
+        QStringList kinds;
+        for (QQuickItem *stop : stops)
+            kinds << stop->objectName();
+        for (const char *part : {"closeButton", "saturationBrightness", "hueSlider", "hexField"})
+            QVERIFY2(kinds.contains(QLatin1String(part)), qPrintable(kinds.join(u' ')));
+
+        // The arrows move the hue.
+        QVERIFY(tabTo(QStringLiteral("hueSlider")));
+        const QString before = accessibleName(cell);
+        QVERIFY(key(QStringLiteral("shift+Right")));
+        QTRY_VERIFY(accessibleName(cell) != before);
+
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!named(QStringLiteral("hexField")) || !named(QStringLiteral("hexField"))->isVisible());
+        QTRY_COMPARE(focused(), cell);
+        QVERIFY(model()->themes()->sheet());
+
+        QVERIFY(key(QStringLiteral("ctrl+Return")));
+        QTRY_COMPARE(ThemeStore::shared().themes().size(), 2);
+        QTRY_VERIFY(!model()->themes()->sheet());
+        for (const CustomTheme &theme : ThemeStore::shared().themes())
+            if (theme.id != customId)
+                QVERIFY(ThemeStore::shared().deleteTheme(theme));
+        AppSettings::shared().setAppThemeID(QStringLiteral("classic"));
+    }
+
+    // The import error sheet: the focus starts on OK, Tab reaches "Choose
+    // File…", Return presses the focused button.
+    void theImportErrorSheetTakesTheKeys()
+    {
+        const QString path = dir.filePath(QStringLiteral("broken.quillbox-theme.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a theme");
+        file.close();
+
+        QVERIFY(tabTo(QStringLiteral("importButton")));
+        QVERIFY(key(QStringLiteral("space")));
+        QVERIFY(desktop::filepanel::answer(path));
+        QTRY_VERIFY(model()->themes()->sheet());
+        QTRY_VERIFY(focusIn(named(QStringLiteral("okButton"))));
+        const QString walked = tabwalk::walk(settings);
+        QVERIFY2(walked.isEmpty(), qPrintable(walked));
+        QVERIFY(tabTo(QStringLiteral("chooseFileButton")));
+        QVERIFY(key(QStringLiteral("Return")));
+        QFileDialog *panel = nullptr;
+        QTRY_VERIFY((panel = desktop::filepanel::shown()));
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!desktop::filepanel::shown());
+        QTRY_VERIFY(!model()->themes()->sheet());
+    }
+
+    // "Delete…" from a tile's menu (opened by the Menu key or Shift+F10):
+    // the confirmation takes and holds the keys; Escape answers it, nothing
+    // is deleted, and the keys are on the tile again (Space chooses it, no
+    // editor opens).
+    void theDeleteConfirmationHoldsTheKeys_data()
+    {
+        QTest::addColumn<QString>("menuKey");
+        QTest::newRow("Menu") << QStringLiteral("Menu");
+        QTest::newRow("Shift+F10") << QStringLiteral("shift+F10");
+    }
+    void theDeleteConfirmationHoldsTheKeys()
+    {
+        QFETCH(QString, menuKey);
+        QQuickItem *tile = themeTile(settings->contentItem(), customId);
+        QVERIFY(tabToTile(customId));
+        QVERIFY(key(menuKey));
+        QObject *menu = tile->findChild<QObject *>(QStringLiteral("actionsMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(key(QStringLiteral("Up")));
+        QVERIFY(key(QStringLiteral("Return")));
+        QObject *alert = settings->view()->findChild<QObject *>(QStringLiteral("deleteAlert"));
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_COMPARE(focused()->objectName(), QStringLiteral("cancelButton"));
+
+        const QString walked = tabwalk::walk(settings);
+        QVERIFY2(walked.isEmpty(), qPrintable(walked));
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QCOMPARE(ThemeStore::shared().themes().size(), 1);
+        QTRY_COMPARE(focused(), tile);
+        QVERIFY(focuskeys::ringShown(focused()));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_COMPARE(AppSettings::shared().appThemeID(), customId);
+        QVERIFY(!model()->themes()->sheet());
+        AppSettings::shared().setAppThemeID(QStringLiteral("classic"));
+    }
+};
+
+QB_DESKTOP_TEST(TestThemeKeysDesktop)
+#include "tst_theme_keys_desktop.moc"
