@@ -121,14 +121,24 @@ inline QList<QQuickItem *> controls(QQuickItem *scope, const QQuickItem *overlay
     return found;
 }
 
+// A container whose items the arrows go between: a list view, or what a
+// screen reader reads as a list or a table (a month's grid of days).
+inline bool isArrowContainer(QQuickItem *item)
+{
+    if (isKind(item, "QQuickListView") || isKind(item, "QQuickGridView"))
+        return true;
+    const QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+    return iface && (iface->role() == QAccessible::List || iface->role() == QAccessible::Table);
+}
+
 // A control counts as reached when a stop is it, holds it or lies inside it,
-// or when a stop is in the list view it is a row of (rows are reached with
-// the arrows).
+// or when a stop is in the container of arrow keys it is an item of (rows
+// of a list are reached with the arrows).
 inline bool reached(QQuickItem *control, const QList<QQuickItem *> &stops)
 {
     QQuickItem *view = nullptr;
     for (QQuickItem *at = control->parentItem(); at; at = at->parentItem())
-        if (isKind(at, "QQuickListView") || isKind(at, "QQuickGridView"))
+        if (isArrowContainer(at))
             view = at;
     for (QQuickItem *stop : stops)
         if (stop == control || isWithin(control, stop) || isWithin(stop, control) || (view && isWithin(stop, view)))
@@ -161,7 +171,8 @@ inline QString walk(QQuickWindow *window, QList<QQuickItem *> *stops = nullptr, 
     for (QQuickItem *item : forth)
         visited << describe(item);
     if (!error.isEmpty())
-        return error + QStringLiteral(" after ") + visited.join(QStringLiteral(", "));
+        return error + QStringLiteral(" from ") + describe(start) + QStringLiteral(" after ")
+               + visited.join(QStringLiteral(", "));
     for (QQuickItem *stop : forth)
         if (!isWithin(stop, scope))
             return QStringLiteral("Tab reaches ") + describe(stop) + QStringLiteral(" behind the modal in front");

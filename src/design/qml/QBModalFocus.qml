@@ -130,19 +130,24 @@ Item {
         const to = root.leftTo
         root.leftFrom = null
         root.leftTo = null
-        if (!root.active || !to || root.Window.activeFocusItem !== to)
+        // Still where it went (or handed on to the sheet itself by a popup).
+        const now = root.Window.activeFocusItem
+        if (!root.active || !to || (now !== to && now !== root.scope))
             return
         const list = root.controls()
         if (list.length === 0)
             return
-        if (from && from.nextItemInFocusChain(true) === to)
-            list[0].forceActiveFocus(Qt.TabFocusReason)
-        else if (from && from.nextItemInFocusChain(false) === to)
-            list[list.length - 1].forceActiveFocus(Qt.BacktabFocusReason)
-        else if (root.usable(root.lastInside))
-            root.lastInside.forceActiveFocus(Qt.OtherFocusReason)
-        else
+        // Shift+Tab went before the first control, else Tab past the last
+        // (or out of turn, as some controls of a popup do): the next one.
+        // From the sheet itself (where it starts): to the first or the last.
+        const at = from === root.scope ? (from.nextItemInFocusChain(false) === to ? 0 : -1)
+                 : from ? list.indexOf(from) : -2
+        if (at === -2)
             root.enter()
+        else if (from.nextItemInFocusChain(false) === to)
+            list[(at + list.length - 1) % list.length].forceActiveFocus(Qt.BacktabFocusReason)
+        else
+            list[(at + 1) % list.length].forceActiveFocus(Qt.TabFocusReason)
     }
     Timer {
         id: wrapLater
@@ -161,7 +166,8 @@ Item {
         function onActiveFocusItemChanged() {
             const item = root.Window.activeFocusItem
             if (root.isWithin(item, root.scope)) {
-                root.lastInside = item
+                if (item !== root.scope || !root.lastInside)
+                    root.lastInside = item
                 return
             }
             if (root.focusIsLost()) {

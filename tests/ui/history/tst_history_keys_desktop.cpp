@@ -9,6 +9,7 @@
 #include "HistoryFilterBar.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
+#include "HistorySheets.h"
 #include "MultiSelection.h"
 
 #include <QQuickItem>
@@ -83,6 +84,14 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { terminate(); }
     void init() { openFresh(); }
+    // What a step that failed left open is closed.
+    void cleanup()
+    {
+        window()->filterBar()->setShowDatePicker(false);
+        window()->merge()->exitMultiSelect();
+        window()->sheets()->closeSheet(HistoryStates::Sheet::EditItem);
+        QTRY_VERIFY(focused());
+    }
 
     // The date filter by keys: Space on its button opens the picker on the
     // quick range in force; every part of it is a Tab stop, the arrows move
@@ -127,21 +136,24 @@ private Q_SLOTS:
         QTRY_COMPARE(window()->filterBar()->dateLabel(), QStringLiteral("Any date"));
     }
 
-    // Multi-selection by keys: Space on the toggle starts it, Tab reaches
-    // the list and "Select all"; in the list Space ticks the selected row,
-    // Down moves on and Space ticks the next; "Select all" ticks them all.
+    // Multi-selection by keys: Space on the toggle starts it (the selected
+    // row ticked), Tab reaches the list and "Select all"; in the list Down
+    // moves on, Space ticks the row and Space again unticks it; "Select
+    // all" ticks them all.
     void rowsAreTickedByKeys()
     {
         QVERIFY(tabTo(QStringLiteral("multiSelectToggle")));
         QVERIFY(key(QStringLiteral("space")));
         QTRY_VERIFY(window()->merge()->multiSelectMode());
+        QTRY_COMPARE(window()->merge()->selectedForMerge().size(), 1);
         QVERIFY(tabTo(QStringLiteral("listKeys")));
         QVERIFY(focuskeys::ringShown(focused()));
-        window()->history()->setSelectedIndex(0);
-        QVERIFY(key(QStringLiteral("space")));
-        QTRY_COMPARE(window()->merge()->selectedForMerge().size(), 1);
         QVERIFY(key(QStringLiteral("Down")));
         QTRY_COMPARE(window()->history()->selectedIndex(), 1);
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_COMPARE(window()->merge()->selectedForMerge().size(), 2);
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_COMPARE(window()->merge()->selectedForMerge().size(), 1);
         QVERIFY(key(QStringLiteral("space")));
         QTRY_COMPARE(window()->merge()->selectedForMerge().size(), 2);
         QVERIFY(window()->merge()->multiSelectMode());

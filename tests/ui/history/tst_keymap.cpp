@@ -92,6 +92,12 @@ private Q_SLOTS:
         QTest::newRow("space in the search field is typed")
             << int(Qt::Key_Space) << 0 << 0 << with(list(), [](State &s) { s.searchFocused = true; }) << none;
         QTest::newRow("space on the snippets pane") << int(Qt::Key_Space) << 0 << 0 << snippets(true) << none;
+        QTest::newRow("space ticks the selected row in multi-selection")
+            << int(Qt::Key_Space) << 0 << 0 << merging(false) << does(Command::tickSelected);
+        QTest::newRow("shift+space ticks the range")
+            << int(Qt::Key_Space) << int(Qt::ShiftModifier) << 0 << merging(false) << does(Command::tickRange);
+        QTest::newRow("space in the search field is typed in multi-selection")
+            << int(Qt::Key_Space) << 0 << 0 << with(merging(false), [](State &s) { s.searchFocused = true; }) << none;
         QTest::newRow("escape closes quick look first")
             << int(Qt::Key_Escape) << 0 << 0
             << with(merging(true), [](State &s) { s.quickLookShown = true; }) << does(Command::closeQuickLook);

@@ -133,6 +133,13 @@ private Q_SLOTS:
         }
         QQuickItem *scope = open(what);
         QVERIFY(scope);
+        // A popup or a sheet in front, else the walk starts in the search field.
+        const QStringList popups{QStringLiteral("add tag"), QStringLiteral("date picker"), QStringLiteral("image text"),
+                                 QStringLiteral("snippet editor")};
+        if (popups.contains(what))
+            QTRY_VERIFY(tabwalk::scopeOf(panel()) != panel()->contentItem());
+        else if (scope == panel()->contentItem())
+            window()->setSearchFocused(true);
         // What is in front: a sheet of the window, a popup, or the window.
         QQuickItem *front = nullptr;
         QTRY_VERIFY((front = scope != panel()->contentItem() ? scope : tabwalk::scopeOf(panel()))

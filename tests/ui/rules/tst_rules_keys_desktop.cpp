@@ -40,9 +40,11 @@ class TestRulesKeysDesktop : public QObject
         return false;
     }
     int storedRules() const { return int(ModelContext(*delegate->modelContainer()).fetchCount<ClipboardRule>()); }
+    // The open menu of a rule row.
     QObject *openMenu() const
     {
-        for (QObject *o : settings->findChildren<QObject *>())
+        QQuickItem *row = named(QStringLiteral("rule0"));
+        for (QObject *o : row ? row->findChildren<QObject *>() : QList<QObject *>())
             if (o->inherits("QQuickMenu") && o->property("opened").toBool())
                 return o;
         return nullptr;
@@ -133,7 +135,10 @@ private Q_SLOTS:
         QVERIFY(focuskeys::ringShown(focused()));
         QVERIFY(key(QStringLiteral("space")));
         QTRY_VERIFY((menu = openMenu()));
-        QVERIFY(key(QStringLiteral("Up")));
+        // Down to "Delete…", the last entry.
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(key(QStringLiteral("Down")));
+        QTRY_COMPARE(focused()->property("text").toString(), QStringLiteral("Delete…"));
         QVERIFY(key(QStringLiteral("Return")));
         QObject *alert = settings->view()->findChild<QObject *>(QStringLiteral("deleteAlert"));
         QVERIFY(alert);

@@ -136,8 +136,8 @@ private Q_SLOTS:
         QVERIFY(key(QStringLiteral("space")));
         QTRY_VERIFY(focusIn(named(QStringLiteral("nameField"))));
 
-        QQuickItem *cell = named(QStringLiteral("cell-text-dark"));
-        QVERIFY(cell);
+        QQuickItem *cell = nullptr;
+        QTRY_VERIFY((cell = named(QStringLiteral("cell-text-dark"))));
         QVERIFY(tabUntil([&](QQuickItem *item) { return item == cell; }));
         QVERIFY2(accessibleName(cell).startsWith(QStringLiteral("Primary · Dark, #")), qPrintable(accessibleName(cell)));
         QVERIFY(focuskeys::ringShown(focused()));
@@ -174,7 +174,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!model()->themes()->sheet());
         for (const CustomTheme &theme : ThemeStore::shared().themes())
             if (theme.id != customId)
-                QVERIFY(ThemeStore::shared().deleteTheme(theme));
+                ThemeStore::shared().deleteTheme(theme);
+        QTRY_COMPARE(ThemeStore::shared().themes().size(), 1);
         AppSettings::shared().setAppThemeID(QStringLiteral("classic"));
     }
 
@@ -223,7 +224,10 @@ private Q_SLOTS:
         QObject *menu = tile->findChild<QObject *>(QStringLiteral("actionsMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
-        QVERIFY(key(QStringLiteral("Up")));
+        // Down to "Delete…", the last entry.
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(key(QStringLiteral("Down")));
+        QTRY_COMPARE(focused()->property("text").toString(), QStringLiteral("Delete…"));
         QVERIFY(key(QStringLiteral("Return")));
         QObject *alert = settings->view()->findChild<QObject *>(QStringLiteral("deleteAlert"));
         QVERIFY(alert);

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Detail
 import Quillbox.Sheets
@@ -95,15 +96,19 @@ Item {
         onAdded: (name, color) => root.model.addTag(name, color)
         onDismissed: root.model.closeSheet(DetailStates.AddTag)
     }
-    Popup {
+    // A dialog to a screen reader (named), holding the keys while open: Tab
+    // goes round its own controls; a click outside closes it.
+    T.Dialog {
         id: addTagPopup
+        title: "Add tag"
         objectName: "addTagPopup"
         parent: addTag
         y: addTag.height + 6
         margins: 8
         padding: 0
         visible: root.model.openSheet === DetailStates.AddTag
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        focus: true
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
         onOpened: {
             addTagModel.existingTags = root.model.preview.tags
             addTagModel.reset()

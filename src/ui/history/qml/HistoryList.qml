@@ -27,7 +27,8 @@ Item {
     // not "no matching clips".
     readonly property bool loading: root.empty && root.model.history.isLoading
 
-    // The list's keyboard stop: the keys it does not take go on to the window.
+    // The list's keyboard stop (around the list, whose rows it reaches with
+    // the arrows): the keys it does not take go on to the window.
     T.Control {
         id: keys
         objectName: "listKeys"
@@ -40,6 +41,60 @@ Item {
                 event.accepted = root.openSelectedRowMenu()
             }
         }
+
+        ListView {
+            id: list
+            objectName: "list"
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            visible: !root.empty
+            clip: true
+            spacing: 2
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.model.visibleItems
+            reuseItems: true
+            cacheBuffer: 400
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: "History"
+                policy: ScrollBar.AsNeeded
+            }
+            bottomMargin: 8
+
+            section.property: "section"
+            section.criteria: ViewSection.FullString
+            section.delegate: sections.header
+
+            delegate: HistoryRow {
+                id: row
+                objectName: "row" + index
+                width: list.width
+                mergeMode: root.model.merge.multiSelectMode
+                history: root.model.history
+                Component.onCompleted: root.model.visibleItems.rowMade(row.index)
+                ListView.onReused: root.model.visibleItems.rowMade(row.index)
+                onTapped: modifiers => {
+                    if (root.model.merge.multiSelectMode)
+                        root.model.merge.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)
+                    else
+                        root.model.history.selectedIndex = row.index
+                    // The keys go to the list now, not to the search field.
+                    keys.forceActiveFocus(Qt.MouseFocusReason)
+                }
+                onMenuRequested: (x, y) => rowMenu.openFor(row.clipId, row, x, y)
+                onDragRequested: root.model.dragOut(row, row.clipId)
+            }
+
+            // Scrolling to a row: centred, eased over 0.15 s (at once under Reduce Motion).
+            NumberAnimation {
+                id: scroll
+                target: list
+                property: "contentY"
+                duration: 150
+                easing.type: Easing.InOutQuad
+            }
+        }
+
         QBFocusRing {
             shown: keys.visualFocus
             inset: 1
@@ -52,59 +107,6 @@ Item {
             return false
         rowMenu.openFor(row.clipId, row, 44, Math.min(row.height, 36))
         return true
-    }
-
-    ListView {
-        id: list
-        objectName: "list"
-        anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        visible: !root.empty
-        clip: true
-        spacing: 2
-        boundsBehavior: Flickable.StopAtBounds
-        model: root.model.visibleItems
-        reuseItems: true
-        cacheBuffer: 400
-        ScrollBar.vertical: ScrollBar {
-            Accessible.name: "History"
-            policy: ScrollBar.AsNeeded
-        }
-        bottomMargin: 8
-
-        section.property: "section"
-        section.criteria: ViewSection.FullString
-        section.delegate: sections.header
-
-        delegate: HistoryRow {
-            id: row
-            objectName: "row" + index
-            width: list.width
-            mergeMode: root.model.merge.multiSelectMode
-            history: root.model.history
-            Component.onCompleted: root.model.visibleItems.rowMade(row.index)
-            ListView.onReused: root.model.visibleItems.rowMade(row.index)
-            onTapped: modifiers => {
-                if (root.model.merge.multiSelectMode)
-                    root.model.merge.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)
-                else
-                    root.model.history.selectedIndex = row.index
-                // The keys go to the list now, not to the search field.
-                keys.forceActiveFocus(Qt.MouseFocusReason)
-            }
-            onMenuRequested: (x, y) => rowMenu.openFor(row.clipId, row, x, y)
-            onDragRequested: root.model.dragOut(row, row.clipId)
-        }
-
-        // Scrolling to a row: centred, eased over 0.15 s (at once under Reduce Motion).
-        NumberAnimation {
-            id: scroll
-            target: list
-            property: "contentY"
-            duration: 150
-            easing.type: Easing.InOutQuad
-        }
     }
 
     HistoryRowMenu {

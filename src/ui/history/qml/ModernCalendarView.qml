@@ -220,6 +220,9 @@ FocusScope {
                     }
                     Grid {
                         objectName: "dayGrid"
+                        // One Tab stop; the arrows go between its days.
+                        Accessible.role: Accessible.Table
+                        Accessible.name: root.model.monthTitle
                         columns: 7
                         rowSpacing: 2
                         columnSpacing: 2

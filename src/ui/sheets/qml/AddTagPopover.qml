@@ -53,6 +53,9 @@ Rectangle {
                 Keys.onReturnPressed: root.model.add()
                 Keys.onEnterPressed: root.model.add()
                 Keys.onEscapePressed: root.model.cancel()
+                // Tab goes round the popover's own controls.
+                KeyNavigation.tab: swatches.count > 0 ? swatches.itemAt(0) : cancelButton
+                KeyNavigation.backtab: addButton.enabled ? addButton : cancelButton
             }
             Text {
                 objectName: "validationMessage"
@@ -74,6 +77,7 @@ Rectangle {
             Row {
                 spacing: 8
                 Repeater {
+                    id: swatches
                     model: root.model.colorOptions
                     delegate: ColorSwatch {
                         required property string modelData
@@ -108,7 +112,9 @@ Rectangle {
                 Layout.fillWidth: true
             }
             QBButton {
+                id: cancelButton
                 objectName: "cancel"
+                KeyNavigation.tab: addButton.enabled ? addButton : nameField
                 text: "Cancel"
                 kind: QBButton.Secondary
                 buttonHeight: 28
@@ -117,7 +123,9 @@ Rectangle {
                 onClicked: root.model.cancel()
             }
             QBButton {
+                id: addButton
                 objectName: "add"
+                KeyNavigation.tab: nameField
                 text: "Add tag"
                 kind: QBButton.Primary
                 buttonHeight: 28

@@ -27,6 +27,8 @@ Item {
                                                 picture.paintedWidth, picture.paintedHeight)
 
     activeFocusOnTab: true
+    Accessible.role: Accessible.Graphic
+    Accessible.name: "Image"
 
     Keys.onPressed: event => {
         if (event.matches(StandardKey.Copy) && root.model.hasSelection) {
@@ -461,5 +463,16 @@ Item {
             text: "Copy"
             onTriggered: root.model.copyCode(codeMenu.row)
         }
+    }
+
+    // Ctrl+A and Ctrl+C work on its text while it has the keys.
+    QBFocusRing {
+        shown: root.activeFocus
+        x: root.pictureRect.x - inset
+        y: root.pictureRect.y - inset
+        width: root.pictureRect.width + 2 * inset
+        height: root.pictureRect.height + 2 * inset
+        anchors.fill: undefined
+        cornerRadius: root.cornerRadius
     }
 }

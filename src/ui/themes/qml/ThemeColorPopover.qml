@@ -273,6 +273,7 @@ Item {
                         color: QB.text
                         selectByMouse: true
                         clip: true
+                        activeFocusOnTab: true
                         Accessible.role: Accessible.EditableText
                         Accessible.name: "Hex"
                         onTextEdited: root.model.hexText = text
