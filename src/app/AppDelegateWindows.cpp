@@ -146,7 +146,8 @@ void AppDelegate::makeSettingsWindow()
         auto window = std::make_unique<AppWindow>(kSettingsSize, QStringLiteral("Settings"), true);
         // Kept above other windows; raised only here, when it is shown.
         window->setFlag(Qt::WindowStaysOnTopHint);
-        setViewContent(*window, View::Settings, {}, true, false, 0);
+        // Its view closes it from the keys (Escape, Ctrl+W).
+        setViewContent(*window, View::Settings, [w = window.get()] { w->close(); }, true, false, 0);
         window->center();
         m_settingsWindow = std::move(window);
     }

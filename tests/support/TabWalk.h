@@ -8,6 +8,7 @@
 #include "FocusKeys.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -148,7 +149,10 @@ inline bool reached(QQuickItem *control, const QList<QQuickItem *> &stops)
 
 // Walks round from the focused control with Tab, then with Shift+Tab. The
 // fault found, empty when there is none; `stops` gets the Tab stops in order.
-inline QString walk(QQuickWindow *window, QList<QQuickItem *> *stops = nullptr, QQuickItem *scope = nullptr)
+// `byArrows` are lists whose rows the window's arrows move between from any
+// stop (a picker's rows, driven from its search field).
+inline QString walk(QQuickWindow *window, QList<QQuickItem *> *stops = nullptr, QQuickItem *scope = nullptr,
+                    const QList<QQuickItem *> &byArrows = {})
 {
     if (!scope)
         scope = scopeOf(window);
@@ -178,7 +182,8 @@ inline QString walk(QQuickWindow *window, QList<QQuickItem *> *stops = nullptr, 
             return QStringLiteral("Tab reaches ") + describe(stop) + QStringLiteral(" behind the modal in front");
     QStringList skipped;
     for (QQuickItem *control : controls(scope, overlayOf(window)))
-        if (!reached(control, forth))
+        if (!reached(control, forth)
+            && std::none_of(byArrows.begin(), byArrows.end(), [&](QQuickItem *list) { return isWithin(control, list); }))
             skipped << describe(control);
     if (!skipped.isEmpty())
         return QStringLiteral("Tab skips ") + skipped.join(QStringLiteral(", ")) + QStringLiteral(" (stops: ")

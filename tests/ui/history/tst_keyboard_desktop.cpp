@@ -249,8 +249,8 @@ private Q_SLOTS:
                                 "sidebarKind:text", "sidebarKind:link", "sidebarKind:image", "sidebarKind:code",
                                 "sidebarKind:color", "sidebarKind:file", "newCollection", "pauseButton",
                                 "sidebarToggle", "dateButton", "multiSelectToggle", "searchField", "settingsButton",
-                                "sortMenu", "historyList",
-                                "pinButton", "editButton", "expiryButton", "deleteButton", "moreButton",
+                                "closeButton", "sortMenu", "historyList",
+                                "pinButton", "editButton", "expiryButton", "deleteButton", "moreButton", "addTagButton",
                                 "pasteButton", "copyButton", "plainTextButton", "transformButton"};
         const qsizetype start = order.indexOf(QStringLiteral("searchField"));
         QStringList visited;

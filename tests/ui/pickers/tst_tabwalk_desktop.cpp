@@ -26,10 +26,22 @@ std::unique_ptr<AppDelegate> launchPickers(bool hud)
     return delegate;
 }
 
+// The shown item of that name.
+QQuickItem *named(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = named(child, name))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 // Tab and Shift+Tab round the tray popover: every control shown is a stop
-// (its rows reached through their list), Shift+Tab goes the same way back.
+// (its rows reached with the arrows, as the keys tests show), Shift+Tab goes
+// the same way back.
 class TestPopoverTabWalkDesktop : public QObject
 {
     Q_OBJECT
@@ -51,7 +63,10 @@ private Q_SLOTS:
         auto *popover = qobject_cast<QQuickWindow *>(window);
         QVERIFY(popover);
         QTRY_VERIFY_WITH_TIMEOUT(popover->isExposed() && popover->isActive() && popover->activeFocusItem(), 10000);
-        const QString walked = tabwalk::walk(popover);
+        // The rows are reached with the arrows from any stop.
+        QQuickItem *rows = named(popover->contentItem(), QStringLiteral("rows"));
+        QVERIFY(rows);
+        const QString walked = tabwalk::walk(popover, nullptr, nullptr, {rows});
         QVERIFY2(walked.isEmpty(), qPrintable(walked));
         delegate->closePopover();
     }
@@ -80,7 +95,9 @@ private Q_SLOTS:
         HUDPanel *panel = delegate->hudWindow();
         QVERIFY(panel);
         QTRY_VERIFY_WITH_TIMEOUT(panel->isExposed() && panel->isActive() && panel->activeFocusItem(), 10000);
-        const QString walked = tabwalk::walk(panel);
+        QQuickItem *rows = named(panel->contentItem(), QStringLiteral("list"));
+        QVERIFY(rows);
+        const QString walked = tabwalk::walk(panel, nullptr, nullptr, {rows});
         QVERIFY2(walked.isEmpty(), qPrintable(walked));
         delegate->hideHUDWindow();
     }

@@ -72,13 +72,17 @@ private Q_SLOTS:
     void aSwitchToggledOverTheBusStoresItsSetting()
     {
         show(QStringLiteral("privacy"));
-        QQuickItem *toggle = findInWindow(settings, QStringLiteral("monitoringPaused"));
-        QVERIFY(toggle);
+        QQuickItem *row = findInWindow(settings, QStringLiteral("monitoringPaused"));
+        QVERIFY(row);
+        // The switch drawn in the row.
+        QQuickItem *toggle = findItem(row, QStringLiteral("track"))->parentItem()->parentItem();
+        QVERIFY(toggle->property("checked").isValid());
         const QString name = atspi::find(node("check box", QStringLiteral("Pause recording"), true))->name;
         QVERIFY(!AppSettings::shared().monitoringPaused());
         QCOMPARE(atspi::doAction(node("check box", name), QStringLiteral("Toggle")), QString());
         QTRY_VERIFY(AppSettings::shared().monitoringPaused());
         QTRY_VERIFY(toggle->property("checked").toBool());
+        QTRY_VERIFY(row->property("isOn").toBool());
         // Changed elsewhere, the switch follows: its binding is whole.
         AppSettings::shared().setMonitoringPaused(false);
         QTRY_VERIFY(!toggle->property("checked").toBool());
@@ -142,11 +146,16 @@ private Q_SLOTS:
         AppSettings::shared().removeIgnoredApp(QStringLiteral("org.example.editor"));
 
         show(QStringLiteral("stats"));
+        // Once the page is read: its figures are there to be read.
         QStringList texts;
-        for (const atspi::Node &n : shownNodes())
-            texts << n.name;
-        QVERIFY2(texts.contains(QStringLiteral("0")) || texts.join(u' ').contains(QRegularExpression(QStringLiteral("\\d"))),
-                 qPrintable(texts.join(u'|')));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                texts.clear();
+                for (const atspi::Node &n : shownNodes())
+                    texts << n.name;
+                return texts.join(u' ').contains(QRegularExpression(QStringLiteral("\\d")));
+            }(),
+            qPrintable(texts.join(u'|')), 20000);
     }
 };
 

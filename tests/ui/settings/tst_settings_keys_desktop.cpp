@@ -161,11 +161,13 @@ private Q_SLOTS:
         QTRY_COMPARE(focused(), field);
         QVERIFY(ringShown(field));
 
-        // The second entry: one week.
+        // It opens on the entry in force (one month); the one above is one week.
+        QCOMPARE(AppSettings::shared().retentionDays(), 30);
         QVERIFY(key(QStringLiteral("Return")));
         QTRY_VERIFY(menu->property("opened").toBool());
-        QVERIFY(key(QStringLiteral("Down")));
-        QVERIFY(key(QStringLiteral("Down")));
+        QTRY_COMPARE(focused()->property("text").toString(), QStringLiteral("1 month"));
+        QVERIFY(key(QStringLiteral("Up")));
+        QTRY_COMPARE(focused()->property("text").toString(), QStringLiteral("1 week"));
         QVERIFY(key(QStringLiteral("Return")));
         QTRY_COMPARE(AppSettings::shared().retentionDays(), 7);
         QTRY_VERIFY(!menu->property("visible").toBool());

@@ -204,6 +204,8 @@ Item {
             FooterButton {
                 objectName: "secondary"
                 visible: root.model.secondaryTitle !== ""
+                // Gone from the step with the keys: they go on to the primary button.
+                onVisibleChanged: if (!visible && activeFocus) primary.forceActiveFocus(Qt.TabFocusReason)
                 kind: QBButton.Ghost
                 hPadding: 12
                 text: root.model.secondaryTitle
@@ -213,12 +215,14 @@ Item {
             FooterButton {
                 objectName: "back"
                 visible: root.model.showsBack
+                onVisibleChanged: if (!visible && activeFocus) primary.forceActiveFocus(Qt.TabFocusReason)
                 kind: QBButton.Secondary
                 hPadding: 12
                 text: "Back"
                 onClicked: root.model.back()
             }
             FooterButton {
+                id: primary
                 objectName: "primary"
                 kind: QBButton.Primary
                 hPadding: root.model.primaryPadding

@@ -60,10 +60,16 @@ SettingsPage {
         }
     }
 
-    function focusIgnoredRow(at: int) {
-        const next = ignoredRows.itemAt(Math.min(at, ignoredRows.count - 1)) as IgnoredEntry
-        if (next)
-            next.row.focusButton()
+    // Stops ignoring the app of row `at`; with the keys on its button they
+    // go on to the next app's (else the one before, else "Add application…").
+    function stopIgnoring(at: int, bundleID: string, keys: bool) {
+        const next = ignoredRows.itemAt(at + 1 < ignoredRows.count ? at + 1 : at - 1)
+        const nextRow = next ? next.children[0] as IgnoredAppRow : null
+        root.model.removeIgnoredApp(bundleID)
+        if (!keys)
+            return
+        if (nextRow)
+            nextRow.focusButton()
         else
             addButton.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -73,20 +79,12 @@ SettingsPage {
         required property int index
         required property string bundleID
         required property string name
-        readonly property IgnoredAppRow row: appRow
         width: parent ? parent.width : implicitWidth
         IgnoredAppRow {
             id: appRow
             bundleID: entry.bundleID
             name: entry.name
-            // The keys go on to the next app's button (else "Add application…").
-            onRemove: {
-                const at = entry.index
-                const keep = appRow.buttonFocused
-                root.model.removeIgnoredApp(entry.bundleID)
-                if (keep)
-                    root.focusIgnoredRow(at)
-            }
+            onRemove: root.stopIgnoring(entry.index, entry.bundleID, appRow.buttonFocused)
         }
         QBGroupDivider { inset: 14 }
     }

@@ -39,7 +39,6 @@ FocusScope {
     // the accent, a list after a change) leaves it nowhere: it goes to the
     // control of the same name in what was built, ringed.
     property string lastFocusName
-    property Item lastFocusItem: null
     function namedWithin(item: Item): string {
         for (let at = item; at && at !== root; at = at.parent) {
             if (at.objectName !== "")
@@ -64,12 +63,9 @@ FocusScope {
         return !item || item === root || item === root.Window.contentItem
     }
     function restoreFocus() {
-        if (!root.focusIsLost() || !root.Window.window || !root.Window.window.visible)
+        if (!root.focusIsLost() || root.lastFocusName === "" || !root.Window.window || !root.Window.window.visible)
             return
-        // The control itself while it is still there, else its namesake.
-        const kept = root.lastFocusItem
-        const found = kept && kept.visible && kept.enabled ? kept
-                    : root.lastFocusName !== "" ? root.findNamed(root, root.lastFocusName) : null
+        const found = root.findNamed(root, root.lastFocusName)
         if (found)
             found.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -83,8 +79,13 @@ FocusScope {
                     within = true
             }
             if (within && item !== root) {
-                root.lastFocusItem = item
                 root.lastFocusName = root.namedWithin(item)
+                let inPage = false
+                for (let at = item; at; at = at.parent) {
+                    if (at === page)
+                        inPage = true
+                }
+                root.lastFocusInPage = inPage
             }
             else if (root.focusIsLost())
                 restoreLater.restart()
@@ -95,6 +96,21 @@ FocusScope {
         id: restoreLater
         interval: 0
         onTriggered: root.restoreFocus()
+    }
+    // A page built anew while it had the keys (or an alert it opened has
+    // them) gives them to the control of the same name once the alert is
+    // gone, wherever the closing alert left them.
+    property bool lastFocusInPage: false
+    property string focusAfterLoad
+    Timer {
+        id: pageFocusLater
+        interval: 0
+        onTriggered: {
+            const found = root.findNamed(page, root.focusAfterLoad)
+            root.focusAfterLoad = ""
+            if (found && root.Window.window && root.Window.window.visible)
+                found.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 
     Rectangle {
@@ -153,7 +169,12 @@ FocusScope {
                         file = "AboutTab.qml"
                         break
                     }
+                    const rebuilt = source === Qt.resolvedUrl(file)
                     setSource(Qt.resolvedUrl(file), properties)
+                    if (rebuilt && root.lastFocusInPage && root.lastFocusName !== "") {
+                        root.focusAfterLoad = root.lastFocusName
+                        pageFocusLater.restart()
+                    }
                 }
             }
         }

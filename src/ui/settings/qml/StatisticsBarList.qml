@@ -42,6 +42,8 @@ Column {
             x: 14
             width: root.width - 28
             spacing: 5
+            Accessible.role: Accessible.StaticText
+            Accessible.name: row.title + ": " + row.countText
             Row {
                 width: parent.width
                 spacing: 8

@@ -30,6 +30,8 @@ Item {
                 required property bool isToday
                 required property real barHeight
                 width: (columns.width - 6 * columns.spacing) / 7
+                Accessible.role: Accessible.StaticText
+                Accessible.name: day.label + ": " + day.count
                 height: columns.height
                 Column {
                     anchors.bottom: parent.bottom

@@ -26,6 +26,9 @@ SettingsPage {
         leftPadding: 14
         rightPadding: 14
         spacing: 2
+        // Read as one: "Items in history: 1,234".
+        Accessible.role: Accessible.StaticText
+        Accessible.name: tile.caption + ": " + tile.figure
         Text {
             objectName: "figure"
             text: tile.figure

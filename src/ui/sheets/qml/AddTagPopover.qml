@@ -12,6 +12,15 @@ Rectangle {
 
     required property AddTagPopoverModel model
 
+    // The swatch at `at`, else the name field.
+    function focusSwatch(at: int) {
+        const swatch = swatches.itemAt(at)
+        if (swatch)
+            swatch.forceActiveFocus(Qt.TabFocusReason)
+        else
+            nameField.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     // Gives the name field the keyboard focus (the presenter calls it on showing).
     function focusName() {
         nameField.forceActiveFocus()
@@ -53,8 +62,9 @@ Rectangle {
                 Keys.onReturnPressed: root.model.add()
                 Keys.onEnterPressed: root.model.add()
                 Keys.onEscapePressed: root.model.cancel()
-                // Tab goes round the popover's own controls.
-                KeyNavigation.tab: swatches.count > 0 ? swatches.itemAt(0) : cancelButton
+                // Tab goes round the popover's own controls (the swatches are
+                // made anew each time it opens: looked up on the key).
+                Keys.onTabPressed: root.focusSwatch(0)
                 KeyNavigation.backtab: addButton.enabled ? addButton : cancelButton
             }
             Text {
@@ -81,7 +91,10 @@ Rectangle {
                     model: root.model.colorOptions
                     delegate: ColorSwatch {
                         required property string modelData
+                        required property int index
                         objectName: "swatch-" + modelData
+                        KeyNavigation.tab: index === swatches.count - 1 ? cancelButton : null
+                        KeyNavigation.backtab: index === 0 ? nameField : null
                         swatchColor: QB.look.tagSwatch(modelData)
                         selected: root.model.selectedColor === modelData
                         help: root.model.colorTitle(modelData)
@@ -115,6 +128,7 @@ Rectangle {
                 id: cancelButton
                 objectName: "cancel"
                 KeyNavigation.tab: addButton.enabled ? addButton : nameField
+                Keys.onBacktabPressed: root.focusSwatch(swatches.count - 1)
                 text: "Cancel"
                 kind: QBButton.Secondary
                 buttonHeight: 28
@@ -126,6 +140,7 @@ Rectangle {
                 id: addButton
                 objectName: "add"
                 KeyNavigation.tab: nameField
+                KeyNavigation.backtab: cancelButton
                 text: "Add tag"
                 kind: QBButton.Primary
                 buttonHeight: 28
