@@ -50,11 +50,16 @@ T.AbstractButton {
     }
 
     // Return presses it while its ring shows (the keyboard brought the focus).
+    // Space held with Ctrl, Alt or Super is some other program's combination
+    // (a hotkey no longer in force): no press.
     Keys.onPressed: event => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && control.visualFocus
                 && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {
             event.accepted = true
             control.clicked()
+        } else if (event.key === Qt.Key_Space
+                   && (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) !== 0) {
+            event.accepted = true
         }
     }
 

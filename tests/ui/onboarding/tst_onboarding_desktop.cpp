@@ -158,6 +158,7 @@ private Q_SLOTS:
         QVERIFY(activateWelcome());
         desktop::xdotool({"key", "ctrl+alt+space"});
         QVERIFY(staysHidden(delegate->modalWindow()));
+        QVERIFY(!model()->isRecordingShortcut());
         desktop::xdotool({"key", "ctrl+alt+k"});
         const QString again = historyInFront();
         QVERIFY2(again.isEmpty(), qPrintable(again));

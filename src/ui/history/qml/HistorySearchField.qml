@@ -23,11 +23,26 @@ QBSearchField {
         if (field.model.takesKeyFromSearchField(event.key, event.modifiers, field.hasSelectedText, field.text === ""))
             event.accepted = field.model.handleKey(event.key, event.modifiers, event.nativeScanCode)
     }
-    onActiveFocusChanged: field.model.searchFocused = activeFocus
+    onActiveFocusChanged: {
+        field.model.searchFocused = activeFocus
+        if (!activeFocus)
+            field.quietFocus = false
+    }
+
+    // The focus the keyboard brought (Tab) shows the ring; the one it gets
+    // when the window asks for it, from a click or from typing does not.
+    property bool quietFocus: false
+    readonly property bool ringed: field.activeFocus && !field.quietFocus
+    PointHandler {
+        onActiveChanged: if (active) field.quietFocus = true
+    }
+    onEdited: field.quietFocus = true
 
     function takeFocusWhenAsked() {
-        if (field.model.searchFocused && !field.activeFocus)
+        if (field.model.searchFocused && !field.activeFocus) {
+            field.quietFocus = true
             field.forceActiveFocus()
+        }
     }
     Component.onCompleted: takeFocusWhenAsked()
 

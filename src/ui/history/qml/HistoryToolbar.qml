@@ -64,6 +64,11 @@ Item {
         anchors.centerIn: parent
         width: 420
         model: root.model
+
+        QBFocusRing {
+            shown: searchField.ringed
+            cornerRadius: QB.playful ? height / 2 : 8
+        }
     }
 
     Row {

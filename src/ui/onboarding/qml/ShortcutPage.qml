@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Onboarding
 
@@ -16,6 +17,7 @@ Column {
     // The control that started the recording takes the keys (and shows its
     // ring) again once it ends.
     property Item focusBefore: null
+    property bool ringBefore: false
 
     Item { width: 1; height: 32 }
     OnboardingCard {
@@ -50,11 +52,14 @@ Column {
                         root.refusedShown = false
                         if (recording) {
                             root.focusBefore = root.Window.activeFocusItem
+                            const control = root.focusBefore as T.Control
+                            root.ringBefore = !!control && control.visualFocus
                         } else {
                             const back = root.focusBefore
                             root.focusBefore = null
+                            // Ringed again only when the keys had brought it there.
                             if (recorder.activeFocus && back && back.visible && back.enabled)
-                                back.forceActiveFocus(Qt.TabFocusReason)
+                                back.forceActiveFocus(root.ringBefore ? Qt.TabFocusReason : Qt.OtherFocusReason)
                         }
                     }
                 }

@@ -39,6 +39,7 @@ FocusScope {
     // the accent, a list after a change) leaves it nowhere: it goes to the
     // control of the same name in what was built, ringed.
     property string lastFocusName
+    property Item lastFocusItem: null
     function namedWithin(item: Item): string {
         for (let at = item; at && at !== root; at = at.parent) {
             if (at.objectName !== "")
@@ -63,9 +64,12 @@ FocusScope {
         return !item || item === root || item === root.Window.contentItem
     }
     function restoreFocus() {
-        if (!root.focusIsLost() || root.lastFocusName === "" || !root.Window.window || !root.Window.window.visible)
+        if (!root.focusIsLost() || !root.Window.window || !root.Window.window.visible)
             return
-        const found = root.findNamed(root, root.lastFocusName)
+        // The control itself while it is still there, else its namesake.
+        const kept = root.lastFocusItem
+        const found = kept && kept.visible && kept.enabled ? kept
+                    : root.lastFocusName !== "" ? root.findNamed(root, root.lastFocusName) : null
         if (found)
             found.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -79,6 +83,7 @@ FocusScope {
                     within = true
             }
             if (within && item !== root) {
+                root.lastFocusItem = item
                 root.lastFocusName = root.namedWithin(item)
                 let inPage = false
                 for (let at = item; at; at = at.parent) {

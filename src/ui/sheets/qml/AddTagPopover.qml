@@ -65,7 +65,12 @@ Rectangle {
                 // Tab goes round the popover's own controls (the swatches are
                 // made anew each time it opens: looked up on the key).
                 Keys.onTabPressed: root.focusSwatch(0)
-                KeyNavigation.backtab: addButton.enabled ? addButton : cancelButton
+                Keys.onBacktabPressed: {
+                    if (addButton.enabled)
+                        addButton.forceActiveFocus(Qt.BacktabFocusReason)
+                    else
+                        cancelButton.forceActiveFocus(Qt.BacktabFocusReason)
+                }
             }
             Text {
                 objectName: "validationMessage"
@@ -93,8 +98,17 @@ Rectangle {
                         required property string modelData
                         required property int index
                         objectName: "swatch-" + modelData
-                        KeyNavigation.tab: index === swatches.count - 1 ? cancelButton : null
-                        KeyNavigation.backtab: index === 0 ? nameField : null
+                        // From the last one on to Cancel, from the first back to the name.
+                        Keys.onTabPressed: event => {
+                            event.accepted = index === swatches.count - 1
+                            if (event.accepted)
+                                cancelButton.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                        Keys.onBacktabPressed: event => {
+                            event.accepted = index === 0
+                            if (event.accepted)
+                                nameField.forceActiveFocus(Qt.BacktabFocusReason)
+                        }
                         swatchColor: QB.look.tagSwatch(modelData)
                         selected: root.model.selectedColor === modelData
                         help: root.model.colorTitle(modelData)
@@ -127,7 +141,12 @@ Rectangle {
             QBButton {
                 id: cancelButton
                 objectName: "cancel"
-                KeyNavigation.tab: addButton.enabled ? addButton : nameField
+                Keys.onTabPressed: {
+                    if (addButton.enabled)
+                        addButton.forceActiveFocus(Qt.TabFocusReason)
+                    else
+                        nameField.forceActiveFocus(Qt.TabFocusReason)
+                }
                 Keys.onBacktabPressed: root.focusSwatch(swatches.count - 1)
                 text: "Cancel"
                 kind: QBButton.Secondary
