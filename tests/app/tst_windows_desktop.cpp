@@ -64,9 +64,9 @@ private Q_SLOTS:
         QVERIFY(desktop::waitUntil([&] { return (history = clientWindow(app.pid(), ".*", historySize)) != 0; }));
         QVERIFY(desktop::waitUntil([&] { return desktop::activeWindow() == history; }));
 
-        // The settings button in the toolbar's right end.
+        // The settings button, left of the close button at the toolbar's right end.
         const QRect frame = onScreen(history);
-        desktop::xdotool({"mousemove", "--sync", QString::number(frame.right() - 28), QString::number(frame.top() + 25),
+        desktop::xdotool({"mousemove", "--sync", QString::number(frame.right() - 60), QString::number(frame.top() + 25),
                           "click", "1"});
         quint64 settings = 0;
         QVERIFY2(desktop::waitUntil([&] { return (settings = clientWindow(app.pid(), "^Settings$", {820, 740})) != 0; }),

@@ -154,6 +154,30 @@ private Q_SLOTS:
                                                    .arg(controls) + unnamed.join(u'\n')));
     }
 
+    // What a screen reader reads of the window: its name, the selected
+    // clip's text in the detail pane (not only in its row), and one action
+    // bar (the others the pane keeps for narrower widths are not shown).
+    void theWindowAndTheSelectedClipAreRead()
+    {
+        window()->history()->setSelectedIndex(0);
+        QTRY_VERIFY(shown(QStringLiteral("actionBar")));
+        const QList<atspi::Node> nodes = historyTree();
+        QVERIFY(!nodes.isEmpty());
+        QVERIFY2(!nodes.first().name.isEmpty(), qPrintable(nodes.first().describe()));
+        QStringList read;
+        int pasteButtons = 0;
+        for (const atspi::Node &node : nodes) {
+            if (!node.has(QStringLiteral("showing")))
+                continue;
+            if (node.role != QLatin1String("list item"))
+                read << node.name;
+            if (node.role == QLatin1String("push button") && node.name == QLatin1String("Paste"))
+                ++pasteButtons;
+        }
+        QVERIFY2(read.join(u'\n').contains(QStringLiteral("second clip")), qPrintable(read.join(u'|')));
+        QCOMPARE(pasteButtons, 1);
+    }
+
     void aRowOffersCopyPinAndDelete()
     {
         QQuickItem *row = rowShowing(QStringLiteral("first clip"));

@@ -40,6 +40,9 @@ Column {
             readOnly: true
             selectByMouse: true
             textFormat: TextEdit.PlainText
+            // A screen reader reads the whole title.
+            Accessible.role: Accessible.Heading
+            Accessible.name: root.model.header.title
             // At most two lines.
             clip: true
             FontMetrics {

@@ -10,6 +10,8 @@ Row {
 
     visible: root.preview.infoLine !== ""
     spacing: 6
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.preview.infoLine
 
     QBSymbol {
         anchors.verticalCenter: parent.verticalCenter

@@ -28,6 +28,8 @@ Column {
             required property bool last
             width: root.width
             height: 30
+            Accessible.role: Accessible.StaticText
+            Accessible.name: row.label + ": " + row.value
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -35,6 +35,9 @@ PreviewBox {
         wrapMode: TextEdit.Wrap
         readOnly: true
         selectByMouse: true
+        // Read by a screen reader (as plain text).
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.model.preview.text
     }
 
     Flickable {
