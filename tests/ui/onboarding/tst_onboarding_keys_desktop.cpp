@@ -154,7 +154,7 @@ private Q_SLOTS:
 
         // The hotkey in force works: the message goes.
         QTRY_VERIFY(!delegate->hotkeysSuspended());
-        QVERIFY(focuskeys::key(QStringLiteral("ctrl+shift+space")));
+        QVERIFY(focuskeys::key(QStringLiteral("ctrl+alt+space")));
         QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isVisible(), 10000);
         QTRY_VERIFY(model()->shortcutError().isEmpty());
         delegate->closeModalWindow();
