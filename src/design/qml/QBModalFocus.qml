@@ -67,9 +67,15 @@ Item {
         }
         return false
     }
+    // The window the sheet was shown in: a closed popup's items are taken
+    // out of it, and their Window then reads nothing.
+    property var shownIn: null
+    function window() {
+        return root.shownIn ? root.shownIn : root.Window.window
+    }
     function focusIsLost(): bool {
-        const item = root.Window.activeFocusItem
-        return !item || item === root.Window.contentItem
+        const item = root.window() ? root.window().activeFocusItem : null
+        return !item || item === root.window().contentItem
     }
     function enter() {
         if (!root.active || !root.scope || root.isWithin(root.Window.activeFocusItem, root.scope))
@@ -83,8 +89,9 @@ Item {
         const item = root.returnTo
         root.returnTo = null
         root.lastInside = null
-        const current = root.Window.activeFocusItem
-        const lost = root.focusIsLost() || !current.visible || root.isWithin(current, root.scope)
+        const current = root.focusIsLost() ? null : root.window().activeFocusItem
+        const lost = !current || !current.visible || root.isWithin(current, root.scope)
+        root.shownIn = null
         if (lost && item && item.visible && item.enabled && !root.isWithin(item, root.scope))
             item.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -99,6 +106,7 @@ Item {
 
     onActiveChanged: {
         if (active) {
+            root.shownIn = root.Window.window
             const current = root.Window.activeFocusItem
             if (!root.isWithin(current, root.scope))
                 root.returnTo = current
@@ -109,7 +117,12 @@ Item {
             leaveLater.restart()
         }
     }
-    Component.onCompleted: if (active) enterLater.restart()
+    Component.onCompleted: {
+        if (active) {
+            root.shownIn = root.Window.window
+            enterLater.restart()
+        }
+    }
 
     Timer {
         id: enterLater

@@ -119,13 +119,13 @@ private Q_SLOTS:
     void everyControlIsATabStop_data()
     {
         QTest::addColumn<QString>("what");
-        // The snippet editor last: once it has been open, the first Tab in the
-        // next popup (Add tag, the date picker) goes to the search field
-        // behind it (a known fault, not yet found).
+        int row = 0;
+        // Each popup also right after the snippet editor: the first Tab in
+        // it stays in it.
         for (const char *what : {"text clip", "link clip", "image clip", "merge", "snippets", "paste stack",
-                                 "edit sheet", "collection editor", "add tag", "date picker", "image text",
-                                 "snippet editor"})
-            QTest::newRow(what) << QString::fromLatin1(what);
+                                 "edit sheet", "collection editor", "snippet editor", "add tag", "snippet editor",
+                                 "date picker", "snippet editor", "image text"})
+            QTest::addRow("%s %d", what, row++) << QString::fromLatin1(what);
     }
     void everyControlIsATabStop()
     {

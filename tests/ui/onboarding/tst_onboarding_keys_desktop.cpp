@@ -128,7 +128,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!model()->isRecordingShortcut());
         QTRY_COMPARE(focused(), item("secondary"));
         QVERIFY(focuskeys::ringShown(focused()));
-        AppSettings::shared().setShortcut(49, 768);
+        AppSettings::shared().setShortcut(AppSettings::defaultShortcut.keyCode, AppSettings::defaultShortcut.modifiers);
     }
 
     // A combination another program grabbed reaches the recorder, which

@@ -37,7 +37,6 @@ PreviewBox {
         selectByMouse: true
         // Read by a screen reader (as plain text).
         Accessible.role: Accessible.StaticText
-        Accessible.name: root.model.preview.text
     }
 
     Flickable {
@@ -57,6 +56,7 @@ PreviewBox {
         PreviewText {
             id: plainView
             objectName: "previewText"
+            Accessible.name: root.model.preview.text
             scrolling: root.scrolling
             visible: !root.rich
             textFormat: TextEdit.PlainText
@@ -66,6 +66,7 @@ PreviewBox {
         PreviewText {
             id: richView
             objectName: "previewRichText"
+            Accessible.name: root.model.preview.text
             scrolling: root.scrolling
             visible: root.rich
             textFormat: TextEdit.RichText
