@@ -13,6 +13,8 @@
 #include "QuickItems.h"
 #include "ViewModules.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 
@@ -91,6 +93,21 @@ protected:
         QVERIFY(desktop::xclipSet(text));
         QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
         QTRY_VERIFY(shown(QStringLiteral("row0")));
+    }
+    // Copies a plain picture (PNG) in another X client and waits until the
+    // history holds it.
+    void copyPicture()
+    {
+        QImage image(160, 90, QImage::Format_RGB32);
+        image.fill(QColor(0x33, 0x66, 0x99));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        MainWindowViewModel *history = window()->history();
+        const int before = history->allCount();
+        QVERIFY(desktop::xclipSet(bytes, QStringLiteral("image/png")));
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
     }
     static bool pressHotkey() { return desktop::xdotool({"key", "--clearmodifiers", "ctrl+alt+space"}).exitCode == 0; }
 };

@@ -8,8 +8,6 @@
 #include "ModalWindowViewModel.h"
 #include "TargetAppTracker.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -128,31 +126,16 @@ class TestHistoryKeyboardDesktop : public HistoryDesktopTest
         return true;
     }
 
-    static QByteArray picture()
-    {
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(QColor(0x33, 0x66, 0x99));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
 
 private Q_SLOTS:
     void initTestCase()
     {
         const QString launched = launchShown();
         QVERIFY2(launched.isEmpty(), qPrintable(launched));
-        MainWindowViewModel *history = window()->history();
         // A picture first, so that it is the last row; then three texts.
-        QVERIFY(desktop::xclipSet(picture(), QStringLiteral("image/png")));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), 1, 10000);
-        for (const char *text : {"gamma three", "beta two", "alpha one"}) {
-            const int before = history->allCount();
-            QVERIFY(desktop::xclipSet(text));
-            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
-        }
+        copyPicture();
+        for (const char *text : {"gamma three", "beta two", "alpha one"})
+            copyToTop(text);
     }
     void cleanupTestCase() { terminate(); }
 

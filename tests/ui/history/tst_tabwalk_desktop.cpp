@@ -13,8 +13,6 @@
 #include "ModalWindowViewModel.h"
 #include "MultiSelection.h"
 
-#include <QBuffer>
-#include <QImage>
 
 // Tab and Shift+Tab round the history window as it shows each pane, and
 // round each sheet and popup over it: every control shown is a stop (rows of
@@ -26,16 +24,6 @@ class TestHistoryTabWalkDesktop : public HistoryDesktopTest
 
     QQuickItem *named(const QString &name) const { return findInWindow(panel(), name); }
 
-    static QByteArray picture()
-    {
-        QImage image(160, 90, QImage::Format_RGB32);
-        image.fill(QColor(0x33, 0x66, 0x99));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
     // Selects the newest clip whose text is `text` (or the first image).
     bool select(const QString &text)
     {
@@ -109,8 +97,7 @@ private Q_SLOTS:
     {
         const QString launched = launchFocused();
         QVERIFY2(launched.isEmpty(), qPrintable(launched));
-        QVERIFY(desktop::xclipSet(picture(), QStringLiteral("image/png")));
-        QTRY_COMPARE_WITH_TIMEOUT(window()->history()->allCount(), 1, 10000);
+        copyPicture();
         copyToTop("https://example.com/page");
         copyToTop("plain words");
     }

@@ -1,19 +1,7 @@
-#include "Desktop.h"
 #include "FocusKeys.h"
+#include "OnboardingDesktopTest.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
-#include "ViewModules.h"
-
-#include "AppDelegate.h"
-#include "AppSettings.h"
-#include "OnboardingWindow.h"
-#include "Panels.h"
-#include "UserDefaults.h"
-#include "WelcomeViewModel.h"
-
-#include <QFile>
-#include <QQuickItem>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -28,22 +16,10 @@ bool staysHidden(QWindow *window)
 // The running program's onboarding window on a real desktop: the hotkey
 // tried from its shortcut step, a new one recorded there with the global
 // hotkeys at rest meanwhile, and the window closed or completed.
-class TestOnboardingDesktop : public QObject
+class TestOnboardingDesktop : public OnboardingDesktopTest
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<AppDelegate> delegate;
-
-    AppWindow *welcome() const { return delegate->welcomeWindow(); }
-    WelcomeViewModel *model() const
-    {
-        return welcome() ? welcome()->findChild<WelcomeViewModel *>() : nullptr;
-    }
-    QQuickItem *item(const char *name) const
-    {
-        return welcome()->view()->findChild<QQuickItem *>(QString::fromLatin1(name));
-    }
     // The history window came in front of the onboarding window with the
     // focus and stayed there; what is not so, else empty.
     QString historyInFront() const
@@ -52,33 +28,14 @@ class TestOnboardingDesktop : public QObject
             return QStringLiteral("no history window");
         return desktop::comesInFrontOf(delegate->modalWindow()->winId(), welcome()->winId());
     }
-    bool activateWelcome()
-    {
-        welcome()->requestActivate();
-        return desktop::waitUntil([&] { return welcome()->isActive(); }, 5000);
-    }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        testsupport::registerViewModules();
-        // The history window's view does not matter here.
-        QFile view(dir.filePath(QStringLiteral("History.qml")));
-        QVERIFY(view.open(QIODevice::WriteOnly));
-        view.write("import QtQuick\nRectangle { property QtObject host; implicitWidth: 400; implicitHeight: 300; color: \"gray\" }\n");
-        view.close();
-        delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History, {QUrl::fromLocalFile(view.fileName()), {}});
-        delegate->setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
-        delegate->applicationDidFinishLaunching();
+        launch();
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
     }
-    void cleanupTestCase()
-    {
-        AppSettings::shared().reset();
-        delegate->applicationWillTerminate();
-        delegate.reset();
-    }
+    void cleanupTestCase() { terminate(); }
 
     // Tab goes round the window's buttons with the ring on each, Shift+Tab
     // the same way back, and Space presses the focused one.

@@ -1,21 +1,9 @@
-#include "Desktop.h"
 #include "FocusKeys.h"
+#include "OnboardingDesktopTest.h"
 #include "QuickItems.h"
 #include "TabWalk.h"
 #include "TestSupport.h"
-#include "ViewModules.h"
 #include "XKeyGrab.h"
-
-#include "AppDelegate.h"
-#include "AppSettings.h"
-#include "OnboardingWindow.h"
-#include "Panels.h"
-#include "UserDefaults.h"
-#include "WelcomeViewModel.h"
-
-#include <QFile>
-#include <QQuickItem>
-#include <QTemporaryDir>
 
 #include <X11/keysym.h>
 
@@ -24,19 +12,10 @@
 // is walked with Tab, the ring is back on its button after a hotkey is
 // recorded, and a combination another program holds reaches the recorder,
 // which says it is taken until the hotkey in force is used.
-class TestOnboardingKeysDesktop : public QObject
+class TestOnboardingKeysDesktop : public OnboardingDesktopTest
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<AppDelegate> delegate;
-
-    AppWindow *welcome() const { return delegate->welcomeWindow(); }
-    WelcomeViewModel *model() const { return welcome() ? welcome()->findChild<WelcomeViewModel *>() : nullptr; }
-    QQuickItem *item(const char *name) const
-    {
-        return welcome()->view()->findChild<QQuickItem *>(QString::fromLatin1(name));
-    }
     QQuickItem *focused() const { return welcome()->activeFocusItem(); }
     bool tabTo(QQuickItem *target)
     {
@@ -62,25 +41,10 @@ class TestOnboardingKeysDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        testsupport::registerViewModules();
-        QFile view(dir.filePath(QStringLiteral("History.qml")));
-        QVERIFY(view.open(QIODevice::WriteOnly));
-        view.write("import QtQuick\nRectangle { property QtObject host; implicitWidth: 400; implicitHeight: 300; color: \"gray\" }\n");
-        view.close();
-        delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History, {QUrl::fromLocalFile(view.fileName()), {}});
-        delegate->setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
-        delegate->applicationDidFinishLaunching();
-        QTRY_VERIFY_WITH_TIMEOUT(welcome() && welcome()->isVisible(), 10000);
-        welcome()->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(welcome()->isActive(), 10000);
+        launch();
+        QVERIFY(activateWelcome());
     }
-    void cleanupTestCase()
-    {
-        AppSettings::shared().reset();
-        delegate->applicationWillTerminate();
-        delegate.reset();
-    }
+    void cleanupTestCase() { terminate(); }
 
     // Every step: each control shown is a Tab stop, Shift+Tab goes back the same way.
     void everyStepIsWalkedWithTab_data()

@@ -1,4 +1,4 @@
-#include "../settings/SettingsDesktopSupport.h"
+#include "SettingsDesktopSupport.h"
 #include "KeyboardDesktop.h"
 #include "QuickItems.h"
 #include "TestSupport.h"

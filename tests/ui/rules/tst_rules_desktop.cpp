@@ -1,4 +1,4 @@
-#include "../settings/SettingsDesktopSupport.h"
+#include "SettingsDesktopSupport.h"
 #include "TestSupport.h"
 
 #include "AppSettings.h"

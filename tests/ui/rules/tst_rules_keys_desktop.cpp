@@ -1,10 +1,6 @@
-#include "../settings/SettingsDesktopSupport.h"
-#include "FocusKeys.h"
-#include "QuickItems.h"
-#include "TabWalk.h"
+#include "SettingsDesktopSupport.h"
 #include "TestSupport.h"
 
-#include "AppSettings.h"
 #include "ClipboardRule.h"
 #include "ModelContext.h"
 
@@ -18,27 +14,10 @@ using focuskeys::key;
 // its "Add" button, "New…" opens the editor, and a rule's commands are
 // reached from its "More" button, the Menu key and Shift+F10; the focus
 // stays on the row after a command that changes the list.
-class TestRulesKeysDesktop : public QObject
+class TestRulesKeysDesktop : public SettingsDesktopTest
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<AppDelegate> delegate;
-    AppWindow *settings = nullptr;
-
-    QQuickItem *focused() const { return settings->activeFocusItem(); }
-    QQuickItem *named(const QString &name) const { return findInWindow(settings, name); }
-    bool focusIn(QQuickItem *item) const { return item && tabwalk::isWithin(focused(), item); }
-    bool tabUntil(const std::function<bool()> &pred, int limit = 120)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (pred())
-                return true;
-            if (!focuskeys::press(settings, QStringLiteral("Tab")))
-                return false;
-        }
-        return false;
-    }
     int storedRules() const { return int(ModelContext(*delegate->modelContainer()).fetchCount<ClipboardRule>()); }
     // The open menu of a rule row.
     QObject *openMenu() const
@@ -49,23 +28,38 @@ class TestRulesKeysDesktop : public QObject
                 return o;
         return nullptr;
     }
+    // Opens the first rule's menu with `keys` and chooses the entry titled
+    // `entry` with the arrows and Return; true once the menu has closed.
+    bool chooseFromMenu(const QString &keys, const QString &entry)
+    {
+        if (!key(keys) || !desktop::waitUntil([&] { return openMenu() != nullptr; }))
+            return false;
+        const auto onEntry = [&] { return focused() && focused()->property("text").toString() == entry; };
+        for (int i = 0; i < 12 && !onEntry(); ++i)
+            if (!focuskeys::press(settings, QStringLiteral("Down")))
+                return false;
+        return onEntry() && key(QStringLiteral("Return"))
+               && desktop::waitUntil([&] { return openMenu() == nullptr; });
+    }
+    // The rule editor sheet, once it is open.
+    QObject *openEditor() const
+    {
+        QObject *sheet = nullptr;
+        desktop::waitUntil([&] {
+            sheet = settings->view()->findChild<QObject *>(QStringLiteral("ruleEditorSheet"));
+            return sheet && sheet->property("opened").toBool();
+        });
+        return sheet && sheet->property("opened").toBool() ? sheet : nullptr;
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        delegate = settingsdesktop::launch(dir, SettingsTab::rules);
-        delegate->showSettingsWindow();
-        settings = delegate->settingsWindow();
-        QVERIFY(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), 10000);
+        launch(SettingsTab::rules);
+        show(QStringLiteral("rules"));
         QTRY_VERIFY(focused());
     }
-    void cleanupTestCase()
-    {
-        AppSettings::shared().reset();
-        delegate->applicationWillTerminate();
-        delegate.reset();
-    }
+    void cleanupTestCase() { terminate(); }
 
     // A suggested rule's "Add" is a Tab stop with its ring; Space adds it.
     void aSuggestedRuleIsAddedByKeys()
@@ -89,9 +83,8 @@ private Q_SLOTS:
         QQuickItem *add = findItem(blank, QStringLiteral("add"));
         QVERIFY(tabUntil([&] { return focused() == add; }));
         QVERIFY(key(QStringLiteral("Return")));
-        QObject *sheet = nullptr;
-        QTRY_VERIFY((sheet = settings->view()->findChild<QObject *>(QStringLiteral("ruleEditorSheet")))
-                    && sheet->property("opened").toBool());
+        QObject *sheet = openEditor();
+        QVERIFY(sheet);
         QVERIFY(key(QStringLiteral("Escape")));
         QTRY_VERIFY(!sheet->property("visible").toBool());
         QTRY_COMPARE(focused(), add);
@@ -109,37 +102,21 @@ private Q_SLOTS:
         QQuickItem *toggle = findItem(row, QStringLiteral("switch"));
         QVERIFY(tabUntil([&] { return focused() == toggle; }));
 
-        QVERIFY(key(QStringLiteral("Menu")));
-        QObject *menu = nullptr;
-        QTRY_VERIFY((menu = openMenu()));
-        QVERIFY(key(QStringLiteral("Down")));
-        QVERIFY(key(QStringLiteral("Down")));
-        QVERIFY(key(QStringLiteral("Return")));
+        QVERIFY(chooseFromMenu(QStringLiteral("Menu"), QStringLiteral("Duplicate")));
         QTRY_COMPARE(storedRules(), 2);
-        QTRY_VERIFY(!openMenu());
         QTRY_COMPARE(focused(), toggle);
         QVERIFY(focuskeys::ringShown(focused()));
 
-        QVERIFY(key(QStringLiteral("shift+F10")));
-        QTRY_VERIFY((menu = openMenu()));
-        QVERIFY(key(QStringLiteral("Down")));
-        QVERIFY(key(QStringLiteral("Return")));
-        QObject *sheet = nullptr;
-        QTRY_VERIFY((sheet = settings->view()->findChild<QObject *>(QStringLiteral("ruleEditorSheet")))
-                    && sheet->property("opened").toBool());
+        QVERIFY(chooseFromMenu(QStringLiteral("shift+F10"), QStringLiteral("Edit…")));
+        QObject *sheet = openEditor();
+        QVERIFY(sheet);
         QVERIFY(key(QStringLiteral("Escape")));
         QTRY_VERIFY(!sheet->property("visible").toBool());
 
         QQuickItem *more = findItem(row, QStringLiteral("more"));
         QVERIFY(tabUntil([&] { return focused() == more; }));
         QVERIFY(focuskeys::ringShown(focused()));
-        QVERIFY(key(QStringLiteral("space")));
-        QTRY_VERIFY((menu = openMenu()));
-        // Down to "Delete…", the last entry.
-        for (int i = 0; i < 6; ++i)
-            QVERIFY(key(QStringLiteral("Down")));
-        QTRY_COMPARE(focused()->property("text").toString(), QStringLiteral("Delete…"));
-        QVERIFY(key(QStringLiteral("Return")));
+        QVERIFY(chooseFromMenu(QStringLiteral("space"), QStringLiteral("Delete…")));
         QObject *alert = settings->view()->findChild<QObject *>(QStringLiteral("deleteAlert"));
         QVERIFY(alert);
         QTRY_VERIFY(alert->property("opened").toBool());

@@ -1,10 +1,7 @@
 #include "Atspi.h"
 #include "SettingsDesktopSupport.h"
-#include "QuickItems.h"
 #include "TestSupport.h"
 
-#include "AppSettings.h"
-#include "SettingsViewModel.h"
 #include "ThemeStore.h"
 
 #include <QRegularExpression>
@@ -27,23 +24,10 @@ atspi::Query node(const char *role, const QString &name, bool contains = false)
 // bus: each control's action does what Space does there (and a switch
 // keeps following its setting afterwards), and the names it reads say what
 // each control is for.
-class TestSettingsAtspiDesktop : public QObject
+class TestSettingsAtspiDesktop : public SettingsDesktopTest
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<AppDelegate> delegate;
-    AppWindow *settings = nullptr;
-
-    SettingsViewModel *model() const { return settings->view()->property("model").value<SettingsViewModel *>(); }
-    void show(const QString &page)
-    {
-        delegate->showSettingsPage(page);
-        settings = delegate->settingsWindow();
-        QVERIFY(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed(), 10000);
-        QTRY_COMPARE(model()->selectedTab(), page);
-    }
     QList<atspi::Node> shownNodes()
     {
         QString error;
@@ -59,20 +43,15 @@ class TestSettingsAtspiDesktop : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { delegate = settingsdesktop::launch(dir, SettingsTab::general); }
-    void cleanupTestCase()
-    {
-        AppSettings::shared().reset();
-        delegate->applicationWillTerminate();
-        delegate.reset();
-    }
+    void initTestCase() { launch(); }
+    void cleanupTestCase() { terminate(); }
 
     // A switch's Toggle stores the setting; the switch still follows the
     // setting afterwards, and a click then writes the other value.
     void aSwitchToggledOverTheBusStoresItsSetting()
     {
         show(QStringLiteral("privacy"));
-        QQuickItem *row = findInWindow(settings, QStringLiteral("monitoringPaused"));
+        QQuickItem *row = named(QStringLiteral("monitoringPaused"));
         QVERIFY(row);
         // The switch drawn in the row.
         QQuickItem *toggle = findItem(row, QStringLiteral("track"))->parentItem()->parentItem();

@@ -1,12 +1,7 @@
 #include "SettingsDesktopSupport.h"
-#include "FocusKeys.h"
-#include "QuickItems.h"
-#include "TabWalk.h"
 #include "TestSupport.h"
 #include "XKeyGrab.h"
 
-#include "AppSettings.h"
-#include "SettingsViewModel.h"
 #include "ShortcutSetting.h"
 
 #include <X11/keysym.h>
@@ -22,53 +17,14 @@ using focuskeys::key;
 // empties the search and then closes, Ctrl+W closes; the focus stays on the
 // spot after a command rebuilds what had it; a hotkey another program holds
 // reaches the recorder, which says it is taken.
-class TestSettingsHabitsDesktop : public QObject
+class TestSettingsHabitsDesktop : public SettingsDesktopTest
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<AppDelegate> delegate;
-    AppWindow *settings = nullptr;
-
-    QQuickItem *focused() const { return settings->activeFocusItem(); }
-    QQuickItem *named(const QString &name) const { return findInWindow(settings, name); }
-    SettingsViewModel *model() const { return settings->view()->property("model").value<SettingsViewModel *>(); }
-    bool focusIn(QQuickItem *item) const { return item && tabwalk::isWithin(focused(), item); }
-    bool tabUntil(const std::function<bool()> &pred, int limit = 120)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (pred())
-                return true;
-            if (!focuskeys::press(settings, QStringLiteral("Tab")))
-                return false;
-        }
-        return false;
-    }
-    bool tabTo(const QString &name) { return tabUntil([&] { return focusIn(named(name)); }); }
-    void show(const QString &page)
-    {
-        delegate->showSettingsPage(page);
-        settings = delegate->settingsWindow();
-        QVERIFY(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), 10000);
-        QTRY_VERIFY(model() && model()->selectedTab() == page);
-    }
-
 private Q_SLOTS:
-    void initTestCase() { delegate = settingsdesktop::launch(dir, SettingsTab::general); }
-    void cleanupTestCase()
-    {
-        AppSettings::shared().reset();
-        delegate->applicationWillTerminate();
-        delegate.reset();
-    }
-    void cleanup()
-    {
-        if (settings && settings->isVisible()) {
-            settings->close();
-            QTRY_VERIFY(!settings->isVisible());
-        }
-    }
+    void initTestCase() { launch(); }
+    void cleanupTestCase() { terminate(); }
+    void cleanup() { closeShown(); }
 
     // Up and Down move between the sidebar's rows; Return opens the row's page.
     void theArrowsGoBetweenSidebarRows()
