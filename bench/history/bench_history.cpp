@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ClipboardItem.h"
+#include "HistoryIndex.h"
 #include "HistoryListModel.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
@@ -446,5 +448,146 @@ void BM_SidebarReloadAfterCapture(benchmark::State &state)
     removeNewest(capture, next - state.range(0));
 }
 BENCHMARK(BM_SidebarReloadAfterCapture)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
+
+// The process's private memory in MiB (resident pages no other process shares).
+double privateMiB()
+{
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    double kb = 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            kb += line.simplified().split(' ').value(1).toDouble();
+    return kb / 1024;
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Building the history's index of `clips` clips on its thread (wall time),
+// with what it holds per clip and the main thread's time to take it in.
+void BM_IndexBuild(benchmark::State &state)
+{
+    ModelContainer &store = storeOf(int(state.range(0)));
+    double takeIn = 0;
+    double bytes = 0;
+    double privateDelta = 0;
+    for (auto _ : state) {
+        const double before = privateMiB();
+        auto index = std::make_unique<HistoryIndex>();
+        index->attach(&store);
+        QElapsedTimer clock;
+        clock.start();
+        index->build();
+        bool built = false;
+        QObject::connect(index.get(), &HistoryIndex::built, [&built] { built = true; });
+        while (!built) {
+            QThread::msleep(1);
+            const double at = threadCpuMs();
+            QCoreApplication::processEvents();
+            takeIn += threadCpuMs() - at;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        bytes = double(index->memoryBytes()) / double(qMax<qsizetype>(1, index->count()));
+        privateDelta += privateMiB() - before;
+        benchmark::DoNotOptimize(index->count());
+    }
+    state.counters["bytes_per_clip"] = bytes;
+    state.counters["private_MiB"] = privateDelta / double(state.iterations());
+    state.counters["main_thread_ms"] = takeIn / double(state.iterations());
+}
+BENCHMARK(BM_IndexBuild)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->ArgName("clips")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// One ordering of the whole index: the newest first page (a window's first
+// rows) and a sort by copies of every clip (integer keys, nothing made per clip).
+void BM_IndexOrder(benchmark::State &state)
+{
+    ModelContainer &store = storeOf(int(state.range(0)));
+    HistoryIndex index;
+    index.attach(&store);
+    index.build();
+    index.finishBuild();
+    HistoryIndex::Query query;
+    const bool whole = state.range(1) != 0;
+    if (whole)
+        query.sort = SortOption::numberOfCopies;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.order(query, whole ? index.count() : 100));
+}
+BENCHMARK(BM_IndexOrder)
+    ->ArgsProduct({{1000, 10000, 100000, 300000}, {0, 1}})
+    ->ArgNames({"clips", "whole"})
+    ->Unit(benchmark::kMillisecond);
+
+// Opening the window again after its history was let go (hidden a minute):
+// the main thread's time and wall time until rows are listed (`rows_ms`:
+// the index's first rows, else the whole history), until the whole history
+// is listed (`listed_ms`), and the longest main-thread stretch meanwhile.
+void BM_ReopenAfterLetGo(benchmark::State &state)
+{
+    ModelContext context(storeOf(int(state.range(0))));
+    MainWindowViewModel vm(&context);
+    vm.setLoadsInBackground(true);
+    vm.setup();
+    while (vm.isLoading() || !vm.index().isBuilt()) {
+        QThread::msleep(1);
+        QCoreApplication::processEvents();
+    }
+    double rowsMs = 0;
+    double listedMs = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        vm.releaseLoadedHistory();
+        QElapsedTimer clock;
+        clock.start();
+        double at = threadCpuMs();
+        vm.setup();
+        double busy = threadCpuMs() - at;
+        longest = std::max(longest, busy);
+        while (vm.displayItems().isEmpty() && vm.isLoading()) {
+            QThread::msleep(1);
+            at = threadCpuMs();
+            QCoreApplication::processEvents();
+            const double step = threadCpuMs() - at;
+            longest = std::max(longest, step);
+            busy += step;
+        }
+        readVisibleRows(*vm.items());
+        rowsMs += double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(busy / 1e3);
+        while (vm.isLoading()) {
+            QThread::msleep(1);
+            at = threadCpuMs();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, threadCpuMs() - at);
+        }
+        listedMs += double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["rows_ms"] = rowsMs / double(state.iterations());
+    state.counters["listed_ms"] = listedMs / double(state.iterations());
+    state.counters["longest_ms"] = longest;
+}
+BENCHMARK(BM_ReopenAfterLetGo)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->ArgName("clips")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace

@@ -232,3 +232,82 @@ QList<std::pair<StoreReader::TextClipRow, StoreReader::TextClip>> StoreReader::t
     }
     return out;
 }
+
+namespace {
+
+std::optional<QByteArrayView> optionalColumnView(sqlite3_stmt *st, int column)
+{
+    if (sqlite3_column_type(st, column) == SQLITE_NULL)
+        return std::nullopt;
+    return QByteArrayView(static_cast<const char *>(sqlite3_column_blob(st, column)), sqlite3_column_bytes(st, column));
+}
+
+QByteArrayView columnView(sqlite3_stmt *st, int column) { return optionalColumnView(st, column).value_or(QByteArrayView()); }
+
+// The index's columns; the fields a language guess reads only while there is none.
+QString indexRowSelect(const QString &table)
+{
+    return QStringLiteral("SELECT _pk, \"id\", \"timestamp\", \"type\", \"sourceAppName\", \"tags\", \"isPinned\", "
+                          "\"copyCount\", \"size\", \"codeLanguage\", "
+                          "CASE WHEN \"codeLanguage\" IS NULL THEN \"preview\" END, "
+                          "CASE WHEN \"codeLanguage\" IS NULL THEN \"fileExtension\" END, "
+                          "CASE WHEN \"codeLanguage\" IS NULL THEN \"sourceFileName\" END FROM ")
+           + table;
+}
+
+void visitIndexRows(SqlStatement &query, const std::function<void(const StoreReader::IndexRow &)> &visit,
+                    const std::atomic<bool> *cancelled)
+{
+    sqlite3_stmt *st = query.handle();
+    StoreReader::IndexRow r;
+    while (query.step()) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return;
+        r.row = sqlite3_column_int64(st, 0);
+        const QByteArrayView id = columnView(st, 1);
+        r.id = QUuid::fromString(QLatin1StringView(id.data(), id.size()));
+        r.timestampMs = sqlite3_column_int64(st, 2);
+        r.type = columnView(st, 3);
+        r.sourceAppName = optionalColumnView(st, 4);
+        r.tagsJson = columnView(st, 5);
+        r.isPinned = sqlite3_column_int64(st, 6) != 0;
+        r.copyCount = sqlite3_column_int64(st, 7);
+        r.size = sqlite3_column_int64(st, 8);
+        r.codeLanguage = optionalColumnView(st, 9);
+        r.preview = columnView(st, 10);
+        r.fileExtension = optionalColumnView(st, 11);
+        r.sourceFileName = optionalColumnView(st, 12);
+        visit(r);
+    }
+}
+
+} // namespace
+
+void StoreReader::forEachIndexRow(const std::function<void(const IndexRow &)> &visit,
+                                  const std::atomic<bool> *cancelled)
+{
+    SqlStatement query(m_connection->db->getHandle(),
+                       indexRowSelect(m_connection->sqlFor(ClipboardItem::schema()).table));
+    visitIndexRows(query, visit, cancelled);
+}
+
+void StoreReader::indexRowsOf(const QList<QUuid> &ids, const std::function<void(const IndexRow &)> &visit)
+{
+    // Bound parameters per query, well under SQLite's limit.
+    constexpr qsizetype batch = 500;
+    const QString select = indexRowSelect(m_connection->sqlFor(ClipboardItem::schema()).table)
+                           + QStringLiteral(" WHERE \"id\" IN (");
+    for (qsizetype from = 0; from < ids.size(); from += batch) {
+        const qsizetype n = qMin(batch, ids.size() - from);
+        QString sql = select;
+        for (qsizetype i = 0; i < n; ++i)
+            sql += i ? QStringLiteral(",?") : QStringLiteral("?");
+        sql += QLatin1Char(')');
+        SqlStatement query(m_connection->db->getHandle(), sql);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QByteArray id = StoreValues::uuidText(ids[from + i]).toLatin1();
+            sqlite3_bind_text(query.handle(), int(i + 1), id.constData(), int(id.size()), SQLITE_TRANSIENT);
+        }
+        visitIndexRows(query, visit, nullptr);
+    }
+}

@@ -92,6 +92,33 @@ public:
     // small fields, by row from the one after `afterRow` on.
     QList<std::pair<TextClipRow, TextClip>> textClipsWithoutLanguage(qint64 afterRow, int limit);
 
+    // What the history's index keeps of a clip, read straight from its row
+    // without making a clip. The texts are the stored UTF-8, valid during
+    // the visit only.
+    struct IndexRow {
+        qint64 row = 0;
+        QUuid id;
+        qint64 timestampMs = 0;
+        QByteArrayView type;
+        std::optional<QByteArrayView> sourceAppName;
+        QByteArrayView tagsJson;  // the stored list
+        bool isPinned = false;
+        qint64 copyCount = 0;
+        qint64 size = 0;
+        // The stored language guess ("" for none); nothing while not guessed.
+        std::optional<QByteArrayView> codeLanguage;
+        // Only while not guessed: what a guess reads besides the content.
+        QByteArrayView preview;
+        std::optional<QByteArrayView> fileExtension;
+        std::optional<QByteArrayView> sourceFileName;
+    };
+    // Visits every clip, in stored order; stops early once `cancelled` is
+    // set. Throws StoreError.
+    void forEachIndexRow(const std::function<void(const IndexRow &)> &visit,
+                         const std::atomic<bool> *cancelled = nullptr);
+    // Visits the clips of `ids` that exist. Throws StoreError.
+    void indexRowsOf(const QList<QUuid> &ids, const std::function<void(const IndexRow &)> &visit);
+
 private:
     std::unique_ptr<StoreConnection> m_connection;
 };

@@ -19,6 +19,8 @@ ViewSpec HistoryWindow::viewSpec(const QString &sidebar)
                 ModelContext *context = host.modelContainer() ? new ModelContext(*host.modelContainer(), &host) : nullptr;
                 auto *history = new MainWindowViewModel(context, host.clipboardMonitor(), &host);
                 history->setLoadsInBackground(true);
+                // Read once, off the main thread; the counts and the first rows come from it.
+                history->startIndex();
                 history->selectSidebar(sidebar);
                 auto *stack = host.pasteStack() ? new PasteStackViewModel(host.pasteStack(), AppSettings::shared(), &host)
                                                 : nullptr;

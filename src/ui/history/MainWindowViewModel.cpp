@@ -20,6 +20,9 @@
 
 namespace {
 
+// The rows the index gives while the history is read: a few pages.
+constexpr int kIndexRows = 100;
+
 QUuid uuidOf(const QString &text) { return QUuid::fromString(text); }
 
 // Stores a new value; true when it differs from the old one.
@@ -60,6 +63,23 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     connect(&m_loader, &HistoryLoader::kindsCounted, this, &MainWindowViewModel::countsChanged);
     connect(&m_loader, &HistoryLoader::kindsCounted, this, &MainWindowViewModel::updateHistoryReady);
     connect(&m_loader, &HistoryLoader::loaded, this, &MainWindowViewModel::historyLoaded);
+    // The counts follow the index as it lands and as clips change.
+    if (context)
+        m_index.attach(context->container());
+    connect(&m_index, &HistoryIndex::built, this, [this] {
+        Q_EMIT countsChanged();
+        showIndexRows();
+    });
+    connect(&m_index, &HistoryIndex::changed, this, [this] {
+        Q_EMIT countsChanged();
+        showIndexRows();  // clips copied while the history is read
+    });
+}
+
+void MainWindowViewModel::startIndex()
+{
+    if (!m_index.isBuilt() && !m_index.isBuilding())
+        m_index.build();
 }
 
 MainWindowViewModel::~MainWindowViewModel() { NotificationCenter::defaultCenter().removeObservers(this); }
@@ -93,6 +113,7 @@ void MainWindowViewModel::setup()
         }
     }
     m_loader.resume();
+    startIndex();
     m_reloadTimer.start(m_monitor ? m_timing.reloadIntervalMs : m_timing.reloadIntervalWithoutMonitorMs);
     loadAllItems();
 }
@@ -131,8 +152,10 @@ void MainWindowViewModel::loadAllItems()
         return;
     }
     setLoading(true);
-    if (m_loader.startLoad(*m_context))
+    if (m_loader.startLoad(*m_context)) {
+        showIndexRows();
         return;  // historyLoaded() follows
+    }
     QString error;
     historyLoaded(m_loader.load(*m_context, &error), error);
 }
@@ -150,8 +173,8 @@ void MainWindowViewModel::historyLoaded(HistoryLoader::Load load, const QString 
     // search makes the few new and changed clips ready itself.
     if (load == HistoryLoader::Load::Full)
         m_corpus.syncInBackground(m_loader.items());
-    filterItems();
     m_historyListed = true;
+    filterItems();
     Q_EMIT countsChanged();
     setLoading(false);
     updateHistoryReady();
@@ -181,10 +204,13 @@ QMetaObject::Connection MainWindowViewModel::onClipsChanged(QObject *context, st
 
 void MainWindowViewModel::filterItems()
 {
-    // Let go, nothing is listed: the next load applies the search, filters
-    // and sort, and the selection waits for it.
-    if (!listsHistory())
+    // Let go or not read yet, nothing is listed: the next load applies the
+    // search, filters and sort, and the selection waits for it; the index
+    // gives the first rows meanwhile.
+    if (!listsHistory() || !m_historyListed) {
+        showIndexRows();
         return;
+    }
     if (!m_searchQuery.isEmpty())
         Timings::mark(QStringLiteral("search start"));
     QList<ClipboardItemPtr> list = HistoryFiltering::filter(m_loader.items(), m_filters);
@@ -227,16 +253,24 @@ void MainWindowViewModel::sortItems()
 // Narrows the filtered clips by the sidebar row and hands them to the list.
 void MainWindowViewModel::showList()
 {
-    if (!listsHistory())
+    if (!listsHistory() || !m_historyListed) {
+        showIndexRows();
         return;
+    }
     QList<ClipboardItemPtr> shown;
     switch (m_sidebarSelection.selectionCase) {
     case SidebarSelection::Case::type: {
-        m_loader.waitForKinds();
+        // The index knows every clip's kind; a clip it does not hold yet is
+        // judged as its row draws it.
+        const quint8 kind = QBContentKind::Value(m_sidebarSelection.kind);
+        if (!m_index.isBuilt())
+            m_loader.waitForKinds();
         ContentKindCache &kinds = ContentKindCache::shared();
-        for (const ClipboardItemPtr &item : std::as_const(m_filteredItems))
-            if (kinds.kind(*item) == m_sidebarSelection.kind)
+        for (const ClipboardItemPtr &item : std::as_const(m_filteredItems)) {
+            const HistoryIndex::Entry *e = m_index.isBuilt() ? m_index.entry(item->id()) : nullptr;
+            if (e && e->kind != HistoryIndex::noKind ? e->kind == kind : kinds.kind(*item) == m_sidebarSelection.kind)
                 shown.append(item);
+        }
         break;
     }
     case SidebarSelection::Case::pinned:
@@ -263,6 +297,72 @@ void MainWindowViewModel::showList()
     m_listModel.setItems(shown);
     keepSelectionListed();
     Q_EMIT listChanged();
+}
+
+void MainWindowViewModel::showIndexRows()
+{
+    if (m_historyListed || !m_isSetUp || !m_context)
+        return;
+    // A search or a collection needs the clips themselves: the loading look
+    // stands until they are read.
+    const SidebarSelection::Case shownCase = m_sidebarSelection.selectionCase;
+    if (!m_index.isBuilt() || !m_searchQuery.isEmpty() || shownCase == SidebarSelection::Case::collection) {
+        if (m_listModel.count() > 0) {
+            m_listModel.setItems({});
+            keepSelection();
+            Q_EMIT listChanged();
+        }
+        return;
+    }
+    HistoryIndex::Query query;
+    query.type = m_filters.type;
+    query.app = m_filters.sourceApp;
+    query.tag = m_filters.tag;
+    if (m_filters.start.isValid())
+        query.fromMs = m_filters.start.startOfDay().toMSecsSinceEpoch();
+    if (m_filters.end.isValid())
+        query.untilMs = m_filters.end.addDays(1).startOfDay().toMSecsSinceEpoch();
+    query.pinnedOnly = shownCase == SidebarSelection::Case::pinned;
+    if (shownCase == SidebarSelection::Case::type)
+        query.kind = m_sidebarSelection.kind;
+    query.sort = m_sortOption;
+    query.ascending = m_sortAscending;
+    const QList<QUuid> ids = m_index.order(query, kIndexRows);
+    QList<ClipboardItemPtr> rows;
+    if (!ids.isEmpty()) {
+        FetchDescriptor<ClipboardItem> d;
+        d.predicate = ClipboardItem::Fields::id.in(ids);
+        QHash<QUuid, ClipboardItemPtr> read;
+        try {
+            for (ClipboardItemPtr &clip : m_context->fetch(d))
+                read.insert(clip->id(), std::move(clip));
+        } catch (const StoreError &) {
+            return;  // the load under way says what failed
+        }
+        rows.reserve(ids.size());
+        for (const QUuid &id : ids)
+            if (const ClipboardItemPtr clip = read.value(id))
+                rows.append(clip);
+    }
+    const bool wasGrouped = isGrouped();
+    m_groupedItems = HistoryFiltering::sections(rows, m_sortOption);
+    if (wasGrouped != isGrouped())
+        Q_EMIT groupingChanged();
+    m_listModel.setItems(rows);
+    keepSelection();
+    Q_EMIT listChanged();
+}
+
+// While the history is read: the selected clip stays selected, listed or not
+// (the whole list follows), and a listed first row is selected without one.
+void MainWindowViewModel::keepSelection()
+{
+    if (m_selectedItem && m_listModel.rowOf(m_selectedItem->id()) < 0) {
+        m_listModel.setSelectedID(m_selectedItem->id());
+        Q_EMIT selectedItemChanged();
+        return;
+    }
+    keepSelectionListed();
 }
 
 void MainWindowViewModel::keepSelectionListed()
@@ -476,7 +576,17 @@ void MainWindowViewModel::setSelectedIndex(int row)
 int MainWindowViewModel::kindCount(const QString &kind) const
 {
     const std::optional<QBContentKind> k = QBContentKind::fromRawValue(kind);
-    return k ? m_loader.kindCountOf(*k) : 0;
+    return k ? kindCountOf(*k) : 0;
+}
+
+QVariantMap MainWindowViewModel::kindCounts() const
+{
+    if (!m_index.isBuilt())
+        return m_loader.kindCounts();
+    QVariantMap out;
+    for (const QBContentKind kind : QBContentKind::allCases())
+        out.insert(kind.rawValue(), m_index.kindCount(kind));
+    return out;
 }
 
 void MainWindowViewModel::setErrorMessage(const QString &message)

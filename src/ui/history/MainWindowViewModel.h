@@ -6,6 +6,7 @@
 #include "store/ModelContext.h"
 #include "analysis/SearchCorpus.h"
 #include "HistoryFiltering.h"
+#include "HistoryIndex.h"
 #include "HistoryListModel.h"
 #include "HistoryLoader.h"
 #include "HistoryTypes.h"
@@ -215,16 +216,29 @@ public:
     void setSelectedIndex(int row);
     bool isGrouped() const { return !m_groupedItems.isEmpty(); }
     bool isSearching() const { return !m_appliedQuery.isEmpty(); }
-    int allCount() const { return int(m_loader.items().size()); }
-    int pinnedCount() const { return m_loader.pinnedCount(); }
-    // allCount() and pinnedCount() are of a loaded history, the kind counts
-    // of a counted one (else they read 0 for nothing counted yet).
-    bool countsKnown() const { return m_loader.hasHistory(); }
-    bool kindCountsKnown() const { return m_loader.kindsEverCounted(); }
-    QVariantMap kindCounts() const { return m_loader.kindCounts(); }
-    bool kindCountsReady() const { return m_loader.kindCountsReady(); }
+    // The counts come from the history's index once it is built (kept up to
+    // date save by save), else from the loaded history.
+    int allCount() const { return m_index.isBuilt() ? int(m_index.count()) : int(m_loader.items().size()); }
+    int pinnedCount() const { return m_index.isBuilt() ? m_index.pinnedCount() : m_loader.pinnedCount(); }
+    // allCount() and pinnedCount() are of a built index or a loaded history,
+    // the kind counts of a counted one (else they read 0 for nothing counted yet).
+    bool countsKnown() const { return m_index.isBuilt() || m_loader.hasHistory(); }
+    bool kindCountsKnown() const { return m_index.isBuilt() || m_loader.kindsEverCounted(); }
+    // The collections are counted over the loaded history.
+    bool collectionCountsKnown() const { return m_loader.hasHistory(); }
+    QVariantMap kindCounts() const;
+    bool kindCountsReady() const { return m_index.isBuilt() || m_loader.kindCountsReady(); }
     // The clips of one display kind in the whole history, from the counts.
-    int kindCountOf(QBContentKind kind) const { return m_loader.kindCountOf(kind); }
+    int kindCountOf(QBContentKind kind) const
+    {
+        return m_index.isBuilt() ? m_index.kindCount(kind) : m_loader.kindCountOf(kind);
+    }
+    // The list shows the index's first rows while the history is read.
+    bool showsIndexRows() const { return !m_historyListed && m_listModel.count() > 0; }
+    // What the list orders and counts by, for every stored clip.
+    const HistoryIndex &index() const { return m_index; }
+    // Builds the index off the main thread (once; it then follows the saves).
+    void startIndex();
     // The member count of each collection over the loaded clips, in their order.
     QList<int> collectionCounts(const QList<SmartCollectionPtr> &collections)
     {
@@ -255,11 +269,14 @@ Q_SIGNALS:
 
 private:
     void historyLoaded(HistoryLoader::Load load, const QString &error);
+    // Until the history is listed: its first rows as the index orders them.
+    void showIndexRows();
     bool listsHistory() const { return !m_loader.isReleased() && !m_loader.awaitsHistory(); }
     void sortItems();
     void showList();
     void reloadIfStoreChanged();
     void keepSelectionListed();
+    void keepSelection();
     void setErrorMessage(const QString &message);
     void setLoading(bool loading);
     // Ready once a load is listed and its kinds are counted.
@@ -273,6 +290,7 @@ private:
     bool m_isSetUp = false;
 
     HistoryLoader m_loader;
+    HistoryIndex m_index;
     StoreClipActions m_actions;
     QList<ClipboardItemPtr> m_filteredItems;
     bool m_filteredInStoreOrder = false;  // filtered clips still newest first, as loaded

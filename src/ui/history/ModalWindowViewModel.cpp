@@ -60,10 +60,13 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
     for (auto signal : {&MainWindowViewModel::countsChanged, &MainWindowViewModel::isLoadingChanged,
                         &MainWindowViewModel::dateRangeChanged, &MainWindowViewModel::searchQueryChanged})
         connect(h, signal, this, &ModalWindowViewModel::derivedChanged);
-    connect(h, &MainWindowViewModel::isLoadingChanged, this, [this] {
-        if (m_settleSelection && m_history && !m_history->isLoading())
-            settleOpeningSelection();
-    });
+    // The opening selection settles on the first rows shown: the index's
+    // while the history is read, else the read ones.
+    for (auto signal : {&MainWindowViewModel::isLoadingChanged, &MainWindowViewModel::listChanged})
+        connect(h, signal, this, [this] {
+            if (m_settleSelection && listsOpeningRows())
+                settleOpeningSelection();
+        });
     // Made after the reactions above, so its own follow the new page.
     m_merge = new MultiSelection({h, &m_page, [this] { return visibleClips(); }}, this);
     connect(m_merge, &MultiSelection::multiSelectModeChanged, this, &ModalWindowViewModel::derivedChanged);
@@ -107,7 +110,7 @@ void ModalWindowViewModel::appeared()
     m_releaseTimer.stop();
     if (m_history)
         m_history->setup();
-    if (m_settleSelection && m_history && !m_history->isLoading())
+    if (m_settleSelection && listsOpeningRows())
         settleOpeningSelection();
     m_snippetStore->update();
     updateListTitle();
@@ -119,6 +122,11 @@ void ModalWindowViewModel::appeared()
     m_searchFocused = true;
     Q_EMIT searchFocusedChanged();
     Q_EMIT searchTextSelectionRequested();
+}
+
+bool ModalWindowViewModel::listsOpeningRows() const
+{
+    return m_history && (!m_history->isLoading() || m_history->showsIndexRows());
 }
 
 void ModalWindowViewModel::settleOpeningSelection()

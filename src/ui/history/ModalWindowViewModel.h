@@ -217,6 +217,8 @@ private:
     void updateListTitle();
     // The selection a window shown again opens on, once the history is in.
     void settleOpeningSelection();
+    // The rows a window opens on are listed (read, or the index's meanwhile).
+    bool listsOpeningRows() const;
     // The clip at the top of the list (its id and time, which a copy made
     // again changes), nothing for an empty list.
     std::pair<QUuid, qint64> firstListed() const;

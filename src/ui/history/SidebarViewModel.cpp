@@ -227,7 +227,7 @@ void SidebarViewModel::updateCollections()
                        collection.name(),
                        {},
                        collection.colorHex(),
-                       m_history && m_history->countsKnown() ? counts[k] : SidebarRow::notCounted,
+                       m_history && m_history->collectionCountsKnown() ? counts[k] : SidebarRow::notCounted,
                        {},
                        false};
         row.selected = isSelected(row);

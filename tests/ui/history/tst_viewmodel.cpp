@@ -187,7 +187,10 @@ private Q_SLOTS:
         h.vm->selectSidebar(QStringLiteral("pinned"));
         QCOMPARE(h.vm->sidebarCase(), QStringLiteral("pinned"));
         QCOMPARE(h.vm->searchQuery(), QStringLiteral("a"));
-        QCOMPARE(h.vm->allCount(), 0);
+        // The counts come from the index, built meanwhile; the search waits for the clips.
+        QTRY_COMPARE(h.vm->allCount(), 3);
+        QCOMPARE(h.vm->pinnedCount(), 1);
+        QVERIFY(h.listed().isEmpty());
         QVERIFY(h.vm->isLoading());
 
         h.vm->selectSidebar(QStringLiteral("all"));
@@ -278,7 +281,9 @@ private Q_SLOTS:
         // The first read has ended (dropped on its thread) and is handed back.
         QTest::qWait(200);
         QVERIFY(h.vm->isLoading());
-        QCOMPARE(h.vm->allCount(), 0);
+        // Meanwhile the index lists the clips, the one saved since included.
+        QTRY_COMPARE(h.listed(), (QStringList{"beta", "alpha"}));
+        QCOMPARE(h.vm->allCount(), 2);
         gate.letThrough = 2;
         QTRY_VERIFY(!h.vm->isLoading());
         QCOMPARE(h.listed(), (QStringList{"beta", "alpha"}));

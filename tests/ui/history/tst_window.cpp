@@ -319,14 +319,17 @@ private Q_SLOTS:
         QTest::qWait(150);
         QVERIFY(!h.vm->isReleased());
 
+        QTRY_VERIFY(h.vm->index().isBuilt());
         h.window->disappeared();
         QTRY_VERIFY(h.vm->isReleased());
-        QCOMPARE(h.vm->allCount(), 0);
+        // The clips go; their counts stay, kept by the history's index.
+        QCOMPARE(h.vm->allCount(), 40);
         QCOMPARE(h.vm->items()->rowCount(), 0);
-        // A clip copied meanwhile is not read while hidden...
+        // A clip copied meanwhile is counted, not read while hidden...
         h.store_({makeClip(Clip(QStringLiteral("clip new")).at(QDateTime::currentDateTime().addSecs(5)))});
         h.vm->loadAllItems();
-        QCOMPARE(h.vm->allCount(), 0);
+        QCOMPARE(h.vm->allCount(), 41);
+        QCOMPARE(h.vm->items()->rowCount(), 0);
 
         // ...but with the rest when the window shows again.
         h.window->appeared();

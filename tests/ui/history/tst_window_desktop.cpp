@@ -9,6 +9,7 @@
 #include "ModelContext.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -283,12 +284,14 @@ private Q_SLOTS:
         QTRY_COMPARE(history->selectedIndex(), 2);
         const QStringList ids = listedIds();
         const QString selected = history->selectedItem()->id().toString();
+        const int count = history->allCount();
 
         window()->setReleaseDelay(100);
         closeWithEscape();
         QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
-        QCOMPARE(history->allCount(), 0);
+        // The clips go; their counts stay, kept by the history's index.
         QCOMPARE(window()->visibleItems()->count(), 0);
+        QCOMPARE(history->allCount(), count);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
 
         openWithHotkey();
@@ -337,7 +340,8 @@ private Q_SLOTS:
         QVERIFY(field);
         QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("alpha"), 5000);
         QVERIFY(history->isLoading());
-        QCOMPARE(window()->visibleItems()->count(), 0);
+        // A search needs the clips: the index's rows go with the search applied.
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 0, 5000);
         // Still being read: the loading look, never "No matching clips".
         QTRY_VERIFY(shows(QStringLiteral("listLoading")));
         QVERIFY(!shows(QStringLiteral("emptyList")));
@@ -349,6 +353,61 @@ private Q_SLOTS:
         QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
         history->setBackgroundReadHook({});
         history->setSearchQuery(QString());
+        closeWithEscape();
+    }
+
+    // A window that let its history go opens on the rows of the history's
+    // index while the clips are read again (held here as a slow store would):
+    // never "No matching clips" nor the loading look, the keys move the
+    // selection, a copy made meanwhile comes in at the top, and once the read
+    // is in the same rows stay with the same one selected.
+    void aWindowListsItsClipsWhileItsHistoryIsRead()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(window()->visibleItems()->count() >= 3, 5000);
+        auto held = std::make_shared<std::atomic<bool>>(true);
+        history->setBackgroundReadHook([held](const std::atomic<bool> &cancelled) {
+            while (held->load() && !cancelled.load())
+                QThread::msleep(1);
+        });
+        const auto letGo = qScopeGuard([held, history] {
+            held->store(false);
+            history->setBackgroundReadHook({});
+        });
+        const QStringList ids = listedIds();
+        window()->setReleaseDelay(100);
+        closeWithEscape();
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+
+        openWithHotkey();
+        QVERIFY(history->isLoading());
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
+        QCOMPARE(listedIds(), ids);
+        QVERIFY(!shows(QStringLiteral("emptyList")));
+        QVERIFY(!shows(QStringLiteral("listLoading")));
+        desktop::xdotool({"key", "--delay", "15", "--repeat", "5", "Up"});
+        QTRY_COMPARE(history->selectedIndex(), 0);
+        desktop::xdotool({"key", "Down"});
+        QTRY_COMPARE(history->selectedIndex(), 1);
+        const QString selected = history->selectedItem()->id().toString();
+
+        QVERIFY(desktop::xclipSet("copied while read"));
+        QTRY_COMPARE_WITH_TIMEOUT(findItem(root(), QStringLiteral("row0"))->property("title").toString(),
+                                  QStringLiteral("copied while read"), 10000);
+        QVERIFY(history->isLoading());
+        QCOMPARE(history->selectedItem()->id().toString(), selected);
+
+        held->store(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(listedIds().mid(1), ids, 5000);
+        QCOMPARE(history->selectedItem()->id().toString(), selected);
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row2"))) && row->isVisible());
+        QTRY_VERIFY(row->property("isSelected").toBool());
+        history->setBackgroundReadHook({});
         closeWithEscape();
     }
 

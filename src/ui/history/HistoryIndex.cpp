@@ -1,0 +1,485 @@
+#include "HistoryIndex.h"
+
+#include "analysis/CodeDetector.h"
+#include "store/ClipboardItem.h"
+#include "store/ModelContainer.h"
+#include "store/StoreError.h"
+#include "store/StoreReader.h"
+#include "platform/base/Timings.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+bool isTextType(ClipboardType type) { return type == ClipboardType::plainText || type == ClipboardType::richText; }
+
+QString utf8Text(QByteArrayView bytes) { return QString::fromUtf8(bytes.data(), bytes.size()); }
+
+// A stored type name without making a string; an unknown one is plain text.
+ClipboardType typeOf(QByteArrayView raw)
+{
+    static const QList<std::pair<QByteArray, ClipboardType>> names = [] {
+        QList<std::pair<QByteArray, ClipboardType>> out;
+        for (const ClipboardType type : ClipboardTypes::allCases())
+            out.append({ClipboardTypes::rawValue(type).toUtf8(), type});
+        return out;
+    }();
+    for (const auto &[name, type] : names)
+        if (raw == name)
+            return type;
+    return ClipboardType::plainText;
+}
+
+QBContentKind::Value kindOfType(ClipboardType type)
+{
+    switch (type) {
+    case ClipboardType::image: return QBContentKind::image;
+    case ClipboardType::file: return QBContentKind::file;
+    case ClipboardType::color: return QBContentKind::color;
+    case ClipboardType::link: return QBContentKind::link;
+    case ClipboardType::plainText:
+    case ClipboardType::richText: break;
+    }
+    return QBContentKind::text;
+}
+
+// A text clip whose language was never stored: what a guess reads of it.
+struct Unguessed {
+    quint32 slot = 0;
+    ClipboardItem::Values values;
+};
+
+QBContentKind::Value guessKind(const ClipboardItem::Values &values)
+{
+    return CodeDetector::detectLanguage(ClipboardItem(values)) ? QBContentKind::code : QBContentKind::text;
+}
+
+// The entry of a row; a text clip without a stored guess gets its guess's
+// fields in `unguessed` and no kind yet.
+HistoryIndex::Entry entryOf(const StoreReader::IndexRow &r, std::optional<ClipboardItem::Values> &unguessed)
+{
+    HistoryIndex::Entry e;
+    e.id = r.id;
+    e.row = r.row;
+    e.timeMs = r.timestampMs;
+    e.size = r.size;
+    e.copyCount = r.copyCount;
+    e.type = typeOf(r.type);
+    e.pinned = r.isPinned;
+    e.live = true;
+    unguessed.reset();
+    if (!isTextType(e.type))
+        e.kind = kindOfType(e.type);
+    else if (r.codeLanguage)
+        e.kind = r.codeLanguage->isEmpty() ? QBContentKind::text : QBContentKind::code;
+    else {
+        ClipboardItem::Values v;
+        v.id = r.id;
+        v.type = e.type;
+        v.size = r.size;
+        v.preview = utf8Text(r.preview);
+        if (r.fileExtension)
+            v.fileExtension = utf8Text(*r.fileExtension);
+        if (r.sourceFileName)
+            v.sourceFileName = utf8Text(*r.sourceFileName);
+        unguessed = std::move(v);
+    }
+    return e;
+}
+
+// Reads the contents the guesses need (small texts only) and guesses.
+void guessKinds(StoreReader &reader, std::vector<Unguessed> &unguessed, std::vector<HistoryIndex::Entry> &entries,
+                const std::atomic<bool> *cancelled)
+{
+    QList<std::pair<qint64, qsizetype>> rows;
+    for (size_t i = 0; i < unguessed.size(); ++i)
+        if (unguessed[i].values.size <= CodeDetector::maxContentBytes)
+            rows.append({entries[unguessed[i].slot].row, qsizetype(i)});
+    if (!rows.isEmpty())
+        reader.readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows,
+                             [&unguessed](qsizetype i, QByteArrayView bytes) {
+                                 unguessed[size_t(i)].values.content = bytes.toByteArray();
+                             });
+    for (const Unguessed &u : unguessed) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return;
+        entries[u.slot].kind = guessKind(u.values);
+    }
+}
+
+} // namespace
+
+// A build read on a thread of its own; it touches nothing of the index.
+struct HistoryIndex::Job {
+    quint64 generation = 0;
+    QString path;
+    std::function<void()> hook;
+    Data data;
+    QString error;
+    std::atomic<bool> cancelled = false;
+    std::thread thread;
+
+    void run()
+    {
+        if (hook)
+            hook();
+        try {
+            StoreReader reader(path);
+            std::vector<Unguessed> unguessed;
+            std::optional<ClipboardItem::Values> guess;
+            reader.forEachIndexRow(
+                [&](const StoreReader::IndexRow &r) {
+                    Entry e = entryOf(r, guess);
+                    e.app = r.sourceAppName ? data.internApp(*r.sourceAppName) : 0;
+                    e.tagSet = data.internTags(r.tagsJson);
+                    if (guess)
+                        unguessed.push_back({quint32(data.entries.size()), std::move(*guess)});
+                    data.slotOf.insert(e.id, quint32(data.entries.size()));
+                    data.entries.push_back(e);
+                },
+                &cancelled);
+            guessKinds(reader, unguessed, data.entries, &cancelled);
+            for (const Entry &e : data.entries)
+                data.tally(e, 1);
+        } catch (const StoreError &e) {
+            error = e.description();
+        }
+    }
+};
+
+HistoryIndex::HistoryIndex(QObject *parent) : QObject(parent) {}
+
+HistoryIndex::~HistoryIndex()
+{
+    cancelJob();
+    for (const std::unique_ptr<Job> &job : m_dropped)
+        job->thread.join();
+}
+
+void HistoryIndex::attach(ModelContainer *container)
+{
+    if (m_container)
+        disconnect(m_container, nullptr, this, nullptr);
+    m_container = container;
+    m_reader.reset();
+    if (!container)
+        return;
+    connect(container, &ModelContainer::didSave, this, &HistoryIndex::noteSaved);
+    // A rebuilt store is another file: read it anew.
+    connect(container, &ModelContainer::repairFinished, this, [this](bool repaired) {
+        if (repaired) {
+            m_reader.reset();
+            build();
+        }
+    });
+}
+
+bool HistoryIndex::build()
+{
+    const QString path = m_container ? m_container->path() : QString();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    cancelJob();
+    auto job = std::make_unique<Job>();
+    job->generation = ++m_generation;
+    job->path = path;
+    job->hook = m_buildHook;
+    m_savedDuringBuild.clear();
+    Job *running = job.get();
+    QPointer<HistoryIndex> self(this);
+    const quint64 generation = job->generation;
+    // The index joins every thread it started before it goes.
+    job->thread = std::thread([running, self, generation] {
+        running->run();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, generation] {
+                if (self)
+                    self->finishJob(generation);
+            },
+            Qt::QueuedConnection);
+    });
+    m_job = std::move(job);
+    return true;
+}
+
+void HistoryIndex::finishBuild()
+{
+    if (m_job) {
+        m_job->thread.join();
+        finishJob(m_job->generation);
+    }
+}
+
+void HistoryIndex::finishJob(quint64 generation)
+{
+    for (auto it = m_dropped.begin(); it != m_dropped.end(); ++it) {
+        if ((*it)->generation == generation) {
+            if ((*it)->thread.joinable())
+                (*it)->thread.join();
+            m_dropped.erase(it);
+            return;
+        }
+    }
+    if (!m_job || m_job->generation != generation)
+        return;
+    const std::unique_ptr<Job> job = std::move(m_job);
+    if (job->thread.joinable())
+        job->thread.join();
+    if (!job->error.isEmpty()) {
+        Q_EMIT failed(job->error);
+        return;
+    }
+    m_data = std::move(job->data);
+    m_built = true;
+    Timings::mark(QStringLiteral("history index built %1").arg(m_data.count));
+    // Saves made while it read may or may not be in it: read them again.
+    const QSet<QUuid> saved = std::exchange(m_savedDuringBuild, {});
+    if (!saved.isEmpty())
+        reread(QList<QUuid>(saved.cbegin(), saved.cend()));
+    Q_EMIT built();
+}
+
+void HistoryIndex::cancelJob()
+{
+    if (!m_job)
+        return;
+    m_job->cancelled = true;
+    m_dropped.push_back(std::move(m_job));
+}
+
+void HistoryIndex::noteSaved(const ModelChanges &changes)
+{
+    QList<QUuid> ids;
+    QList<QUuid> saved;  // inserted or updated: read again
+    for (const ModelChange &change : changes.changes) {
+        if (change.entity != ClipboardItem::schema().name)
+            continue;
+        ids.append(change.id);
+        if (change.kind != ModelChange::Deleted)
+            saved.append(change.id);
+    }
+    if (ids.isEmpty())
+        return;
+    if (m_job) {
+        m_savedDuringBuild.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
+        return;
+    }
+    if (!m_built)
+        return;
+    for (const QUuid &id : ids)
+        m_data.remove(id);
+    if (!saved.isEmpty())
+        reread(saved);
+    Q_EMIT changed(ids);
+}
+
+// The clips leave and come back as the store now has them (not at all when deleted).
+void HistoryIndex::reread(const QList<QUuid> &ids)
+{
+    for (const QUuid &id : ids)
+        m_data.remove(id);
+    if (!m_container)
+        return;
+    try {
+        if (!m_reader)
+            m_reader = std::make_unique<StoreReader>(m_container->path());
+        std::vector<Unguessed> unguessed;
+        std::vector<Entry> read;
+        std::optional<ClipboardItem::Values> guess;
+        m_reader->indexRowsOf(ids, [&](const StoreReader::IndexRow &r) {
+            Entry e = entryOf(r, guess);
+            e.app = r.sourceAppName ? m_data.internApp(*r.sourceAppName) : 0;
+            e.tagSet = m_data.internTags(r.tagsJson);
+            if (guess)
+                unguessed.push_back({quint32(read.size()), std::move(*guess)});
+            read.push_back(e);
+        });
+        // A new copy's guess is stored later: made here for the few clips saved.
+        guessKinds(*m_reader, unguessed, read, nullptr);
+        for (const Entry &e : read)
+            m_data.add(e);
+    } catch (const StoreError &e) {
+        // Read again whole, off this thread, once the store answers.
+        m_reader.reset();
+        Q_EMIT failed(e.description());
+        build();
+    }
+}
+
+const HistoryIndex::Entry *HistoryIndex::entry(const QUuid &id) const
+{
+    const auto it = m_data.slotOf.constFind(id);
+    return it == m_data.slotOf.cend() ? nullptr : &m_data.entries[*it];
+}
+
+QList<quint32> HistoryIndex::tagSetsWith(const QString &tag) const
+{
+    QList<quint32> out;
+    for (qsizetype i = 1; i < m_data.tagSets.size(); ++i)
+        if (m_data.tagSets[i].contains(tag))
+            out.append(quint32(i));
+    return out;
+}
+
+QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit) const
+{
+    const Data &d = m_data;
+    quint32 app = 0;
+    if (query.app) {
+        app = d.appNumbers.value(*query.app, 0);
+        if (app == 0)
+            return {};
+    }
+    const QList<quint32> tagSets = query.tag ? tagSetsWith(*query.tag) : QList<quint32>();
+    if (query.tag && tagSets.isEmpty())
+        return {};
+    std::vector<quint32> hits;
+    hits.reserve(size_t(d.count));
+    for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot) {
+        const Entry &e = d.entries[slot];
+        if (!e.live || (query.type && e.type != *query.type) || (query.app && e.app != app)
+            || (query.tag && !tagSets.contains(e.tagSet)) || e.timeMs < query.fromMs || e.timeMs >= query.untilMs
+            || (query.pinnedOnly && !e.pinned) || (query.kind && e.kind != *query.kind))
+            continue;
+        hits.push_back(slot);
+    }
+    // A group's rank by its name: types by the name users read, applications
+    // by theirs ("" without one), A to Z.
+    std::vector<int> rank;
+    if (query.sort == SortOption::type || query.sort == SortOption::app) {
+        QList<std::pair<QString, quint32>> names;
+        if (query.sort == SortOption::type) {
+            for (const ClipboardType type : ClipboardTypes::allCases())
+                names.append({ClipboardTypes::displayName(type), quint32(type)});
+        } else {
+            for (qsizetype i = 0; i < d.apps.size(); ++i)
+                names.append({d.apps[i], quint32(i)});
+        }
+        std::sort(names.begin(), names.end());
+        rank.resize(size_t(names.size()));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            rank[names[i].second] = int(i);
+    }
+    const bool up = query.ascending;
+    auto newer = [](const Entry &a, const Entry &b) { return a.timeMs != b.timeMs ? a.timeMs > b.timeMs : a.row > b.row; };
+    auto before = [&](quint32 x, quint32 y) {
+        const Entry &a = d.entries[x];
+        const Entry &b = d.entries[y];
+        qint64 ka = 0;
+        qint64 kb = 0;
+        switch (query.sort) {
+        case SortOption::copyTime:
+            if (a.timeMs != b.timeMs)
+                return up ? a.timeMs < b.timeMs : a.timeMs > b.timeMs;
+            return a.row > b.row;
+        case SortOption::numberOfCopies: ka = a.copyCount; kb = b.copyCount; break;
+        case SortOption::size: ka = a.size; kb = b.size; break;
+        case SortOption::type: ka = -rank[size_t(a.type)]; kb = -rank[size_t(b.type)]; break;
+        case SortOption::app: ka = -rank[a.app]; kb = -rank[b.app]; break;
+        }
+        if (ka != kb)
+            return up ? ka < kb : ka > kb;
+        // Within a group the time follows the direction; elsewhere the newest first.
+        if (query.sort == SortOption::type || query.sort == SortOption::app)
+            if (up && a.timeMs != b.timeMs)
+                return a.timeMs < b.timeMs;
+        return newer(a, b);
+    };
+    const size_t n = size_t(qMax<qsizetype>(0, qMin<qsizetype>(limit, qsizetype(hits.size()))));
+    if (n < hits.size())
+        std::partial_sort(hits.begin(), hits.begin() + qptrdiff(n), hits.end(), before);
+    else
+        std::sort(hits.begin(), hits.end(), before);
+    QList<QUuid> out;
+    out.reserve(qsizetype(n));
+    for (size_t i = 0; i < n; ++i)
+        out.append(d.entries[hits[i]].id);
+    return out;
+}
+
+qint64 HistoryIndex::memoryBytes() const
+{
+    const Data &d = m_data;
+    qint64 bytes = qint64(d.entries.capacity() * sizeof(Entry)) + qint64(d.free.capacity() * sizeof(quint32));
+    // A hash node and its span's share: key, value and the span's byte.
+    bytes += qint64(d.slotOf.capacity()) * qint64(sizeof(QUuid) + sizeof(quint32) + 1);
+    for (const QString &app : d.apps)
+        bytes += app.size() * 2 + 40;
+    for (const QStringList &tags : d.tagSets)
+        bytes += tags.join(QString()).size() * 2 + 40 * (tags.size() + 1);
+    return bytes;
+}
+
+// ---- the entries and their counts ----
+
+void HistoryIndex::Data::tally(const Entry &entry, int delta)
+{
+    count += delta;
+    if (entry.pinned)
+        pinned += delta;
+    if (entry.kind < kindCounts.size())
+        kindCounts[entry.kind] += delta;
+    else
+        unknownKinds += delta;
+}
+
+void HistoryIndex::Data::add(const Entry &entry)
+{
+    quint32 slot;
+    if (!free.empty()) {
+        slot = free.back();
+        free.pop_back();
+        entries[slot] = entry;
+    } else {
+        slot = quint32(entries.size());
+        entries.push_back(entry);
+    }
+    slotOf.insert(entry.id, slot);
+    tally(entry, 1);
+}
+
+void HistoryIndex::Data::remove(const QUuid &id)
+{
+    const auto it = slotOf.constFind(id);
+    if (it == slotOf.cend())
+        return;
+    Entry &e = entries[*it];
+    tally(e, -1);
+    e.live = false;
+    free.push_back(*it);
+    slotOf.erase(it);
+}
+
+quint32 HistoryIndex::Data::internApp(QByteArrayView utf8Name)
+{
+    const QString name = utf8Text(utf8Name);
+    const auto it = appNumbers.constFind(name);
+    if (it != appNumbers.cend())
+        return *it;
+    const quint32 n = quint32(apps.size());
+    apps.append(name);
+    appNumbers.insert(name, n);
+    return n;
+}
+
+quint32 HistoryIndex::Data::internTags(QByteArrayView json)
+{
+    if (json.isEmpty() || json == "[]")
+        return 0;
+    const QByteArray key = json.toByteArray();
+    const auto it = tagSetNumbers.constFind(key);
+    if (it != tagSetNumbers.cend())
+        return *it;
+    QStringList tags;
+    for (const QJsonValue &v : QJsonDocument::fromJson(key).array())
+        tags.append(v.toString());
+    if (tags.isEmpty())
+        return 0;
+    const quint32 n = quint32(tagSets.size());
+    tagSets.append(tags);
+    tagSetNumbers.insert(key, n);
+    return n;
+}

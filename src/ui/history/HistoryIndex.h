@@ -1,0 +1,158 @@
+#pragma once
+
+#include "store/ClipboardType.h"
+#include "store/ModelChanges.h"
+#include "design/QBContentKind.h"
+#include "HistoryTypes.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class ModelContainer;
+class StoreReader;
+
+// What the history list orders, filters and counts by, for every stored
+// clip, without a clip object: id, store row, times, type, display kind,
+// pinned, copy count, size, source application and tags (those two interned,
+// so a clip holds a number for each). Built once from the store in one query
+// of these columns on a thread of its own (build(); `built` follows on the
+// main thread), then kept up to date by the store's saves (`changed` follows
+// each, once the index reads the new values). Saves made while it is built
+// are read again when it lands. The counts (clips, pinned, per kind) follow
+// the changes; nothing is recounted. Main thread only.
+class HistoryIndex : public QObject
+{
+    Q_OBJECT
+
+public:
+    // No kind yet (a text whose language is being guessed); never stored.
+    static constexpr quint8 noKind = 0xff;
+
+    struct Entry {
+        QUuid id;
+        qint64 row = 0;
+        qint64 timeMs = 0;
+        qint64 size = 0;
+        qint64 copyCount = 0;
+        quint32 app = 0;     // appName(); 0 without one
+        quint32 tagSet = 0;  // tagsOf(); 0 without tags
+        ClipboardType type = ClipboardType::plainText;
+        quint8 kind = noKind;  // a QBContentKind::Value
+        bool pinned = false;
+        bool live = false;  // a free slot otherwise
+    };
+
+    explicit HistoryIndex(QObject *parent = nullptr);
+    ~HistoryIndex() override;
+
+    // Follows the saves of `container` and reads its file; builds nothing yet.
+    void attach(ModelContainer *container);
+    // Reads the whole index again on a thread of its own, dropping a build
+    // under way; false when there is no store file to read.
+    bool build();
+    bool isBuilding() const { return m_job != nullptr; }
+    // A build landed: the index holds the store.
+    bool isBuilt() const { return m_built; }
+    // Waits for the build under way and takes it in (tests, a quit).
+    void finishBuild();
+    // Runs on the build's thread before it reads (tests: a slow store).
+    void setBuildHook(std::function<void()> hook) { m_buildHook = std::move(hook); }
+
+    qsizetype count() const { return m_data.count; }
+    int pinnedCount() const { return m_data.pinned; }
+    int kindCount(QBContentKind::Value kind) const { return m_data.kindCounts[kind]; }
+    // Clips whose kind is still being worked out (none once built).
+    int unknownKinds() const { return m_data.unknownKinds; }
+
+    // The clip's entry, or null.
+    const Entry *entry(const QUuid &id) const;
+    // Every slot, free ones (not live) included: for passes over the whole index.
+    const std::vector<Entry> &slots() const { return m_data.entries; }
+    QString appName(quint32 app) const { return m_data.apps.value(qsizetype(app)); }
+    const QStringList &tagsOf(quint32 tagSet) const { return m_data.tagSets[tagSet]; }
+    // The interned number of an application name (0: no clip of it).
+    quint32 appNumber(const QString &name) const { return m_data.appNumbers.value(name, 0); }
+    // The tag sets that hold `tag`.
+    QList<quint32> tagSetsWith(const QString &tag) const;
+
+    // What a list shows of the index: its filters and its order.
+    struct Query {
+        std::optional<ClipboardType> type;
+        std::optional<QString> app;  // exact name
+        std::optional<QString> tag;  // one tag exactly
+        qint64 fromMs = std::numeric_limits<qint64>::min();  // [fromMs, untilMs)
+        qint64 untilMs = std::numeric_limits<qint64>::max();
+        bool pinnedOnly = false;
+        std::optional<QBContentKind::Value> kind;
+        SortOption sort = SortOption::copyTime;
+        bool ascending = false;  // as the history list sorts
+    };
+    // The first `limit` clips that pass, in the order the history list sorts
+    // them (newest first within equal keys, the last stored first), over integer
+    // keys only.
+    QList<QUuid> order(const Query &query, qsizetype limit) const;
+
+    // Bytes the index holds per clip, its tables included.
+    qint64 memoryBytes() const;
+
+    // Takes the changes of one save in (what didSave of the container brings).
+    void noteSaved(const ModelChanges &changes);
+
+Q_SIGNALS:
+    // A build landed (counts and entries are the store's).
+    void built();
+    // Entries of these clips were added, changed or removed by a save.
+    void changed(const QList<QUuid> &ids);
+    // The store could not be read: the index keeps what it had.
+    void failed(const QString &error);
+
+private:
+    struct Job;
+    // The entries with their tables and counts; a build makes one of its own.
+    struct Data {
+        std::vector<Entry> entries;
+        QHash<QUuid, quint32> slotOf;
+        std::vector<quint32> free;
+        QStringList apps{QString()};
+        QHash<QString, quint32> appNumbers;
+        QList<QStringList> tagSets{QStringList()};
+        QHash<QByteArray, quint32> tagSetNumbers;
+        qsizetype count = 0;
+        int pinned = 0;
+        int unknownKinds = 0;
+        std::array<int, 6> kindCounts{};
+
+        void add(const Entry &entry);
+        void remove(const QUuid &id);
+        void tally(const Entry &entry, int delta);
+        quint32 internApp(QByteArrayView utf8);
+        quint32 internTags(QByteArrayView json);
+    };
+    void finishJob(quint64 generation);
+    void cancelJob();
+    void reread(const QList<QUuid> &ids);
+
+    QPointer<ModelContainer> m_container;
+    std::unique_ptr<StoreReader> m_reader;  // the main thread's, for saves
+    std::unique_ptr<Job> m_job;
+    std::vector<std::unique_ptr<Job>> m_dropped;
+    quint64 m_generation = 0;
+    std::function<void()> m_buildHook;
+    bool m_built = false;
+    QSet<QUuid> m_savedDuringBuild;
+    Data m_data;
+};

@@ -1,0 +1,386 @@
+#include "HistoryTestSupport.h"
+#include "TestSupport.h"
+
+#include "HistoryIndex.h"
+#include "ModelContainer.h"
+#include "StoredLanguage.h"
+
+#include <QScopeGuard>
+#include <QSemaphore>
+
+using namespace historytest;
+
+namespace {
+
+const QString codeText = QStringLiteral("#include <stdio.h>\nint main(void)\n{\n    printf(\"hi\\n\");\n    return 0;\n}\n");
+
+// An index over a fresh store, following its saves as the window wires it.
+struct IndexHarness : CaptureHarness {
+    HistoryIndex index;
+
+    IndexHarness() { index.attach(store.container.get()); }
+    ClipboardItemPtr add(const Clip &c)
+    {
+        ModelContext other(*store.container);
+        const ClipboardItemPtr clip = makeClip(c);
+        other.insert(clip);
+        other.save();
+        return clip;
+    }
+    // Changes a stored clip through a context of its own and saves.
+    void change(const QUuid &id, const std::function<void(ClipboardItem &)> &edit)
+    {
+        ModelContext other(*store.container);
+        edit(*other.find<ClipboardItem>(id));
+        other.save();
+    }
+    void remove(const QUuid &id)
+    {
+        ModelContext other(*store.container);
+        other.remove(other.find<ClipboardItem>(id));
+        other.save();
+    }
+    bool build()
+    {
+        QSignalSpy built(&index, &HistoryIndex::built);
+        return index.build() && built.wait(30000);
+    }
+    std::array<int, 6> kinds() const
+    {
+        std::array<int, 6> out{};
+        for (const QBContentKind kind : QBContentKind::allCases())
+            out[kind] = index.kindCount(kind);
+        return out;
+    }
+};
+
+} // namespace
+
+// The history's index: read from the store in one pass off the main thread,
+// then kept current by every save, counts included.
+class TestHistoryIndex : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void holdsWhatTheStoreHolds()
+    {
+        IndexHarness h;
+        const ClipboardItemPtr note = h.add(Clip(QStringLiteral("note")).at(march(1)).from(QStringLiteral("Mail"))
+                                                .tagged({QStringLiteral("work"), QStringLiteral("todo")})
+                                                .copied(3));
+        h.add(Clip(QStringLiteral("https://example.org")).of(ClipboardType::link).at(march(2)).pin());
+        h.add(Clip(codeText).at(march(3)).from(QStringLiteral("Mail")));
+        h.add(Clip(QStringLiteral("#ff8800")).of(ClipboardType::color).at(march(4)));
+        QVERIFY(!h.index.isBuilt());
+        QVERIFY(h.build());
+        QVERIFY(h.index.isBuilt());
+
+        QCOMPARE(h.index.count(), 4);
+        QCOMPARE(h.index.pinnedCount(), 1);
+        QCOMPARE(h.index.unknownKinds(), 0);
+        // text, link, image, code, file, color
+        QCOMPARE(h.kinds(), (std::array<int, 6>{1, 1, 0, 1, 0, 1}));
+        const HistoryIndex::Entry *e = h.index.entry(note->id());
+        QVERIFY(e);
+        QCOMPARE(e->timeMs, march(1).toMSecsSinceEpoch());
+        QCOMPARE(e->copyCount, 3);
+        QCOMPARE(e->size, note->size());
+        QCOMPARE(e->type, ClipboardType::plainText);
+        QCOMPARE(h.index.appName(e->app), QStringLiteral("Mail"));
+        QCOMPARE(h.index.tagsOf(e->tagSet), (QStringList{"work", "todo"}));
+        QCOMPARE(h.index.tagSetsWith(QStringLiteral("todo")), QList<quint32>{e->tagSet});
+        QVERIFY(h.index.tagSetsWith(QStringLiteral("home")).isEmpty());
+        // Both clips of Mail share the one name.
+        QCOMPARE(h.index.appNumber(QStringLiteral("Mail")), e->app);
+        QVERIFY(h.index.memoryBytes() > 0);
+    }
+
+    // A stored language guess decides between text and code without the text.
+    void takesTheStoredGuess()
+    {
+        IndexHarness h;
+        const ClipboardItemPtr plain = h.add(Clip(codeText).at(march(1)));  // guessed as no language
+        const ClipboardItemPtr code = h.add(Clip(QStringLiteral("plain words")).at(march(2)));  // as Swift
+        QVERIFY(StoredLanguage::store(StoredLanguage::targetOf(*h.store.container, *plain), QString()));
+        QVERIFY(StoredLanguage::store(StoredLanguage::targetOf(*h.store.container, *code), QStringLiteral("swift")));
+        QVERIFY(h.build());
+        QCOMPARE(h.index.entry(plain->id())->kind, quint8(QBContentKind::text));
+        QCOMPARE(h.index.entry(code->id())->kind, quint8(QBContentKind::code));
+    }
+
+    // Capture, pin, tag, edit and delete each reach the index with their save,
+    // and `changed` comes once the new values can be read.
+    void followsEverySave()
+    {
+        IndexHarness h;
+        h.add(Clip(QStringLiteral("first")).at(march(1)));
+        QVERIFY(h.build());
+        QSignalSpy changed(&h.index, &HistoryIndex::changed);
+        int countSeen = -1;
+        connect(&h.index, &HistoryIndex::changed, this, [&] { countSeen = int(h.index.count()); });
+
+        h.copyText(codeText);
+        QTRY_COMPARE(h.index.count(), 2);
+        QCOMPARE(countSeen, 2);
+        QUuid copied;
+        for (const HistoryIndex::Entry &slot : h.index.slots())
+            if (slot.live && slot.timeMs != march(1).toMSecsSinceEpoch())
+                copied = slot.id;
+        QVERIFY(!copied.isNull());
+        const HistoryIndex::Entry *e = h.index.entry(copied);
+        QVERIFY(e);
+        QCOMPARE(e->kind, quint8(QBContentKind::code));
+        QCOMPARE(h.index.appName(e->app), QStringLiteral("Text Editor"));
+        QCOMPARE(h.kinds(), (std::array<int, 6>{1, 0, 0, 1, 0, 0}));
+
+        h.change(copied, [](ClipboardItem &c) { c.setIsPinned(true); });
+        QCOMPARE(h.index.pinnedCount(), 1);
+        QCOMPARE(h.index.entry(copied)->pinned, true);
+
+        h.change(copied, [](ClipboardItem &c) { c.setTags({QStringLiteral("snippets")}); });
+        QCOMPARE(h.index.tagsOf(h.index.entry(copied)->tagSet), QStringList{"snippets"});
+
+        // An edit to plain words is a text again.
+        h.change(copied, [](ClipboardItem &c) {
+            c.setContent(QByteArrayLiteral("just words"));
+            c.setPreview(QStringLiteral("just words"));
+            c.setSize(10);
+        });
+        QCOMPARE(h.kinds(), (std::array<int, 6>{2, 0, 0, 0, 0, 0}));
+
+        const qsizetype signals = changed.size();
+        h.remove(copied);
+        QCOMPARE(changed.size(), signals + 1);
+        QCOMPARE(changed.last().first().value<QList<QUuid>>(), QList<QUuid>{copied});
+        QCOMPARE(h.index.count(), 1);
+        QCOMPARE(h.index.pinnedCount(), 0);
+        QVERIFY(!h.index.entry(copied));
+        QCOMPARE(h.kinds(), (std::array<int, 6>{1, 0, 0, 0, 0, 0}));
+    }
+
+    // Saves made while the index is read are in it once it lands, whether the
+    // read saw them or not.
+    void savesDuringTheBuildAreKept()
+    {
+        IndexHarness h;
+        const ClipboardItemPtr gone = h.add(Clip(QStringLiteral("gone")).at(march(1)));
+        const ClipboardItemPtr kept = h.add(Clip(QStringLiteral("kept")).at(march(2)));
+        QSemaphore started, go;
+        h.index.setBuildHook([&] {
+            started.release();
+            go.acquire();
+        });
+        QSignalSpy built(&h.index, &HistoryIndex::built);
+        QVERIFY(h.index.build());
+        started.acquire();
+        QVERIFY(h.index.isBuilding());
+        h.remove(gone->id());
+        const ClipboardItemPtr added = h.add(Clip(QStringLiteral("added")).at(march(3)).pin());
+        h.change(kept->id(), [](ClipboardItem &c) { c.setIsPinned(true); });
+        QVERIFY(!h.index.isBuilt());
+        go.release();
+        QVERIFY(built.wait(30000));
+        QCOMPARE(h.index.count(), 2);
+        QVERIFY(!h.index.entry(gone->id()));
+        QVERIFY(h.index.entry(added->id()));
+        QCOMPARE(h.index.pinnedCount(), 2);
+    }
+
+    // A second build drops the first; the index's slots are reused after deletes.
+    void rebuildsAndReusesSlots()
+    {
+        IndexHarness h;
+        QList<ClipboardItemPtr> clips;
+        for (int i = 0; i < 5; ++i)
+            clips.append(h.add(Clip(QStringLiteral("clip %1").arg(i)).at(march(1, 10 + i))));
+        QSemaphore go;
+        h.index.setBuildHook([&] { go.acquire(); });
+        QVERIFY(h.index.build());
+        h.index.setBuildHook({});
+        QSignalSpy built(&h.index, &HistoryIndex::built);
+        QVERIFY(h.index.build());
+        go.release();
+        QVERIFY(built.wait(30000));
+        QCOMPARE(built.size(), 1);
+        QCOMPARE(h.index.count(), 5);
+        h.remove(clips[1]->id());
+        h.add(Clip(QStringLiteral("new")).at(march(2)));
+        QCOMPARE(h.index.count(), 5);
+        QCOMPARE(h.index.slots().size(), size_t(5));
+    }
+
+    // The index orders and filters as the history list does over the clips
+    // themselves: every sort option both ways, each filter and sidebar row.
+    void ordersAsTheListSorts()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("a1")).at(march(1)).from(QStringLiteral("Mail")).copied(2));
+        h.add(Clip(QStringLiteral("https://b.example")).of(ClipboardType::link).at(march(1)).from(QStringLiteral("Zed"))
+                  .copied(5).pin());
+        h.add(Clip(QStringLiteral("c333")).at(march(2)).copied(2).tagged({QStringLiteral("work")}));
+        h.add(Clip(QStringLiteral("#112233")).of(ClipboardType::color).at(march(3)).from(QStringLiteral("Mail")));
+        h.add(Clip(codeText).at(march(4)).from(QStringLiteral("Zed")).tagged({QStringLiteral("code"), QStringLiteral("work")}));
+        h.add(Clip(QStringLiteral("e")).at(march(5)).copied(5).pin());
+        h.add(Clip(QStringLiteral("f")).at(march(5)));
+        h.vm->setup();
+        QTRY_VERIFY(h.vm->index().isBuilt());
+        const HistoryIndex &index = h.vm->index();
+        auto listedIds = [&h] {
+            QList<QUuid> out;
+            for (const ClipboardItemPtr &clip : h.vm->displayItems())
+                out.append(clip->id());
+            return out;
+        };
+        for (const SortOption sort : SortOptions::allCases()) {
+            for (const bool ascending : {false, true}) {
+                h.vm->setSortOption(sort);
+                h.vm->setSortAscending(ascending);
+                // Sorted from the newest first list (a sort keeps the ties of the one before).
+                h.vm->filterItems();
+                HistoryIndex::Query q;
+                q.sort = sort;
+                q.ascending = ascending;
+                const QByteArray what = SortOptions::rawValue(sort).toUtf8() + (ascending ? " up" : " down");
+                QVERIFY2(index.order(q, 100) == listedIds(), what.constData());
+                QVERIFY2(index.order(q, 3) == listedIds().mid(0, 3), what.constData());
+            }
+        }
+        h.vm->setSortOption(SortOption::copyTime);
+        h.vm->setSortAscending(false);
+
+        struct Case {
+            const char *name;
+            std::function<void(MainWindowViewModel &, HistoryIndex::Query &)> set;
+        };
+        const QList<Case> cases{
+            {"type", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
+                 vm.setSelectedType(ClipboardType::link);
+                 q.type = ClipboardType::link;
+             }},
+            {"app", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
+                 vm.setSelectedSourceAppName(QStringLiteral("Mail"));
+                 q.app = QStringLiteral("Mail");
+             }},
+            {"unknown app", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
+                 vm.setSelectedSourceAppName(QStringLiteral("Nobody"));
+                 q.app = QStringLiteral("Nobody");
+             }},
+            {"tag", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
+                 vm.setSelectedTagName(QStringLiteral("work"));
+                 q.tag = QStringLiteral("work");
+             }},
+            {"days", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
+                 vm.setDateRangeStart(QDate(2024, 3, 2));
+                 vm.setDateRangeEnd(QDate(2024, 3, 4));
+                 q.fromMs = march(2, 0).toMSecsSinceEpoch();
+                 q.untilMs = march(5, 0).toMSecsSinceEpoch();
+             }},
+            {"pinned", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
+                 vm.selectSidebar(QStringLiteral("pinned"));
+                 q.pinnedOnly = true;
+             }},
+            {"code", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
+                 vm.selectSidebar(QStringLiteral("type"), QStringLiteral("code"));
+                 q.kind = QBContentKind::code;
+             }},
+            {"text by size", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
+                 vm.selectSidebar(QStringLiteral("type"), QStringLiteral("text"));
+                 vm.setSortOption(SortOption::size);
+                 q.kind = QBContentKind::text;
+                 q.sort = SortOption::size;
+             }},
+        };
+        for (const Case &c : cases) {
+            HistoryIndex::Query q;
+            c.set(*h.vm, q);
+            h.vm->filterItems();
+            QVERIFY2(index.order(q, 100) == listedIds(), c.name);
+            h.vm->setSelectedType(std::nullopt);
+            h.vm->setSelectedSourceApp(std::nullopt);
+            h.vm->setSelectedTag(std::nullopt);
+            h.vm->setDateRangeStart({});
+            h.vm->setDateRangeEnd({});
+            h.vm->selectSidebar(QStringLiteral("all"));
+            h.vm->setSortOption(SortOption::copyTime);
+        }
+    }
+
+    // A window opened while the history is read lists the index's first rows
+    // at once, newest first (never nothing), with its counts; clips copied
+    // meanwhile come in at the top, a sort applies, a search waits for the
+    // clips; the read, once in, takes the rows over without a reset and
+    // keeps the selection.
+    void listsTheIndexWhileTheHistoryIsRead()
+    {
+        HistoryHarness h;
+        MainWindowViewModel::Timing timing;
+        timing.reloadIntervalWithoutMonitorMs = 600000;
+        h.vm->setTiming(timing);
+        {
+            ModelContext other(*h.store.container);
+            for (int i = 0; i < 150; ++i)
+                other.insert(makeClip(Clip(QStringLiteral("clip %1").arg(i)).at(march(1).addSecs(60 * i))));
+            other.save();
+        }
+        std::atomic<bool> go = false;
+        h.vm->setLoadsInBackground(true);
+        h.vm->setBackgroundReadHook([&go](const std::atomic<bool> &cancelled) {
+            while (!go.load() && !cancelled.load())
+                QThread::msleep(1);
+        });
+        QSignalSpy resets(h.vm->items(), &QAbstractItemModel::modelReset);
+        h.vm->setup();
+        QVERIFY(h.vm->isLoading());
+        QTRY_VERIFY(h.vm->index().isBuilt());
+        QVERIFY(h.vm->isLoading());
+        QCOMPARE(h.vm->allCount(), 150);
+        QCOMPARE(h.vm->displayItems().size(), 100);
+        QCOMPARE(h.listed().first(), QStringLiteral("clip 149"));
+        QCOMPARE(h.listed().last(), QStringLiteral("clip 50"));
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 149"));
+        h.vm->setSelectedIndex(5);
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 144"));
+
+        h.add(Clip(QStringLiteral("new")).at(march(2)));
+        QCOMPARE(h.listed().first(), QStringLiteral("new"));
+        QCOMPARE(h.vm->allCount(), 151);
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 144"));
+        QCOMPARE(h.vm->selectedIndex(), 6);
+
+        // Oldest first: the selected clip is not among the first rows, and stays selected.
+        h.vm->setSortAscending(true);
+        QCOMPARE(h.listed().first(), QStringLiteral("clip 0"));
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 144"));
+        QCOMPARE(h.vm->selectedIndex(), -1);
+        h.vm->setSortAscending(false);
+        QCOMPARE(h.vm->selectedIndex(), 6);
+
+        // A search needs the clips' texts: the loading look until they are read.
+        h.vm->setSearchQuery(QStringLiteral("clip 1"));
+        h.vm->filterItems();
+        QCOMPARE(h.vm->displayItems().size(), 0);
+        QVERIFY(h.vm->isLoading());
+        h.vm->setSearchQuery(QString());
+        h.vm->filterItems();
+        QCOMPARE(h.vm->displayItems().size(), 100);
+
+        go = true;
+        QTRY_VERIFY(!h.vm->isLoading());
+        QTRY_COMPARE(h.vm->displayItems().size(), 151);
+        QCOMPARE(h.listed().first(), QStringLiteral("new"));
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 144"));
+        QCOMPARE(h.vm->selectedIndex(), 6);
+        QCOMPARE(resets.size(), 0);
+    }
+
+    void withoutAStoreFileNothingIsBuilt()
+    {
+        HistoryIndex index;
+        QVERIFY(!index.build());
+        QVERIFY(!index.isBuilt());
+        QCOMPARE(index.count(), 0);
+    }
+};
+
+QB_TEST(TestHistoryIndex)
+#include "tst_historyindex.moc"
