@@ -167,19 +167,22 @@ void HistoryIndex::attach(ModelContainer *container)
     if (!container)
         return;
     connect(container, &ModelContainer::didSave, this, &HistoryIndex::noteSaved);
-    // A rebuilt store is another file: read it anew.
-    connect(container, &ModelContainer::repairFinished, this, [this](bool repaired) {
-        if (repaired) {
-            m_reader.reset();
-            build();
-        }
+    // A damaged store is left alone while it is rebuilt; the rebuilt one
+    // (or the one kept) is read anew.
+    connect(container, &ModelContainer::repairStarted, this, [this] {
+        cancelJob();
+        m_reader.reset();
+    });
+    connect(container, &ModelContainer::repairFinished, this, [this] {
+        m_reader.reset();
+        build();
     });
 }
 
 bool HistoryIndex::build()
 {
     const QString path = m_container ? m_container->path() : QString();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile() || m_container->isRepairing())
         return false;
     cancelJob();
     auto job = std::make_unique<Job>();
@@ -261,8 +264,8 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
         if (change.kind != ModelChange::Deleted)
             saved.append(change.id);
     }
-    if (ids.isEmpty())
-        return;
+    if (ids.isEmpty() || (m_container && m_container->isRepairing()))
+        return;  // read with the rest once the store is rebuilt
     if (m_job) {
         m_savedDuringBuild.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
         return;
@@ -305,7 +308,8 @@ void HistoryIndex::reread(const QList<QUuid> &ids)
         // Read again whole, off this thread, once the store answers.
         m_reader.reset();
         Q_EMIT failed(e.description());
-        build();
+        if (e.kind() != StoreError::Kind::Damaged)
+            build();
     }
 }
 
