@@ -85,14 +85,25 @@ protected:
         QQuickItem *item = findItem(root(), name);
         return item && item->isVisible() ? item : nullptr;
     }
-    // Copies `text` in another X client and waits until the list shows it first.
-    void copyToTop(const QByteArray &text)
+    // The id of the clip the list shows first, "" when it shows none.
+    QString topClipId() const
+    {
+        const QList<ClipboardItemPtr> clips = window()->visibleClips();
+        return clips.isEmpty() ? QString() : clips.first()->id().toString(QUuid::WithoutBraces);
+    }
+    // Copies `bytes` in another X client and waits until the list shows it
+    // first, drawn in the top row. The counts follow a save at once; the list
+    // reads the new clip a moment later.
+    void copyToTop(const QByteArray &bytes, const QString &mimeType = QStringLiteral("UTF8_STRING"))
     {
         MainWindowViewModel *history = window()->history();
         const int before = history->allCount();
-        QVERIFY(desktop::xclipSet(text));
+        const QString top = topClipId();
+        QVERIFY(desktop::xclipSet(bytes, mimeType));
         QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        QTRY_VERIFY(topClipId() != top);
         QTRY_VERIFY(shown(QStringLiteral("row0")));
+        QTRY_COMPARE(shown(QStringLiteral("row0"))->property("clipId").toString(), topClipId());
     }
     // Copies a plain picture (PNG) in another X client and waits until the
     // history holds it.

@@ -115,6 +115,10 @@ private Q_SLOTS:
         // Both copied in another X client; the first one, newest, on top.
         MainWindowViewModel *history = window()->history();
         for (const QString &code : {second, first}) {
+            if (panel()->isVisible()) {
+                copyToTop(code.toUtf8());
+                continue;
+            }
             const int before = history->allCount();
             QVERIFY(desktop::xclipSet(code.toUtf8()));
             QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);

@@ -40,12 +40,7 @@ class TestDetailPaneDesktop : public HistoryDesktopTest
     // Copies `bytes` as `mimeType` in another X client; waits until the list shows it first.
     void copy(const QByteArray &bytes, const QString &mimeType = QStringLiteral("UTF8_STRING"))
     {
-        const int before = history()->allCount();
-        QVERIFY(desktop::xclipSet(bytes, mimeType));
-        QTRY_COMPARE_WITH_TIMEOUT(history()->allCount(), before + 1, 10000);
-        QTRY_VERIFY(shown(QStringLiteral("row0")));
-        QTRY_COMPARE(findItem(root(), QStringLiteral("row0"))->property("clipId").toString(),
-                     window()->visibleClips().first()->id().toString(QUuid::WithoutBraces));
+        copyToTop(bytes, mimeType);
     }
     // Clicks the row; true once its clip is in the pane.
     bool clickRow(int index)
@@ -147,6 +142,7 @@ private Q_SLOTS:
         QFETCH(bool, withRtf);
         if (withRtf) {
             const int before = history()->allCount();
+            const QString top = topClipId();
             const QByteArray rtf = "{\\rtf1\\ansi\\deff0 {\\fonttbl {\\f0 Liberation Serif;}}"
                                    "\\trowd\\cellx2000\\cellx4000 Fruit\\cell Count\\cell\\row"
                                    "\\trowd\\cellx2000\\cellx4000 Apples\\cell 3\\cell\\row}";
@@ -155,8 +151,8 @@ private Q_SLOTS:
                                               {QStringLiteral("UTF8_STRING"), "Fruit\tCount\nApples\t3"}}});
             QVERIFY(writer.started());
             QTRY_COMPARE_WITH_TIMEOUT(history()->allCount(), before + 1, 10000);
-            QTRY_COMPARE(findItem(root(), QStringLiteral("row0"))->property("clipId").toString(),
-                         window()->visibleClips().first()->id().toString(QUuid::WithoutBraces));
+            QTRY_VERIFY(topClipId() != top);
+            QTRY_COMPARE(findItem(root(), QStringLiteral("row0"))->property("clipId").toString(), topClipId());
         } else {
             copy(libreOfficeTable(), QStringLiteral("text/html"));
         }

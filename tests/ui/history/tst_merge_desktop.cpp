@@ -51,11 +51,8 @@ private Q_SLOTS:
     void twoTickedClipsMergeIntoOneStoredClip()
     {
         MainWindowViewModel *history = window()->history();
-        for (const char *text : {"first copy", "second copy"}) {
-            const int before = history->allCount();
-            QVERIFY(desktop::xclipSet(text));
-            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
-        }
+        for (const char *text : {"first copy", "second copy"})
+            copyToTop(text);
         QTRY_VERIFY(item(QStringLiteral("columns")) && item(QStringLiteral("columns"))->isVisible());
         QTRY_VERIFY(history->selectedItem());
 
@@ -78,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(merged->sourceAppName(), std::optional<QString>(QStringLiteral("Quillbox (Merged)")));
         QCOMPARE(merged->content(), QByteArray("second copy\nfirst copy"));
         QCOMPARE(merged->type(), QStringLiteral("plainText"));
-        QCOMPARE(history->selectedItemId(), merged->id().toString(QUuid::WithoutBraces));
+        QTRY_COMPARE(history->selectedItemId(), merged->id().toString(QUuid::WithoutBraces));
         // The originals stay; the detail pane shows the new clip.
         QCOMPARE(stored[1]->content(), QByteArray("second copy"));
         QCOMPARE(stored[2]->content(), QByteArray("first copy"));
