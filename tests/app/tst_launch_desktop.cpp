@@ -209,7 +209,7 @@ private Q_SLOTS:
             QVERIFY(desktop::waitUntil([&] { return (ended = a.exitCode(0) != -2 ? &a : b.exitCode(0) != -2 ? &b : nullptr); },
                                        desktop::kLaunchMs));
             Quillbox &running = ended == &a ? b : a;
-            QCOMPARE(ended->exitCode(), 0);
+            QVERIFY2(ended->exitCode() == 0, qPrintable((ended->lines() + ended->errorLines()).join(u'\n')));
             QVERIFY2(ended->lines().contains(kHandedOver),
                      qPrintable((ended->lines() + ended->errorLines()).join(u'\n')));
             QVERIFY2(running.waitForLine(kReady), qPrintable(running.lines().join(u'\n')));

@@ -40,6 +40,18 @@ desktop::Result desktop::run(const QString &program, const QStringList &args, in
     return r;
 }
 
+desktop::Result desktop::searchWindows(const QStringList &args)
+{
+    // xdotool walks the window tree and gives up when a window goes away
+    // under it (BadWindow): another client's window closing is no answer.
+    Result found;
+    waitUntil([&] {
+        found = xdotool(QStringList{QStringLiteral("search")} + args);
+        return !found.err.contains("BadWindow");
+    });
+    return found;
+}
+
 desktop::Result desktop::xdotool(const QStringList &args) { return run(QStringLiteral("xdotool"), args); }
 
 bool desktop::xclipSet(const QByteArray &bytes, const QString &mimeType)
@@ -141,8 +153,8 @@ bool desktop::Fixture::activate() const
 {
     if (m_title.isEmpty())
         return false;
-    const Result found = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                                  QStringLiteral("^") + m_title + QStringLiteral("$")});
+    const Result found = searchWindows({QStringLiteral("--sync"), QStringLiteral("--name"),
+                                        QStringLiteral("^") + m_title + QStringLiteral("$")});
     const quint64 window = found.out.split('\n').value(0).trimmed().toULongLong();
     if (found.exitCode != 0 || !window)
         return false;
@@ -225,7 +237,7 @@ QList<QPair<quint64, QRect>> desktop::shownWindowsOf(qint64 pid)
     static const QRegularExpression position(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
     static const QRegularExpression size(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
     QList<QPair<quint64, QRect>> windows;
-    const Result found = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", ".*"});
+    const Result found = searchWindows({"--all", "--onlyvisible", "--pid", QString::number(pid), "--name", ".*"});
     for (const QByteArray &id : found.out.split('\n')) {
         if (id.trimmed().isEmpty())
             continue;

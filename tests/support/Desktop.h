@@ -28,6 +28,9 @@ Result run(const QString &program, const QStringList &args, int timeoutMs = 1000
            const QByteArray &input = {});
 
 Result xdotool(const QStringList &args);
+// xdotool search with these arguments, asked again while a window it walks
+// goes away under it.
+Result searchWindows(const QStringList &args);
 // Puts bytes on the CLIPBOARD selection from another X client (xclip), which
 // keeps serving them in the background until another owner takes over.
 // Returns once small contents can be read back.
