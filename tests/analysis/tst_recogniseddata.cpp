@@ -5,7 +5,7 @@
 namespace {
 
 // Lines of words as recognition gives them (boxes do not matter here).
-QList<OCRLine> linesOf(const QStringList &texts)
+QList<OCRLine> ocrLines(const QStringList &texts)
 {
     QList<OCRLine> lines;
     for (const QString &text : texts) {
@@ -63,13 +63,13 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, lines);
         QFETCH(QStringList, found);
-        QCOMPARE(described(RecognisedData::find(linesOf(lines))), found);
+        QCOMPARE(described(RecognisedData::find(ocrLines(lines))), found);
     }
 
     void eachHasItsAddress()
     {
         const QList<RecognisedData::Found> found =
-            RecognisedData::find(linesOf({"example.org/a billing@example.org +1 555 123 4567"}));
+            RecognisedData::find(ocrLines({"example.org/a billing@example.org +1 555 123 4567"}));
         QCOMPARE(found.size(), 3);
         QCOMPARE(found[0].url, QUrl(QStringLiteral("https://example.org/a")));
         QCOMPARE(found[1].url, QUrl(QStringLiteral("mailto:billing@example.org")));

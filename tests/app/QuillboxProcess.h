@@ -10,6 +10,9 @@
 
 #include <csignal>
 
+// What the program logs once its hotkey is registered: it is ready for keys.
+inline const QString kReady = QStringLiteral("✅ Global hotkey registered successfully");
+
 // The program held at one file operation (tests/support/HoldPoints.cpp): at
 // the first open of a path, or rename to a name, that ends with one of the
 // `points` ("open:SUFFIX", "rename:SUFFIX"), until release().

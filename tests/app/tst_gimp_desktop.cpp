@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kReady = QStringLiteral("✅ Global hotkey registered successfully");
-
 // A photo-like picture: smooth colours with grain (some 23 MB as PNG).
 QImage photo(int width, int height)
 {

@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString kReady = QStringLiteral("✅ Global hotkey registered successfully");
 const QString kHandedOver = QStringLiteral("ℹ️ Quillbox is already running: its history window is shown");
 const QString kReopened = QStringLiteral("🔄 Launched again: showing the history window");
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString kReady = QStringLiteral("✅ Global hotkey registered successfully");
 const QString kInTheTray = QStringLiteral("🔕 Started at login: waiting in the tray");
 
 // The windows a process shows, by their size ("1280x800").

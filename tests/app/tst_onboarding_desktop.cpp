@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kReady = QStringLiteral("✅ Global hotkey registered successfully");
-
 // The visible windows of a process with the given size ("800x540") and a
 // name that matches `name`.
 QStringList windowsOfSize(qint64 pid, const QByteArray &size, const QString &name = QStringLiteral(".*"))

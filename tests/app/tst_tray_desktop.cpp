@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kReady = QStringLiteral("✅ Global hotkey registered successfully");
-
 // The shown windows of a process with this size (a height of 0: any).
 QList<quint64> shownWindows(qint64 pid, const QSize &size)
 {

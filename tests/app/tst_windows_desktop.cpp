@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kReady = QStringLiteral("✅ Global hotkey registered successfully");
-
 // The managed (not frame) visible window of a process whose name matches
 // `name` and whose size is `size`; 0 when there is none.
 quint64 clientWindow(qint64 pid, const QString &name, QSize size)

@@ -3,6 +3,7 @@
 #include "../store/StoreTestSupport.h"
 
 #include "ClipboardMonitor.h"
+#include "Dates.h"
 #include "Fakes.h"
 #include "UserDefaults.h"
 
@@ -10,6 +11,18 @@
 #include <QTest>
 #include <QImage>
 #include <QPainter>
+
+namespace capturetest {
+
+// The clock stopped at kNow while a FixedClock lives.
+inline const QDateTime kNow(QDate(2025, 6, 1), QTime(10, 0));
+
+struct FixedClock {
+    FixedClock() { Clock::setNowFunction([] { return kNow; }); }
+    ~FixedClock() { Clock::setNowFunction({}); }
+};
+
+} // namespace capturetest
 
 // A fresh store (see the store's tests) that also lists its clips.
 struct CaptureStore : TempStore {

@@ -7,14 +7,9 @@
 #include "RuleBehaviour.h"
 #include "RuleModel.h"
 
+using namespace capturetest;
+
 namespace {
-
-const QDateTime kNow(QDate(2025, 6, 1), QTime(10, 0));
-
-struct FixedClock {
-    FixedClock() { Clock::setNowFunction([] { return kNow; }); }
-    ~FixedClock() { Clock::setNowFunction({}); }
-};
 
 RuleCondition passwordCondition()
 {

@@ -8,16 +8,7 @@
 
 #include <QTimer>
 
-namespace {
-
-const QDateTime kNow(QDate(2025, 6, 1), QTime(10, 0));
-
-struct FixedClock {
-    FixedClock() { Clock::setNowFunction([] { return kNow; }); }
-    ~FixedClock() { Clock::setNowFunction({}); }
-};
-
-} // namespace
+using namespace capturetest;
 
 // The last steps of a capture: secrets, saving, trimming and announcing.
 class TestFinishCapture : public QObject

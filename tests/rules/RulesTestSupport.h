@@ -14,10 +14,20 @@
 #include "SmartCollection.h"
 
 #include <QObject>
+#include <QTimeZone>
 
 #include <memory>
 
+// Lists of rule parts as test data.
+Q_DECLARE_METATYPE(QList<RuleCondition>)
+Q_DECLARE_METATYPE(QList<RuleAction>)
+
 namespace rulestest {
+
+// When the tests' rules were made.
+inline const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), QTimeZone::utc());
+
+inline RuleAction action(RuleActionKind kind) { return RuleAction::blank(kind); }
 
 inline ModelContainer &container() { return ModelContainerProvider::shared().container(); }
 

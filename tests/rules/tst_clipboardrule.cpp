@@ -34,8 +34,6 @@ QString summaryOf(const ClipboardRule &rule)
     return RuleSummary::text(RuleBehaviour::conditions(rule), rule.matchAll(), RuleBehaviour::actions(rule));
 }
 
-const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), QTimeZone::utc());
-
 } // namespace
 
 class TestClipboardRule : public QObject

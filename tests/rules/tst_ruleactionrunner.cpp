@@ -8,8 +8,6 @@
 
 using namespace rulestest;
 
-Q_DECLARE_METATYPE(QList<RuleAction>)
-
 namespace {
 
 const QDateTime now(QDate(2024, 3, 1), QTime(12, 0), QTimeZone::utc());

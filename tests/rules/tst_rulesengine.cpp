@@ -15,8 +15,6 @@ using namespace rulestest;
 
 namespace {
 
-const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), QTimeZone::utc());
-
 RuleCondition contains(const QString &text)
 {
     RuleCondition c = RuleCondition::blank(ConditionField::text);
@@ -37,8 +35,6 @@ RuleAction tag(const QString &name)
     a.tags = {name};
     return a;
 }
-
-RuleAction action(RuleActionKind kind) { return RuleAction::blank(kind); }
 
 RuleAction upper()
 {

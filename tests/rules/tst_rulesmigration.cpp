@@ -14,8 +14,6 @@ using namespace rulestest;
 
 namespace {
 
-const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), QTimeZone::utc());
-
 // A rule stored with this priority and creation time; legacy unless lists are given.
 ClipboardRulePtr addRule(ModelContext &context, const QString &name, qint64 priority, const QDateTime &createdAt,
                          bool legacy, bool enabled = true)

@@ -6,12 +6,9 @@
 
 using namespace rulestest;
 
-Q_DECLARE_METATYPE(QList<RuleCondition>)
-Q_DECLARE_METATYPE(QList<RuleAction>)
-
 namespace {
 
-RuleCondition apps(ConditionOp op, const QStringList &names)
+RuleCondition appsNamed(ConditionOp op, const QStringList &names)
 {
     RuleCondition c = RuleCondition::blank(ConditionField::sourceApp);
     c.op = op;
@@ -20,9 +17,7 @@ RuleCondition apps(ConditionOp op, const QStringList &names)
     return c;
 }
 
-RuleAction action(RuleActionKind kind) { return RuleAction::blank(kind); }
-
-RuleAction tag(const QStringList &tags)
+RuleAction addTags(const QStringList &tags)
 {
     RuleAction a = action(RuleActionKind::addTag);
     a.tags = tags;
@@ -66,7 +61,7 @@ private Q_SLOTS:
             << "When Password detected and not API key";
         QTest::newRow("any detector with actions")
             << C{detector(DetectorKind::apiKey), detector(DetectorKind::jwt)} << false
-            << A{tag({"api-key"}), action(RuleActionKind::mask), expire(1, ExpiryUnit::days)}
+            << A{addTags({"api-key"}), action(RuleActionKind::mask), expire(1, ExpiryUnit::days)}
             << "When API key or JWT detected → Tag “api-key”, Mask, Expire after 1 day";
         QTest::newRow("content without a detector")
             << C{[] { RuleCondition c = detector(DetectorKind::email); c.detector.reset(); return c; }()} << true
@@ -91,12 +86,12 @@ private Q_SLOTS:
                               << "When size 0–1024 KB";
         QTest::newRow("size negative bound") << C{cond(F::size, Op::notBetween, {}, -5, 10)} << true << A{}
                                              << "When size not -5–10 KB";
-        QTest::newRow("three apps") << C{apps(Op::is, {"Safari", "Mail", "Notes"})} << true << A{}
+        QTest::newRow("three apps") << C{appsNamed(Op::is, {"Safari", "Mail", "Notes"})} << true << A{}
                                     << "When app is Safari +2";
-        QTest::newRow("two apps not") << C{apps(Op::isNot, {"Safari", "Mail"})} << true << A{}
+        QTest::newRow("two apps not") << C{appsNamed(Op::isNot, {"Safari", "Mail"})} << true << A{}
                                       << "When app is not Safari or Mail";
-        QTest::newRow("no apps") << C{apps(Op::is, {})} << true << A{} << "When app is …";
-        QTest::newRow("one nameless app") << C{apps(Op::is, {""})} << true << A{} << "When app is …";
+        QTest::newRow("no apps") << C{appsNamed(Op::is, {})} << true << A{} << "When app is …";
+        QTest::newRow("one nameless app") << C{appsNamed(Op::is, {""})} << true << A{} << "When app is …";
         QTest::newRow("empty site") << C{cond(F::website, Op::is, "")} << true << A{} << "When site is …";
         QTest::newRow("site as typed") << C{cond(F::website, Op::isNot, "https://WWW.Example.com/")} << true
                                        << A{} << "When site is not https://WWW.Example.com/";
@@ -114,9 +109,9 @@ private Q_SLOTS:
         QTest::newRow("expire ten minutes") << C{} << true << A{expire(10, ExpiryUnit::minutes)}
                                             << "Every new copy → Expire after 10 minutes";
         QTest::newRow("empty tag and nameless collection")
-            << C{} << true << A{tag({""}), collection(std::nullopt)} << "Every new copy → Tag “”, Add to collection";
+            << C{} << true << A{addTags({""}), collection(std::nullopt)} << "Every new copy → Tag “”, Add to collection";
         QTest::newRow("tags and named collection")
-            << C{} << true << A{tag({}), tag({"a", "b"}), collection(QStringLiteral("Work"))}
+            << C{} << true << A{addTags({}), addTags({"a", "b"}), collection(QStringLiteral("Work"))}
             << "Every new copy → Tag, Tag “a”, “b”, Add to “Work”";
         QTest::newRow("unknown transform") << C{} << true << A{transform(RuleActionKind::transform, "nope")}
                                            << "Every new copy → Transform";

@@ -18,7 +18,7 @@
 #include <QSignalSpy>
 
 namespace {
-const QDateTime base(QDate(2024, 5, 1), QTime(12, 0));
+const QDateTime baseTime(QDate(2024, 5, 1), QTime(12, 0));
 
 QImage noise(int size)
 {
@@ -140,12 +140,12 @@ private Q_SLOTS:
         ModelContext context(*store.container);
         // Pinned clips are the oldest of all, and still stay.
         for (int i = 0; i < pinned; ++i) {
-            auto clip = textClip(QStringLiteral("pinned %1").arg(i), base.addDays(-1000 + i));
+            auto clip = textClip(QStringLiteral("pinned %1").arg(i), baseTime.addDays(-1000 + i));
             clip->setIsPinned(true);
             context.insert(clip);
         }
         for (int i = 0; i < unpinned; ++i)
-            context.insert(textClip(QString::number(i), base.addSecs(i)));
+            context.insert(textClip(QString::number(i), baseTime.addSecs(i)));
         context.save();
 
         QSignalSpy saves(&context, &ModelContext::didSave);
@@ -178,17 +178,17 @@ private Q_SLOTS:
         QFETCH(QString, how);
         TempStore store;
         ModelContext context(*store.container);
-        auto secret = textClip(QStringLiteral("password: zebra-umbrella-42"), base);
+        auto secret = textClip(QStringLiteral("password: zebra-umbrella-42"), baseTime);
         secret->setMaskMode(QStringLiteral("listAndPreviews"));
         context.insert(secret);
         for (int i = 0; i < 20; ++i)
-            context.insert(textClip(QStringLiteral("ordinary clip %1").arg(i), base.addSecs(i + 1)));
+            context.insert(textClip(QStringLiteral("ordinary clip %1").arg(i), baseTime.addSecs(i + 1)));
         context.save();
         QVERIFY(store.filesHold("zebra-umbrella-42"));
 
         if (how == u"trim") {
             UserDefaults::standard().set(QStringLiteral("maxItems"), 20);
-            PersistenceService(context).saveClipboardItem(textClip(QStringLiteral("newest clip"), base.addSecs(100)));
+            PersistenceService(context).saveClipboardItem(textClip(QStringLiteral("newest clip"), baseTime.addSecs(100)));
         } else if (how == u"remove") {
             context.remove(secret);
             context.save();
@@ -240,7 +240,7 @@ private Q_SLOTS:
         TempStore store;
         ModelContext context(*store.container);
         for (int i = 0; i < 6; ++i)
-            context.insert(textClip(QString::number(i), base.addSecs(i), i % 2 ? ClipboardType::link : ClipboardType::plainText));
+            context.insert(textClip(QString::number(i), baseTime.addSecs(i), i % 2 ? ClipboardType::link : ClipboardType::plainText));
         context.save();
         QCOMPARE(previews(PersistenceService(context).fetchRecentDuplicateCandidates(QStringLiteral("link"), 2)),
                  (QStringList{"5", "3"}));
@@ -251,9 +251,9 @@ private Q_SLOTS:
     {
         TempStore store;
         ModelContext context(*store.container);
-        auto older = textClip(QStringLiteral("older"), base);
+        auto older = textClip(QStringLiteral("older"), baseTime);
         context.insert(older);
-        context.insert(textClip(QStringLiteral("newer"), base.addSecs(60)));
+        context.insert(textClip(QStringLiteral("newer"), baseTime.addSecs(60)));
         context.save();
         PersistenceService service(context);
         QSignalSpy saves(&context, &ModelContext::didSave);

@@ -40,11 +40,11 @@ void makeForeignStore(const QString &path, bool withClipTable)
     db.exec(withClipTable ? "CREATE TABLE ZCLIPBOARDITEM (Z_PK INTEGER PRIMARY KEY)" : "CREATE TABLE ZOTHER (Z_PK INTEGER)");
 }
 
-struct Fixture {
+struct ProviderFixture {
     QTemporaryDir dir;
     ModelContainerProvider::Options options;
 
-    Fixture()
+    ProviderFixture()
     {
         options.storeFile = dir.path() + QStringLiteral("/share/Quillbox/Quillbox.store");
         options.legacyStores = {dir.path() + QStringLiteral("/Library/Application Support/default.store"),
@@ -84,7 +84,7 @@ private Q_SLOTS:
 
     void freshStoreIsPrivate()
     {
-        Fixture f;
+        ProviderFixture f;
         qbtest::DiagnosticsCapture out;
         ModelContainerProvider provider(f.options);
         QCOMPARE(out.lines(), QStringList{QStringLiteral("✅ ModelContainer created at ") + f.options.storeFile});
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QFETCH(bool, storeExists);
         QFETCH(int, chosen);
         QFETCH(int, count);
-        Fixture f;
+        ProviderFixture f;
         const int counts[] = {first, second};
         for (int i = 0; i < 2; ++i) {
             if (counts[i] >= 0)
@@ -148,7 +148,7 @@ private Q_SLOTS:
 
     void legacySupportFolderIsCopied()
     {
-        Fixture f;
+        ProviderFixture f;
         makeStore(f.legacy(0), 1, QStringLiteral("x"));
         writeFile(QFileInfo(f.legacy(0)).path() + QStringLiteral("/.default_SUPPORT/blob"), "bytes");
         // A leftover companion that the legacy store lacks stays where it is.
@@ -161,7 +161,7 @@ private Q_SLOTS:
 
     void leftoverCompanionMakesTheImportFail()
     {
-        Fixture f;
+        ProviderFixture f;
         makeStore(f.legacy(0), 2, QStringLiteral("x"));
         writeFile(QFileInfo(f.legacy(0)).path() + QStringLiteral("/.default_SUPPORT/blob"), "bytes");
         writeFile(f.folder() + QStringLiteral("/.Quillbox_SUPPORT/old"), "old");
@@ -182,7 +182,7 @@ private Q_SLOTS:
 
     void unreadableStoreIsBackedUp()
     {
-        Fixture f;
+        ProviderFixture f;
         Clock::setNowFunction([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 8, 7)); });
         writeFile(f.options.storeFile, QByteArray(4096, 'x'));
         writeFile(f.options.storeFile + QStringLiteral("-wal"), "wal");
@@ -206,7 +206,7 @@ private Q_SLOTS:
 
     void importedForeignStoreIsBackedUpInTheSameLaunch()
     {
-        Fixture f;
+        ProviderFixture f;
         makeForeignStore(f.legacy(0), true);
         qbtest::DiagnosticsCapture out;
         ModelContainerProvider provider(f.options);
@@ -219,7 +219,7 @@ private Q_SLOTS:
 
     void failedBackupEndsInTheFatalStop()
     {
-        Fixture f;
+        ProviderFixture f;
         Clock::setNowFunction([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 8, 7)); });
         writeFile(f.options.storeFile, QByteArray(4096, 'x'));
         writeFile(f.folder() + QStringLiteral("/Backups/20240501-090807/Quillbox.store"), "earlier");
@@ -235,7 +235,7 @@ private Q_SLOTS:
 
     void secondInstanceNeverTouchesTheStore()
     {
-        Fixture f;
+        ProviderFixture f;
         makeStore(f.options.storeFile, 3, QStringLiteral("mine"));
         auto first = std::make_unique<ModelContainerProvider>(f.options);
         {
@@ -257,7 +257,7 @@ private Q_SLOTS:
 
     void busyStoreIsNotBackedUp()
     {
-        Fixture f;
+        ProviderFixture f;
         makeStore(f.options.storeFile, 1, QStringLiteral("busy"));
         SQLite::Database holder(f.options.storeFile.toStdString(), SQLite::OPEN_READWRITE);
         holder.exec("PRAGMA locking_mode = EXCLUSIVE");

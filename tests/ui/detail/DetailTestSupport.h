@@ -2,10 +2,25 @@
 
 #include "CodeColorRun.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QMetaEnum>
 #include <QStringList>
 
 #include <optional>
+
+// A picture of one colour, as PNG.
+inline QByteArray png(QSize size, QColor colour = Qt::darkCyan)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 namespace detailtest {
 

@@ -19,17 +19,6 @@ using detailtest::stateName;
 
 namespace {
 
-QByteArray png(QSize size, QColor colour = Qt::darkCyan)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // One clip of each sort the pane tells apart.
 ClipboardItemPtr sampleClip(const QString &sort)
 {

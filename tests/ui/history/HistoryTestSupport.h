@@ -15,6 +15,9 @@
 
 namespace historytest {
 
+// A short rich text, as RTF.
+inline const QByteArray kRtf = "{\\rtf1\\ansi {\\b bold} text}";
+
 // A clip to store, described in a chain: Clip("text").at(when).from("Mail").
 struct Clip {
     explicit Clip(QString t) : text(std::move(t)) {}

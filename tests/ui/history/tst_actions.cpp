@@ -9,7 +9,6 @@ namespace {
 
 using Entries = QList<Pasteboard::Entry>;
 
-const QByteArray kRtf = "{\\rtf1\\ansi {\\b bold} text}";
 
 ClipboardItemPtr storedIn(HistoryHarness &h, ClipboardItem::Values v)
 {

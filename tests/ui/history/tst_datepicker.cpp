@@ -9,7 +9,7 @@
 namespace {
 
 // Friday 15 March 2024.
-const QDate kToday(2024, 3, 15);
+const QDate kPickerToday(2024, 3, 15);
 
 // A picker over clips on given days, recording what it writes and whether it closed.
 struct Picker {
@@ -41,7 +41,7 @@ class TestDateRangePicker : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
-    void init() { Clock::setNowFunction([] { return QDateTime(kToday, QTime(9, 30)); }); }
+    void init() { Clock::setNowFunction([] { return QDateTime(kPickerToday, QTime(9, 30)); }); }
     void cleanup() { Clock::setNowFunction({}); }
 
     void quickRanges_data()
@@ -50,15 +50,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("range");
         QTest::addColumn<QDate>("first");
         QTest::addColumn<QDate>("last");
-        QTest::newRow("today") << kToday << "Today" << kToday << kToday;
-        QTest::newRow("yesterday") << kToday << "Yesterday" << d(3, 14) << d(3, 14);
-        QTest::newRow("last 7 days") << kToday << "Last 7 days" << d(3, 9) << kToday;
-        QTest::newRow("last 30 days") << kToday << "Last 30 days" << d(2, 15) << kToday;
-        QTest::newRow("this month") << kToday << "This month" << d(3, 1) << kToday;
-        QTest::newRow("last month, leap year") << kToday << "Last month" << d(2, 1) << d(2, 29);
+        QTest::newRow("today") << kPickerToday << "Today" << kPickerToday << kPickerToday;
+        QTest::newRow("yesterday") << kPickerToday << "Yesterday" << d(3, 14) << d(3, 14);
+        QTest::newRow("last 7 days") << kPickerToday << "Last 7 days" << d(3, 9) << kPickerToday;
+        QTest::newRow("last 30 days") << kPickerToday << "Last 30 days" << d(2, 15) << kPickerToday;
+        QTest::newRow("this month") << kPickerToday << "This month" << d(3, 1) << kPickerToday;
+        QTest::newRow("last month, leap year") << kPickerToday << "Last month" << d(2, 1) << d(2, 29);
         QTest::newRow("last month across the year") << QDate(2025, 1, 10) << "Last month" << QDate(2024, 12, 1)
                                                     << QDate(2024, 12, 31);
-        QTest::newRow("any date") << kToday << "Any date" << QDate() << QDate();
+        QTest::newRow("any date") << kPickerToday << "Any date" << QDate() << QDate();
     }
     void quickRanges()
     {
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(cell(d(3, 6), DateGridModel::IsInRangeRole).toBool());
         QVERIFY(!cell(d(2, 27), DateGridModel::IsInMonthRole).toBool());
         QVERIFY(cell(d(3, 16), DateGridModel::IsFutureRole).toBool());
-        QVERIFY(!cell(kToday, DateGridModel::IsFutureRole).toBool());
+        QVERIFY(!cell(kPickerToday, DateGridModel::IsFutureRole).toBool());
         // A click on a day of the neighbouring month selects it in place.
         QSignalSpy flags(&grid, &QAbstractItemModel::dataChanged);
         p.model.selectGridDay(int(grid.days().indexOf(d(2, 27))));

@@ -47,7 +47,7 @@ Described text(const QByteArray &content)
     return d;
 }
 
-QByteArray png(int w, int h)
+QByteArray bluePng(int w, int h)
 {
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(Qt::blue);
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
         Described image;
         image.type = ClipboardType::image;
-        image.content = png(8, 4);
+        image.content = bluePng(8, 4);
         image.preview = QStringLiteral("Image");
         QTest::newRow("image without a name") << image << "Image 09.07"
                                               << "8 × 4 · " + Formatters::byteCount(image.content.size());

@@ -9,8 +9,6 @@ using namespace historytest;
 
 namespace {
 
-const QByteArray kRtf = "{\\rtf1\\ansi {\\b bold} text}";
-
 QString idOf(const ClipboardItemPtr &clip) { return clip->id().toString(QUuid::WithoutBraces); }
 
 ClipboardItemPtr stored(WindowHarness &h, ClipboardType type, const QByteArray &content, const QString &preview,

@@ -11,8 +11,6 @@ using namespace historytest;
 
 namespace {
 
-const QByteArray kRtf = "{\\rtf1\\ansi {\\b bold} text}";
-
 // A window with a row menu whose paste target is "Text Editor" (or none).
 struct MenuHarness : WindowHarness {
     FakeUrlOpener urls;

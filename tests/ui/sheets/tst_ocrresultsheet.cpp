@@ -138,7 +138,7 @@ private Q_SLOTS:
     void noImageGivesAnErrorAndRetryAgain_data()
     {
         QTest::addColumn<ClipboardItemPtr>("clip");
-        QTest::newRow("text clip") << textClip(QStringLiteral("hello"));
+        QTest::newRow("text clip") << sheetstest::textClip(QStringLiteral("hello"));
         QTest::newRow("bytes that are no image") << imageClip(QByteArray("not a picture at all"));
         QTest::newRow("no bytes") << imageClip(QByteArray());
         QTest::newRow("no clip") << ClipboardItemPtr();
