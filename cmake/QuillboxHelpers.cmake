@@ -57,8 +57,10 @@ endfunction()
 # tmpfs of their own at $QB_TMPFS in a private mount namespace.
 #
 # ROWS <Class>:<function>...: each data row of these functions is an entry
-# of its own, "<name>.<Class>.<tag>", and the class's other functions one
-# entry "<name>.<Class>", so that ctest runs the rows of a long test side by
+# of its own, "<name>.<Class>.<tag>" (<function>/N: its rows in N entries,
+# "<name>.<Class>.<function>.<n>"; a function without rows: an entry
+# "<name>.<Class>.<function>"), and the class's other functions one entry
+# "<name>.<Class>", so that ctest runs the parts of a long test side by
 # side (the rows are listed as ctest starts: QuillboxTestRows.cmake).
 function(qb_test_suite name)
   cmake_parse_arguments(ARG "" "" "LIBS;ROWS" ${ARGN})
