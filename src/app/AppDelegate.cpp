@@ -2,7 +2,7 @@
 
 #include "platform/AnalyticsService.h"
 #include "platform/AppInstance.h"
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "store/ClipboardItem.h"
 #include "capture/ClipboardMonitor.h"
 #include "platform/base/Diagnostics.h"

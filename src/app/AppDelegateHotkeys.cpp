@@ -9,7 +9,7 @@
 #include "platform/Pasteboard.h"
 #include "ui/clips/SequentialPasteManager.h"
 #include "platform/base/UserDefaults.h"
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QTimer>
 

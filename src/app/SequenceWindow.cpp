@@ -1,6 +1,6 @@
 #include "SequenceWindow.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "ui/clips/PasteStackViewModel.h"
 #include "design/QBTokens.h"
 #include "ui/clips/SequentialPasteManager.h"

@@ -1,7 +1,7 @@
 #include "ClipboardMonitor.h"
 
 #include "platform/AnalyticsService.h"
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "BrowserURLResolver.h"
 #include "analysis/ContentDetector.h"
 #include "platform/base/Dates.h"

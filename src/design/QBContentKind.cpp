@@ -1,6 +1,5 @@
 #include "QBContentKind.h"
 
-#include "store/ClipboardItem.h"
 #include "CustomPalette.h"
 #include "Palettes.h"
 #include "platform/base/SymbolName.h"
@@ -69,19 +68,6 @@ const std::array<QBContentKind, 6> &QBContentKind::allCases()
 {
     static const std::array<QBContentKind, 6> all{text, link, image, code, file, color};
     return all;
-}
-
-QBContentKind QBContentKind::fromItem(const ClipboardItem &item, const std::function<bool()> &recognisesLanguage)
-{
-    switch (item.clipboardType()) {
-    case ClipboardType::image: return image;
-    case ClipboardType::file: return file;
-    case ClipboardType::color: return color;
-    case ClipboardType::link: return link;
-    case ClipboardType::plainText:
-    case ClipboardType::richText: break;
-    }
-    return recognisesLanguage && recognisesLanguage() ? code : text;
 }
 
 DynamicColor QBContentKind::fg() const

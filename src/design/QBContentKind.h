@@ -5,10 +5,7 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
-
-class ClipboardItem;
 
 // The display kind of a clip: plain and rich text share one kind, and text
 // in which a programming language is recognised shows as code.
@@ -22,11 +19,6 @@ public:
     QString rawValue() const;
     static std::optional<QBContentKind> fromRawValue(const QString &raw);
     static const std::array<QBContentKind, 6> &allCases();
-
-    // The kind of a stored clip. `recognisesLanguage` is asked only for text
-    // clips; callers that link the analysis library pass
-    // `[&] { return CodeDetector::cachedLanguage(item).has_value(); }`.
-    static QBContentKind fromItem(const ClipboardItem &item, const std::function<bool()> &recognisesLanguage);
 
     // Colours of the theme in force: symbols and tiles, pale background, and
     // text written on that background.

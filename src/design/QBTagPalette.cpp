@@ -2,7 +2,7 @@
 
 #include "CustomPalette.h"
 #include "Palettes.h"
-#include "store/TagManager.h"
+#include "settings/TagManager.h"
 
 QBTagPalette::Colors QBTagPalette::colors(const QString &tag) { return colors(TagManager::shared().color(tag)); }
 

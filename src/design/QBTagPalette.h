@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DynamicColor.h"
-#include "store/TagManager.h"
+#include "settings/TagManager.h"
 
 #include <QString>
 

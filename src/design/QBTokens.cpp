@@ -1,6 +1,6 @@
 #include "QBTokens.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "platform/Appearance.h"
 #include "HighlightedText.h"
 #include "platform/base/NotificationCenter.h"
@@ -8,7 +8,7 @@
 #include "QBFonts.h"
 #include "QBTagPalette.h"
 #include "ShortcutKeys.h"
-#include "store/TagManager.h"
+#include "settings/TagManager.h"
 #include "ThemeStore.h"
 
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "ShortcutKeys.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QTextBoundaryFinder>
 

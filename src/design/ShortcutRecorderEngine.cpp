@@ -1,6 +1,6 @@
 #include "ShortcutRecorderEngine.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "platform/MacKeyCodes.h"
 
 using Result = ShortcutRecorderEngine::Result;

@@ -1,6 +1,6 @@
 #include "ShortcutSetting.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "platform/HotkeyService.h"
 #include "ShortcutRecorderEngine.h"
 

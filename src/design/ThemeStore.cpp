@@ -4,7 +4,7 @@
 #include "platform/FileManager.h"
 #include "platform/base/RegularFile.h"
 #include "platform/base/Text.h"
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DynamicColor.h"
-#include "store/AccentTheme.h"
+#include "settings/AccentTheme.h"
 #include "Palettes.h"
 
 #include <QString>

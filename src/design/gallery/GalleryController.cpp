@@ -1,6 +1,6 @@
 #include "GalleryController.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QQmlEngine>
 

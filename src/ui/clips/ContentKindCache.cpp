@@ -21,10 +21,22 @@ QBContentKind ContentKindCache::kind(const ClipboardItem &item)
     const auto it = m_cache.constFind(item.id());
     if (it != m_cache.cend() && it->revision == revision)
         return it->kind;
-    const QBContentKind kind =
-        QBContentKind::fromItem(item, [&item] { return CodeDetector::cachedLanguage(item).has_value(); });
+    const QBContentKind kind = classify(item, [&item] { return CodeDetector::cachedLanguage(item).has_value(); });
     m_cache.insert(item.id(), {revision, kind});
     return kind;
+}
+
+QBContentKind ContentKindCache::classify(const ClipboardItem &item, const std::function<bool()> &recognisesLanguage)
+{
+    switch (item.clipboardType()) {
+    case ClipboardType::image: return QBContentKind::image;
+    case ClipboardType::file: return QBContentKind::file;
+    case ClipboardType::color: return QBContentKind::color;
+    case ClipboardType::link: return QBContentKind::link;
+    case ClipboardType::plainText:
+    case ClipboardType::richText: break;
+    }
+    return recognisesLanguage && recognisesLanguage() ? QBContentKind::code : QBContentKind::text;
 }
 
 std::optional<QBContentKind> ContentKindCache::known(const ClipboardItem &item) const

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QUuid>
 
+#include <functional>
+
 #include <optional>
 
 // The display kind of each clip, remembered by id and revision so that list
@@ -19,6 +21,9 @@ public:
     static ContentKindCache &shared();
 
     QBContentKind kind(const ClipboardItem &item);
+    // The kind of a clip: text clips are code when `recognisesLanguage`
+    // (asked for text clips only) says so, text otherwise.
+    static QBContentKind classify(const ClipboardItem &item, const std::function<bool()> &recognisesLanguage);
     // The remembered kind of the clip as it is now, without working it out.
     std::optional<QBContentKind> known(const ClipboardItem &item) const;
     // Remembers a kind worked out elsewhere for the clip at `revision`.

@@ -1,6 +1,6 @@
 #include "PasteStackViewModel.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "SequentialPasteManager.h"
 #include "design/ShortcutKeys.h"
 

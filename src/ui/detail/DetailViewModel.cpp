@@ -10,7 +10,7 @@
 #include "store/SmartCollection.h"
 #include "store/Snippet.h"
 #include "store/StoreError.h"
-#include "store/TagManager.h"
+#include "settings/TagManager.h"
 #include "capture/TargetAppTracker.h"
 #include "platform/base/Text.h"
 #include "platform/UrlOpener.h"

@@ -68,7 +68,7 @@ std::optional<QBContentKind> KindClassifier::kindWithoutContent(const ClipboardI
 {
     const ClipboardType type = item.clipboardType();
     if (type != ClipboardType::plainText && type != ClipboardType::richText)
-        return QBContentKind::fromItem(item, {});
+        return ContentKindCache::classify(item, {});
     // A large clip is judged by its preview, a named file by its name.
     if (item.size() > ItemDisplay::maxDecodedSize)
         return ContentKindCache::shared().kind(item);

@@ -1,6 +1,6 @@
 #include "ModalWindowViewModel.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "ClipDrag.h"
 #include "MainWindowViewModel.h"
 #include "store/ModelContainer.h"

@@ -1,6 +1,6 @@
 #include "SidebarViewModel.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "store/ModelContainer.h"

@@ -1,6 +1,6 @@
 #include "OnboardingWindow.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "WelcomeViewModel.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "WelcomeViewModel.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "platform/BrowserAddressReader.h"
 #include "store/ModelContainerProvider.h"
 #include "platform/PasteCapability.h"

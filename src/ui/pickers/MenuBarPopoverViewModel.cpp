@@ -1,6 +1,6 @@
 #include "MenuBarPopoverViewModel.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "capture/ClipboardMonitor.h"
 #include "ui/clips/PasteHelper.h"
 #include "PickerClipQuery.h"

@@ -1,7 +1,7 @@
 #include "AccentSwatchModel.h"
 
 #include "design/Accent.h"
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 
 AccentSwatchModel::AccentSwatchModel(AppSettings &settings, QObject *parent)
     : QAbstractListModel(parent), m_settings(&settings)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/AccentTheme.h"
+#include "settings/AccentTheme.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "IgnoredAppListModel.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "platform/Workspace.h"
 
 #include <QFile>

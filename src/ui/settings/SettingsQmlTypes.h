@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QtQml/qqml.h>
 

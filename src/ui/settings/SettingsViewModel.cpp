@@ -2,7 +2,7 @@
 
 #include "AccentSwatchModel.h"
 #include "platform/AnalyticsService.h"
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "platform/Appearance.h"
 #include "capture/BrowserURLResolver.h"
 #include "CheckForUpdatesViewModel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AccentSwatchModel.h"
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "IgnoredAppListModel.h"
 #include "design/InstalledApps.h"
 #include "CheckForUpdatesViewModel.h"

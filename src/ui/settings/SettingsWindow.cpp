@@ -1,6 +1,6 @@
 #include "SettingsWindow.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "platform/LoginItem.h"
 #include "ui/rules/RulesSettingsViewModel.h"
 #include "SettingsViewModel.h"

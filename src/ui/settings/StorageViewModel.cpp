@@ -1,7 +1,7 @@
 #include "StorageViewModel.h"
 
 #include "platform/AnalyticsService.h"
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "BackgroundRefresh.h"
 #include "store/ClipboardItem.h"
 #include "platform/base/Diagnostics.h"

@@ -1,6 +1,6 @@
 #include "AddTagPopoverModel.h"
 
-#include "store/TagManager.h"
+#include "settings/TagManager.h"
 #include "platform/base/Text.h"
 
 AddTagPopoverModel::AddTagPopoverModel(QObject *parent) : QObject(parent) {}

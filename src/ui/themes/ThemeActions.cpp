@@ -1,7 +1,7 @@
 #include "ThemeActions.h"
 
 #include "platform/AnalyticsService.h"
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "design/ThemeStore.h"
 
 #include <QSaveFile>

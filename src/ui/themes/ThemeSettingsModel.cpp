@@ -1,6 +1,6 @@
 #include "ThemeSettingsModel.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "platform/FileChooser.h"
 #include "ThemeActions.h"
 #include "design/ThemeStore.h"

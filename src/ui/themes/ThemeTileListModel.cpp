@@ -1,6 +1,6 @@
 #include "ThemeTileListModel.h"
 
-#include "store/AppSettings.h"
+#include "settings/AppSettings.h"
 
 ThemeTileListModel::ThemeTileListModel(AppSettings &settings, QObject *parent)
     : QAbstractListModel(parent), m_settings(&settings)
