@@ -1,7 +1,7 @@
 #include "DemoSession.h"
 
 #include "capture/ClipboardMonitor.h"
-#include "ui/demo/DemoHistory.h"
+#include "demo/DemoHistory.h"
 #include "store/ModelContainerProvider.h"
 #include "ui/clips/SequenceItem.h"
 #include "ui/clips/SequentialPasteManager.h"

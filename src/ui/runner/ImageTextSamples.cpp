@@ -1,7 +1,7 @@
 #include "ImageTextSamples.h"
 
 #include "store/ClipboardItem.h"
-#include "ui/demo/DemoImageText.h"
+#include "demo/DemoImageText.h"
 #include "ui/sheets/LiveTextViewModel.h"
 #include "ui/sheets/OCRResultSheetModel.h"
 

@@ -7,7 +7,7 @@
 #include "ui/detail/CodeHighlighter.h"
 #include "ui/detail/CodeText.h"
 #include "ui/detail/DetailViewModel.h"
-#include "ui/demo/DemoHistory.h"
+#include "demo/DemoHistory.h"
 #include "DetailSamples.h"
 #include "ui/history/HistoryWindow.h"
 #include "ImageTextSamples.h"
@@ -25,10 +25,10 @@
 #include "ui/settings/SettingsWindow.h"
 #include "SheetSamples.h"
 #include "store/SmartCollection.h"
-#include "ui/snippets/SnippetViews.h"
+#include "SnippetSamples.h"
 #include "design/ThemeStore.h"
-#include "ui/themes/ThemeViews.h"
-#include "ui/transforms/TransformViews.h"
+#include "ThemeSamples.h"
+#include "TransformSamples.h"
 #include "app/SequenceWindow.h"
 
 #include <QDir>
@@ -631,8 +631,8 @@ const QList<RunnerView> &runnerViews()
          HistoryWindow::size},
         {QStringLiteral("snippets-empty"), historyOverOwnStore(QStringLiteral("Empty history"), {}, QStringLiteral("snippets")),
          HistoryWindow::size},
-        {QStringLiteral("snippet-editor"), SnippetViews::editorSheet(true), SnippetViews::editorFrame},
-        {QStringLiteral("snippet-editor-new"), SnippetViews::editorSheet(false), SnippetViews::editorFrame},
+        {QStringLiteral("snippet-editor"), SnippetSamples::editorSheet(true), SnippetSamples::editorFrame},
+        {QStringLiteral("snippet-editor-new"), SnippetSamples::editorSheet(false), SnippetSamples::editorFrame},
         {QStringLiteral("image-text-sheet"), imageTextSheetSample(QStringLiteral("text")), {600, 550}},
         {QStringLiteral("image-text-sheet-code"), imageTextSheetSample(QStringLiteral("code")), {600, 550}},
         {QStringLiteral("image-text-sheet-processing"), imageTextSheetSample(QStringLiteral("processing")), {600, 550}},
@@ -644,18 +644,18 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("settings-shortcuts"), SettingsWindow::viewSpec(SettingsTab::shortcuts), kSettingsSize},
         {QStringLiteral("settings-themes"), settingsWithThemes(), kSettingsSize},
         {QStringLiteral("settings-theme-sheet"), settingsWithSheet(), kSettingsSize},
-        {QStringLiteral("theme-editor"), ThemeViews::sheet(newDraft), {ThemeEditorViewModel::width, ThemeEditorViewModel::height}},
+        {QStringLiteral("theme-editor"), ThemeSamples::sheet(newDraft), {ThemeEditorViewModel::width, ThemeEditorViewModel::height}},
         {QStringLiteral("theme-editor-popover"),
-         ThemeViews::sheet(newDraft, [](ThemeSettingsModel &m) { m.sheet()->editor()->toggleCell("accent", false); }),
+         ThemeSamples::sheet(newDraft, [](ThemeSettingsModel &m) { m.sheet()->editor()->toggleCell("accent", false); }),
          {ThemeEditorViewModel::width, ThemeEditorViewModel::height}},
         {QStringLiteral("theme-editor-dark-preview"),
-         ThemeViews::sheet(editedTheme, [](ThemeSettingsModel &m) { m.sheet()->editor()->setPreviewDark(true); }),
+         ThemeSamples::sheet(editedTheme, [](ThemeSettingsModel &m) { m.sheet()->editor()->setPreviewDark(true); }),
          {ThemeEditorViewModel::width, ThemeEditorViewModel::height}},
-        {QStringLiteral("theme-import-success"), ThemeViews::sheet([] { return imported("Ember", AppTheme::classic, 17); }), {460, 0}},
+        {QStringLiteral("theme-import-success"), ThemeSamples::sheet([] { return imported("Ember", AppTheme::classic, 17); }), {460, 0}},
         {QStringLiteral("theme-import-partial"),
-         ThemeViews::sheet([] { return imported("Harbour lights at dusk, second edition 2", AppTheme::playful, 16); }), {460, 0}},
-        {QStringLiteral("theme-import-error"), ThemeViews::sheet([] { return importError(true); }), {300, 0}},
-        {QStringLiteral("theme-import-error-plain"), ThemeViews::sheet([] { return importError(false); }), {300, 0}},
+         ThemeSamples::sheet([] { return imported("Harbour lights at dusk, second edition 2", AppTheme::playful, 16); }), {460, 0}},
+        {QStringLiteral("theme-import-error"), ThemeSamples::sheet([] { return importError(true); }), {300, 0}},
+        {QStringLiteral("theme-import-error-plain"), ThemeSamples::sheet([] { return importError(false); }), {300, 0}},
         {QStringLiteral("settings-history"), SettingsWindow::viewSpec(SettingsTab::history), kSettingsSize},
         {QStringLiteral("settings-privacy"), SettingsWindow::viewSpec(SettingsTab::privacy), kSettingsSize},
         {QStringLiteral("settings-rules"), settingsRules(true), kSettingsSize},
@@ -701,14 +701,14 @@ const QList<RunnerView> &runnerViews()
                         ? QString()
                         : QStringLiteral("the plain text shows something else");
          }},
-        {QStringLiteral("transform-picker"), TransformViews::sample(QStringLiteral("picker")), {316, 0}},
-        {QStringLiteral("transform-picker-case"), TransformViews::sample(QStringLiteral("picker-case")), {647, 0}},
-        {QStringLiteral("transform-picker-lines"), TransformViews::sample(QStringLiteral("picker-lines")), {647, 0}},
-        {QStringLiteral("transform-picker-codec"), TransformViews::sample(QStringLiteral("picker-codec")), {647, 0}},
-        {QStringLiteral("transform-picker-search"), TransformViews::sample(QStringLiteral("picker-search")), {316, 0}},
-        {QStringLiteral("transform-picker-nomatch"), TransformViews::sample(QStringLiteral("picker-nomatch")), {316, 0}},
-        {QStringLiteral("transform-result"), TransformViews::sample(QStringLiteral("result")), {560, 0}},
-        {QStringLiteral("transform-result-applied"), TransformViews::sample(QStringLiteral("result-applied")), {560, 0}},
+        {QStringLiteral("transform-picker"), TransformSamples::sample(QStringLiteral("picker")), {316, 0}},
+        {QStringLiteral("transform-picker-case"), TransformSamples::sample(QStringLiteral("picker-case")), {647, 0}},
+        {QStringLiteral("transform-picker-lines"), TransformSamples::sample(QStringLiteral("picker-lines")), {647, 0}},
+        {QStringLiteral("transform-picker-codec"), TransformSamples::sample(QStringLiteral("picker-codec")), {647, 0}},
+        {QStringLiteral("transform-picker-search"), TransformSamples::sample(QStringLiteral("picker-search")), {316, 0}},
+        {QStringLiteral("transform-picker-nomatch"), TransformSamples::sample(QStringLiteral("picker-nomatch")), {316, 0}},
+        {QStringLiteral("transform-result"), TransformSamples::sample(QStringLiteral("result")), {560, 0}},
+        {QStringLiteral("transform-result-applied"), TransformSamples::sample(QStringLiteral("result-applied")), {560, 0}},
         {QStringLiteral("rule-editor"), ruleEditor(presetTarget(), 4, 4), {RuleBuilderSheet::width, RuleBuilderSheet::height}},
         {QStringLiteral("rule-editor-blank"), ruleEditor(RuleEditorTarget{}, 1, 1), {RuleBuilderSheet::width, RuleBuilderSheet::height}},
         {QStringLiteral("rule-editor-conditions"), ruleEditor(everyEditorTarget(false), 2, 5),

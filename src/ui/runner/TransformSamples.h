@@ -12,7 +12,7 @@ class TransformResultModel;
 // The transform picker and the result panel drawn alone (the view runner):
 // the picker over a clip text with its suggestions and recent transforms,
 // and the panel over one run.
-namespace TransformViews {
+namespace TransformSamples {
 
 // `recents` are transform identifiers; `setUp` then acts on the picker
 // (opens a group, types a search, ...).
@@ -24,4 +24,4 @@ ViewSpec result(const QString &transformId, const QString &before, bool applied)
 // "picker-codec", "picker-search", "picker-nomatch", "result", "result-applied".
 ViewSpec sample(const QString &name);
 
-} // namespace TransformViews
+} // namespace TransformSamples

@@ -2,7 +2,7 @@ import QtQuick
 import Quillbox.Kit
 import Quillbox.Themes
 
-// A theme sheet drawn alone, as large as its view (the view runner).
+// A theme sheet drawn alone, as large as its view.
 Item {
     id: root
 

@@ -1,12 +1,12 @@
-#include "ThemeViews.h"
+#include "ThemeSamples.h"
 
-#include "store/AppSettings.h"
-#include "ThemeSettingsModel.h"
+#include "settings/AppSettings.h"
+#include "ui/themes/ThemeSettingsModel.h"
 
-ViewSpec ThemeViews::sheet(std::function<ThemeSheet::Value()> makeValue,
+ViewSpec ThemeSamples::sheet(std::function<ThemeSheet::Value()> makeValue,
                           std::function<void(ThemeSettingsModel &)> prepare)
 {
-    return {QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Themes/ThemeSheetWindow.qml")), [makeValue, prepare](ViewHost &host) {
+    return {QUrl(QStringLiteral("qrc:/runner/ThemeSheetSampleView.qml")), [makeValue, prepare](ViewHost &host) {
                 auto *model = new ThemeSettingsModel(AppSettings::shared(), &host);
                 model->setSheet(makeValue());
                 if (prepare)

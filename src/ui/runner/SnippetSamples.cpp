@@ -1,10 +1,10 @@
-#include "SnippetViews.h"
+#include "SnippetSamples.h"
 
-#include "SnippetEditorViewModel.h"
+#include "ui/snippets/SnippetEditorViewModel.h"
 
-ViewSpec SnippetViews::editorSheet(bool editing)
+ViewSpec SnippetSamples::editorSheet(bool editing)
 {
-    return {QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Snippets/SnippetEditorFrame.qml")), [editing](ViewHost &host) {
+    return {QUrl(QStringLiteral("qrc:/runner/SnippetEditorSampleView.qml")), [editing](ViewHost &host) {
                 auto *editor = new SnippetEditorViewModel(&host);
                 const QStringList collections{QStringLiteral("Work"), QStringLiteral("Email"), QStringLiteral("Code"),
                                               QStringLiteral("email")};

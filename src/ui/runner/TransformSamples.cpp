@@ -1,10 +1,10 @@
-#include "TransformViews.h"
+#include "TransformSamples.h"
 
 #include "analysis/TextTransformer.h"
-#include "TransformPickerViewModel.h"
-#include "TransformResultModel.h"
+#include "ui/transforms/TransformPickerViewModel.h"
+#include "ui/transforms/TransformResultModel.h"
 
-namespace TransformViews {
+namespace TransformSamples {
 
 ViewSpec picker(const QString &text, const QString &contextLabel, const QStringList &recents,
                 const std::function<void(TransformPickerViewModel &)> &setUp)
@@ -25,7 +25,7 @@ ViewSpec picker(const QString &text, const QString &contextLabel, const QStringL
 
 ViewSpec result(const QString &transformId, const QString &before, bool applied)
 {
-    return {QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Transforms/TransformResultSample.qml")),
+    return {QUrl(QStringLiteral("qrc:/runner/TransformResultSampleView.qml")),
             [=](ViewHost &host) {
                 auto *model = new TransformResultModel(&host);
                 if (const auto t = TextTransform::fromRawValue(transformId))
@@ -77,4 +77,4 @@ ViewSpec sample(const QString &name)
     return picker(notes, QStringLiteral("Text"), recents);
 }
 
-} // namespace TransformViews
+} // namespace TransformSamples

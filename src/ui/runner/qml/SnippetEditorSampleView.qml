@@ -3,7 +3,7 @@ import Quillbox.Design
 import Quillbox.Kit
 import Quillbox.Snippets
 
-// The snippet editor sheet over an empty window, as the view runner draws it.
+// The snippet editor sheet over an empty window.
 Rectangle {
     id: root
 

@@ -6,10 +6,10 @@
 
 // The snippet editor sheet on a frame of its own, for the view runner: a new
 // snippet, or a stored one being edited, over the host's store.
-namespace SnippetViews {
+namespace SnippetSamples {
 
 inline constexpr QSize editorFrame{640, 780};
 
 ViewSpec editorSheet(bool editing);
 
-} // namespace SnippetViews
+} // namespace SnippetSamples
