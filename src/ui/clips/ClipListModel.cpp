@@ -48,6 +48,16 @@ ClipListModel::TileStyle ClipListModel::tileStyle(ItemDisplay::Tile::Style style
 
 ItemDisplay::Tile ClipListModel::tileOf(const ClipboardItem &item) const { return ItemDisplay::tile(item); }
 
+QVariant ClipListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ClipboardItem &item = *m_items[index.row()];
+    if (std::optional<QVariant> shared = sharedData(item, role))
+        return *shared;
+    return clipData(item, role);
+}
+
 std::optional<QVariant> ClipListModel::sharedData(const ClipboardItem &item, int role) const
 {
     if (role == m_roles.selected)

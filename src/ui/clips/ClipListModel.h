@@ -37,6 +37,8 @@ public:
     Q_ENUM(TileStyle)
 
     int rowCount(const QModelIndex &parent = {}) const override;
+    // The shared roles, then clipData() for the rest.
+    QVariant data(const QModelIndex &index, int role) const final;
 
     int count() const { return int(m_items.size()); }
     const QList<ClipboardItemPtr> &items() const { return m_items; }
@@ -76,12 +78,12 @@ protected:
         int tileThumbnail;  // image source of the thumbnail
     };
     ClipListModel(SharedRoles roles, QObject *parent);
+    // A subclass's own roles of a row's clip (data() answers the shared ones).
+    virtual QVariant clipData(const ClipboardItem &item, int role) const = 0;
     // The value of a shared role, or nothing for any other role.
     std::optional<QVariant> sharedData(const ClipboardItem &item, int role) const;
     // The tile a row shows (ItemDisplay::tile unless a list words it otherwise).
     virtual ItemDisplay::Tile tileOf(const ClipboardItem &item) const;
-    // The clip of a valid index.
-    const ClipboardItem &itemOf(const QModelIndex &index) const { return *m_items[index.row()]; }
     bool isSelected(const ClipboardItem &item) const { return !m_selectedID.isNull() && item.id() == m_selectedID; }
 
 private:

@@ -25,13 +25,8 @@ HistoryListModel::HistoryListModel(QObject *parent)
 {
 }
 
-QVariant HistoryListModel::data(const QModelIndex &index, int role) const
+QVariant HistoryListModel::clipData(const ClipboardItem &item, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const ClipboardItem &item = itemOf(index);
-    if (std::optional<QVariant> shared = sharedData(item, role))
-        return *shared;
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:

@@ -55,7 +55,7 @@ public:
 
     explicit HistoryListModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant clipData(const ClipboardItem &item, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     void setContext(Context context) { m_context = std::move(context); }

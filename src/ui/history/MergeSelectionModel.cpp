@@ -101,13 +101,8 @@ QString MergeSelectionModel::resultCounts() const
         .arg(m_characterCount == 1 ? QStringLiteral("character") : QStringLiteral("characters"));
 }
 
-QVariant MergeSelectionModel::data(const QModelIndex &index, int role) const
+QVariant MergeSelectionModel::clipData(const ClipboardItem &item, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const ClipboardItem &item = itemOf(index);
-    if (std::optional<QVariant> shared = sharedData(item, role))
-        return *shared;
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole: return ItemDisplay::title(item);

@@ -28,13 +28,8 @@ PopoverText::MetaLine PopoverListModel::metaLine(const ClipboardItem &item) cons
     return PopoverText::metaLine(item, ContentKindCache::shared().kind(item), now());
 }
 
-QVariant PopoverListModel::data(const QModelIndex &index, int role) const
+QVariant PopoverListModel::clipData(const ClipboardItem &item, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const ClipboardItem &item = itemOf(index);
-    if (std::optional<QVariant> shared = sharedData(item, role))
-        return *shared;
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:

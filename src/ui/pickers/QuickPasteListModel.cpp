@@ -31,13 +31,8 @@ void QuickPasteListModel::setQuery(const QString &query)
     refreshAll();
 }
 
-QVariant QuickPasteListModel::data(const QModelIndex &index, int role) const
+QVariant QuickPasteListModel::clipData(const ClipboardItem &item, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const ClipboardItem &item = itemOf(index);
-    if (std::optional<QVariant> shared = sharedData(item, role))
-        return *shared;
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:

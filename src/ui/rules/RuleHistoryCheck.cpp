@@ -28,13 +28,8 @@ RuleHistoryMatchesModel::RuleHistoryMatchesModel(QObject *parent)
 {
 }
 
-QVariant RuleHistoryMatchesModel::data(const QModelIndex &index, int role) const
+QVariant RuleHistoryMatchesModel::clipData(const ClipboardItem &item, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const ClipboardItem &item = itemOf(index);
-    if (std::optional<QVariant> shared = sharedData(item, role))
-        return *shared;
     switch (role) {
     case ClipIdRole: return item.id().toString(QUuid::WithoutBraces);
     case Qt::DisplayRole:

@@ -33,7 +33,7 @@ public:
 
     explicit RuleHistoryMatchesModel(QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant clipData(const ClipboardItem &item, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 };
 
