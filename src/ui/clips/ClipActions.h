@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class ClipboardMonitor;
 
@@ -14,6 +15,8 @@ class ClipboardMonitor;
 class ClipActions : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A window hands its clip actions to its panes")
 
 public:
     using QObject::QObject;

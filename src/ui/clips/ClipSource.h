@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/ClipLookup.h"
 #include "store/ClipboardItem.h"
 
 #include <QObject>
@@ -9,21 +8,21 @@
 
 class ModelContext;
 
-// The clips of the window that hosts a pane, as the pane reads them: a clip
-// by its id and the store context the clips live in. `clipsChanged` comes
-// whenever the window reads its clips again or drops some, so a pane looks
-// its clip up again. It is the ClipLookup the pane hands on to its sheets.
-// Main thread only.
-class ClipSource : public QObject, public ClipLookup
+// The clips of the window that hosts a pane, as the pane and its sheets read
+// them: a clip by its id and the store context the clips live in.
+// `clipsChanged` comes whenever the window reads its clips again or drops
+// some, so a pane looks its clip up again. Main thread only.
+class ClipSource : public QObject
 {
     Q_OBJECT
-    Q_INTERFACES(ClipLookup)
     QML_ELEMENT
     QML_UNCREATABLE("A window hands its clips to its panes")
 
 public:
     using QObject::QObject;
 
+    // The loaded clip with that id, or null.
+    virtual ClipboardItemPtr item(const QUuid &id) const = 0;
     // The context the clips belong to (null without a store).
     virtual ModelContext *modelContext() const = 0;
 

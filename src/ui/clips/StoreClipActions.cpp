@@ -1,7 +1,6 @@
 #include "StoreClipActions.h"
 
 #include "platform/AnalyticsService.h"
-#include "store/ClipLookup.h"
 #include "capture/ClipboardMonitor.h"
 #include "platform/base/Dates.h"
 #include "MergeText.h"
@@ -49,9 +48,8 @@ void inheritProtection(ClipboardItem &made, const QList<ClipboardItemPtr> &sourc
 
 } // namespace
 
-StoreClipActions::StoreClipActions(ModelContext *context, ClipboardMonitor *monitor, const ClipLookup *clips,
-                                   QObject *parent)
-    : ClipActions(parent), m_context(context), m_monitor(monitor), m_clips(clips)
+StoreClipActions::StoreClipActions(ModelContext *context, ClipboardMonitor *monitor, Find find, QObject *parent)
+    : ClipActions(parent), m_context(context), m_monitor(monitor), m_find(std::move(find))
 {
 }
 
@@ -75,7 +73,7 @@ bool StoreClipActions::save(const QString &failure)
 
 ClipboardItemPtr StoreClipActions::itemForId(const QString &clipId) const
 {
-    return m_clips ? m_clips->item(QUuid::fromString(clipId)) : nullptr;
+    return m_find ? m_find(QUuid::fromString(clipId)) : nullptr;
 }
 
 void StoreClipActions::copyToClipboard(const QString &clipId) { copyToClipboard(itemForId(clipId)); }
@@ -230,11 +228,11 @@ void StoreClipActions::saveOCRTextAsNewItem(const QString &text, const Clipboard
 
 bool StoreClipActions::mergeItems(const QList<QUuid> &ids)
 {
-    if (!canWrite() || !m_clips || ids.size() < 2)
+    if (!canWrite() || !m_find || ids.size() < 2)
         return true;
     QList<ClipboardItemPtr> clips;
     for (const QUuid &id : ids)
-        if (const ClipboardItemPtr clip = m_clips->item(id))
+        if (const ClipboardItemPtr clip = m_find(id))
             clips.append(clip);
     if (clips.size() < 2)
         return true;

@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <QUuid>
 
-class ClipLookup;
+#include <functional>
+
 class ModelContext;
 
 // The item actions on the clips of one store context, made and owned by the
@@ -24,9 +25,10 @@ class StoreClipActions final : public ClipActions
     Q_OBJECT
 
 public:
-    // `clips` finds a clip by id (not owned; it outlives the actions).
-    StoreClipActions(ModelContext *context, ClipboardMonitor *monitor, const ClipLookup *clips,
-                     QObject *parent = nullptr);
+    // Finds a loaded clip by id (null when there is none).
+    using Find = std::function<ClipboardItemPtr(const QUuid &)>;
+
+    StoreClipActions(ModelContext *context, ClipboardMonitor *monitor, Find find, QObject *parent = nullptr);
 
     void setReady(bool ready) { m_ready = ready; }
     ModelContext *modelContext() const;
@@ -94,6 +96,6 @@ private:
 
     QPointer<ModelContext> m_context;
     QPointer<ClipboardMonitor> m_monitor;
-    const ClipLookup *m_clips = nullptr;
+    Find m_find;
     bool m_ready = false;
 };

@@ -12,9 +12,4 @@ HistoryClipSource::HistoryClipSource(MainWindowViewModel *history, QObject *pare
 
 ClipboardItemPtr HistoryClipSource::item(const QUuid &id) const { return m_history ? m_history->item(id) : nullptr; }
 
-QMetaObject::Connection HistoryClipSource::onClipsChanged(QObject *context, std::function<void()> changed)
-{
-    return m_history ? m_history->onClipsChanged(context, std::move(changed)) : QMetaObject::Connection();
-}
-
 ModelContext *HistoryClipSource::modelContext() const { return m_history ? m_history->modelContext() : nullptr; }

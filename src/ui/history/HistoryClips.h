@@ -16,7 +16,6 @@ public:
     explicit HistoryClipSource(MainWindowViewModel *history, QObject *parent = nullptr);
 
     ClipboardItemPtr item(const QUuid &id) const override;
-    QMetaObject::Connection onClipsChanged(QObject *context, std::function<void()> changed) override;
     ModelContext *modelContext() const override;
 
 private:

@@ -77,3 +77,7 @@ void HistoryPanes::updateClipSnippet()
 }
 
 HistoryPanes::~HistoryPanes() = default;
+
+ClipSource *HistoryPanes::clips() const { return m_clips; }
+
+ClipActions *HistoryPanes::clipActions() const { return m_window->history()->clipActions(); }

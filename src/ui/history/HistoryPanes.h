@@ -19,6 +19,10 @@ class HistoryPanes : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The history window makes its panes")
+    // The history's clips, as the panes and the window's sheets read them.
+    Q_PROPERTY(ClipSource *clips READ clips CONSTANT)
+    // What the panes and rows do to a clip.
+    Q_PROPERTY(ClipActions *clipActions READ clipActions CONSTANT)
     // The detail pane of the selected clip.
     Q_PROPERTY(DetailViewModel *detail READ detail CONSTANT)
     // The snippets pane; its selection is the one the window's keys paste.
@@ -31,6 +35,8 @@ public:
     explicit HistoryPanes(ModalWindowViewModel *window);
     ~HistoryPanes() override;
 
+    ClipSource *clips() const;
+    ClipActions *clipActions() const;
     DetailViewModel *detail() const { return m_detail; }
     SnippetsViewModel *snippets() const { return m_snippets; }
     SnippetEditorViewModel *clipSnippet() const { return m_clipSnippetOpen ? m_clipSnippet : nullptr; }

@@ -1,6 +1,7 @@
 #include "HistoryRowItem.h"
 
-#include "MainWindowViewModel.h"
+#include "ui/clips/ClipActions.h"
+#include "ui/clips/ClipSource.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -122,15 +123,16 @@ bool HistoryRowItem::performAction(const QString &name)
 {
     if (!actionNames().contains(name))
         return false;
-    auto *history = property("history").value<MainWindowViewModel *>();
-    const QString clipId = property("clipId").toString();
-    if (!history || clipId.isEmpty())
+    auto *clips = property("clips").value<ClipSource *>();
+    auto *actions = property("actions").value<ClipActions *>();
+    const ClipboardItemPtr clip = clips ? clips->item(QUuid::fromString(property("clipId").toString())) : nullptr;
+    if (!actions || !clip)
         return true;
     if (name == kCopy)
-        history->clipActions()->copyToClipboard(clipId);
+        actions->copyToClipboard(clip);
     else if (name == kPin)
-        history->clipActions()->togglePin(clipId);
+        actions->togglePin(clip);
     else
-        history->clipActions()->deleteItem(clipId);
+        actions->deleteItem(clip);
     return true;
 }

@@ -6,9 +6,9 @@
 
 // The item under a history row: it gives the row, for screen readers, the
 // named actions "Copy", "Pin" and "Delete" beside its label. They read the
-// row's own properties `clipId`, `accessibilityLabel`, `isSelected` and
-// `history` (the MainWindowViewModel) and act through it as the row menu
-// does; without one they do nothing.
+// row's own properties `clipId`, `accessibilityLabel`, `isSelected`, `clips`
+// (a ClipSource) and `actions` (ClipActions) and act on the clip as the row
+// menu does; without them they do nothing.
 class HistoryRowItem : public QQuickItem
 {
     Q_OBJECT

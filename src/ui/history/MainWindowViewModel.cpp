@@ -38,7 +38,7 @@ bool assign(T &slot, const T &value)
 } // namespace
 
 MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor *monitor, QObject *parent)
-    : QObject(parent), m_context(context), m_monitor(monitor), m_actions(context, monitor, this)
+    : QObject(parent), m_context(context), m_monitor(monitor), m_actions(context, monitor, [this](const QUuid &id) { return item(id); })
 {
     // An action that wrote the store is read back at once; a merged clip is selected.
     connect(&m_actions, &StoreClipActions::changed, this, &MainWindowViewModel::loadAllItems);
@@ -191,13 +191,6 @@ void MainWindowViewModel::reloadIfStoreChanged()
         loadAllItems();
     else
         m_listModel.refreshAll();  // times and day sections move on
-}
-
-QMetaObject::Connection MainWindowViewModel::onClipsChanged(QObject *context, std::function<void()> changed)
-{
-    // Each load ends with countsChanged; listChanged also comes with every
-    // search and filter, which change no clip.
-    return connect(this, &MainWindowViewModel::countsChanged, context, std::move(changed));
 }
 
 // ---- filtering, search, sorting ----

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/ClipLookup.h"
 #include "store/ClipboardItem.h"
 #include "capture/ClipboardMonitor.h"
 #include "store/ModelContext.h"
@@ -45,10 +44,9 @@
 //
 // Usage signals: "sortChanged" (option), "searchPerformed" (resultCount),
 // "filterApplied". Main thread only.
-class MainWindowViewModel : public QObject, public ClipLookup
+class MainWindowViewModel : public QObject
 {
     Q_OBJECT
-    Q_INTERFACES(ClipLookup)
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history window.")
     // The listed clips, one row each (see HistoryListModel for the roles).
@@ -177,8 +175,7 @@ public:
     ClipboardItemPtr selectedItem() const { return m_selectedItem; }
     void setSelectedItem(const ClipboardItemPtr &item);
     // A loaded clip by id, or null.
-    ClipboardItemPtr item(const QUuid &id) const override { return m_loader.item(id); }
-    QMetaObject::Connection onClipsChanged(QObject *context, std::function<void()> changed) override;
+    ClipboardItemPtr item(const QUuid &id) const { return m_loader.item(id); }
     ClipboardMonitor *clipboardMonitor() const { return m_monitor; }
     ModelContext *modelContext() const { return m_context; }
 

@@ -57,22 +57,15 @@ LiveTextViewModel::LiveTextViewModel(QObject *parent)
 
 LiveTextViewModel::~LiveTextViewModel() { stopAnalysis(); }
 
-QObject *LiveTextViewModel::history() const { return m_history; }
-
-void LiveTextViewModel::setHistory(QObject *history)
+void LiveTextViewModel::setClips(ClipSource *clips)
 {
-    auto *clips = qobject_cast<ClipLookup *>(history);
-    if (history && !clips) {
-        qWarning("LiveTextViewModel: history must be a ClipLookup, not %s", history->metaObject()->className());
-        history = nullptr;
-    }
-    if (m_history == history)
+    if (m_clips == clips)
         return;
-    disconnect(m_historyChanged);
-    m_history = history;
+    disconnect(m_clipsChanged);
+    m_clips = clips;
     // A clip not loaded yet may come with the next reload.
     if (clips)
-        m_historyChanged = clips->onClipsChanged(this, [this] { lookUpImage(); });
+        m_clipsChanged = connect(clips, &ClipSource::clipsChanged, this, &LiveTextViewModel::lookUpImage);
     Q_EMIT inputChanged();
     lookUpImage();
 }
@@ -96,11 +89,9 @@ void LiveTextViewModel::setActive(bool active)
         startAnalysis();
 }
 
-ClipLookup *LiveTextViewModel::lookup() const { return qobject_cast<ClipLookup *>(m_history.data()); }
-
 void LiveTextViewModel::lookUpImage()
 {
-    ClipLookup *clips = lookup();
+    ClipSource *clips = m_clips;
     const ClipboardItemPtr item = clips ? clips->item(QUuid::fromString(m_clipId)) : nullptr;
     if (!item || item->clipboardType() != ClipboardType::image) {
         if (!m_clipId.isEmpty() && clips && !item)

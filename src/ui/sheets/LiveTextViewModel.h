@@ -1,10 +1,10 @@
 #pragma once
 
-#include "store/ClipLookup.h"
 #include "store/ClipboardItem.h"
 #include "LiveTextModels.h"
 #include "analysis/OCRService.h"
 #include "analysis/RecognisedData.h"
+#include "ui/clips/ClipSource.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,9 +17,8 @@
 // laid over the picture where they were found, a selection of words the user
 // drags out and copies, and the codes' actions.
 //
-// The picture is the image clip `clipId` of `history`, a ClipLookup such as the
-// history window's view model (or one handed in by
-// setImage()). Each new picture cancels the analysis of the previous one and
+// The picture is the image clip `clipId` of `clips`, the clips of the window
+// that shows it (or one handed in by setImage()). Each new picture cancels the analysis of the previous one and
 // clears its boxes; the same picture again starts nothing. Analysis runs on a
 // worker thread, only while `active`, and ends with the model. Main thread only.
 class LiveTextViewModel : public QObject
@@ -27,7 +26,7 @@ class LiveTextViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QObject *history READ history WRITE setHistory NOTIFY inputChanged)
+    Q_PROPERTY(ClipSource *clips READ clips WRITE setClips NOTIFY inputChanged)
     Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY inputChanged)
     // The view is on screen: analysis waits for it.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY inputChanged)
@@ -48,8 +47,8 @@ public:
     explicit LiveTextViewModel(QObject *parent = nullptr);
     ~LiveTextViewModel() override;
 
-    QObject *history() const;
-    void setHistory(QObject *history);
+    ClipSource *clips() const { return m_clips; }
+    void setClips(ClipSource *clips);
     QString clipId() const { return m_clipId; }
     void setClipId(const QString &clipId);
     bool active() const { return m_active; }
@@ -117,10 +116,8 @@ private:
     void stopAnalysis();
     void clearAnalysis();
 
-    ClipLookup *lookup() const;
-
-    QPointer<QObject> m_history;
-    QMetaObject::Connection m_historyChanged;
+    QPointer<ClipSource> m_clips;
+    QMetaObject::Connection m_clipsChanged;
     QString m_clipId;
     bool m_active = false;
 

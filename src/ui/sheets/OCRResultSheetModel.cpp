@@ -35,17 +35,11 @@ OCRResultSheetModel::~OCRResultSheetModel() { stopRecognition(); }
 
 void OCRResultSheetModel::setItem(const ClipboardItemPtr &item) { m_item = item; }
 
-QObject *OCRResultSheetModel::history() const { return m_history; }
-
-void OCRResultSheetModel::setHistory(QObject *history)
+void OCRResultSheetModel::setClips(ClipSource *clips)
 {
-    if (history && !qobject_cast<ClipLookup *>(history)) {
-        qWarning("OCRResultSheetModel: history must be a ClipLookup, not %s", history->metaObject()->className());
-        history = nullptr;
-    }
-    if (m_history == history)
+    if (m_clips == clips)
         return;
-    m_history = history;
+    m_clips = clips;
     Q_EMIT inputChanged();
 }
 
@@ -61,8 +55,7 @@ ClipboardItemPtr OCRResultSheetModel::currentItem() const
 {
     if (m_item)
         return m_item;
-    auto *clips = qobject_cast<ClipLookup *>(m_history.data());
-    return clips ? clips->item(QUuid::fromString(m_clipId)) : nullptr;
+    return m_clips ? m_clips->item(QUuid::fromString(m_clipId)) : nullptr;
 }
 
 // ---- read-outs -------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ClipLookup.h"
+#include "ui/clips/ClipSource.h"
 #include "store/ClipboardItem.h"
 #include "OCRListModels.h"
 #include "analysis/OCRService.h"
@@ -27,8 +27,8 @@ class OCRResultSheetModel : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    // The clips (a ClipLookup: the history window's view model) and the clip, for QML hosts.
-    Q_PROPERTY(QObject *history READ history WRITE setHistory NOTIFY inputChanged)
+    // The clips of the window and the clip, for QML hosts.
+    Q_PROPERTY(ClipSource *clips READ clips WRITE setClips NOTIFY inputChanged)
     Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY inputChanged)
 
     Q_PROPERTY(State state READ state NOTIFY changed)
@@ -74,8 +74,8 @@ public:
     // A recognition's answer (also used to show a prepared one).
     void applyOutcome(const OCROutcome &outcome);
 
-    QObject *history() const;
-    void setHistory(QObject *history);
+    ClipSource *clips() const { return m_clips; }
+    void setClips(ClipSource *clips);
     QString clipId() const { return m_clipId; }
     void setClipId(const QString &clipId);
 
@@ -133,7 +133,7 @@ private:
     void recognize();
     void stopRecognition();
 
-    QPointer<QObject> m_history;
+    QPointer<ClipSource> m_clips;
     QString m_clipId;
     ClipboardItemPtr m_item;
 

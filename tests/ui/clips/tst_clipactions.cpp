@@ -1,7 +1,6 @@
 #include "../../capture/CaptureTestSupport.h"
 #include "TestSupport.h"
 
-#include "ClipLookup.h"
 #include "ModelContext.h"
 #include "StoreClipActions.h"
 #include "StoreConnection.h"
@@ -9,18 +8,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-// The clips of one context, found by id, as a window lists them.
-class ContextClips final : public ClipLookup
-{
-public:
-    explicit ContextClips(ModelContext &context) : m_context(context) {}
-    ClipboardItemPtr item(const QUuid &id) const override { return m_context.find<ClipboardItem>(id); }
-    QMetaObject::Connection onClipsChanged(QObject *, std::function<void()>) override { return {}; }
-
-private:
-    ModelContext &m_context;
-};
 
 ClipboardItemPtr mailClip(const QString &text, bool pinned = false)
 {
@@ -36,8 +23,8 @@ ClipboardItemPtr mailClip(const QString &text, bool pinned = false)
 // A store with two text clips and the actions on a context of it.
 struct ActionsHarness : CaptureHarness {
     ModelContext context{*store.container};
-    ContextClips clips{context};
-    StoreClipActions actions{&context, nullptr, &clips};
+    // The clips found by id, as a window lists them.
+    StoreClipActions actions{&context, nullptr, [this](const QUuid &id) { return context.find<ClipboardItem>(id); }};
     QSignalSpy changed{&actions, &StoreClipActions::changed};
     QSignalSpy failed{&actions, &StoreClipActions::failed};
     ClipboardItemPtr first;

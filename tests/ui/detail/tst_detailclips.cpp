@@ -4,9 +4,8 @@
 
 #include "../../store/StoreTestSupport.h"
 
-#include "ClipActions.h"
-#include "ClipSource.h"
 #include "DetailViewModel.h"
+#include "FakeClips.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
@@ -14,53 +13,6 @@
 #include <memory>
 
 namespace {
-
-class FakeClipSource final : public ClipSource
-{
-public:
-    QHash<QUuid, ClipboardItemPtr> clips;
-
-    ClipboardItemPtr item(const QUuid &id) const override { return clips.value(id); }
-    QMetaObject::Connection onClipsChanged(QObject *context, std::function<void()> changed) override
-    {
-        return connect(this, &ClipSource::clipsChanged, context, std::move(changed));
-    }
-    ModelContext *modelContext() const override { return nullptr; }
-};
-
-// Records each call as "<action> <clip text>[ <text>]".
-class FakeClipActions final : public ClipActions
-{
-public:
-    QStringList calls;
-
-    void copyToClipboard(const ClipboardItemPtr &clip) override { record(QStringLiteral("copy"), clip); }
-    void togglePin(const ClipboardItemPtr &clip) override { record(QStringLiteral("pin"), clip); }
-    void deleteItem(const ClipboardItemPtr &clip) override { record(QStringLiteral("delete"), clip); }
-    void setExpiry(const ClipboardItemPtr &clip, int seconds) override
-    {
-        record(QStringLiteral("expire"), clip, QString::number(seconds));
-    }
-    bool editItem(const ClipboardItemPtr &clip, const QString &text) override
-    {
-        record(QStringLiteral("edit"), clip, text);
-        return true;
-    }
-    void saveTextAsNewItem(const QString &text, const ClipboardItemPtr &original) override
-    {
-        record(QStringLiteral("save"), original, text);
-    }
-    ClipboardMonitor *clipboardMonitor() const override { return nullptr; }
-
-private:
-    void record(const QString &action, const ClipboardItemPtr &clip, const QString &text = {})
-    {
-        QString call = action + u' ' + (clip ? clip->getContentAsString().value_or(QString()) : QStringLiteral("-"));
-        if (!text.isEmpty())
-            call += u' ' + text;
-        calls.append(call);
-    }
-};
 
 QString idOf(const ClipboardItemPtr &clip) { return clip->id().toString(QUuid::WithoutBraces); }
 

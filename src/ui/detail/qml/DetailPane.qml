@@ -315,7 +315,7 @@ Rectangle {
     // The image-text sheet of the clip ("Extract Text from Image").
     OCRResultSheet {
         objectName: "ocrSheet"
-        history: root.model.clips
+        clips: root.model.clips
         clipId: root.model.clipId
         shown: root.model.openSheet === DetailStates.ImageText
         onCopyRequested: text => root.model.copyRecognisedText(text)

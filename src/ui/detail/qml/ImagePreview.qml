@@ -32,7 +32,7 @@ Column {
             anchors.fill: parent
             source: root.model.preview.imageSource
             model: LiveTextViewModel {
-                history: root.model.clips
+                clips: root.model.clips
                 clipId: root.model.clipId
                 active: root.visible && root.model.preview.imageState === DetailStates.PictureReady
             }

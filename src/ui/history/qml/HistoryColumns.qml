@@ -104,7 +104,7 @@ RowLayout {
         // The row menu's "Extract Text from Image".
         OCRResultSheet {
             objectName: "rowOcrSheet"
-            history: root.model.history
+            clips: root.model.panes.clips
             clipId: root.model.sheets.ocrItemId
             shown: root.model.sheets.openSheet === HistoryStates.ImageText
             onCopyRequested: text => root.model.sheets.copyRecognisedText(text)

@@ -70,7 +70,8 @@ Item {
                 objectName: "row" + index
                 width: list.width
                 mergeMode: root.model.merge.multiSelectMode
-                history: root.model.history
+                clips: root.model.panes.clips
+                actions: root.model.panes.clipActions
                 Component.onCompleted: root.model.visibleItems.rowMade(row.index)
                 ListView.onReused: root.model.visibleItems.rowMade(row.index)
                 onTapped: modifiers => {

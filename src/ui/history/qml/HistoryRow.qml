@@ -38,8 +38,10 @@ HistoryRowItem {
 
     // Multi-selection is on: the row shows its tick, not the selection.
     required property bool mergeMode
-    // Where the row's accessible actions (Copy, Pin, Delete) go.
-    required property MainWindowViewModel history
+    // The row's accessible actions (Copy, Pin, Delete): its clip, found in
+    // `clips`, goes to `actions`.
+    required property ClipSource clips
+    required property ClipActions actions
     // A tap on the row (with the keyboard's modifiers) and a secondary click.
     signal tapped(int modifiers)
     signal menuRequested(real x, real y)

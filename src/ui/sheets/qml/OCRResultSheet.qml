@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Quillbox.Design
+import Quillbox.Clips
 import Quillbox.Sheets
 
 // The image-text sheet over the window while `shown`, on the image clip
@@ -11,7 +12,7 @@ import Quillbox.Sheets
 Popup {
     id: root
 
-    required property QtObject history
+    required property ClipSource clips
     required property string clipId
     property bool shown: false
 
@@ -34,7 +35,7 @@ Popup {
     function load() {
         if (loader.active)
             loader.setSource(Qt.resolvedUrl("OCRResultSheetContent.qml"),
-                             {"history": root.history, "clipId": root.clipId})
+                             {"clips": root.clips, "clipId": root.clipId})
         else
             loader.source = ""
     }

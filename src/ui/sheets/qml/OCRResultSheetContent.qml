@@ -1,11 +1,12 @@
 import QtQuick
+import Quillbox.Clips
 import Quillbox.Sheets
 
 // One showing of the image-text sheet: its model, started at once, and its view.
 Item {
     id: root
 
-    required property QtObject history
+    required property ClipSource clips
     required property string clipId
 
     signal copyRequested(string text)
@@ -17,7 +18,7 @@ Item {
 
     OCRResultSheetModel {
         id: sheetModel
-        history: root.history
+        clips: root.clips
         clipId: root.clipId
         onCopyRequested: text => root.copyRequested(text)
         onSaveRequested: text => root.saveRequested(text)
