@@ -11,6 +11,13 @@ area it reaches, and fails on
     that pending.txt does not list as "bare",
   - a line of pending.txt that no longer happens (the list only shrinks),
   - a file in an area the stack does not know.
+The CMake files count too: a library linked (qb_store, qb_ui_history) or a
+QML module named (QML_DEPENDENCIES Quillbox.Kit) by the CMakeLists.txt of an
+area is an edge of that area. With --tests, the tests are read the same way:
+tests/<area>/ (tests/ui/detail for ui/detail) may reach its area and the
+areas below it, through its includes, imports and CMake files; a desktop test
+(*_desktop.cpp) drives the whole program and may reach any area. Test edges
+against the stack are listed in pending.txt as "test a -> b".
 Every offence is printed with its file and line. --graph prints the edges
 found instead (each with its number of includes and imports and its state).
 """
@@ -24,11 +31,12 @@ import sys
 # level, none of its own level or above; main includes only the shell.
 LEVELS = [
     ["platform"],
+    ["settings"],
     ["store"],
     ["analysis"],
     ["rules"],
     ["capture"],
-    ["ui/demo"],
+    ["demo"],
     ["design"],
     ["ui/clips"],
     # the view contract (it hands views the paste stack) and the views' engine
@@ -46,6 +54,9 @@ ONLY = {"main": {"app"}}
 HOSTS = {("ui/detail", "ui/transforms"), ("ui/detail", "ui/sheets")}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+LIBRARY = re.compile(r"\b(?:qb_library|add_library)\(\s*(qb_[A-Za-z0-9_]+)")
+UI_AREA = re.compile(r"\bqb_ui_area\(\s*([A-Za-z0-9_]+)")
+CMAKE_REF = re.compile(r"\b(qb_[A-Za-z0-9_]+|Quillbox\.[A-Za-z0-9_.]+)\b")
 IMPORT = re.compile(r"^\s*import\s+(Quillbox\.[A-Za-z0-9_.]+)")
 URI = re.compile(r"\bURI\s+(Quillbox\.[A-Za-z0-9_.]+)")
 
@@ -72,26 +83,48 @@ def allowed(src, dst, level):
     return level[dst] < level[src] or (src, dst) in HOSTS
 
 
+def walk(root):
+    """Every file under root, relative to it, in a stable order."""
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames.sort()
+        for name in sorted(filenames):
+            yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+
+
+def cmake_lines(path):
+    """(number, line without its comment) of a CMake file."""
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f.read().split("\n"), 1):
+            yield number, line.split("#", 1)[0]
+
+
 class Scan:
     def __init__(self, root):
         self.root = root
         self.headers = {}  # base name -> [paths relative to root]
         self.modules = {}  # QML module URI -> area
+        self.libraries = {}  # CMake library -> area
         self.files = []  # (path relative to root, kind)
-        for dirpath, dirnames, filenames in os.walk(root):
-            dirnames.sort()
-            for name in sorted(filenames):
-                rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
-                if name.endswith((".h", ".cpp")):
-                    self.files.append(rel)
-                    if name.endswith(".h"):
-                        self.headers.setdefault(name, []).append(rel)
-                elif name.endswith(".qml"):
-                    self.files.append(rel)
-                elif name == "CMakeLists.txt":
-                    with open(os.path.join(dirpath, name), encoding="utf-8") as f:
-                        for uri in URI.findall(f.read()):
-                            self.modules[uri] = area_of(os.path.dirname(rel) + "/x")
+        self.cmake = []  # CMakeLists.txt relative to root
+        for rel in walk(root):
+            name = os.path.basename(rel)
+            if name.endswith((".h", ".cpp")):
+                self.files.append(rel)
+                if name.endswith(".h"):
+                    self.headers.setdefault(name, []).append(rel)
+            elif name.endswith(".qml"):
+                self.files.append(rel)
+            elif name == "CMakeLists.txt":
+                self.cmake.append(rel)
+                area = area_of(os.path.dirname(rel) + "/x")
+                with open(os.path.join(root, rel), encoding="utf-8") as f:
+                    text = f.read()
+                for uri in URI.findall(text):
+                    self.modules[uri] = area
+                for library in LIBRARY.findall(text):
+                    self.libraries[library] = area
+                for name in UI_AREA.findall(text):
+                    self.libraries["qb_ui_" + name] = area
 
     def resolve(self, rel, target):
         """The header `target` included from `rel`, relative to root, and
@@ -108,40 +141,99 @@ class Scan:
             return found[0], False
         return None
 
+    def cmake_edges(self, top, rel, src):
+        """The libraries and QML modules of other areas that the CMake file
+        `rel` under `top` names: (from, to, file, line, text, True)."""
+        out = []
+        for number, line in cmake_lines(os.path.join(top, rel)):
+            reached = []
+            for name in CMAKE_REF.findall(line):
+                dst = self.modules.get(name) if name.startswith("Quillbox.") else self.libraries.get(name)
+                if dst is not None and dst != src and dst not in reached:
+                    reached.append(dst)
+                    out.append((src, dst, rel, number, line.strip(), True))
+        return out
+
+    def file_edges(self, rel, src, lines, resolve):
+        out = []
+        for number, line in enumerate(lines, 1):
+            if rel.endswith(".qml"):
+                m = IMPORT.match(line)
+                if not m:
+                    continue
+                dst = self.modules.get(m.group(1))
+                if dst is None:
+                    out.append((src, "?" + m.group(1), rel, number, line.strip(), True))
+                elif dst != src:
+                    out.append((src, dst, rel, number, line.strip(), True))
+                continue
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            found = resolve(rel, m.group(1))
+            if found is None:
+                continue
+            dst = found[2] if len(found) > 2 else area_of(found[0])
+            if dst is not None and dst != src:
+                out.append((src, dst, rel, number, line.strip(), found[1]))
+        return out
+
     def edges(self):
         """Every reference between two areas: (from, to, file, line, text, named)."""
         out = []
         for rel in self.files:
-            src = area_of(rel)
             with open(os.path.join(self.root, rel), encoding="utf-8", errors="replace") as f:
                 lines = f.read().split("\n")
-            for number, line in enumerate(lines, 1):
-                if rel.endswith(".qml"):
-                    m = IMPORT.match(line)
-                    if not m:
-                        continue
-                    dst = self.modules.get(m.group(1))
-                    if dst is None:
-                        out.append((src, "?" + m.group(1), rel, number, line.strip(), True))
-                    elif dst != src:
-                        out.append((src, dst, rel, number, line.strip(), True))
-                    continue
-                m = INCLUDE.match(line)
-                if not m:
-                    continue
-                found = self.resolve(rel, m.group(1))
-                if found is None:
-                    continue
-                dst = area_of(found[0])
-                if dst != src:
-                    out.append((src, dst, rel, number, line.strip(), found[1]))
+            out += self.file_edges(rel, area_of(rel), lines, self.resolve)
+        for rel in self.cmake:
+            out += self.cmake_edges(self.root, rel, area_of(os.path.dirname(rel) + "/x"))
+        return out
+
+    def test_edges(self, tests, level):
+        """The references of the tests under `tests` to areas of src/, and to
+        the tests of other areas: (from, to, file, line, text, True), `file`
+        relative to `tests`. Folders of no area (support, fixtures) and
+        desktop tests are not read."""
+        test_headers = {}
+        files, cmake = [], []
+        for rel in walk(tests):
+            name = os.path.basename(rel)
+            if area_of(rel) not in level:
+                continue
+            if name.endswith(".h"):
+                test_headers.setdefault(name, []).append(rel)
+            if name == "CMakeLists.txt":
+                cmake.append(rel)
+            elif name.endswith((".h", ".cpp", ".qml")) and not name.endswith("_desktop.cpp"):
+                files.append(rel)
+
+        def resolve(rel, target):
+            beside = os.path.normpath(os.path.join(os.path.dirname(rel), target)).replace(os.sep, "/")
+            if os.path.isfile(os.path.join(tests, beside)):
+                area = area_of(beside)
+                return beside, True, area if area in level else None
+            found = self.headers.get(os.path.basename(target), [])
+            if "/" in target and os.path.isfile(os.path.join(self.root, target)):
+                found = [target]
+            if len(found) == 1 and not test_headers.get(os.path.basename(target)):
+                return found[0], True
+            return None
+
+        out = []
+        for rel in files:
+            with open(os.path.join(tests, rel), encoding="utf-8", errors="replace") as f:
+                lines = f.read().split("\n")
+            out += self.file_edges(rel, area_of(rel), lines, resolve)
+        for rel in cmake:
+            out += self.cmake_edges(tests, rel, area_of(os.path.dirname(rel) + "/x"))
         return out
 
 
 def read_pending(path):
-    """pending.txt: "a -> b" (an edge the stack does not allow yet) and
-    "bare a -> b" (includes from a into b that give only the file name)."""
-    edges, bare = {}, {}
+    """pending.txt: "a -> b" (an edge the stack does not allow yet), "bare
+    a -> b" (includes from a into b that give only the file name) and "test
+    a -> b" (an edge of the tests of a)."""
+    edges, bare, tests = {}, {}, {}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             text = line.split("#", 1)[0].strip()
@@ -150,17 +242,19 @@ def read_pending(path):
             table = edges
             if text.startswith("bare "):
                 table, text = bare, text[5:].strip()
+            elif text.startswith("test "):
+                table, text = tests, text[5:].strip()
             parts = [p.strip() for p in text.split("->")]
             if len(parts) != 2 or not all(parts):
                 raise SystemExit(f"{path}:{number}: not an edge \"a -> b\": {line.rstrip()}")
             table[tuple(parts)] = number
-    return edges, bare
+    return edges, bare, tests
 
 
-def check(root, pending_path, out):
+def check(root, pending_path, out, tests=None):
     scan = Scan(root)
     level = level_table()
-    pending, pending_bare = read_pending(pending_path)
+    pending, pending_bare, pending_tests = read_pending(pending_path)
     problems = []
     areas = sorted({area_of(rel) for rel in scan.files})
     for area in areas:
@@ -184,7 +278,19 @@ def check(root, pending_path, out):
             seen_bare.add(edge)
             if edge not in pending_bare:
                 problems.append(f"{where}: include from {src} into {dst} without its folder: {text}")
-    for table, found, word in ((pending, seen, ""), (pending_bare, seen_bare, "bare ")):
+    seen_tests = set()
+    for src, dst, rel, number, text, _ in scan.test_edges(tests, level) if tests else []:
+        if dst.startswith("?") or src not in level or dst not in level:
+            continue
+        if not allowed(src, dst, level):
+            seen_tests.add((src, dst))
+            if (src, dst) not in pending_tests:
+                problems.append(f"{tests}/{rel}:{number}: the tests of {src} reach {dst}, "
+                                f"against the stack: {text}")
+    checked = [(pending, seen, ""), (pending_bare, seen_bare, "bare ")]
+    if tests:
+        checked.append((pending_tests, seen_tests, "test "))
+    for table, found, word in checked:
         for edge, number in sorted(table.items(), key=lambda e: e[1]):
             if edge not in found:
                 problems.append(f"{pending_path}:{number}: \"{word}{edge[0]} -> {edge[1]}\" no longer happens: "
@@ -197,7 +303,7 @@ def check(root, pending_path, out):
 def graph(root, pending_path, out):
     scan = Scan(root)
     level = level_table()
-    pending, _ = read_pending(pending_path)
+    pending, _, _ = read_pending(pending_path)
     counts = {}
     for src, dst, *_ in scan.edges():
         counts[(src, dst)] = counts.get((src, dst), 0) + 1
@@ -221,10 +327,14 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--root", default=os.path.join(here, "..", "..", "src"), help="the source tree (src/)")
     parser.add_argument("--pending", default=os.path.join(here, "pending.txt"), help="the list of pending edges")
+    parser.add_argument("--tests", help="the tests' tree (tests/), read too")
     parser.add_argument("--graph", action="store_true", help="print the edges between areas")
     args = parser.parse_args(argv)
     root = os.path.normpath(args.root)
-    ok = (graph if args.graph else check)(root, args.pending, sys.stdout)
+    if args.graph:
+        ok = graph(root, args.pending, sys.stdout)
+    else:
+        ok = check(root, args.pending, sys.stdout, os.path.normpath(args.tests) if args.tests else None)
     if not ok:
         print("❌ The areas do not build on one another one way (see above).")
     return 0 if ok else 1

@@ -17,31 +17,42 @@ HEADERS = ["store/ClipboardItem.h", "ui/history/ClipListModel.h", "ui/detail/Det
 
 
 class LayeringTest(unittest.TestCase):
-    def run_check(self, files, pending=""):
-        """Runs the checker over a tree of HEADERS, MODULES and `files`;
-        returns whether it passed and what it printed."""
+    def run_check(self, files, pending="", tests=None):
+        """Runs the checker over a tree of HEADERS, MODULES and `files` (and
+        a tests' tree of `tests`, when given); returns whether it passed and
+        what it printed."""
         with tempfile.TemporaryDirectory() as top:
             root = os.path.join(top, "src")
             tree = dict(MODULES)
             tree.update({h: "#pragma once\n" for h in HEADERS})
             tree.update(files)
-            for rel, text in tree.items():
-                path = os.path.join(root, rel)
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w", encoding="utf-8") as f:
-                    f.write(text)
+            trees = [(root, tree)]
+            if tests is not None:
+                trees.append((os.path.join(top, "tests"), tests))
+            for base, content in trees:
+                os.makedirs(base, exist_ok=True)
+                for rel, text in content.items():
+                    path = os.path.join(base, rel)
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(text)
             pending_path = os.path.join(top, "pending.txt")
             with open(pending_path, "w", encoding="utf-8") as f:
                 f.write(pending)
             out = io.StringIO()
-            ok = layering.check(root, pending_path, out)
+            ok = layering.check(root, pending_path, out, os.path.join(top, "tests") if tests is not None else None)
             return ok, out.getvalue().replace(top + "/", "")
 
-    def check_cases(self, cases):
-        """Runs each (case, files, pending, passes, lines printed)."""
-        for case, files, pending, passes, lines in cases:
+    def check_cases(self, cases, with_tests=False):
+        """Runs each (case, files, pending, passes, lines printed), or with
+        `with_tests` each (case, files, tests, pending, passes, lines)."""
+        for case, *rest in cases:
+            if with_tests:
+                files, tests, pending, passes, lines = rest
+            else:
+                (files, pending, passes, lines), tests = rest, None
             with self.subTest(case):
-                ok, printed = self.run_check(files, pending)
+                ok, printed = self.run_check(files, pending, tests)
                 self.assertEqual(ok, passes, printed)
                 self.assertEqual(printed.splitlines(), lines)
 
@@ -107,6 +118,57 @@ class LayeringTest(unittest.TestCase):
              "", True, []),
         ]
         self.check_cases(cases)
+
+    def test_cmake_files(self):
+        libraries = {"store/CMakeLists.txt": "qb_library(qb_store PUBLIC_LIBS Qt6::Gui)\n"}
+        # (case, files, pending, passes, lines printed)
+        cases = [
+            ("window links the store and imports a pane's module",
+             dict(libraries, **{"ui/history/CMakeLists.txt":
+                                "qb_ui_area(history URI Quillbox.History LIBS qb_store\n"
+                                "  QML_DEPENDENCIES Quillbox.Detail)  # qb_ui_history\n"}), "", True, []),
+            ("pane links its window",
+             {"ui/detail/CMakeLists.txt": "qb_ui_area(detail URI Quillbox.Detail LIBS qb_ui_history)\n"}, "", False,
+             ["src/ui/detail/CMakeLists.txt:1: ui/detail -> ui/history goes against the stack: "
+              "qb_ui_area(detail URI Quillbox.Detail LIBS qb_ui_history)"]),
+            ("pane imports its window's module, in a comment only",
+             {"ui/detail/CMakeLists.txt": "qb_ui_area(detail URI Quillbox.Detail)  # not Quillbox.History\n"},
+             "", True, []),
+        ]
+        self.check_cases(cases)
+
+    def test_tests_follow_the_stack(self):
+        window_support = {"ui/history/HistoryTestSupport.h": '#include "ui/history/ClipListModel.h"\n'}
+        # (case, files, tests, pending, passes, lines printed)
+        cases = [
+            ("a pane's test includes its pane and the store",
+             {}, {"ui/detail/tst_a.cpp": '#include "DetailViewModel.h"\n#include "ClipboardItem.h"\n'},
+             "", True, []),
+            ("a pane's test includes its window",
+             {}, {"ui/detail/tst_a.cpp": '#include "DetailViewModel.h"\n#include "ClipListModel.h"\n'}, "", False,
+             ['tests/ui/detail/tst_a.cpp:2: the tests of ui/detail reach ui/history, against the stack: '
+              '#include "ClipListModel.h"']),
+            ("a pane's test includes its window's test support",
+             {}, dict(window_support, **{"ui/detail/tst_a.cpp": '#include "../history/HistoryTestSupport.h"\n'}),
+             "", False,
+             ['tests/ui/detail/tst_a.cpp:1: the tests of ui/detail reach ui/history, against the stack: '
+              '#include "../history/HistoryTestSupport.h"']),
+            ("listed as pending",
+             {}, {"ui/detail/tst_a.cpp": '#include "ClipListModel.h"\n'}, "test ui/detail -> ui/history\n",
+             True, []),
+            ("a pending test edge that no longer happens",
+             {}, {"ui/detail/tst_a.cpp": '#include "DetailViewModel.h"\n'}, "test ui/detail -> ui/history\n",
+             False, ['pending.txt:1: "test ui/detail -> ui/history" no longer happens: remove it from the list']),
+            ("a desktop test drives the whole program; shared support is no area",
+             {}, {"ui/detail/tst_a_desktop.cpp": '#include "ClipListModel.h"\n#include "Shell.h"\n',
+                  "support/Desktop.h": '#include "Shell.h"\n'}, "", True, []),
+            ("a pane's tests link its window",
+             {}, {"ui/detail/CMakeLists.txt": "qb_ui_area_tests(detail QML_MODULES Quillbox.History)\n"},
+             "", False,
+             ["tests/ui/detail/CMakeLists.txt:1: the tests of ui/detail reach ui/history, against the stack: "
+              "qb_ui_area_tests(detail QML_MODULES Quillbox.History)"]),
+        ]
+        self.check_cases(cases, with_tests=True)
 
     def test_malformed_pending_line_is_an_error(self):
         with self.assertRaises(SystemExit) as stop:
