@@ -76,7 +76,6 @@ Q_ENUM_NS(CardMark)
 enum class Sheet {
     NoSheet,
     DeleteConfirmation,
-    EditItem,          // handed to the hosting window at once
     ImageText,         // the text recognised in the image
     SnippetEditor,     // a new snippet from the clip's text
     PasteUnavailable,  // pastes cannot be sent in this session

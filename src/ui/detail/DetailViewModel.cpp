@@ -8,7 +8,6 @@
 #include "platform/Pasteboard.h"
 #include "rules/RuleEffects.h"
 #include "store/SmartCollection.h"
-#include "store/Snippet.h"
 #include "store/StoreError.h"
 #include "settings/TagManager.h"
 #include "capture/TargetAppTracker.h"
@@ -243,12 +242,11 @@ void DetailViewModel::confirmDelete()
 void DetailViewModel::requestEdit()
 {
     if (m_header->canEdit())
-        showSheet(Sheet::EditItem);
+        Q_EMIT editRequested();
 }
 
 void DetailViewModel::saveEdit(const QString &text)
 {
-    closeSheet(Sheet::EditItem);
     if (m_facts.clip && m_actions && !m_actions->editItem(m_facts.clip, text))
         lookUpClip();  // as after a pin
 }
@@ -321,25 +319,6 @@ void DetailViewModel::saveAsSnippet()
         showSheet(Sheet::SnippetEditor);
 }
 
-QString DetailViewModel::saveSnippet(const QString &title, const QString &content, const QString &collectionName,
-                                     int shortcutIndex)
-{
-    ModelContext *context = m_clips ? m_clips->modelContext() : nullptr;
-    if (!context)
-        return QStringLiteral("Failed to save snippet: the history is not open.");
-    auto snippet = std::make_shared<Snippet>(title, content, collectionName,
-                                             shortcutIndex >= 0 ? std::optional<qint64>(shortcutIndex) : std::nullopt);
-    context->insert(snippet);
-    if (!saveContext(QStringLiteral("Failed to save snippet: "))) {
-        // The editor says it, with the text still in it.
-        const QString failure = errorMessage();
-        setErrorMessage({});
-        return failure;
-    }
-    closeSheet(Sheet::SnippetEditor);
-    return {};
-}
-
 void DetailViewModel::copyRecognisedText(const QString &text)
 {
     // A copy like any other: the capture records it.
@@ -367,7 +346,7 @@ void DetailViewModel::hide()
         return;
     m_revealedItemID.reset();
     // Nothing of the clear text stays open.
-    for (Sheet sheet : {Sheet::EditItem, Sheet::SnippetEditor, Sheet::ImageText, Sheet::TransformPicker})
+    for (Sheet sheet : {Sheet::SnippetEditor, Sheet::ImageText, Sheet::TransformPicker})
         closeSheet(sheet);
     m_transform->clear();
     publish(false);

@@ -33,7 +33,7 @@ class TargetAppTracker;
 // the recognised text of an image.
 //
 // Actions that belong to the history window (copy and close, paste, plain
-// paste) are signals for the window to act on; the others go to the clip
+// paste, the edit sheet) are signals for the window to act on; the others go to the clip
 // actions the window hands in. The window makes the pane's view model; the
 // pane never sees the window. Main thread only.
 class DetailViewModel : public QObject
@@ -88,6 +88,7 @@ public:
     Q_INVOKABLE void requestDelete();
     // The alert's "Delete".
     Q_INVOKABLE void confirmDelete();
+    // The header's pencil on an editable clip: editRequested.
     Q_INVOKABLE void requestEdit();
     // The edit sheet's save.
     Q_INVOKABLE void saveEdit(const QString &text);
@@ -100,17 +101,14 @@ public:
     Q_INVOKABLE void openInBrowser();
     Q_INVOKABLE void viewInFiles();
     Q_INVOKABLE void extractText();
+    // Opens the snippet sheet over the clip's text; the window hosts the
+    // editor and writes the snippet, then closes the sheet.
     Q_INVOKABLE void saveAsSnippet();
     // Adds the clip to the collection at this place of the header's
     // collectionAddEntries, or takes it out of the one at this place of its
     // collectionRemoveEntries.
     Q_INVOKABLE void addToCollection(int index);
     Q_INVOKABLE void removeFromCollection(int index);
-    // The snippet editor's save: a new snippet in the history's store. The
-    // editor closes on success; a failure is rolled back and its reason
-    // returned (empty on success) for the editor, which stays open, to show.
-    Q_INVOKABLE QString saveSnippet(const QString &title, const QString &content, const QString &collectionName,
-                                    int shortcutIndex = -1);
     // The image-text sheet: the text onto the clipboard as a copy the capture
     // takes in, or stored as a new clip.
     Q_INVOKABLE void copyRecognisedText(const QString &text);
@@ -145,6 +143,8 @@ Q_SIGNALS:
     void copied();
     void pasteRequested();
     void pastePlainRequested();
+    // The window's edit sheet, on the clip.
+    void editRequested();
 
 private:
     void resetViewState();

@@ -4,12 +4,12 @@
 #include "HistoryClips.h"
 #include "HistorySheets.h"
 #include "MainWindowViewModel.h"
-#include "ModalWindowViewModel.h"
+#include "ui/snippets/SnippetWriter.h"
 #include "capture/TargetAppTracker.h"
 
-HistoryPanes::HistoryPanes(ModalWindowViewModel *window) : QObject(window), m_window(window)
+HistoryPanes::HistoryPanes(MainWindowViewModel *history, HistorySheets *sheets, QObject *parent)
+    : QObject(parent), m_history(history), m_sheets(sheets)
 {
-    MainWindowViewModel *history = window->history();
     m_clips = new HistoryClipSource(history, this);
 
     // The detail pane shows the selected clip; its copy closes the window and
@@ -19,33 +19,26 @@ HistoryPanes::HistoryPanes(ModalWindowViewModel *window) : QObject(window), m_wi
     m_detail->setClipId(history->selectedItemId());
     connect(history, &MainWindowViewModel::selectedItemChanged, m_detail,
             [this, history] { m_detail->setClipId(history->selectedItemId()); });
-    connect(m_detail, &DetailViewModel::copied, window, &ModalWindowViewModel::close);
-    connect(m_detail, &DetailViewModel::pasteRequested, window,
-            [this, window] { window->paste(m_detail->clipId()); });
-    connect(m_detail, &DetailViewModel::pastePlainRequested, window,
-            [this, window] { window->pastePlain(m_detail->clipId()); });
-    // The header's pencil opens the window's edit sheet.
-    connect(m_detail, &DetailViewModel::openSheetChanged, window, [this, window] {
-        if (m_detail->openSheet() != DetailStates::Sheet::EditItem)
-            return;
-        m_detail->closeSheet(DetailStates::Sheet::EditItem);
-        window->editSelectedItem();
-    });
+    connect(m_detail, &DetailViewModel::copied, this, &HistoryPanes::closeRequested);
+    connect(m_detail, &DetailViewModel::pasteRequested, this, [this] { Q_EMIT pasteRequested(m_detail->clipId()); });
+    connect(m_detail, &DetailViewModel::pastePlainRequested, this,
+            [this] { Q_EMIT pastePlainRequested(m_detail->clipId()); });
+    connect(m_detail, &DetailViewModel::editRequested, this, &HistoryPanes::editRequested);
 
     // The snippets pane pastes and copies as the window's keys do.
     m_snippets = new SnippetsViewModel(m_clips, &TargetAppTracker::shared(), this);
-    connect(m_snippets, &SnippetsViewModel::pasteRequested, window, &ModalWindowViewModel::pasteSnippet);
-    connect(m_snippets, &SnippetsViewModel::copyRequested, window, &ModalWindowViewModel::copySnippet);
+    connect(m_snippets, &SnippetsViewModel::pasteRequested, this, &HistoryPanes::pasteSnippetRequested);
+    connect(m_snippets, &SnippetsViewModel::copyRequested, this, &HistoryPanes::copySnippetRequested);
 
     // "Save as Snippet", of the detail pane's clip or of a row's: a new
     // snippet over the clip's text, stored in the history's store.
     m_clipSnippet = new SnippetEditorViewModel(this);
-    m_clipSnippet->setSaver([this](const SnippetEditorViewModel::Values &v) {
-        return m_detail->saveSnippet(v.title, v.content, v.collectionName, int(v.shortcutIndex.value_or(-1)));
+    m_clipSnippet->setSaver([history](const SnippetEditorViewModel::Values &v) {
+        return SnippetWriter::store(history->modelContext(), v);
     });
-    connect(m_clipSnippet, &SnippetEditorViewModel::finished, this, [this, window] {
+    connect(m_clipSnippet, &SnippetEditorViewModel::finished, this, [this] {
         m_detail->closeSheet(DetailStates::Sheet::SnippetEditor);
-        window->sheets()->closeSheet(HistoryStates::Sheet::SnippetEditor);
+        m_sheets->closeSheet(HistoryStates::Sheet::SnippetEditor);
     });
     connect(m_detail, &DetailViewModel::openSheetChanged, this, [this] {
         const bool open = m_detail->openSheet() == DetailStates::Sheet::SnippetEditor;
@@ -54,9 +47,9 @@ HistoryPanes::HistoryPanes(ModalWindowViewModel *window) : QObject(window), m_wi
         m_detailSnippetOpen = open;
         updateClipSnippet();
     });
-    connect(window->sheets(), &HistorySheets::openSheetChanged, this, [this, window] {
-        if (window->sheets()->openSheet() == HistoryStates::Sheet::SnippetEditor)
-            openClipSnippet(window->sheets()->snippetPrefillContent());
+    connect(m_sheets, &HistorySheets::openSheetChanged, this, [this] {
+        if (m_sheets->openSheet() == HistoryStates::Sheet::SnippetEditor)
+            openClipSnippet(m_sheets->snippetPrefillContent());
         updateClipSnippet();
     });
 }
@@ -69,7 +62,7 @@ void HistoryPanes::openClipSnippet(const QString &text)
 void HistoryPanes::updateClipSnippet()
 {
     const bool open = m_detailSnippetOpen
-                      || m_window->sheets()->openSheet() == HistoryStates::Sheet::SnippetEditor;
+                      || m_sheets->openSheet() == HistoryStates::Sheet::SnippetEditor;
     if (open == m_clipSnippetOpen)
         return;
     m_clipSnippetOpen = open;
@@ -80,4 +73,4 @@ HistoryPanes::~HistoryPanes() = default;
 
 ClipSource *HistoryPanes::clips() const { return m_clips; }
 
-ClipActions *HistoryPanes::clipActions() const { return m_window->history()->clipActions(); }
+ClipActions *HistoryPanes::clipActions() const { return m_history->clipActions(); }

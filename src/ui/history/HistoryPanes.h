@@ -8,12 +8,15 @@
 #include <QtQml/qqmlregistration.h>
 
 class HistoryClipSource;
-class ModalWindowViewModel;
+class HistorySheets;
+class MainWindowViewModel;
 
 // The panes of the history window, made by the window in C++ and handed to
 // its view: each gets the history's clips and clip actions, never the
-// window. What the window does on a pane's request (close after a copy,
-// paste, open its edit sheet) is wired here.
+// window. A pane's requests that the window carries out (close after a
+// copy, paste, open its edit sheet, paste or copy a snippet) come out as
+// this object's signals; the snippet sheet over a clip's text, of the detail
+// pane or of the window's row menu (its `sheets`), is kept here.
 class HistoryPanes : public QObject
 {
     Q_OBJECT
@@ -32,7 +35,7 @@ class HistoryPanes : public QObject
     Q_PROPERTY(SnippetEditorViewModel *clipSnippet READ clipSnippet NOTIFY clipSnippetChanged)
 
 public:
-    explicit HistoryPanes(ModalWindowViewModel *window);
+    HistoryPanes(MainWindowViewModel *history, HistorySheets *sheets, QObject *parent = nullptr);
     ~HistoryPanes() override;
 
     ClipSource *clips() const;
@@ -43,6 +46,14 @@ public:
 
 Q_SIGNALS:
     void clipSnippetChanged();
+    // The detail pane copied its clip: the window closes.
+    void closeRequested();
+    void pasteRequested(const QString &clipId);
+    void pastePlainRequested(const QString &clipId);
+    // The detail pane's pencil: the window's edit sheet on the selected clip.
+    void editRequested();
+    void pasteSnippetRequested(const QString &snippetId);
+    void copySnippetRequested(const QString &snippetId);
 
 private:
     void openClipSnippet(const QString &text);
@@ -51,7 +62,8 @@ private:
     HistoryClipSource *m_clips = nullptr;
     DetailViewModel *m_detail = nullptr;
     SnippetsViewModel *m_snippets = nullptr;
-    ModalWindowViewModel *m_window = nullptr;
+    MainWindowViewModel *m_history = nullptr;
+    HistorySheets *m_sheets = nullptr;
     SnippetEditorViewModel *m_clipSnippet = nullptr;
     bool m_clipSnippetOpen = false;
     bool m_detailSnippetOpen = false;  // the detail pane's snippet editor

@@ -38,7 +38,8 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
       m_close(services.close),
       m_openSettings(services.openSettings),
       m_openSettingsPage(services.openSettingsPage),
-      m_page(services.history->items(), loadBatchSize)
+      m_page(services.history->items(), loadBatchSize),
+      m_rowMenu(services.history)
 {
     Q_ASSERT(services.history);
     MainWindowViewModel *h = m_history;
@@ -82,7 +83,7 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
             updateListTitle();
         });
     }
-    m_sidebar = new SidebarViewModel(this, m_settings, this);
+    m_sidebar = new SidebarViewModel({h, m_snippetStore, m_pasteStack}, m_settings, this);
     m_filterBar = new HistoryFilterBar(h, this);
     m_sheets = new HistorySheets(h, this);
     connect(m_sheets, &HistorySheets::openSheetChanged, this, [this] {
@@ -91,8 +92,23 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
             Q_EMIT sheetOpenChanged();
         }
     });
+    connect(&m_rowMenu, &RowMenuModel::editRequested, m_sheets, &HistorySheets::openEditSheet);
+    connect(&m_rowMenu, &RowMenuModel::saveAsSnippetRequested, m_sheets, &HistorySheets::openSnippetEditor);
+    connect(&m_rowMenu, &RowMenuModel::extractTextRequested, m_sheets, &HistorySheets::openImageText);
     m_collections = new HistoryCollections(h, m_sheets, this);
-    m_panes = new HistoryPanes(this);
+    connect(m_sidebar, &SidebarViewModel::newCollectionRequested, m_collections, &HistoryCollections::newCollection);
+    connect(m_sidebar, &SidebarViewModel::editCollectionRequested, m_collections,
+            &HistoryCollections::editCollection);
+    connect(m_sidebar, &SidebarViewModel::deleteCollectionRequested, m_collections,
+            &HistoryCollections::deleteCollection);
+    m_panes = new HistoryPanes(h, m_sheets, this);
+    connect(m_panes, &HistoryPanes::closeRequested, this, &ModalWindowViewModel::close);
+    connect(m_panes, &HistoryPanes::pasteRequested, this, qOverload<const QString &>(&ModalWindowViewModel::paste));
+    connect(m_panes, &HistoryPanes::pastePlainRequested, this,
+            qOverload<const QString &>(&ModalWindowViewModel::pastePlain));
+    connect(m_panes, &HistoryPanes::editRequested, this, &ModalWindowViewModel::editSelectedItem);
+    connect(m_panes, &HistoryPanes::pasteSnippetRequested, this, &ModalWindowViewModel::pasteSnippet);
+    connect(m_panes, &HistoryPanes::copySnippetRequested, this, &ModalWindowViewModel::copySnippet);
     m_lastMainPane = mainPane();
     m_lastRightPane = rightPane();
     m_lastItemShortcutsEnabled = itemShortcutsEnabled();

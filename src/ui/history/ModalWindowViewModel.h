@@ -234,7 +234,7 @@ private:
     std::function<void(const QString &page)> m_openSettingsPage;
     HistoryPageModel m_page;
     SidebarViewModel *m_sidebar = nullptr;
-    RowMenuModel m_rowMenu{this};
+    RowMenuModel m_rowMenu;
     QuickLookViewModel m_quickLook{m_history};
     HistorySheets *m_sheets = nullptr;
     HistoryCollections *m_collections = nullptr;

@@ -2,7 +2,6 @@
 
 #include "store/CollectionMembershipMenu.h"
 #include "MainWindowViewModel.h"
-#include "ModalWindowViewModel.h"
 #include "store/ModelContext.h"
 #include "ui/clips/PasteHelper.h"
 #include "platform/Pasteboard.h"
@@ -32,12 +31,7 @@ constexpr CategoryLook categoryLooks[] = {
 
 } // namespace
 
-RowMenuModel::RowMenuModel(ModalWindowViewModel *window, TargetAppTracker *tracker, QObject *parent)
-    : QObject(parent), m_window(window), m_tracker(tracker)
-{
-}
-
-MainWindowViewModel *RowMenuModel::history() const { return m_window ? m_window->history() : nullptr; }
+RowMenuModel::RowMenuModel(MainWindowViewModel *history, QObject *parent) : QObject(parent), m_history(history) {}
 
 void RowMenuModel::open(const QString &clipId)
 {
@@ -129,14 +123,14 @@ void RowMenuModel::pasteUnformatted()
 
 void RowMenuModel::edit()
 {
-    if (m_window && isTextual())
-        m_window->sheets()->openEditSheet(clipId());
+    if (isTextual())
+        Q_EMIT editRequested(clipId());
 }
 
 void RowMenuModel::saveAsSnippet()
 {
-    if (m_window && isTextual())
-        m_window->sheets()->openSnippetEditor(m_clip->getContentAsString().value_or(QString()));
+    if (isTextual())
+        Q_EMIT saveAsSnippetRequested(m_clip->getContentAsString().value_or(QString()));
 }
 
 void RowMenuModel::applyTransform(const QString &transformId)
@@ -166,8 +160,8 @@ void RowMenuModel::viewInFiles()
 
 void RowMenuModel::extractText()
 {
-    if (m_window && isImage())
-        m_window->sheets()->openImageText(clipId());
+    if (isImage())
+        Q_EMIT extractTextRequested(clipId());
 }
 
 void RowMenuModel::togglePin()

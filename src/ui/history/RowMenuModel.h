@@ -10,13 +10,14 @@
 
 class CollectionMembershipMenu;
 class MainWindowViewModel;
-class ModalWindowViewModel;
 class TargetAppTracker;
 
 // The context menu of one history row: which entries it shows for the clip
 // (by its type, pin state and the current paste target) and what each does.
 // `open(clipId)` reads the clip afresh, so the entries follow it each time
-// the menu is shown. Pasting leaves the window open. Main thread.
+// the menu is shown. Pasting leaves the window open. Edit, Save as Snippet
+// and Extract Text are requests to the window, which opens its sheet on them.
+// Main thread.
 class RowMenuModel : public QObject
 {
     Q_OBJECT
@@ -48,8 +49,11 @@ class RowMenuModel : public QObject
     Q_PROPERTY(QVariantList transformCategories READ transformCategories CONSTANT)
 
 public:
-    // `tracker` names the paste target (null: the program's shared one).
-    explicit RowMenuModel(ModalWindowViewModel *window, TargetAppTracker *tracker = nullptr, QObject *parent = nullptr);
+    // The menu of the clips of `history`.
+    explicit RowMenuModel(MainWindowViewModel *history, QObject *parent = nullptr);
+
+    // Names the paste target (null: the program's shared one).
+    void setTargetAppTracker(TargetAppTracker *tracker) { m_tracker = tracker; }
 
     // Reads the clip for a menu about to be shown; an unknown id gives no clip.
     Q_INVOKABLE void open(const QString &clipId);
@@ -78,15 +82,17 @@ public:
     // Pastes into the target with the window left open.
     Q_INVOKABLE void paste();
     Q_INVOKABLE void pasteUnformatted();
+    // Asks for the window's edit sheet on a text clip.
     Q_INVOKABLE void edit();
-    // The window's new-snippet sheet over the clip's text (empty when it has none).
+    // Asks for the window's new-snippet sheet over the clip's text (empty when
+    // it has none).
     Q_INVOKABLE void saveAsSnippet();
     // The transformed text replaces the clipboard (captured as a new copy);
     // the clip is not changed.
     Q_INVOKABLE void applyTransform(const QString &transformId);
     Q_INVOKABLE void openInBrowser();
     Q_INVOKABLE void viewInFiles();
-    // The window's image-text sheet on the image clip.
+    // Asks for the window's image-text sheet on the image clip.
     Q_INVOKABLE void extractText();
     Q_INVOKABLE void togglePin();
     // Seconds from now; 0 removes the expiry.
@@ -97,13 +103,16 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void editRequested(const QString &clipId);
+    void saveAsSnippetRequested(const QString &text);
+    void extractTextRequested(const QString &clipId);
 
 private:
     bool is(ClipboardType type) const { return m_clip && m_clip->clipboardType() == type; }
-    MainWindowViewModel *history() const;
+    MainWindowViewModel *history() const { return m_history; }
 
-    QPointer<ModalWindowViewModel> m_window;
-    TargetAppTracker *m_tracker;
+    QPointer<MainWindowViewModel> m_history;
+    TargetAppTracker *m_tracker = nullptr;
     ClipboardItemPtr m_clip;
     QString m_targetAppName;
     CollectionMembershipMenu *m_collections = nullptr;

@@ -2,7 +2,8 @@
 
 #include "settings/AppSettings.h"
 #include "MainWindowViewModel.h"
-#include "ModalWindowViewModel.h"
+#include "HistorySnippets.h"
+#include "ui/clips/PasteStackViewModel.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 #include "ui/clips/PasteStackViewModel.h"
@@ -113,8 +114,12 @@ void SidebarRowModel::setRows(const QList<SidebarRow> &rows)
 
 // ---- SidebarViewModel ----
 
-SidebarViewModel::SidebarViewModel(ModalWindowViewModel *window, AppSettings &settings, QObject *parent)
-    : QObject(parent), m_window(window), m_history(window ? window->history() : nullptr), m_settings(settings)
+SidebarViewModel::SidebarViewModel(const Services &services, AppSettings &settings, QObject *parent)
+    : QObject(parent),
+      m_history(services.history),
+      m_snippets(services.snippets),
+      m_pasteStack(services.pasteStack),
+      m_settings(settings)
 {
     m_paused = m_settings.monitoringPaused();
     if (m_history) {
@@ -128,11 +133,10 @@ SidebarViewModel::SidebarViewModel(ModalWindowViewModel *window, AppSettings &se
             });
         }
     }
-    if (m_window) {
-        connect(m_window, &ModalWindowViewModel::snippetCountChanged, this, &SidebarViewModel::updateLibrary);
-        if (PasteStackViewModel *stack = m_window->pasteStack())
-            connect(stack, &PasteStackViewModel::countChanged, this, &SidebarViewModel::updateLibrary);
-    }
+    if (m_snippets)
+        connect(m_snippets, &HistorySnippets::countChanged, this, &SidebarViewModel::updateLibrary);
+    if (m_pasteStack)
+        connect(m_pasteStack, &PasteStackViewModel::countChanged, this, &SidebarViewModel::updateLibrary);
     // The card follows a pause switched elsewhere (the tray menu) too.
     connect(&m_settings, &AppSettings::monitoringPausedChanged, this, &SidebarViewModel::readPaused);
     // The stored value is written after the signal: read it a turn later.
@@ -182,7 +186,7 @@ bool SidebarViewModel::isSelected(const SidebarRow &row) const
 
 void SidebarViewModel::updateLibrary()
 {
-    const int stack = m_window && m_window->pasteStack() ? m_window->pasteStack()->count() : 0;
+    const int stack = m_pasteStack ? m_pasteStack->count() : 0;
     const bool counted = m_history && m_history->countsKnown();
     QList<SidebarRow> rows{
         {caseName(SidebarSelection::Case::all), {}, QStringLiteral("All history"), SymbolName("tray"), {},
@@ -190,7 +194,7 @@ void SidebarViewModel::updateLibrary()
         {caseName(SidebarSelection::Case::pinned), {}, QStringLiteral("Pinned"), SymbolName("pin"), {},
          counted ? m_history->pinnedCount() : SidebarRow::notCounted, {}, false},
         {caseName(SidebarSelection::Case::snippets), {}, QStringLiteral("Snippets"), SymbolName("curlybraces"), {},
-         m_window ? m_window->snippetCount() : 0, {}, false},
+         m_snippets ? m_snippets->count() : 0, {}, false},
         {caseName(SidebarSelection::Case::pasteStack), {}, QStringLiteral("Paste stack"),
          SymbolName("square.stack.3d.up"), {}, stack, stack > 0 ? QStringLiteral("Active") : QString(), false},
     };
@@ -256,24 +260,6 @@ void SidebarViewModel::select(const QString &caseName, const QString &payload)
 {
     if (m_history)
         m_history->selectSidebar(caseName, payload);
-}
-
-void SidebarViewModel::newCollection()
-{
-    if (m_window)
-        m_window->collections()->newCollection();
-}
-
-void SidebarViewModel::editCollection(const QString &collectionId)
-{
-    if (m_window)
-        m_window->collections()->editCollection(collectionId);
-}
-
-void SidebarViewModel::deleteCollection(const QString &collectionId)
-{
-    if (m_window)
-        m_window->collections()->deleteCollection(collectionId);
 }
 
 void SidebarViewModel::togglePause()

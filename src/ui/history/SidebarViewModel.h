@@ -12,7 +12,8 @@
 
 class AppSettings;
 class MainWindowViewModel;
-class ModalWindowViewModel;
+class HistorySnippets;
+class PasteStackViewModel;
 class ModelContext;
 
 // One row of the sidebar: what a click selects, what it shows.
@@ -99,7 +100,13 @@ class SidebarViewModel : public QObject
     Q_PROPERTY(double usageFraction READ usageFraction NOTIFY capacityChanged)
 
 public:
-    SidebarViewModel(ModalWindowViewModel *window, AppSettings &settings, QObject *parent = nullptr);
+    struct Services {
+        MainWindowViewModel *history = nullptr;      // the counts, the selection, the store
+        HistorySnippets *snippets = nullptr;         // the Snippets row's count
+        PasteStackViewModel *pasteStack = nullptr;   // the Paste Stack row's count
+    };
+
+    SidebarViewModel(const Services &services, AppSettings &settings, QObject *parent = nullptr);
 
     SidebarRowModel *library() { return &m_library; }
     SidebarRowModel *kinds() { return &m_kinds; }
@@ -107,9 +114,10 @@ public:
 
     // A row was clicked: `caseName` and `payload` as in SidebarRow.
     Q_INVOKABLE void select(const QString &caseName, const QString &payload = {});
-    Q_INVOKABLE void newCollection();
-    Q_INVOKABLE void editCollection(const QString &collectionId);
-    Q_INVOKABLE void deleteCollection(const QString &collectionId);
+    // The collection entries: requests the window's collection sheets answer.
+    Q_INVOKABLE void newCollection() { Q_EMIT newCollectionRequested(); }
+    Q_INVOKABLE void editCollection(const QString &collectionId) { Q_EMIT editCollectionRequested(collectionId); }
+    Q_INVOKABLE void deleteCollection(const QString &collectionId) { Q_EMIT deleteCollectionRequested(collectionId); }
 
     // Flips the pause state and stores it in the settings.
     Q_INVOKABLE void togglePause();
@@ -138,6 +146,9 @@ public:
     static double usageFraction(qint64 clips, qint64 limit);
 
 Q_SIGNALS:
+    void newCollectionRequested();
+    void editCollectionRequested(const QString &collectionId);
+    void deleteCollectionRequested(const QString &collectionId);
     void pausedChanged();
     void capacityChanged();
 
@@ -149,8 +160,9 @@ private:
     void updateCapacity();
     bool isSelected(const SidebarRow &row) const;
 
-    QPointer<ModalWindowViewModel> m_window;
     QPointer<MainWindowViewModel> m_history;
+    QPointer<HistorySnippets> m_snippets;
+    QPointer<PasteStackViewModel> m_pasteStack;
     AppSettings &m_settings;
     SidebarRowModel m_library;
     SidebarRowModel m_kinds;

@@ -10,6 +10,7 @@
 #include "store/StoreError.h"
 #include "capture/TargetAppTracker.h"
 #include "platform/base/Text.h"
+#include "SnippetWriter.h"
 
 #include <QSet>
 
@@ -320,21 +321,11 @@ void SnippetsViewModel::closeEditor()
 QString SnippetsViewModel::storeEditor(const SnippetEditorViewModel::Values &v, const SnippetPtr &editing)
 {
     ModelContext *c = context();
-    if (!c)
-        return QStringLiteral("Failed to save snippet: the history is not open.");
-    SnippetPtr stored = editing;
-    if (stored) {
-        stored->setTitle(v.title);
-        stored->setContent(v.content);
-        stored->setCollectionName(v.collectionName);
-        stored->setShortcutIndex(v.shortcutIndex);
-        stored->setUpdatedAt(Clock::now());
-    } else {
-        stored = std::make_shared<Snippet>(v.title, v.content, v.collectionName, v.shortcutIndex, false);
-        c->insert(stored);
-    }
-    const QString failure = saveOrRollBack(QStringLiteral("Failed to save snippet: "));
-    if (failure.isEmpty() && !editing)
+    SnippetPtr stored;
+    const QString failure = SnippetWriter::store(c, v, editing, &stored);
+    if (!failure.isEmpty() && c)
+        reload();
+    else if (failure.isEmpty() && !editing)
         setSelected(idText(stored));
     return failure;
 }

@@ -18,13 +18,14 @@ struct MenuHarness : WindowHarness {
     ScopedService<UrlOpener> uo{&urls};
     ScopedService<FileManager> fm{&files};
     std::unique_ptr<TargetAppTracker> tracker;
-    std::unique_ptr<RowMenuModel> menu;
+    RowMenuModel *menu = nullptr;
 
     explicit MenuHarness(bool withTarget = true)
     {
         workspace.running = withTarget ? QList<RunningApp>{editor()} : QList<RunningApp>{};
         tracker = std::make_unique<TargetAppTracker>(QStringLiteral("quillbox"), 1);
-        menu = std::make_unique<RowMenuModel>(window.get(), tracker.get());
+        menu = window->rowMenu();
+        menu->setTargetAppTracker(tracker.get());
     }
 
     // Stores a clip, shows the window and opens the menu on it.
@@ -353,7 +354,7 @@ private Q_SLOTS:
         QVERIFY(h.menu->hasCollections());
         QCOMPARE(h.menu->collectionAddEntries().size(), 2);
         QCOMPARE(h.menu->collectionRemoveStyle(), HistoryStates::CollectionRemove::NoRemove);
-        QSignalSpy changed(h.menu.get(), &RowMenuModel::changed);
+        QSignalSpy changed(h.menu, &RowMenuModel::changed);
         h.menu->addToCollection(0);
         QVERIFY(!changed.isEmpty());
         QCOMPARE(h.menu->collectionRemoveStyle(), HistoryStates::CollectionRemove::RemoveButton);

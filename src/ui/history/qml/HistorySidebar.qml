@@ -9,8 +9,7 @@ import Quillbox.History
 Rectangle {
     id: root
 
-    required property ModalWindowViewModel model
-    readonly property SidebarViewModel sidebar: root.model.sidebar
+    required property SidebarViewModel sidebar
 
     color: QB.side
 

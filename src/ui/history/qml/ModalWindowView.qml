@@ -139,7 +139,7 @@ FocusScope {
             anchors.bottom: parent.bottom
             anchors.right: parent.right
             width: 224
-            model: root.model
+            sidebar: root.model.sidebar
         }
     }
     QBHairline {
@@ -218,7 +218,8 @@ FocusScope {
         objectName: "quickLook"
         anchors.fill: parent
         visible: root.model.showQuickLook && root.model.history.selectedItemId !== ""
-        model: root.model
+        look: root.model.quickLook
+        onCloseRequested: root.model.showQuickLook = false
     }
     EditItemSheetHost {
         objectName: "editSheet"

@@ -10,15 +10,17 @@ import Quillbox.History
 // header, the secret banner when a masked secret is shown in clear, the clip
 // (image, file, colour, or its text with line numbers and colouring) and a
 // footer naming the window's keys. Space or Escape close it (the window's
-// keys), as do the close button and a click beside the card.
+// keys), as do the close button and a click beside the card: they ask the
+// window to close it (`closeRequested`).
 Item {
     id: root
 
-    required property ModalWindowViewModel model
-    readonly property QuickLookViewModel look: root.model.quickLook
+    required property QuickLookViewModel look
+
+    signal closeRequested()
 
     function close() {
-        root.model.showQuickLook = false
+        root.closeRequested()
     }
 
     // Backdrop: a click on it closes.
