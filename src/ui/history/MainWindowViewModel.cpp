@@ -456,20 +456,6 @@ void MainWindowViewModel::setSortOption(SortOption option)
     sortItems();
 }
 
-void MainWindowViewModel::setSortOptionName(const QString &name)
-{
-    if (const std::optional<SortOption> option = SortOptions::fromRawValue(name))
-        setSortOption(*option);
-}
-
-QStringList MainWindowViewModel::sortOptionNames()
-{
-    QStringList names;
-    for (const SortOption option : SortOptions::allCases())
-        names.append(SortOptions::rawValue(option));
-    return names;
-}
-
 void MainWindowViewModel::setSortAscending(bool ascending)
 {
     if (assign(m_sortAscending, ascending))

@@ -61,9 +61,6 @@ class MainWindowViewModel : public QObject
                    selectedSourceAppChanged)
     // Exact tag, empty for none.
     Q_PROPERTY(QString selectedTag READ selectedTagName WRITE setSelectedTagName NOTIFY selectedTagChanged)
-    // The sort order by its title: "Copy Time", "Number of Copies", "Size", "Type", "App".
-    Q_PROPERTY(QString sortOption READ sortOptionName WRITE setSortOptionName NOTIFY sortOptionChanged)
-    Q_PROPERTY(QStringList sortOptions READ sortOptionNames CONSTANT)
     // false: newest, most copied, largest first, and names from A to Z.
     Q_PROPERTY(bool sortAscending READ sortAscending WRITE setSortAscending NOTIFY sortAscendingChanged)
     // The date filter by whole local days; an invalid date leaves that end open.
@@ -195,9 +192,6 @@ public:
     void setSelectedTagName(const QString &tag);
     SortOption sortOption() const { return m_sortOption; }
     void setSortOption(SortOption option);
-    QString sortOptionName() const { return SortOptions::rawValue(m_sortOption); }
-    void setSortOptionName(const QString &name);
-    static QStringList sortOptionNames();
     bool sortAscending() const { return m_sortAscending; }
     void setSortAscending(bool ascending);
     QDate dateRangeStart() const { return m_filters.start; }

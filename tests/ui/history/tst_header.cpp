@@ -52,7 +52,7 @@ private Q_SLOTS:
         QSignalSpy labelChanged(h.window->filterBar(), &HistoryFilterBar::sortLabelChanged);
         for (const HistoryStates::SortEntry entry : entries)
             h.window->filterBar()->chooseSort(entry);
-        QCOMPARE(h.vm->sortOptionName(), option);
+        QCOMPARE(SortOptions::rawValue(h.vm->sortOption()), option);
         QCOMPARE(h.vm->sortAscending(), ascending);
         QCOMPARE(h.window->filterBar()->sortLabel(), label);
         if (label != u"Newest first")

@@ -406,7 +406,7 @@ private Q_SLOTS:
         QCOMPARE(highlights[2], QVariant(QVariantList{QVariant(QVariantList{0, 6})}));
 
         // Sorting by copies keeps the listed hits.
-        h.vm->setSortOptionName(QStringLiteral("Number of Copies"));
+        h.vm->setSortOption(SortOption::numberOfCopies);
         QCOMPARE(h.vm->displayItems().size(), 3);
         h.vm->setSearchQuery({});
         h.vm->filterItems();
@@ -485,15 +485,13 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("b")).at(march(2)).copied(1));
         h.vm->setup();
         QSignalSpy changed(h.vm.get(), &MainWindowViewModel::sortOptionChanged);
-        h.vm->setSortOptionName(QStringLiteral("Copy Time"));
-        h.vm->setSortOptionName(QStringLiteral("Number of Copies"));
-        h.vm->setSortOptionName(QStringLiteral("no such order"));
+        h.vm->setSortOption(SortOption::copyTime);
+        h.vm->setSortOption(SortOption::numberOfCopies);
         QCOMPARE(h.signalsNamed(QStringLiteral("sortChanged")), (QStringList{"Copy Time", "Number of Copies"}));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(h.listed(), (QStringList{"a", "b"}));
         h.vm->setSortAscending(true);
         QCOMPARE(h.listed(), (QStringList{"b", "a"}));
-        QCOMPARE(h.vm->sortOptionNames(), (QStringList{"Copy Time", "Number of Copies", "Size", "Type", "App"}));
     }
 
     void sectionsByDayTypeAndApp()
@@ -511,15 +509,15 @@ private Q_SLOTS:
                  (QVariantList{"Today", "Yesterday", "Sunday", "10 March 2024"}));
 
         QSignalSpy grouping(h.vm.get(), &MainWindowViewModel::groupingChanged);
-        h.vm->setSortOptionName(QStringLiteral("Type"));
+        h.vm->setSortOption(SortOption::type);
         QVERIFY(h.vm->isGrouped());
         QCOMPARE(column(*h.vm->items(), HistoryListModel::SectionRole), (QVariantList{"Link", "Text", "Text", "Text"}));
         QCOMPARE(h.vm->groupedItems().size(), 2);
 
-        h.vm->setSortOptionName(QStringLiteral("App"));
+        h.vm->setSortOption(SortOption::app);
         QCOMPARE(column(*h.vm->items(), HistoryListModel::SectionRole),
                  (QVariantList{"Unknown", "Mail", "Mail", "Notes"}));
-        h.vm->setSortOptionName(QStringLiteral("Copy Time"));
+        h.vm->setSortOption(SortOption::copyTime);
         QVERIFY(h.vm->groupedItems().isEmpty());
         QCOMPARE(grouping.size(), 2);
         Clock::setNowFunction({});
