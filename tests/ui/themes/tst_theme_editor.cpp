@@ -124,13 +124,15 @@ private Q_SLOTS:
         QCOMPARE(row(0, ThemeContrastListModel::RatioTextRole), QStringLiteral("21.0:1"));
         QCOMPARE(row(1, ThemeContrastListModel::BadgeRole), QStringLiteral("FAIL"));  // yellow on white
         QCOMPARE(row(2, ThemeContrastListModel::TitleRole), QStringLiteral("Text on accent"));
-        QVERIFY(std::abs(model.ratioAt(2) - ThemeContrast::ratio(0xFFFF00, 0x000000)) < 1e-9);  // black on yellow
+        QCOMPARE(row(2, ThemeContrastListModel::RatioTextRole), QStringLiteral("19.6:1"));  // black on yellow
+        QCOMPARE(row(2, ThemeContrastListModel::BadgeRole), QStringLiteral("AAA"));
 
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         model.setDark(true);
         QCOMPARE(changed.size(), 1);
-        QVERIFY(std::abs(model.ratioAt(0) - ThemeContrast::ratio(0x777777, 0x000000)) < 1e-9);
-        QVERIFY(std::abs(model.ratioAt(2) - ThemeContrast::ratio(0x000080, 0xFFFFFF)) < 1e-9);  // white on navy
+        QCOMPARE(row(0, ThemeContrastListModel::RatioTextRole), QStringLiteral("4.7:1"));  // grey on black
+        QCOMPARE(row(0, ThemeContrastListModel::BadgeRole), QStringLiteral("AA"));
+        QCOMPARE(row(2, ThemeContrastListModel::RatioTextRole), QStringLiteral("16.0:1"));  // white on navy
     }
 };
 

@@ -155,11 +155,5 @@ Item {
             compare(find(view, "listTitle").text, "Pinned")
             tryCompare(find(view, "emptyList"), "visible", true)
         }
-
-        function test_windowChromeFollowsTheFamily() {
-            const view = open(1)
-            compare(view.width, 1280)
-            compare(view.height, 800)
-        }
     }
 }

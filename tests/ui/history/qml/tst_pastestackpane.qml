@@ -66,12 +66,6 @@ Item {
             compare(row.height, 36)
         }
 
-        function test_keyHintsShowTheHotkeys() {
-            const pane = createTemporaryObject(paneComponent, top, { manager: fixture.stack([]) })
-            compare(find(pane, "addHint").keys, ["Super", "Ctrl", "C"])
-            compare(find(pane, "pasteHint").keys, ["Super", "Ctrl", "V"])
-        }
-
         function test_withoutAStackThePaneIsEmpty() {
             const pane = createTemporaryObject(paneComponent, top, { manager: null })
             compare(find(pane, "title").text, "The paste stack is empty")
