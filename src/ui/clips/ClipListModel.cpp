@@ -55,7 +55,7 @@ QVariant ClipListModel::data(const QModelIndex &index, int role) const
     const ClipboardItem &item = *m_items[index.row()];
     if (std::optional<QVariant> shared = sharedData(item, role))
         return *shared;
-    return clipData(item, role);
+    return clipData(item, index.row(), role);
 }
 
 std::optional<QVariant> ClipListModel::sharedData(const ClipboardItem &item, int role) const

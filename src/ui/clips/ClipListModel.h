@@ -78,8 +78,8 @@ protected:
         int tileThumbnail;  // image source of the thumbnail
     };
     ClipListModel(SharedRoles roles, QObject *parent);
-    // A subclass's own roles of a row's clip (data() answers the shared ones).
-    virtual QVariant clipData(const ClipboardItem &item, int role) const = 0;
+    // A subclass's own roles of the clip of a row (data() answers the shared ones).
+    virtual QVariant clipData(const ClipboardItem &item, int row, int role) const = 0;
     // The value of a shared role, or nothing for any other role.
     std::optional<QVariant> sharedData(const ClipboardItem &item, int role) const;
     // The tile a row shows (ItemDisplay::tile unless a list words it otherwise).

@@ -25,7 +25,7 @@ HistoryListModel::HistoryListModel(QObject *parent)
 {
 }
 
-QVariant HistoryListModel::clipData(const ClipboardItem &item, int role) const
+QVariant HistoryListModel::clipData(const ClipboardItem &item, int row, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
@@ -42,7 +42,7 @@ QVariant HistoryListModel::clipData(const ClipboardItem &item, int role) const
     case TitleHighlightsRole: {
         QVariantList out;
         if (m_context.titleHighlights)
-            for (const Utf16Range &r : m_context.titleHighlights(itemAt(index.row()), ItemDisplay::title(item)))
+            for (const Utf16Range &r : m_context.titleHighlights(itemAt(row), ItemDisplay::title(item)))
                 out.append(QVariant(QVariantList{r.location, r.length}));
         return out;
     }

@@ -55,7 +55,7 @@ public:
 
     explicit HistoryListModel(QObject *parent = nullptr);
 
-    QVariant clipData(const ClipboardItem &item, int role) const override;
+    QVariant clipData(const ClipboardItem &item, int row, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     void setContext(Context context) { m_context = std::move(context); }

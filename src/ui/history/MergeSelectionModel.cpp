@@ -101,13 +101,13 @@ QString MergeSelectionModel::resultCounts() const
         .arg(m_characterCount == 1 ? QStringLiteral("character") : QStringLiteral("characters"));
 }
 
-QVariant MergeSelectionModel::clipData(const ClipboardItem &item, int role) const
+QVariant MergeSelectionModel::clipData(const ClipboardItem &item, int row, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole: return ItemDisplay::title(item);
     case ClipIdRole: return item.id().toString(QUuid::WithoutBraces);
-    case PositionRole: return index.row() + 1;
+    case PositionRole: return row + 1;
     case MetaRole: return metaLine(item);
     case KindRole: return ContentKindCache::shared().kind(item).rawValue();
     case PreviewTextRole: return previewText(item);

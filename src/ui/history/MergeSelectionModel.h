@@ -53,7 +53,7 @@ public:
 
     explicit MergeSelectionModel(QObject *parent = nullptr);
 
-    QVariant clipData(const ClipboardItem &item, int role) const override;
+    QVariant clipData(const ClipboardItem &item, int row, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     // The ticked clips, in list order.

@@ -28,7 +28,7 @@ PopoverText::MetaLine PopoverListModel::metaLine(const ClipboardItem &item) cons
     return PopoverText::metaLine(item, ContentKindCache::shared().kind(item), now());
 }
 
-QVariant PopoverListModel::clipData(const ClipboardItem &item, int role) const
+QVariant PopoverListModel::clipData(const ClipboardItem &item, int row, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
@@ -55,7 +55,7 @@ QVariant PopoverListModel::clipData(const ClipboardItem &item, int role) const
         return QVariant::fromValue(extra ? extra->color : QBTint::Tint::Text3);
     }
     case ShortcutRole:
-        return index.row() < 9 ? QStringLiteral("Ctrl+") + QString::number(index.row() + 1) : QString();
+        return row < 9 ? QStringLiteral("Ctrl+") + QString::number(row + 1) : QString();
     case AccessibilityLabelRole:
         return PopoverText::accessibilityLabel(item, now());
     default:

@@ -35,7 +35,7 @@ public:
 
     explicit PopoverListModel(QObject *parent = nullptr);
 
-    QVariant clipData(const ClipboardItem &item, int role) const override;
+    QVariant clipData(const ClipboardItem &item, int row, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     // The moment the times are counted to (the clock when unset).

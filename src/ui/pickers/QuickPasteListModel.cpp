@@ -31,7 +31,7 @@ void QuickPasteListModel::setQuery(const QString &query)
     refreshAll();
 }
 
-QVariant QuickPasteListModel::clipData(const ClipboardItem &item, int role) const
+QVariant QuickPasteListModel::clipData(const ClipboardItem &item, int /*row*/, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:

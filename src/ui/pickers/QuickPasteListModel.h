@@ -31,7 +31,7 @@ public:
 
     explicit QuickPasteListModel(QObject *parent = nullptr);
 
-    QVariant clipData(const ClipboardItem &item, int role) const override;
+    QVariant clipData(const ClipboardItem &item, int row, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     // The query the rows are worded for (as typed).

@@ -28,7 +28,7 @@ RuleHistoryMatchesModel::RuleHistoryMatchesModel(QObject *parent)
 {
 }
 
-QVariant RuleHistoryMatchesModel::clipData(const ClipboardItem &item, int role) const
+QVariant RuleHistoryMatchesModel::clipData(const ClipboardItem &item, int /*row*/, int role) const
 {
     switch (role) {
     case ClipIdRole: return item.id().toString(QUuid::WithoutBraces);

@@ -33,7 +33,7 @@ public:
 
     explicit RuleHistoryMatchesModel(QObject *parent = nullptr);
 
-    QVariant clipData(const ClipboardItem &item, int role) const override;
+    QVariant clipData(const ClipboardItem &item, int row, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 };
 
