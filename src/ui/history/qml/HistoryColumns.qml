@@ -13,7 +13,22 @@ import Quillbox.Snippets
 RowLayout {
     id: root
 
-    required property ModalWindowViewModel model
+    // The history, the pages of it shown and the list's title.
+    required property MainWindowViewModel history
+    required property HistoryPageModel pages
+    required property string listTitle
+    // The sort menu's order, the ticks of multi-selection and the rows' menu.
+    required property HistoryFilterBar filterBar
+    required property MultiSelection merge
+    required property RowMenuModel rowMenu
+    // The panes (the detail pane, the snippet sheet over a clip's text) and
+    // the sheets the row menu opens.
+    required property HistoryPanes panes
+    required property HistorySheets sheets
+    // What the right column shows (a HistoryStates.RightPane).
+    required property int rightContent
+    // A row dragged out of the window.
+    signal dragRequested(Item row, string clipId)
     // The pane beside the list (detail, merge or "Select a clip").
     readonly property Item rightColumn: rightPane
 
@@ -33,7 +48,10 @@ RowLayout {
                 objectName: "listHeader"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 44
-                model: root.model
+                title: root.listTitle
+                count: root.history.items.count
+                filterBar: root.filterBar
+                merge: root.merge
             }
             QBHairline {}
             // A drag in the list does not move the window.
@@ -46,7 +64,13 @@ RowLayout {
                     id: historyList
                     objectName: "historyList"
                     anchors.fill: parent
-                    model: root.model
+                    history: root.history
+                    pages: root.pages
+                    merge: root.merge
+                    clips: root.panes.clips
+                    actions: root.panes.clipActions
+                    menuModel: root.rowMenu
+                    onDragRequested: (row, clipId) => root.dragRequested(row, clipId)
                 }
             }
         }
@@ -65,7 +89,7 @@ RowLayout {
         Rectangle {
             objectName: "selectClip"
             anchors.fill: parent
-            visible: root.model.rightPane === HistoryStates.Empty
+            visible: root.rightContent === HistoryStates.Empty
             color: QB.raised
 
             Column {
@@ -90,32 +114,32 @@ RowLayout {
             id: detailPane
             objectName: "detailPane"
             anchors.fill: parent
-            visible: root.model.rightPane === HistoryStates.Detail
+            visible: root.rightContent === HistoryStates.Detail
             clip: true
-            model: root.model.panes.detail
+            model: root.panes.detail
             snippetEditorAvailable: true
         }
         // "Save as snippet" of the detail pane (the selected clip) and of the
         // row menu (the clip of that row): the snippet editor over its text.
         SnippetEditorSheet {
             objectName: "clipSnippetEditor"
-            editor: root.model.panes.clipSnippet
+            editor: root.panes.clipSnippet
         }
         // The row menu's "Extract Text from Image".
         OCRResultSheet {
             objectName: "rowOcrSheet"
-            clips: root.model.panes.clips
-            clipId: root.model.sheets.ocrItemId
-            shown: root.model.sheets.openSheet === HistoryStates.ImageText
-            onCopyRequested: text => root.model.sheets.copyRecognisedText(text)
-            onSaveRequested: text => root.model.sheets.saveRecognisedText(text)
-            onDismissed: root.model.sheets.closeSheet(HistoryStates.ImageText)
+            clips: root.panes.clips
+            clipId: root.sheets.ocrItemId
+            shown: root.sheets.openSheet === HistoryStates.ImageText
+            onCopyRequested: text => root.sheets.copyRecognisedText(text)
+            onSaveRequested: text => root.sheets.saveRecognisedText(text)
+            onDismissed: root.sheets.closeSheet(HistoryStates.ImageText)
         }
         MergePanel {
             objectName: "mergePanel"
             anchors.fill: parent
-            visible: root.model.rightPane === HistoryStates.Merge
-            model: root.model.merge
+            visible: root.rightContent === HistoryStates.Merge
+            model: root.merge
         }
     }
 }

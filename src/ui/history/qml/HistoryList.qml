@@ -3,10 +3,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import Quillbox.Clips
 import Quillbox.Design
 import Quillbox.History
 
-// The history list: the shown pages of clips (`model.visibleItems`) under
+// The history list: the shown pages of clips (`pages`) under
 // their day (or type, or application) sections, the selected clip centred
 // when it changes, and merge ticks in multi-selection. Each row made or
 // reused reports itself to the pages, which fetch the next one ahead while
@@ -18,14 +19,25 @@ import Quillbox.History
 Item {
     id: root
 
-    required property ModalWindowViewModel model
-    readonly property int selectedRow: root.model.history.selectedIndex
+    // The history (its selection and loading state) and the pages of it shown.
+    required property MainWindowViewModel history
+    required property HistoryPageModel pages
+    // The ticks of multi-selection.
+    required property MultiSelection merge
+    // The rows' clips and what their screen-reader actions do to them.
+    required property ClipSource clips
+    required property ClipActions actions
+    // The rows' menu.
+    required property RowMenuModel menuModel
+    // A row dragged out of the window.
+    signal dragRequested(Item row, string clipId)
+    readonly property int selectedRow: root.history.selectedIndex
     readonly property alias rowMenu: rowMenu
     // From the model: a hidden ListView does not report its count changes.
-    readonly property bool empty: root.model.visibleItems.count === 0
+    readonly property bool empty: root.pages.count === 0
     // Nothing to list yet because the history is still being read: that is
     // not "no matching clips".
-    readonly property bool loading: root.empty && root.model.history.isLoading
+    readonly property bool loading: root.empty && root.history.isLoading
 
     // The list's keyboard stop (around the list, whose rows it reaches with
     // the arrows): the keys it does not take go on to the window.
@@ -52,7 +64,7 @@ Item {
             clip: true
             spacing: 2
             boundsBehavior: Flickable.StopAtBounds
-            model: root.model.visibleItems
+            model: root.pages
             reuseItems: true
             cacheBuffer: 400
             ScrollBar.vertical: ScrollBar {
@@ -69,21 +81,21 @@ Item {
                 id: row
                 objectName: "row" + index
                 width: list.width
-                mergeMode: root.model.merge.multiSelectMode
-                clips: root.model.panes.clips
-                actions: root.model.panes.clipActions
-                Component.onCompleted: root.model.visibleItems.rowMade(row.index)
-                ListView.onReused: root.model.visibleItems.rowMade(row.index)
+                mergeMode: root.merge.multiSelectMode
+                clips: root.clips
+                actions: root.actions
+                Component.onCompleted: root.pages.rowMade(row.index)
+                ListView.onReused: root.pages.rowMade(row.index)
                 onTapped: modifiers => {
-                    if (root.model.merge.multiSelectMode)
-                        root.model.merge.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)
+                    if (root.merge.multiSelectMode)
+                        root.merge.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)
                     else
-                        root.model.history.selectedIndex = row.index
+                        root.history.selectedIndex = row.index
                     // The keys go to the list now, not to the search field.
                     keys.forceActiveFocus(Qt.MouseFocusReason)
                 }
                 onMenuRequested: (x, y) => rowMenu.openFor(row.clipId, row, x, y)
-                onDragRequested: root.model.dragOut(row, row.clipId)
+                onDragRequested: root.dragRequested(row, row.clipId)
             }
 
             // Scrolling to a row: centred, eased over 0.15 s (at once under Reduce Motion).
@@ -113,7 +125,7 @@ Item {
     HistoryRowMenu {
         id: rowMenu
         objectName: "rowMenu"
-        model: root.model.rowMenu
+        model: root.menuModel
     }
     // Opened from the keys, the menu gives them back to the list.
     QBFocusReturn {
@@ -126,7 +138,7 @@ Item {
 
     // A newly selected row is centred; the selection the list opens with is left where it is.
     onSelectedRowChanged: {
-        if (selectedRow < 0 || selectedRow >= root.model.visibleItems.count || !list.visible)
+        if (selectedRow < 0 || selectedRow >= root.pages.count || !list.visible)
             return
         const from = list.contentY
         scroll.stop()

@@ -10,9 +10,15 @@ import Quillbox.History
 Item {
     id: root
 
-    required property ModalWindowViewModel model
+    // The list's title and how many clips it holds.
+    required property string title
+    required property int count
+    // The sort menu's order.
+    required property HistoryFilterBar filterBar
+    // The ticks of multi-selection.
+    required property MultiSelection merge
     readonly property alias sortMenu: sortMenu
-    readonly property bool selecting: root.model.merge.multiSelectMode
+    readonly property bool selecting: root.merge.multiSelectMode
 
     RowLayout {
         anchors.fill: parent
@@ -33,7 +39,7 @@ Item {
                     objectName: "listTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(0, Math.min(implicitWidth, titleArea.width - listCount.implicitWidth - 8))
-                    text: root.selecting ? "Select items" : root.model.listTitle
+                    text: root.selecting ? "Select items" : root.title
                     font: QB.look.uiFont(13, Font.DemiBold)
                     color: QB.text
                     elide: Text.ElideRight
@@ -44,7 +50,7 @@ Item {
                     id: listCount
                     objectName: "listCount"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.selecting ? root.model.merge.tickedCountText : root.model.history.items.count
+                    text: root.selecting ? root.merge.tickedCountText : root.count
                     font: QB.systemFont(12)
                     color: QB.text3
                 }
@@ -54,7 +60,7 @@ Item {
             id: sortMenu
             objectName: "sortMenu"
             visible: !root.selecting
-            model: root.model.filterBar
+            model: root.filterBar
         }
         T.AbstractButton {
             id: selectAll
@@ -71,7 +77,7 @@ Item {
                 inset: 2
                 cornerRadius: 4
             }
-            text: root.model.merge.allShownTicked ? "Select none" : "Select all"
+            text: root.merge.allShownTicked ? "Select none" : "Select all"
             contentItem: Text {
                 text: selectAll.text
                 font: QB.systemFont(12)
@@ -79,7 +85,7 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 opacity: selectAll.pressed ? 0.6 : 1
             }
-            onClicked: root.model.merge.toggleSelectAll()
+            onClicked: root.merge.toggleSelectAll()
         }
     }
 }

@@ -179,7 +179,16 @@ FocusScope {
             objectName: "columns"
             anchors.fill: parent
             visible: root.model.mainPane === HistoryStates.Columns
-            model: root.model
+            history: root.model.history
+            pages: root.model.visibleItems
+            listTitle: root.model.listTitle
+            filterBar: root.model.filterBar
+            merge: root.model.merge
+            rowMenu: root.model.rowMenu
+            panes: root.model.panes
+            sheets: root.model.sheets
+            rightContent: root.model.rightPane
+            onDragRequested: (row, clipId) => root.model.dragOut(row, clipId)
         }
         EmptyHistoryView {
             objectName: "placeholder"
