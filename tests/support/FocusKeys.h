@@ -57,6 +57,19 @@ inline bool press(QQuickWindow *window, const QString &keys)
     return key(keys) && desktop::waitUntil([&] { return window->activeFocusItem() != before; }, 3000);
 }
 
+// In an open menu (or list), presses Down until the focused entry's text is
+// `text`; false when no entry of the first `limit` has it.
+inline bool downTo(QQuickWindow *window, const QString &text, int limit = 24)
+{
+    const auto on = [&] {
+        return window->activeFocusItem() && window->activeFocusItem()->property("text").toString() == text;
+    };
+    for (int i = 0; i < limit && !on(); ++i)
+        if (!press(window, QStringLiteral("Down")))
+            return false;
+    return on();
+}
+
 // One round of `keys` (Tab or shift+Tab) from the focused item back to it:
 // every stop in order, the one it began on last. On a fault (focus stuck,
 // an item visited twice, no ring) `error` says which.

@@ -79,6 +79,21 @@ QString HistoryFilterBar::sortLabel() const
     return {};
 }
 
+HistoryStates::SortEntry HistoryFilterBar::sortEntry() const
+{
+    using E = HistoryStates::SortEntry;
+    if (!m_history)
+        return E::NewestFirst;
+    switch (m_history->sortOption()) {
+    case SortOption::copyTime: return m_history->sortAscending() ? E::OldestFirst : E::NewestFirst;
+    case SortOption::numberOfCopies: return E::MostCopied;
+    case SortOption::size: return E::LargestFirst;
+    case SortOption::type: return E::GroupByType;
+    case SortOption::app: return E::GroupByApp;
+    }
+    return E::NewestFirst;
+}
+
 QString HistoryFilterBar::dateLabel() const
 {
     if (!m_history)

@@ -21,6 +21,8 @@ class HistoryFilterBar : public QObject
     // The sort menu's label: "Newest first", "Oldest first", "Most copied",
     // "Largest first", "By type" or "By app".
     Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY sortLabelChanged)
+    // The sort menu's entry in force (the one it marks and opens on).
+    Q_PROPERTY(HistoryStates::SortEntry sortEntry READ sortEntry NOTIFY sortLabelChanged)
     // The date button's text ("Any date", "Last 7 days", "3 Mar – 9 Mar", …).
     Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY dateLabelChanged)
     Q_PROPERTY(bool hasDateRange READ hasDateRange NOTIFY dateLabelChanged)
@@ -32,6 +34,7 @@ public:
     explicit HistoryFilterBar(MainWindowViewModel *history, QObject *parent = nullptr);
 
     QString sortLabel() const;
+    HistoryStates::SortEntry sortEntry() const;
     QString dateLabel() const;
     bool hasDateRange() const;
     bool showDatePicker() const { return m_showDatePicker; }

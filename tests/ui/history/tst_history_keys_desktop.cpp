@@ -4,6 +4,7 @@
 #include "QuickItems.h"
 #include "TabWalk.h"
 #include "TestSupport.h"
+#include "TextPictures.h"
 
 #include "ClipboardMonitor.h"
 #include "HistoryFilterBar.h"
@@ -90,6 +91,8 @@ private Q_SLOTS:
         window()->filterBar()->setShowDatePicker(false);
         window()->merge()->exitMultiSelect();
         window()->sheets()->closeSheet(HistoryStates::Sheet::EditItem);
+        window()->sheets()->closeSheet(HistoryStates::Sheet::ImageText);
+        window()->filterBar()->chooseSort(HistoryStates::SortEntry::NewestFirst);
         QTRY_VERIFY(focused());
     }
 
@@ -230,6 +233,82 @@ private Q_SLOTS:
         QVERIFY(key(QStringLiteral("ctrl+Return")));
         QTRY_VERIFY(storedClip(before + QStringLiteral(" plus\t")));
         QVERIFY(!storedClip(before + QStringLiteral(" plus\t\t")));
+    }
+
+    // The sort menu by keys: Space on its button opens it, an order is
+    // chosen with the arrows and Return; opened again, the menu is on the
+    // order in force (marked and lit), so the arrows go on from there.
+    void theSortMenuOpensOnTheOrderInForce()
+    {
+        QVERIFY(tabTo(QStringLiteral("sortMenu")));
+        QVERIFY(key(QStringLiteral("space")));
+        QObject *menu = nullptr;
+        QTRY_VERIFY((menu = openPopup("QQuickMenu")));
+        QVERIFY(focuskeys::downTo(panel(), QStringLiteral("Most copied")));
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_COMPARE(window()->filterBar()->sortLabel(), QStringLiteral("Most copied"));
+        QTRY_VERIFY(focusIn(QStringLiteral("sortMenu")));
+
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_VERIFY((menu = openPopup("QQuickMenu")));
+        QTRY_COMPARE(focused()->property("text").toString(), QStringLiteral("Most copied"));
+        QVERIFY(focused()->property("marked").toBool());
+        QVERIFY(focused()->property("highlighted").toBool());
+        QVERIFY(focuskeys::press(panel(), QStringLiteral("Down")));
+        QCOMPARE(focused()->property("text").toString(), QStringLiteral("Largest first"));
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_COMPARE(window()->filterBar()->sortLabel(), QStringLiteral("Largest first"));
+    }
+
+    // The image-text sheet by keys: opened from a picture's row menu, its
+    // text has the keys; Tab leaves the text for each control of the sheet
+    // ("Line-by-line results" and the header's close button among them),
+    // Ctrl+Tab types a tab, and the text saved as a new clip is the one
+    // typed, with no tab added by Tab.
+    void tabLeavesTheImageTextSheetsText()
+    {
+        const QImage picture = textpictures::draw({QStringLiteral("Meeting at noon")},
+                                                  textpictures::font(QStringLiteral("DejaVu Sans"), 36), Qt::black,
+                                                  Qt::white);
+        const int before = window()->history()->allCount();
+        QVERIFY(desktop::xclipSet(textpictures::png(picture), QStringLiteral("image/png")));
+        QTRY_COMPARE_WITH_TIMEOUT(window()->history()->allCount(), before + 1, 10000);
+        QTRY_VERIFY(window()->history()->displayItems().value(0)
+                    && window()->history()->displayItems().value(0)->type() == u"image");
+        window()->history()->setSelectedIndex(0);
+        QVERIFY(tabTo(QStringLiteral("listKeys")));
+        QVERIFY(key(QStringLiteral("Menu")));
+        QObject *menu = nullptr;
+        QTRY_VERIFY((menu = openPopup("QQuickMenu")));
+        QVERIFY(focuskeys::downTo(panel(), QStringLiteral("Extract Text from Image")));
+        QVERIFY(key(QStringLiteral("Return")));
+
+        QTRY_VERIFY_WITH_TIMEOUT(focusIn(QStringLiteral("editor")), 60000);
+        QQuickItem *editor = focused();
+        QTRY_COMPARE_WITH_TIMEOUT(editor->property("text").toString(), QStringLiteral("Meeting at noon"), 60000);
+        QVERIFY(key(QStringLiteral("ctrl+End")));
+        QVERIFY(desktop::xdotool({"type", " plus"}).exitCode == 0);
+        QTRY_COMPARE(editor->property("text").toString(), QStringLiteral("Meeting at noon plus"));
+
+        QList<QQuickItem *> stops;
+        const QString walked = tabwalk::walk(panel(), &stops);
+        QVERIFY2(walked.isEmpty(), qPrintable(walked));
+        QStringList names;
+        for (QQuickItem *stop : stops)
+            names << stop->objectName();
+        for (const char *name : {"close", "linesToggle", "copy", "editor"})
+            QVERIFY2(names.contains(QLatin1String(name)), qPrintable(names.join(u' ')));
+
+        QTRY_VERIFY(focusIn(QStringLiteral("editor")));
+        QVERIFY(key(QStringLiteral("ctrl+Tab")));
+        QTRY_COMPARE(editor->property("text").toString(), QStringLiteral("Meeting at noon plus\t"));
+        QVERIFY(key(QStringLiteral("Tab")));
+        QTRY_VERIFY(!focusIn(QStringLiteral("editor")));
+        QCOMPARE(editor->property("text").toString(), QStringLiteral("Meeting at noon plus\t"));
+        QVERIFY(key(QStringLiteral("ctrl+Return")));
+        QTRY_VERIFY(storedClip(QStringLiteral("Meeting at noon plus\t")));
+        QVERIFY(!storedClip(QStringLiteral("Meeting at noon plus\t\t")));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "SettingsDesktopSupport.h"
+#include "ShownTexts.h"
 #include "TestSupport.h"
 
 #include "ClipboardRule.h"
@@ -34,11 +35,7 @@ class TestRulesKeysDesktop : public SettingsDesktopTest
     {
         if (!key(keys) || !desktop::waitUntil([&] { return openMenu() != nullptr; }))
             return false;
-        const auto onEntry = [&] { return focused() && focused()->property("text").toString() == entry; };
-        for (int i = 0; i < 12 && !onEntry(); ++i)
-            if (!focuskeys::press(settings, QStringLiteral("Down")))
-                return false;
-        return onEntry() && key(QStringLiteral("Return"))
+        return focuskeys::downTo(settings, entry) && key(QStringLiteral("Return"))
                && desktop::waitUntil([&] { return openMenu() == nullptr; });
     }
     // The rule editor sheet, once it is open.
@@ -126,6 +123,66 @@ private Q_SLOTS:
         QTRY_VERIFY(!alert->property("visible").toBool());
         QCOMPARE(storedRules(), 2);
         QTRY_COMPARE(focused(), more);
+    }
+
+    // A rule made by keys speaks this desktop's words: the actions are
+    // offered as "Mark as local only" and "Hide from tray popover", the live
+    // test says what they do to a sample, and the saved rule's row sums
+    // them up; nothing speaks of a menu bar or of syncing.
+    void aRulesWordsAreThisDesktops()
+    {
+        QQuickItem *blank = named(QStringLiteral("preset_blank"));
+        QVERIFY(blank);
+        QQuickItem *add = findItem(blank, QStringLiteral("add"));
+        QVERIFY(tabTo(add));
+        QVERIFY(key(QStringLiteral("Return")));
+        QObject *sheet = openEditor();
+        QVERIFY(sheet);
+        const int before = storedRules();
+
+        QStringList offered;
+        for (const char *search : {"local", "tray"}) {
+            QVERIFY(tabTo(QStringLiteral("addAction")));
+            QVERIFY(key(QStringLiteral("space")));
+            QQuickItem *panel = nullptr;
+            QTRY_VERIFY((panel = named(QStringLiteral("menuPanel"))) && panel->isVisible());
+            QTRY_VERIFY(focusIn(named(QStringLiteral("filter"))));
+            QVERIFY(desktop::xdotool({"type", search}).exitCode == 0);
+            QTRY_VERIFY(shownTexts(panel).join(u'|').contains(QLatin1String(search)));
+            offered << shownTexts(panel);
+            QVERIFY(key(QStringLiteral("Return")));
+            QTRY_VERIFY(!named(QStringLiteral("menuPanel")) || !named(QStringLiteral("menuPanel"))->isVisible());
+        }
+        QVERIFY2(offered.contains(QStringLiteral("Mark as local only")), qPrintable(offered.join(u'|')));
+        QVERIFY2(offered.contains(QStringLiteral("Hide from tray popover")), qPrintable(offered.join(u'|')));
+
+        QVERIFY(tabTo(QStringLiteral("sample")));
+        QVERIFY(desktop::xdotool({"type", "a sample"}).exitCode == 0);
+        QQuickItem *editor = named(QStringLiteral("sheet"));
+        QVERIFY(editor);
+        QStringList read;
+        QTRY_VERIFY2((read = shownTexts(editor)).contains(QStringLiteral("Hidden from the tray popover")),
+                     qPrintable(read.join(u'|')));
+        QVERIFY2(read.contains(QStringLiteral("Marked as local only")), qPrintable(read.join(u'|')));
+
+        QVERIFY(key(QStringLiteral("ctrl+Return")));
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTRY_COMPARE(storedRules(), before + 1);
+        // The new rule's row, by its summary.
+        QStringList summaries;
+        QTRY_VERIFY2(
+            [&] {
+                summaries.clear();
+                for (int i = 0; QQuickItem *row = named(QStringLiteral("rule%1").arg(i)); ++i)
+                    if (QQuickItem *summary = findItem(row, QStringLiteral("summary")))
+                        summaries << summary->property("text").toString();
+                return summaries.join(u'|').contains(QStringLiteral("Hide from tray"));
+            }(),
+            qPrintable(summaries.join(u'|')));
+        QVERIFY2(summaries.join(u'|').contains(QStringLiteral("Local only")), qPrintable(summaries.join(u'|')));
+        const QString all = (offered + read + shownTexts(settings->contentItem())).join(u'|');
+        for (const char *word : {"menu bar", "Menu Bar", "sync", "Sync", "iCloud"})
+            QVERIFY2(!all.contains(QLatin1String(word)), qPrintable(all));
     }
 };
 

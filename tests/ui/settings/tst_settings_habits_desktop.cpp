@@ -62,6 +62,52 @@ private Q_SLOTS:
         QTRY_VERIFY(!settings->isVisible());
     }
 
+    // A pop-up opened by keys is on its value in force: the arrows go on
+    // from there, and Return takes the value the ring is on.
+    void aPopUpOpensOnItsValue()
+    {
+        AppSettings::shared().setRetentionDays(30);
+        show(QStringLiteral("history"));
+        QVERIFY(tabTo(QStringLiteral("retention")));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_COMPARE(focused()->property("text").toString(), QStringLiteral("1 month"));
+        QVERIFY(focused()->property("highlighted").toBool());
+        QVERIFY(focuskeys::press(settings, QStringLiteral("Down")));
+        QCOMPARE(focused()->property("text").toString(), QStringLiteral("6 months"));
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_COMPARE(AppSettings::shared().retentionDays(), 180);
+        QTRY_VERIFY(focusIn(named(QStringLiteral("retention"))));
+    }
+
+    // Ctrl+W closes the window wherever the keys are: in the search field
+    // with text typed, on a sidebar row, on a page's pop-up. The window
+    // leaves the screen.
+    void ctrlWClosesTheWindow_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("search field") << QStringLiteral("general") << QStringLiteral("search");
+        QTest::newRow("sidebar row") << QStringLiteral("general") << QStringLiteral("tab_about");
+        QTest::newRow("pop-up") << QStringLiteral("history") << QStringLiteral("retention");
+    }
+    void ctrlWClosesTheWindow()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, control);
+        show(page);
+        QVERIFY(tabTo(control));
+        if (control == u"search") {
+            QVERIFY(desktop::xdotool({"type", "json"}).exitCode == 0);
+            QTRY_COMPARE(model()->searchText(), QStringLiteral("json"));
+        }
+        const quint64 id = settings->winId();
+        QVERIFY(desktop::isViewable(id));
+        QVERIFY(key(QStringLiteral("ctrl+w")));
+        QTRY_VERIFY(!settings->isVisible());
+        QTRY_VERIFY(!desktop::isViewable(id));
+        model()->setSearchText(QString());
+    }
+
     // "Stop ignoring" by keys: the row goes, the keys go on to the next
     // app's button, then to "Add application…"; each is named by its app.
     void stopIgnoringKeepsTheKeysOnThePage()

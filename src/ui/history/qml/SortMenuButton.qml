@@ -44,12 +44,14 @@ T.AbstractButton {
 
     onClicked: menu.popup(control, 0, control.height + 2)
 
-    // One entry: sets the order it names (also when it is in force already).
+    // One entry: sets the order it names (also when it is in force already);
+    // the order in force is marked, and the menu opens on it.
     component SortMenuEntry: QBMenuItem {
         id: entry
         property HistoryFilterBar viewModel
         property int entry: HistoryStates.NewestFirst
         objectName: "sortEntry " + text
+        marked: entry.viewModel !== null && entry.viewModel.sortEntry === entry.entry
         onTriggered: entry.viewModel.chooseSort(entry.entry)
     }
 
