@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 
 #include "ClipboardMonitor.h"
+#include "DetailViewModel.h"
+#include "HistoryPanes.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "OnboardingWindow.h"
@@ -13,6 +15,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 
 namespace {
 
@@ -34,6 +37,51 @@ QStringList unnamedControls(const QList<atspi::Node> &nodes, int *controls)
         }
     }
     return unnamed;
+}
+
+// What the view draws that must never be read as a name: the symbol ids
+// of its icons and the placeholders of its text fields.
+struct Unsayable {
+    QSet<QString> symbols;
+    QSet<QString> placeholders;
+};
+
+void collectUnsayable(QQuickItem *item, Unsayable &out)
+{
+    if (!item)
+        return;
+    if (const QString symbol = item->property("symbol").toString(); !symbol.isEmpty()) {
+        out.symbols.insert(symbol);
+        out.symbols.insert(QString(symbol).replace(u'.', u' '));
+    }
+    if (const QString placeholder = item->property("placeholderText").toString(); !placeholder.isEmpty())
+        out.placeholders.insert(placeholder);
+    for (QQuickItem *child : item->childItems())
+        collectUnsayable(child, out);
+}
+
+// The shown controls of these nodes whose name says nothing (a symbol id,
+// or a text field named by its placeholder), and those reported shown that
+// have no place on the screen, described.
+QStringList emptyNames(const QList<atspi::Node> &nodes, const Unsayable &unsayable)
+{
+    QStringList faults;
+    for (const atspi::Node &node : nodes) {
+        if (!node.isControl() || !node.has(QStringLiteral("showing")) || node.role == QLatin1String("scroll bar"))
+            continue;
+        const QString name = node.name.trimmed();
+        const bool field = node.role == QLatin1String("text") || node.role == QLatin1String("entry")
+                           || node.role == QLatin1String("password text");
+        if (unsayable.symbols.contains(name))
+            faults << QStringLiteral("named by its symbol: ") + node.describe();
+        else if (field && unsayable.placeholders.contains(name))
+            faults << QStringLiteral("named by its placeholder: ") + node.describe();
+        else if (node.extents.width() <= 0 || node.extents.height() <= 0)
+            faults << QStringLiteral("reported shown without a place: ") + node.describe();
+    }
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    return faults;
 }
 
 } // namespace
@@ -270,6 +318,12 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             model->sheets()->openSnippetEditor(QString());
             return history();
         }
+        if (what == QLatin1String("add tag")) {
+            model->selectSidebar(QStringLiteral("all"));
+            model->history()->setSelectedIndex(0);
+            model->panes()->detail()->showSheet(DetailStates::Sheet::AddTag);
+            return history();
+        }
         if (what == QLatin1String("popover")) {
             delegate->showPopover();
             return delegate->statusPopover();
@@ -300,6 +354,8 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             model->sheets()->closeSheet(HistoryStates::Sheet::CollectionEditor);
         else if (what == QLatin1String("snippet editor"))
             model->sheets()->closeSheet(HistoryStates::Sheet::SnippetEditor);
+        else if (what == QLatin1String("add tag"))
+            model->panes()->detail()->closeSheet(DetailStates::Sheet::AddTag);
         else if (what == QLatin1String("popover"))
             delegate->closePopover();
         else if (what == QLatin1String("quick-paste"))
@@ -336,7 +392,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("what");
         for (const char *what : {"history", "snippets", "pasteStack", "merge", "edit sheet", "collection editor",
-                                 "snippet editor", "popover", "quick-paste", "onboarding"})
+                                 "snippet editor", "add tag", "popover", "quick-paste", "onboarding"})
             QTest::newRow(what) << QString::fromLatin1(what);
     }
     void everyShownControlHasAName()
@@ -374,11 +430,18 @@ private:
         QVERIFY2(!nodes.isEmpty(), "the window is not on the accessibility bus");
         int controls = 0;
         const QStringList unnamed = unnamedControls(nodes, &controls);
+        Unsayable unsayable;
+        if (auto *quick = qobject_cast<QQuickWindow *>(shownWindow))
+            collectUnsayable(quick->contentItem(), unsayable);
+        const QStringList saidNothing = emptyNames(nodes, unsayable);
         close(what);
+        // The window's own name: what a screen reader says as it comes up.
+        QVERIFY2(!nodes.first().name.trimmed().isEmpty(), qPrintable(nodes.first().describe()));
         QVERIFY(controls > 0);
         QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 controls have no name:\n")
                                                    .arg(unnamed.size())
                                                    .arg(controls) + unnamed.join(u'\n')));
+        QVERIFY2(saidNothing.isEmpty(), qPrintable(saidNothing.join(u'\n')));
     }
 };
 

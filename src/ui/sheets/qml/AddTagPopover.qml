@@ -55,6 +55,7 @@ Rectangle {
                 objectName: "tagName"
                 Layout.fillWidth: true
                 implicitHeight: 28
+                label: "New tag"
                 placeholderText: "Tag name"
                 focused: activeFocus
                 text: root.model.tagName

@@ -73,6 +73,7 @@ QBSheet {
             objectName: "name"
             Layout.fillWidth: true
             implicitHeight: 28
+            label: "Name"
             placeholderText: "Collection name"
             focused: activeFocus
             text: root.model.name

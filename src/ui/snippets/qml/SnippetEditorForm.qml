@@ -57,6 +57,7 @@ QBSheet {
             id: titleField
             objectName: "titleField"
             Layout.fillWidth: true
+            label: "Title"
             placeholderText: "Snippet title"
             focused: activeFocus
             text: root.editor ? root.editor.title : ""
