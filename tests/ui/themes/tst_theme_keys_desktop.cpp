@@ -3,6 +3,7 @@
 #include "HistoryDesktopTest.h"
 #include "QuickItems.h"
 #include "TabWalk.h"
+#include "ShownTexts.h"
 #include "TestSupport.h"
 #include "ThemeDesktopSupport.h"
 
@@ -203,6 +204,28 @@ private Q_SLOTS:
         QVERIFY(key(QStringLiteral("Escape")));
         QTRY_VERIFY(!desktop::filepanel::shown());
         QTRY_VERIFY(!model()->themes()->sheet());
+        // The keys are back on the page, on the button that began it, ringed.
+        QTRY_VERIFY(settings->isActive());
+        QTRY_VERIFY(focusIn(named(QStringLiteral("importButton"))));
+        QTRY_VERIFY(focuskeys::ringShown(focused()));
+    }
+
+    // The file panel of "Import…" answered with Escape: the keys are back on
+    // the button, ringed, and Space opens the panel again.
+    void theRingIsBackWhenTheFilePanelCloses()
+    {
+        QVERIFY(tabTo(QStringLiteral("importButton")));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_VERIFY(desktop::filepanel::shown());
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!desktop::filepanel::shown());
+        QTRY_VERIFY(settings->isActive());
+        QTRY_VERIFY(focusIn(named(QStringLiteral("importButton"))));
+        QTRY_VERIFY(focuskeys::ringShown(focused()));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_VERIFY(desktop::filepanel::shown());
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!desktop::filepanel::shown());
     }
 
     // "Delete…" from a tile's menu (opened by the Menu key or Shift+F10):
@@ -246,6 +269,47 @@ private Q_SLOTS:
         QTRY_COMPARE(AppSettings::shared().appThemeID(), customId);
         QVERIFY(!model()->themes()->sheet());
         AppSettings::shared().setAppThemeID(QStringLiteral("classic"));
+    }
+
+    // The editor's picture of the history window is this desktop's: a Linux
+    // browser as the source app, the window's own close mark, and no other
+    // platform's app names or words.
+    void thePreviewReadsAsThisDesktop()
+    {
+        QVERIFY(tabTo(QStringLiteral("newThemeButton")));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_VERIFY(model()->themes()->sheet());
+        QQuickItem *preview = nullptr;
+        QTRY_VERIFY((preview = named(QStringLiteral("miniHistory"))) && preview->isVisible());
+        const QStringList texts = shownTexts(preview);
+        QVERIFY2(texts.contains(QStringLiteral("Firefox")), qPrintable(texts.join(u'|')));
+        for (const char *word : {"Safari", "Finder", "Xcode", "TextEdit", "iCloud", "menu bar", "Menu Bar"})
+            QVERIFY2(!texts.join(u'|').contains(QLatin1String(word)), qPrintable(texts.join(u'|')));
+        QQuickItem *close = findItem(preview, QStringLiteral("closeMark"));
+        QVERIFY(close && close->isVisible());
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!model()->themes()->sheet());
+    }
+
+    // "Duplicate" from a tile's menu adds the copy and leaves the keys on
+    // the tile it was chosen on, ringed.
+    void duplicateKeepsTheKeysOnTheTile()
+    {
+        QVERIFY(tabToTile(customId));
+        QVERIFY(key(QStringLiteral("Menu")));
+        QObject *menu = themeTile(settings->contentItem(), customId)->findChild<QObject *>(QStringLiteral("actionsMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(focuskeys::downTo(settings, QStringLiteral("Duplicate")));
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_COMPARE(ThemeStore::shared().themes().size(), 2);
+        QTRY_VERIFY(focused() && focused() == themeTile(settings->contentItem(), customId));
+        QVERIFY(focuskeys::ringShown(focused()));
+        const QList<CustomTheme> themes = ThemeStore::shared().themes();
+        for (const CustomTheme &theme : themes)
+            if (theme.id != customId)
+                QVERIFY(ThemeStore::shared().deleteTheme(theme));
+        QTRY_COMPARE(ThemeStore::shared().themes().size(), 1);
     }
 };
 

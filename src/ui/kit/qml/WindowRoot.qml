@@ -28,31 +28,58 @@ Item {
         visible: root.cornerRadius > 0
     }
 
+    // The control that shows its ring now, and whether one did when the keys
+    // last left for no control of the window (a file panel or another
+    // window took them).
     property Item ringed: null
+    property bool ringedAtLeave: false
     function noteRing() {
         const w = root.Window.window
         const item = w ? w.activeFocusItem : null
-        if (w && w.active && item) {
+        // Back from elsewhere: restoreRing() reads the focus first.
+        if (w && w.active && item && item !== w.contentItem && !root.ringedAtLeave) {
             const control = item as T.Control
             root.ringed = control && control.visualFocus ? control : null
         }
     }
+    // Back from a file panel or another window the user reached by keys: the
+    // control that gets the keys (the one that had them, or the one a sheet
+    // that closed meanwhile hands them to) shows its ring.
+    function showRing(control: var) {
+        control.focusReason = Qt.TabFocusReason
+    }
     function restoreRing() {
         const w = root.Window.window
-        const control = root.ringed as T.Control
-        if (!w || !w.active || !control || !control.visible || !control.enabled)
+        if (!w || !w.active)
             return
+        // No control has the keys yet (the panel is still open): the next to
+        // get them is ringed.
         const now = w.activeFocusItem
-        if (now !== control && now !== null && now !== w.contentItem)
+        if (!now || now === w.contentItem || (!root.ringedAtLeave && now !== root.ringed))
             return
-        if (now !== control)
-            control.forceActiveFocus(Qt.TabFocusReason)
-        else if (!control.visualFocus)
-            control.focusReason = Qt.TabFocusReason
+        root.ringedAtLeave = false
+        // The window's return gave the keys with a reason that draws no ring.
+        const control = now as T.Control
+        if (control && !control.visualFocus)
+            root.showRing(control)
+        root.noteRing()
     }
     Connections {
         target: root.Window.window
-        function onActiveFocusItemChanged() { noteLater.restart() }
+        function onActiveFocusItemChanged() {
+            const w = root.Window.window
+            // The keys left for no control of this window (a file panel
+            // over it has them).
+            if (!w.activeFocusItem || w.activeFocusItem === w.contentItem) {
+                noteLater.stop()
+                if (root.ringed && w.active)
+                    root.ringedAtLeave = true
+            } else if (root.ringedAtLeave && w.active) {
+                restoreLater.restart()
+            } else {
+                noteLater.restart()
+            }
+        }
         function onActiveChanged() {
             if (root.Window.window.active)
                 restoreLater.restart()
