@@ -106,7 +106,7 @@ protected:
         QTRY_COMPARE(shown(QStringLiteral("row0"))->property("clipId").toString(), topClipId());
     }
     // Copies a plain picture (PNG) in another X client and waits until the
-    // history holds it.
+    // list shows it first.
     void copyPicture()
     {
         QImage image(160, 90, QImage::Format_RGB32);
@@ -115,10 +115,7 @@ protected:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        MainWindowViewModel *history = window()->history();
-        const int before = history->allCount();
-        QVERIFY(desktop::xclipSet(bytes, QStringLiteral("image/png")));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        copyToTop(bytes, QStringLiteral("image/png"));
     }
     static bool pressHotkey() { return desktop::xdotool({"key", "--clearmodifiers", "ctrl+alt+space"}).exitCode == 0; }
 };

@@ -271,11 +271,7 @@ private Q_SLOTS:
         const QImage picture = textpictures::draw({QStringLiteral("Meeting at noon")},
                                                   textpictures::font(QStringLiteral("DejaVu Sans"), 36), Qt::black,
                                                   Qt::white);
-        const int before = window()->history()->allCount();
-        QVERIFY(desktop::xclipSet(textpictures::png(picture), QStringLiteral("image/png")));
-        QTRY_COMPARE_WITH_TIMEOUT(window()->history()->allCount(), before + 1, 10000);
-        QTRY_VERIFY(window()->history()->displayItems().value(0)
-                    && window()->history()->displayItems().value(0)->type() == u"image");
+        copyToTop(textpictures::png(picture), QStringLiteral("image/png"));
         window()->history()->setSelectedIndex(0);
         QVERIFY(tabTo(QStringLiteral("listKeys")));
         QVERIFY(key(QStringLiteral("Menu")));
