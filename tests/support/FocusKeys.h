@@ -84,6 +84,10 @@ inline QList<QQuickItem *> round(QQuickWindow *window, const QString &keys, QStr
             return stops;
         }
         QQuickItem *now = window->activeFocusItem();
+        if (!now) {
+            *error = keys + QStringLiteral(" left no item with the keys after ") + (before ? focusedKind(before) + u' ' + before->objectName() : QStringLiteral("nothing"));
+            return stops;
+        }
         if (now != start && stops.contains(now)) {
             *error = focusedKind(now) + QStringLiteral(" visited twice in one round");
             return stops;
