@@ -20,6 +20,11 @@ std::unique_ptr<AppDelegate> launchPickers(bool hud)
     delegate->setView(AppDelegate::View::Popover, PickerViews::popover());
     delegate->setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());
     delegate->applicationDidFinishLaunching();
+    // The launch shows the history window a moment later; it would take the
+    // keys from a panel shown before it.
+    desktop::waitUntil([&] { return delegate->modalWindow() && delegate->modalWindow()->isVisible(); }, desktop::kLaunchMs);
+    delegate->closeModalWindow();
+    desktop::waitUntil([&] { return !delegate->modalWindow() || !delegate->modalWindow()->isVisible(); });
     storePickerClips(*delegate->modelContainer());
     // Kept off the rows of a panel that opens at the pointer.
     desktop::xdotool({"mousemove", "5", "5"});
