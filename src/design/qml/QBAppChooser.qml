@@ -97,6 +97,7 @@ Popup {
             objectName: "appFilter"
             Layout.fillWidth: true
             placeholder: "Filter applications"
+            accessibleName: "Filter applications"
             onTextChanged: root.apps.query = text
             onSubmitted: root.choose(list.currentIndex)
             Keys.onDownPressed: list.incrementCurrentIndex()

@@ -9,7 +9,9 @@ FocusScope {
     id: root
 
     property string placeholder
-    property string accessibleName: placeholder
+    // What a screen reader calls the field: what it searches. The placeholder
+    // is only a hint, read as the description.
+    property string accessibleName
     property alias text: input.text
     // Corner radius under the classic family, and under playful (below zero:
     // a capsule).
@@ -89,6 +91,7 @@ FocusScope {
             id: input
             objectName: "searchInput"
             Accessible.name: root.accessibleName
+            Accessible.description: root.placeholder
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - x - (end.visible ? end.width + row.spacing : 0)
             focus: true

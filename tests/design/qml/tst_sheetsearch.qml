@@ -73,6 +73,7 @@ Item {
                 id: field
                 width: 300
                 placeholder: "Search recent clips"
+                accessibleName: "Search history"
                 shortcut: "Ctrl+F"
                 focusedBorder: QB.accent
                 focusedBorderWidth: 2
@@ -270,7 +271,9 @@ Item {
             const host = makeSearch()
             const box = host.field.children[0]
             const input = findChild(host.field, "searchInput")
-            compare(input.Accessible.name, "Search recent clips")
+            // Read by its name, the placeholder as the hint.
+            compare(input.Accessible.name, "Search history")
+            compare(input.Accessible.description, "Search recent clips")
             host.other.forceActiveFocus()
             compare(box.border.width, QB.playful ? 1.5 : 0)
             mouseClick(input)

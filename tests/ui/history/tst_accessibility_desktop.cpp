@@ -340,6 +340,15 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             delegate->showSettingsPage(what.mid(9));
             return delegate->settingsWindow();
         }
+        if (what == QLatin1String("app chooser")) {
+            QWindow *settings = open(QStringLiteral("settings privacy"));
+            // The page is made as it is shown.
+            desktop::waitUntil([&] { return appChooser() != nullptr; });
+            QObject *chooser = appChooser();
+            if (!chooser || !QMetaObject::invokeMethod(chooser, "open"))
+                return nullptr;
+            return settings;
+        }
         return nullptr;
     }
     // Closes what open() opened.
@@ -364,6 +373,18 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             delegate->welcomeWindow()->hide();
         else if (what.startsWith(QLatin1String("settings ")))
             delegate->settingsWindow()->hide();
+        else if (what == QLatin1String("app chooser")) {
+            if (QObject *chooser = appChooser())
+                QMetaObject::invokeMethod(chooser, "close");
+            delegate->settingsWindow()->hide();
+        }
+    }
+    // The privacy page's chooser of applications to ignore.
+    QObject *appChooser()
+    {
+        AppWindow *settings = delegate->settingsWindow();
+        return settings && settings->view() ? settings->view()->findChild<QObject *>(QStringLiteral("appChooser"))
+                                            : nullptr;
     }
 
 private Q_SLOTS:
@@ -412,6 +433,47 @@ private Q_SLOTS:
     {
         QFETCH(QString, what);
         checkNames(what);
+    }
+
+    // A search field is read by what it searches; its placeholder is a hint.
+    void searchFieldsAreReadByWhatTheySearch_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("history") << "history" << "Search history";
+        QTest::newRow("snippets") << "snippets" << "Search snippets";
+        QTest::newRow("popover") << "popover" << "Search history";
+        QTest::newRow("quick-paste") << "quick-paste" << "Search history";
+        QTest::newRow("settings") << "settings general" << "Search settings";
+        QTest::newRow("app chooser") << "app chooser" << "Filter applications";
+    }
+    void searchFieldsAreReadByWhatTheySearch()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, name);
+        QWindow *shownWindow = open(what);
+        QVERIFY(shownWindow);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWindow->isExposed(), 10000);
+        QStringList fields;
+        const bool read = desktop::waitUntil(
+            [&] {
+                const std::optional<QList<atspi::Node>> all = atspi::tree({}, QCoreApplication::applicationPid());
+                fields.clear();
+                for (const atspi::Node &node : atspi::windowAt(all.value_or(QList<atspi::Node>()),
+                                                               shownWindow->geometry())) {
+                    if ((node.role != QLatin1String("text") && node.role != QLatin1String("entry"))
+                        || !node.has(QStringLiteral("showing")))
+                        continue;
+                    if (node.name == name)
+                        return true;
+                    fields << node.describe();
+                }
+                return false;
+            },
+            20000);
+        close(what);
+        QVERIFY2(read, qPrintable(QStringLiteral("no shown field named \"%1\"; the shown fields:\n").arg(name)
+                                  + fields.join(u'\n')));
     }
 
 private:

@@ -170,9 +170,9 @@ Rectangle {
                             }
                         }
                     }
-                    QBSearchField { objectName: "searchEmpty"; width: parent.width; placeholder: "Search history"; shortcut: "Ctrl+F" }
-                    QBSearchField { objectName: "searchText"; width: parent.width; placeholder: "Search"; text: "invoice"; radius: 6 }
-                    QBSearchField { objectName: "searchPlain"; width: parent.width; placeholder: "Filter apps" }
+                    QBSearchField { objectName: "searchEmpty"; width: parent.width; placeholder: "Search history"; accessibleName: "Search history"; shortcut: "Ctrl+F" }
+                    QBSearchField { objectName: "searchText"; width: parent.width; placeholder: "Search"; accessibleName: "Search"; text: "invoice"; radius: 6 }
+                    QBSearchField { objectName: "searchPlain"; width: parent.width; placeholder: "Filter apps"; accessibleName: "Filter applications" }
                 }
 
                 GallerySection {

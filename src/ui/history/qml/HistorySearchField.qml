@@ -13,6 +13,7 @@ QBSearchField {
     implicitWidth: 420
     implicitHeight: 30
     placeholder: "Search text, OCR, apps, tags"
+    accessibleName: "Search history"
     radius: 8
     shortcut: "Ctrl+F"
     text: field.model.history.searchQuery

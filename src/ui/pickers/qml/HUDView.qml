@@ -111,6 +111,7 @@ Rectangle {
             Layout.preferredHeight: 30
             text: root.model.searchText
             placeholder: "Search…"
+            accessibleName: "Search history"
             fill: QB.raised
             idleBorderWidth: QB.playful ? 1.5 : 1
             focusedBorder: QB.accent

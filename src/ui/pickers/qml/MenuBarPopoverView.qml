@@ -84,6 +84,7 @@ Rectangle {
                     anchors.fill: parent
                     text: root.model.searchText
                     placeholder: "Search recent clips"
+                    accessibleName: "Search history"
                     shortcut: "Ctrl+F"
                     idleBorder: QB.playful ? QB.line2 : "transparent"
                     idleBorderWidth: QB.playful ? 1.5 : 1

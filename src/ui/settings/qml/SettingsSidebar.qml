@@ -30,6 +30,7 @@ Rectangle {
             height: 28
             radius: 8
             placeholder: "Search"
+            accessibleName: "Search settings"
             text: root.model.searchText
             onTextChanged: root.model.searchText = text
         }

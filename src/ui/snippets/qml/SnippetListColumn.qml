@@ -61,6 +61,7 @@ Rectangle {
             Layout.rightMargin: 12
             Layout.bottomMargin: 2
             placeholder: "Search snippets"
+            accessibleName: "Search snippets"
             radius: 7
             text: root.model.searchText
             onTextChanged: root.model.searchText = text

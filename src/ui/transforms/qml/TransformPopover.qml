@@ -48,6 +48,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.margins: 8
             placeholder: "Search transforms…"
+            accessibleName: "Search transforms"
             playfulRadius: 14
             idleBorderWidth: QB.playful ? 1.5 : 1
             focusedBorder: QB.accent
