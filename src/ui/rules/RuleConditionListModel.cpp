@@ -82,6 +82,7 @@ QVariant RuleConditionListModel::data(const QModelIndex &index, int role) const
     case AppsTitleRole: return appsTitle(c.apps);
     case FirstAppRole: return c.apps.isEmpty() ? QString() : c.apps.first().bundleID;
     case ContentTypeTitleRole: return RuleDisplay::contentTypeTitle(c.contentType);
+    case DetectorMenuTitleRole: return c.detector ? c.detector->menuTitle() : QString();
     default: return {};
     }
 }
@@ -109,6 +110,7 @@ QHash<int, QByteArray> RuleConditionListModel::roleNames() const
         {AppsTitleRole, "appsTitle"},
         {FirstAppRole, "firstApp"},
         {ContentTypeTitleRole, "contentTypeTitle"},
+        {DetectorMenuTitleRole, "detectorMenuTitle"},
     };
 }
 

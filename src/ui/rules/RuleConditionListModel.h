@@ -35,6 +35,7 @@ public:
         AppsTitleRole,       // "Choose app…", "Firefox", "Firefox +2"
         FirstAppRole,        // identifier of the first application, or empty
         ContentTypeTitleRole,
+        DetectorMenuTitleRole, // the detector as its menu entry reads, or empty
     };
     Q_ENUM(Role)
     // The editor a condition's value is set with.

@@ -214,6 +214,57 @@ private Q_SLOTS:
         keyboard::tabCycle(settings(), expected, rows());
     }
 
+    // A condition's pop-up opens with the keys on the entry in force, so
+    // that Down moves on from it; the entry chosen is the condition's.
+    void aSelectOpensOnItsValue_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("next");
+        // The detector's entry reads longer than the select's title.
+        QTest::newRow("detector") << "jwt" << "condition0/detector" << "JSON Web Token (JWT)" << "Credit card";
+        QTest::newRow("field") << "length" << "condition0/field" << QString() << QString();
+    }
+    void aSelectOpensOnItsValue()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, select);
+        QFETCH(QString, entry);
+        QFETCH(QString, next);
+        openEditor();
+        addFromMenu(QStringLiteral("addCondition"), filter);
+        QVERIFY(tabTo(select));
+        const auto title = [&] {
+            QQuickItem *control = item(select.section(u'/', 0, 0));
+            control = control ? findShown(control, select.section(u'/', 1)) : nullptr;
+            return control ? control->property("title").toString() : QString();
+        };
+        const QString before = title();
+        QVERIFY(!before.isEmpty());
+        if (entry.isEmpty())
+            entry = before;
+        const auto focusedText = [&] {
+            QQuickItem *focused = settings()->activeFocusItem();
+            return focused ? focused->property("text").toString() : QString();
+        };
+        // The pointer is left on "Add condition": out of the way of the
+        // menu, whose entry under it would take the keys.
+        QVERIFY(desktop::xdotool({"mousemove", "0", "0"}).exitCode == 0);
+        QVERIFY(press(QStringLiteral("space")));
+        QTRY_COMPARE(focusedText(), entry);
+        QVERIFY(settings()->activeFocusItem()->property("highlighted").toBool());
+        QVERIFY(press(QStringLiteral("Down")));
+        QTRY_VERIFY(focusedText() != entry);
+        const QString below = focusedText();
+        QVERIFY(press(QStringLiteral("Return")));
+        QTRY_COMPARE(focusedName(), select);
+        if (next.isEmpty())
+            QTRY_COMPARE(title(), below);
+        else
+            QTRY_COMPARE(title(), next);
+    }
+
     // Presses Tab until the control named `name` has the focus.
     bool tabTo(const QString &name)
     {

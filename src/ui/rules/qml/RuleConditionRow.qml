@@ -20,6 +20,7 @@ Item {
     required property list<string> operatorTitles
     required property int valueEditor
     required property string detectorTitle
+    required property string detectorMenuTitle
     required property string detectorGlyph
     required property int detectorTint
     required property string text
@@ -91,6 +92,7 @@ Item {
                 title: row.detectorTitle
                 menu: RuleChoiceMenu {
                     choices: row.editor.detectorTitles
+                    checkedTitle: row.detectorMenuTitle
                     onChosen: i => row.conditions.setDetector(row.index, i)
                 }
                 QBTintColors {
