@@ -170,9 +170,12 @@ endfunction()
 # qmllint and the QML compiler know them. Every module gets a qmllint entry
 # in ctest (qmllint.<uri>), which fails on any warning (NO_LINT: not yet).
 function(qb_qml_module target)
-  cmake_parse_arguments(ARG "NO_LINT" "URI;QML_DIR" "DEPENDENCIES" ${ARGN})
-  file(GLOB qml_files RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
-       "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_QML_DIR}/*.qml")
+  cmake_parse_arguments(ARG "NO_LINT" "URI" "QML_DIR;DEPENDENCIES" ${ARGN})
+  set(qml_files "")
+  foreach(dir ${ARG_QML_DIR})
+    file(GLOB dir_files RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qml")
+    list(APPEND qml_files ${dir_files})
+  endforeach()
   foreach(f ${qml_files})
     get_filename_component(base "${f}" NAME)
     set_source_files_properties("${f}" PROPERTIES QT_RESOURCE_ALIAS "${base}")
@@ -224,10 +227,14 @@ function(qb_qmllint_test target uri qml_files)
   set_tests_properties(qmllint.${uri} PROPERTIES LABELS qmllint TIMEOUT 120)
 endfunction()
 
-# qb_ui_area(<area> URI <uri> [SHELL_REGISTERED] [LIBS <libs>...] [PRIVATE_LIBS <libs>...] [QML_DEPENDENCIES <uri>...])
+# qb_ui_area(<area> URI <uri> [SHELL_REGISTERED] [LIBS <libs>...] [PRIVATE_LIBS <libs>...] [QML_DEPENDENCIES <uri>...]
+#            [ROOMS <folder>...])
 # A view area of the program: the library qb_ui_<area> from the C++ view
 # models of the calling folder (src/ui/<area>/*.cpp, *.h) and the QML module
-# <uri> from its qml/ folder, which imports QtQuick, Quillbox.Design and the
+# <uri> from its qml/ folder; a large area is split into ROOMS, folders of
+# their own C++ and qml/ (src/ui/<area>/<room>/), one library and one module
+# still, whose headers the area's code includes by their bare names. The
+# module which imports QtQuick, Quillbox.Design and the
 # modules of QML_DEPENDENCIES. LIBS are the libraries its C++ links to and
 # passes on, PRIVATE_LIBS those it keeps to itself (the area links qb_design
 # and Qt Quick by itself). To add an area:
@@ -240,12 +247,22 @@ endfunction()
 # left out of qb_ui_collect().
 # See src/ui/README.md for the view models and views themselves.
 function(qb_ui_area area)
-  cmake_parse_arguments(ARG "SHELL_REGISTERED" "URI" "LIBS;PRIVATE_LIBS;QML_DEPENDENCIES" ${ARGN})
+  cmake_parse_arguments(ARG "SHELL_REGISTERED" "URI" "LIBS;PRIVATE_LIBS;QML_DEPENDENCIES;ROOMS" ${ARGN})
   if(NOT ARG_URI)
     message(FATAL_ERROR "qb_ui_area(${area}): URI is missing")
   endif()
   set(target qb_ui_${area})
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(dirs "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(qml_dirs qml)
+  foreach(room ${ARG_ROOMS})
+    list(APPEND dirs "${CMAKE_CURRENT_SOURCE_DIR}/${room}")
+    list(APPEND qml_dirs "${room}/qml")
+  endforeach()
+  set(srcs "")
+  foreach(dir ${dirs})
+    file(GLOB room_srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+    list(APPEND srcs ${room_srcs})
+  endforeach()
   set(has_cpp ${srcs})
   list(FILTER has_cpp INCLUDE REGEX "\\.cpp$")
   if(NOT has_cpp)
@@ -256,9 +273,9 @@ function(qb_ui_area area)
   endif()
   add_library(${target} STATIC ${srcs})
   qb_automoc_follows_sources(${target} ${srcs})
-  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/src")
+  target_include_directories(${target} PUBLIC ${dirs} "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC qb_design Qt6::Quick Qt6::Qml ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
-  qb_qml_module(${target} URI ${ARG_URI} QML_DIR qml DEPENDENCIES ${ARG_QML_DEPENDENCIES})
+  qb_qml_module(${target} URI ${ARG_URI} QML_DIR ${qml_dirs} DEPENDENCIES ${ARG_QML_DEPENDENCIES})
   if(NOT ARG_SHELL_REGISTERED)
     set_property(GLOBAL APPEND PROPERTY QB_UI_AREAS ${area})
   endif()

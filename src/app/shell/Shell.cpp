@@ -10,7 +10,7 @@
 #include "platform/base/Heaps.h"
 #include "store/ModelContainerProvider.h"
 #include "ui/detail/CodeHighlighter.h"
-#include "ui/history/HistoryWindow.h"
+#include "ui/history/window/HistoryWindow.h"
 #include "ui/kit/ViewEngine.h"
 #include "ui/onboarding/OnboardingWindow.h"
 #include "ui/pickers/PickerViews.h"

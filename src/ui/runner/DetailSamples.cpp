@@ -5,9 +5,9 @@
 #include "ui/clips/ContentKindCache.h"
 #include "ui/detail/DetailViewModel.h"
 #include "analysis/DetectorKind.h"
-#include "ui/history/HistoryClips.h"
+#include "ui/history/window/HistoryClips.h"
 #include "ui/clips/ItemDisplay.h"
-#include "ui/history/MainWindowViewModel.h"
+#include "ui/history/list/MainWindowViewModel.h"
 #include "store/ModelContext.h"
 #include "capture/TargetAppTracker.h"
 
