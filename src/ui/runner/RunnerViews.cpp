@@ -93,7 +93,7 @@ ViewSpec codeView(const QString &languageName, bool wrap, qint64 minBytes = 0)
 // The history window over a store of its own in the folder `folder` of the
 // home; `fill` fills a new store.
 ViewSpec historyOverOwnStore(const QString &folder, const std::function<void(ModelContainer &)> &fill = {},
-                             const QString &sidebar = QStringLiteral("all"))
+                             SidebarSelection::Case sidebar = SidebarSelection::Case::all)
 {
     return {HistoryWindow::viewSpec().source, [folder, fill, sidebar](ViewHost &host) {
                 static std::map<QString, std::unique_ptr<ModelContainer>> stores;
@@ -600,7 +600,7 @@ const QList<RunnerView> &runnerViews()
          rowMenuShowing(ClipboardType::link, QStringLiteral("Open in Browser"))},
         {QStringLiteral("history-row-menu-image"), rowMenu(ClipboardType::image), {340, 760},
          rowMenuShowing(ClipboardType::image, QStringLiteral("Extract Text from Image"))},
-        {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(QStringLiteral("pasteStack")), HistoryWindow::size},
+        {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(SidebarSelection::Case::pasteStack), HistoryWindow::size},
         {QStringLiteral("history-merge"), historyMerging(4), HistoryWindow::size, mergeShowing(4)},
         {QStringLiteral("history-merge-text"), historyIn([](ModalWindowViewModel &window) {
              // Text clips only: the merge can be made.
@@ -627,9 +627,9 @@ const QList<RunnerView> &runnerViews()
                  return missing;
              return windowModel(root)->history()->isGrouped() ? QString() : QStringLiteral("the list is not grouped");
          }},
-        {QStringLiteral("snippets"), historyOverOwnStore(QStringLiteral("Snippets history"), fillWithSnippets, QStringLiteral("snippets")),
+        {QStringLiteral("snippets"), historyOverOwnStore(QStringLiteral("Snippets history"), fillWithSnippets, SidebarSelection::Case::snippets),
          HistoryWindow::size},
-        {QStringLiteral("snippets-empty"), historyOverOwnStore(QStringLiteral("Empty history"), {}, QStringLiteral("snippets")),
+        {QStringLiteral("snippets-empty"), historyOverOwnStore(QStringLiteral("Empty history"), {}, SidebarSelection::Case::snippets),
          HistoryWindow::size},
         {QStringLiteral("snippet-editor"), SnippetSamples::editorSheet(true), SnippetSamples::editorFrame},
         {QStringLiteral("snippet-editor-new"), SnippetSamples::editorSheet(false), SnippetSamples::editorFrame},

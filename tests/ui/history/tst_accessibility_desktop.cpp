@@ -291,21 +291,22 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             return panel();
         };
         if (what == QLatin1String("history")) {
-            model->selectSidebar(QStringLiteral("all"));
+            model->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
             model->history()->setSelectedIndex(0);
             return history();
         }
         if (what == QLatin1String("snippets") || what == QLatin1String("pasteStack")) {
-            model->selectSidebar(what);
+            model->selectSidebar(what == QLatin1String("snippets") ? HistoryStates::SidebarRowCase::SnippetsRow
+                                                                   : HistoryStates::SidebarRowCase::PasteStackRow);
             return history();
         }
         if (what == QLatin1String("merge")) {
-            model->selectSidebar(QStringLiteral("all"));
+            model->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
             model->merge()->toggleMultiSelect();
             return history();
         }
         if (what == QLatin1String("edit sheet")) {
-            model->selectSidebar(QStringLiteral("all"));
+            model->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
             model->history()->setSelectedIndex(0);
             model->editSelectedItem();
             return history();
@@ -319,7 +320,7 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             return history();
         }
         if (what == QLatin1String("add tag")) {
-            model->selectSidebar(QStringLiteral("all"));
+            model->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
             model->history()->setSelectedIndex(0);
             model->panes()->detail()->showSheet(DetailStates::Sheet::AddTag);
             return history();

@@ -152,11 +152,11 @@ private Q_SLOTS:
         WindowHarness h;
         h.show(3);
         h.select(1);
-        h.window->selectSidebar(QStringLiteral("snippets"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Snippets);
 
         h.window->merge()->toggleMultiSelect();
-        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("all"));
+        QCOMPARE(h.vm->sidebarCase(), HistoryStates::SidebarRowCase::AllRow);
         QVERIFY(h.window->merge()->multiSelectMode());
         QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Merge);
         QCOMPARE(h.window->merge()->selectedForMerge(), QStringList{h.vm->selectedItemId()});

@@ -69,7 +69,7 @@ class TestHistoryKeysDesktop : public HistoryDesktopTest
             QVERIFY(pressHotkey());
             QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         }
-        window()->selectSidebar(QStringLiteral("all"));
+        window()->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
         window()->history()->setSearchQuery(QString());
         window()->history()->setSelectedIndex(0);
         QTRY_VERIFY(focused());

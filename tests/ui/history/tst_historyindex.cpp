@@ -276,15 +276,15 @@ private Q_SLOTS:
                  q.untilMs = march(5, 0).toMSecsSinceEpoch();
              }},
             {"pinned", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
-                 vm.selectSidebar(QStringLiteral("pinned"));
+                 vm.selectSidebar(HistoryStates::SidebarRowCase::PinnedRow);
                  q.pinnedOnly = true;
              }},
             {"code", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
-                 vm.selectSidebar(QStringLiteral("type"), QStringLiteral("code"));
+                 vm.selectSidebar(HistoryStates::SidebarRowCase::TypeRow, QStringLiteral("code"));
                  q.kind = QBContentKind::code;
              }},
             {"text by size", [](MainWindowViewModel &vm, HistoryIndex::Query &q) {
-                 vm.selectSidebar(QStringLiteral("type"), QStringLiteral("text"));
+                 vm.selectSidebar(HistoryStates::SidebarRowCase::TypeRow, QStringLiteral("text"));
                  vm.setSortOption(SortOption::size);
                  q.kind = QBContentKind::text;
                  q.sort = SortOption::size;
@@ -300,7 +300,7 @@ private Q_SLOTS:
             h.vm->setSelectedTag(std::nullopt);
             h.vm->setDateRangeStart({});
             h.vm->setDateRangeEnd({});
-            h.vm->selectSidebar(QStringLiteral("all"));
+            h.vm->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
             h.vm->setSortOption(SortOption::copyTime);
         }
     }

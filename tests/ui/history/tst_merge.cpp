@@ -238,7 +238,7 @@ private Q_SLOTS:
         h.vm->setSearchQuery(QString());
         h.vm->filterItems();
         QCOMPARE(panel.rowCount(), 3);
-        h.window->selectSidebar(QStringLiteral("type"), QStringLiteral("link"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::TypeRow, QStringLiteral("link"));
         QVERIFY(h.vm->displayItems().isEmpty());
         QCOMPARE(panel.rowCount(), 3);
     }

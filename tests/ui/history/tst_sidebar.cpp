@@ -89,45 +89,45 @@ private Q_SLOTS:
     // then drawn selected.
     void eachSelectionLists_data()
     {
-        QTest::addColumn<QString>("caseName");
+        QTest::addColumn<HistoryStates::SidebarRowCase>("rowCase");
         QTest::addColumn<QString>("payload");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<HistoryStates::MainPane>("pane");
         QTest::addColumn<QStringList>("selected");
         const QStringList all{"rich words", "#ff8800", "/home/ada/a.pdf", "Image (10×10)", "https://example.org",
                               "{\"port\": 8080, \"debug\": true}", "plain words"};
-        QTest::newRow("all") << "all" << "" << all << HistoryStates::MainPane::Columns << QStringList{"All history"};
-        QTest::newRow("pinned") << "pinned" << "" << QStringList{"https://example.org"} << HistoryStates::MainPane::Columns << QStringList{"Pinned"};
-        QTest::newRow("snippets") << "snippets" << "" << all << HistoryStates::MainPane::Snippets << QStringList{"Snippets"};
-        QTest::newRow("paste stack") << "pasteStack" << "" << all << HistoryStates::MainPane::PasteStack << QStringList{"Paste stack"};
-        QTest::newRow("text: plain and rich, not code") << "type" << "text" << QStringList{"rich words", "plain words"}
+        QTest::newRow("all") << HistoryStates::SidebarRowCase::AllRow << "" << all << HistoryStates::MainPane::Columns << QStringList{"All history"};
+        QTest::newRow("pinned") << HistoryStates::SidebarRowCase::PinnedRow << "" << QStringList{"https://example.org"} << HistoryStates::MainPane::Columns << QStringList{"Pinned"};
+        QTest::newRow("snippets") << HistoryStates::SidebarRowCase::SnippetsRow << "" << all << HistoryStates::MainPane::Snippets << QStringList{"Snippets"};
+        QTest::newRow("paste stack") << HistoryStates::SidebarRowCase::PasteStackRow << "" << all << HistoryStates::MainPane::PasteStack << QStringList{"Paste stack"};
+        QTest::newRow("text: plain and rich, not code") << HistoryStates::SidebarRowCase::TypeRow << "text" << QStringList{"rich words", "plain words"}
                                                         << HistoryStates::MainPane::Columns << QStringList{"Text"};
-        QTest::newRow("links") << "type" << "link" << QStringList{"https://example.org"} << HistoryStates::MainPane::Columns << QStringList{"Links"};
-        QTest::newRow("images") << "type" << "image" << QStringList{"Image (10×10)"} << HistoryStates::MainPane::Columns << QStringList{"Images"};
-        QTest::newRow("code") << "type" << "code" << QStringList{"{\"port\": 8080, \"debug\": true}"} << HistoryStates::MainPane::Columns
+        QTest::newRow("links") << HistoryStates::SidebarRowCase::TypeRow << "link" << QStringList{"https://example.org"} << HistoryStates::MainPane::Columns << QStringList{"Links"};
+        QTest::newRow("images") << HistoryStates::SidebarRowCase::TypeRow << "image" << QStringList{"Image (10×10)"} << HistoryStates::MainPane::Columns << QStringList{"Images"};
+        QTest::newRow("code") << HistoryStates::SidebarRowCase::TypeRow << "code" << QStringList{"{\"port\": 8080, \"debug\": true}"} << HistoryStates::MainPane::Columns
                               << QStringList{"Code"};
-        QTest::newRow("colors") << "type" << "color" << QStringList{"#ff8800"} << HistoryStates::MainPane::Columns << QStringList{"Colors"};
-        QTest::newRow("files") << "type" << "file" << QStringList{"/home/ada/a.pdf"} << HistoryStates::MainPane::Columns << QStringList{"Files"};
-        QTest::newRow("collection by app") << "collection" << "From Firefox" << QStringList{"#ff8800", "https://example.org"}
+        QTest::newRow("colors") << HistoryStates::SidebarRowCase::TypeRow << "color" << QStringList{"#ff8800"} << HistoryStates::MainPane::Columns << QStringList{"Colors"};
+        QTest::newRow("files") << HistoryStates::SidebarRowCase::TypeRow << "file" << QStringList{"/home/ada/a.pdf"} << HistoryStates::MainPane::Columns << QStringList{"Files"};
+        QTest::newRow("collection by app") << HistoryStates::SidebarRowCase::CollectionRow << "From Firefox" << QStringList{"#ff8800", "https://example.org"}
                                            << HistoryStates::MainPane::Columns << QStringList{"From Firefox"};
-        QTest::newRow("collection by hand") << "collection" << "Picked" << QStringList{"rich words"} << HistoryStates::MainPane::Columns
+        QTest::newRow("collection by hand") << HistoryStates::SidebarRowCase::CollectionRow << "Picked" << QStringList{"rich words"} << HistoryStates::MainPane::Columns
                                             << QStringList{"Picked"};
-        QTest::newRow("collection without filters holds all") << "collection" << "Everything" << all << HistoryStates::MainPane::Columns
+        QTest::newRow("collection without filters holds all") << HistoryStates::SidebarRowCase::CollectionRow << "Everything" << all << HistoryStates::MainPane::Columns
                                                               << QStringList{"Everything"};
         QTest::newRow("collection gone: all listed, no row selected")
-            << "collection" << QUuid::createUuid().toString(QUuid::WithoutBraces) << all << HistoryStates::MainPane::Columns << QStringList{};
+            << HistoryStates::SidebarRowCase::CollectionRow << QUuid::createUuid().toString(QUuid::WithoutBraces) << all << HistoryStates::MainPane::Columns << QStringList{};
     }
     void eachSelectionLists()
     {
-        QFETCH(QString, caseName);
+        QFETCH(HistoryStates::SidebarRowCase, rowCase);
         QFETCH(QString, payload);
         QFETCH(QStringList, listed);
         QFETCH(HistoryStates::MainPane, pane);
         QFETCH(QStringList, selected);
         SidebarFixture h;
         QCOMPARE(selectedRows(h.sidebar()), QStringList{"All history"});
-        h.sidebar().select(caseName, h.payloadOf(payload));
-        QCOMPARE(h.vm->sidebarCase(), caseName);
+        h.sidebar().select(rowCase, h.payloadOf(payload));
+        QCOMPARE(h.vm->sidebarCase(), rowCase);
         QCOMPARE(h.listed(), listed);
         QCOMPARE(h.window->mainPane(), pane);
         QCOMPARE(selectedRows(h.sidebar()), selected);
@@ -211,7 +211,7 @@ private Q_SLOTS:
     void deletingACollection()
     {
         SidebarFixture h;
-        h.sidebar().select(QStringLiteral("collection"), h.byApp);
+        h.sidebar().select(HistoryStates::SidebarRowCase::CollectionRow, h.byApp);
         // Another one goes; the selection stays.
         h.sidebar().deleteCollection(h.everything);
         QCOMPARE(rowsOf(*h.sidebar().collections()), (QStringList{"From Firefox=2", "Picked=1"}));
@@ -251,7 +251,7 @@ private Q_SLOTS:
         // The list of one kind waits for a classification under way.
         store_({makeClip(Clip(QStringLiteral("SELECT id, name FROM clips WHERE pinned = 1 ORDER BY id;")).at(march(2)))});
         vm.loadAllItems();
-        vm.selectSidebar(QStringLiteral("type"), QStringLiteral("code"));
+        vm.selectSidebar(HistoryStates::SidebarRowCase::TypeRow, QStringLiteral("code"));
         QVERIFY(vm.kindCountsReady());
         QCOMPARE(vm.kindCount(QStringLiteral("code")), 401);
         QCOMPARE(vm.displayItems().size(), 401);

@@ -45,9 +45,10 @@ class TestHistoryTabWalkDesktop : public HistoryDesktopTest
     QQuickItem *open(const QString &what)
     {
         ModalWindowViewModel *model = window();
-        model->selectSidebar(QStringLiteral("all"));
+        model->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
         if (what == u"snippets" || what == u"paste stack") {
-            model->selectSidebar(what == u"snippets" ? QStringLiteral("snippets") : QStringLiteral("pasteStack"));
+            model->selectSidebar(what == u"snippets" ? HistoryStates::SidebarRowCase::SnippetsRow
+                                                  : HistoryStates::SidebarRowCase::PasteStackRow);
             return panel()->contentItem();
         }
         if (!select(what == u"image clip" || what == u"image text" ? QString()

@@ -127,7 +127,7 @@ private Q_SLOTS:
             other.save();
             h.vm->loadAllItems();
         } else if (change == u"sidebar") {
-            h.vm->selectSidebar(QStringLiteral("pinned"));
+            h.vm->selectSidebar(HistoryStates::SidebarRowCase::PinnedRow);
         } else {
             h.vm->setSelectedTagName(QStringLiteral("nothing has this tag"));
         }
@@ -184,8 +184,8 @@ private Q_SLOTS:
         QVERIFY(h.vm->isLoading());
         h.vm->setSearchQuery(QStringLiteral("a"));
         h.vm->filterItems();
-        h.vm->selectSidebar(QStringLiteral("pinned"));
-        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("pinned"));
+        h.vm->selectSidebar(HistoryStates::SidebarRowCase::PinnedRow);
+        QCOMPARE(h.vm->sidebarCase(), HistoryStates::SidebarRowCase::PinnedRow);
         QCOMPARE(h.vm->searchQuery(), QStringLiteral("a"));
         // The counts come from the index, built meanwhile; the search waits for the clips.
         QTRY_COMPARE(h.vm->allCount(), 3);
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(h.listed().isEmpty());
         QVERIFY(h.vm->isLoading());
 
-        h.vm->selectSidebar(QStringLiteral("all"));
+        h.vm->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
         gate.letThrough = 1;
         QTRY_VERIFY(!h.vm->isLoading());
         QCOMPARE(h.listed(), (QStringList{"beta", "gamma", "alpha"}));
@@ -542,12 +542,12 @@ private Q_SLOTS:
         QCOMPARE(h.vm->kindCount(QStringLiteral("link")), 1);
         QCOMPARE(h.vm->kindCount(QStringLiteral("text")), 2);
 
-        h.vm->selectSidebar(QStringLiteral("type"), QStringLiteral("code"));
+        h.vm->selectSidebar(HistoryStates::SidebarRowCase::TypeRow, QStringLiteral("code"));
         QCOMPARE(h.listed(), QStringList{"{\"port\": 8080, \"debug\": true}"});
         QCOMPARE(h.vm->sidebarKind(), QStringLiteral("code"));
-        h.vm->selectSidebar(QStringLiteral("pinned"));
+        h.vm->selectSidebar(HistoryStates::SidebarRowCase::PinnedRow);
         QCOMPARE(h.listed(), QStringList{"https://example.org"});
-        h.vm->selectSidebar(QStringLiteral("collection"), collection->id().toString());
+        h.vm->selectSidebar(HistoryStates::SidebarRowCase::CollectionRow, collection->id().toString());
         QCOMPARE(h.listed(), QStringList{"in a collection"});
         QCOMPARE(h.vm->sidebarCollectionId(), collection->id().toString(QUuid::WithoutBraces));
 
@@ -561,10 +561,10 @@ private Q_SLOTS:
         QCOMPARE(h.listed().size(), 4);
 
         // Unknown rows change nothing; snippets and the paste stack list everything.
-        h.vm->selectSidebar(QStringLiteral("type"), QStringLiteral("sound"));
-        h.vm->selectSidebar(QStringLiteral("shelf"));
-        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("collection"));
-        h.vm->selectSidebar(QStringLiteral("snippets"));
+        h.vm->selectSidebar(HistoryStates::SidebarRowCase::TypeRow, QStringLiteral("sound"));
+        h.vm->selectSidebar(HistoryStates::SidebarRowCase(17));
+        QCOMPARE(h.vm->sidebarCase(), HistoryStates::SidebarRowCase::CollectionRow);
+        h.vm->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         QCOMPARE(h.listed().size(), 4);
     }
 

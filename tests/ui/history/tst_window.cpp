@@ -290,7 +290,7 @@ private Q_SLOTS:
         page->fetchMore({});
         QCOMPARE(page->rowCount(), 60);
         // So does another sidebar row, even one that lists the same clips.
-        h.window->selectSidebar(QStringLiteral("pasteStack"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::PasteStackRow);
         QCOMPARE(page->rowCount(), 30);
         page->fetchMore({});
         // A reload that keeps the count keeps the page.
@@ -405,7 +405,7 @@ private Q_SLOTS:
         WindowHarness h;
         h.show(5);
         h.select(2);
-        h.window->selectSidebar(QStringLiteral("snippets"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Snippets);
         QCOMPARE(h.selectedRow(), 2);  // the selection stays
         QVERIFY(h.key(Qt::Key_Down));  // consumed, nothing moves
@@ -547,7 +547,7 @@ private Q_SLOTS:
         h.show(2);
         h.pasteboard.refuseWrites = true;
         const QString snippet = h.storeSnippet(QStringLiteral("hello"));
-        h.window->selectSidebar(QStringLiteral("snippets"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         h.window->panes()->snippets()->select(snippet);
         QVERIFY(h.key(Qt::Key_Return));
         QCOMPARE(h.closes, 1);
@@ -566,7 +566,7 @@ private Q_SLOTS:
         h.settle();
         const QString id = h.storeSnippet(QStringLiteral("Hi {{clipboard}}!"));
         QCOMPARE(h.window->snippetCount(), 1);
-        h.window->selectSidebar(QStringLiteral("snippets"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         h.window->panes()->snippets()->select(id);
         h.window->pasteSelectedFromSearch();
         QCOMPARE(h.clipboardText(), QStringLiteral("Hi before!"));
@@ -668,7 +668,7 @@ private Q_SLOTS:
         QVERIFY(!h.window->handleKey(Qt::Key_C, ctrlShift));
         h.window->merge()->exitMultiSelect();
         // On the paste-stack pane they act on the selected clip.
-        h.window->selectSidebar(QStringLiteral("pasteStack"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::PasteStackRow);
         QVERIFY(h.window->itemShortcutsEnabled());
         QVERIFY(h.window->handleKey(Qt::Key_P, ctrl));
         QVERIFY(!h.mine(pinned)->isPinned());
@@ -729,24 +729,24 @@ private Q_SLOTS:
 
     void listTitles_data()
     {
-        QTest::addColumn<QString>("sidebar");
+        QTest::addColumn<HistoryStates::SidebarRowCase>("sidebar");
         QTest::addColumn<QString>("payload");
         QTest::addColumn<QString>("title");
-        QTest::newRow("all") << "all" << "" << "All history";
-        QTest::newRow("pinned") << "pinned" << "" << "Pinned";
-        QTest::newRow("snippets") << "snippets" << "" << "Snippets";
-        QTest::newRow("paste stack") << "pasteStack" << "" << "Paste stack";
-        QTest::newRow("text") << "type" << "text" << "Text";
-        QTest::newRow("link") << "type" << "link" << "Links";
-        QTest::newRow("image") << "type" << "image" << "Images";
-        QTest::newRow("code") << "type" << "code" << "Code";
-        QTest::newRow("file") << "type" << "file" << "Files";
-        QTest::newRow("color") << "type" << "color" << "Colors";
-        QTest::newRow("collection gone") << "collection" << QUuid::createUuid().toString() << "Collection";
+        QTest::newRow("all") << HistoryStates::SidebarRowCase::AllRow << "" << "All history";
+        QTest::newRow("pinned") << HistoryStates::SidebarRowCase::PinnedRow << "" << "Pinned";
+        QTest::newRow("snippets") << HistoryStates::SidebarRowCase::SnippetsRow << "" << "Snippets";
+        QTest::newRow("paste stack") << HistoryStates::SidebarRowCase::PasteStackRow << "" << "Paste stack";
+        QTest::newRow("text") << HistoryStates::SidebarRowCase::TypeRow << "text" << "Text";
+        QTest::newRow("link") << HistoryStates::SidebarRowCase::TypeRow << "link" << "Links";
+        QTest::newRow("image") << HistoryStates::SidebarRowCase::TypeRow << "image" << "Images";
+        QTest::newRow("code") << HistoryStates::SidebarRowCase::TypeRow << "code" << "Code";
+        QTest::newRow("file") << HistoryStates::SidebarRowCase::TypeRow << "file" << "Files";
+        QTest::newRow("color") << HistoryStates::SidebarRowCase::TypeRow << "color" << "Colors";
+        QTest::newRow("collection gone") << HistoryStates::SidebarRowCase::CollectionRow << QUuid::createUuid().toString() << "Collection";
     }
     void listTitles()
     {
-        QFETCH(QString, sidebar);
+        QFETCH(HistoryStates::SidebarRowCase, sidebar);
         QFETCH(QString, payload);
         QFETCH(QString, title);
         WindowHarness h;
@@ -761,26 +761,26 @@ private Q_SLOTS:
         h.show(3);
         const QString work = h.storeCollection(QStringLiteral("Work"));
         const QString other = h.storeCollection(QStringLiteral("Other"));
-        h.window->selectSidebar(QStringLiteral("collection"), work);
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::CollectionRow, work);
         QCOMPARE(h.window->listTitle(), QStringLiteral("Work"));
 
         // Deleting another collection leaves the selection alone.
         h.window->collections()->deleteCollection(other);
-        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("collection"));
+        QCOMPARE(h.vm->sidebarCase(), HistoryStates::SidebarRowCase::CollectionRow);
         // Deleting the one shown returns to All history.
         h.window->collections()->deleteCollection(work);
-        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("all"));
+        QCOMPARE(h.vm->sidebarCase(), HistoryStates::SidebarRowCase::AllRow);
         ModelContext check(*h.store.container);
         QVERIFY(check.fetch<SmartCollection>().isEmpty());
 
         // The editor deleting the collection it edits does the same.
         const QString third = h.storeCollection(QStringLiteral("Third"));
-        h.window->selectSidebar(QStringLiteral("collection"), third);
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::CollectionRow, third);
         h.window->collections()->editCollection(third);
         QVERIFY((h.window->sheets()->openSheet() == HistoryStates::Sheet::CollectionEditor));
         QVERIFY(h.window->sheetOpen());
         QVERIFY(h.window->sheets()->collectionEditor()->deleteCollection());
-        QCOMPARE(h.vm->sidebarCase(), QStringLiteral("all"));
+        QCOMPARE(h.vm->sidebarCase(), HistoryStates::SidebarRowCase::AllRow);
         QVERIFY(ModelContext(*h.store.container).fetch<SmartCollection>().isEmpty());
         h.window->collections()->newCollection();
         QVERIFY(h.window->sheets()->editingCollectionId().isEmpty());
@@ -816,13 +816,13 @@ private Q_SLOTS:
         h.vm->setDateRangeStart(QDate::currentDate());
         QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Columns);
         h.vm->setDateRangeStart({});
-        h.window->selectSidebar(QStringLiteral("pinned"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::PinnedRow);
         QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Columns);
-        h.window->selectSidebar(QStringLiteral("snippets"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Snippets);
-        h.window->selectSidebar(QStringLiteral("pasteStack"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::PasteStackRow);
         QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::PasteStack);
-        h.window->selectSidebar(QStringLiteral("all"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
         QSignalSpy pane(h.window.get(), &ModalWindowViewModel::mainPaneChanged);
         // The first clip replaces the placeholder.
         h.copyText(QStringLiteral("first"));

@@ -17,7 +17,7 @@ struct SnippetsHarness : historytest::WindowHarness {
 
     SnippetsHarness()
     {
-        window->selectSidebar(QStringLiteral("snippets"));
+        window->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         pane = window->panes()->snippets();
         listTester = std::make_unique<QAbstractItemModelTester>(pane->list(),
                                                                 QAbstractItemModelTester::FailureReportingMode::QtTest);

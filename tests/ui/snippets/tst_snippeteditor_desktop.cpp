@@ -51,7 +51,7 @@ class TestSnippetEditorKeys : public HistoryDesktopTest
             QVERIFY(pressHotkey());
             QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         }
-        window()->selectSidebar(QStringLiteral("snippets"));
+        window()->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         QQuickItem *add = nullptr;
         QTRY_VERIFY((add = item(QStringLiteral("newSnippet"))));
         clickOnScreen(add);
@@ -117,7 +117,7 @@ private Q_SLOTS:
             QVERIFY(pressHotkey());
             QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         }
-        window()->selectSidebar(QStringLiteral("all"));
+        window()->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
         const QString code = QStringLiteral("function add(a, b) {\n    return a + b;\n}");
         copyToTop(code.toUtf8());
         clickOnScreen(shown(QStringLiteral("row0")));

@@ -312,7 +312,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, fromDetail);
         SnippetsHarness h;
-        h.window->selectSidebar(QStringLiteral("all"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
         h.show(2);
         h.select(1);
         HistoryPanes *panes = h.window->panes();
@@ -422,7 +422,7 @@ private Q_SLOTS:
         QTRY_COMPARE(h.keys.pasteCount, 1);
 
         // Elsewhere in the window the keys are not the snippets'.
-        h.window->selectSidebar(QStringLiteral("all"));
+        h.window->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
         QVERIFY(!h.window->handleKey(Qt::Key_Exclam, cs, 10));
     }
 };

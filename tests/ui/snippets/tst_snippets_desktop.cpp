@@ -24,7 +24,7 @@ class TestSnippetsDesktop : public HistoryDesktopTest
         QTRY_VERIFY_WITH_TIMEOUT(!panel() || !panel()->isVisible(), 10000);
         QVERIFY(pressHotkey());
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
-        window()->selectSidebar(QStringLiteral("snippets"));
+        window()->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         QQuickItem *pane = nullptr;
         QTRY_VERIFY((pane = findItem(root(), QStringLiteral("snippets"))) && pane->isVisible());
     }

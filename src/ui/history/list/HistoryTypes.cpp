@@ -6,8 +6,6 @@
 
 namespace {
 constexpr std::array<const char16_t *, 5> kSortTitles{u"Copy Time", u"Number of Copies", u"Size", u"Type", u"App"};
-constexpr std::array<const char16_t *, 6> kCaseNames{u"all",        u"pinned", u"snippets",
-                                                     u"pasteStack", u"type",   u"collection"};
 } // namespace
 
 const QList<SortOption> &SortOptions::allCases()
@@ -27,14 +25,19 @@ std::optional<SortOption> SortOptions::fromRawValue(QStringView raw)
     return std::nullopt;
 }
 
-QString SidebarSelection::caseName(Case c) { return QString::fromUtf16(kCaseNames[size_t(c)]); }
+static_assert(int(SidebarSelection::Case::all) == int(HistoryStates::SidebarRowCase::AllRow)
+              && int(SidebarSelection::Case::pinned) == int(HistoryStates::SidebarRowCase::PinnedRow)
+              && int(SidebarSelection::Case::snippets) == int(HistoryStates::SidebarRowCase::SnippetsRow)
+              && int(SidebarSelection::Case::pasteStack) == int(HistoryStates::SidebarRowCase::PasteStackRow)
+              && int(SidebarSelection::Case::type) == int(HistoryStates::SidebarRowCase::TypeRow)
+              && int(SidebarSelection::Case::collection) == int(HistoryStates::SidebarRowCase::CollectionRow));
 
-std::optional<SidebarSelection::Case> SidebarSelection::caseFromName(QStringView name)
+std::optional<SidebarSelection::Case> SidebarSelection::caseOf(HistoryStates::SidebarRowCase rowCase)
 {
-    for (size_t i = 0; i < kCaseNames.size(); ++i)
-        if (name == QStringView(kCaseNames[i]))
-            return Case(i);
-    return std::nullopt;
+    const int c = int(rowCase);
+    if (c < int(Case::all) || c > int(Case::collection))
+        return std::nullopt;
+    return Case(c);
 }
 
 size_t qHash(const SidebarSelection &selection, size_t seed)

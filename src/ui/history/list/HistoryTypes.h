@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryStates.h"
 #include "store/ClipboardItem.h"
 #include "design/QBContentKind.h"
 
@@ -42,9 +43,10 @@ struct SidebarSelection {
     static SidebarSelection ofType(QBContentKind k) { return {Case::type, k, {}}; }
     static SidebarSelection ofCollection(const QUuid &id) { return {Case::collection, QBContentKind::text, id}; }
 
-    // "all", "pinned", "snippets", "pasteStack", "type", "collection".
-    static QString caseName(Case c);
-    static std::optional<Case> caseFromName(QStringView name);
+    // The case as the sidebar's rows and the views name it, and back; an
+    // out-of-range row case is none.
+    static HistoryStates::SidebarRowCase rowCase(Case c) { return HistoryStates::SidebarRowCase(int(c)); }
+    static std::optional<Case> caseOf(HistoryStates::SidebarRowCase rowCase);
 
     bool operator==(const SidebarSelection &o) const
     {

@@ -483,9 +483,9 @@ void MainWindowViewModel::setDateRangeEnd(const QDate &date)
     filterItems();
 }
 
-void MainWindowViewModel::selectSidebar(const QString &caseName, const QString &payload)
+void MainWindowViewModel::selectSidebar(HistoryStates::SidebarRowCase rowCase, const QString &payload)
 {
-    const std::optional<SidebarSelection::Case> c = SidebarSelection::caseFromName(caseName);
+    const std::optional<SidebarSelection::Case> c = SidebarSelection::caseOf(rowCase);
     if (!c)
         return;
     if (*c == SidebarSelection::Case::type) {

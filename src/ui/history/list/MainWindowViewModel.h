@@ -67,9 +67,8 @@ class MainWindowViewModel : public QObject
     Q_PROPERTY(QDate dateRangeStart READ dateRangeStart WRITE setDateRangeStart NOTIFY dateRangeStartChanged)
     Q_PROPERTY(QDate dateRangeEnd READ dateRangeEnd WRITE setDateRangeEnd NOTIFY dateRangeEndChanged)
     Q_PROPERTY(bool hasDateRange READ hasDateRange NOTIFY dateRangeChanged)
-    // The sidebar row: "all", "pinned", "snippets", "pasteStack", "type" or
-    // "collection"; set with selectSidebar().
-    Q_PROPERTY(QString sidebarCase READ sidebarCase NOTIFY sidebarSelectionChanged)
+    // The group of the sidebar row in force; set with selectSidebar().
+    Q_PROPERTY(HistoryStates::SidebarRowCase sidebarCase READ sidebarCase NOTIFY sidebarSelectionChanged)
     // The display kind of a "type" row ("text", "link", …), else empty.
     Q_PROPERTY(QString sidebarKind READ sidebarKind NOTIFY sidebarSelectionChanged)
     // The collection id of a "collection" row, else empty.
@@ -143,9 +142,9 @@ public:
     StoreClipActions *clipActions() { return &m_actions; }
 
     // ---- sidebar ----
-    // `caseName` as in sidebarCase; `payload` is the kind of "type" and the
-    // collection id of "collection". An unknown case or payload changes nothing.
-    Q_INVOKABLE void selectSidebar(const QString &caseName, const QString &payload = {});
+    // `payload` is the kind ("code") of a TypeRow and the collection id of a
+    // CollectionRow. An unknown case or payload changes nothing.
+    Q_INVOKABLE void selectSidebar(HistoryStates::SidebarRowCase rowCase, const QString &payload = {});
     void setSidebarSelection(const SidebarSelection &selection);
     SidebarSelection sidebarSelection() const { return m_sidebarSelection; }
 
@@ -199,7 +198,7 @@ public:
     QDate dateRangeEnd() const { return m_filters.end; }
     void setDateRangeEnd(const QDate &date);
     bool hasDateRange() const { return m_filters.start.isValid() || m_filters.end.isValid(); }
-    QString sidebarCase() const { return SidebarSelection::caseName(m_sidebarSelection.selectionCase); }
+    HistoryStates::SidebarRowCase sidebarCase() const { return SidebarSelection::rowCase(m_sidebarSelection.selectionCase); }
     QString sidebarKind() const;
     QString sidebarCollectionId() const;
     QString selectedItemId() const;

@@ -26,8 +26,6 @@ constexpr KindRow kKindRows[] = {
     {QBContentKind::code, u"Code"},   {QBContentKind::color, u"Colors"}, {QBContentKind::file, u"Files"},
 };
 
-QString caseName(SidebarSelection::Case c) { return SidebarSelection::caseName(c); }
-
 } // namespace
 
 QString SidebarViewModel::titleOf(const SidebarSelection &selection, ModelContext *context)
@@ -67,33 +65,29 @@ QVariant SidebarRowModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole: return row.title;
-    case CaseNameRole: return row.caseName;
     case PayloadRole: return row.payload;
     case SymbolRole: return row.symbol;
     case ColorHexRole: return row.colorHex;
     case CountRole: return row.count;
     case BadgeRole: return row.badge;
     case SelectedRole: return row.selected;
-    case RowCaseRole: {
-        const std::optional<SidebarSelection::Case> c = SidebarSelection::caseFromName(row.caseName);
-        return QVariant::fromValue(HistoryStates::SidebarRowCase(int(c.value_or(SidebarSelection::Case::all))));
-    }
+    case RowCaseRole: return QVariant::fromValue(SidebarSelection::rowCase(row.selectionCase));
     default: return {};
     }
 }
 
 QHash<int, QByteArray> SidebarRowModel::roleNames() const
 {
-    return {{CaseNameRole, "caseName"}, {PayloadRole, "payload"}, {TitleRole, "title"},
-            {SymbolRole, "symbol"},     {ColorHexRole, "colorHex"}, {CountRole, "count"},
-            {BadgeRole, "badge"},       {SelectedRole, "selected"}, {RowCaseRole, "rowCase"}};
+    return {{PayloadRole, "payload"}, {TitleRole, "title"},       {SymbolRole, "symbol"},
+            {ColorHexRole, "colorHex"}, {CountRole, "count"},     {BadgeRole, "badge"},
+            {SelectedRole, "selected"}, {RowCaseRole, "rowCase"}};
 }
 
 void SidebarRowModel::setRows(const QList<SidebarRow> &rows)
 {
     const bool sameRows = rows.size() == m_rows.size()
                           && std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), [](const auto &a, const auto &b) {
-                                 return a.caseName == b.caseName && a.payload == b.payload;
+                                 return a.selectionCase == b.selectionCase && a.payload == b.payload;
                              });
     if (!sameRows) {
         const bool countChanged = rows.size() != m_rows.size();
@@ -173,13 +167,13 @@ void SidebarViewModel::refresh()
 bool SidebarViewModel::isSelected(const SidebarRow &row) const
 {
     if (!m_history)
-        return row.caseName == caseName(SidebarSelection::Case::all);
+        return row.selectionCase == SidebarSelection::Case::all;
     const MainWindowViewModel &h = *m_history;
-    if (row.caseName != h.sidebarCase())
+    if (row.selectionCase != h.sidebarSelection().selectionCase)
         return false;
-    if (row.caseName == caseName(SidebarSelection::Case::type))
+    if (row.selectionCase == SidebarSelection::Case::type)
         return row.payload == h.sidebarKind();
-    if (row.caseName == caseName(SidebarSelection::Case::collection))
+    if (row.selectionCase == SidebarSelection::Case::collection)
         return row.payload == h.sidebarCollectionId();
     return true;
 }
@@ -189,13 +183,13 @@ void SidebarViewModel::updateLibrary()
     const int stack = m_pasteStack ? m_pasteStack->count() : 0;
     const bool counted = m_history && m_history->countsKnown();
     QList<SidebarRow> rows{
-        {caseName(SidebarSelection::Case::all), {}, QStringLiteral("All history"), SymbolName("tray"), {},
+        {SidebarSelection::Case::all, {}, QStringLiteral("All history"), SymbolName("tray"), {},
          counted ? m_history->allCount() : SidebarRow::notCounted, {}, false},
-        {caseName(SidebarSelection::Case::pinned), {}, QStringLiteral("Pinned"), SymbolName("pin"), {},
+        {SidebarSelection::Case::pinned, {}, QStringLiteral("Pinned"), SymbolName("pin"), {},
          counted ? m_history->pinnedCount() : SidebarRow::notCounted, {}, false},
-        {caseName(SidebarSelection::Case::snippets), {}, QStringLiteral("Snippets"), SymbolName("curlybraces"), {},
+        {SidebarSelection::Case::snippets, {}, QStringLiteral("Snippets"), SymbolName("curlybraces"), {},
          m_snippets ? m_snippets->count() : 0, {}, false},
-        {caseName(SidebarSelection::Case::pasteStack), {}, QStringLiteral("Paste stack"),
+        {SidebarSelection::Case::pasteStack, {}, QStringLiteral("Paste stack"),
          SymbolName("square.stack.3d.up"), {}, stack, stack > 0 ? QStringLiteral("Active") : QString(), false},
     };
     for (SidebarRow &row : rows)
@@ -207,7 +201,7 @@ void SidebarViewModel::updateKinds()
 {
     QList<SidebarRow> rows;
     for (const KindRow &k : kKindRows) {
-        SidebarRow row{caseName(SidebarSelection::Case::type), QBContentKind(k.kind).rawValue(),
+        SidebarRow row{SidebarSelection::Case::type, QBContentKind(k.kind).rawValue(),
                        QString::fromUtf16(k.title), QBContentKind(k.kind).symbol(), {},
                        m_history && m_history->kindCountsKnown() ? m_history->kindCountOf(k.kind)
                                                                  : SidebarRow::notCounted,
@@ -226,7 +220,7 @@ void SidebarViewModel::updateCollections()
     QList<SidebarRow> rows;
     for (qsizetype k = 0; k < m_collectionRecords.size(); ++k) {
         const SmartCollection &collection = *m_collectionRecords[k];
-        SidebarRow row{caseName(SidebarSelection::Case::collection),
+        SidebarRow row{SidebarSelection::Case::collection,
                        collection.id().toString(QUuid::WithoutBraces),
                        collection.name(),
                        {},
@@ -256,10 +250,10 @@ void SidebarViewModel::updateCapacity()
     Q_EMIT capacityChanged();
 }
 
-void SidebarViewModel::select(const QString &caseName, const QString &payload)
+void SidebarViewModel::select(HistoryStates::SidebarRowCase rowCase, const QString &payload)
 {
     if (m_history)
-        m_history->selectSidebar(caseName, payload);
+        m_history->selectSidebar(rowCase, payload);
 }
 
 void SidebarViewModel::togglePause()

@@ -19,8 +19,8 @@ class ModelContext;
 // One row of the sidebar: what a click selects, what it shows.
 struct SidebarRow {
     static constexpr int notCounted = -1;
-    QString caseName;  // a SidebarSelection case name
-    QString payload;   // the kind of "type", the collection id of "collection"
+    SidebarSelection::Case selectionCase = SidebarSelection::Case::all;
+    QString payload;   // the kind of a type row, the collection id of a collection row
     QString title;
     QString symbol;    // empty for a collection (its colour dot leads)
     QString colorHex;  // a collection's colour
@@ -42,8 +42,7 @@ class SidebarRowModel : public QAbstractListModel
 
 public:
     enum Role {
-        CaseNameRole = Qt::UserRole + 1,
-        PayloadRole,
+        PayloadRole = Qt::UserRole + 1,
         TitleRole,
         SymbolRole,
         ColorHexRole,
@@ -112,8 +111,8 @@ public:
     SidebarRowModel *kinds() { return &m_kinds; }
     SidebarRowModel *collections() { return &m_collections; }
 
-    // A row was clicked: `caseName` and `payload` as in SidebarRow.
-    Q_INVOKABLE void select(const QString &caseName, const QString &payload = {});
+    // A row was clicked: its `rowCase` and `payload`.
+    Q_INVOKABLE void select(HistoryStates::SidebarRowCase rowCase, const QString &payload = {});
     // The collection entries: requests the window's collection sheets answer.
     Q_INVOKABLE void newCollection() { Q_EMIT newCollectionRequested(); }
     Q_INVOKABLE void editCollection(const QString &collectionId) { Q_EMIT editCollectionRequested(collectionId); }

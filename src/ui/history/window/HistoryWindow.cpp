@@ -11,7 +11,7 @@
 
 #include <QPointer>
 
-ViewSpec HistoryWindow::viewSpec(const QString &sidebar)
+ViewSpec HistoryWindow::viewSpec(SidebarSelection::Case sidebar)
 {
     return {QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/History/ModalWindowView.qml")), [sidebar](ViewHost &host) {
                 // The rows' image thumbnails.
@@ -21,7 +21,7 @@ ViewSpec HistoryWindow::viewSpec(const QString &sidebar)
                 history->setLoadsInBackground(true);
                 // Read once, off the main thread; the counts and the first rows come from it.
                 history->startIndex();
-                history->selectSidebar(sidebar);
+                history->setSidebarSelection(SidebarSelection::ofCase(sidebar));
                 auto *stack = host.pasteStack() ? new PasteStackViewModel(host.pasteStack(), AppSettings::shared(), &host)
                                                 : nullptr;
                 QPointer<ViewHost> h(&host);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryTypes.h"
 #include "ui/kit/ViewHost.h"
 
 #include <QSize>
@@ -11,7 +12,7 @@ namespace HistoryWindow {
 
 inline constexpr QSize size{1280, 800};
 
-// `sidebar` ("all", "pasteStack", …) is the row the window starts on.
-ViewSpec viewSpec(const QString &sidebar = QStringLiteral("all"));
+// `sidebar` is the library row the window starts on.
+ViewSpec viewSpec(SidebarSelection::Case sidebar = SidebarSelection::Case::all);
 
 } // namespace HistoryWindow

@@ -310,10 +310,10 @@ void ModalWindowViewModel::moveSelection(int direction)
     m_history->setSelectedItem(visible[next]);
 }
 
-void ModalWindowViewModel::selectSidebar(const QString &caseName, const QString &payload)
+void ModalWindowViewModel::selectSidebar(HistoryStates::SidebarRowCase rowCase, const QString &payload)
 {
     if (m_history)
-        m_history->selectSidebar(caseName, payload);
+        m_history->selectSidebar(rowCase, payload);
 }
 
 // ---- reactions to the history ----

@@ -143,7 +143,7 @@ public:
     // ---- navigation ----
     // +1 down, -1 up, among the shown clips; near the end the next page is fetched.
     Q_INVOKABLE void moveSelection(int direction);
-    Q_INVOKABLE void selectSidebar(const QString &caseName, const QString &payload = {});
+    Q_INVOKABLE void selectSidebar(HistoryStates::SidebarRowCase rowCase, const QString &payload = {});
 
     // ---- paste ----
     Q_INVOKABLE void paste(const QString &clipId);

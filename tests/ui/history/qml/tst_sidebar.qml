@@ -91,7 +91,7 @@ Item {
             compare(countOf(view, "sidebarKind:text"), "4")
             compare(countOf(view, "sidebarKind:code"), "0")
             mouseClick(find(view, "sidebarKind:text"))
-            compare(view.model.history.sidebarCase, "type")
+            compare(view.model.history.sidebarCase, HistoryStates.TypeRow)
             compare(view.model.history.sidebarKind, "text")
             compare(find(view, "listTitle").text, "Text")
             verify(find(find(view, "sidebarKind:text"), "item").selected)
@@ -114,7 +114,7 @@ Item {
             tryCompare(menu, "opened", true)
             menu.actionAt(1).trigger()
             tryCompare(collections, "count", 0)
-            compare(view.model.history.sidebarCase, "all")
+            compare(view.model.history.sidebarCase, HistoryStates.AllRow)
         }
 
         function test_footerFollowsTheFamily_data() {

@@ -48,7 +48,7 @@ public:
         }
         auto *context = new ModelContext(container, owner);
         auto *history = new MainWindowViewModel(context, nullptr, owner);
-        history->selectSidebar(QStringLiteral("snippets"));
+        history->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         ModalWindowViewModel::Services services;
         services.history = history;
         services.close = [this] {

@@ -11,7 +11,6 @@ Item {
     id: row
 
     required property SidebarViewModel sidebar
-    required property string caseName
     required property int rowCase
     required property string payload
     required property string title
@@ -25,9 +24,14 @@ Item {
     readonly property alias menu: menu
 
     // "sidebarAll" … "sidebarPasteStack", "sidebarKind:code", "collection:Work".
-    objectName: row.isCollection ? "collection:" + row.title
-              : row.rowCase === HistoryStates.TypeRow ? "sidebarKind:" + row.payload
-              : "sidebar" + row.caseName.charAt(0).toUpperCase() + row.caseName.slice(1)
+    objectName: row.name()
+    function name(): string {
+        if (row.isCollection)
+            return "collection:" + row.title
+        if (row.rowCase === HistoryStates.TypeRow)
+            return "sidebarKind:" + row.payload
+        return ["sidebarAll", "sidebarPinned", "sidebarSnippets", "sidebarPasteStack"][row.rowCase]
+    }
     implicitWidth: item.implicitWidth
     implicitHeight: item.implicitHeight
     width: ListView.view ? ListView.view.width : (parent ? parent.width : implicitWidth)
@@ -45,7 +49,7 @@ Item {
         selected: row.selected
         dotColor: row.isCollection ? QB.colorFromHex(row.colorHex) : undefined
         focusPolicy: Qt.TabFocus
-        onClicked: row.sidebar.select(row.caseName, row.payload)
+        onClicked: row.sidebar.select(row.rowCase, row.payload)
         Keys.onPressed: event => {
             if (row.isCollection && (event.key === Qt.Key_Menu
                                      || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier))) {
