@@ -113,13 +113,11 @@ void guessKinds(StoreReader &reader, std::vector<Unguessed> &unguessed, std::vec
 
 // A build read on a thread of its own; it touches nothing of the index.
 struct HistoryIndex::Job {
-    quint64 generation = 0;
     QString path;
     std::function<void()> hook;
     Data data;
     QString error;
     std::atomic<bool> cancelled = false;
-    std::thread thread;
 
     void run()
     {
@@ -149,14 +147,12 @@ struct HistoryIndex::Job {
     }
 };
 
-HistoryIndex::HistoryIndex(QObject *parent) : QObject(parent) {}
-
-HistoryIndex::~HistoryIndex()
+HistoryIndex::HistoryIndex(QObject *parent)
+    : QObject(parent), m_build(this, [this](std::unique_ptr<Job> job) { landBuild(std::move(job)); })
 {
-    cancelJob();
-    for (const std::unique_ptr<Job> &job : m_dropped)
-        job->thread.join();
 }
+
+HistoryIndex::~HistoryIndex() = default;
 
 void HistoryIndex::attach(ModelContainer *container)
 {
@@ -170,7 +166,7 @@ void HistoryIndex::attach(ModelContainer *container)
     // A damaged store is left alone while it is rebuilt; the rebuilt one
     // (or the one kept) is read anew.
     connect(container, &ModelContainer::repairStarted, this, [this] {
-        cancelJob();
+        m_build.cancel();
         m_reader.reset();
     });
     connect(container, &ModelContainer::repairFinished, this, [this] {
@@ -184,53 +180,18 @@ bool HistoryIndex::build()
     const QString path = m_container ? m_container->path() : QString();
     if (path.isEmpty() || !QFileInfo(path).isFile() || m_container->isRepairing())
         return false;
-    cancelJob();
     auto job = std::make_unique<Job>();
-    job->generation = ++m_generation;
     job->path = path;
     job->hook = m_buildHook;
     m_savedDuringBuild.clear();
-    Job *running = job.get();
-    QPointer<HistoryIndex> self(this);
-    const quint64 generation = job->generation;
-    // The index joins every thread it started before it goes.
-    job->thread = std::thread([running, self, generation] {
-        running->run();
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, generation] {
-                if (self)
-                    self->finishJob(generation);
-            },
-            Qt::QueuedConnection);
-    });
-    m_job = std::move(job);
+    m_build.start(std::move(job));
     return true;
 }
 
-void HistoryIndex::finishBuild()
-{
-    if (m_job) {
-        m_job->thread.join();
-        finishJob(m_job->generation);
-    }
-}
+void HistoryIndex::finishBuild() { m_build.finishNow(); }
 
-void HistoryIndex::finishJob(quint64 generation)
+void HistoryIndex::landBuild(std::unique_ptr<Job> job)
 {
-    for (auto it = m_dropped.begin(); it != m_dropped.end(); ++it) {
-        if ((*it)->generation == generation) {
-            if ((*it)->thread.joinable())
-                (*it)->thread.join();
-            m_dropped.erase(it);
-            return;
-        }
-    }
-    if (!m_job || m_job->generation != generation)
-        return;
-    const std::unique_ptr<Job> job = std::move(m_job);
-    if (job->thread.joinable())
-        job->thread.join();
     if (!job->error.isEmpty()) {
         Q_EMIT failed(job->error);
         return;
@@ -243,14 +204,6 @@ void HistoryIndex::finishJob(quint64 generation)
     if (!saved.isEmpty())
         reread(QList<QUuid>(saved.cbegin(), saved.cend()));
     Q_EMIT built();
-}
-
-void HistoryIndex::cancelJob()
-{
-    if (!m_job)
-        return;
-    m_job->cancelled = true;
-    m_dropped.push_back(std::move(m_job));
 }
 
 void HistoryIndex::noteSaved(const ModelChanges &changes)
@@ -266,7 +219,7 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
     }
     if (ids.isEmpty() || (m_container && m_container->isRepairing()))
         return;  // read with the rest once the store is rebuilt
-    if (m_job) {
+    if (m_build.isRunning()) {
         m_savedDuringBuild.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundJob.h"
 #include "store/ClipboardType.h"
 #include "store/ModelChanges.h"
 #include "design/QBContentKind.h"
@@ -16,10 +17,8 @@
 #include <array>
 #include <limits>
 #include <optional>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class ModelContainer;
@@ -64,7 +63,7 @@ public:
     // Reads the whole index again on a thread of its own, dropping a build
     // under way; false when there is no store file to read.
     bool build();
-    bool isBuilding() const { return m_job != nullptr; }
+    bool isBuilding() const { return m_build.isRunning(); }
     // A build landed: the index holds the store.
     bool isBuilt() const { return m_built; }
     // Waits for the build under way and takes it in (tests, a quit).
@@ -142,17 +141,14 @@ private:
         quint32 internApp(QByteArrayView utf8);
         quint32 internTags(QByteArrayView json);
     };
-    void finishJob(quint64 generation);
-    void cancelJob();
+    void landBuild(std::unique_ptr<Job> job);
     void reread(const QList<QUuid> &ids);
 
     QPointer<ModelContainer> m_container;
     std::unique_ptr<StoreReader> m_reader;  // the main thread's, for saves
-    std::unique_ptr<Job> m_job;
-    std::vector<std::unique_ptr<Job>> m_dropped;
-    quint64 m_generation = 0;
     std::function<void()> m_buildHook;
     bool m_built = false;
     QSet<QUuid> m_savedDuringBuild;
     Data m_data;
+    BackgroundJob<Job> m_build;
 };

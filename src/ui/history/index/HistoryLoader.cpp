@@ -11,7 +11,6 @@
 #include <QPointer>
 
 #include <atomic>
-#include <thread>
 
 namespace {
 
@@ -22,13 +21,11 @@ constexpr qsizetype kIncrementalLoadLimit = 500;
 
 // A full load read on a thread of its own; it touches nothing of the loader.
 struct HistoryLoader::Job {
-    quint64 generation = 0;
     QString path;
     QPointer<ModelContext> context;
     QList<std::shared_ptr<PersistentModel>> read;
     QString error;
     std::atomic<bool> cancelled = false;
-    std::thread thread;
     ReadHook hook;
 
     void run()
@@ -45,26 +42,20 @@ struct HistoryLoader::Job {
     }
 };
 
-HistoryLoader::HistoryLoader(QObject *parent) : QObject(parent)
+HistoryLoader::HistoryLoader(QObject *parent)
+    : QObject(parent), m_read(this, [this](std::unique_ptr<Job> job) { landRead(std::move(job)); })
 {
     connect(&m_classifier, &KindClassifier::finished, this, &HistoryLoader::countKinds);
 }
 
-HistoryLoader::~HistoryLoader()
-{
-    cancelJob();
-    for (const std::unique_ptr<Job> &job : m_dropped)
-        job->thread.join();
-}
+HistoryLoader::~HistoryLoader() = default;
 
 bool HistoryLoader::startLoad(ModelContext &context)
 {
     const QString path = context.container() ? context.container()->path() : QString();
     if (!m_readsInBackground || !m_fullLoadNeeded || path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    cancelJob();
     auto job = std::make_unique<Job>();
-    job->generation = ++m_generation;
     job->path = path;
     job->context = &context;
     job->hook = m_readHook;
@@ -73,39 +64,14 @@ bool HistoryLoader::startLoad(ModelContext &context)
     m_savedIDs.clear();
     m_deletedIDs.clear();
     m_fullLoadNeeded = false;
-    Job *running = job.get();
-    QPointer<HistoryLoader> self(this);
-    const quint64 generation = job->generation;
-    // The loader joins every thread it started before it goes.
-    job->thread = std::thread([running, self, generation] {
-        running->run();
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, generation] {
-                if (self)
-                    self->finishJob(generation);
-            },
-            Qt::QueuedConnection);
-    });
-    m_job = std::move(job);
+    m_read.start(std::move(job));
     return true;
 }
 
-// A superseded load is dropped unread; the current one hands its clips to
-// the context and becomes the loaded history.
-void HistoryLoader::finishJob(quint64 generation)
+// The current load hands its clips to the context and becomes the loaded
+// history (a superseded one is dropped unread).
+void HistoryLoader::landRead(std::unique_ptr<Job> job)
 {
-    for (auto it = m_dropped.begin(); it != m_dropped.end(); ++it) {
-        if ((*it)->generation == generation) {
-            (*it)->thread.join();
-            m_dropped.erase(it);
-            return;
-        }
-    }
-    if (!m_job || m_job->generation != generation)
-        return;
-    const std::unique_ptr<Job> job = std::move(m_job);
-    job->thread.join();
     QString error = job->error;
     Load result = Load::Failed;
     if (error.isEmpty() && !job->context)
@@ -120,14 +86,6 @@ void HistoryLoader::finishJob(quint64 generation)
     if (result == Load::Failed)
         m_fullLoadNeeded = true;
     Q_EMIT loaded(result, error);
-}
-
-void HistoryLoader::cancelJob()
-{
-    if (!m_job)
-        return;
-    m_job->cancelled = true;
-    m_dropped.push_back(std::move(m_job));
 }
 
 bool HistoryLoader::noteSaved(const ModelChanges &changes)
@@ -151,7 +109,7 @@ bool HistoryLoader::noteSaved(const ModelChanges &changes)
 
 void HistoryLoader::release()
 {
-    cancelJob();
+    m_read.cancel();
     m_released = true;
     m_awaitsHistory = true;
     m_uncounted.clear();
@@ -196,7 +154,7 @@ QList<ClipboardItemPtr> HistoryLoader::fetchChanges(ModelContext &context, QList
 
 HistoryLoader::Load HistoryLoader::load(ModelContext &context, QString *error)
 {
-    cancelJob();
+    m_read.cancel();
     QList<ClipboardItemPtr> loaded;
     QList<ClipboardItemPtr> saved;
     const bool fullLoad = m_fullLoadNeeded;

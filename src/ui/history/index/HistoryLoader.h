@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundJob.h"
 #include "store/ClipboardItem.h"
 #include "CollectionCounts.h"
 #include "KindClassifier.h"
@@ -54,7 +55,7 @@ public:
     // reads are noted for the next load (storeChanged()).
     bool startLoad(ModelContext &context);
     // A load started by startLoad() is under way.
-    bool isReading() const { return m_job != nullptr; }
+    bool isReading() const { return m_read.isRunning(); }
     // Runs on the reading thread before each read of startLoad(), with the
     // flag that a newer load or release() set (for tests: a slow store).
     using ReadHook = std::function<void(const std::atomic<bool> &cancelled)>;
@@ -101,8 +102,7 @@ Q_SIGNALS:
 
 private:
     struct Job;
-    void finishJob(quint64 generation);
-    void cancelJob();
+    void landRead(std::unique_ptr<Job> job);
     Load finish(QList<ClipboardItemPtr> loaded, const QList<ClipboardItemPtr> &saved, bool fullLoad);
     QList<ClipboardItemPtr> fetchChanges(ModelContext &context, QList<ClipboardItemPtr> &saved);
     void recount(const QList<ClipboardItemPtr> &saved);
@@ -113,9 +113,6 @@ private:
     bool m_awaitsHistory = false;
     bool m_readsInBackground = false;
     ReadHook m_readHook;
-    std::unique_ptr<Job> m_job;                  // the load under way
-    std::vector<std::unique_ptr<Job>> m_dropped;  // superseded, ending
-    quint64 m_generation = 0;
     // Clips saved since the last load, read by the next one.
     QSet<QUuid> m_savedIDs;
     QSet<QUuid> m_deletedIDs;
@@ -130,4 +127,5 @@ private:
     bool m_loadedOnce = false;
     CollectionCounts m_collectionCounts;
     KindClassifier m_classifier;
+    BackgroundJob<Job> m_read;  // the full load under way
 };
