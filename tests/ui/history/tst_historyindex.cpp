@@ -371,6 +371,19 @@ private Q_SLOTS:
         QCOMPARE(h.selectedText(), QStringLiteral("clip 144"));
         QCOMPARE(h.vm->selectedIndex(), 6);
         QCOMPARE(resets.size(), 0);
+
+        // Let go (the window hidden), a copy or a search reads no rows: only
+        // the counts follow, and the next opening lists it.
+        h.vm->setBackgroundReadHook({});
+        h.vm->releaseLoadedHistory();
+        QCOMPARE(h.vm->displayItems().size(), 0);
+        h.add(Clip(QStringLiteral("copied while hidden")).at(march(3)));
+        h.vm->filterItems();
+        QCOMPARE(h.vm->displayItems().size(), 0);
+        QCOMPARE(h.vm->allCount(), 152);
+        h.vm->setup();
+        QTRY_VERIFY(!h.vm->isLoading());
+        QTRY_COMPARE(h.listed().first(), QStringLiteral("copied while hidden"));
     }
 
     void withoutAStoreFileNothingIsBuilt()

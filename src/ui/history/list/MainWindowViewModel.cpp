@@ -294,7 +294,8 @@ void MainWindowViewModel::showList()
 
 void MainWindowViewModel::showIndexRows()
 {
-    if (m_historyListed || !m_isSetUp || !m_context)
+    // Let go (the window hidden), nothing is read until the next setup().
+    if (m_historyListed || !m_isSetUp || !m_context || m_loader.isReleased())
         return;
     // A search or a collection needs the clips themselves: the loading look
     // stands until they are read.
