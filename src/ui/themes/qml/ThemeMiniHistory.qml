@@ -6,9 +6,8 @@ import Quillbox.Design
 import Quillbox.Themes
 
 // A static miniature of the history window drawn only in the colours of
-// `colors` (one theme, one side): title bar with a search field, sidebar,
-// list and the detail of the selected link. The window buttons keep their
-// fixed colours.
+// `colors` (one theme, one side): title bar with a search field and the
+// window's close button, sidebar, list and the detail of the selected link.
 Rectangle {
     id: root
 
