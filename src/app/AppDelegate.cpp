@@ -154,7 +154,12 @@ void AppDelegate::setViewContent(QmlWindow &window, View view, std::function<voi
                                m_shellCommands.get()},
                               &window);
     const ViewSpec spec = this->view(view);
-    window.setContent(ShellQml::engine(), {spec.source, spec.propertiesFor(*host), themed, movableByBackground, cornerRadius});
+    // The history window's view is large, and the welcome window's is made
+    // as the launch goes on: they are made in slices, never in one block
+    // that would hold up a copy.
+    const bool inSlices = view == View::History || view == View::Welcome;
+    window.setContent(ShellQml::engine(),
+                      {spec.source, spec.propertiesFor(*host), themed, movableByBackground, cornerRadius, inSlices});
 }
 
 // ---- launch and quit ----
@@ -274,32 +279,38 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     // 9. Observers.
     installObservers();
 
-    // 10. First window. The history window and its view are made in the
-    // launch's next turn, while the first window waits (the main thread is
-    // idle then): showing it then only draws it.
-    if (UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding"))) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_modalWindow || !m_modelContainer || !m_sequentialPasteManager)
-                return;
-            m_modalWindow = std::make_unique<FloatingPanel>();
-            setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
-        });
-    }
-    // Started at login, the program waits in the tray; onboarding not yet
-    // done is shown all the same.
+    // 10. First window. The history window is made from the launch's next
+    // turn on (a new user's once the welcome window is), its view a slice at
+    // a time between events (capture goes on meanwhile), also while the
+    // program waits in the tray: its first opening only draws it.
+    const bool onboarded = UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding"));
+    if (onboarded)
+        QTimer::singleShot(0, this, &AppDelegate::makeModalWindow);
+    // The launch's own showing of the history window is dropped once it was
+    // shown otherwise (by the hotkey).
+    m_launchShowsHistory = true;
     QTimer::singleShot(kFirstWindowDelayMs, this, [this] {
-        if (!UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding")))
-            showWelcomeWindow();
-        else if (m_startedAtLogin)
+        if (!UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding"))) {
+            showWelcomeWindowOnceMade();
+        } else if (m_startedAtLogin) {
             Diagnostics::print(QStringLiteral("🔕 Started at login: waiting in the tray"));
-        else
+        } else if (m_modalWindow && !m_modalWindow->view()) {
+            // Shown once its view is made.
+            connect(
+                m_modalWindow.get(), &QmlWindow::viewMade, this,
+                [this] {
+                    if (m_launchShowsHistory)
+                        showModalWindow();
+                },
+                Qt::SingleShotConnection);
+        } else if (m_launchShowsHistory) {
             showModalWindow();
+        }
         // Launched: later launches hand over to this one.
         ModelContainerProvider::shared().markStarted();
     });
 
     // 11. Launch signal.
-    const bool onboarded = UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding"));
     const QString version = QCoreApplication::applicationVersion();
     AnalyticsService::shared().signal(QStringLiteral("appLaunched"),
                                       {{QStringLiteral("isFirstLaunch"), onboarded ? QStringLiteral("false") : QStringLiteral("true")},

@@ -146,6 +146,15 @@ private:
     void setViewContent(QmlWindow &window, View view, std::function<void()> close, bool themed,
                         bool movableByBackground, qreal cornerRadius);
     void setUpPanel(PanelWindow &panel, View view, void (AppDelegate::*close)(), bool movableByBackground);
+    // The history window, made (hidden) when there is none yet; its view is
+    // made in slices between events.
+    void makeModalWindow();
+    // The welcome window, made (hidden) when there is none yet, and shown at
+    // launch once its view is made.
+    void makeWelcomeWindow();
+    void showWelcomeWindowOnceMade();
+    // Keeps the keys typed from now on until the history window has the focus.
+    void holdKeysForModalWindow();
 
     QSystemTrayIcon *m_statusItem = nullptr;
     std::unique_ptr<QMenu> m_statusMenu;
@@ -170,6 +179,8 @@ private:
     std::unique_ptr<ShellCommands> m_shellCommands;
     QHash<View, ViewSpec> m_views;
     bool m_launched = false;
+    bool m_launchShowsHistory = false;             // until the history window was shown
+    QMetaObject::Connection m_heldKeysHandOver;    // to the history window once it is active
     bool m_startedAtLogin = false;
     AppInstance *m_appInstance = nullptr;
 };

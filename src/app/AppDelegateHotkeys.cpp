@@ -5,6 +5,7 @@
 #include "capture/ClipboardMonitor.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/HotkeyService.h"
+#include "Panels.h"
 #include "ui/clips/PasteHelper.h"
 #include "platform/Pasteboard.h"
 #include "ui/clips/SequentialPasteManager.h"
@@ -142,6 +143,11 @@ void AppDelegate::hotkeyPressed(int id)
     case mainHotkeyId:
         Diagnostics::print(QStringLiteral("🎹 Main hotkey triggered"));
         AnalyticsService::shared().signal(QStringLiteral("hotkeyTriggered"), {{QStringLiteral("type"), QStringLiteral("main")}});
+        // What is typed from the hotkey on is the history window's, though
+        // it gets the keys only a moment after it shows.
+        if (!UserDefaults::standard().boolValue(QStringLiteral("useHUDMode"))
+            && !(m_modalWindow && m_modalWindow->isVisible()))
+            holdKeysForModalWindow();
         QTimer::singleShot(0, this, &AppDelegate::toggleModalWindow);
         break;
     case sequentialPasteHotkeyId:

@@ -2,6 +2,7 @@
 #include "AppDelegate.h"
 
 #include "platform/AnalyticsService.h"
+#include "platform/HotkeyService.h"
 #include "platform/base/Diagnostics.h"
 #include "EventMonitor.h"
 #include "Panels.h"
@@ -19,6 +20,9 @@ constexpr QSize kWelcomeSize{800, 540};
 // A tray click that comes right after an outside click closed the popover
 // was that same click: it must not open the popover again.
 constexpr int kTrayClickGraceMs = 300;
+// The longest the keys typed after the hotkey wait for the history window to
+// have the focus.
+constexpr int kKeyHoldLimitMs = 1500;
 
 bool keepWindowOpen() { return UserDefaults::standard().boolValue(QStringLiteral("keepWindowOpen")); }
 } // namespace
@@ -59,10 +63,10 @@ void AppDelegate::showModalWindow()
     AnalyticsService::shared().signal(QStringLiteral("modalOpened"));
     if (!m_modelContainer || !m_sequentialPasteManager)
         return;
-    if (!m_modalWindow) {
-        m_modalWindow = std::make_unique<FloatingPanel>();
-        setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
-    }
+    m_launchShowsHistory = false;
+    makeModalWindow();
+    // Asked for while its view is being made: the rest is made now.
+    m_modalWindow->finishContent();
     if (!m_modalEventMonitor) {
         m_modalEventMonitor = std::make_unique<EventMonitor>([this](QPoint pointer) {
             if (m_modalWindow && m_modalWindow->isVisible() && !keepWindowOpen()
@@ -81,6 +85,29 @@ bool AppDelegate::onStatusItem(QPoint pointer) const
     return m_statusItem && m_statusItem->geometry().contains(pointer);
 }
 
+void AppDelegate::makeModalWindow()
+{
+    if (m_modalWindow || !m_modelContainer || !m_sequentialPasteManager)
+        return;
+    m_modalWindow = std::make_unique<FloatingPanel>();
+    setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
+}
+
+void AppDelegate::holdKeysForModalWindow()
+{
+    if (!m_modelContainer || !m_sequentialPasteManager)
+        return;
+    makeModalWindow();
+    HotkeyService::shared().holdKeys(kKeyHoldLimitMs);
+    disconnect(m_heldKeysHandOver);
+    m_heldKeysHandOver = connect(m_modalWindow.get(), &QWindow::activeChanged, this, [this] {
+        if (!m_modalWindow->isActive())
+            return;
+        disconnect(m_heldKeysHandOver);
+        HotkeyService::shared().handKeysTo(m_modalWindow->winId());
+    });
+}
+
 void AppDelegate::closeModalWindow()
 {
     AnalyticsService::shared().signal(QStringLiteral("modalClosed"));
@@ -88,6 +115,11 @@ void AppDelegate::closeModalWindow()
         m_modalWindow->hidePanel();
     if (m_modalEventMonitor)
         m_modalEventMonitor->stop();
+    // Closed before it had the keys: they go where the focus is.
+    if (m_heldKeysHandOver) {
+        disconnect(m_heldKeysHandOver);
+        HotkeyService::shared().handKeysTo(0);
+    }
 }
 
 // ---- quick-paste panel ----
@@ -162,15 +194,35 @@ void AppDelegate::showSettingsWindow()
     AppWindow::fixFullSizeFrame(m_settingsWindow.get(), kSettingsSize);
 }
 
+void AppDelegate::makeWelcomeWindow()
+{
+    if (m_welcomeWindow)
+        return;
+    auto window = std::make_unique<AppWindow>(kWelcomeSize, QStringLiteral("Quillbox"), false);
+    // The completion holds the delegate for as long as the window lives.
+    setViewContent(*window, View::Welcome, [this] { completeOnboarding(); }, true, true, 0);
+    window->center();
+    m_welcomeWindow = std::move(window);
+}
+
+void AppDelegate::showWelcomeWindowOnceMade()
+{
+    makeWelcomeWindow();
+    const auto show = [this] {
+        showWelcomeWindow();
+        // The history window is made while the user reads it.
+        makeModalWindow();
+    };
+    if (m_welcomeWindow->view())
+        show();
+    else
+        connect(m_welcomeWindow.get(), &QmlWindow::viewMade, this, show, Qt::SingleShotConnection);
+}
+
 void AppDelegate::showWelcomeWindow()
 {
-    if (!m_welcomeWindow) {
-        auto window = std::make_unique<AppWindow>(kWelcomeSize, QStringLiteral("Quillbox"), false);
-        // The completion holds the delegate for as long as the window lives.
-        setViewContent(*window, View::Welcome, [this] { completeOnboarding(); }, true, true, 0);
-        window->center();
-        m_welcomeWindow = std::move(window);
-    }
+    makeWelcomeWindow();
+    m_welcomeWindow->finishContent();
     // Opened from the settings window (kept above others), it is kept above
     // others too, so that raising it puts it over the settings; on its own it
     // is an ordinary window.

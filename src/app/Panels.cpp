@@ -18,12 +18,85 @@
 #include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
 
 #include <xcb/xcb.h>
+
+#include <limits>
+
+// While views are made in slices, the engine makes what it makes
+// asynchronously a few milliseconds at a time between events. Once they are
+// made and nothing else is being made, the engine makes everything at once
+// again, as other views expect (a sheet's fields are there when it opens).
+class IncubationSlices final : public QObject, public QQmlIncubationController
+{
+public:
+    // The engine's, installed for the first view made in slices; null when
+    // the engine has a controller of another kind.
+    static IncubationSlices *hold(QQmlEngine &engine)
+    {
+        auto *slices = dynamic_cast<IncubationSlices *>(engine.incubationController());
+        if (!slices && !engine.incubationController())
+            slices = new IncubationSlices(engine);
+        if (slices)
+            ++slices->m_views;
+        return slices;
+    }
+    ~IncubationSlices() override { uninstall(); }
+
+    // A view held for is made: the slices end once none is left and nothing
+    // is being made.
+    void release()
+    {
+        --m_views;
+        m_tick.start();
+    }
+    // Makes all that is being made, now.
+    void finish() { incubateFor(std::numeric_limits<int>::max()); }
+
+protected:
+    void incubatingObjectCountChanged(int count) override
+    {
+        if (count > 0 && !m_tick.isActive())
+            m_tick.start();
+    }
+
+private:
+    explicit IncubationSlices(QQmlEngine &engine) : QObject(&engine), m_engine(&engine)
+    {
+        m_tick.setInterval(0);
+        connect(&m_tick, &QTimer::timeout, this, [this] { slice(); });
+        engine.setIncubationController(this);
+    }
+    // Never called from inside an incubation: the engine is let go only
+    // between them.
+    void slice()
+    {
+        if (incubatingObjectCount() > 0)
+            incubateFor(kSliceMs);
+        if (incubatingObjectCount() > 0)
+            return;
+        m_tick.stop();
+        if (m_views <= 0) {
+            uninstall();
+            deleteLater();
+        }
+    }
+    void uninstall()
+    {
+        if (m_engine && m_engine->incubationController() == this)
+            m_engine->setIncubationController(nullptr);
+    }
+
+    static constexpr int kSliceMs = 4;
+    QPointer<QQmlEngine> m_engine;
+    QTimer m_tick;
+    int m_views = 0;
+};
 
 namespace {
 
@@ -122,7 +195,11 @@ void QmlWindow::hideEvent(QHideEvent *event)
     releaseResources();
 }
 
-QmlWindow::~QmlWindow() { delete m_root; }
+QmlWindow::~QmlWindow()
+{
+    delete m_root;
+    endSlices();
+}
 
 bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
 {
@@ -133,19 +210,26 @@ bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
             Diagnostics::print(QStringLiteral("❌ ") + error.toString());
         return false;
     }
-    const QVariantMap properties{
+    QVariantMap properties{
         {QStringLiteral("viewSource"), content.view},
         {QStringLiteral("viewProperties"), content.properties},
         {QStringLiteral("themed"), content.themed},
         {QStringLiteral("movableByBackground"), content.movableByBackground},
         {QStringLiteral("cornerRadius"), content.cornerRadius},
     };
+    // Made in slices: the view's file is read first (on the loader thread),
+    // then the view is made.
+    m_slices = content.inSlices ? IncubationSlices::hold(engine) : nullptr;
+    const bool inSlices = !m_slices.isNull();
+    properties.insert(QStringLiteral("asynchronous"), inSlices);
+    properties.insert(QStringLiteral("holdView"), inSlices);
     QObject *object = component.createWithInitialProperties(properties);
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         for (const QQmlError &error : component.errors())
             Diagnostics::print(QStringLiteral("❌ ") + error.toString());
         delete object;
+        endSlices();
         return false;
     }
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
@@ -154,7 +238,50 @@ bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
     item->setParentItem(contentItem());
     item->setSize(size());
     m_root = item;
+    m_viewSource = content.view;
+    if (inSlices) {
+        // Told once the incubation that made the view has returned.
+        connect(item, SIGNAL(viewLoaded()), this, SLOT(viewLoaded()), Qt::QueuedConnection);
+        m_viewFile = new QQmlComponent(&engine, content.view, QQmlComponent::Asynchronous, this);
+        const auto read = [this] {
+            if (!m_viewFile->isLoading() && m_root)
+                m_root->setProperty("holdView", false);
+        };
+        connect(m_viewFile, &QQmlComponent::statusChanged, this, read);
+        read();
+    }
     return true;
+}
+
+void QmlWindow::endSlices()
+{
+    if (IncubationSlices *slices = std::exchange(m_slices, nullptr))
+        slices->release();
+}
+
+void QmlWindow::viewLoaded()
+{
+    if (!m_slices)
+        return;
+    endSlices();
+    Q_EMIT viewMade();
+}
+
+void QmlWindow::finishContent()
+{
+    if (!m_slices || view())
+        return;
+    // The view's file, if it is still being read, is read now; its making
+    // begins and is made to its end.
+    if (m_root->property("holdView").toBool()) {
+        QQmlComponent file(qmlEngine(m_root), m_viewSource);
+        m_root->setProperty("holdView", false);
+    }
+    m_slices->finish();
+    if (view())
+        viewLoaded();
+    else
+        Diagnostics::print(QStringLiteral("❌ The view %1 could not be made at once").arg(m_viewSource.toString()));
 }
 
 QQuickItem *QmlWindow::view() const

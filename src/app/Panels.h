@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class IncubationSlices;
+class QQmlComponent;
 class QQmlEngine;
 class QScreen;
 
@@ -36,6 +38,10 @@ public:
         bool themed = true;         // wrapped in QBThemeRoot
         bool movableByBackground = false;
         qreal cornerRadius = 0;
+        // Made a few milliseconds at a time between events, never in one
+        // block (viewMade() says when it is there; finishContent() makes
+        // the rest at once).
+        bool inSlices = false;
     };
     explicit QmlWindow(QWindow *parent = nullptr);
     // The view goes first, before the view models it binds to.
@@ -45,19 +51,37 @@ public:
     // the QML cannot be loaded.
     bool setContent(QQmlEngine &engine, const Content &content);
     QQuickItem *rootItem() const { return m_root; }
-    // The view inside the root (rebuilt when the theme changes).
+    // The view inside the root (rebuilt when the theme changes); null while
+    // it is being made.
     QQuickItem *view() const;
+    // Makes what is left of a view being made in slices, at once.
+    void finishContent();
 
     // A visible window of the program that stands on this one (a sheet or
     // dialog made transient for it).
     bool hasChildWindow() const;
 
+Q_SIGNALS:
+    // The view of a content made in slices is there (emitted once the
+    // incubation that made it has returned).
+    void viewMade();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
+private Q_SLOTS:
+    void viewLoaded();
+
+private:
+    void endSlices();
+
 private:
     QPointer<QQuickItem> m_root;
+    QUrl m_viewSource;
+    // Set while the view is being made in slices.
+    QPointer<IncubationSlices> m_slices;
+    QPointer<QQmlComponent> m_viewFile;  // the view's file, read before the view is made
 };
 
 // A frameless panel that stays on top of other windows, with rounded corners.

@@ -43,6 +43,14 @@ public:
     // synthetic keystroke that is one of the hotkeys (Ctrl+Shift+V into a
     // terminal) must reach the window in front, not this program.
     virtual void withoutGrabs(const std::function<void()> &action) { action(); }
+    // Keeps the keys typed from now on (the keyboard is grabbed) until
+    // handKeysTo(), or `limitMs` at the latest: a window that a hotkey shows
+    // gets the keyboard focus from the window manager a moment after it is
+    // on screen, and what is typed meanwhile is its own.
+    virtual void holdKeys(int limitMs) { Q_UNUSED(limitMs); }
+    // Ends the hold: the kept keys go to `window` (0: the window with the
+    // focus), in the order they were typed.
+    virtual void handKeysTo(quint64 window) { Q_UNUSED(window); }
 
 Q_SIGNALS:
     // A registered hotkey was pressed (auto-repeat does not count).

@@ -10,14 +10,17 @@
 #include "NotificationCenter.h"
 #include "Panels.h"
 #include "SequentialPasteManager.h"
+#include "ShellQml.h"
 #include "ViewHost.h"
 
 #include <QCursor>
 #include <QPointer>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QMetaObject>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace {
 
@@ -133,7 +136,8 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(!delegate->welcomeWindow());
         QTRY_VERIFY(delegate->welcomeWindow() && delegate->welcomeWindow()->isVisible());
-        QVERIFY(!delegate->modalWindow());
+        // The history window is made meanwhile, hidden.
+        QVERIFY(!delegate->modalWindow() || !delegate->modalWindow()->isVisible());
         QCOMPARE(delegate->welcomeWindow()->size(), QSize(800, 540));
 
         // What was on the clipboard at launch is never captured.
@@ -175,19 +179,84 @@ private Q_SLOTS:
         QVERIFY(panel->flags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
     }
 
-    // The history window is made in the launch's next turn, hidden, while the
-    // first window waits: its first showing only draws it.
-    void theHistoryWindowIsMadeBeforeItsFirstShowing()
+    // The history window is made from the launch's next turn on, hidden, its
+    // view a slice at a time with events handled in between (a copy is never
+    // held up by it), also while the welcome window shows; its first showing
+    // only draws it. Then the engine makes other views at once again.
+    void theHistoryWindowIsMadeInSlicesBeforeItsFirstShowing_data()
     {
-        UserDefaults::standard().set("hasCompletedOnboarding", true);
-        launch();
+        QTest::addColumn<bool>("onboarded");
+        QTest::newRow("history window first") << true;
+        QTest::newRow("welcome window first") << false;
+    }
+    void theHistoryWindowIsMadeInSlicesBeforeItsFirstShowing()
+    {
+        QFETCH(bool, onboarded);
+        UserDefaults::standard().set("hasCompletedOnboarding", onboarded);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History,
+                          {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/LargeView.qml")), {}});
+        delegate->applicationDidFinishLaunching();
         QVERIFY(!delegate->modalWindow());
+        int turns = 0;
+        QTimer turn;
+        turn.setInterval(0);
+        connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
+        turn.start();
         QCoreApplication::processEvents();
+        // A new user's is made once the welcome window shows.
+        QTRY_VERIFY(delegate->modalWindow());
+        FloatingPanel *panel = delegate->modalWindow();
+        QVERIFY(!panel->isVisible());
+        const int before = turns;
+        QTRY_VERIFY(panel->view());
+        QVERIFY2(turns - before > 2, qPrintable(QString::number(turns - before)));
+        if (onboarded)
+            QTRY_VERIFY(panel->isVisible());
+        else
+            QVERIFY(!panel->isVisible());
+        QCOMPARE(delegate->modalWindow(), panel);
+        QTRY_VERIFY(!ShellQml::engine().incubationController());
+    }
+
+    // Shown (by the hotkey) while its view is being made: what is left is
+    // made at once, with the properties it was begun with, and the window
+    // shows once, with its view.
+    void theHistoryWindowShownWhileBeingMadeIsMadeAtOnce_data()
+    {
+        QTest::addColumn<int>("turns");  // event loop turns before the hotkey
+        QTest::newRow("before it is begun") << 0;
+        QTest::newRow("as it is begun") << 1;
+        QTest::newRow("while it is made") << 5;
+    }
+    void theHistoryWindowShownWhileBeingMadeIsMadeAtOnce()
+    {
+        QFETCH(int, turns);
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        delegate = std::make_unique<AppDelegate>();
+        ViewHost *madeFor = nullptr;
+        delegate->setView(AppDelegate::View::History,
+                          {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/LargeView.qml")), [&](ViewHost &host) {
+                               madeFor = &host;
+                               return QVariantMap{};
+                           }});
+        delegate->applicationDidFinishLaunching();
+        for (int i = 0; i < turns; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(!delegate->modalWindow() || !delegate->modalWindow()->view());
+        delegate->showModalWindow();
         FloatingPanel *panel = delegate->modalWindow();
         QVERIFY(panel && panel->view());
+        QCOMPARE(panel->view()->property("host").value<ViewHost *>(), madeFor);
+        QVERIFY(panel->isVisible());
+        QTRY_VERIFY(!ShellQml::engine().incubationController());
+        // The launch's own showing does not come again.
+        int shows = 0;
+        connect(panel, &QWindow::visibleChanged, this, [&shows](bool visible) { shows += visible; });
+        delegate->closeModalWindow();
+        QTest::qWait(400);
+        QCOMPARE(shows, 0);
         QVERIFY(!panel->isVisible());
-        QTRY_VERIFY(panel->isVisible());
-        QCOMPARE(delegate->modalWindow(), panel);
     }
 
     void storedHotkeySettings_data()

@@ -8,6 +8,7 @@
 #include "platform/LoginItem.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Heaps.h"
+#include "platform/base/Timings.h"
 #include "store/ModelContainerProvider.h"
 #include "ui/detail/CodeHighlighter.h"
 #include "ui/history/window/HistoryWindow.h"
@@ -21,6 +22,10 @@
 #include <QGuiApplication>
 
 #include <optional>
+
+namespace {
+constexpr int kWatchedLaunchSeconds = 10;
+}
 
 void Shell::prepare(const QString &version)
 {
@@ -37,6 +42,9 @@ int Shell::run(QApplication &app)
     app.setQuitOnLastWindowClosed(false);
 
     Diagnostics::print(QStringLiteral("🔧 Starting Quillbox ") + app.applicationVersion());
+    // For the measuring scripts: how long the launch's first seconds hold
+    // the main thread.
+    Timings::watchMainThread(kWatchedLaunchSeconds);
 
     UnixSignals signals_;
     QObject::connect(&signals_, &UnixSignals::terminationRequested, &app, [](int) { QApplication::quit(); });

@@ -2,12 +2,23 @@
 
 #include "Diagnostics.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
+#include <atomic>
+#include <memory>
+
+#include <algorithm>
 #include <ctime>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
+
+// How often the main thread is asked, and the waits that are marked.
+constexpr int kWatchEveryMs = 5;
+constexpr double kWatchMarkedMs = 50;
 
 double nowMs(clockid_t clock)
 {
@@ -54,4 +65,54 @@ void Timings::mark(const QString &what)
                            .arg(sinceStart(), 0, 'f', 1)
                            .arg(nowMs(CLOCK_THREAD_CPUTIME_ID), 0, 'f', 1)
                            .arg(what));
+}
+
+void Timings::watchMainThread(int seconds)
+{
+    if (!enabled() || !QCoreApplication::instance())
+        return;
+    struct Watch {
+        std::atomic<bool> answered{true};
+        clockid_t mainCpu = CLOCK_THREAD_CPUTIME_ID;
+        double longest = 0;     // main thread only, as the rest
+        double longestCpu = 0;
+    };
+    auto watch = std::make_shared<Watch>();
+    // The main thread's processor clock, read from the watching thread.
+    pthread_getcpuclockid(pthread_self(), &watch->mainCpu);
+    QThread *thread = QThread::create([watch, seconds] {
+        const double end = nowMs(CLOCK_MONOTONIC) + seconds * 1e3;
+        while (nowMs(CLOCK_MONOTONIC) < end && QCoreApplication::instance()) {
+            watch->answered = false;
+            const double asked = nowMs(CLOCK_MONOTONIC);
+            const double askedCpu = nowMs(watch->mainCpu);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [watch, asked, askedCpu] {
+                    const double held = nowMs(CLOCK_MONOTONIC) - asked;
+                    const double heldCpu = nowMs(CLOCK_THREAD_CPUTIME_ID) - askedCpu;
+                    watch->longest = std::max(watch->longest, held);
+                    watch->longestCpu = std::max(watch->longestCpu, heldCpu);
+                    if (held > kWatchMarkedMs)
+                        mark(QStringLiteral("main thread held %1 ms (%2)").arg(held, 0, 'f', 0).arg(heldCpu, 0, 'f', 0));
+                    watch->answered = true;
+                },
+                Qt::QueuedConnection);
+            while (!watch->answered)
+                QThread::msleep(1);
+            QThread::msleep(kWatchEveryMs);
+        }
+        if (QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [watch] {
+                    mark(QStringLiteral("main thread longest hold %1 ms (%2)")
+                             .arg(watch->longest, 0, 'f', 0)
+                             .arg(watch->longestCpu, 0, 'f', 0));
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }

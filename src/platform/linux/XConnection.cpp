@@ -94,6 +94,12 @@ void XConnection::readEvents()
     }
 }
 
+void XConnection::readPendingEvents()
+{
+    std::free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
+    readEvents();
+}
+
 void XConnection::dispatch(xcb_generic_event_t *event)
 {
     if ((event->response_type & 0x7f) == XCB_MAPPING_NOTIFY) {

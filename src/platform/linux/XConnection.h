@@ -48,6 +48,9 @@ public:
     QList<xcb_keycode_t> keysDown() const;
 
     void flush();
+    // Hands the handlers every event that has come so far (after a round
+    // trip: every event the server sent before it).
+    void readPendingEvents();
 
 Q_SIGNALS:
     // The keyboard mapping changed; key codes and masks were read again.

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -30,6 +32,8 @@ public:
             return;
         m_handler = m_x->addEventHandler([this](const xcb_generic_event_t *e) { handleEvent(e); });
         connect(m_x, &XConnection::keyboardChanged, this, &XcbHotkeyService::regrabAll);
+        m_holdLimit.setSingleShot(true);
+        connect(&m_holdLimit, &QTimer::timeout, this, [this] { handKeysTo(0); });
     }
 
     ~XcbHotkeyService() override
@@ -67,6 +71,58 @@ public:
         m_hotkeys.erase(it);
         updateRawSelection();
         m_x->flush();
+    }
+
+    void holdKeys(int limitMs) override
+    {
+        if (!m_x || m_holding)
+            return;
+        // Asked for while the hotkey's own grab may still hold the keyboard:
+        // this client's grab takes its place.
+        xcb_connection_t *c = m_x->connection();
+        xcb_grab_keyboard_reply_t *reply = xcb_grab_keyboard_reply(
+            c, xcb_grab_keyboard(c, 0, m_x->root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        m_holding = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        free(reply);
+        if (!m_holding)
+            return;
+        m_held.clear();
+        m_heldDown.clear();
+        m_holdLimit.start(limitMs);
+    }
+
+    void handKeysTo(quint64 window) override
+    {
+        if (!m_holding)
+            return;
+        m_holdLimit.stop();
+        xcb_connection_t *c = m_x->connection();
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        // The keys typed before the grab ended that are still on their way
+        // are kept too.
+        m_x->readPendingEvents();
+        m_holding = false;
+        auto target = xcb_window_t(window);
+        if (!target) {
+            xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+            target = focus ? focus->focus : xcb_window_t(XCB_NONE);
+            free(focus);
+        }
+        // No window has the focus (or the pointer's): nothing to type into.
+        if (target == XCB_NONE || target == XCB_INPUT_FOCUS_POINTER_ROOT || target == m_x->root()) {
+            m_held.clear();
+            return;
+        }
+        for (xcb_key_press_event_t key : std::as_const(m_held)) {
+            key.event = target;
+            key.child = XCB_NONE;
+            key.same_screen = 1;
+            const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
+            xcb_send_event(c, 0, target, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char *>(&key));
+        }
+        m_held.clear();
+        xcb_flush(c);
     }
 
     void withoutGrabs(const std::function<void()> &action) override
@@ -241,6 +297,8 @@ private:
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return;
         const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        if (m_holding && keepsHeld(*key))
+            return;
         if (type == XCB_KEY_RELEASE) {
             m_lastReleaseCode = key->detail;
             m_lastReleaseTime = key->time;
@@ -259,8 +317,32 @@ private:
         }
     }
 
+    // A key typed while the keys are held is kept, and its release; the
+    // release of a key pressed before (the hotkey's) is not, and a hotkey is
+    // still a hotkey.
+    bool keepsHeld(const xcb_key_press_event_t &key)
+    {
+        const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
+        if (press) {
+            const quint16 locks = quint16(XCB_MOD_MASK_LOCK | m_x->numLockMask());
+            const quint16 state = quint16(key.state & ~locks & 0xff);
+            for (auto it = m_hotkeys.cbegin(); it != m_hotkeys.cend(); ++it)
+                if (!it->tap && it->mask == state && it->keycodes.contains(key.detail))
+                    return false;
+            m_heldDown.insert(key.detail);
+        } else if (!m_heldDown.contains(key.detail)) {
+            return true;
+        }
+        m_held.append(key);
+        return true;
+    }
+
     XConnection *m_x = nullptr;
     int m_handler = 0;
+    bool m_holding = false;
+    QList<xcb_key_press_event_t> m_held;  // kept in the order typed
+    QSet<xcb_keycode_t> m_heldDown;       // pressed while held
+    QTimer m_holdLimit;
     QHash<int, Hotkey> m_hotkeys;
     xcb_keycode_t m_lastReleaseCode = 0;
     xcb_timestamp_t m_lastReleaseTime = 0;

@@ -75,7 +75,8 @@ private Q_SLOTS:
     void theHotkeyIsTriedAndRecordedAnew()
     {
         QTRY_VERIFY(welcome() && welcome()->isVisible());
-        QVERIFY(!delegate->modalWindow());
+        // The history window is made meanwhile, hidden.
+        QVERIFY(!delegate->modalWindow() || !delegate->modalWindow()->isVisible());
         QVERIFY(activateWelcome());
         QVERIFY(model());
         desktop::xdotool({"key", "Return"});

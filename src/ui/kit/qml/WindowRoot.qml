@@ -5,10 +5,12 @@ import Quillbox.Design
 
 // The root of every window of the shell: the view (loaded from `viewSource`
 // and handed `viewProperties`, its required properties), wrapped in
-// QBThemeRoot unless the view keys itself to the theme. In a window that
-// moves by its background, a press that no control takes starts a window
-// drag. A control that showed its focus ring when the window lost the keys
-// (to a file panel, another window) shows it again when they come back.
+// QBThemeRoot unless the view keys itself to the theme, at once or, with
+// `asynchronous`, a slice at a time between events (the engine's incubation
+// controller sets the slices). In a window that moves by its background, a
+// press that no control takes starts a window drag. A control that showed its
+// focus ring when the window lost the keys (to a file panel, another window)
+// shows it again when they come back.
 Item {
     id: root
 
@@ -17,6 +19,14 @@ Item {
     property bool themed: true
     property bool movableByBackground: false
     property real cornerRadius: 0
+    // The first view is made asynchronously (one made again at a theme
+    // change is made at once), once `holdView` is let go.
+    property bool asynchronous: false
+    property bool holdView: false
+    onHoldViewChanged: if (!holdView) loadView((themed ? themeRoot.item : plain.item) as Loader)
+
+    // A view is made and in place.
+    signal viewLoaded()
 
     implicitWidth: themed ? themeRoot.implicitWidth : plain.implicitWidth
     implicitHeight: themed ? themeRoot.implicitHeight : plain.implicitHeight
@@ -103,8 +113,15 @@ Item {
     }
 
     function loadView(loader: Loader) {
-        if (loader)
-            loader.setSource(root.viewSource, root.viewProperties)
+        if (!loader || root.holdView || loader.source.toString() !== "")
+            return
+        loader.asynchronous = root.asynchronous
+        loader.loaded.connect(root.viewIsLoaded)
+        loader.setSource(root.viewSource, root.viewProperties)
+    }
+    function viewIsLoaded() {
+        root.asynchronous = false
+        root.viewLoaded()
     }
 
     // Made anew by QBThemeRoot at each theme change; the view is loaded into it.

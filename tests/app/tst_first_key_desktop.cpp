@@ -1,0 +1,210 @@
+#include "Desktop.h"
+#include "HistoryDesktopTest.h"
+#include "TestSupport.h"
+
+#include "ClipboardItem.h"
+#include "ModelContainerProvider.h"
+#include "ModelContext.h"
+#include "OnboardingWindow.h"
+
+#include <QElapsedTimer>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr xcb_keysym_t kControl = 0xffe3;
+constexpr xcb_keysym_t kAlt = 0xffe9;
+constexpr xcb_keysym_t kSpace = 0x20;
+// How many openings type at once.
+constexpr int kOpenings = 12;
+
+// Another client's keyboard, as a user types: presses the main hotkey and,
+// the moment the window is mapped, types a word. It runs on an X connection
+// and a thread of its own, so it types whatever the program's main thread is
+// doing.
+class QuickTypist
+{
+public:
+    QuickTypist()
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        m_symbols = xcb_key_symbols_alloc(m_c);
+    }
+    ~QuickTypist()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_c);
+    }
+
+    // Starts: the hotkey, then `word` once `window` is mapped.
+    void start(xcb_window_t window, const QByteArray &word)
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        m_done = false;
+        m_lagUs = -1;
+        m_thread = std::thread([this, window, word] {
+            press({kControl, kAlt, kSpace});
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(desktop::kLaunchMs);
+            while (!mapped(window)) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    m_done = true;
+                    return;
+                }
+            }
+            const auto seen = std::chrono::steady_clock::now();
+            for (const char letter : word)
+                press({xcb_keysym_t(letter)});
+            sync();
+            m_lagUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - seen).count();
+            m_done = true;
+        });
+    }
+    bool done() const { return m_done; }
+    // Microseconds from the map seen to the last key sent; -1 when the window
+    // was never mapped.
+    qint64 lagUs() const { return m_lagUs; }
+
+private:
+    bool mapped(xcb_window_t window) const
+    {
+        xcb_get_window_attributes_reply_t *reply =
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(reply);
+        return viewable;
+    }
+    xcb_keycode_t code(xcb_keysym_t symbol) const
+    {
+        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(m_symbols, symbol);
+        const xcb_keycode_t code = codes ? codes[0] : 0;
+        free(codes);
+        return code;
+    }
+    // Presses the keys in turn and lets them go in the reverse order.
+    void press(std::initializer_list<xcb_keysym_t> symbols) const
+    {
+        for (const xcb_keysym_t symbol : symbols)
+            xcb_test_fake_input(m_c, XCB_KEY_PRESS, code(symbol), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (auto it = std::rbegin(symbols); it != std::rend(symbols); ++it)
+            xcb_test_fake_input(m_c, XCB_KEY_RELEASE, code(*it), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(m_c);
+    }
+    void sync() const { free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
+    xcb_connection_t *m_c = nullptr;
+    xcb_key_symbols_t *m_symbols = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_done{false};
+    std::atomic<qint64> m_lagUs{-1};
+};
+
+// A word for each opening (letters only, each the search of its own).
+QByteArray word(int opening)
+{
+    return QByteArray("zq") + char('a' + opening % 26) + char('a' + opening / 26 % 26);
+}
+
+} // namespace
+
+// A key typed the moment the history window appears after the hotkey lands in
+// its search field, at every opening: the first one after launch, later ones,
+// and a new user's first after closing the welcome window.
+class TestFirstKeyDesktop : public HistoryDesktopTest
+{
+    Q_OBJECT
+
+    QQuickItem *searchField() const { return findItem(root(), QStringLiteral("searchField")); }
+    QString searchText() const { return searchField() ? searchField()->property("text").toString() : QString(); }
+
+    // Opens the window with the hotkey and types a word as it is mapped,
+    // then closes it again: the word, else what the field held instead.
+    QString openAndType(QuickTypist &typist, int opening)
+    {
+        const QByteArray typed = word(opening);
+        typist.start(xcb_window_t(panel()->winId()), typed);
+        if (!desktop::waitUntil([&] { return typist.done(); }, desktop::kLaunchMs) || typist.lagUs() < 0)
+            return QStringLiteral("never shown");
+        desktop::waitUntil([&] { return searchText() == QString::fromLatin1(typed); }, 5000);
+        const QString found = searchText();
+        pressHotkey();
+        desktop::waitUntil([&] { return !panel()->isVisible() && !desktop::isViewable(panel()->winId()); });
+        return found;
+    }
+
+    void storeHistory(int count)
+    {
+        ModelContext context(ModelContainerProvider::shared().container());
+        const QDateTime start = QDateTime::currentDateTime().addDays(-30);
+        for (int i = 0; i < count; ++i) {
+            ClipboardItem::Values v;
+            v.content = QByteArray("stored clip ") + QByteArray::number(i);
+            v.preview = QString::fromUtf8(v.content);
+            v.size = v.content.size();
+            v.timestamp = start.addSecs(i * 60);
+            context.insert(std::make_shared<ClipboardItem>(v));
+        }
+        context.save();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { storeHistory(10000); }
+
+    void cleanup()
+    {
+        if (delegate)
+            terminateWithDefaults();
+    }
+
+    // Each opening, the first one after launch among them: the window is
+    // made, shown and reads its history while the keys come.
+    void keysTypedAsTheWindowAppearsLandInTheSearchField()
+    {
+        launch();
+        // The window the launch opens is closed again (not by the typist).
+        QVERIFY(desktop::waitUntil([&] { return panel() && panel()->isVisible() && panel()->isActive(); },
+                                   desktop::kLaunchMs));
+        QVERIFY(pressHotkey());
+        QVERIFY(desktop::waitUntil([&] { return !panel()->isVisible(); }));
+        QuickTypist typist;
+        QStringList lost;
+        for (int opening = 0; opening < kOpenings; ++opening) {
+            const QString found = openAndType(typist, opening);
+            if (found != QString::fromLatin1(word(opening)))
+                lost.append(QStringLiteral("%1 → \"%2\"").arg(QString::fromLatin1(word(opening)), found));
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(u", ")));
+    }
+
+    // A new user closes the welcome window and presses the hotkey: what is
+    // typed as the history window appears is in its search field.
+    void aNewUsersFirstOpeningKeepsTheKeys()
+    {
+        testsupport::registerViewModules();
+        UserDefaults::standard().set("hasCompletedOnboarding", false);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+        delegate->setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(desktop::waitUntil([&] { return delegate->welcomeWindow() && delegate->welcomeWindow()->isActive(); },
+                                   desktop::kLaunchMs));
+        // Closed as users close windows: by the window manager's close key.
+        QVERIFY(desktop::xdotool({"key", "--clearmodifiers", "alt+F4"}).exitCode == 0);
+        QVERIFY(desktop::waitUntil([&] { return !delegate->welcomeWindow() || !delegate->welcomeWindow()->isVisible(); }));
+        QVERIFY(panel());
+        QuickTypist typist;
+        QCOMPARE(openAndType(typist, 0), QString::fromLatin1(word(0)));
+    }
+};
+
+QB_DESKTOP_TEST(TestFirstKeyDesktop)
+#include "tst_first_key_desktop.moc"
