@@ -180,7 +180,6 @@ private:
     QHash<View, ViewSpec> m_views;
     bool m_launched = false;
     bool m_launchShowsHistory = false;             // until the history window was shown
-    QMetaObject::Connection m_heldKeysHandOver;    // to the history window once it is active
     bool m_startedAtLogin = false;
     AppInstance *m_appInstance = nullptr;
 };

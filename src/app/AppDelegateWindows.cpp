@@ -98,14 +98,7 @@ void AppDelegate::holdKeysForModalWindow()
     if (!m_modelContainer || !m_sequentialPasteManager)
         return;
     makeModalWindow();
-    HotkeyService::shared().holdKeys(kKeyHoldLimitMs);
-    disconnect(m_heldKeysHandOver);
-    m_heldKeysHandOver = connect(m_modalWindow.get(), &QWindow::activeChanged, this, [this] {
-        if (!m_modalWindow->isActive())
-            return;
-        disconnect(m_heldKeysHandOver);
-        HotkeyService::shared().handKeysTo(m_modalWindow->winId());
-    });
+    HotkeyService::shared().holdKeys(m_modalWindow->winId(), kKeyHoldLimitMs);
 }
 
 void AppDelegate::closeModalWindow()
@@ -116,10 +109,7 @@ void AppDelegate::closeModalWindow()
     if (m_modalEventMonitor)
         m_modalEventMonitor->stop();
     // Closed before it had the keys: they go where the focus is.
-    if (m_heldKeysHandOver) {
-        disconnect(m_heldKeysHandOver);
-        HotkeyService::shared().handKeysTo(0);
-    }
+    HotkeyService::shared().handKeysTo(0);
 }
 
 // ---- quick-paste panel ----

@@ -76,8 +76,9 @@ private:
     // between them.
     void slice()
     {
-        if (incubatingObjectCount() > 0)
-            incubateFor(kSliceMs);
+        // Once the views are made, what they still make (a list's rows
+        // beyond its edge) is made at once too.
+        incubateFor(m_views > 0 ? kSliceMs : std::numeric_limits<int>::max());
         if (incubatingObjectCount() > 0)
             return;
         m_tick.stop();

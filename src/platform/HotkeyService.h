@@ -44,10 +44,15 @@ public:
     // terminal) must reach the window in front, not this program.
     virtual void withoutGrabs(const std::function<void()> &action) { action(); }
     // Keeps the keys typed from now on (the keyboard is grabbed) until
-    // handKeysTo(), or `limitMs` at the latest: a window that a hotkey shows
-    // gets the keyboard focus from the window manager a moment after it is
-    // on screen, and what is typed meanwhile is its own.
-    virtual void holdKeys(int limitMs) { Q_UNUSED(limitMs); }
+    // `window` has the keyboard focus, then types them into it; `limitMs` at
+    // the latest, or at handKeysTo(). A window that a hotkey shows gets the
+    // focus from the window manager a moment after it is on screen, and
+    // what is typed meanwhile is its own.
+    virtual void holdKeys(quint64 window, int limitMs)
+    {
+        Q_UNUSED(window);
+        Q_UNUSED(limitMs);
+    }
     // Ends the hold: the kept keys go to `window` (0: the window with the
     // focus), in the order they were typed.
     virtual void handKeysTo(quint64 window) { Q_UNUSED(window); }

@@ -150,7 +150,8 @@ private Q_SLOTS:
     void completingOnboardingOpensTheHistory()
     {
         launch();
-        QTRY_VERIFY(delegate->welcomeWindow());
+        // Shown once its view is made.
+        QTRY_VERIFY(delegate->welcomeWindow() && delegate->welcomeWindow()->isVisible());
         const QPointer<QObject> host = delegate->welcomeWindow()->view()->property("host").value<QObject *>();
         QVERIFY(host);
         closeFromView(delegate->welcomeWindow());
@@ -198,19 +199,19 @@ private Q_SLOTS:
                           {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/LargeView.qml")), {}});
         delegate->applicationDidFinishLaunching();
         QVERIFY(!delegate->modalWindow());
+        // Event loop turns while the window's view is being made.
         int turns = 0;
         QTimer turn;
         turn.setInterval(0);
-        connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
+        connect(&turn, &QTimer::timeout, [&] {
+            if (delegate->modalWindow() && !delegate->modalWindow()->view())
+                ++turns;
+        });
         turn.start();
-        QCoreApplication::processEvents();
         // A new user's is made once the welcome window shows.
-        QTRY_VERIFY(delegate->modalWindow());
+        QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->view());
         FloatingPanel *panel = delegate->modalWindow();
-        QVERIFY(!panel->isVisible());
-        const int before = turns;
-        QTRY_VERIFY(panel->view());
-        QVERIFY2(turns - before > 2, qPrintable(QString::number(turns - before)));
+        QVERIFY2(turns > 2, qPrintable(QString::number(turns)));
         if (onboarded)
             QTRY_VERIFY(panel->isVisible());
         else

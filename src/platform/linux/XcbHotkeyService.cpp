@@ -73,10 +73,11 @@ public:
         m_x->flush();
     }
 
-    void holdKeys(int limitMs) override
+    void holdKeys(quint64 window, int limitMs) override
     {
         if (!m_x || m_holding)
             return;
+        m_holdFor = xcb_window_t(window);
         // Asked for while the hotkey's own grab may still hold the keyboard:
         // this client's grab takes its place.
         xcb_connection_t *c = m_x->connection();
@@ -89,6 +90,11 @@ public:
         m_held.clear();
         m_heldDown.clear();
         m_holdLimit.start(limitMs);
+        // Told when the window gets the focus (in order with the keys: the
+        // ones typed into it come after the news).
+        const quint32 mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+        xcb_change_window_attributes(c, m_holdFor, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
     }
 
     void handKeysTo(quint64 window) override
@@ -97,6 +103,8 @@ public:
             return;
         m_holdLimit.stop();
         xcb_connection_t *c = m_x->connection();
+        const quint32 none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(c, m_holdFor, XCB_CW_EVENT_MASK, &none);
         xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         // The keys typed before the grab ended that are still on their way
         // are kept too.
@@ -294,6 +302,12 @@ private:
             handleRawEvent(reinterpret_cast<const xcb_ge_generic_event_t *>(event));
             return;
         }
+        if (type == XCB_FOCUS_IN && m_holding) {
+            const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+            if (focus->event == m_holdFor && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
+                QTimer::singleShot(0, this, [this, window = m_holdFor] { handKeysTo(window); });
+            return;
+        }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return;
         const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
@@ -340,6 +354,7 @@ private:
     XConnection *m_x = nullptr;
     int m_handler = 0;
     bool m_holding = false;
+    xcb_window_t m_holdFor = XCB_NONE;
     QList<xcb_key_press_event_t> m_held;  // kept in the order typed
     QSet<xcb_keycode_t> m_heldDown;       // pressed while held
     QTimer m_holdLimit;

@@ -113,7 +113,7 @@ Item {
     }
 
     function loadView(loader: Loader) {
-        if (!loader || root.holdView || loader.source.toString() !== "")
+        if (!loader || root.holdView || loader.status !== Loader.Null)
             return
         loader.asynchronous = root.asynchronous
         loader.loaded.connect(root.viewIsLoaded)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quillbox.Design
@@ -198,11 +199,16 @@ FocusScope {
             onImportRequested: root.model.openSettingsPage("storage")
             onIgnoreAppsRequested: root.model.openSettingsPage("privacy")
         }
-        SnippetsView {
-            objectName: "snippets"
+        // Made the first time it is shown (its form is made with the
+        // window's keys at hand, not while the window is made).
+        Loader {
             anchors.fill: parent
             visible: root.model.mainPane === HistoryStates.Snippets
-            model: root.model.panes.snippets
+            active: visible || item !== null
+            sourceComponent: SnippetsView {
+                objectName: "snippets"
+                model: root.model.panes.snippets
+            }
         }
         PasteStackPane {
             objectName: "pasteStackPane"
