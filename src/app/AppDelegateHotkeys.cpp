@@ -4,6 +4,7 @@
 #include "platform/AnalyticsService.h"
 #include "capture/ClipboardMonitor.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/base/Timings.h"
 #include "platform/HotkeyService.h"
 #include "Panels.h"
 #include "ui/clips/PasteHelper.h"
@@ -142,6 +143,7 @@ void AppDelegate::hotkeyPressed(int id)
     switch (id) {
     case mainHotkeyId:
         Diagnostics::print(QStringLiteral("🎹 Main hotkey triggered"));
+        Timings::mark(QStringLiteral("main hotkey"));
         AnalyticsService::shared().signal(QStringLiteral("hotkeyTriggered"), {{QStringLiteral("type"), QStringLiteral("main")}});
         // What is typed from the hotkey on is the history window's, though
         // it gets the keys only a moment after it shows.

@@ -2,6 +2,7 @@
 
 #include "platform/base/Dates.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/base/Timings.h"
 #include "StoreError.h"
 #include "StoreRecovery.h"
 
@@ -421,6 +422,7 @@ void ModelContainerProvider::startRepair()
     if (!m_container || m_container->isRepairing())
         return;
     Diagnostics::print(QStringLiteral("🔧 Rebuilding the damaged store from what can be read, in the background..."));
+    Timings::mark(QStringLiteral("repair start"));
     // What is saved from now on is carried over into the rebuilt store.
     m_changedDuringRepair.clear();
     m_tracking = QObject::connect(m_container.get(), &ModelContainer::didSave, m_container.get(),
@@ -487,6 +489,7 @@ void ModelContainerProvider::finishRepair(const std::optional<StoreError> &rebui
     // the next launch.
     m_repairGaveUp = !repaired;
     m_container->setRepairing(false, repaired);
+    Timings::mark(QStringLiteral("repair end"));
     if (m_repairDone)
         std::exchange(m_repairDone, {})();
 }

@@ -22,8 +22,16 @@ namespace {
 constexpr xcb_keysym_t kControl = 0xffe3;
 constexpr xcb_keysym_t kAlt = 0xffe9;
 constexpr xcb_keysym_t kSpace = 0x20;
-// How many openings type at once.
+// How many openings type at once, over a history of how many clips (for a
+// figure, QB_FIRST_KEY_OPENINGS and QB_FIRST_KEY_CLIPS ask for more).
 constexpr int kOpenings = 12;
+constexpr int kClips = 10000;
+
+int fromEnvironment(const char *name, int otherwise)
+{
+    const int value = qEnvironmentVariableIntValue(name);
+    return value > 0 ? value : otherwise;
+}
 
 // Another client's keyboard, as a user types: presses the main hotkey and,
 // the moment the window is mapped, types a word. It runs on an X connection
@@ -157,7 +165,7 @@ class TestFirstKeyDesktop : public HistoryDesktopTest
     }
 
 private Q_SLOTS:
-    void initTestCase() { storeHistory(10000); }
+    void initTestCase() { storeHistory(fromEnvironment("QB_FIRST_KEY_CLIPS", kClips)); }
 
     void cleanup()
     {
@@ -177,11 +185,13 @@ private Q_SLOTS:
         QVERIFY(desktop::waitUntil([&] { return !panel()->isVisible(); }));
         QuickTypist typist;
         QStringList lost;
-        for (int opening = 0; opening < kOpenings; ++opening) {
+        const int openings = fromEnvironment("QB_FIRST_KEY_OPENINGS", kOpenings);
+        for (int opening = 0; opening < openings; ++opening) {
             const QString found = openAndType(typist, opening);
             if (found != QString::fromLatin1(word(opening)))
                 lost.append(QStringLiteral("%1 → \"%2\"").arg(QString::fromLatin1(word(opening)), found));
         }
+        qInfo("typed as the window appeared: %lld of %d kept", openings - lost.size(), openings);
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(u", ")));
     }
 

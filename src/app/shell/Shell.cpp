@@ -42,9 +42,10 @@ int Shell::run(QApplication &app)
     app.setQuitOnLastWindowClosed(false);
 
     Diagnostics::print(QStringLiteral("🔧 Starting Quillbox ") + app.applicationVersion());
-    // For the measuring scripts: how long the launch's first seconds hold
-    // the main thread.
-    Timings::watchMainThread(kWatchedLaunchSeconds);
+    // For the measuring scripts: how long the main thread is held in the
+    // launch's first seconds (QUILLBOX_TIMINGS_SECONDS, 10 by default).
+    const int watched = qEnvironmentVariableIntValue("QUILLBOX_TIMINGS_SECONDS");
+    Timings::watchMainThread(watched > 0 ? watched : kWatchedLaunchSeconds);
 
     UnixSignals signals_;
     QObject::connect(&signals_, &UnixSignals::terminationRequested, &app, [](int) { QApplication::quit(); });
