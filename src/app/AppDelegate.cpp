@@ -294,7 +294,7 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
             showWelcomeWindowOnceMade();
         } else if (m_startedAtLogin) {
             Diagnostics::print(QStringLiteral("🔕 Started at login: waiting in the tray"));
-        } else if (m_modalWindow && !m_modalWindow->view()) {
+        } else if (m_modalWindow && m_modalWindow->isBeingMade()) {
             // Shown once its view is made.
             connect(
                 m_modalWindow.get(), &QmlWindow::viewMade, this,

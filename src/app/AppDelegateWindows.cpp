@@ -203,7 +203,7 @@ void AppDelegate::showWelcomeWindowOnceMade()
         // The history window is made while the user reads it.
         makeModalWindow();
     };
-    if (m_welcomeWindow->view())
+    if (!m_welcomeWindow->isBeingMade())
         show();
     else
         connect(m_welcomeWindow.get(), &QmlWindow::viewMade, this, show, Qt::SingleShotConnection);

@@ -220,7 +220,7 @@ bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
     };
     // Made in slices: the view's file is read first (on the loader thread),
     // then the view is made.
-    m_slices = content.inSlices ? IncubationSlices::hold(engine) : nullptr;
+    m_slices = content.inSlices && !content.view.isEmpty() ? IncubationSlices::hold(engine) : nullptr;
     const bool inSlices = !m_slices.isNull();
     properties.insert(QStringLiteral("asynchronous"), inSlices);
     properties.insert(QStringLiteral("holdView"), inSlices);
@@ -267,6 +267,8 @@ void QmlWindow::viewLoaded()
     endSlices();
     Q_EMIT viewMade();
 }
+
+bool QmlWindow::isBeingMade() const { return !m_slices.isNull() && !view(); }
 
 void QmlWindow::finishContent()
 {

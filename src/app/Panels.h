@@ -56,6 +56,8 @@ public:
     QQuickItem *view() const;
     // Makes what is left of a view being made in slices, at once.
     void finishContent();
+    // Its view is being made in slices (viewMade() comes once it is there).
+    bool isBeingMade() const;
 
     // A visible window of the program that stands on this one (a sheet or
     // dialog made transient for it).

@@ -117,6 +117,11 @@ Item {
             return
         loader.asynchronous = root.asynchronous
         loader.loaded.connect(root.viewIsLoaded)
+        // A view that cannot be made ends its making too.
+        loader.statusChanged.connect(() => {
+            if (loader.status === Loader.Error)
+                root.viewIsLoaded()
+        })
         loader.setSource(root.viewSource, root.viewProperties)
     }
     function viewIsLoaded() {

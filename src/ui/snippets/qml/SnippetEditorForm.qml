@@ -82,7 +82,14 @@ QBSheet {
             }
             Repeater {
                 id: chips
+                // The first chip once it is made (after the form, when the
+                // form is made a slice at a time): the content's Tab goes there.
+                property Item first: null
                 model: ["{{date}}", "{{time}}", "{{clipboard}}"]
+                onItemAdded: (index, item) => {
+                    if (index === 0)
+                        chips.first = item
+                }
                 delegate: T.AbstractButton {
                     id: chip
                     required property string modelData
@@ -126,7 +133,7 @@ QBSheet {
             objectName: "tokenEditor"
             Layout.fillWidth: true
             Layout.preferredHeight: 128
-            tabNext: chips.count > 0 ? chips.itemAt(0) : null
+            tabNext: chips.first
             tabPrevious: titleField
             onCancelRequested: root.editor.cancel()
             // The model follows the editor; the editor takes the

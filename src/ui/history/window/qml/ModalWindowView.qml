@@ -1,10 +1,8 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.History
 import Quillbox.Kit
-import Quillbox.Snippets
 
 // The history window: toolbar, sidebar and the main area (list and detail,
 // the first-run placeholder, the snippets or the paste-stack pane), the sheets
@@ -202,12 +200,16 @@ FocusScope {
         // Made the first time it is shown (its form is made with the
         // window's keys at hand, not while the window is made).
         Loader {
+            id: snippetsPane
+            readonly property bool shown: root.model.mainPane === HistoryStates.Snippets
             anchors.fill: parent
-            visible: root.model.mainPane === HistoryStates.Snippets
-            active: visible || item !== null
-            sourceComponent: SnippetsView {
-                objectName: "snippets"
-                model: root.model.panes.snippets
+            visible: shown
+            onShownChanged: makePane()
+            Component.onCompleted: makePane()
+            function makePane() {
+                if (shown && status === Loader.Null)
+                    setSource(Qt.resolvedUrl("../Snippets/SnippetsView.qml"),
+                              {"objectName": "snippets", "model": root.model.panes.snippets})
             }
         }
         PasteStackPane {
