@@ -15,7 +15,9 @@
 #include <QScopeGuard>
 #include <QSaveFile>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QThreadPool>
 
 #include <SQLiteCpp/Database.h>
@@ -32,6 +34,8 @@
 
 namespace {
 
+// How long a lock may stay without its holder's process written in it.
+constexpr int kUnwrittenLockMs = 5000;
 constexpr QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions privateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
@@ -228,10 +232,17 @@ bool ModelContainerProvider::takeLock()
     // Qt takes over the lock of a process that is gone only when the lock
     // names this host; a crashed instance's lock may name another (the
     // host was renamed, or the home folder is shared).
+    // A launch at the same moment may hold the lock and not yet have
+    // written its process into it: wait for that, or for the lock to go.
     qint64 pid = 0;
     QString host;
     QString app;
-    m_lock->getLockInfo(&pid, &host, &app);
+    const QDeadlineTimer unwritten(kUnwrittenLockMs);
+    while (!m_lock->getLockInfo(&pid, &host, &app) && !unwritten.hasExpired()) {
+        if (m_lock->tryLock(0))
+            return locked();
+        QThread::msleep(2);
+    }
     if (!isRunningProgram(pid, app) && m_lock->removeStaleLockFile() && m_lock->tryLock(0))
         return locked();
     m_lock.reset();

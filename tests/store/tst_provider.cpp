@@ -8,8 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <SQLiteCpp/Database.h>
+
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -253,6 +261,46 @@ private Q_SLOTS:
         first.reset();
         ModelContainerProvider afterwards(f.options);
         QCOMPARE(f.previews(afterwards).size(), 3);
+    }
+
+    // A launch at the same moment holds the lock but has not yet written
+    // itself into it: this one names that launch, so it can wait for it.
+    void aLockNotYetWrittenNamesItsHolder()
+    {
+        ProviderFixture f;
+        QByteArray contents;
+        {
+            QTemporaryDir elsewhere;
+            QLockFile model(elsewhere.path() + QStringLiteral("/model.lock"));
+            QVERIFY(model.tryLock(0));
+            QFile written(elsewhere.path() + QStringLiteral("/model.lock"));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            contents = written.readAll();
+        }
+        QDir().mkpath(f.folder());
+        const QByteArray lockPath = QFile::encodeName(f.options.lockFile);
+        const int fd = ::open(lockPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        QVERIFY(::inotify_add_watch(watch, lockPath.constData(), IN_CLOSE_NOWRITE) >= 0);
+        // The holder writes itself in once the other launch has read it empty.
+        std::thread holder([&] {
+            char event[sizeof(inotify_event) + NAME_MAX + 1];
+            if (::read(watch, event, sizeof event) > 0)
+                [[maybe_unused]] const auto n = ::write(fd, contents.constData(), size_t(contents.size()));
+        });
+        {
+            qbtest::DiagnosticsCapture out;
+            ModelContainerProvider second(f.options);
+            holder.join();
+            QVERIFY(!second.hasContainer());
+            QVERIFY(second.failure());
+            QCOMPARE(second.failure()->ownerPid, QCoreApplication::applicationPid());
+        }
+        QVERIFY(QFile::exists(f.options.lockFile));
+        ::close(watch);
+        ::close(fd);
     }
 
     void busyStoreIsNotBackedUp()
