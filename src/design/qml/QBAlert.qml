@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Quillbox.Design
 
@@ -12,7 +11,7 @@ import Quillbox.Design
 // button; Return presses the default button, the confirm button unless it is
 // destructive or missing. Closed, the focus goes back where it was, with its
 // ring when the answer came from the keyboard.
-Popup {
+QBSheetPresenter {
     id: root
 
     property string title
@@ -25,12 +24,7 @@ Popup {
     signal accepted()
     signal cancelled()
 
-    // What had the focus last before the alert opened, newest last (kept
-    // while the alert is closed: the window may be inactive behind a file
-    // panel when it opens; a menu that opened it is gone by then, so the
-    // control before it takes the focus back), whether the alert was
-    // answered and whether by a click.
-    property var focusHistory: []
+    // Whether the alert was answered and whether by a click.
     property bool answered: false
     property bool answeredByClick: false
 
@@ -41,6 +35,7 @@ Popup {
             return
         answered = true
         answeredByClick = byClick
+        root.returnFocusReason = byClick ? Qt.PopupFocusReason : Qt.TabFocusReason
         if (accept)
             accepted()
         else
@@ -48,37 +43,10 @@ Popup {
         close()
     }
 
-    // The focus is nowhere a key reaches a control: on the window's content
-    // item or still in the closed alert. A control the user clicked keeps it.
-    function focusIsLost(): bool {
-        const current = root.parent ? root.parent.Window.activeFocusItem : null
-        if (!current || current === root.parent.Window.contentItem)
-            return true
-        const own = root.contentItem ? root.contentItem.parent : null
-        for (let at = current; at; at = at.parent) {
-            if (at === own)
-                return true
-        }
-        return false
-    }
-
-    Connections {
-        target: root.parent ? root.parent.Window.window : null
-        function onActiveFocusItemChanged() {
-            const item = root.parent.Window.activeFocusItem
-            if (root.visible || item === null || item === root.parent.Window.contentItem)
-                return
-            const kept = root.focusHistory.filter(i => i && i !== item)
-            kept.push(item)
-            root.focusHistory = kept.slice(-4)
-        }
-    }
-
     x: Math.round(((parent ? parent.width : 0) - width) / 2)
     y: Math.round(((parent ? parent.height : 0) - height) / 2)
     width: 320
-    modal: true
-    focus: true
+    frame: QBSheetPresenter.Raised
     closePolicy: Popup.CloseOnEscape
     padding: 20
     onAboutToShow: {
@@ -90,26 +58,6 @@ Popup {
             answered = true
             cancelled()
         }
-        const history = focusHistory
-        for (let i = history.length - 1; i >= 0; --i) {
-            const item = history[i]
-            if (item && item.visible && item.enabled) {
-                if (focusIsLost())
-                    item.forceActiveFocus(answeredByClick ? Qt.PopupFocusReason : Qt.TabFocusReason)
-                break
-            }
-        }
-    }
-
-    T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, QB.dark ? 0.45 : 0.25)
-    }
-
-    background: Rectangle {
-        radius: QB.playful ? 16 : 10
-        color: QB.raised
-        border.color: QB.line
-        border.width: QB.playful ? 1.5 : 1
     }
 
     contentItem: ColumnLayout {

@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Rules
 
 // The rule editor as a sheet over the window, while the pane has one open.
 // The sheet closes itself (save or cancel) through its host.
-Popup {
+QBSheetPresenter {
     id: root
 
     required property RulesSettingsViewModel pane
@@ -14,10 +13,7 @@ Popup {
     objectName: "ruleEditorSheet"
     parent: T.Overlay.overlay
     anchors.centerIn: parent
-    modal: true
-    focus: true
-    padding: 0
-    closePolicy: Popup.NoAutoClose
+    frame: QBSheetPresenter.Plain
     visible: pane.editor !== null
     onClosed: root.pane.closeEditor()
     // The focus starts in the name field, whichever of the sheet and its
@@ -27,17 +23,6 @@ Popup {
         const view = loader.item as RuleBuilderView
         if (root.opened && view)
             view.focusName()
-    }
-
-    T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, QB.dark ? 0.45 : 0.25)
-    }
-
-    background: Rectangle {
-        radius: QB.playful ? 16 : 10
-        color: QB.win
-        border.color: QB.line
-        border.width: 1
     }
 
     Item {

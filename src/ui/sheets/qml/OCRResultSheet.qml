@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Clips
@@ -9,7 +8,7 @@ import Quillbox.Sheets
 // `clipId` of the history view model `history`. Each showing starts afresh
 // (a stored result, or a recognition); closing it ends a recognition under
 // way. Copy and Save hand the edited text to the host.
-Popup {
+QBSheetPresenter {
     id: root
 
     required property ClipSource clips
@@ -23,10 +22,7 @@ Popup {
     objectName: "ocrResultSheet"
     parent: T.Overlay.overlay
     anchors.centerIn: parent
-    modal: true
-    focus: true
-    padding: 0
-    closePolicy: Popup.NoAutoClose
+    frame: QBSheetPresenter.Plain
     visible: shown
     // Another clip while shown (or one set together with `shown`): start afresh on it.
     onClipIdChanged: if (loader.active) load()
@@ -38,17 +34,6 @@ Popup {
                              {"clips": root.clips, "clipId": root.clipId})
         else
             loader.source = ""
-    }
-
-    T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, QB.dark ? 0.45 : 0.25)
-    }
-
-    background: Rectangle {
-        radius: QB.playful ? 16 : 10
-        color: QB.win
-        border.color: QB.line
-        border.width: 1
     }
 
     Item {

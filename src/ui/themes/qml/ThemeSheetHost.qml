@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Themes
@@ -13,27 +12,12 @@ Item {
 
     anchors.fill: parent
 
-    Popup {
+    QBSheetPresenter {
         id: sheetPopup
         objectName: "themeSheet"
         parent: T.Overlay.overlay
         anchors.centerIn: parent
-        modal: true
-        // The sheet takes the keys: nothing behind it answers them.
-        focus: true
         visible: root.model.sheet !== null
-        closePolicy: Popup.NoAutoClose
-        padding: 1
-
-        T.Overlay.modal: Rectangle {
-            color: Qt.rgba(0, 0, 0, QB.dark ? 0.45 : 0.25)
-        }
-
-        // The sheet's own rounded fill sits one point inside this edge.
-        background: Rectangle {
-            radius: QB.playful ? 17 : 11
-            color: QB.line2
-        }
 
         contentItem: Item {
             // The sheet's size (an id here would make the deferred item immediate).

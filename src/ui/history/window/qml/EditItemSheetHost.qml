@@ -21,10 +21,10 @@ Item {
             root.sheetClosed()
     }
 
-    Rectangle {
+    // The window behind, dimmed to its rounded edge; a click there does nothing.
+    QBSheetDim {
         anchors.fill: parent
         radius: QB.playful ? 20 : 12
-        color: Qt.rgba(0, 0, 0, 0.25)
         MouseArea {
             anchors.fill: parent
         }
