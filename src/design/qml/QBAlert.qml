@@ -24,9 +24,8 @@ QBSheetPresenter {
     signal accepted()
     signal cancelled()
 
-    // Whether the alert was answered and whether by a click.
+    // Whether the alert was answered (by a click: `returnFocusReason`).
     property bool answered: false
-    property bool answeredByClick: false
 
     readonly property bool confirmIsDefault: confirmText !== "" && !destructive
 
@@ -34,7 +33,6 @@ QBSheetPresenter {
         if (!visible || answered)
             return
         answered = true
-        answeredByClick = byClick
         root.returnFocusReason = byClick ? Qt.PopupFocusReason : Qt.TabFocusReason
         if (accept)
             accepted()
@@ -49,10 +47,7 @@ QBSheetPresenter {
     frame: QBSheetPresenter.Raised
     closePolicy: Popup.CloseOnEscape
     padding: 20
-    onAboutToShow: {
-        answered = false
-        answeredByClick = false
-    }
+    onAboutToShow: answered = false
     onClosed: {
         if (!answered) {
             answered = true
