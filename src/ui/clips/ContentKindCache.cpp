@@ -26,9 +26,9 @@ QBContentKind ContentKindCache::kind(const ClipboardItem &item)
     return kind;
 }
 
-QBContentKind ContentKindCache::classify(const ClipboardItem &item, const std::function<bool()> &recognisesLanguage)
+std::optional<QBContentKind> ContentKindCache::kindOfType(ClipboardType type)
 {
-    switch (item.clipboardType()) {
+    switch (type) {
     case ClipboardType::image: return QBContentKind::image;
     case ClipboardType::file: return QBContentKind::file;
     case ClipboardType::color: return QBContentKind::color;
@@ -36,6 +36,13 @@ QBContentKind ContentKindCache::classify(const ClipboardItem &item, const std::f
     case ClipboardType::plainText:
     case ClipboardType::richText: break;
     }
+    return std::nullopt;
+}
+
+QBContentKind ContentKindCache::classify(const ClipboardItem &item, const std::function<bool()> &recognisesLanguage)
+{
+    if (const std::optional<QBContentKind> fixed = kindOfType(item.clipboardType()))
+        return *fixed;
     return recognisesLanguage && recognisesLanguage() ? QBContentKind::code : QBContentKind::text;
 }
 

@@ -24,6 +24,8 @@ public:
     // The kind of a clip: text clips are code when `recognisesLanguage`
     // (asked for text clips only) says so, text otherwise.
     static QBContentKind classify(const ClipboardItem &item, const std::function<bool()> &recognisesLanguage);
+    // The kind a clip's type fixes; none for text types (text or code).
+    static std::optional<QBContentKind> kindOfType(ClipboardType type);
     // The remembered kind of the clip as it is now, without working it out.
     std::optional<QBContentKind> known(const ClipboardItem &item) const;
     // Remembers a kind worked out elsewhere for the clip at `revision`.

@@ -5,6 +5,7 @@
 #include "store/ModelContainer.h"
 #include "store/StoreError.h"
 #include "store/StoreReader.h"
+#include "ui/clips/ContentKindCache.h"
 #include "platform/base/Timings.h"
 
 #include <QFileInfo>
@@ -12,8 +13,6 @@
 #include <QJsonDocument>
 
 namespace {
-
-bool isTextType(ClipboardType type) { return type == ClipboardType::plainText || type == ClipboardType::richText; }
 
 QString utf8Text(QByteArrayView bytes) { return QString::fromUtf8(bytes.data(), bytes.size()); }
 
@@ -30,19 +29,6 @@ ClipboardType typeOf(QByteArrayView raw)
         if (raw == name)
             return type;
     return ClipboardType::plainText;
-}
-
-QBContentKind::Value kindOfType(ClipboardType type)
-{
-    switch (type) {
-    case ClipboardType::image: return QBContentKind::image;
-    case ClipboardType::file: return QBContentKind::file;
-    case ClipboardType::color: return QBContentKind::color;
-    case ClipboardType::link: return QBContentKind::link;
-    case ClipboardType::plainText:
-    case ClipboardType::richText: break;
-    }
-    return QBContentKind::text;
 }
 
 // A text clip whose language was never stored: what a guess reads of it.
@@ -70,8 +56,8 @@ HistoryIndex::Entry entryOf(const StoreReader::IndexRow &r, std::optional<Clipbo
     e.pinned = r.isPinned;
     e.live = true;
     unguessed.reset();
-    if (!isTextType(e.type))
-        e.kind = kindOfType(e.type);
+    if (const std::optional<QBContentKind> fixed = ContentKindCache::kindOfType(e.type))
+        e.kind = *fixed;
     else if (r.codeLanguage)
         e.kind = r.codeLanguage->isEmpty() ? QBContentKind::text : QBContentKind::code;
     else {
