@@ -106,6 +106,16 @@ private Q_SLOTS:
         QVERIFY(focuskeys::ringShown(focused()));
         QVERIFY(key(QStringLiteral("space")));
         QTRY_VERIFY(focusIn(QStringLiteral("quickRange Any date")));
+        // Drawn whole: the popup holds the picker (a popup without a size
+        // of its own filled only its left column, the list showing through).
+        QQuickItem *picker = findInWindow(panel(), QStringLiteral("datePicker"));
+        QVERIFY(picker);
+        QQuickItem *frame = picker->parentItem();
+        QVERIFY(frame);
+        QVERIFY2(frame->width() >= picker->implicitWidth() && frame->height() >= picker->implicitHeight(),
+                 qPrintable(QStringLiteral("popup %1x%2, picker %3x%4")
+                                .arg(frame->width()).arg(frame->height())
+                                .arg(picker->implicitWidth()).arg(picker->implicitHeight())));
         const QString walked = tabwalk::walk(panel());
         QVERIFY2(walked.isEmpty(), qPrintable(walked));
 

@@ -145,6 +145,18 @@ private Q_SLOTS:
         QVERIFY(key(QStringLiteral("space")));
         QQuickItem *hex = nullptr;
         QTRY_VERIFY((hex = named(QStringLiteral("hexField"))) && hex->hasActiveFocus());
+        // The popover has its size (it is placed by it: above the cell where
+        // the room below is short) and is whole in the window.
+        QQuickItem *popover = hex;
+        while (popover && !popover->inherits("QQuickPopupItem"))
+            popover = popover->parentItem();
+        QVERIFY(popover);
+        QVERIFY2(popover->width() > 0 && popover->height() > 0,
+                 qPrintable(QStringLiteral("popover %1x%2").arg(popover->width()).arg(popover->height())));
+        const QRectF field = hex->mapRectToScene(QRectF(0, 0, hex->width(), hex->height()));
+        QVERIFY2(QRectF(0, 0, settings->width(), settings->height()).contains(field),
+                 qPrintable(QStringLiteral("hex field at %1,%2 in a window %3x%4")
+                                .arg(field.x()).arg(field.y()).arg(settings->width()).arg(settings->height())));
         QVERIFY(key(QStringLiteral("ctrl+a")));
         QVERIFY(desktop::xdotool({"type", "#123456"}).exitCode == 0);
         QTRY_VERIFY(accessibleName(cell).endsWith(QStringLiteral("#123456")));

@@ -97,7 +97,7 @@ Item {
     }
     // A dialog to a screen reader (named), holding the keys while open: Tab
     // goes round its own controls; a click outside closes it.
-    T.Dialog {
+    QBDialog {
         id: addTagPopup
         title: "Add tag"
         objectName: "addTagPopup"

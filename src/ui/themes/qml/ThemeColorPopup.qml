@@ -8,7 +8,7 @@ import Quillbox.Themes
 // (but not on its cell) closes it, and so does Escape. It takes the keys
 // (on its hex field) while open, named by the colour it edits, and gives
 // them back to the cell when it closes.
-T.Dialog {
+QBDialog {
     id: popup
 
     required property ThemeColorCell cell

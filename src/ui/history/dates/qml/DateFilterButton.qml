@@ -78,7 +78,7 @@ T.AbstractButton {
     // The picker, below the button while the window asks for it; a click
     // elsewhere closes it without writing anything.
     // A dialog to a screen reader, named.
-    T.Dialog {
+    QBDialog {
         id: popup
         objectName: "datePickerPopup"
         title: "Date range"
