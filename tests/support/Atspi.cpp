@@ -19,7 +19,8 @@ desktop::Result runTool(const QString &command, qint64 pid, const QString &windo
     QStringList args{command, QStringLiteral("--pid"), QString::number(pid)};
     if (!window.isEmpty())
         args << QStringLiteral("--window") << window;
-    return desktop::run(QStringLiteral(QB_ATSPI_TOOL), args + more, kToolTimeoutMs);
+    // The tool asks this process about every node in turn: answer each at once.
+    return desktop::run(QStringLiteral(QB_ATSPI_TOOL), args + more, kToolTimeoutMs, {}, desktop::Serving::AtOnce);
 }
 
 QStringList strings(const QJsonValue &value)

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -17,7 +19,7 @@
 #endif
 
 desktop::Result desktop::run(const QString &program, const QStringList &args, int timeoutMs,
-                             const QByteArray &input)
+                             const QByteArray &input, Serving serving)
 {
     Result r;
     QProcess p;
@@ -29,7 +31,8 @@ desktop::Result desktop::run(const QString &program, const QStringList &args, in
     p.closeWriteChannel();
     // Keep serving this process's own events meanwhile: the program may be
     // the clipboard owner the other client is asking.
-    if (!waitUntil([&] { return p.state() == QProcess::NotRunning; }, timeoutMs)) {
+    const auto ended = [&] { return p.state() == QProcess::NotRunning; };
+    if (!(serving == Serving::AtOnce ? waitServing(ended, timeoutMs) : waitUntil(ended, timeoutMs))) {
         p.kill();
         p.waitForFinished();
         return r;
@@ -92,6 +95,23 @@ bool desktop::waitUntil(const std::function<bool()> &pred, int timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
+    }
+    return true;
+}
+
+bool desktop::waitServing(const std::function<bool()> &pred, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer tick;
+    tick.setSingleShot(true);
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        tick.start(10);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

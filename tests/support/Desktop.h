@@ -23,9 +23,14 @@ struct Result {
     QByteArray err;
 };
 
+// How this process serves its own events while it waits: between short
+// sleeps, or each the moment it comes (for a peer that asks this process
+// many questions in turn, as a screen reader's walk of its tree does).
+enum class Serving { BetweenSleeps, AtOnce };
+
 // Runs a program to its end (killed after timeoutMs).
 Result run(const QString &program, const QStringList &args, int timeoutMs = 10000,
-           const QByteArray &input = {});
+           const QByteArray &input = {}, Serving serving = Serving::BetweenSleeps);
 
 Result xdotool(const QStringList &args);
 // xdotool search with these arguments, asked again while a window it walks
@@ -79,6 +84,8 @@ constexpr int kLaunchMs = 90000;
 
 // Waits (processing events) until pred() is true.
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
+// The same, serving each event the moment it comes.
+bool waitServing(const std::function<bool()> &pred, int timeoutMs = 10000);
 
 // The X server's and the window manager's view of client windows (ids as
 // xdotool and QWindow::winId() give them).
