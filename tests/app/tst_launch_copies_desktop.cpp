@@ -103,7 +103,7 @@ private Q_SLOTS:
                 QTest::qWait(10);
         }
         QVERIFY2(desktop::waitUntil([&] { return storedCopies().mid(before) == copied; }, 30000),
-                 qPrintable(storedCopies().mid(before).join(u", ")));
+                 qPrintable(storedCopies().mid(before).join(u", ") + u'\n' + app.lines().join(u'\n')));
         int code = 0;
         QVERIFY(app.terminate(&code));
         QCOMPARE(code, 0);

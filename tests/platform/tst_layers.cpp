@@ -14,6 +14,7 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -25,6 +26,10 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -238,13 +243,63 @@ private Q_SLOTS:
         const qint64 before = pb.changeCount();
         const QList<Pasteboard::Entry> entries{{PasteboardType::rtf, "{\\rtf1 hi}"}, {PasteboardType::string, "hi"}};
         QVERIFY(pb.write(entries));
-        QCOMPARE(pb.changeCount(), before + 1);
+        const qint64 written = pb.changeCount();
+        QVERIFY(written > before);
         QCOMPARE(pb.types(), QStringList({PasteboardType::rtf, PasteboardType::string}));
         QCOMPARE(pb.data(PasteboardType::string), std::optional<QByteArray>("hi"));
         QCOMPARE(desktop::xclipGet("text/rtf"), QByteArray("{\\rtf1 hi}"));
         QCOMPARE(desktop::xclipGet("UTF8_STRING"), QByteArray("hi"));
         // Serving it to others is no change.
-        QCOMPARE(pb.changeCount(), before + 1);
+        QCOMPARE(pb.changeCount(), written);
+    }
+
+    // Copies made one after another while the main thread is busy (launching,
+    // say) are each read while their program still holds the clipboard, and
+    // handed on in order, each looked at (in a queued call, as capture does)
+    // before the next one replaces it.
+    void copiesMadeWhileTheMainThreadIsBusyAreEachHandedOn()
+    {
+        Pasteboard &pb = Pasteboard::general();
+        QStringList seen;
+        QObject looker;
+        connect(&pb, &Pasteboard::changed, &looker, [&] {
+            seen.append(QString::fromUtf8(pb.data(PasteboardType::utf8String).value_or("(none)")));
+        }, Qt::QueuedConnection);
+
+        const QStringList copies{QStringLiteral("busy 1"), QStringLiteral("busy 2"), QStringLiteral("busy 3")};
+        std::vector<std::unique_ptr<XClipboardOwner>> owners;
+        for (const QString &text : copies) {
+            // A program that tells when its text was taken.
+            auto served = std::make_shared<std::atomic<bool>>(false);
+            const QByteArray bytes = text.toUtf8();
+            owners.push_back(std::make_unique<XClipboardOwner>(
+                [served, bytes](XClipboardOwner &owner, const xcb_generic_event_t &e) {
+                    if ((e.response_type & 0x7f) != XCB_SELECTION_REQUEST)
+                        return false;
+                    const auto &r = reinterpret_cast<const xcb_selection_request_event_t &>(e);
+                    if (r.target != owner.atom("UTF8_STRING"))
+                        return false;
+                    xcb_change_property(owner.connection(), XCB_PROP_MODE_REPLACE, r.requestor, r.property, r.target,
+                                        8, uint32_t(bytes.size()), bytes.constData());
+                    owner.notify(r, r.property);
+                    *served = true;
+                    return true;
+                }));
+            QVERIFY(owners.back()->copy({{"UTF8_STRING", bytes}}));
+            // No event is handled here meanwhile.
+            QElapsedTimer waited;
+            waited.start();
+            while (!*served && waited.elapsed() < 30000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            QVERIFY2(*served, qPrintable(text + QStringLiteral(" was not read while the main thread was busy")));
+        }
+        QVERIFY2(desktop::waitUntil([&] { return seen.size() >= copies.size(); }, 15000), qPrintable(seen.join(u", ")));
+        QCOMPARE(seen, copies);
+
+        // The last program quits: the clipboard is empty, and says so.
+        owners.clear();
+        QVERIFY(desktop::waitUntil([&] { return seen.last() == u"(none)"; }, 15000));
+        QVERIFY(pb.types().isEmpty());
     }
 };
 

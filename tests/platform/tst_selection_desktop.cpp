@@ -200,7 +200,17 @@ private Q_SLOTS:
             QCOMPARE(requestor.keptWindows(), 1);
         }
         XClipboardOwner next;  // made first: X reuses the ids of a client gone
+        const xcb_window_t gone = silent->window();
         silent.reset();
+        // Its window goes once the server has seen its connection close.
+        QVERIFY(desktop::waitUntil([&] {
+            xcb_generic_error_t *error = nullptr;
+            auto *r = xcb_get_window_attributes_reply(next.connection(), xcb_get_window_attributes(next.connection(), gone),
+                                                      &error);
+            std::free(r);
+            std::free(error);
+            return r == nullptr;
+        }, 30000));
         QVERIFY(next.copyText("after"));
         BackgroundRead read(requestor, kWanted);
         QVERIFY(desktop::waitUntil([&] { return read.done(); }, 30000));

@@ -3,6 +3,7 @@
 #include "XClipboardManager.h"
 #include "XConnection.h"
 #include "XSelectionReader.h"
+#include "XSelectionWatcher.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -21,7 +22,10 @@ namespace {
 // blocking QClipboard read would stall the whole program for as long as a slow
 // owner takes, and give up on it after a few seconds).
 // The change count goes up once that read is done, so whoever sees the new
-// count also sees the new contents, and the main thread never waits.
+// count also sees the new contents, and the main thread never waits. Another
+// program's copy is noticed and read on a thread of its own, as it is made, and
+// the copies read are handed on one at a time, each once the one before has
+// been looked at: a copy replaced while the main thread was busy is not lost.
 class ClipboardPasteboard final : public Pasteboard
 {
 public:
@@ -40,19 +44,24 @@ public:
                 auto *board = QGuiApplication::clipboard();
                 if (m_ownData && board->ownsClipboard() && board->mimeData(QClipboard::Clipboard) == m_ownData)
                     return;
+                // Another program's copies are the watcher's (Qt may still
+                // take the clipboard for its own a moment after it lost it).
+                if (m_watcher && !(board->ownsClipboard() && ownedAtServer()))
+                    return;
                 contentsChanged();
             });
             // What is on the clipboard at start is readable, without a change.
             if (m_readsX && !cb->ownsClipboard())
-                startRead(++*m_generation);
+                startRead(0);
             else
                 m_entries = localEntries();
         }
         if (m_readsX) {
-            m_manager = new XClipboardManager([this] { return m_pending > 0; }, this);
+            m_manager = new XClipboardManager([this] { return *m_generation > m_changeCount; }, this);
             connect(m_manager, &XClipboardManager::ownerQuit, this, &Pasteboard::ownerQuit);
             // The role goes before the program's own clipboard does.
             connect(qApp, &QCoreApplication::aboutToQuit, m_manager, &XClipboardManager::stop);
+            startWatching();
         }
     }
 
@@ -61,11 +70,13 @@ public:
         if (m_manager)
             m_manager->stop();
         ++*m_generation;
+        if (m_watcher)
+            m_watcher->stop();
         m_pool.waitForDone();
     }
 
     qint64 changeCount() const override { return m_changeCount; }
-    qint64 noticedChangeCount() const override { return m_changeCount + m_pending; }
+    qint64 noticedChangeCount() const override { return m_noticed; }
 
     QStringList types() const override
     {
@@ -121,11 +132,11 @@ public:
             m_ownData = nullptr;
             return false;
         }
-        ++*m_generation;  // a read still under way is out of date now
-        ++m_pending;
+        const qint64 serial = ++*m_generation;  // a read still under way is out of date now
+        m_noticed = serial;
         m_ownsContents = true;
         Q_EMIT changeNoticed();
-        publish(entries);
+        publish(entries, serial);
         return true;
     }
 
@@ -173,21 +184,91 @@ private:
 
     void contentsChanged()
     {
-        ++m_pending;
-        const quint64 generation = ++*m_generation;
+        const qint64 serial = ++*m_generation;
+        m_noticed = serial;
         auto *cb = QGuiApplication::clipboard();
         if (!cb->ownsClipboard())
             m_ownData = nullptr;
         m_ownsContents = cb->ownsClipboard();
         Q_EMIT changeNoticed();
         if (!m_readsX || cb->ownsClipboard()) {
-            publish(localEntries());
+            publish(localEntries(), serial);
             return;
         }
-        startRead(generation);
+        startRead(serial);
     }
 
-    void startRead(quint64 generation)
+    // Another program's copies, noticed on the watcher's thread: each
+    // change is counted at once, and the owner read while it holds the
+    // clipboard (only the last of changes that came together can be).
+    void startWatching()
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return;
+        const xcb_setup_t *setup = xcb_get_setup(x11->connection());
+        const quint32 ownBase = setup->resource_id_base, ownMask = setup->resource_id_mask;
+        m_watcher = std::make_unique<XSelectionWatcher>([this, ownBase, ownMask](xcb_window_t owner, int changes) {
+            // Our own copies are told of by Qt, with their data at hand.
+            if (owner != XCB_NONE && (owner & ~ownMask) == ownBase)
+                return;
+            qint64 serial = 0;
+            for (int i = 0; i < changes; ++i) {
+                serial = ++*m_generation;
+                QMetaObject::invokeMethod(this, [this, serial] { noticed(serial); }, Qt::QueuedConnection);
+            }
+            XSelectionReader::Entries read;
+            if (owner != XCB_NONE) {
+                XSelectionReader::Limits limits;
+                limits.maxBytes = &Pasteboard::readLimit;
+                read = m_requestor->read(readableTypes(), limits, [this] { return m_watcher->isStopping(); });
+                // Given up for the next owner, which is told of next.
+                if (read.isEmpty() && m_watcher->currentOwner() != owner)
+                    return;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, serial, read = std::move(read)] { received(serial, read); }, Qt::QueuedConnection);
+        });
+        if (!m_watcher->start())
+            m_watcher.reset();
+    }
+
+    void noticed(qint64 serial)
+    {
+        if (serial <= m_noticed)
+            return;  // our own write came since
+        m_noticed = serial;
+        m_ownData = nullptr;
+        m_ownsContents = false;
+        Q_EMIT changeNoticed();
+    }
+
+    void received(qint64 serial, const XSelectionReader::Entries &read)
+    {
+        m_reads.append({serial, read});
+        handOnRead();
+    }
+
+    // The next copy read, once whoever looks at a change has looked at the
+    // one before (they are told in a queued call, which comes first).
+    void handOnRead()
+    {
+        while (!m_handingOn && !m_reads.isEmpty()) {
+            const auto [serial, read] = m_reads.takeFirst();
+            if (serial <= m_changeCount)
+                continue;  // our own write replaced it
+            m_handingOn = true;
+            publishRead(read, serial);
+            QMetaObject::invokeMethod(this, [this] {
+                m_handingOn = false;
+                handOnRead();
+            }, Qt::QueuedConnection);
+        }
+    }
+
+    // `generation`: the change read (0: what was there at start); a later
+    // change ends the read.
+    void startRead(qint64 generation)
     {
         const auto current = m_generation;
         m_pool.start([this, current, generation] {
@@ -199,7 +280,7 @@ private:
                 this,
                 [this, generation, read = std::move(read)] {
                     if (*m_generation == generation)
-                        publishRead(read);
+                        publishRead(read, generation);
                 },
                 Qt::QueuedConnection);
         });
@@ -221,7 +302,7 @@ private:
     // What another program offers. A text over its limit is kept cut, with
     // its full size; anything else over it (a cut image or document is no
     // use) is left out, and a line says so.
-    void publishRead(const XSelectionReader::Entries &read)
+    void publishRead(const XSelectionReader::Entries &read, qint64 serial)
     {
         QList<Entry> entries;
         QHash<QString, qint64> fullSizes;
@@ -238,29 +319,34 @@ private:
                 fullSizes.insert(e.mimeType, e.fullSize);
             entries.append({e.mimeType, e.bytes});
         }
-        publish(entries, fullSizes, overLimit);
+        publish(entries, serial, fullSizes, overLimit);
     }
 
-    void publish(const QList<Entry> &entries, const QHash<QString, qint64> &fullSizes = {},
+    // `serial`: the change these are the contents of (0: what was there at start).
+    void publish(const QList<Entry> &entries, qint64 serial, const QHash<QString, qint64> &fullSizes = {},
                  const QStringList &overLimit = {})
     {
         m_entries = entries;
         m_fullSizes = fullSizes;
         m_overLimit = overLimit;
-        m_changeCount += m_pending;
-        m_pending = 0;
+        m_changeCount = std::max(m_changeCount, serial);
         Q_EMIT changed();
     }
 
     // Its windows outlive a read: an owner may still be writing to them.
     std::unique_ptr<XSelectionReader::Requestor> m_requestor;
     QThreadPool m_pool;  // after the requestor: its reads end first
-    std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
+    // The last change counted (noticed here, on the watcher's thread or by
+    // our own write); a read of an earlier one is out of date.
+    std::shared_ptr<std::atomic<qint64>> m_generation = std::make_shared<std::atomic<qint64>>(0);
+    std::unique_ptr<XSelectionWatcher> m_watcher;  // after the requestor: its reads end first
+    QList<std::pair<qint64, XSelectionReader::Entries>> m_reads;  // read, not yet handed on
+    bool m_handingOn = false;
+    qint64 m_noticed = 0;  // the last change noticed on this thread
     QList<Entry> m_entries;
     QHash<QString, qint64> m_fullSizes;  // texts read only in part
     QStringList m_overLimit;             // types left out for their size
     qint64 m_changeCount = 0;
-    qint64 m_pending = 0;
     const QMimeData *m_ownData = nullptr;  // what our last write put up (owned by QClipboard)
     XClipboardManager *m_manager = nullptr;
     bool m_readsX = false;
