@@ -299,6 +299,11 @@ ViewSpec historyMerging(int count)
 
 bool isCode(const ClipboardItem &item) { return CodeDetector::cachedLanguage(item).has_value(); }
 bool isSecret(const ClipboardItem &item) { return item.masksPreviews(); }
+// A clip of a type that is not masked.
+std::function<bool(const ClipboardItem &)> isPlain(ClipboardType type)
+{
+    return [type](const ClipboardItem &item) { return item.clipboardType() == type && !item.masksPreviews(); };
+}
 
 // The history window with Quick Look open on the first clip that `pick` chooses.
 ViewSpec quickLook(std::function<bool(const ClipboardItem &)> pick)
@@ -596,6 +601,13 @@ const QList<RunnerView> &runnerViews()
          quickLookShowing(isCode, {QStringLiteral("quickLookCard")})},
         {QStringLiteral("history-quick-look-secret"), quickLook(isSecret), HistoryWindow::size,
          quickLookShowing(isSecret, {QStringLiteral("quickLookCard"), QStringLiteral("secretBanner")})},
+        {QStringLiteral("history-quick-look-image"), quickLook(isPlain(ClipboardType::image)), HistoryWindow::size,
+         quickLookShowing(isPlain(ClipboardType::image),
+                          {QStringLiteral("quickLookCard"), QStringLiteral("quickLookImage"), QStringLiteral("picture")})},
+        {QStringLiteral("history-quick-look-file"), quickLook(isPlain(ClipboardType::file)), HistoryWindow::size,
+         quickLookShowing(isPlain(ClipboardType::file), {QStringLiteral("quickLookCard")})},
+        {QStringLiteral("history-quick-look-color"), quickLook(isPlain(ClipboardType::color)), HistoryWindow::size,
+         quickLookShowing(isPlain(ClipboardType::color), {QStringLiteral("quickLookCard"), QStringLiteral("quickLookSwatch")})},
         {QStringLiteral("history-row-menu"), rowMenu(ClipboardType::link), {340, 760},
          rowMenuShowing(ClipboardType::link, QStringLiteral("Open in Browser"))},
         {QStringLiteral("history-row-menu-image"), rowMenu(ClipboardType::image), {340, 760},

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "QuickLookViewModel.h"
+#include "ui/detail/PreviewImageCache.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -206,10 +207,23 @@ private Q_SLOTS:
         QImage big(3000, 1000, QImage::Format_RGB32);
         big.fill(Qt::blue);
         LookHarness image;
+        const int decodes = PreviewImageCache::shared().decodeCount();
         QuickLookViewModel &picture = image.show({ClipboardType::image, encodedImage(big, "PNG"), {}, {}, {}});
-        QVERIFY(picture.imageLoaded());
+        // Decoded off the main thread: the source comes with the picture.
+        QTRY_COMPARE(picture.imageState(), DetailStates::PictureState::PictureReady);
+        QVERIFY(picture.imageSource().startsWith(QStringLiteral("image://")));
         QVERIFY(picture.image().width() <= QuickLookViewModel::imageBox.width());
         QVERIFY(picture.metaText().startsWith(QStringLiteral("3000 × 1000 · ")));
+        // The clip's fields changing reads it again, but its picture is not decoded again.
+        picture.refresh();
+        QCOMPARE(picture.imageState(), DetailStates::PictureState::PictureReady);
+        QCOMPARE(PreviewImageCache::shared().decodeCount(), decodes + 1);
+
+        LookHarness broken;
+        QuickLookViewModel &failed = broken.show({ClipboardType::image, "nope", {}, {}, {}});
+        QTRY_COMPARE(failed.imageState(), DetailStates::PictureState::PictureFailed);
+        QVERIFY(failed.imageSource().isEmpty());
+        QCOMPARE(failed.metaText(), QStringLiteral("4 bytes"));
     }
 
     // A selection across lines reads as the clip's own text (line breaks as

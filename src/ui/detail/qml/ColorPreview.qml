@@ -11,14 +11,9 @@ Row {
 
     spacing: 20
 
-    Rectangle {
+    ColorSwatch {
         objectName: "swatch"
-        width: 120
-        height: 120
-        radius: QB.playful ? 16 : 10
-        color: root.preview.colorSwatch
-        border.color: Qt.rgba(0, 0, 0, 0.1)
-        border.width: 1
+        swatch: root.preview.colorSwatch
     }
     Column {
         Repeater {
@@ -40,16 +35,10 @@ Row {
                     color: QB.text2
                     textFormat: Text.PlainText
                 }
-                TextEdit {
+                SelectableText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.value
                     font: row.modelData.mono ? QB.monoFont(12) : QB.systemFont(12, Font.Medium)
-                    color: QB.text
-                    selectedTextColor: QB.onAccent
-                    selectionColor: QB.accent
-                    readOnly: true
-                    selectByMouse: true
-                    textFormat: TextEdit.PlainText
                 }
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quillbox.Design
 import Quillbox.Detail
 
@@ -18,21 +17,12 @@ PreviewBox {
         anchors.fill: parent
         color: QB.field
     }
-    BusyIndicator {
-        anchors.centerIn: parent
-        running: root.pictureState === DetailStates.PictureLoading
-        visible: running
-    }
-    Image {
+    PreviewPicture {
         objectName: "thumbnail"
         anchors.fill: parent
         anchors.margins: 8
-        visible: root.pictureState === DetailStates.PictureReady
+        pictureState: root.pictureState
         source: root.preview.thumbnailSource
-        fillMode: Image.PreserveAspectFit
-        cache: false
-        smooth: true
-        mipmap: true
     }
 
     Column {

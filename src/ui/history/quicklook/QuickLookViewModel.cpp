@@ -11,10 +11,10 @@
 #include "design/QBTokens.h"
 #include "QuickLookSyntax.h"
 #include "platform/base/Text.h"
+#include "ui/detail/PreviewImageCache.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -37,21 +37,13 @@ std::optional<CodeLanguage> languageOf(const ClipboardItem &item)
     return CodeDetector::cachedLanguage(item);
 }
 
-// The picture of an image clip, decoded to fit `box`, and its full size.
-QImage decodeToFit(const QByteArray &bytes, QSize box, QSize *fullSize)
+// The size an image's header gives, read without decoding it.
+QSize headerSize(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (fullSize)
-        *fullSize = image.isNull() ? QSize() : size.isValid() ? size : image.size();
-    return image;
+    return QImageReader(&buffer).size();
 }
 
 } // namespace
@@ -196,6 +188,7 @@ QHash<int, QByteArray> QuickLookLines::roleNames() const
 QuickLookViewModel::QuickLookViewModel(MainWindowViewModel *history, QObject *parent)
     : QObject(parent), m_history(history)
 {
+    connect(&PreviewImageCache::shared(), &PreviewImageCache::finished, this, &QuickLookViewModel::pictureFinished);
     if (!history)
         return;
     // The clip's fields can change while it is shown.
@@ -249,7 +242,9 @@ void QuickLookViewModel::update()
 {
     const QUuid id = QUuid::fromString(m_clipId);
     m_clip = m_history && !id.isNull() ? m_history->item(id) : nullptr;
-    m_image = QImage();
+    m_imageKey.clear();
+    m_imageState = DetailStates::PictureState::NoPicture;
+    m_imageSize = {};
     m_colorText.clear();
     m_swatch = QColor();
     if (!m_clip) {
@@ -276,9 +271,14 @@ void QuickLookViewModel::update()
         m_text = item.getContentAsString().value_or(item.preview());
     m_lines.setText(isTextType(type) ? m_text : QString(), language.has_value());
 
-    QSize imageSize;
-    if (type == ClipboardType::image)
-        m_image = decodeToFit(item.content(), imageBox, &imageSize);
+    if (type == ClipboardType::image) {
+        // An image's content never changes: its id and size name its picture.
+        const QByteArray bytes = item.content();
+        m_imageKey = QStringLiteral("%1-quicklook-%2").arg(item.id().toString(QUuid::WithoutBraces)).arg(bytes.size());
+        m_imageState = PreviewImageCache::pictureState(
+            PreviewImageCache::shared().request(m_imageKey, bytes, imageBox, PreviewImageCache::Fit::fit));
+        m_imageSize = headerSize(bytes);
+    }
     if (type == ClipboardType::color) {
         m_colorText = item.getColorValue().value_or(QString());
         m_swatch = QuickLookColorHelper::fromHex(m_colorText);
@@ -326,8 +326,9 @@ void QuickLookViewModel::update()
         const qsizetype n = m_lines.rowCount();
         m_metaText = QString::number(n) + (n == 1 ? QStringLiteral(" line") : QStringLiteral(" lines"))
                      + QStringLiteral(" · ") + item.formattedSize();
-    } else if (type == ClipboardType::image && !m_image.isNull()) {
-        m_metaText = QString::number(imageSize.width()) + QStringLiteral(" × ") + QString::number(imageSize.height())
+    } else if (type == ClipboardType::image && m_imageState == DetailStates::PictureState::PictureReady) {
+        const QSize size = m_imageSize.isValid() ? m_imageSize : image().size();
+        m_metaText = QString::number(size.width()) + QStringLiteral(" × ") + QString::number(size.height())
                      + QStringLiteral(" · ") + item.formattedSize();
     } else {
         m_metaText = item.formattedSize();
@@ -357,30 +358,19 @@ QString QuickLookViewModel::fileName() const { return m_clip ? m_clip->sourceFil
 
 QString QuickLookViewModel::filePath() const { return m_clip ? m_clip->sourceFilePath().value_or(QString()) : QString(); }
 
-// ---- picture ----
-
-QuickLookImage::QuickLookImage(QQuickItem *parent) : QQuickPaintedItem(parent) {}
-
-void QuickLookImage::setLook(QuickLookViewModel *look)
+void QuickLookViewModel::pictureFinished(const QString &key)
 {
-    if (look == m_look)
-        return;
-    if (m_look)
-        disconnect(m_look, nullptr, this, nullptr);
-    m_look = look;
-    if (look)
-        connect(look, &QuickLookViewModel::changed, this, [this] { update(); });
-    Q_EMIT lookChanged();
-    update();
+    // The decode has ended: the meta text follows whether it loaded.
+    if (!key.isEmpty() && key == m_imageKey)
+        update();
 }
 
-void QuickLookImage::paint(QPainter *painter)
+QString QuickLookViewModel::imageSource() const
 {
-    const QImage image = m_look ? m_look->image() : QImage();
-    if (image.isNull())
-        return;
-    const QSizeF size = QSizeF(image.size()).scaled(QSizeF(width(), height()), Qt::KeepAspectRatio);
-    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, image);
+    return m_imageState == DetailStates::PictureState::PictureReady ? PreviewImageCache::source(m_imageKey) : QString();
+}
+
+QImage QuickLookViewModel::image() const
+{
+    return m_imageKey.isEmpty() ? QImage() : PreviewImageCache::shared().peek(m_imageKey);
 }

@@ -2,13 +2,13 @@
 
 #include "store/ClipboardItem.h"
 #include "HistoryStates.h"
+#include "ui/detail/DetailStates.h"
 
 #include <QAbstractListModel>
 #include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 class MainWindowViewModel;
@@ -92,8 +92,10 @@ class QuickLookViewModel : public QObject
     Q_PROPERTY(QuickLookLines *lines READ lines CONSTANT)
     // Width of the line numbers: 8 per digit of the line count, at least 22.
     Q_PROPERTY(int gutterWidth READ gutterWidth NOTIFY changed)
-    // Image clips: the picture, decoded to fit the card (null when it does not load).
-    Q_PROPERTY(bool imageLoaded READ imageLoaded NOTIFY changed)
+    // Image clips: the picture, decoded off the main thread by the previews'
+    // image cache to fit the card; its source is empty until it is ready.
+    Q_PROPERTY(DetailStates::PictureState imageState READ imageState NOTIFY changed)
+    Q_PROPERTY(QString imageSource READ imageSource NOTIFY changed)
     Q_PROPERTY(QString fileName READ fileName NOTIFY changed)
     Q_PROPERTY(QString filePath READ filePath NOTIFY changed)
     Q_PROPERTY(QString formattedSize READ formattedSize NOTIFY changed)
@@ -121,8 +123,10 @@ public:
     QuickLookLines *lines() { return &m_lines; }
     const QuickLookLines *lines() const { return &m_lines; }
     int gutterWidth() const;
-    QImage image() const { return m_image; }
-    bool imageLoaded() const { return !m_image.isNull(); }
+    DetailStates::PictureState imageState() const { return m_imageState; }
+    QString imageSource() const;
+    // The decoded picture (null until it is ready or when it does not load).
+    QImage image() const;
     QString fileName() const;
     QString filePath() const;
     QString formattedSize() const { return m_clip ? m_clip->formattedSize() : QString(); }
@@ -139,6 +143,7 @@ Q_SIGNALS:
 
 private:
     void update();
+    void pictureFinished(const QString &key);
 
     QPointer<MainWindowViewModel> m_history;
     QString m_clipId;
@@ -150,26 +155,9 @@ private:
     QString m_metaText;
     QString m_text;
     QuickLookLines m_lines;
-    QImage m_image;
+    QString m_imageKey;
+    DetailStates::PictureState m_imageState = DetailStates::PictureState::NoPicture;
+    QSize m_imageSize;  // as the image's header gives it
     QString m_colorText;
     QColor m_swatch;
-};
-
-// Quick Look's picture, drawn whole, scaled to fit its box with its aspect kept.
-class QuickLookImage : public QQuickPaintedItem
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(QuickLookViewModel *look READ look WRITE setLook NOTIFY lookChanged)
-public:
-    explicit QuickLookImage(QQuickItem *parent = nullptr);
-    QuickLookViewModel *look() const { return m_look; }
-    void setLook(QuickLookViewModel *look);
-    void paint(QPainter *painter) override;
-
-Q_SIGNALS:
-    void lookChanged();
-
-private:
-    QPointer<QuickLookViewModel> m_look;
 };
