@@ -91,6 +91,24 @@ Item {
             verify(!view.model.showQuickLook)
         }
 
+        // Shown again, the window hands the search field the keys with the
+        // last search selected: what is typed replaces it.
+        function test_shownAgainTypingReplacesTheLastSearch() {
+            const view = open(12)
+            const field = find(view, "searchField")
+            tryCompare(field, "activeFocus", true)
+            keyClick(Qt.Key_1)
+            tryCompare(view.model.history, "searchQuery", "1")
+            mouseClick(find(view, "list").itemAtIndex(0))
+            verify(!field.activeFocus)
+            view.model.disappeared()
+            view.model.appeared()
+            tryCompare(field, "activeFocus", true)
+            compare(field.input.selectedText, "1")
+            keyClick(Qt.Key_2)
+            tryCompare(view.model.history, "searchQuery", "2")
+        }
+
         function test_spaceAndEscapeStepBack() {
             const view = open(5)
             tryCompare(view.model.history, "selectedIndex", 0)

@@ -1,14 +1,23 @@
 import QtQuick
 import Quillbox.Design
-import Quillbox.History
 
-// The window's search field: its text is the history's search query, it
-// takes the focus whenever the window asks for it, Return pastes the
-// selected clip, and the arrows and item shortcuts reach the window.
+// The window's search field: it shows the history's search query and asks
+// for each edit of it (`queryEdited`), takes the focus whenever the window
+// asks for it (`focusWanted`) and says when it has it or loses it
+// (`searchFocusChanged`); Return asks to paste the selected clip, and every
+// other key is offered to the window first (`keyOffered`: the handler
+// accepts the event when the key is the window's, the arrows and item
+// shortcuts).
 QBSearchField {
     id: field
 
-    required property ModalWindowViewModel model
+    required property string query
+    required property bool focusWanted
+
+    signal queryEdited(string query)
+    signal pasteRequested(int modifiers)
+    signal keyOffered(var event, bool hasSelectedText, bool empty)
+    signal searchFocusChanged(bool focused)
 
     implicitWidth: 420
     implicitHeight: 30
@@ -16,16 +25,13 @@ QBSearchField {
     accessibleName: "Search history"
     radius: 8
     shortcut: "Ctrl+F"
-    text: field.model.history.searchQuery
+    text: field.query
 
-    onTextChanged: if (text !== field.model.history.searchQuery) field.model.history.searchQuery = text
-    onSubmitted: (modifiers) => field.model.pasteSelectedFromSearch(modifiers)
-    onKeyPressed: (event) => {
-        if (field.model.takesKeyFromSearchField(event.key, event.modifiers, field.hasSelectedText, field.text === ""))
-            event.accepted = field.model.handleKey(event.key, event.modifiers, event.nativeScanCode)
-    }
+    onTextChanged: if (text !== field.query) field.queryEdited(text)
+    onSubmitted: (modifiers) => field.pasteRequested(modifiers)
+    onKeyPressed: (event) => field.keyOffered(event, field.hasSelectedText, field.text === "")
     onActiveFocusChanged: {
-        field.model.searchFocused = activeFocus
+        field.searchFocusChanged(activeFocus)
         if (!activeFocus)
             field.quietFocus = false
     }
@@ -40,20 +46,17 @@ QBSearchField {
     onEdited: field.quietFocus = true
 
     function takeFocusWhenAsked() {
-        if (field.model.searchFocused && !field.activeFocus) {
+        if (field.focusWanted && !field.activeFocus) {
             field.quietFocus = true
             field.forceActiveFocus()
         }
     }
     Component.onCompleted: takeFocusWhenAsked()
+    onFocusWantedChanged: takeFocusWhenAsked()
 
-    Connections {
-        target: field.model
-        function onSearchFocusedChanged() { field.takeFocusWhenAsked() }
-        // Shown again: what is typed replaces the last search.
-        function onSearchTextSelectionRequested() {
-            field.takeFocusWhenAsked()
-            field.input.selectAll()
-        }
+    // Shown again: what is typed replaces the last search.
+    function selectQuery() {
+        field.takeFocusWhenAsked()
+        field.input.selectAll()
     }
 }

@@ -8,11 +8,21 @@ import Quillbox.History
 // the logo, the sidebar toggle, the date filter, the multi-selection toggle,
 // the settings button and the window's close button, with the search field
 // centred over the bar. Tab reaches them in reading order (the search field
-// before the settings button).
+// before the settings button). It reads the date filter and multi-selection
+// it is handed and asks the window for everything else.
 Item {
     id: root
 
-    required property ModalWindowViewModel model
+    required property HistoryFilterBar filterBar
+    required property MultiSelection merge
+    // The search field's.
+    required property string searchQuery
+    required property bool searchFocusWanted
+    readonly property alias searchField: searchField
+
+    signal sidebarToggleRequested()
+    signal settingsRequested()
+    signal closeRequested()
 
     // Text typed elsewhere in the window goes into the search field.
     function takeTyping(event: var): bool {
@@ -36,12 +46,12 @@ Item {
             size: 28
             iconSize: 15
             help: "Toggle sidebar"
-            onClicked: root.model.showSidebar = !root.model.showSidebar
+            onClicked: root.sidebarToggleRequested()
         }
         DateFilterButton {
             id: dateButton
             objectName: "dateButton"
-            model: root.model.filterBar
+            model: root.filterBar
         }
         QBIconButton {
             id: multiSelectToggle
@@ -49,9 +59,9 @@ Item {
             symbol: "square.dashed"
             size: 28
             iconSize: 15
-            active: root.model.merge.multiSelectMode
+            active: root.merge.multiSelectMode
             help: "Select multiple items"
-            onClicked: root.model.merge.toggleMultiSelect()
+            onClicked: root.merge.toggleMultiSelect()
         }
         Item {
             Layout.fillWidth: true
@@ -63,7 +73,8 @@ Item {
         objectName: "searchField"
         anchors.centerIn: parent
         width: 420
-        model: root.model
+        query: root.searchQuery
+        focusWanted: root.searchFocusWanted
 
         QBFocusRing {
             shown: searchField.ringed
@@ -83,7 +94,7 @@ Item {
             size: 28
             iconSize: 15
             help: "Settings"
-            onClicked: root.model.openSettings()
+            onClicked: root.settingsRequested()
         }
         QBIconButton {
             objectName: "closeButton"
@@ -91,7 +102,7 @@ Item {
             size: 28
             iconSize: 13
             help: "Close"
-            onClicked: root.model.close()
+            onClicked: root.closeRequested()
         }
     }
 }

@@ -156,7 +156,36 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 52
-        model: root.model
+        filterBar: root.model.filterBar
+        merge: root.model.merge
+        searchQuery: root.model.history.searchQuery
+        searchFocusWanted: root.model.searchFocused
+        onSidebarToggleRequested: root.model.showSidebar = !root.model.showSidebar
+        onSettingsRequested: root.model.openSettings()
+        onCloseRequested: root.model.close()
+    }
+    Connections {
+        target: toolbar.searchField
+        function onQueryEdited(query: string) {
+            root.model.history.searchQuery = query
+        }
+        function onPasteRequested(modifiers: int) {
+            root.model.pasteSelectedFromSearch(modifiers)
+        }
+        function onKeyOffered(event: var, hasSelectedText: bool, empty: bool) {
+            if (root.model.takesKeyFromSearchField(event.key, event.modifiers, hasSelectedText, empty))
+                event.accepted = root.model.handleKey(event.key, event.modifiers, event.nativeScanCode)
+        }
+        function onSearchFocusChanged(focused: bool) {
+            root.model.searchFocused = focused
+        }
+    }
+    Connections {
+        target: root.model
+        // Shown again: what is typed replaces the last search.
+        function onSearchTextSelectionRequested() {
+            toolbar.searchField.selectQuery()
+        }
     }
     QBHairline {
         id: toolbarLine
