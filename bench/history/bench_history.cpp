@@ -1,7 +1,8 @@
 // The history view model at 10,000 and 100,000 stored clips: loading the
 // whole history (first time, after a capture, and all of it again), one
 // search keystroke through the model (filter, search, sort, list model and
-// the rows on screen; the search pause excluded), and the counts by kind.
+// the rows on screen; the search pause excluded), a new order or filter of
+// the list, and the counts by kind.
 #include <benchmark/benchmark.h>
 
 #include "ClipboardItem.h"
@@ -284,8 +285,35 @@ void BM_SearchKeystroke(benchmark::State &state)
     state.counters["results"] = double(vm.items()->rowCount());
 }
 BENCHMARK(BM_SearchKeystroke)
-    ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000}})
+    ->ArgsProduct({{0, 1, 2, 3}, {1000, 10000, 100000}})
     ->ArgNames({"query", "clips"})
+    ->Unit(benchmark::kMillisecond);
+
+// A new order or filter of the whole list without a search: the sort by
+// copies and back to newest first (0), an application filter on and off (1),
+// a type filter on and off (2); each step with the rows on screen read.
+void BM_ListOrder(benchmark::State &state)
+{
+    LoadedHistory history(int(state.range(1)));
+    MainWindowViewModel &vm = history.vm;
+    const int change = int(state.range(0));
+    const char *labels[] = {"sort by copies", "application", "type"};
+    state.SetLabel(labels[change]);
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        switch (change) {
+        case 0: vm.setSortOption(on ? SortOption::numberOfCopies : SortOption::copyTime); break;
+        case 1: vm.setSelectedSourceApp(on ? std::optional<QString>(QStringLiteral("Slack")) : std::nullopt); break;
+        default: vm.setSelectedType(on ? std::optional<ClipboardType>(ClipboardType::link) : std::nullopt); break;
+        }
+        readVisibleRows(*vm.items());
+    }
+    state.counters["rows"] = double(vm.items()->rowCount());
+}
+BENCHMARK(BM_ListOrder)
+    ->ArgsProduct({{0, 1, 2}, {1000, 100000}})
+    ->ArgNames({"change", "clips"})
     ->Unit(benchmark::kMillisecond);
 
 // The first keystroke ("e") after the history was loaded, at once or some

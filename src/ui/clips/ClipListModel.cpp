@@ -10,11 +10,11 @@ ClipListModel::ClipListModel(SharedRoles roles, QObject *parent) : QAbstractList
     connect(&ThumbnailCache::shared(), &ThumbnailCache::thumbnailReady, this, &ClipListModel::refresh);
 }
 
-int ClipListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
+int ClipListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
 
 ClipboardItemPtr ClipListModel::itemAt(int row) const
 {
-    return row >= 0 && row < m_items.size() ? m_items[row] : nullptr;
+    return row >= 0 && row < m_rows ? m_items[row] : nullptr;
 }
 
 int ClipListModel::rowOf(const QUuid &id) const
@@ -23,7 +23,7 @@ int ClipListModel::rowOf(const QUuid &id) const
         return -1;
     // A scan: cheaper than keeping an index of a long list up to date on
     // every keystroke, and the rows asked for are mostly near the top.
-    for (qsizetype row = 0; row < m_items.size(); ++row)
+    for (qsizetype row = 0; row < m_rows; ++row)
         if (m_items[row]->id() == id)
             return int(row);
     return -1;
@@ -80,7 +80,7 @@ void ClipListModel::setItems(const QList<ClipboardItemPtr> &items)
     const int oldCount = count();
     const qsizetype newCount = items.size();
     // The common head and tail; a single differing run between them is an
-    // insertion or a removal, anything else a reset.
+    // insertion or a removal, anything else a new order.
     qsizetype head = 0;
     while (head < oldCount && head < newCount && m_items[head] == items[head])
         ++head;
@@ -95,27 +95,31 @@ void ClipListModel::setItems(const QList<ClipboardItemPtr> &items)
     } else if (removed == 0) {
         beginInsertRows({}, int(head), int(head + added - 1));
         m_items = items;
+        m_rows = int(newCount);
         endInsertRows();
     } else if (added == 0) {
         beginRemoveRows({}, int(head), int(head + removed - 1));
         m_items = items;
+        m_rows = int(newCount);
         endRemoveRows();
     } else {
-        // Anything else (a search, a sort): the count is set by rows removed
-        // or added at the end, then every row is taken again in place, so
-        // that views keep their delegates and only read the rows anew.
+        // Anything else (a search, a sort): every row is taken again in
+        // place, with the count set by rows removed before or added after at
+        // the end, so that views keep their delegates and only read the rows
+        // anew. The rows shown (m_rows) follow each step; the list is not copied.
         if (newCount < oldCount) {
             beginRemoveRows({}, int(newCount), oldCount - 1);
-            m_items.resize(newCount);
+            m_rows = int(newCount);
             endRemoveRows();
-        } else if (newCount > oldCount) {
-            beginInsertRows({}, oldCount, int(newCount) - 1);
-            m_items.append(items.mid(oldCount));
-            endInsertRows();
         }
         Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         m_items = items;
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        if (newCount > oldCount) {
+            beginInsertRows({}, oldCount, int(newCount) - 1);
+            m_rows = int(newCount);
+            endInsertRows();
+        }
     }
     refreshAll();
     if (oldCount != count())
@@ -136,8 +140,8 @@ void ClipListModel::setSelectedID(const QUuid &id)
 
 void ClipListModel::refreshAll()
 {
-    if (!m_items.isEmpty())
-        Q_EMIT dataChanged(index(0), index(count() - 1));
+    if (m_rows > 0)
+        Q_EMIT dataChanged(index(0), index(m_rows - 1));
 }
 
 void ClipListModel::refresh(const QUuid &id)
@@ -162,7 +166,7 @@ void ClipListModel::refreshChanged()
 {
     const QSet<QUuid> changed = std::exchange(m_changed, {});
     qsizetype left = changed.size();
-    for (qsizetype row = 0; row < m_items.size() && left > 0; ++row) {
+    for (qsizetype row = 0; row < m_rows && left > 0; ++row) {
         if (changed.contains(m_items[row]->id())) {
             Q_EMIT dataChanged(index(int(row)), index(int(row)));
             --left;

@@ -13,9 +13,9 @@
 
 // A list model of clips, one row each, under every list of clips the views
 // show. A new list that only adds or removes one run of clips is reported as
-// that insertion or removal, so views keep their place; anything else as rows
-// removed or added at the end and a layout change (a sort) that takes every
-// row again in place: views keep their delegates. A row redraws when its clip's thumbnail is ready. Subclasses give
+// that insertion or removal, so views keep their place; anything else as a
+// layout change (a sort) that takes every row again in place, with rows
+// removed before it or added after it at the end: views keep their delegates. A row redraws when its clip's thumbnail is ready. Subclasses give
 // the roles; the selection and the leading tile are answered here for the
 // role numbers a subclass names. Main thread only.
 class ModelContext;
@@ -40,7 +40,7 @@ public:
     // The shared roles, then clipData() for the rest.
     QVariant data(const QModelIndex &index, int role) const final;
 
-    int count() const { return int(m_items.size()); }
+    int count() const { return m_rows; }
     const QList<ClipboardItemPtr> &items() const { return m_items; }
     ClipboardItemPtr itemAt(int row) const;
     // The row of a clip, or -1.
@@ -90,6 +90,7 @@ private:
     void refreshChanged();
 
     QList<ClipboardItemPtr> m_items;
+    int m_rows = 0;  // the rows shown: all of m_items but while a new list is handed over
     QSet<QUuid> m_changed;  // clips changed since the last refreshChanged()
     QUuid m_selectedID;
     SharedRoles m_roles;

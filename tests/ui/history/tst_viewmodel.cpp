@@ -478,6 +478,79 @@ private Q_SLOTS:
         }
     }
 
+    // Every filter, search and order the list is given matches the list
+    // worked out from the clips themselves (filtered, searched best first,
+    // then sorted), the first time and after a reload brought a new clip.
+    void filtersSearchesAndOrdersMatchTheClips_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("query");
+        const QStringList filters{"none", "app", "tag", "days", "type"};
+        for (int f = 0; f < filters.size(); ++f)
+            for (const char *q : {"", "note", "report"})
+                QTest::addRow("%s, \"%s\"", qPrintable(filters[f]), q) << f << QString::fromLatin1(q);
+    }
+    void filtersSearchesAndOrdersMatchTheClips()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, query);
+        HistoryHarness h;
+        const QStringList apps{QStringLiteral("Mail"), QStringLiteral("Files"), QStringLiteral("mail")};
+        QList<ClipboardItemPtr> clips;
+        for (int i = 0; i < 40; ++i) {
+            // Times repeat, so that ties in time are ordered by the hits.
+            Clip c(QStringLiteral("%1 %2 %3").arg(i % 3 ? "note" : "report", i % 5 ? "draft" : "notes").arg(i));
+            c.at(march(1 + i % 6).addSecs((i % 4) * 60)).copied(i % 3).of(i % 7 ? ClipboardType::plainText : ClipboardType::link);
+            if (i % 4)
+                c.from(apps[i % 3]);
+            if (i % 5 == 0)
+                c.tagged({QStringLiteral("work")});
+            clips.append(makeClip(c));
+        }
+        h.store_(clips);
+        h.vm->setup();
+        switch (filter) {
+        case 1: h.vm->setSelectedSourceApp(QStringLiteral("Mail")); break;
+        case 2: h.vm->setSelectedTag(QStringLiteral("work")); break;
+        case 3: h.vm->setDateRangeStart(QDate(2024, 3, 2)); h.vm->setDateRangeEnd(QDate(2024, 3, 4)); break;
+        case 4: h.vm->setSelectedType(ClipboardType::plainText); break;
+        default: break;
+        }
+        h.vm->setSearchQuery(query);
+        h.vm->filterItems();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const SortOption option : SortOptions::allCases()) {
+                for (const bool ascending : {false, true}) {
+                    h.vm->setSortOption(option);
+                    h.vm->setSortAscending(ascending);
+                    h.vm->filterItems();  // from the hits, best first
+                    HistoryFiltering::Filters f;
+                    f.type = h.vm->selectedType();
+                    f.sourceApp = h.vm->selectedSourceApp();
+                    f.tag = h.vm->selectedTag();
+                    f.start = h.vm->dateRangeStart();
+                    f.end = h.vm->dateRangeEnd();
+                    QList<ClipboardItemPtr> expected = HistoryFiltering::filter(h.vm->allItems(), f);
+                    if (!query.isEmpty()) {
+                        QList<ClipboardItemPtr> best;
+                        for (const FuzzySearchResult &r : FuzzySearch::search(query, expected))
+                            best.append(r.item);
+                        expected = best;
+                    }
+                    HistoryFiltering::sort(expected, option, ascending);
+                    QVERIFY(!expected.isEmpty());
+                    QCOMPARE(texts(h.vm->displayItems()), texts(expected));
+                }
+            }
+            // Back to the usual order, then a new clip is read in.
+            h.vm->setSortOption(SortOption::copyTime);
+            h.vm->setSortAscending(false);
+            h.add(Clip(QStringLiteral("note report %1").arg(pass)).at(march(3)).from(QStringLiteral("Mail")).tagged({QStringLiteral("work")}));
+            h.vm->loadAllItems();
+            QVERIFY(h.listed().contains(QStringLiteral("note report %1").arg(pass)));
+        }
+    }
+
     void sortWritesAlwaysSortAndSignal()
     {
         HistoryHarness h;

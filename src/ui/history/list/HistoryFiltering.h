@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The pure steps under the history list: filters, sort orders and sections.
 // They work on clips already in memory and never touch the store.
@@ -23,6 +24,53 @@ struct Filters {
     QDate end;                           // last day, up to the start of the next day
 
     bool isActive() const { return type || sourceApp || tag || start.isValid() || end.isValid(); }
+};
+
+// The integer keys of each clip of a list, by its place in the list: what the
+// filters and sort orders read, so that filtering, sorting and ordering search
+// hits read no clip and make nothing per clip. Made once per list (one read of
+// each clip); positions are indexes into that list.
+class Keys
+{
+public:
+    Keys() = default;
+    explicit Keys(const QList<ClipboardItemPtr> &items);
+
+    // The list the keys were made from (its data, not a copy).
+    bool isOf(const QList<ClipboardItemPtr> &items) const
+    {
+        return m_of == items.constData() && m_size == items.size();
+    }
+    qsizetype size() const { return m_size; }
+
+    // The positions that pass every set filter, in list order (filter()).
+    std::vector<quint32> filter(const Filters &filters) const;
+    // Stable sort of positions by the option (sort()).
+    void sort(std::vector<quint32> &positions, SortOption option, bool ascending) const;
+    // The positions of search hits newest first (hitsNewestFirst()): `searched`
+    // maps a hit's position in the searched list to its position here (none:
+    // the searched list is this one). Nothing when the searched clips are not
+    // newest first.
+    std::optional<std::vector<quint32>> hitsNewestFirst(const SearchHits &hits,
+                                                        const std::vector<quint32> *searched) const;
+    bool isPinned(quint32 position) const { return m_keys[position].pinned; }
+
+private:
+    struct Key {
+        qint64 timeMs;
+        qint64 copyCount;
+        qint64 size;
+        quint32 app;     // m_apps; 0 without one
+        quint32 tagSet;  // m_tagSets; 0 without tags
+        quint8 type;     // ClipboardType as it sorts (unknown names as text)
+        quint8 rawType;  // the stored type name's ClipboardType, 0xff for an unknown name
+        bool pinned;
+    };
+    std::vector<Key> m_keys;
+    QStringList m_apps{QString()};
+    QList<QStringList> m_tagSets{QStringList()};
+    const ClipboardItemPtr *m_of = nullptr;
+    qsizetype m_size = 0;
 };
 
 // The clips that pass every set filter, in their order. Days are local

@@ -132,6 +132,8 @@ void MainWindowViewModel::releaseLoadedHistory()
     m_listModel.setItems({});
     m_groupedItems = {};
     m_filteredItems = {};
+    m_order = {};
+    m_keys = {};
     m_historyListed = false;
     updateHistoryReady();
     ThumbnailCache::shared().clear();
@@ -174,6 +176,7 @@ void MainWindowViewModel::historyLoaded(HistoryLoader::Load load, const QString 
     if (load == HistoryLoader::Load::Full)
         m_corpus.syncInBackground(m_loader.items());
     m_historyListed = true;
+    m_keys = {};  // of the clips as they were read before
     filterItems();
     Q_EMIT countsChanged();
     setLoading(false);
@@ -206,25 +209,47 @@ void MainWindowViewModel::filterItems()
     }
     if (!m_searchQuery.isEmpty())
         Timings::mark(QStringLiteral("search start"));
-    QList<ClipboardItemPtr> list = HistoryFiltering::filter(m_loader.items(), m_filters);
+    // Filters, hits and orders are worked out over the clips' integer keys
+    // (positions in the loaded history); the clips are gathered once at the end.
+    const QList<ClipboardItemPtr> &all = m_loader.items();
+    if (!m_keys.isOf(all))
+        m_keys = HistoryFiltering::Keys(all);
+    const bool filtered = m_filters.isActive();
+    std::vector<quint32> passed = m_keys.filter(m_filters);
     m_appliedQuery = m_searchQuery;
     if (!m_appliedQuery.isEmpty()) {
         // The corpus keeps each clip's searched texts from keystroke to keystroke.
+        QList<ClipboardItemPtr> list;
+        if (filtered) {
+            list.reserve(qsizetype(passed.size()));
+            for (const quint32 p : passed)
+                list.append(all[p]);
+        } else {
+            list = all;
+        }
         m_searchHits = m_corpus.search(m_appliedQuery, list);
         // Newest first (the usual order) comes from the list's own order.
-        std::optional<QList<ClipboardItemPtr>> newestFirst;
+        std::optional<std::vector<quint32>> newestFirst;
         if (m_sortOption == SortOption::copyTime && !m_sortAscending)
-            newestFirst = HistoryFiltering::hitsNewestFirst(m_searchHits);
+            newestFirst = m_keys.hitsNewestFirst(m_searchHits, filtered ? &passed : nullptr);
         m_filteredInStoreOrder = newestFirst.has_value();
-        m_filteredItems = newestFirst ? std::move(*newestFirst) : m_searchHits.items();
-        Timings::mark(QStringLiteral("search found %1").arg(m_filteredItems.size()));
+        if (newestFirst) {
+            m_order = std::move(*newestFirst);
+        } else {
+            m_order.clear();
+            m_order.reserve(size_t(m_searchHits.size()));
+            for (qsizetype i = 0; i < m_searchHits.size(); ++i)
+                m_order.push_back(filtered ? passed[size_t(m_searchHits.position(i))]
+                                           : quint32(m_searchHits.position(i)));
+        }
+        Timings::mark(QStringLiteral("search found %1").arg(m_order.size()));
         AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),
-                                          {{QStringLiteral("resultCount"), QString::number(m_filteredItems.size())}});
+                                          {{QStringLiteral("resultCount"), QString::number(m_order.size())}});
     } else {
-        m_filteredItems = std::move(list);
+        m_order = std::move(passed);
         m_filteredInStoreOrder = true;
         m_searchHits = SearchHits();
-        if (m_filters.isActive())
+        if (filtered)
             AnalyticsService::shared().signal(QStringLiteral("filterApplied"));
     }
     sortItems();
@@ -232,10 +257,22 @@ void MainWindowViewModel::filterItems()
 
 void MainWindowViewModel::sortItems()
 {
+    const QList<ClipboardItemPtr> &all = m_loader.items();
+    if (!m_keys.isOf(all))
+        m_order.clear();  // let go: the next load orders the list
     // The loaded history is newest first already.
     const bool inStoreOrder = std::exchange(m_filteredInStoreOrder, false);
     if (!(inStoreOrder && m_sortOption == SortOption::copyTime && !m_sortAscending))
-        HistoryFiltering::sort(m_filteredItems, m_sortOption, m_sortAscending);
+        m_keys.sort(m_order, m_sortOption, m_sortAscending);
+    if (inStoreOrder && m_appliedQuery.isEmpty() && !m_filters.isActive() && m_sortOption == SortOption::copyTime
+        && !m_sortAscending && m_order.size() == size_t(all.size())) {
+        m_filteredItems = all;  // every clip, as loaded
+    } else {
+        m_filteredItems.clear();
+        m_filteredItems.reserve(qsizetype(m_order.size()));
+        for (const quint32 p : m_order)
+            m_filteredItems.append(all[p]);
+    }
     const bool wasGrouped = isGrouped();
     m_groupedItems = HistoryFiltering::sections(m_filteredItems, m_sortOption);
     if (wasGrouped != isGrouped())

@@ -282,6 +282,10 @@ private:
     HistoryLoader m_loader;
     HistoryIndex m_index;
     StoreClipActions m_actions;
+    // The integer keys of the loaded clips, and the positions among them of
+    // `m_filteredItems`, in their order.
+    HistoryFiltering::Keys m_keys;
+    std::vector<quint32> m_order;
     QList<ClipboardItemPtr> m_filteredItems;
     bool m_filteredInStoreOrder = false;  // filtered clips still newest first, as loaded
     QList<ItemSection> m_groupedItems;
