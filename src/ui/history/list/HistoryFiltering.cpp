@@ -43,7 +43,6 @@ HistoryFiltering::Keys::Keys(const QList<ClipboardItemPtr> &items) : m_of(items.
         const std::optional<ClipboardType> raw = ClipboardTypes::fromRawValue(item->type());
         k.rawType = raw ? quint8(*raw) : unknownType;
         k.type = quint8(raw ? *raw : item->clipboardType());
-        k.pinned = item->isPinned();
         k.app = 0;
         if (const std::optional<QString> app = item->sourceAppName()) {
             const auto it = apps.constFind(*app);

@@ -53,7 +53,6 @@ public:
     // newest first.
     std::optional<std::vector<quint32>> hitsNewestFirst(const SearchHits &hits,
                                                         const std::vector<quint32> *searched) const;
-    bool isPinned(quint32 position) const { return m_keys[position].pinned; }
 
 private:
     struct Key {
@@ -64,7 +63,6 @@ private:
         quint32 tagSet;  // m_tagSets; 0 without tags
         quint8 type;     // ClipboardType as it sorts (unknown names as text)
         quint8 rawType;  // the stored type name's ClipboardType, 0xff for an unknown name
-        bool pinned;
     };
     std::vector<Key> m_keys;
     QStringList m_apps{QString()};

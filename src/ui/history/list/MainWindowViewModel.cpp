@@ -13,6 +13,7 @@
 #include "platform/base/Timings.h"
 
 #include <algorithm>
+#include <numeric>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -211,11 +212,19 @@ void MainWindowViewModel::filterItems()
         Timings::mark(QStringLiteral("search start"));
     // Filters, hits and orders are worked out over the clips' integer keys
     // (positions in the loaded history); the clips are gathered once at the end.
+    // The keys are made when first needed: the whole history newest first
+    // (a reload after a copy) needs none.
     const QList<ClipboardItemPtr> &all = m_loader.items();
-    if (!m_keys.isOf(all))
-        m_keys = HistoryFiltering::Keys(all);
     const bool filtered = m_filters.isActive();
-    std::vector<quint32> passed = m_keys.filter(m_filters);
+    std::vector<quint32> passed;
+    if (filtered || !m_searchQuery.isEmpty() || m_sortOption != SortOption::copyTime || m_sortAscending) {
+        if (!m_keys.isOf(all))
+            m_keys = HistoryFiltering::Keys(all);
+        passed = m_keys.filter(m_filters);
+    } else {
+        passed.resize(size_t(all.size()));
+        std::iota(passed.begin(), passed.end(), 0u);
+    }
     m_appliedQuery = m_searchQuery;
     if (!m_appliedQuery.isEmpty()) {
         // The corpus keeps each clip's searched texts from keystroke to keystroke.
@@ -257,13 +266,17 @@ void MainWindowViewModel::filterItems()
 
 void MainWindowViewModel::sortItems()
 {
+    // m_order holds positions in the loaded history: a load or a let-go
+    // orders it anew (filterItems()) or empties it.
     const QList<ClipboardItemPtr> &all = m_loader.items();
-    if (!m_keys.isOf(all))
-        m_order.clear();  // let go: the next load orders the list
+    Q_ASSERT(std::all_of(m_order.cbegin(), m_order.cend(), [&all](quint32 p) { return p < quint32(all.size()); }));
     // The loaded history is newest first already.
     const bool inStoreOrder = std::exchange(m_filteredInStoreOrder, false);
-    if (!(inStoreOrder && m_sortOption == SortOption::copyTime && !m_sortAscending))
+    if (!(inStoreOrder && m_sortOption == SortOption::copyTime && !m_sortAscending)) {
+        if (!m_keys.isOf(all))
+            m_keys = HistoryFiltering::Keys(all);
         m_keys.sort(m_order, m_sortOption, m_sortAscending);
+    }
     if (inStoreOrder && m_appliedQuery.isEmpty() && !m_filters.isActive() && m_sortOption == SortOption::copyTime
         && !m_sortAscending && m_order.size() == size_t(all.size())) {
         m_filteredItems = all;  // every clip, as loaded
