@@ -472,11 +472,7 @@ void AppDelegate::performDataRetentionCleanup()
     const int days = AppSettings().retentionDays();
     if (days == -1)
         return;
-    try {
-        ModelContext context(*m_modelContainer);
-        PersistenceService service(context);
-        service.deleteItemsOlderThan(days);
-    } catch (const StoreError &error) {
-        Diagnostics::print(QStringLiteral("Failed to cleanup old items: ") + error.description());
-    }
+    // Off the main thread, a batch at a time: a long history older than
+    // the retention would hold capture up for many seconds.
+    ModelContainerProvider::shared().deleteOldItemsInBackground(days);
 }

@@ -1,5 +1,6 @@
 #include "ModelContainerProvider.h"
 
+#include "RetentionSweep.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Timings.h"
@@ -543,6 +544,53 @@ void ModelContainerProvider::checkInBackground(QObject *context, std::function<v
                     done();
             },
             Qt::QueuedConnection);
+    });
+}
+
+void ModelContainerProvider::deleteOldItemsInBackground(int days)
+{
+    if (!m_container)
+        return;
+    const std::shared_ptr<StoreConnection> connection = m_container->connection();
+    const QPointer<ModelContainer> container(m_container.get());
+    if (*m_cancelled)  // what stopWork() ended is over
+        m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
+    // What is stored from now on is the next launch's to look at.
+    qint64 lastRow = 0;
+    try {
+        lastRow = RetentionSweep::lastRowIfAnyOlderThan(connection, days);
+    } catch (const StoreError &e) {
+        // A damaged store is rebuilt; the next launch deletes what is old.
+        if (e.kind() == StoreError::Kind::Damaged)
+            m_container->reportDamage();
+        else
+            Diagnostics::print(QStringLiteral("Failed to cleanup old items: ") + e.description());
+        return;
+    }
+    if (lastRow == 0)
+        return;
+    m_workers.start([connection, container, cancelled, days, lastRow] {
+        try {
+            RetentionSweep::deleteItemsOlderThan(
+                connection, days, *cancelled, [container](const ModelChanges &changes, bool masked) {
+                    // Told of on the container's thread as a save of the deletions is.
+                    QMetaObject::invokeMethod(
+                        container.data(),
+                        [container, changes, masked] {
+                            if (!container)
+                                return;
+                            if (masked)
+                                container->emptyLogOfDeleted();
+                            Q_EMIT container->didSave(changes);
+                        },
+                        Qt::QueuedConnection);
+                },
+                500, lastRow);
+        } catch (const StoreError &e) {
+            if (e.kind() != StoreError::Kind::Damaged)  // reported as damage: the store is rebuilt
+                Diagnostics::print(QStringLiteral("Failed to cleanup old items: ") + e.description());
+        }
     });
 }
 

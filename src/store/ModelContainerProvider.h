@@ -86,8 +86,13 @@ public:
     // over, unless the check was not needed. A save that meets a damaged
     // page starts the same rebuild.
     void checkInBackground(QObject *context, std::function<void()> done);
-    // Stops the check or rebuild under way, and waits for it (at quit): the
-    // store goes on as it is.
+    // Deletes the unpinned clips captured more than `days` calendar days ago
+    // on a worker thread, a batch at a time, while the program goes on (a
+    // save waits for one batch at most); the container tells of each batch
+    // as of a save. stopWork() ends it; the next launch deletes the rest.
+    void deleteOldItemsInBackground(int days);
+    // Stops the check, rebuild or deletion under way, and waits for it (at
+    // quit): the store goes on as it is.
     void stopWork();
     // The run ends cleanly: the next launch need not check the pages.
     void markCleanQuit();

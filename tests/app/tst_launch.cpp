@@ -508,6 +508,8 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, stored);
         QFETCH(QStringList, kept);
+        // The launch's own deletion (in the background) leaves the clips
+        // stored after it alone.
         launch();
         storeClip(QStringLiteral("half a day"), 0.5);
         storeClip(QStringLiteral("2 days"), 2);
@@ -517,7 +519,7 @@ private Q_SLOTS:
         if (stored.isValid())
             UserDefaults::standard().set(QStringLiteral("retentionDays"), stored);
         delegate->performDataRetentionCleanup();
-        QCOMPARE(storedTexts(), kept);
+        QTRY_COMPARE(storedTexts(), kept);
     }
 
     void toggleMonitoringTwiceLeavesItAsItWas()

@@ -47,6 +47,23 @@ QStringList storedCopies()
     return out;
 }
 
+// Stores `count` text clips named `prefix` and their number, a second apart
+// from `start` on.
+void addClips(const QByteArray &prefix, int count, const QDateTime &start)
+{
+    auto container = ModelContainer::open(storeFile(), ModelContainer::quillboxSchema());
+    ModelContext context(*container);
+    for (int i = 0; i < count; ++i) {
+        ClipboardItem::Values v;
+        v.content = prefix + QByteArray::number(i);
+        v.preview = QString::fromUtf8(v.content);
+        v.size = v.content.size();
+        v.timestamp = start.addSecs(i);
+        context.insert(std::make_shared<ClipboardItem>(v));
+    }
+    context.save();
+}
+
 } // namespace
 
 // Copies made while Quillbox starts (from the moment it says it captures, while
@@ -60,18 +77,7 @@ private Q_SLOTS:
     {
         // A history to read and list while the copies come.
         QDir().mkpath(QFileInfo(storeFile()).path());
-        auto container = ModelContainer::open(storeFile(), ModelContainer::quillboxSchema());
-        ModelContext context(*container);
-        const QDateTime start = QDateTime::currentDateTime().addDays(-10);
-        for (int i = 0; i < 5000; ++i) {
-            ClipboardItem::Values v;
-            v.content = QByteArray("older clip ") + QByteArray::number(i);
-            v.preview = QString::fromUtf8(v.content);
-            v.size = v.content.size();
-            v.timestamp = start.addSecs(i);
-            context.insert(std::make_shared<ClipboardItem>(v));
-        }
-        context.save();
+        addClips("older clip ", 5000, QDateTime::currentDateTime().addDays(-10));
     }
 
     void copiesMadeAsCaptureStartsAreStoredInOrder_data()
@@ -104,6 +110,44 @@ private Q_SLOTS:
         }
         QVERIFY2(desktop::waitUntil([&] { return storedCopies().mid(before) == copied; }, 30000),
                  qPrintable(storedCopies().mid(before).join(u", ") + u'\n' + app.lines().join(u'\n')));
+        int code = 0;
+        QVERIFY(app.terminate(&code));
+        QCOMPARE(code, 0);
+    }
+
+    // A long history older than the retention is deleted while the program
+    // runs: capture starts before the old clips are gone, a copy made then is
+    // stored, and the old clips are all deleted.
+    void aCopyIsStoredWhileOldClipsAreDeleted()
+    {
+        constexpr int kOld = 60000;
+        addClips("long gone ", kOld, QDateTime::currentDateTime().addDays(-400));
+        const auto oldClips = [] {
+            try {
+                SQLite::Database db(storeFile().toStdString(), SQLite::OPEN_READONLY);
+                return db.execAndGet("SELECT COUNT(*) FROM ZCLIPBOARDITEM WHERE preview LIKE 'long gone %'").getInt();
+            } catch (const SQLite::Exception &) {
+                return -1;
+            }
+        };
+        QCOMPARE(oldClips(), kOld);
+        UserDefaults::standard().set(QStringLiteral("hasCompletedOnboarding"), true);
+        UserDefaults::standard().remove(QStringLiteral("retentionDays"));  // a month
+        UserDefaults::standard().sync();
+        const int before = storedCopies().size();
+
+        Quillbox app;
+        QVERIFY2(app.waitForLine(kCaptureStarted, 1, desktop::kLaunchMs), qPrintable(app.lines().join(u'\n')));
+        const QString text = kCopied + QStringLiteral("while old clips go");
+        QVERIFY(desktop::xclipSet(text.toUtf8()));
+        QVERIFY2(desktop::waitUntil([&] { return storedCopies().size() > before; }, 30000),
+                 qPrintable(app.lines().join(u'\n')));
+        QCOMPARE(storedCopies().mid(before), QStringList{text});
+        const QString deleted = QStringLiteral("Deleted %1 items older than 30 days").arg(kOld);
+        QVERIFY2(app.waitForLine(deleted, 1, 120000), qPrintable(app.lines().join(u'\n')));
+        QVERIFY2(app.lines().indexOf(kCaptureStarted) < app.lines().indexOf(deleted),
+                 qPrintable(app.lines().join(u'\n')));
+        QCOMPARE(oldClips(), 0);
         int code = 0;
         QVERIFY(app.terminate(&code));
         QCOMPARE(code, 0);

@@ -539,7 +539,7 @@ private Q_SLOTS:
         int exitCode = -1;
         QVERIFY(app.terminate(&exitCode));
         QCOMPARE(exitCode, 0);
-        QVERIFY(!(app.lines() + app.errorLines()).join(u'\n').contains(QStringLiteral("malformed")));
+        QVERIFY2(!(app.lines() + app.errorLines()).join(u'\n').contains(QStringLiteral("malformed")), qPrintable((app.lines() + app.errorLines()).join(u'\n')));
         QVERIFY(qbtest::quickCheckPasses(storeFile));
         auto container = ModelContainer::open(storeFile, ModelContainer::quillboxSchema());
         ModelContext context(*container);

@@ -5,6 +5,7 @@
 #include "Dates.h"
 #include "ImageCompression.h"
 #include "PersistenceService.h"
+#include "RetentionSweep.h"
 #include "UserDefaults.h"
 
 #include <QBuffer>
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+
+#include <atomic>
 
 namespace {
 const QDateTime baseTime(QDate(2024, 5, 1), QTime(12, 0));
@@ -204,8 +207,16 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);
     }
 
+    void retentionCountsCalendarDays_data()
+    {
+        QTest::addColumn<bool>("inBatches");
+        QTest::newRow("in one save") << false;
+        // As the launch runs it, off the main thread: a clip a batch here.
+        QTest::newRow("a batch at a time") << true;
+    }
     void retentionCountsCalendarDays()
     {
+        QFETCH(bool, inBatches);
         // Tests run in Europe/Berlin: 30 days before 15 April crosses the
         // change to summer time, so the cut-off is 12:00, not 11:00.
         const QDateTime now(QDate(2024, 4, 15), QTime(12, 0));
@@ -215,24 +226,73 @@ private Q_SLOTS:
         ModelContext context(*store.container);
         context.insert(textClip(QStringLiteral("at the cut-off"), cutoff));
         context.insert(textClip(QStringLiteral("one second older"), cutoff.addSecs(-1)));
-        context.insert(textClip(QStringLiteral("an hour older"), cutoff.addSecs(-3600)));
+        const auto oldest = textClip(QStringLiteral("an hour older"), cutoff.addSecs(-3600));
+        context.insert(oldest);
         auto pinned = textClip(QStringLiteral("pinned"), cutoff.addDays(-400));
         pinned->setIsPinned(true);
         context.insert(pinned);
         context.save();
 
-        qbtest::DiagnosticsCapture out;
+        // Each batch is told of as a save's deletions, the oldest first.
+        const std::atomic<bool> cancelled{false};
+        QList<QList<QUuid>> batches;
+        QList<bool> masked;
+        const auto told = [&](const ModelChanges &changes, bool anyMasked) {
+            batches.append(changes.ids(ClipboardItem::schema().name, ModelChange::Deleted));
+            masked.append(anyMasked);
+        };
         PersistenceService service(context);
-        service.deleteItemsOlderThan(30);
+        QSignalSpy saves(&context, &ModelContext::didSave);
+        const auto deleteOld = [&] {
+            if (inBatches)
+                RetentionSweep::deleteItemsOlderThan(store.container->connection(), 30, cancelled, told, 1);
+            else
+                service.deleteItemsOlderThan(30);
+        };
+        qbtest::DiagnosticsCapture out;
+        deleteOld();
         QCOMPARE(out.lines(), QStringList{QStringLiteral("Deleted 2 items older than 30 days")});
         QCOMPARE(previews(service.fetchAllItems()), (QStringList{"at the cut-off", "pinned"}));
+        if (inBatches) {
+            QCOMPARE(batches.size(), 2);
+            QCOMPARE(batches.first(), QList<QUuid>{oldest->id()});
+            QCOMPARE(batches.last().size(), 1);
+            QCOMPARE(masked, (QList<bool>{false, false}));
+        }
 
         out.clear();
-        QSignalSpy saves(&context, &ModelContext::didSave);
-        service.deleteItemsOlderThan(30);
+        saves.clear();
+        batches.clear();
+        deleteOld();
         QVERIFY(out.lines().isEmpty());
         QCOMPARE(saves.size(), 0);
+        QVERIFY(batches.isEmpty());
         Clock::setNowFunction({});
+    }
+
+    // A masked clip among a batch is told of (its deletion must not stay in
+    // the log); a stop asked for between batches leaves the rest for later.
+    void retentionBatchesTellOfMaskedClipsAndStop()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        const QDateTime old = Clock::now().addDays(-100);
+        auto secret = textClip(QStringLiteral("token abc"), old.addSecs(-10));
+        secret->setMaskMode(QStringLiteral("full"));
+        context.insert(secret);
+        for (int i = 0; i < 4; ++i)
+            context.insert(textClip(QStringLiteral("old %1").arg(i), old.addSecs(i)));
+        context.save();
+
+        std::atomic<bool> cancelled{false};
+        QList<bool> masked;
+        const auto told = [&](const ModelChanges &, bool anyMasked) {
+            masked.append(anyMasked);
+            cancelled = masked.size() == 2;
+        };
+        QCOMPARE(RetentionSweep::deleteItemsOlderThan(store.container->connection(), 30, cancelled, told, 2), 4);
+        QCOMPARE(masked, (QList<bool>{true, false}));
+        QCOMPARE(previews(context.fetch<ClipboardItem>()), QStringList{"old 3"});
     }
 
     void duplicateCandidatesAreNewestOfOneType()
