@@ -60,7 +60,7 @@ private Q_SLOTS:
 
         // The program runs as ever: the hotkey shows the history window.
         desktop::xdotool({"key", "ctrl+alt+space"});
-        QVERIFY(desktop::waitUntil([&] { return shownWindowSizes(app.pid()) == QStringList{"1280x800"}; }));
+        QVERIFY(desktop::waitUntil([&] { return shownWindowSizes(app.pid()) == QStringList{"1280x800"}; }, desktop::kLaunchMs));
         int exitCode = -1;
         QVERIFY(app.terminate(&exitCode));
         QCOMPARE(exitCode, 0);
@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         Quillbox app;
         QVERIFY2(app.waitForLine(kReady), qPrintable(app.lines().join(u'\n')));
-        QVERIFY(desktop::waitUntil([&] { return shownWindowSizes(app.pid()) == QStringList{"1280x800"}; }));
+        QVERIFY(desktop::waitUntil([&] { return shownWindowSizes(app.pid()) == QStringList{"1280x800"}; }, desktop::kLaunchMs));
         QVERIFY(!app.lines().contains(kInTheTray));
         int exitCode = -1;
         QVERIFY(app.terminate(&exitCode));
