@@ -1,7 +1,6 @@
 #include "PersistenceService.h"
 
 #include "platform/base/Dates.h"
-#include "platform/base/Diagnostics.h"
 #include "ExportableClipboardItem.h"
 #include "ImageCompression.h"
 #include "StoreError.h"
@@ -62,23 +61,6 @@ QList<ClipboardItemPtr> PersistenceService::fetchRecentDuplicateCandidates(const
     d.sortBy = {{F::timestamp, SortDescriptor::Reverse}};
     d.fetchLimit = std::max<qint64>(0, limit);
     return m_modelContext.fetch(d);
-}
-
-void PersistenceService::deleteItemsOlderThan(int days)
-{
-    const QDateTime cutoff = Dates::addCalendarDays(Clock::now(), -days);
-    if (!cutoff.isValid())
-        return;
-    FetchDescriptor<ClipboardItem> d;
-    d.predicate = F::timestamp < cutoff && F::isPinned == false;
-    const auto old = m_modelContext.fetch(d);
-    if (old.isEmpty())
-        return;
-    for (const auto &item : old)
-        m_modelContext.remove(item);
-    m_modelContext.save();
-    Diagnostics::print(QStringLiteral("Deleted ") + QString::number(old.size()) + QStringLiteral(" items older than ")
-                       + QString::number(days) + QStringLiteral(" days"));
 }
 
 void PersistenceService::togglePin(ClipboardItem &item)

@@ -40,9 +40,6 @@ public:
     QList<ClipboardItemPtr> fetchAllItems();
     // At most `limit` clips of this raw type, newest first.
     QList<ClipboardItemPtr> fetchRecentDuplicateCandidates(const QString &type, qint64 limit);
-    // Deletes the unpinned clips captured more than `days` calendar days ago,
-    // saves and prints "Deleted N items older than D days".
-    void deleteItemsOlderThan(int days);
     void togglePin(ClipboardItem &item);
     // Replaces content and type and moves the clip to the top (timestamp now);
     // size and preview follow the new content, and a truncation mark goes.

@@ -207,16 +207,9 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);
     }
 
-    void retentionCountsCalendarDays_data()
-    {
-        QTest::addColumn<bool>("inBatches");
-        QTest::newRow("in one save") << false;
-        // As the launch runs it, off the main thread: a clip a batch here.
-        QTest::newRow("a batch at a time") << true;
-    }
+    // As the launch runs it, off the main thread: a clip a batch here.
     void retentionCountsCalendarDays()
     {
-        QFETCH(bool, inBatches);
         // Tests run in Europe/Berlin: 30 days before 15 April crosses the
         // change to summer time, so the cut-off is 12:00, not 11:00.
         const QDateTime now(QDate(2024, 4, 15), QTime(12, 0));
@@ -242,30 +235,22 @@ private Q_SLOTS:
             masked.append(anyMasked);
         };
         PersistenceService service(context);
-        QSignalSpy saves(&context, &ModelContext::didSave);
         const auto deleteOld = [&] {
-            if (inBatches)
-                RetentionSweep::deleteItemsOlderThan(store.container->connection(), 30, cancelled, told, 1);
-            else
-                service.deleteItemsOlderThan(30);
+            RetentionSweep::deleteItemsOlderThan(store.container->connection(), 30, cancelled, told, 1);
         };
         qbtest::DiagnosticsCapture out;
         deleteOld();
         QCOMPARE(out.lines(), QStringList{QStringLiteral("Deleted 2 items older than 30 days")});
         QCOMPARE(previews(service.fetchAllItems()), (QStringList{"at the cut-off", "pinned"}));
-        if (inBatches) {
-            QCOMPARE(batches.size(), 2);
-            QCOMPARE(batches.first(), QList<QUuid>{oldest->id()});
-            QCOMPARE(batches.last().size(), 1);
-            QCOMPARE(masked, (QList<bool>{false, false}));
-        }
+        QCOMPARE(batches.size(), 2);
+        QCOMPARE(batches.first(), QList<QUuid>{oldest->id()});
+        QCOMPARE(batches.last().size(), 1);
+        QCOMPARE(masked, (QList<bool>{false, false}));
 
         out.clear();
-        saves.clear();
         batches.clear();
         deleteOld();
         QVERIFY(out.lines().isEmpty());
-        QCOMPARE(saves.size(), 0);
         QVERIFY(batches.isEmpty());
         Clock::setNowFunction({});
     }
