@@ -491,7 +491,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("beta"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("beta"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 2, 5000);
+        // Closed on the whole list again, its selection kept.
         history->setSearchQuery(QString());
+        QTRY_VERIFY(window()->visibleItems()->count() > 2);
         closeWithEscape();
     }
 
@@ -515,7 +517,12 @@ private Q_SLOTS:
         MainWindowViewModel *history = window()->history();
         history->setSearchQuery(QString());
         QTRY_VERIFY(window()->visibleItems()->count() >= 30);
-        desktop::xdotool({"key", "Up"});
+        QTRY_VERIFY(!history->isLoading());
+        // The selection the window kept from before: Up to the first row.
+        const int kept = history->selectedIndex();
+        QVERIFY(kept >= 0);
+        desktop::xdotool({"key", "--delay", "15", "--repeat", QString::number(kept + 1), "Up"});
+        QTRY_COMPARE(history->selectedIndex(), 0);
         desktop::xdotool({"key", "--delay", "15", "--repeat", "36", "Down"});
         QTRY_COMPARE_WITH_TIMEOUT(history->selectedIndex(), 36, 10000);
         window()->setReleaseDelay(100);
