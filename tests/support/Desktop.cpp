@@ -77,7 +77,9 @@ bool desktop::xclipSet(const QByteArray &bytes, const QString &mimeType)
     // keep it busy for the reader under test).
     if (bytes.size() > 64 * 1024)
         return true;
-    return waitUntil([&] { return xclipGet(mimeType) == bytes; }, 5000);
+    // Both xclips are starved on a busy machine (5 s was seen to run out at
+    // load 30): a bound as for a launch, never a wait of its own.
+    return waitUntil([&] { return xclipGet(mimeType) == bytes; }, kLaunchMs);
 }
 
 QByteArray desktop::xclipGet(const QString &mimeType)
