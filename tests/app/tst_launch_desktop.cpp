@@ -610,7 +610,7 @@ private Q_SLOTS:
         QCOMPARE(newest(), copies);
         int exitCode = -1;
         QVERIFY(app.terminate(&exitCode));
-        QCOMPARE(exitCode, 0);
+        QVERIFY2(exitCode == 0, qPrintable((app.lines() + app.errorLines()).join(u'\n')));
         QVERIFY(qbtest::quickCheckPasses(storeFile));
         auto container = ModelContainer::open(storeFile, ModelContainer::quillboxSchema());
         ModelContext context(*container);
