@@ -4,8 +4,11 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 // The first item below `root` (in the item tree, so also delegates of
 // repeaters) with this object name.
@@ -34,10 +37,35 @@ inline QQuickItem *findInWindow(QQuickWindow *window, const QString &name)
     return nullptr;
 }
 
+// Waits until `window` has laid out and taken in its scene as it stands now,
+// as it does before it draws the next frame: false when it did not.
+inline bool waitForLayout(QQuickWindow *window, int timeoutMs = 10000)
+{
+    if (!window)
+        return false;
+    // Told on the render thread where the window has one.
+    auto synced = std::make_shared<std::atomic<bool>>(false);
+    const QMetaObject::Connection connection = QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window, [synced] { *synced = true; }, Qt::DirectConnection);
+    window->update();
+    const bool done = QTest::qWaitFor([&] { return synced->load(); }, timeoutMs);
+    QObject::disconnect(connection);
+    return done;
+}
+
+// The middle of an item on screen, once its window has laid it out: a layout
+// places an item a binding has just shown only as the next frame is made
+// (until then it sits at 0,0, over whatever is drawn there).
+inline QPoint centreOnScreen(QQuickItem *item)
+{
+    waitForLayout(item->window());
+    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 // A real click of the pointer in the middle of an item on screen (desktop tests).
 inline void clickOnScreen(QQuickItem *item)
 {
-    const QPoint p = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    const QPoint p = centreOnScreen(item);
     desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
 }
 

@@ -35,8 +35,8 @@ class TestTransformDesktop : public HistoryDesktopTest
     }
     static void click(QQuickItem *item)
     {
-        const QPointF centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
-        desktop::xdotool({"mousemove", "--sync", QString::number(qRound(centre.x())), QString::number(qRound(centre.y()))});
+        const QPoint centre = centreOnScreen(item);
+        desktop::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
         desktop::xdotool({"click", "1"});
     }
     // A tooltip reading `text` shown in the window.
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QTRY_VERIFY(detail()->openSheet() != DetailStates::Sheet::TransformPicker);
         QQuickItem *button = nullptr;
         QTRY_VERIFY(button = shownItem(QStringLiteral("transformButton")));
-        const QPoint centre = button->mapToGlobal(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        const QPoint centre = centreOnScreen(button);
         desktop::xdotool({"mousemove", "--sync", "0", "0"});
         desktop::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
         QTRY_VERIFY_WITH_TIMEOUT(tipShown(QStringLiteral("Transform")), 5000);
