@@ -244,15 +244,22 @@ private Q_SLOTS:
     void aCopyStillBeingReadAtStartIsNotCaptured()
     {
         // A screenshot copied just before the monitor starts, whose read is
-        // still under way when it does: it was on the clipboard at start.
+        // still under way when it does (its owner answers once the monitor
+        // runs): it was on the clipboard at start.
         m_monitor.reset();
         Pasteboard &board = Pasteboard::general();
         const qint64 before = board.changeCount();
-        QVERIFY(desktop::xclipSet(encodedImage(screenshot4K(), "PNG"), QStringLiteral("image/png")));
-        QVERIFY(desktop::waitUntil([&] { return board.noticedChangeCount() > before; }, 20000));
-        QVERIFY2(board.changeCount() == before, "read before the monitor started: nothing shown");
+        PatientClipboardOwner::Options options;
+        options.slowTarget = "image/png";
+        options.bytes = encodedImage(screenshot4K(), "PNG");
+        options.held = true;
+        PatientClipboardOwner owner(options);
+        QVERIFY(owner.copied());
+        QVERIFY(desktop::waitUntil([&] { return board.noticedChangeCount() > before && owner.requests() > 0; }, 20000));
+        QCOMPARE(board.changeCount(), before);
         m_monitor = std::make_unique<ClipboardMonitor>(*m_store->container);
         m_monitor->startMonitoring();
+        owner.release();
         QVERIFY(desktop::waitUntil([&] { return board.changeCount() == board.noticedChangeCount(); }, 20000));
         // The next copy is kept as usual, and alone: clips are stored in the
         // order they were copied, so a kept screenshot would come first.

@@ -14,7 +14,8 @@
 // for `answerMs` before it answers (its other requests wait meanwhile), then
 // sends the bytes in an incremental transfer, each chunk `chunkMs` after the
 // requestor asked for it. Other targets are answered at once. Every X error
-// its writes meet is kept (XClipboardOwner::errors()).
+// its writes meet is kept (XClipboardOwner::errors()). A `held` owner does
+// not answer for `slowTarget` until release() is called.
 class PatientClipboardOwner
 {
 public:
@@ -25,6 +26,7 @@ public:
         int chunkMs = 0;
         QList<QPair<QByteArray, QByteArray>> others;  // X target name, bytes
         qsizetype chunk = 256 * 1024;
+        bool held = false;
     };
 
     explicit PatientClipboardOwner(Options options)
@@ -38,7 +40,11 @@ public:
         m_copied = m_owner.copy(offered);
     }
 
+    ~PatientClipboardOwner() { release(); }
+
     bool copied() const { return m_copied; }
+    // A held owner answers from now on.
+    void release() { m_released = true; }
     XClipboardOwner &client() { return m_owner; }
     // Requests for the slow target received, and chunks written so far.
     int requests() const { return m_requests; }
@@ -64,6 +70,8 @@ private:
             if (r.target != m_target)
                 return false;
             ++m_requests;
+            while (m_options.held && !m_released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             std::this_thread::sleep_for(std::chrono::milliseconds(m_options.answerMs));
             const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
             xcb_change_window_attributes(c, r.requestor, XCB_CW_EVENT_MASK, &mask);
@@ -101,6 +109,7 @@ private:
     Options m_options;
     std::atomic<xcb_atom_t> m_incr{XCB_ATOM_NONE}, m_target{XCB_ATOM_NONE};
     bool m_copied = false;
+    std::atomic<bool> m_released{false};
     std::atomic<int> m_requests{0}, m_answers{0}, m_asked{0}, m_chunks{0}, m_done{0};
     QHash<quint64, Transfer> m_transfers;  // serving thread only
     XClipboardOwner m_owner;                // last: its thread goes first
