@@ -94,9 +94,14 @@ QImage frame(QmlWindow &window, const RunnerSubject &subject, QString *missing)
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
     poll.stop();
-    // The last changes drawn.
-    QTimer::singleShot(150, &loop, &QEventLoop::quit);
-    loop.exec();
+    // The last changes drawn: one more frame, asked for now.
+    if (drawn) {
+        QEventLoop next;
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &next, &QEventLoop::quit);
+        QTimer::singleShot(5000, &next, &QEventLoop::quit);
+        window.update();
+        next.exec();
+    }
     *missing = drawn ? lacking() : QStringLiteral("no frame was drawn");
     return window.grabWindow();
 }
