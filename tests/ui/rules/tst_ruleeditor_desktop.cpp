@@ -266,14 +266,17 @@ private Q_SLOTS:
     }
 
     // Presses Tab until the control named `name` has the focus.
+    // Tab, each press once the one before has moved the focus (a Tab sent
+    // while the last one is still on its way goes one stop too far).
     bool tabTo(const QString &name)
     {
         for (int i = 0; i < 40; ++i) {
-            if (desktop::waitUntil([&] { return focusedName() == name; }, 300))
+            if (focusedName() == name)
                 return true;
-            press(QStringLiteral("Tab"));
+            if (!focuskeys::press(settings(), QStringLiteral("Tab")))
+                return false;
         }
-        return false;
+        return focusedName() == name;
     }
     // A popup of the window by object name, or one showing `text` (a tooltip:
     // its words drawn in the window's overlay).
