@@ -59,17 +59,20 @@ private Q_SLOTS:
         QVERIFY2(app.waitForLine(kReady), qPrintable(app.lines().join(u'\n')));
         const QSize historySize(1280, 800);
         quint64 history = 0;
-        QVERIFY(desktop::waitUntil([&] { return (history = clientWindow(app.pid(), ".*", historySize)) != 0; }));
-        QVERIFY(desktop::waitUntil([&] { return desktop::activeWindow() == history; }));
+        // Windows made for the first time: at load 30 that took longer than 10 s.
+        QVERIFY(desktop::waitUntil([&] { return (history = clientWindow(app.pid(), ".*", historySize)) != 0; },
+                                   desktop::kLaunchMs));
+        QVERIFY(desktop::waitUntil([&] { return desktop::activeWindow() == history; }, desktop::kLaunchMs));
 
         // The settings button, left of the close button at the toolbar's right end.
         const QRect frame = onScreen(history);
         desktop::xdotool({"mousemove", "--sync", QString::number(frame.right() - 60), QString::number(frame.top() + 25),
                           "click", "1"});
         quint64 settings = 0;
-        QVERIFY2(desktop::waitUntil([&] { return (settings = clientWindow(app.pid(), "^Settings$", {820, 740})) != 0; }),
+        QVERIFY2(desktop::waitUntil([&] { return (settings = clientWindow(app.pid(), "^Settings$", {820, 740})) != 0; },
+                                    desktop::kLaunchMs),
                  qPrintable(app.lines().join(u'\n')));
-        QVERIFY(desktop::waitUntil([&] { return desktop::activeWindow() == settings; }));
+        QVERIFY(desktop::waitUntil([&] { return desktop::activeWindow() == settings; }, desktop::kLaunchMs));
         QVERIFY(desktop::waitUntil([&] { return !desktop::isViewable(history); }));
 
         for (int time = 1; time <= 5; ++time) {
