@@ -131,6 +131,12 @@ class LayeringTest(unittest.TestCase):
              {"ui/detail/CMakeLists.txt": "qb_ui_area(detail URI Quillbox.Detail LIBS qb_ui_history)\n"}, "", False,
              ["src/ui/detail/CMakeLists.txt:1: ui/detail -> ui/history goes against the stack: "
               "qb_ui_area(detail URI Quillbox.Detail LIBS qb_ui_history)"]),
+            ("pane names its window's module among its QML dependencies",
+             {"ui/history/CMakeLists.txt": "qb_ui_area(history URI Quillbox.History)\n",
+              "ui/detail/CMakeLists.txt": "qb_ui_area(detail URI Quillbox.Detail\n  QML_DEPENDENCIES Quillbox.History)\n"},
+             "", False,
+             ["src/ui/detail/CMakeLists.txt:2: ui/detail -> ui/history goes against the stack: "
+              "QML_DEPENDENCIES Quillbox.History)"]),
             ("pane imports its window's module, in a comment only",
              {"ui/detail/CMakeLists.txt": "qb_ui_area(detail URI Quillbox.Detail)  # not Quillbox.History\n"},
              "", True, []),
@@ -167,6 +173,18 @@ class LayeringTest(unittest.TestCase):
              "", False,
              ["tests/ui/detail/CMakeLists.txt:1: the tests of ui/detail reach ui/history, against the stack: "
               "qb_ui_area_tests(detail QML_MODULES Quillbox.History)"]),
+            ("a pane's tests link its window's library and the shell",
+             {"ui/history/CMakeLists.txt": "qb_ui_area(history URI Quillbox.History)\n",
+              "app/CMakeLists.txt": "qb_library(qb_app PUBLIC_LIBS qb_ui_history)\n"},
+             {"ui/detail/CMakeLists.txt": "qb_ui_area_tests(detail\n  LIBS qb_testsupport_views qb_ui_history qb_app)\n"},
+             "", False,
+             ["tests/ui/detail/CMakeLists.txt:2: the tests of ui/detail reach ui/history, against the stack: "
+              "LIBS qb_testsupport_views qb_ui_history qb_app)",
+              "tests/ui/detail/CMakeLists.txt:2: the tests of ui/detail reach app, against the stack: "
+              "LIBS qb_testsupport_views qb_ui_history qb_app)"]),
+            ("a window's tests link a pane below it",
+             {"ui/detail/CMakeLists.txt": "qb_ui_area(detail URI Quillbox.Detail)\n"},
+             {"ui/history/CMakeLists.txt": "qb_ui_area_tests(history LIBS qb_ui_detail)\n"}, "", True, []),
         ]
         self.check_cases(cases, with_tests=True)
 
