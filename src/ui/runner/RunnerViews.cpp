@@ -267,16 +267,12 @@ RunnerSubject mergeShowing(int count)
     };
 }
 
-// The row menu open on a clip of `type`, showing `entry`.
-RunnerSubject rowMenuShowing(ClipboardType type, const QString &entry)
+// The row menu open on its clip, showing `entry`.
+RunnerSubject rowMenuShowing(const QString &entry)
 {
-    return [type, entry](QQuickItem *root) -> QString {
-        ModalWindowViewModel *window = windowModel(root);
-        if (!window || !window->history()->historyReady())
-            return QStringLiteral("the history is not read yet");
-        const QString clipId = root->property("clipId").toString();
-        const ClipboardItemPtr clip = window->history()->item(QUuid::fromString(clipId));
-        if (!clip || clip->clipboardType() != type)
+    return [entry](QQuickItem *root) -> QString {
+        // The view is handed a clip once the history is read and holds one of the type.
+        if (root->property("clipId").toString().isEmpty())
             return QStringLiteral("no clip of the menu's type");
         const bool shown = shownItem(root, [&entry](QQuickItem *item) {
             return item->inherits("QQuickMenuItem") && item->property("text").toString() == entry;
@@ -323,9 +319,12 @@ ViewSpec quickLook(std::function<bool(const ClipboardItem &)> pick)
 ViewSpec rowMenu(ClipboardType type)
 {
     return {QUrl(QStringLiteral("qrc:/runner/RowMenuSampleView.qml")), [type](ViewHost &host) {
-                QVariantMap properties = HistoryWindow::viewSpec().properties(host);
+                // The window's model is made as the window makes it; the view
+                // is handed only its row menu.
+                const QVariantMap window = HistoryWindow::viewSpec().properties(host);
+                QVariantMap properties;
                 QString clipId;
-                if (auto *model = properties.value(QStringLiteral("model")).value<ModalWindowViewModel *>()) {
+                if (auto *model = window.value(QStringLiteral("model")).value<ModalWindowViewModel *>()) {
                     appearWithHistory(*model);
                     for (const ClipboardItemPtr &item : model->history()->displayItems()) {
                         if (item->clipboardType() == type) {
@@ -333,6 +332,7 @@ ViewSpec rowMenu(ClipboardType type)
                             break;
                         }
                     }
+                    properties.insert(QStringLiteral("menu"), QVariant::fromValue(model->rowMenu()));
                 }
                 properties.insert(QStringLiteral("clipId"), clipId);
                 return properties;
@@ -609,9 +609,9 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("history-quick-look-color"), quickLook(isPlain(ClipboardType::color)), HistoryWindow::size,
          quickLookShowing(isPlain(ClipboardType::color), {QStringLiteral("quickLookCard"), QStringLiteral("quickLookSwatch")})},
         {QStringLiteral("history-row-menu"), rowMenu(ClipboardType::link), {340, 760},
-         rowMenuShowing(ClipboardType::link, QStringLiteral("Open in Browser"))},
+         rowMenuShowing(QStringLiteral("Open in Browser"))},
         {QStringLiteral("history-row-menu-image"), rowMenu(ClipboardType::image), {340, 760},
-         rowMenuShowing(ClipboardType::image, QStringLiteral("Extract Text from Image"))},
+         rowMenuShowing(QStringLiteral("Extract Text from Image"))},
         {QStringLiteral("history-paste-stack"), HistoryWindow::viewSpec(SidebarSelection::Case::pasteStack), HistoryWindow::size},
         {QStringLiteral("history-merge"), historyMerging(4), HistoryWindow::size, mergeShowing(4)},
         {QStringLiteral("history-merge-text"), historyIn([](ModalWindowViewModel &window) {

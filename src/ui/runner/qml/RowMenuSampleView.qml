@@ -9,14 +9,14 @@ Rectangle {
     id: root
 
     required property ViewHost host
-    required property ModalWindowViewModel model
+    required property RowMenuModel menu
     required property string clipId
 
     color: QB.win
 
     HistoryRowMenu {
         id: menu
-        model: root.model.rowMenu
+        model: root.menu
     }
 
     // Once the view is in its window.

@@ -10,7 +10,7 @@ import Quillbox.History
 // The merge panel of multi-selection, in the right column: the ticked clips
 // in list order, a preview of what merging them makes, a warning about
 // images and files, and Merge, Copy, Delete and Cancel. The work is the
-// window's (ModalWindowViewModel).
+// multi-selection's.
 Rectangle {
     id: root
 
