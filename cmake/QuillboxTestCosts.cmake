@@ -55,7 +55,7 @@ set(qb_test_costs
   ui.settings.TestEmptyStateDesktop 11
   ui.settings.TestSettingsWindowsDesktop 11
   app.TestAppDelegate 11
-  ui.detail.CodeSelectionDesktopTest 10
+  ui.history.CodeSelectionDesktopTest 10
   ui.detail.qml 10
   ui.history.TestMergeDesktop 10
   ui.history.TestModalWindowViewModel 10

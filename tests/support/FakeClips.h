@@ -9,14 +9,16 @@
 #include <QHash>
 #include <QStringList>
 
-// Clips held in memory, looked up by id; emit clipsChanged() by hand.
+// Clips held in memory, looked up by id, in the store context `context`
+// when one is set; emit clipsChanged() by hand.
 class FakeClipSource final : public ClipSource
 {
 public:
     QHash<QUuid, ClipboardItemPtr> clips;
+    ModelContext *context = nullptr;
 
     ClipboardItemPtr item(const QUuid &id) const override { return clips.value(id); }
-    ModelContext *modelContext() const override { return nullptr; }
+    ModelContext *modelContext() const override { return context; }
 };
 
 // Records each call as "<action> <clip text>[ <text>]".

@@ -1,12 +1,11 @@
 // The detail pane's state for each kind of clip, masked and revealed, its
 // header actions, which links it opens and how it decodes pictures.
 
-#include "../history/HistoryTestSupport.h"
+#include "../clips/ClipsTestSupport.h"
 
 #include "DetailDisplay.h"
 #include "DetailTestSupport.h"
 #include "DetailViewModel.h"
-#include "HistoryClips.h"
 #include "PreviewImageCache.h"
 #include "TestSupport.h"
 
@@ -14,7 +13,7 @@
 #include <QImage>
 #include <QPainter>
 
-using namespace historytest;
+using namespace clipstest;
 using detailtest::stateName;
 
 namespace {
@@ -79,24 +78,23 @@ ClipboardItemPtr sampleClip(const QString &sort)
     return {};
 }
 
-struct DetailHarness : HistoryHarness {
+struct DetailHarness : PaneClipsHarness {
     FakeUrlOpener urls;
     FakeFileManager files;
     ScopedService<UrlOpener> uo{&urls};
     ScopedService<FileManager> fm{&files};
     std::unique_ptr<DetailViewModel> detail;
 
-    explicit DetailHarness(bool withMonitor = false) : HistoryHarness(withMonitor)
+    explicit DetailHarness(bool withMonitor = false) : PaneClipsHarness(withMonitor)
     {
-        detail = std::make_unique<DetailViewModel>(new HistoryClipSource(vm.get(), vm.get()),
-                                                   vm->clipActions());
+        detail = std::make_unique<DetailViewModel>(source.get(), &source->actions);
     }
 
-    // Stores the clips, loads the history and shows the first of them.
+    // Stores the clips, reads them and shows the first of them.
     ClipboardItemPtr show(const QList<ClipboardItemPtr> &clips)
     {
         store_(clips);
-        vm->setup();
+        source->read();
         detail->setClipId(clips.first()->id().toString(QUuid::WithoutBraces));
         return mine(clips.first());
     }
@@ -334,7 +332,7 @@ private Q_SLOTS:
         DetailHarness h;
         const ClipboardItemPtr clip = h.show(QStringLiteral("text"));
         QSignalSpy changed(h.detail->header(), &DetailHeaderModel::changed);
-        h.vm->clipActions()->togglePin(clip);
+        h.source->actions.togglePin(clip);
         QVERIFY(h.detail->header()->isPinned());
         QVERIFY(changed.count() >= 1);
         clip->setMaskMode(QStringLiteral("listAndPreviews"));
@@ -436,7 +434,7 @@ private Q_SLOTS:
         QCOMPARE(stored->getContentAsString(), text);
         QVERIFY(h.signalsNamed(QStringLiteral("expirySet")).isEmpty());
         // The pane's own writes say it in the pane, the clip actions' in the window.
-        const QString said = action == u"tag" ? h.detail->errorMessage() : h.vm->errorMessage();
+        const QString said = action == u"tag" ? h.detail->errorMessage() : h.source->errorMessage;
         QVERIFY2(said.startsWith(message), qPrintable(said));
     }
 
@@ -527,7 +525,7 @@ private Q_SLOTS:
             QCOMPARE(decoded.size(), QSize(1200, 600));
         }
         // Pinned (a redraw), then shown again (another pane): no second decode.
-        h.vm->clipActions()->togglePin(h.mine(clip));
+        h.source->actions.togglePin(h.mine(clip));
         QVERIFY(h.detail->header()->isPinned());
         h.detail->setClipId(QString());
         h.detail->setClipId(clip->id().toString(QUuid::WithoutBraces));

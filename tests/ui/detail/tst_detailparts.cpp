@@ -3,7 +3,7 @@
 // image's recognised text, the file thumbnail, the video clock and the
 // action bar.
 
-#include "../history/HistoryTestSupport.h"
+#include "../clips/ClipsTestSupport.h"
 
 #include "CardBrand.h"
 #include "DetailDisplay.h"
@@ -11,7 +11,6 @@
 #include "DetailTestSupport.h"
 #include "DetailViewModel.h"
 #include "Dates.h"
-#include "HistoryClips.h"
 #include "FileThumbnail.h"
 #include "ItemDisplay.h"
 #include "PreviewImageCache.h"
@@ -36,7 +35,7 @@
 
 #include <limits>
 
-using namespace historytest;
+using namespace clipstest;
 
 namespace {
 
@@ -88,21 +87,20 @@ ClipboardItemPtr fileClip(const QString &path, const QString &extension)
     return clip;
 }
 
-struct PaneHarness : HistoryHarness {
+struct PaneHarness : PaneClipsHarness {
     FakePasteCapability trust;
     ScopedService<PasteCapability> pc{&trust};
     std::unique_ptr<DetailViewModel> detail;
 
-    explicit PaneHarness(bool withMonitor = false) : HistoryHarness(withMonitor)
+    explicit PaneHarness(bool withMonitor = false) : PaneClipsHarness(withMonitor)
     {
-        detail = std::make_unique<DetailViewModel>(new HistoryClipSource(vm.get(), vm.get()),
-                                                   vm->clipActions());
+        detail = std::make_unique<DetailViewModel>(source.get(), &source->actions);
     }
 
     ClipboardItemPtr show(const ClipboardItemPtr &clip)
     {
         store_({clip});
-        vm->setup();
+        source->read();
         detail->setClipId(clip->id().toString(QUuid::WithoutBraces));
         return mine(clip);
     }

@@ -2,16 +2,15 @@
 // of its values, never for a step that leaves them as they were, and what
 // a slot reads when the signal fires is the new value.
 
-#include "../history/HistoryTestSupport.h"
+#include "../clips/ClipsTestSupport.h"
 
 #include "DetailViewModel.h"
-#include "HistoryClips.h"
 #include "TargetAppTracker.h"
 #include "TestSupport.h"
 
 #include <QMetaProperty>
 
-using namespace historytest;
+using namespace clipstest;
 using Sheet = DetailStates::Sheet;
 
 namespace {
@@ -45,21 +44,20 @@ void watch(Model *model, void (Model::*signal)(), Watch &w)
     });
 }
 
-struct SubModelHarness : HistoryHarness {
+struct SubModelHarness : PaneClipsHarness {
     FakePasteCapability trust;
     ScopedService<PasteCapability> pc{&trust};
     std::unique_ptr<DetailViewModel> detail;
     ClipboardItemPtr clip;
 
-    SubModelHarness() : HistoryHarness(true)
+    SubModelHarness() : PaneClipsHarness(true)
     {
-        detail = std::make_unique<DetailViewModel>(new HistoryClipSource(vm.get(), vm.get()),
-                                                   vm->clipActions());
+        detail = std::make_unique<DetailViewModel>(source.get(), &source->actions);
     }
     void show(const ClipboardItemPtr &stored)
     {
         store_({stored});
-        vm->setup();
+        source->read();
         detail->setClipId(stored->id().toString(QUuid::WithoutBraces));
         clip = mine(stored);
     }
@@ -134,7 +132,7 @@ private Q_SLOTS:
         } else if (step == u"same clip") {
             d.setClipId(h.clip->id().toString(QUuid::WithoutBraces));
         } else if (step == u"reload") {
-            h.vm->loadAllItems();
+            h.source->read();
         } else if (step == u"target") {
             h.workspace.setFront(
                 RunningApp{QStringLiteral("org.gnome.gedit"), QStringLiteral("Text Editor"), 43, 8, true});

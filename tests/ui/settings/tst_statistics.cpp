@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "../history/HistoryTestSupport.h"
+#include "../clips/ClipsTestSupport.h"
 
 #include "CodeDetector.h"
 #include "HistoryStatistics.h"
@@ -35,10 +35,10 @@ const QString guessNow = QStringLiteral("(guess now)");
 using StatClips = QList<StatClip>;
 
 StatClip at(const QDateTime &when) { return {when}; }
-StatClip of(ClipboardType type, const QString &text) { return {historytest::march(1), type, text}; }
+StatClip of(ClipboardType type, const QString &text) { return {clipstest::march(1), type, text}; }
 StatClip from(const std::optional<QString> &app, const std::optional<QString> &bundleID = std::nullopt)
 {
-    return {historytest::march(1), ClipboardType::plainText, QStringLiteral("a note"), app, bundleID};
+    return {clipstest::march(1), ClipboardType::plainText, QStringLiteral("a note"), app, bundleID};
 }
 
 const QString swiftCode = QStringLiteral("import Foundation\n\nfunc greet(name: String) -> String {\n"
@@ -147,7 +147,7 @@ class TestHistoryStatistics : public QObject
 private Q_SLOTS:
     void figures_data()
     {
-        using historytest::march;
+        using clipstest::march;
         QTest::addColumn<StatClips>("clips");
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<int>("firstDay");
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QFETCH(StatClips, clips);
         CaptureStore s;
         store(s, clips);
-        const auto f = HistoryStatistics::compute(s.path(), historytest::march(13), Qt::Monday);
+        const auto f = HistoryStatistics::compute(s.path(), clipstest::march(13), Qt::Monday);
         QTEST(QList<qint64>(f.byKind.begin(), f.byKind.end()), "byKind");
         QCOMPARE(f.total, qint64(clips.size()));
         // Asked again, from the memo: the same answer.
@@ -334,13 +334,13 @@ private Q_SLOTS:
         QFETCH(StatClips, clips);
         CaptureStore s;
         store(s, clips);
-        QTEST(appRows(HistoryStatistics::compute(s.path(), historytest::march(13), Qt::Monday)), "rows");
+        QTEST(appRows(HistoryStatistics::compute(s.path(), clipstest::march(13), Qt::Monday)), "rows");
     }
 
     // The store's counts agree with the figures worked out clip by clip.
     void countsAgreeWithEveryClip_data()
     {
-        using historytest::march;
+        using clipstest::march;
         QTest::addColumn<StatClips>("clips");
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<int>("firstDay");
@@ -427,7 +427,7 @@ private Q_SLOTS:
 
     void figuresFollowTheStoreWhileShown()
     {
-        historytest::HistoryHarness h;
+        clipstest::ClipsHarness h;
         StatisticsViewModel vm(h.store.container.get());
         vm.setClock([] { return QDateTime::currentDateTime(); });
         QAbstractItemModelTester days(vm.days(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -443,7 +443,7 @@ private Q_SLOTS:
 
         QList<ClipboardItemPtr> clips;
         for (int i = 0; i < 1200; ++i)
-            clips.append(historytest::makeClip(historytest::Clip(QStringLiteral("note %1").arg(i)).from("Mail")));
+            clips.append(clipstest::makeClip(clipstest::Clip(QStringLiteral("note %1").arg(i)).from("Mail")));
         h.store_(clips);
         QTRY_COMPARE(vm.totalText(), QLocale().toString(1200));
         QCOMPARE(vm.todayText(), QLocale().toString(1200));
@@ -454,7 +454,7 @@ private Q_SLOTS:
         // Hidden, it no longer counts.
         vm.setActive(false);
         QSignalSpy changed(&vm, &StatisticsViewModel::figuresChanged);
-        h.store_({historytest::makeClip(historytest::Clip(QStringLiteral("later")))});
+        h.store_({clipstest::makeClip(clipstest::Clip(QStringLiteral("later")))});
         QTest::qWait(400);
         QCOMPARE(changed.count(), 0);
     }

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "../history/HistoryTestSupport.h"
+#include "../clips/ClipsTestSupport.h"
 
 #include "AppSettings.h"
 #include "NotificationCenter.h"
@@ -12,8 +12,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
-using historytest::Clip;
-using historytest::makeClip;
+using clipstest::Clip;
+using clipstest::makeClip;
 
 namespace {
 
@@ -28,7 +28,7 @@ QStringList rows(const QList<UsageBarListModel::Entry> &entries)
 
 // A store with clips, the storage page's model over it, and a file panel
 // that answers with `chooser.answer`.
-struct StorageHarness : historytest::HistoryHarness {
+struct StorageHarness : clipstest::ClipsHarness {
     FakeFileChooser chooser;
     ScopedService<FileChooser> fc{&chooser};
     AppSettings settings;

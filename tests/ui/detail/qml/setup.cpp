@@ -1,14 +1,15 @@
-// The Qt Quick tests of the detail pane: a history over a fresh store with
-// a masked secret, a plain text and a link, as the singleton DetailFixture
-// of the module DetailTest.
+// The Qt Quick tests of the detail pane: the clips of a fresh store (a
+// masked secret, a plain text, a link and one clip of each preview kind)
+// with the store's clip actions, as a window hands them to its pane, as the
+// singleton DetailFixture of the module DetailTest.
 
 #include "../../../store/StoreTestSupport.h"
 
 #include "DetailViewModel.h"
+#include "FakeClips.h"
 #include "Fakes.h"
-#include "HistoryClips.h"
-#include "MainWindowViewModel.h"
 #include "ModelContext.h"
+#include "StoreClipActions.h"
 #include "TargetAppTracker.h"
 
 #include <QBuffer>
@@ -42,14 +43,15 @@ public:
                                      .arg(QStringLiteral("agenda ").repeated(30)));
         longClip->setSourceAppName(QStringLiteral("Very Long Application Name From A Vendor Who Likes Words"));
         for (const auto &clip : {secret, text, link, longClip})
-            context.insert(clip);
+            keep(clip);
         addPreviewSamples();
         context.save();
         secretId = secret->id().toString(QUuid::WithoutBraces);
         textId = text->id().toString(QUuid::WithoutBraces);
         linkId = link->id().toString(QUuid::WithoutBraces);
         longId = longClip->id().toString(QUuid::WithoutBraces);
-        m_history.setup();
+        m_clips.context = &context;
+        m_actions.setReady(true);
     }
 
     // One clip for each preview the pane tells apart, as maps of the kind
@@ -73,10 +75,10 @@ public:
         return rows;
     }
 
-    // A pane's view model over the history, made as the window makes it, at this clip.
+    // A pane's view model over the clips, made as a window makes it, at this clip.
     Q_INVOKABLE DetailViewModel *detail(const QString &clipId)
     {
-        auto *made = new DetailViewModel(&m_clips, m_history.clipActions(), this);
+        auto *made = new DetailViewModel(&m_clips, &m_actions, this);
         made->setTargetAppTracker(&TargetAppTracker::shared());
         made->setClipId(clipId);
         return made;
@@ -89,11 +91,18 @@ public:
     QString secretId, textId, linkId, longId;
 
 private:
+    // The clip in the store and among the pane's clips.
+    void keep(const ClipboardItemPtr &clip)
+    {
+        context.insert(clip);
+        m_clips.clips.insert(clip->id(), clip);
+    }
+
     void addPreviewSamples()
     {
         using Kind = DetailStates::PreviewKind;
         auto add = [this](Kind kind, const ClipboardItemPtr &clip) {
-            context.insert(clip);
+            keep(clip);
             m_samples.insert(kind, clip->id().toString(QUuid::WithoutBraces));
             return clip;
         };
@@ -130,8 +139,8 @@ private:
     }
 
     QHash<DetailStates::PreviewKind, QString> m_samples;
-    MainWindowViewModel m_history{&context};
-    HistoryClipSource m_clips{&m_history};
+    FakeClipSource m_clips;
+    StoreClipActions m_actions{&context, nullptr, [this](const QUuid &id) { return m_clips.item(id); }};
 };
 
 } // namespace
