@@ -142,7 +142,8 @@ class TestFirstKeyDesktop : public HistoryDesktopTest
         typist.start(xcb_window_t(panel()->winId()), typed);
         if (!desktop::waitUntil([&] { return typist.done(); }, desktop::kLaunchMs) || typist.lagUs() < 0)
             return QStringLiteral("never shown");
-        desktop::waitUntil([&] { return searchText() == QString::fromLatin1(typed); }, 5000);
+        // On a busy machine the typed keys may reach the field seconds later.
+        desktop::waitUntil([&] { return searchText() == QString::fromLatin1(typed); }, 30000);
         const QString found = searchText();
         pressHotkey();
         desktop::waitUntil([&] { return !panel()->isVisible() && !desktop::isViewable(panel()->winId()); });

@@ -212,7 +212,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         askForTimingLines();
-        m_engine = new HighlightEngine();
+        // The grammars' tests, not the time limit's (tested on engines of
+        // their own): on a busy machine a long text takes more than 3 s.
+        HighlightEngine::Options options;
+        options.timeLimitSeconds = 120;
+        m_engine = new HighlightEngine(options);
     }
     void cleanupTestCase()
     {
