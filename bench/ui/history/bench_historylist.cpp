@@ -12,10 +12,12 @@
 // from the end, 0 only once the last row is made.
 // Counters: the frames' median, 95th percentile and worst, and the frames in
 // which a page was added (how many, their mean and worst).
+// Also: making the whole history window's view and its first frame.
 #include <benchmark/benchmark.h>
 
 #include "BenchHistory.h"
 
+#include "HistoryWindow.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "ModelContext.h"
@@ -24,6 +26,7 @@
 #include "ShellQml.h"
 #include "ThemeStore.h"
 #include "ThumbnailImageProvider.h"
+#include "ViewHost.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,6 +36,7 @@
 #include <QQuickView>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -284,3 +288,67 @@ BENCHMARK(BM_ListKeystrokeFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(40);
+
+namespace {
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Making the whole history window's view (1280 × 800) over a store of
+// `clips` clips and drawing its first frame, as the window does when first
+// opened. The time is the main thread's processor time; counters: making the
+// view (`make_ms`) and the first frame (`frame_ms`), each a mean.
+void BM_HistoryWindowMake(benchmark::State &state)
+{
+    static bool ready = [] {
+        QBDesign::useSoftwareRendererByDefault();
+        ThemeStore::shared().bootstrap();
+        QbUiAreas::registerQmlModules();
+        ThumbnailImageProvider::install(ShellQml::engine());
+        return true;
+    }();
+    Q_UNUSED(ready);
+    const ViewSpec spec = HistoryWindow::viewSpec();
+    ViewHost::Services services;
+    if (state.range(0) > 0)
+        services.modelContainer = &benchhistory::storeOf(QStringLiteral("list"), state.range(0));
+    double make = 0;
+    double frame = 0;
+    for (auto _ : state) {
+        ViewHost host([] {}, services);
+        QQuickView view(&ShellQml::engine(), nullptr);
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(HistoryWindow::size);
+        const double start = threadCpuMs();
+        view.setInitialProperties(spec.propertiesFor(host));
+        view.setSource(spec.source);
+        const double made = threadCpuMs();
+        if (!view.rootObject()) {
+            state.SkipWithError("the history window's view did not load");
+            return;
+        }
+        view.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(view.grabWindow());
+        const double drawn = threadCpuMs();
+        make += made - start;
+        frame += drawn - made;
+        state.SetIterationTime((drawn - start) / 1e3);
+    }
+    state.counters["make_ms"] = make / double(state.iterations());
+    state.counters["frame_ms"] = frame / double(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_HistoryWindowMake)
+    ->ArgName("clips")
+    ->Arg(0)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);

@@ -77,7 +77,8 @@ T.AbstractButton {
 
     // The picker, below the button while the window asks for it; a click
     // elsewhere closes it without writing anything.
-    // A dialog to a screen reader, named.
+    // A dialog to a screen reader, named. Its calendar is made the first
+    // time it opens.
     QBDialog {
         id: popup
         objectName: "datePickerPopup"
@@ -87,15 +88,19 @@ T.AbstractButton {
         focus: true
         closePolicy: Popup.CloseOnPressOutsideParent
         visible: control.model.showDatePicker
-        onOpened: (popup.contentItem as ModernCalendarView).focusStart()
+        onAboutToShow: {
+            const picker = popup.contentItem as Loader
+            if (picker.status === Loader.Null)
+                picker.setSource(Qt.resolvedUrl("ModernCalendarView.qml"),
+                                 {"objectName": "datePicker", "model": control.model.datePicker, "focus": true})
+        }
+        onOpened: ((popup.contentItem as Loader).item as ModernCalendarView).focusStart()
         onClosed: control.model.showDatePicker = false
 
         background: Item {}
-        contentItem: ModernCalendarView {
-            objectName: "datePicker"
-            model: control.model.datePicker
-            cornerRadius: QB.playful ? 16 : 10
+        contentItem: Loader {
             focus: true
+            onLoaded: (item as ModernCalendarView).cornerRadius = Qt.binding(() => QB.playful ? 16 : 10)
         }
     }
 }

@@ -135,11 +135,18 @@ RowLayout {
             onSaveRequested: text => root.sheets.saveRecognisedText(text)
             onDismissed: root.sheets.closeSheet(HistoryStates.ImageText)
         }
-        MergePanel {
+        // Made the first time multi-selection shows it.
+        Loader {
             objectName: "mergePanel"
+            readonly property bool shown: root.rightContent === HistoryStates.Merge
             anchors.fill: parent
-            visible: root.rightContent === HistoryStates.Merge
-            model: root.merge
+            visible: shown
+            onShownChanged: makePanel()
+            Component.onCompleted: makePanel()
+            function makePanel() {
+                if (shown && status === Loader.Null)
+                    setSource(Qt.resolvedUrl("MergePanel.qml"), {"model": root.merge})
+            }
         }
     }
 }

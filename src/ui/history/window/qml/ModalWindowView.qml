@@ -241,13 +241,25 @@ FocusScope {
                               {"objectName": "snippets", "model": root.model.panes.snippets})
             }
         }
-        PasteStackPane {
+        // Made the first time it is shown.
+        Loader {
             objectName: "pasteStackPane"
+            readonly property bool shown: root.model.mainPane === HistoryStates.PasteStack
             anchors.fill: parent
-            visible: root.model.mainPane === HistoryStates.PasteStack
-            manager: root.model.pasteStack
-            addKeys: root.model.stackAddKeys
-            pasteKeys: root.model.stackPasteKeys
+            visible: shown
+            onShownChanged: makePane()
+            Component.onCompleted: makePane()
+            function makePane() {
+                if (shown && status === Loader.Null)
+                    setSource(Qt.resolvedUrl("PasteStackPane.qml"),
+                              {"manager": root.model.pasteStack, "addKeys": root.model.stackAddKeys,
+                               "pasteKeys": root.model.stackPasteKeys})
+            }
+            onLoaded: {
+                const pane = item as PasteStackPane
+                pane.addKeys = Qt.binding(() => root.model.stackAddKeys)
+                pane.pasteKeys = Qt.binding(() => root.model.stackPasteKeys)
+            }
         }
     }
 
@@ -260,12 +272,19 @@ FocusScope {
         border.width: root.playful ? 2 : 1
     }
 
-    QuickLookOverlay {
+    // Made the first time it is shown.
+    Loader {
         objectName: "quickLook"
+        readonly property bool shown: root.model.showQuickLook && root.model.history.selectedItemId !== ""
         anchors.fill: parent
-        visible: root.model.showQuickLook && root.model.history.selectedItemId !== ""
-        look: root.model.quickLook
-        onCloseRequested: root.model.showQuickLook = false
+        visible: shown
+        onShownChanged: makeOverlay()
+        Component.onCompleted: makeOverlay()
+        function makeOverlay() {
+            if (shown && status === Loader.Null)
+                setSource(Qt.resolvedUrl("QuickLookOverlay.qml"), {"look": root.model.quickLook})
+        }
+        onLoaded: (item as QuickLookOverlay).closeRequested.connect(() => root.model.showQuickLook = false)
     }
     EditItemSheetHost {
         objectName: "editSheet"
