@@ -564,11 +564,14 @@ BENCHMARK(BM_IndexOrder)
 // the main thread's time and wall time until rows are listed (`rows_ms`:
 // the index's first rows, else the whole history), until the whole history
 // is listed (`listed_ms`), and the longest main-thread stretch meanwhile.
+// `byIndex` 1 lists as the window does, by the index with rows read by id
+// (`clips_made`: the clip objects made by an opening and its rows on screen).
 void BM_ReopenAfterLetGo(benchmark::State &state)
 {
     ModelContext context(storeOf(int(state.range(0))));
     MainWindowViewModel vm(&context);
     vm.setLoadsInBackground(true);
+    vm.setListsByIndex(state.range(1) != 0);
     vm.setup();
     while (vm.isLoading() || !vm.index().isBuilt()) {
         QThread::msleep(1);
@@ -577,15 +580,17 @@ void BM_ReopenAfterLetGo(benchmark::State &state)
     double rowsMs = 0;
     double listedMs = 0;
     double longest = 0;
+    double made = 0;
     for (auto _ : state) {
         vm.releaseLoadedHistory();
+        const quint64 madeBefore = PersistentModel::madeCount();
         QElapsedTimer clock;
         clock.start();
         double at = threadCpuMs();
         vm.setup();
         double busy = threadCpuMs() - at;
         longest = std::max(longest, busy);
-        while (vm.displayItems().isEmpty() && vm.isLoading()) {
+        while (vm.items()->count() == 0 && vm.isLoading()) {
             QThread::msleep(1);
             at = threadCpuMs();
             QCoreApplication::processEvents();
@@ -603,17 +608,16 @@ void BM_ReopenAfterLetGo(benchmark::State &state)
             longest = std::max(longest, threadCpuMs() - at);
         }
         listedMs += double(clock.nsecsElapsed()) / 1e6;
+        made += double(PersistentModel::madeCount() - madeBefore);
     }
+    state.counters["clips_made"] = made / double(state.iterations());
     state.counters["rows_ms"] = rowsMs / double(state.iterations());
     state.counters["listed_ms"] = listedMs / double(state.iterations());
     state.counters["longest_ms"] = longest;
 }
 BENCHMARK(BM_ReopenAfterLetGo)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->ArgName("clips")
+    ->ArgsProduct({{1000, 10000, 100000, 300000}, {0, 1}})
+    ->ArgNames({"clips", "byIndex"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

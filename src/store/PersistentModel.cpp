@@ -10,9 +10,12 @@
 namespace {
 std::atomic<quint64> nextStamp{1};
 std::atomic<quint64> epoch{1};
+std::atomic<quint64> made{0};
 }
 
-PersistentModel::PersistentModel() : m_stamp(nextStamp++) {}
+PersistentModel::PersistentModel() : m_stamp(nextStamp++) { made.fetch_add(1, std::memory_order_relaxed); }
+
+quint64 PersistentModel::madeCount() { return made.load(std::memory_order_relaxed); }
 
 PersistentModel::~PersistentModel() = default;
 

@@ -54,6 +54,9 @@ public:
     // context) may have changed: a cache that checked its records' revisions
     // need not check again while it stays the same.
     static quint64 revisionEpoch();
+    // Records made so far in this process, of any model: how many objects a
+    // step made (tests).
+    static quint64 madeCount();
 
     // Drops loaded big byte fields that have no unsaved change; they load
     // again on the next access.

@@ -14,7 +14,16 @@ int ClipListModel::rowCount(const QModelIndex &parent) const { return parent.isV
 
 ClipboardItemPtr ClipListModel::itemAt(int row) const
 {
-    return row >= 0 && row < m_rows ? m_items[row] : nullptr;
+    if (row < 0 || row >= m_rows)
+        return nullptr;
+    return m_clipOf ? m_clipOf(row, m_ids[row]) : m_items[row];
+}
+
+QUuid ClipListModel::idAt(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        return {};
+    return m_clipOf ? m_ids[row] : m_items[row]->id();
 }
 
 int ClipListModel::rowOf(const QUuid &id) const
@@ -23,6 +32,10 @@ int ClipListModel::rowOf(const QUuid &id) const
         return -1;
     // A scan: cheaper than keeping an index of a long list up to date on
     // every keystroke, and the rows asked for are mostly near the top.
+    if (m_clipOf) {
+        const qsizetype row = m_ids.indexOf(id);
+        return row < m_rows ? int(row) : -1;
+    }
     for (qsizetype row = 0; row < m_rows; ++row)
         if (m_items[row]->id() == id)
             return int(row);
@@ -52,7 +65,10 @@ QVariant ClipListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const ClipboardItem &item = *m_items[index.row()];
+    const ClipboardItemPtr clip = itemAt(index.row());
+    if (!clip)
+        return {};  // deleted meanwhile: the next list leaves it out
+    const ClipboardItem &item = *clip;
     if (std::optional<QVariant> shared = sharedData(item, role))
         return *shared;
     return clipData(item, index.row(), role);
@@ -77,30 +93,55 @@ std::optional<QVariant> ClipListModel::sharedData(const ClipboardItem &item, int
 
 void ClipListModel::setItems(const QList<ClipboardItemPtr> &items)
 {
+    const bool wasById = rowsById();
+    replaceRows(
+        int(items.size()),
+        [&](int o, int n) { return wasById ? m_ids[o] == items[n]->id() : m_items[o] == items[n]; },
+        [&] {
+            m_items = items;
+            m_ids = {};
+            m_clipOf = nullptr;
+        });
+}
+
+void ClipListModel::setRowIds(const QList<QUuid> &ids, ClipOf clipOf)
+{
+    Q_ASSERT(clipOf);
+    const bool wasById = rowsById();
+    replaceRows(
+        int(ids.size()), [&](int o, int n) { return (wasById ? m_ids[o] : m_items[o]->id()) == ids[n]; },
+        [&] {
+            m_ids = ids;
+            m_items = {};
+            m_clipOf = std::move(clipOf);
+        });
+}
+
+void ClipListModel::replaceRows(int newCount, const std::function<bool(int, int)> &same,
+                                const std::function<void()> &take)
+{
     const int oldCount = count();
-    const qsizetype newCount = items.size();
     // The common head and tail; a single differing run between them is an
     // insertion or a removal, anything else a new order.
-    qsizetype head = 0;
-    while (head < oldCount && head < newCount && m_items[head] == items[head])
+    int head = 0;
+    while (head < oldCount && head < newCount && same(head, head))
         ++head;
-    qsizetype tail = 0;
-    while (tail < oldCount - head && tail < newCount - head
-           && m_items[oldCount - 1 - tail] == items[newCount - 1 - tail])
+    int tail = 0;
+    while (tail < oldCount - head && tail < newCount - head && same(oldCount - 1 - tail, newCount - 1 - tail))
         ++tail;
-    const qsizetype removed = oldCount - head - tail;
-    const qsizetype added = newCount - head - tail;
+    const int removed = oldCount - head - tail;
+    const int added = newCount - head - tail;
     if (removed == 0 && added == 0) {
-        m_items = items;
+        take();
     } else if (removed == 0) {
-        beginInsertRows({}, int(head), int(head + added - 1));
-        m_items = items;
-        m_rows = int(newCount);
+        beginInsertRows({}, head, head + added - 1);
+        take();
+        m_rows = newCount;
         endInsertRows();
     } else if (added == 0) {
-        beginRemoveRows({}, int(head), int(head + removed - 1));
-        m_items = items;
-        m_rows = int(newCount);
+        beginRemoveRows({}, head, head + removed - 1);
+        take();
+        m_rows = newCount;
         endRemoveRows();
     } else {
         // Anything else (a search, a sort): every row is taken again in
@@ -108,16 +149,16 @@ void ClipListModel::setItems(const QList<ClipboardItemPtr> &items)
         // the end, so that views keep their delegates and only read the rows
         // anew. The rows shown (m_rows) follow each step; the list is not copied.
         if (newCount < oldCount) {
-            beginRemoveRows({}, int(newCount), oldCount - 1);
-            m_rows = int(newCount);
+            beginRemoveRows({}, newCount, oldCount - 1);
+            m_rows = newCount;
             endRemoveRows();
         }
         Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        m_items = items;
+        take();
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         if (newCount > oldCount) {
-            beginInsertRows({}, oldCount, int(newCount) - 1);
-            m_rows = int(newCount);
+            beginInsertRows({}, oldCount, newCount - 1);
+            m_rows = newCount;
             endInsertRows();
         }
     }
@@ -167,7 +208,7 @@ void ClipListModel::refreshChanged()
     const QSet<QUuid> changed = std::exchange(m_changed, {});
     qsizetype left = changed.size();
     for (qsizetype row = 0; row < m_rows && left > 0; ++row) {
-        if (changed.contains(m_items[row]->id())) {
+        if (changed.contains(idAt(int(row)))) {
             Q_EMIT dataChanged(index(int(row)), index(int(row)));
             --left;
         }

@@ -9,13 +9,16 @@
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 // A list model of clips, one row each, under every list of clips the views
 // show. A new list that only adds or removes one run of clips is reported as
 // that insertion or removal, so views keep their place; anything else as a
 // layout change (a sort) that takes every row again in place, with rows
-// removed before it or added after it at the end: views keep their delegates. A row redraws when its clip's thumbnail is ready. Subclasses give
+// removed before it or added after it at the end: views keep their delegates.
+// The rows are clips, or ids whose clips are asked for as the rows are read
+// (setRowIds(): a long list that holds no clip objects). A row redraws when its clip's thumbnail is ready. Subclasses give
 // the roles; the selection and the leading tile are answered here for the
 // role numbers a subclass names. Main thread only.
 class ModelContext;
@@ -41,13 +44,24 @@ public:
     QVariant data(const QModelIndex &index, int role) const final;
 
     int count() const { return m_rows; }
+    // The rows' clips; empty while the rows are ids (rowsById()).
     const QList<ClipboardItemPtr> &items() const { return m_items; }
+    // The clip of a row (asked for when the rows are ids: null when it is gone).
     ClipboardItemPtr itemAt(int row) const;
+    QUuid idAt(int row) const;
     // The row of a clip, or -1.
     int rowOf(const QUuid &id) const;
 
     // Replaces the rows; rows of clips in both lists are reported changed.
     void setItems(const QList<ClipboardItemPtr> &items);
+    // Asked for the clip of row `row` (whose id is `id`) as it is read.
+    using ClipOf = std::function<ClipboardItemPtr(int row, const QUuid &id)>;
+    // Replaces the rows by ids; each row's clip is asked of `clipOf` when it
+    // is read. Reported as setItems() does, rows compared by id.
+    void setRowIds(const QList<QUuid> &ids, ClipOf clipOf);
+    bool rowsById() const { return bool(m_clipOf); }
+    // The rows' ids while the rows are ids.
+    const QList<QUuid> &rowIds() const { return m_ids; }
     // The selected clip's row reads as selected (the role named at construction).
     void setSelectedID(const QUuid &id);
     QUuid selectedID() const { return m_selectedID; }
@@ -88,8 +102,13 @@ protected:
 
 private:
     void refreshChanged();
+    // Replaces `newCount` rows: `same(old, new)` says whether two rows hold
+    // the same clip; `take` puts the new rows in place.
+    void replaceRows(int newCount, const std::function<bool(int, int)> &same, const std::function<void()> &take);
 
     QList<ClipboardItemPtr> m_items;
+    QList<QUuid> m_ids;  // the rows while they are ids
+    ClipOf m_clipOf;
     int m_rows = 0;  // the rows shown: all of m_items but while a new list is handed over
     QSet<QUuid> m_changed;  // clips changed since the last refreshChanged()
     QUuid m_selectedID;

@@ -386,6 +386,104 @@ private Q_SLOTS:
         QTRY_COMPARE(h.listed().first(), QStringLiteral("copied while hidden"));
     }
 
+    // Listed by index, an opening makes clip objects only for the rows it
+    // draws (a few pages, however long the history), and the list shows the
+    // loading look until the index is built: the rows, the selection,
+    // a clip by id (Quick Look, the detail pane, paste), a type filter and a
+    // sort come from the index; a deleted clip leaves the list; a search
+    // reads the history, and the next opening lists by index again.
+    void anOpeningListedByIndexMakesOnlyTheDrawnRowsClips()
+    {
+        HistoryHarness h;
+        MainWindowViewModel::Timing timing;
+        timing.reloadIntervalWithoutMonitorMs = 600000;
+        timing.searchDebounceMs = 0;
+        h.vm->setTiming(timing);
+        constexpr int clips = 3000;
+        {
+            ModelContext other(*h.store.container);
+            for (int i = 0; i < clips; ++i)
+                other.insert(makeClip(Clip(QStringLiteral("clip %1").arg(i))
+                                          .of(i % 3 == 0 ? ClipboardType::link : ClipboardType::plainText)
+                                          .at(march(1).addSecs(60 * i))));
+            other.save();
+        }
+        // The model tester matches over every row: here only what a view reads counts.
+        h.tester.reset();
+        h.vm->setLoadsInBackground(true);
+        h.vm->setListsByIndex(true);
+        h.vm->setup();
+        QVERIFY(h.vm->isLoading());
+        QCOMPARE(h.vm->displayItems().size(), 0);
+        QTRY_VERIFY(h.vm->listsByIndex());
+        // Hidden a while and opened again: counted from here (the index's
+        // build read the texts whose kind the store did not hold yet).
+        h.vm->releaseLoadedHistory();
+        const quint64 before = PersistentModel::madeCount();
+        h.vm->setup();
+        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(!h.vm->isLoading());
+        QVERIFY(h.vm->historyReady());
+        QCOMPARE(h.vm->allItems().size(), 0);
+        HistoryListModel *list = h.vm->items();
+        QCOMPARE(list->count(), clips);
+        QCOMPARE(h.vm->allCount(), clips);
+        // What a view reads: the first rows, then rows far down, then the last.
+        auto title = [list](int row) { return list->data(list->index(row), HistoryListModel::TitleRole).toString(); };
+        for (int row = 0; row < 30; ++row)
+            QCOMPARE(title(row), QStringLiteral("clip %1").arg(clips - 1 - row));
+        for (int row = 2000; row < 2030; ++row)
+            QCOMPARE(title(row), QStringLiteral("clip %1").arg(clips - 1 - row));
+        QCOMPARE(title(clips - 1), QStringLiteral("clip 0"));
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 2999"));
+        h.vm->setSelectedIndex(2010);
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 989"));
+        const QUuid farId = list->idAt(2500);
+        const ClipboardItemPtr far = h.vm->item(farId);
+        QVERIFY(far);
+        QCOMPARE(far->preview(), QStringLiteral("clip 499"));
+
+        h.vm->setSelectedType(ClipboardType::link);
+        QVERIFY(h.vm->listsByIndex());
+        QCOMPARE(list->count(), clips / 3);
+        QCOMPARE(title(0), QStringLiteral("clip 2997"));
+        h.vm->setSortAscending(true);
+        QCOMPARE(title(0), QStringLiteral("clip 0"));
+        QCOMPARE(title(list->count() - 1), QStringLiteral("clip 2997"));
+        h.vm->setSortAscending(false);
+        h.vm->setSelectedType(std::nullopt);
+        QCOMPARE(list->count(), clips);
+
+        const quint64 made = PersistentModel::madeCount() - before;
+        QVERIFY2(made < quint64(clips / 3), qPrintable(QStringLiteral("%1 clip objects made").arg(made)));
+
+        // A deleted clip leaves the rows; a copied one comes in at the top.
+        {
+            ModelContext other(*h.store.container);
+            other.remove(other.find<ClipboardItem>(list->idAt(1)));
+            other.save();
+        }
+        QTRY_COMPARE(list->count(), clips - 1);
+        QCOMPARE(title(1), QStringLiteral("clip 2997"));
+        h.add(Clip(QStringLiteral("new")).at(march(5)));
+        QTRY_COMPARE(title(0), QStringLiteral("new"));
+        QVERIFY(h.vm->listsByIndex());
+
+        // A search needs the clips' texts: the history is read for it.
+        h.vm->setSearchQuery(QStringLiteral("clip 2997"));
+        QVERIFY(!h.vm->listsByIndex());
+        QTRY_VERIFY(!h.vm->isLoading());
+        QTRY_COMPARE(h.listed(), QStringList{QStringLiteral("clip 2997")});
+        h.vm->setSearchQuery(QString());
+        QTRY_COMPARE(list->count(), clips);
+
+        // Let go and opened again: listed by index at once.
+        h.vm->releaseLoadedHistory();
+        h.vm->setup();
+        QVERIFY(h.vm->listsByIndex());
+        QCOMPARE(title(0), QStringLiteral("new"));
+    }
+
     void withoutAStoreFileNothingIsBuilt()
     {
         HistoryIndex index;

@@ -312,9 +312,10 @@ private Q_SLOTS:
         closeWithEscape();
     }
 
-    // A window that let its history go opens at once while the history is
-    // read again (held here as a slow store would): the keys typed reach the
-    // search, and the list comes, searched, once the read is in.
+    // A window that let its history go opens at once, listed by its index;
+    // the keys typed reach the search, which reads the history (held here as
+    // a slow store would): the loading look meanwhile, and the list comes,
+    // searched, once the read is in.
     void aReleasedWindowOpensAndTakesKeysWhileItsHistoryIsRead()
     {
         openWithHotkey();
@@ -333,12 +334,14 @@ private Q_SLOTS:
 
         openWithHotkey();
         QVERIFY(desktop::isViewable(panel()->winId()));
-        QVERIFY(history->isLoading());
+        QVERIFY(history->listsByIndex());
+        QVERIFY(!history->isLoading());
         QTRY_VERIFY(window()->searchFocused());
         desktop::xdotool({"type", "--delay", "20", "alpha"});
         QQuickItem *field = findItem(root(), QStringLiteral("searchField"));
         QVERIFY(field);
         QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("alpha"), 5000);
+        QVERIFY(!history->listsByIndex());
         QVERIFY(history->isLoading());
         // A search needs the clips: the index's rows go with the search applied.
         QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 0, 5000);
@@ -357,10 +360,10 @@ private Q_SLOTS:
     }
 
     // A window that let its history go opens on the rows of the history's
-    // index while the clips are read again (held here as a slow store would):
-    // never "No matching clips" nor the loading look, the keys move the
-    // selection, a copy made meanwhile comes in at the top, and once the read
-    // is in the same rows stay with the same one selected.
+    // index, reading no clips but those of its rows (a read of the history is
+    // held here as a slow store would, and none comes): never "No matching
+    // clips" nor the loading look, the keys move the selection, a copy made
+    // meanwhile comes in at the top with the same clip selected.
     void aWindowListsItsClipsWhileItsHistoryIsRead()
     {
         openWithHotkey();
@@ -383,7 +386,8 @@ private Q_SLOTS:
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
 
         openWithHotkey();
-        QVERIFY(history->isLoading());
+        QVERIFY(history->listsByIndex());
+        QVERIFY(!history->isLoading());
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
         QCOMPARE(listedIds(), ids);
@@ -398,13 +402,10 @@ private Q_SLOTS:
         QVERIFY(desktop::xclipSet("copied while read"));
         QTRY_COMPARE_WITH_TIMEOUT(findItem(root(), QStringLiteral("row0"))->property("title").toString(),
                                   QStringLiteral("copied while read"), 10000);
-        QVERIFY(history->isLoading());
+        QVERIFY(history->listsByIndex());
+        QVERIFY(!history->isLoading());
         QCOMPARE(history->selectedItem()->id().toString(), selected);
-
-        held->store(false);
-        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(listedIds().mid(1), ids, 5000);
-        QCOMPARE(history->selectedItem()->id().toString(), selected);
+        QCOMPARE(listedIds().mid(1), ids);
         QTRY_VERIFY((row = findItem(root(), QStringLiteral("row2"))) && row->isVisible());
         QTRY_VERIFY(row->property("isSelected").toBool());
         history->setBackgroundReadHook({});

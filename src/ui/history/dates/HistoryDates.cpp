@@ -43,6 +43,12 @@ void HistoryDates::DayCounter::setItems(const QList<ClipboardItemPtr> &items)
     std::sort(m_times.begin(), m_times.end());
 }
 
+void HistoryDates::DayCounter::setTimes(std::vector<qint64> times)
+{
+    m_times = std::move(times);
+    std::sort(m_times.begin(), m_times.end());
+}
+
 int HistoryDates::DayCounter::count(const QDate &from, const QDate &to) const
 {
     const qint64 lower = from.isValid() ? from.startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();

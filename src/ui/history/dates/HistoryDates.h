@@ -23,6 +23,8 @@ class DayCounter
 {
 public:
     void setItems(const QList<ClipboardItemPtr> &items);
+    // The clips' capture times (milliseconds since the epoch), in any order.
+    void setTimes(std::vector<qint64> times);
     // The clips of the range; a range whose end lies before its start holds none.
     int count(const QDate &from, const QDate &to) const;
     int total() const { return int(m_times.size()); }

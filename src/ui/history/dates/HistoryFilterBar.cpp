@@ -108,7 +108,7 @@ int HistoryFilterBar::countItems(const QDate &from, const QDate &to)
     if (!m_history)
         return 0;
     if (m_dayCounterStale) {
-        m_dayCounter.setItems(m_history->allItems());
+        m_dayCounter.setTimes(m_history->clipTimes());
         m_dayCounterStale = false;
     }
     return m_dayCounter.count(from, to);

@@ -39,7 +39,8 @@ bool assign(T &slot, const T &value)
 } // namespace
 
 MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor *monitor, QObject *parent)
-    : QObject(parent), m_context(context), m_monitor(monitor), m_actions(context, monitor, [this](const QUuid &id) { return item(id); })
+    : QObject(parent), m_context(context), m_monitor(monitor), m_rows(context),
+      m_actions(context, monitor, [this](const QUuid &id) { return item(id); })
 {
     // An action that wrote the store is read back at once; a merged clip is selected.
     connect(&m_actions, &StoreClipActions::changed, this, &MainWindowViewModel::loadAllItems);
@@ -69,11 +70,26 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
         m_index.attach(context->container());
     connect(&m_index, &HistoryIndex::built, this, [this] {
         Q_EMIT countsChanged();
+        if (std::exchange(m_awaitsIndex, false)) {
+            if (indexCanList())
+                listByIndex();
+            else
+                leaveIndexRows();
+            return;
+        }
         showIndexRows();
     });
-    connect(&m_index, &HistoryIndex::changed, this, [this] {
+    connect(&m_index, &HistoryIndex::failed, this, [this] {
+        if (std::exchange(m_awaitsIndex, false))
+            leaveIndexRows();
+    });
+    connect(&m_index, &HistoryIndex::changed, this, [this](const QList<QUuid> &ids) {
+        m_rows.forget(ids);
         Q_EMIT countsChanged();
-        showIndexRows();  // clips copied while the history is read
+        if (m_rowsByIndex)
+            filterItems();  // the new order, or the whole history read when a collection came
+        else
+            showIndexRows();  // clips copied while the history is read
     });
 }
 
@@ -108,7 +124,7 @@ void MainWindowViewModel::setup()
         if (ModelContainer *container = m_context->container()) {
             connect(container, &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
                 if (m_loader.noteSaved(changes)
-                    && m_sidebarSelection.selectionCase == SidebarSelection::Case::collection)
+                    && (m_rowsByIndex || m_sidebarSelection.selectionCase == SidebarSelection::Case::collection))
                     showList();
             });
         }
@@ -116,6 +132,20 @@ void MainWindowViewModel::setup()
     m_loader.resume();
     startIndex();
     m_reloadTimer.start(m_monitor ? m_timing.reloadIntervalMs : m_timing.reloadIntervalWithoutMonitorMs);
+    if (m_rowsByIndex || m_awaitsIndex)
+        return;  // listed already, or once the index is built
+    if (m_listsByIndex && !m_loader.hasHistory() && indexCanList()) {
+        if (m_index.isBuilt()) {
+            listByIndex();
+            return;
+        }
+        if (m_index.isBuilding()) {
+            // The loading look until then (not an empty history).
+            m_awaitsIndex = true;
+            setLoading(true);
+            return;
+        }
+    }
     loadAllItems();
 }
 
@@ -127,6 +157,10 @@ void MainWindowViewModel::releaseLoadedHistory()
     m_captureDebounce.stop();
     m_loader.release();  // a load under way is dropped
     m_loadAgain = false;
+    m_rows.clear();
+    m_rowsByIndex = false;
+    m_awaitsIndex = false;
+    m_needsClips = false;
     setLoading(false);
     m_corpus.clear();
     m_searchHits = {};
@@ -148,6 +182,9 @@ void MainWindowViewModel::releaseLoadedHistory()
 void MainWindowViewModel::loadAllItems()
 {
     if (!m_isSetUp || m_loader.isReleased() || !m_context)
+        return;
+    // Listed by index, the index's changes list the saves.
+    if (m_rowsByIndex || m_awaitsIndex)
         return;
     // What changed meanwhile is read once the load under way is in.
     if (m_loader.isReading()) {
@@ -191,16 +228,139 @@ void MainWindowViewModel::reloadIfStoreChanged()
 {
     if (m_loader.isReleased())
         return;
-    if (m_loader.storeChanged())
+    if (m_loader.storeChanged() && !m_rowsByIndex)
         loadAllItems();
     else
         m_listModel.refreshAll();  // times and day sections move on
+}
+
+// ---- listed by index ----
+
+bool MainWindowViewModel::indexCanList() const
+{
+    if (!m_listsByIndex || m_needsClips || !m_context || !m_searchQuery.isEmpty()
+        || m_sidebarSelection.selectionCase == SidebarSelection::Case::collection
+        || m_sortOption == SortOption::type || m_sortOption == SortOption::app)
+        return false;
+    // The collections' counts need their clips.
+    try {
+        return m_context->fetchCount(FetchDescriptor<SmartCollection>()) == 0;
+    } catch (const StoreError &) {
+        return false;
+    }
+}
+
+HistoryIndex::Query MainWindowViewModel::indexQuery() const
+{
+    HistoryIndex::Query query;
+    query.type = m_filters.type;
+    query.app = m_filters.sourceApp;
+    query.tag = m_filters.tag;
+    if (m_filters.start.isValid())
+        query.fromMs = m_filters.start.startOfDay().toMSecsSinceEpoch();
+    if (m_filters.end.isValid())
+        query.untilMs = m_filters.end.addDays(1).startOfDay().toMSecsSinceEpoch();
+    const SidebarSelection::Case shownCase = m_sidebarSelection.selectionCase;
+    query.pinnedOnly = shownCase == SidebarSelection::Case::pinned;
+    if (shownCase == SidebarSelection::Case::type)
+        query.kind = m_sidebarSelection.kind;
+    query.sort = m_sortOption;
+    query.ascending = m_sortAscending;
+    return query;
+}
+
+void MainWindowViewModel::listByIndex()
+{
+    m_rowsByIndex = true;
+    m_historyListed = true;
+    m_appliedQuery.clear();
+    m_searchHits = {};
+    m_filteredItems = {};
+    m_order = {};
+    if (!std::exchange(m_groupedItems, {}).isEmpty())
+        Q_EMIT groupingChanged();
+    const QList<QUuid> ids = m_index.order(indexQuery(), m_index.count());
+    m_listModel.setRowIds(ids, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
+    Timings::mark(QStringLiteral("history listed by index %1").arg(ids.size()));
+    keepSelectionListed();
+    Q_EMIT listChanged();
+    Q_EMIT countsChanged();
+    setLoading(false);
+    updateHistoryReady();
+}
+
+void MainWindowViewModel::leaveIndexRows()
+{
+    m_needsClips = true;
+    m_rowsByIndex = false;
+    m_awaitsIndex = false;
+    m_historyListed = false;
+    loadAllItems();
+}
+
+void MainWindowViewModel::loadHistoryNow()
+{
+    if (!m_isSetUp || !m_context || m_loader.isReleased() || (m_loader.hasHistory() && !m_rowsByIndex))
+        return;
+    m_needsClips = true;
+    m_rowsByIndex = false;
+    m_awaitsIndex = false;
+    m_historyListed = false;
+    QString error;
+    historyLoaded(m_loader.load(*m_context, &error), error);
+}
+
+ClipboardItemPtr MainWindowViewModel::item(const QUuid &id) const
+{
+    if (m_loader.hasHistory())
+        if (ClipboardItemPtr loaded = m_loader.item(id))
+            return loaded;
+    return m_rows.clip(id);
+}
+
+std::vector<qint64> MainWindowViewModel::clipTimes() const
+{
+    std::vector<qint64> out;
+    if (m_index.isBuilt()) {
+        out.reserve(size_t(m_index.count()));
+        for (const HistoryIndex::Entry &e : m_index.slots())
+            if (e.live)
+                out.push_back(e.timeMs);
+    } else {
+        out.reserve(size_t(m_loader.items().size()));
+        for (const ClipboardItemPtr &item : m_loader.items())
+            out.push_back(item->timestamp().toMSecsSinceEpoch());
+    }
+    return out;
+}
+
+QList<ClipboardItemPtr> MainWindowViewModel::displayItems() const
+{
+    if (!m_listModel.rowsById())
+        return m_listModel.items();
+    QList<ClipboardItemPtr> out;
+    out.reserve(m_listModel.count());
+    for (int row = 0; row < m_listModel.count(); ++row)
+        if (ClipboardItemPtr clip = m_listModel.itemAt(row))
+            out.append(std::move(clip));
+    return out;
 }
 
 // ---- filtering, search, sorting ----
 
 void MainWindowViewModel::filterItems()
 {
+    // Listed by index: the index's new order, unless the clips are needed now.
+    if (m_rowsByIndex) {
+        if (indexCanList())
+            listByIndex();
+        else
+            leaveIndexRows();
+        return;
+    }
+    // Listed once the index is built, with what is asked for then.
+    if (m_awaitsIndex)
+        return;
     // Let go or not read yet, nothing is listed: the next load applies the
     // search, filters and sort, and the selection waits for it; the index
     // gives the first rows meanwhile.
@@ -266,6 +426,10 @@ void MainWindowViewModel::filterItems()
 
 void MainWindowViewModel::sortItems()
 {
+    if (m_rowsByIndex || m_awaitsIndex) {
+        filterItems();
+        return;
+    }
     // m_order holds positions in the loaded history: a load or a let-go
     // orders it anew (filterItems()) or empties it.
     const QList<ClipboardItemPtr> &all = m_loader.items();
@@ -296,6 +460,10 @@ void MainWindowViewModel::sortItems()
 // Narrows the filtered clips by the sidebar row and hands them to the list.
 void MainWindowViewModel::showList()
 {
+    if (m_rowsByIndex || m_awaitsIndex) {
+        filterItems();
+        return;
+    }
     if (!listsHistory() || !m_historyListed) {
         showIndexRows();
         return;
@@ -358,20 +526,7 @@ void MainWindowViewModel::showIndexRows()
         }
         return;
     }
-    HistoryIndex::Query query;
-    query.type = m_filters.type;
-    query.app = m_filters.sourceApp;
-    query.tag = m_filters.tag;
-    if (m_filters.start.isValid())
-        query.fromMs = m_filters.start.startOfDay().toMSecsSinceEpoch();
-    if (m_filters.end.isValid())
-        query.untilMs = m_filters.end.addDays(1).startOfDay().toMSecsSinceEpoch();
-    query.pinnedOnly = shownCase == SidebarSelection::Case::pinned;
-    if (shownCase == SidebarSelection::Case::type)
-        query.kind = m_sidebarSelection.kind;
-    query.sort = m_sortOption;
-    query.ascending = m_sortAscending;
-    const QList<QUuid> ids = m_index.order(query, kIndexRows);
+    const QList<QUuid> ids = m_index.order(indexQuery(), kIndexRows);
     QList<ClipboardItemPtr> rows;
     if (!ids.isEmpty()) {
         FetchDescriptor<ClipboardItem> d;
@@ -451,6 +606,9 @@ void MainWindowViewModel::setSearchQuery(const QString &query)
 {
     if (assign(m_searchQuery, query))
         Q_EMIT searchQueryChanged();
+    // A search needs the clips' texts: they are read from the first keystroke on.
+    if (m_rowsByIndex && !m_searchQuery.isEmpty())
+        leaveIndexRows();
     m_searchDebounce.start(m_timing.searchDebounceMs);
 }
 

@@ -4,6 +4,7 @@
 #include "capture/ClipboardMonitor.h"
 #include "store/ModelContext.h"
 #include "analysis/SearchCorpus.h"
+#include "ClipRowCache.h"
 #include "HistoryFiltering.h"
 #include "HistoryIndex.h"
 #include "HistoryListModel.h"
@@ -41,6 +42,13 @@
 //
 // The selection always names a listed clip: when the filters, the search or a
 // deletion hide it, the first listed clip is selected (none for an empty list).
+//
+// Listed by index (setListsByIndex()), the list needs no clip objects while
+// it shows what the history's index can order and filter by itself (no
+// search, no collection, not grouped by type or application, and no smart
+// collection to count): its rows are the index's order of ids and each row's
+// clip is read by id as the row is drawn (a few pages held, ClipRowCache).
+// Anything else reads the whole history, as above, until it is let go.
 //
 // Usage signals: "sortChanged" (option), "searchPerformed" (resultCount),
 // "filterApplied". Main thread only.
@@ -118,6 +126,13 @@ public:
     // clips are in. Off: every load is read where it is asked for.
     void setLoadsInBackground(bool background) { m_loader.setReadsInBackground(background); }
     void setBackgroundReadHook(HistoryLoader::ReadHook hook) { m_loader.setReadHook(std::move(hook)); }
+    // Lists by the history's index where it can (see above); set before setup().
+    void setListsByIndex(bool byIndex) { m_listsByIndex = byIndex; }
+    // The list shows the index's order, its rows read by id.
+    bool listsByIndex() const { return m_rowsByIndex; }
+    // Reads the whole history now where it is not read (the list then shows
+    // it as loaded): for what needs every clip, such as a collection's editor.
+    void loadHistoryNow();
 
     // Loads the history and starts the reload triggers (once; a later call
     // only reloads). Without a store context it does nothing.
@@ -153,12 +168,21 @@ public:
 
     // ---- state ----
     HistoryListModel *items() { return &m_listModel; }
-    // Every stored clip, newest first, as last loaded.
+    // Every stored clip, newest first, as last loaded (none while listed by
+    // index: loadHistoryNow() reads them).
     const QList<ClipboardItemPtr> &allItems() const { return m_loader.items(); }
-    // Filtered, searched and sorted (before the sidebar row narrows it).
+    // Filtered, searched and sorted (before the sidebar row narrows it); none
+    // while listed by index.
     const QList<ClipboardItemPtr> &filteredItems() const { return m_filteredItems; }
-    // What the list shows: `filteredItems` narrowed by the sidebar row.
-    const QList<ClipboardItemPtr> &displayItems() const { return m_listModel.items(); }
+    // The capture times of every stored clip (milliseconds since the epoch),
+    // from the index once it is built, else from the loaded history.
+    std::vector<qint64> clipTimes() const;
+    // How many clips are filtered (all listed ones while listed by index).
+    qsizetype filteredCount() const { return m_rowsByIndex ? m_listModel.count() : m_filteredItems.size(); }
+    // What the list shows: `filteredItems` narrowed by the sidebar row. Listed
+    // by index, every listed clip is read for it: the window reads its rows
+    // through items() instead.
+    QList<ClipboardItemPtr> displayItems() const;
     // The type or application sections of `filteredItems`; empty for other orders.
     const QList<ItemSection> &groupedItems() const { return m_groupedItems; }
     // The search hits, best first with their scores; empty without a query.
@@ -170,8 +194,8 @@ public:
     QList<FuzzySearchResult::MatchRange> matchRanges(const ClipboardItemPtr &item);
     ClipboardItemPtr selectedItem() const { return m_selectedItem; }
     void setSelectedItem(const ClipboardItemPtr &item);
-    // A loaded clip by id, or null.
-    ClipboardItemPtr item(const QUuid &id) const { return m_loader.item(id); }
+    // A stored clip by id (as loaded, else read), or null.
+    ClipboardItemPtr item(const QUuid &id) const;
     ClipboardMonitor *clipboardMonitor() const { return m_monitor; }
     ModelContext *modelContext() const { return m_context; }
 
@@ -259,6 +283,13 @@ Q_SIGNALS:
 
 private:
     void historyLoaded(HistoryLoader::Load load, const QString &error);
+    // What the index alone can list now.
+    bool indexCanList() const;
+    HistoryIndex::Query indexQuery() const;
+    // The list as the index orders it, rows by id.
+    void listByIndex();
+    // Something needs the clips: the whole history is read, as without the index.
+    void leaveIndexRows();
     // Until the history is listed: its first rows as the index orders them.
     void showIndexRows();
     bool listsHistory() const { return !m_loader.isReleased() && !m_loader.awaitsHistory(); }
@@ -281,6 +312,11 @@ private:
 
     HistoryLoader m_loader;
     HistoryIndex m_index;
+    mutable ClipRowCache m_rows;  // the clips of rows listed by id
+    bool m_listsByIndex = false;
+    bool m_rowsByIndex = false;
+    bool m_awaitsIndex = false;  // set up, listing once the index is built
+    bool m_needsClips = false;   // the history is read until it is let go
     StoreClipActions m_actions;
     // The integer keys of the loaded clips, and the positions among them of
     // `m_filteredItems`, in their order.

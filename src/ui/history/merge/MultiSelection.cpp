@@ -49,7 +49,7 @@ void MultiSelection::setSelectedForMerge(const QStringList &ids)
 
 QString MultiSelection::tickedCountText() const
 {
-    const qsizetype listed = m_history ? m_history->displayItems().size() : 0;
+    const qsizetype listed = m_history ? m_history->items()->count() : 0;
     return QStringLiteral("%1 of %2").arg(m_selectedForMerge.size()).arg(listed);
 }
 
@@ -138,6 +138,14 @@ QList<ClipboardItemPtr> MultiSelection::mergeSelectionItems() const
     for (const QString &id : m_selectedForMerge)
         ticked.insert(QUuid::fromString(id));
     QList<ClipboardItemPtr> out;
+    // Listed by id, only the ticked rows' clips are read.
+    if (const HistoryListModel *list = m_history->items(); list->rowsById()) {
+        for (int row = 0; row < list->count(); ++row)
+            if (ticked.contains(list->idAt(row)))
+                if (ClipboardItemPtr clip = list->itemAt(row))
+                    out.append(std::move(clip));
+        return out;
+    }
     for (const ClipboardItemPtr &item : m_history->filteredItems())
         if (ticked.contains(item->id()))
             out.append(item);

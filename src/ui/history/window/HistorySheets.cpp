@@ -84,6 +84,9 @@ void HistorySheets::openSnippetEditor(const QString &prefill)
 
 void HistorySheets::openCollectionEditor(const QUuid &collectionId)
 {
+    // The editor counts what its rules match over every clip.
+    if (m_history)
+        m_history->loadHistoryNow();
     m_collectionEditor->open(collectionId, m_history ? m_history->allItems() : QList<ClipboardItemPtr>());
     open(Sheet::CollectionEditor, collectionId);
 }

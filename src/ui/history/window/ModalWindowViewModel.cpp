@@ -148,7 +148,7 @@ bool ModalWindowViewModel::listsOpeningRows() const
 void ModalWindowViewModel::settleOpeningSelection()
 {
     m_settleSelection = false;
-    if (!m_history || m_history->displayItems().isEmpty())
+    if (!m_history || m_history->items()->count() == 0)
         return;
     const bool copiedSince = firstListed() != m_firstWhenHidden;
     const ClipboardItemPtr selected = m_history->selectedItem();
@@ -161,9 +161,7 @@ void ModalWindowViewModel::settleOpeningSelection()
 
 std::pair<QUuid, qint64> ModalWindowViewModel::firstListed() const
 {
-    const ClipboardItemPtr first = m_history && !m_history->displayItems().isEmpty()
-        ? m_history->displayItems().first()
-        : nullptr;
+    const ClipboardItemPtr first = m_history ? m_history->items()->itemAt(0) : nullptr;
     return first ? std::pair{first->id(), first->timestamp().toMSecsSinceEpoch()} : std::pair<QUuid, qint64>{};
 }
 
@@ -280,34 +278,38 @@ QList<ClipboardItemPtr> ModalWindowViewModel::visibleClips() const
 {
     if (!m_history)
         return {};
-    return m_history->displayItems().mid(0, m_page.count());
+    QList<ClipboardItemPtr> out;
+    const HistoryListModel *list = m_history->items();
+    for (int row = 0; row < m_page.count(); ++row)
+        if (ClipboardItemPtr clip = list->itemAt(row))
+            out.append(std::move(clip));
+    return out;
 }
 
 void ModalWindowViewModel::moveSelection(int direction)
 {
     if (!m_history || isSnippets())
         return;
-    QList<ClipboardItemPtr> visible = visibleClips();
-    if (visible.isEmpty())
+    // The rows shown (the pages fetched); only the clip moved to is read.
+    const HistoryListModel *list = m_history->items();
+    int shown = m_page.count();
+    if (shown == 0)
         return;
     const ClipboardItemPtr selected = m_history->selectedItem();
-    qsizetype at = -1;
-    if (selected) {
-        for (qsizetype i = 0; i < visible.size() && at < 0; ++i)
-            if (visible[i]->id() == selected->id())
-                at = i;
-    }
+    int at = selected ? list->rowOf(selected->id()) : -1;
+    if (at >= shown)
+        at = -1;
     if (at < 0) {
-        m_history->setSelectedItem(direction >= 1 ? visible.first() : visible.last());
+        m_history->setSelectedItem(list->itemAt(direction >= 1 ? 0 : shown - 1));
         return;
     }
-    qsizetype next = at + direction;
-    if (next >= visible.size() - 3) {
+    int next = at + direction;
+    if (next >= shown - 3) {
         m_page.fetchMore({});
-        visible = visibleClips();
+        shown = m_page.count();
     }
-    next = std::clamp<qsizetype>(next, 0, visible.size() - 1);
-    m_history->setSelectedItem(visible[next]);
+    next = std::clamp(next, 0, shown - 1);
+    m_history->setSelectedItem(list->itemAt(next));
 }
 
 void ModalWindowViewModel::selectSidebar(HistoryStates::SidebarRowCase rowCase, const QString &payload)
@@ -322,7 +324,7 @@ void ModalWindowViewModel::listChanged()
 {
     // A new count of filtered clips (a search, a filter, a reload that adds
     // or removes clips) starts the paging again.
-    const qsizetype filtered = m_history->filteredItems().size();
+    const qsizetype filtered = m_history->filteredCount();
     if (filtered != m_filteredCount) {
         m_filteredCount = filtered;
         m_page.resetPaging();
