@@ -20,9 +20,9 @@ constexpr QSize kWelcomeSize{800, 540};
 // A tray click that comes right after an outside click closed the popover
 // was that same click: it must not open the popover again.
 constexpr int kTrayClickGraceMs = 300;
-// The longest the keys typed after the hotkey wait for the history window to
-// have the focus.
-constexpr int kKeyHoldLimitMs = 1500;
+// The longest the keys typed after the hotkey wait for the history window,
+// once on screen, to have the focus.
+constexpr int kKeyHoldLimitMs = 2000;
 
 bool keepWindowOpen() { return UserDefaults::standard().boolValue(QStringLiteral("keepWindowOpen")); }
 } // namespace

@@ -44,9 +44,10 @@ public:
     // terminal) must reach the window in front, not this program.
     virtual void withoutGrabs(const std::function<void()> &action) { action(); }
     // Keeps the keys typed from now on (the keyboard is grabbed) until
-    // `window` has the keyboard focus, then types them into it; `limitMs` at
-    // the latest, or at handKeysTo(). A window that a hotkey shows gets the
-    // focus from the window manager a moment after it is on screen, and
+    // `window` has the keyboard focus, then types them into it; at the latest
+    // `limitMs` after it is on screen (time the program is too busy to notice
+    // does not count), or at handKeysTo(). A window that a hotkey shows gets
+    // the focus from the window manager a moment after it is on screen, and
     // what is typed meanwhile is its own.
     virtual void holdKeys(quint64 window, int limitMs)
     {

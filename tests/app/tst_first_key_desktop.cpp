@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "ClipboardItem.h"
+#include "HotkeyService.h"
 #include "ModelContainerProvider.h"
 #include "ModelContext.h"
 #include "OnboardingWindow.h"
@@ -194,6 +195,25 @@ private Q_SLOTS:
         }
         qInfo("typed as the window appeared: %lld of %d kept", openings - lost.size(), openings);
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(u", ")));
+    }
+
+    // The program is busy for seconds between the hotkey and the window (a
+    // loaded machine, a large history): the keys typed once it shows are
+    // still its own.
+    void keysTypedAsALateWindowAppearsLandInTheSearchField()
+    {
+        launch();
+        QVERIFY(desktop::waitUntil([&] { return panel() && panel()->isVisible() && panel()->isActive(); },
+                                   desktop::kLaunchMs));
+        QVERIFY(pressHotkey());
+        QVERIFY(desktop::waitUntil([&] { return !panel()->isVisible(); }));
+        // Runs after the program took the hotkey, before it shows the window.
+        const QMetaObject::Connection busy = connect(&HotkeyService::shared(), &HotkeyService::activated, this,
+                                                     [] { std::this_thread::sleep_for(std::chrono::seconds(4)); });
+        QuickTypist typist;
+        const QString found = openAndType(typist, 0);
+        disconnect(busy);
+        QCOMPARE(found, QString::fromLatin1(word(0)));
     }
 
     // A new user closes the welcome window and presses the hotkey: what is

@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -32,8 +33,8 @@ public:
             return;
         m_handler = m_x->addEventHandler([this](const xcb_generic_event_t *e) { handleEvent(e); });
         connect(m_x, &XConnection::keyboardChanged, this, &XcbHotkeyService::regrabAll);
-        m_holdLimit.setSingleShot(true);
-        connect(&m_holdLimit, &QTimer::timeout, this, [this] { handKeysTo(0); });
+        m_holdTick.setInterval(kHoldTickMs);
+        connect(&m_holdTick, &QTimer::timeout, this, &XcbHotkeyService::holdTicked);
     }
 
     ~XcbHotkeyService() override
@@ -89,19 +90,24 @@ public:
             return;
         m_held.clear();
         m_heldDown.clear();
-        m_holdLimit.start(limitMs);
-        // Told when the window gets the focus (in order with the keys: the
-        // ones typed into it come after the news).
-        const quint32 mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+        // Told when the window is mapped and when it gets the focus (in
+        // order with the keys: the ones typed into it come after the news).
+        const quint32 mask = XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(c, m_holdFor, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(c);
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_holdFor), nullptr);
+        m_holdMapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        m_holdTicks = 0;
+        m_holdLimitTicks = std::max(1, limitMs / kHoldTickMs);
+        m_holdTick.start();
     }
 
     void handKeysTo(quint64 window) override
     {
         if (!m_holding)
             return;
-        m_holdLimit.stop();
+        m_holdTick.stop();
         xcb_connection_t *c = m_x->connection();
         const quint32 none = XCB_EVENT_MASK_NO_EVENT;
         xcb_change_window_attributes(c, m_holdFor, XCB_CW_EVENT_MASK, &none);
@@ -302,6 +308,14 @@ private:
             handleRawEvent(reinterpret_cast<const xcb_ge_generic_event_t *>(event));
             return;
         }
+        if (type == XCB_MAP_NOTIFY && m_holding) {
+            const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+            if (map->window == m_holdFor && !m_holdMapped) {
+                m_holdMapped = true;
+                m_holdTicks = 0;
+            }
+            return;
+        }
         if (type == XCB_FOCUS_IN && m_holding) {
             const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
             if (focus->event == m_holdFor && focus->detail != XCB_NOTIFY_DETAIL_POINTER)
@@ -331,6 +345,21 @@ private:
         }
     }
 
+    // The limit of a hold counts the event loop's turns, not the clock: a
+    // program busy making the window (a busy machine, a first opening) lets
+    // none of it pass, so the keys are never let go just before the window
+    // shows. It runs from the hotkey until the window is mapped, and again
+    // from the map for the window manager to give the focus.
+    void holdTicked()
+    {
+        if (++m_holdTicks < (m_holdMapped ? m_holdLimitTicks : kUnshownLimitTicks))
+            return;
+        // The news that came meanwhile first: a map starts the count again.
+        m_x->readPendingEvents();
+        if (m_holding && m_holdTicks >= (m_holdMapped ? m_holdLimitTicks : kUnshownLimitTicks))
+            handKeysTo(0);
+    }
+
     // A key typed while the keys are held is kept, and its release; the
     // release of a key pressed before (the hotkey's) is not, and a hotkey is
     // still a hotkey.
@@ -357,7 +386,13 @@ private:
     xcb_window_t m_holdFor = XCB_NONE;
     QList<xcb_key_press_event_t> m_held;  // kept in the order typed
     QSet<xcb_keycode_t> m_heldDown;       // pressed while held
-    QTimer m_holdLimit;
+    static constexpr int kHoldTickMs = 50;
+    // A window not yet on screen after this many turns is not coming.
+    static constexpr int kUnshownLimitTicks = 10000 / kHoldTickMs;
+    QTimer m_holdTick;
+    int m_holdTicks = 0;
+    int m_holdLimitTicks = 0;
+    bool m_holdMapped = false;  // the held-for window is on screen
     QHash<int, Hotkey> m_hotkeys;
     xcb_keycode_t m_lastReleaseCode = 0;
     xcb_timestamp_t m_lastReleaseTime = 0;
