@@ -3,6 +3,7 @@
 #include "ClipboardItem.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
+#include "StoreConnection.h"
 
 #include <QFile>
 #include <QStringList>
@@ -58,3 +59,34 @@ inline QStringList previews(const QList<ClipboardItemPtr> &items)
         out.append(item->preview());
     return out;
 }
+
+// Makes the writes of one table of the store fail, as a full disk would
+// ("disk full"), while it lives: every insert, update and delete, or only the
+// kinds given ("DELETE").
+class RefusedWrites
+{
+public:
+    RefusedWrites(ModelContainer &container, const QByteArray &table,
+                  const QList<QByteArray> &kinds = {"INSERT", "UPDATE", "DELETE"})
+        : m_container(container)
+    {
+        for (const QByteArray &kind : kinds) {
+            const QByteArray trigger = "refuse_" + table + '_' + kind;
+            const QByteArray create = "CREATE TEMP TRIGGER " + trigger + " BEFORE " + kind + " ON " + table
+                                      + " BEGIN SELECT RAISE(ABORT, 'disk full'); END";
+            m_container.connection()->exec(create.constData());
+            m_triggers.append(trigger);
+        }
+    }
+    ~RefusedWrites()
+    {
+        for (const QByteArray &trigger : std::as_const(m_triggers))
+            m_container.connection()->execQuietly(QByteArray("DROP TRIGGER IF EXISTS " + trigger).constData());
+    }
+    RefusedWrites(const RefusedWrites &) = delete;
+    RefusedWrites &operator=(const RefusedWrites &) = delete;
+
+private:
+    ModelContainer &m_container;
+    QList<QByteArray> m_triggers;
+};

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -71,6 +72,19 @@ qint64 tmpfsFreeBytes();
 // The isolated home folder of this test process (HOME and the XDG folders
 // point inside it).
 QString testHome();
+
+// Runs the events until every timer of `ms` or less started before the call,
+// and every event posted before it, has fired: until a timer started now
+// fires, a little later than `ms` (a coarse timer may be 5 % late). For
+// showing that something asked for earlier did not happen, without a fixed
+// wait.
+inline bool timersStartedBeforeHaveRun(int ms = 0)
+{
+    QObject guard;
+    bool fired = false;
+    QTimer::singleShot(ms > 0 ? ms + ms / 20 + 1 : 0, Qt::PreciseTimer, &guard, [&fired] { fired = true; });
+    return QTest::qWaitFor([&fired] { return fired; }, 60000 + ms);
+}
 } // namespace qbtest
 
 #define QB_TEST(Class) \

@@ -7,8 +7,10 @@
 
 #include "ClipSource.h"
 #include "ModelContext.h"
+#include "PasteHelper.h"
 #include "StoreClipActions.h"
 #include "StoreConnection.h"
+#include "TestSupport.h"
 
 #include <QSignalSpy>
 
@@ -33,6 +35,7 @@ struct Clip {
     ClipboardType type = ClipboardType::plainText;
     QDateTime when;
     std::optional<QString> app;
+    std::optional<QString> bundleID;
     QStringList tags;
     qint64 copyCount = 0;
     bool pinned = false;
@@ -47,6 +50,7 @@ inline ClipboardItemPtr makeClip(const Clip &c)
     v.preview = ClipboardItem::previewOf(c.text);
     v.size = v.content.size();
     v.sourceAppName = c.app;
+    v.sourceAppBundleID = c.bundleID;
     v.tags = c.tags;
     v.copyCount = c.copyCount;
     v.isPinned = c.pinned;
@@ -60,6 +64,10 @@ inline QDateTime march(int day, int hour = 12, int minute = 0, int second = 0, i
 }
 
 inline QStringList texts(const QList<ClipboardItemPtr> &items) { return previews(items); }
+
+// Runs the events until a paste asked for before the call has sent its
+// keystroke, if it was going to (PasteHelper sends it pasteDelayMs after the ask).
+inline bool pasteKeystrokeDue() { return qbtest::timersStartedBeforeHaveRun(PasteHelper::pasteDelayMs); }
 
 // The clips of a store context as a window hands them to its panes, with no
 // window behind them: each looked up in the context, the store's clip
@@ -106,25 +114,9 @@ struct ClipsHarness : CaptureHarness {
     ClipboardItemPtr add(const Clip &c) { return store_({makeClip(c)}).first(); }
 
     // Makes every write of the clip table fail until the returned guard goes.
-    struct Refusal {
-        ModelContainer &container;
-        ~Refusal()
-        {
-            for (const char *kind : {"INSERT", "UPDATE", "DELETE"})
-                container.connection()->execQuietly(
-                    QByteArray("DROP TRIGGER IF EXISTS refuse_").append(kind).constData());
-        }
-    };
-    std::unique_ptr<Refusal> refuseWrites()
+    std::unique_ptr<RefusedWrites> refuseWrites()
     {
-        for (const char *kind : {"INSERT", "UPDATE", "DELETE"})
-            store.container->connection()->exec(QByteArray("CREATE TEMP TRIGGER refuse_")
-                                                    .append(kind)
-                                                    .append(" BEFORE ")
-                                                    .append(kind)
-                                                    .append(" ON ZCLIPBOARDITEM BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                                                    .constData());
-        return std::unique_ptr<Refusal>(new Refusal{*store.container});
+        return std::make_unique<RefusedWrites>(*store.container, "ZCLIPBOARDITEM");
     }
 
     QStringList signalsNamed(const QString &name) const

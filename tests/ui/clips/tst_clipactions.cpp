@@ -146,20 +146,14 @@ private Q_SLOTS:
         QFETCH(bool, refuse);
         QFETCH(QString, message);
         ActionsHarness h;
-        if (refuse) {
-            for (const char *kind : {"INSERT", "UPDATE", "DELETE"})
-                h.store.container->connection()->exec(
-                    QByteArray("CREATE TEMP TRIGGER refuse_").append(kind).append(" BEFORE ").append(kind)
-                        .append(" ON ZCLIPBOARDITEM BEGIN SELECT RAISE(ABORT, 'disk full'); END").constData());
-        }
-        action(h);
-        QCOMPARE(h.changed.count(), 0);
-        QCOMPARE(h.failed.count(), 1);
-        QVERIFY2(h.failed.first().first().toString().startsWith(message), qPrintable(h.failed.first().first().toString()));
-        if (refuse) {
-            for (const char *kind : {"INSERT", "UPDATE", "DELETE"})
-                h.store.container->connection()->execQuietly(
-                    QByteArray("DROP TRIGGER IF EXISTS refuse_").append(kind).constData());
+        {
+            std::optional<RefusedWrites> refusal;
+            if (refuse)
+                refusal.emplace(*h.store.container, "ZCLIPBOARDITEM");
+            action(h);
+            QCOMPARE(h.changed.count(), 0);
+            QCOMPARE(h.failed.count(), 1);
+            QVERIFY2(h.failed.first().first().toString().startsWith(message), qPrintable(h.failed.first().first().toString()));
         }
         if (!message.startsWith(u"Cannot"))
             QCOMPARE(h.stored(), (QStringList{"first", "second"}));

@@ -286,7 +286,7 @@ private Q_SLOTS:
             model.setCode(kSwift);
         }
         drainEngine();
-        QTest::qWait(20);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());
         QVERIFY(!CodeColorCache::get(CodeColorCache::Key::forText(kSwift, CodeLanguage::swift)));
     }
 

@@ -39,22 +39,6 @@ QStringList column(const MergeSelectionModel &model, int role)
     return out;
 }
 
-// Every later write of the clip table of this kind fails, until the guard goes.
-struct RefusedWrites {
-    ModelContainer &container;
-    QByteArray kind;
-    RefusedWrites(ModelContainer &c, const char *k) : container(c), kind(k)
-    {
-        container.connection()->exec(QByteArray("CREATE TEMP TRIGGER refuse_only_" + kind + " BEFORE " + kind
-                                                + " ON ZCLIPBOARDITEM BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                                         .constData());
-    }
-    ~RefusedWrites()
-    {
-        container.connection()->execQuietly(QByteArray("DROP TRIGGER IF EXISTS refuse_only_" + kind).constData());
-    }
-};
-
 // A window over "oldest", "middle" and "newest" (copied 1, 3 and 2 times),
 // in multi-selection with the three ticked in the given order.
 struct ThreeTicked : WindowHarness {
@@ -286,7 +270,7 @@ private Q_SLOTS:
             UserDefaults::standard().set(QStringLiteral("maxItems"), maxItems);
         const QStringList before = texts(h.store.clips());
         {
-            RefusedWrites refusal(*h.store.container, refused.constData());
+            RefusedWrites refusal(*h.store.container, "ZCLIPBOARDITEM", {refused});
             if (action == u"merge")
                 h.window->merge()->mergeSelected();
             else

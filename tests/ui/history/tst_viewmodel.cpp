@@ -299,7 +299,7 @@ private Q_SLOTS:
         QTRY_VERIFY(gate.waiting(0));
         h.tester.reset();
         h.vm.reset();
-        QTest::qWait(50);  // nothing arrives for the view model that is gone
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());  // nothing arrives for the view model that is gone
         QCOMPARE(gate.started.load(), 1);
     }
 

@@ -123,8 +123,8 @@ private Q_SLOTS:
         page.rowMade(madeRow);
         page.rowMade(madeRow);  // made twice before the step: one page
         QCOMPARE(page.rowCount(), qMin(30, sourceRows));
-        QTRY_COMPARE(page.rowCount(), rowsAfter);
-        QTest::qWait(20);
+        // The step asked for runs once, after the asks.
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());
         QCOMPARE(page.rowCount(), rowsAfter);
     }
 
@@ -537,7 +537,7 @@ private Q_SLOTS:
         h.window->pasteSelectedFromSearch();
         QCOMPARE(h.closes, 1);
         QCOMPARE(h.clipboardText(), QStringLiteral("clip 0"));
-        QTest::qWait(300);
+        QVERIFY(pasteKeystrokeDue());
         QCOMPARE(h.keys.pasteCount, 0);
     }
 
@@ -551,7 +551,7 @@ private Q_SLOTS:
         h.window->panes()->snippets()->select(snippet);
         QVERIFY(h.key(Qt::Key_Return));
         QCOMPARE(h.closes, 1);
-        QTest::qWait(300);
+        QVERIFY(pasteKeystrokeDue());
         QCOMPARE(h.keys.pasteCount, 0);
         QCOMPARE(h.sound.played.count(QStringLiteral("beep")), 1);
     }
@@ -577,7 +577,7 @@ private Q_SLOTS:
         h.monitor->checkClipboard();
         h.settle();
         QCOMPARE(int(h.store.clips().size()), stored + 1);  // "before" only
-        QTest::qWait(700);
+        QTRY_VERIFY(!h.monitor->isInternalCopy());
         h.copyText(QStringLiteral("after"));
         QCOMPARE(int(h.store.clips().size()), stored + 2);
 
@@ -585,7 +585,7 @@ private Q_SLOTS:
         h.window->copySnippet(id);
         QCOMPARE(h.clipboardText(), QStringLiteral("Hi after!"));
         QCOMPARE(h.closes, 1);
-        QTest::qWait(300);
+        QVERIFY(pasteKeystrokeDue());
         QCOMPARE(h.keys.pasteCount, 1);
     }
 

@@ -195,7 +195,7 @@ private Q_SLOTS:
             m->back();
         if (meanwhile.endsWith(u"forth"))
             m->advance();
-        QTest::qWait(WelcomeViewModel::advanceDelayMs + 200);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(WelcomeViewModel::advanceDelayMs));
         QCOMPARE(m->currentPage(), page);
     }
 

@@ -3,7 +3,7 @@
 // The pickers' view models over a fresh store with every platform service
 // faked, a shell that records what it is asked, and clips made to measure.
 
-#include "../history/HistoryTestSupport.h"
+#include "../clips/ClipsTestSupport.h"
 
 #include "ShellCommands.h"
 
@@ -11,8 +11,8 @@
 
 namespace pickerstest {
 
-using historytest::Clip;
-using historytest::makeClip;
+using clipstest::Clip;
+using clipstest::makeClip;
 
 // Records the shell commands in the order they came.
 struct FakeShell final : ShellCommands {
@@ -23,9 +23,9 @@ struct FakeShell final : ShellCommands {
     void quit() override { calls.append(QStringLiteral("quit")); }
 };
 
-// The capture harness plus keys, trust and a shell; `events` lists what
+// The clips' harness plus keys, trust and a shell; `events` lists what
 // happened in order: "dismiss", "write", "paste", and the shell's calls.
-struct PickerHarness : CaptureHarness {
+struct PickerHarness : clipstest::ClipsHarness {
     FakeKeySynthesizer keys;
     FakePasteCapability trust;
     ScopedService<KeySynthesizer> ks{&keys};
@@ -43,16 +43,6 @@ struct PickerHarness : CaptureHarness {
         return [this] { events.append(QStringLiteral("dismiss")); };
     }
 
-    // Stores clips through a context of their own, as capture would.
-    QList<ClipboardItemPtr> store_(const QList<ClipboardItemPtr> &clips)
-    {
-        ModelContext other(*store.container);
-        for (const ClipboardItemPtr &clip : clips)
-            other.insert(clip);
-        other.save();
-        return clips;
-    }
-    ClipboardItemPtr add(const Clip &c) { return store_({makeClip(c)}).first(); }
     // A clip made to measure from its stored values.
     ClipboardItemPtr addValues(const ClipboardItem::Values &values)
     {

@@ -241,7 +241,7 @@ private Q_SLOTS:
         p.pasteboard.setText(QStringLiteral("stale"));
         p.pasteboard.refuseWrites = true;
         QVERIFY(p.key(Qt::Key_Return, plain ? Qt::ShiftModifier : Qt::NoModifier));
-        QTest::qWait(PasteHelper::pasteDelayMs + 100);
+        QVERIFY(clipstest::pasteKeystrokeDue());
         QCOMPARE(p.keys.pasteCount, 0);
         QCOMPARE(p.beeps(), 1);
         QCOMPARE(p.clipboardText(), QStringLiteral("stale"));

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(q.listed(), QStringList{"c3"});
         QCOMPARE(q.vm->selectedIndex(), 2);
         QVERIFY(q.key(Qt::Key_Return));
-        QTest::qWait(PasteHelper::pasteDelayMs + 50);
+        QVERIFY(clipstest::pasteKeystrokeDue());
         QCOMPARE(q.keys.pasteCount, 0);
         QVERIFY(q.key(Qt::Key_Down));
         QCOMPARE(q.vm->selectedIndex(), 0);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         q.pasteboard.setText(QStringLiteral("stale"));
         q.pasteboard.refuseWrites = true;
         QVERIFY(q.key(Qt::Key_Return));
-        QTest::qWait(PasteHelper::pasteDelayMs + 100);
+        QVERIFY(clipstest::pasteKeystrokeDue());
         QCOMPARE(q.events.last(), QStringLiteral("dismiss"));
         QCOMPARE(q.keys.pasteCount, 0);
         QCOMPARE(q.beeps(), 1);

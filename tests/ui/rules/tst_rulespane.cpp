@@ -74,24 +74,9 @@ struct PaneHarness {
     QString idAt(int row) const { return at(*pane->rules(), row, "ruleId").toString(); }
 
     // Every write to the rules table fails until the result is dropped.
-    struct Refusal {
-        ModelContainer &container;
-        ~Refusal()
-        {
-            for (const char *kind : {"INSERT", "UPDATE", "DELETE"})
-                container.connection()->execQuietly(QByteArray("DROP TRIGGER IF EXISTS refuse_rule_").append(kind).constData());
-        }
-    };
-    std::unique_ptr<Refusal> refuseWrites()
+    std::unique_ptr<RefusedWrites> refuseWrites()
     {
-        for (const char *kind : {"INSERT", "UPDATE", "DELETE"})
-            store.container->connection()->exec(QByteArray("CREATE TEMP TRIGGER refuse_rule_")
-                                                    .append(kind)
-                                                    .append(" BEFORE ")
-                                                    .append(kind)
-                                                    .append(" ON ZCLIPBOARDRULE BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                                                    .constData());
-        return std::unique_ptr<Refusal>(new Refusal{*store.container});
+        return std::make_unique<RefusedWrites>(*store.container, "ZCLIPBOARDRULE");
     }
 };
 

@@ -18,13 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One stored clip of a statistics fixture.
-struct StatClip {
-    QDateTime when;
-    ClipboardType type = ClipboardType::plainText;
-    QString text = QStringLiteral("a note");
-    std::optional<QString> app;
-    std::optional<QString> bundleID;
+// One stored clip of a statistics fixture, "a note" unless told otherwise.
+struct StatClip : clipstest::Clip {
+    StatClip() : Clip(QStringLiteral("a note")) {}
     // The language stored with the clip, as capture stores it: unset, not
     // guessed yet; `guessNow`, the guess of its text.
     std::optional<QString> language;
@@ -34,11 +30,25 @@ const QString guessNow = QStringLiteral("(guess now)");
 
 using StatClips = QList<StatClip>;
 
-StatClip at(const QDateTime &when) { return {when}; }
-StatClip of(ClipboardType type, const QString &text) { return {clipstest::march(1), type, text}; }
+StatClip at(const QDateTime &when)
+{
+    StatClip c;
+    c.at(when);
+    return c;
+}
+StatClip of(ClipboardType type, const QString &text)
+{
+    StatClip c = at(clipstest::march(1));
+    c.text = text;
+    c.of(type);
+    return c;
+}
 StatClip from(const std::optional<QString> &app, const std::optional<QString> &bundleID = std::nullopt)
 {
-    return {clipstest::march(1), ClipboardType::plainText, QStringLiteral("a note"), app, bundleID};
+    StatClip c = at(clipstest::march(1));
+    c.app = app;
+    c.bundleID = bundleID;
+    return c;
 }
 
 const QString swiftCode = QStringLiteral("import Foundation\n\nfunc greet(name: String) -> String {\n"
@@ -49,15 +59,7 @@ void store(CaptureStore &s, const StatClips &clips)
     ModelContext context(*s.container);
     QList<std::pair<ClipboardItemPtr, QString>> guesses;
     for (const StatClip &c : clips) {
-        ClipboardItem::Values v;
-        v.timestamp = c.when;
-        v.type = c.type;
-        v.content = c.text.toUtf8();
-        v.preview = ClipboardItem::previewOf(c.text);
-        v.size = v.content.size();
-        v.sourceAppName = c.app;
-        v.sourceAppBundleID = c.bundleID;
-        const auto item = std::make_shared<ClipboardItem>(v);
+        const ClipboardItemPtr item = clipstest::makeClip(c);
         context.insert(item);
         if (c.language == guessNow) {
             const std::optional<CodeLanguage> language = CodeDetector::detectLanguage(*item);

@@ -84,25 +84,9 @@ struct EditorHarness {
     }
 
     // Refuses every write of the collection table until the guard goes.
-    struct Refusal {
-        ModelContainer &container;
-        ~Refusal()
-        {
-            for (const char *kind : {"INSERT", "UPDATE", "DELETE"})
-                container.connection()->execQuietly(
-                    QByteArray("DROP TRIGGER IF EXISTS refuse_collection_").append(kind).constData());
-        }
-    };
-    std::unique_ptr<Refusal> refuseWrites()
+    std::unique_ptr<RefusedWrites> refuseWrites()
     {
-        for (const char *kind : {"INSERT", "UPDATE", "DELETE"})
-            store.container->connection()->exec(QByteArray("CREATE TEMP TRIGGER refuse_collection_")
-                                                    .append(kind)
-                                                    .append(" BEFORE ")
-                                                    .append(kind)
-                                                    .append(" ON ZSMARTCOLLECTION BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                                                    .constData());
-        return std::unique_ptr<Refusal>(new Refusal{*store.container});
+        return std::make_unique<RefusedWrites>(*store.container, "ZSMARTCOLLECTION");
     }
 };
 

@@ -517,7 +517,7 @@ private Q_SLOTS:
         QCOMPARE(std::get<ThemeSheet::Imported>(model.sheet()->value()).previousName, QStringLiteral("Classic"));
         model.closeSheet();  // Done
         QVERIFY(!model.sheet());
-        QTest::qWait(10);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(10));
         QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
         QCOMPARE(tileNames(model.customThemes()), QStringList{"Ember"});
 
