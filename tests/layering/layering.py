@@ -17,7 +17,9 @@ area is an edge of that area. With --tests, the tests are read the same way:
 tests/<area>/ (tests/ui/detail for ui/detail) may reach its area and the
 areas below it, through its includes, imports and CMake files; a desktop test
 (*_desktop.cpp) drives the whole program and may reach any area. Test edges
-against the stack are listed in pending.txt as "test a -> b".
+against the stack are listed in pending.txt as "test a -> b", but for the
+tests of a pane reaching the history window (HOST_WINDOWS): those always fail,
+listed or not (a pane is tested over the fakes of tests/support).
 Every offence is printed with its file and line. --graph prints the edges
 found instead (each with its number of includes and imports and its state).
 """
@@ -27,6 +29,8 @@ import os
 import re
 import sys
 
+PANES = ["ui/detail", "ui/snippets", "ui/rules", "ui/themes", "ui/sheets", "ui/transforms"]
+WINDOWS = ["ui/history", "ui/pickers", "ui/settings", "ui/onboarding"]
 # The stack, bottom first. An area may include or import any area of a lower
 # level, none of its own level or above; main includes only the shell.
 LEVELS = [
@@ -41,10 +45,8 @@ LEVELS = [
     ["ui/clips"],
     # the view contract (it hands views the paste stack) and the views' engine
     ["ui/kit"],
-    # panes
-    ["ui/detail", "ui/snippets", "ui/rules", "ui/themes", "ui/sheets", "ui/transforms"],
-    # windows
-    ["ui/history", "ui/pickers", "ui/settings", "ui/onboarding"],
+    PANES,
+    WINDOWS,
     ["app"],
     ["main", "ui/runner"],
 ]
@@ -52,6 +54,9 @@ ONLY = {"main": {"app"}}
 # Panes that host another pane of their level: the detail pane opens the
 # transform picker and the sheets of its clip (which know nothing of it).
 HOSTS = {("ui/detail", "ui/transforms"), ("ui/detail", "ui/sheets")}
+# Windows no pane's tests may reach, whatever pending.txt lists: the tests of
+# a pane build it over fakes of what its window hands it.
+HOST_WINDOWS = {"ui/history"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 LIBRARY = re.compile(r"\b(?:qb_library|add_library)\(\s*(qb_[A-Za-z0-9_]+)")
@@ -229,6 +234,11 @@ class Scan:
         return out
 
 
+def pane_builds_window(src, dst):
+    """Whether an edge of the tests of `src` builds a window that hosts panes."""
+    return src in PANES and dst in HOST_WINDOWS
+
+
 def read_pending(path):
     """pending.txt: "a -> b" (an edge the stack does not allow yet), "bare
     a -> b" (includes from a into b that give only the file name) and "test
@@ -282,11 +292,19 @@ def check(root, pending_path, out, tests=None):
     for src, dst, rel, number, text, _ in scan.test_edges(tests, level) if tests else []:
         if dst.startswith("?") or src not in level or dst not in level:
             continue
-        if not allowed(src, dst, level):
+        if pane_builds_window(src, dst):
+            problems.append(f"{tests}/{rel}:{number}: the tests of the pane {src} build the window {dst}; "
+                            f"hand the pane fakes instead (tests/support): {text}")
+        elif not allowed(src, dst, level):
             seen_tests.add((src, dst))
             if (src, dst) not in pending_tests:
                 problems.append(f"{tests}/{rel}:{number}: the tests of {src} reach {dst}, "
                                 f"against the stack: {text}")
+    for (src, dst), number in sorted(pending_tests.items(), key=lambda e: e[1]):
+        if pane_builds_window(src, dst):
+            problems.append(f"{pending_path}:{number}: \"test {src} -> {dst}\": a pane's tests may not build "
+                            "its window; the list cannot excuse it")
+            pending_tests.pop((src, dst))
     checked = [(pending, seen, ""), (pending_bare, seen_bare, "bare ")]
     if tests:
         checked.append((pending_tests, seen_tests, "test "))

@@ -12,6 +12,8 @@ MODULES = {
     "ui/detail/CMakeLists.txt": "qb_ui_area(detail URI Quillbox.Detail)\n",
     "design/CMakeLists.txt": "qb_qml_module(qb_design URI Quillbox.Design QML_DIR qml)\n",
 }
+# What the checker says of a pane's tests that build the history window.
+BUILDS = "the tests of the pane ui/detail build the window ui/history; hand the pane fakes instead (tests/support): "
 HEADERS = ["store/ClipboardItem.h", "ui/history/ClipListModel.h", "ui/detail/DetailViewModel.h",
            "ui/transforms/TransformPicker.h", "app/shell/Shell.h", "design/QBDesign.h"]
 
@@ -152,36 +154,53 @@ class LayeringTest(unittest.TestCase):
              "", True, []),
             ("a pane's test includes its window",
              {}, {"ui/detail/tst_a.cpp": '#include "DetailViewModel.h"\n#include "ClipListModel.h"\n'}, "", False,
-             ['tests/ui/detail/tst_a.cpp:2: the tests of ui/detail reach ui/history, against the stack: '
-              '#include "ClipListModel.h"']),
+             ['tests/ui/detail/tst_a.cpp:2: ' + BUILDS + '#include "ClipListModel.h"']),
+            ("a pane's test includes the shell",
+             {}, {"ui/detail/tst_a.cpp": '#include "Shell.h"\n'}, "", False,
+             ['tests/ui/detail/tst_a.cpp:1: the tests of ui/detail reach app, against the stack: '
+              '#include "Shell.h"']),
             ("a pane's test includes its window's test support",
              {}, dict(window_support, **{"ui/detail/tst_a.cpp": '#include "../history/HistoryTestSupport.h"\n'}),
              "", False,
-             ['tests/ui/detail/tst_a.cpp:1: the tests of ui/detail reach ui/history, against the stack: '
-              '#include "../history/HistoryTestSupport.h"']),
+             ['tests/ui/detail/tst_a.cpp:1: ' + BUILDS + '#include "../history/HistoryTestSupport.h"']),
             ("listed as pending",
-             {}, {"ui/detail/tst_a.cpp": '#include "ClipListModel.h"\n'}, "test ui/detail -> ui/history\n",
-             True, []),
+             {}, {"ui/detail/tst_a.cpp": '#include "Shell.h"\n'}, "test ui/detail -> app\n", True, []),
             ("a pending test edge that no longer happens",
-             {}, {"ui/detail/tst_a.cpp": '#include "DetailViewModel.h"\n'}, "test ui/detail -> ui/history\n",
-             False, ['pending.txt:1: "test ui/detail -> ui/history" no longer happens: remove it from the list']),
+             {}, {"ui/detail/tst_a.cpp": '#include "DetailViewModel.h"\n'}, "test ui/detail -> app\n",
+             False, ['pending.txt:1: "test ui/detail -> app" no longer happens: remove it from the list']),
+            ("a pane's test that builds its window, listed as pending",
+             {}, {"ui/snippets/tst_a.cpp": '#include "ClipListModel.h"\n'}, "test ui/snippets -> ui/history\n",
+             False, ['tests/ui/snippets/tst_a.cpp:1: the tests of the pane ui/snippets build the window ui/history; '
+                     'hand the pane fakes instead (tests/support): #include "ClipListModel.h"',
+                     'pending.txt:1: "test ui/snippets -> ui/history": a pane\'s tests may not build its window; '
+                     'the list cannot excuse it']),
+            ("a window's test that builds another window, listed as pending",
+             {}, {"ui/pickers/tst_a.cpp": '#include "ClipListModel.h"\n'}, "test ui/pickers -> ui/history\n",
+             True, []),
             ("a desktop test drives the whole program; shared support is no area",
              {}, {"ui/detail/tst_a_desktop.cpp": '#include "ClipListModel.h"\n#include "Shell.h"\n',
                   "support/Desktop.h": '#include "Shell.h"\n'}, "", True, []),
             ("a pane's tests link its window",
              {}, {"ui/detail/CMakeLists.txt": "qb_ui_area_tests(detail QML_MODULES Quillbox.History)\n"},
              "", False,
-             ["tests/ui/detail/CMakeLists.txt:1: the tests of ui/detail reach ui/history, against the stack: "
-              "qb_ui_area_tests(detail QML_MODULES Quillbox.History)"]),
+             ["tests/ui/detail/CMakeLists.txt:1: " + BUILDS + "qb_ui_area_tests(detail QML_MODULES Quillbox.History)"]),
             ("a pane's tests link its window's library and the shell",
              {"ui/history/CMakeLists.txt": "qb_ui_area(history URI Quillbox.History)\n",
               "app/CMakeLists.txt": "qb_library(qb_app PUBLIC_LIBS qb_ui_history)\n"},
              {"ui/detail/CMakeLists.txt": "qb_ui_area_tests(detail\n  LIBS qb_testsupport_views qb_ui_history qb_app)\n"},
              "", False,
-             ["tests/ui/detail/CMakeLists.txt:2: the tests of ui/detail reach ui/history, against the stack: "
-              "LIBS qb_testsupport_views qb_ui_history qb_app)",
+             ["tests/ui/detail/CMakeLists.txt:2: " + BUILDS + "LIBS qb_testsupport_views qb_ui_history qb_app)",
               "tests/ui/detail/CMakeLists.txt:2: the tests of ui/detail reach app, against the stack: "
               "LIBS qb_testsupport_views qb_ui_history qb_app)"]),
+            ("a pane's tests link its window's library, listed as pending",
+             {"ui/history/CMakeLists.txt": "qb_ui_area(history URI Quillbox.History)\n",
+              "app/CMakeLists.txt": "qb_library(qb_app)\n"},
+             {"ui/themes/CMakeLists.txt": "qb_ui_area_tests(themes LIBS qb_app qb_ui_history)\n"},
+             "test ui/themes -> app\ntest ui/themes -> ui/history\n", False,
+             ["tests/ui/themes/CMakeLists.txt:1: the tests of the pane ui/themes build the window ui/history; "
+              "hand the pane fakes instead (tests/support): qb_ui_area_tests(themes LIBS qb_app qb_ui_history)",
+              'pending.txt:2: "test ui/themes -> ui/history": a pane\'s tests may not build its window; '
+              "the list cannot excuse it"]),
             ("a window's tests link a pane below it",
              {"ui/detail/CMakeLists.txt": "qb_ui_area(detail URI Quillbox.Detail)\n"},
              {"ui/history/CMakeLists.txt": "qb_ui_area_tests(history LIBS qb_ui_detail)\n"}, "", True, []),

@@ -207,6 +207,34 @@ private Q_SLOTS:
         QFETCH(bool, taken);
         QCOMPARE(HistoryKeyMap::takenFromSearchField(key, modifiers, hasSelectedText, isEmpty, state), taken);
     }
+
+    // The quick-paste slot of a key: Ctrl+Shift with a digit, by the digit
+    // row's key code on other layouts.
+    void quickPasteKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<int>("slot");
+        const int cs = int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("digit") << int(Qt::Key_1) << cs << 0u << 0;
+        QTest::newRow("US shifted 1") << int(Qt::Key_Exclam) << cs << 10u << 0;
+        QTest::newRow("US shifted 9") << int(Qt::Key_ParenLeft) << cs << 18u << 8;
+        QTest::newRow("other layout: key code") << int(Qt::Key_section) << cs << 12u << 2;
+        QTest::newRow("keypad digit") << int(Qt::Key_5) << (cs | int(Qt::KeypadModifier)) << 0u << 4;
+        QTest::newRow("zero is no slot") << int(Qt::Key_0) << cs << 19u << -1;
+        QTest::newRow("without Shift") << int(Qt::Key_1) << int(Qt::ControlModifier) << 10u << -1;
+        QTest::newRow("with Alt too") << int(Qt::Key_Exclam) << (cs | int(Qt::AltModifier)) << 10u << -1;
+        QTest::newRow("letter") << int(Qt::Key_A) << cs << 38u << -1;
+    }
+    void quickPasteKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(quint32, scanCode);
+        QFETCH(int, slot);
+        QCOMPARE(HistoryKeyMap::quickPasteSlot(key, modifiers, scanCode), slot);
+    }
 };
 
 QB_TEST(TestHistoryKeyMap)

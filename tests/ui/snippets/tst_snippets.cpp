@@ -2,16 +2,15 @@
 #include "TestSupport.h"
 
 #include "Dates.h"
-#include "HistorySheets.h"
-#include "MainWindowViewModel.h"
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 
 using namespace snippetstest;
 
 // The snippets pane: the live list, selection, pin, duplicate, delete, the
-// editor's save into the store, paste and copy, and the quick-paste slots.
+// editor's save into the store, and paste and copy asked of its window.
 class TestSnippetsPane : public QObject
 {
     Q_OBJECT
@@ -93,61 +92,6 @@ private Q_SLOTS:
         SnippetsViewModel titled(nullptr, &h.tracker);
         h.tracker.updateTargetApp();
         QCOMPARE(titled.pasteTitle(), QStringLiteral("Paste to Text Editor"));
-    }
-
-    // The preview, the clipboard line and the editor's sample show the
-    // clipboard's text as the paste inserts it, also text a detector takes
-    // for a secret.
-    void theClipboardShowsAsItPastes_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("now");
-        QTest::addColumn<QString>("sample");
-        QTest::newRow("token-like word") << "CLIPVALUE-42" << "Clipboard now: CLIPVALUE-42" << "CLIPVALUE-42";
-        const QString key = QStringLiteral("sk_live_4eC39HqLyjWDarjtT1zdp7dc");
-        QTest::newRow("API key") << key << "Clipboard now: " + key << key;
-        QTest::newRow("one-time code") << "482913" << "Clipboard now: 482913" << "482913";
-        QTest::newRow("white space only") << "  \t " << "" << "Empty";
-    }
-    void theClipboardShowsAsItPastes()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, now);
-        QFETCH(QString, sample);
-        SnippetsHarness h;
-        h.pasteboard.setText(text);
-        const SnippetPtr s = h.stored(QStringLiteral("Key"), QStringLiteral("key={{clipboard}}"));
-        h.pane->appeared();
-        auto *line = qobject_cast<SnippetChunkModel *>(
-            h.pane->lines()->index(0).data(SnippetLinesModel::ChunksRole).value<QObject *>());
-        QVERIFY(line);
-        QCOMPARE(line->index(1).data(SnippetChunkModel::ExpandedRole).toString(), text);
-        QCOMPARE(h.pane->clipboardNow(), now);
-
-        auto editor = std::make_unique<SnippetEditorViewModel>();
-        editor->reset(s, {});
-        QCOMPARE(editor->clipboardSample(), sample);
-
-        h.pane->paste(h.id(s));
-        QCOMPARE(h.clipboardText(), QStringLiteral("key=") + text);
-        QCOMPARE(h.closes, 1);
-        QTRY_COMPARE(h.keys.pasteCount, 1);
-        // The program's own write is not captured as a clip.
-        QTest::qWait(700);
-        QCOMPARE(h.store.clips().size(), 0);
-    }
-
-    void copyLeavesTheWindowOpen()
-    {
-        SnippetsHarness h;
-        h.pasteboard.setText(QStringLiteral("before"));
-        const SnippetPtr s = h.stored(QStringLiteral("Quote"), QStringLiteral("“{{clipboard}}”"));
-        h.pane->appeared();
-        h.pane->copy(h.id(s));
-        QCOMPARE(h.clipboardText(), QStringLiteral("“before”"));
-        QCOMPARE(h.closes, 0);
-        QTest::qWait(300);
-        QCOMPARE(h.keys.pasteCount, 0);
     }
 
     void pinChangesNoEditTimeAndIsStored()
@@ -233,8 +177,8 @@ private Q_SLOTS:
         QCOMPARE(made->title(), QString());
         QCOMPARE(made->shortcutIndex(), std::optional<qint64>(0));
         QCOMPARE(h.storedTitles(), (QStringList{"", "Old", "Other"}));
-        // Both hold slot 0; the newer answers the key.
-        QCOMPARE(h.window->snippetInSlot(0), h.id(made));
+        // Both hold slot 0: the one edited last answers its key (the window's test).
+        QVERIFY(made->updatedAt() > old->updatedAt());
 
         h.pane->edit(h.id(old));
         editor = h.pane->editor();
@@ -252,7 +196,7 @@ private Q_SLOTS:
         const SnippetPtr saved = other.find<Snippet>(old->id());
         QCOMPARE(saved->title(), QStringLiteral("Renamed"));
         QVERIFY(saved->updatedAt() >= before.addSecs(-1));
-        QCOMPARE(h.window->snippetInSlot(0), h.id(old));
+        QVERIFY(saved->updatedAt() > made->updatedAt());
 
         // Cancel stores nothing.
         h.pane->edit(h.id(old));
@@ -262,100 +206,31 @@ private Q_SLOTS:
         QCOMPARE(h.storedTitles(), (QStringList{"", "Other", "Renamed"}));
     }
 
-    // The window's keys paste and copy the snippet selected in the pane.
-    void theWindowsKeysUseThePanesSelection_data()
+    // Paste and copy of a stored snippet are asked of the window, by id; a
+    // snippet no longer stored asks nothing.
+    void pasteAndCopyAreAskedOfTheWindow()
     {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<int>("closes");
-        QTest::newRow("Return pastes") << int(Qt::Key_Return) << 0 << 1;
-        QTest::newRow("Ctrl+C copies") << int(Qt::Key_C) << int(Qt::ControlModifier) << 0;
-    }
-    void theWindowsKeysUseThePanesSelection()
-    {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(int, closes);
         SnippetsHarness h;
-        h.stored(QStringLiteral("A"), QStringLiteral("first"));
-        const SnippetPtr b = h.stored(QStringLiteral("B"), QStringLiteral("second"));
+        const SnippetPtr s = h.stored(QStringLiteral("Key"), QStringLiteral("key={{clipboard}}"));
         h.pane->appeared();
-        QSignalSpy selected(h.pane, &SnippetsViewModel::selectedIdChanged);
-        QString seen;
-        connect(h.pane, &SnippetsViewModel::selectedIdChanged, h.pane, [&] { seen = h.pane->selectedId(); });
-        h.pane->select(h.id(b));
-        QCOMPARE(selected.size(), 1);
-        QCOMPARE(seen, h.id(b));
-        QCOMPARE(h.pane->detailTitle(), QStringLiteral("B"));
+        QSignalSpy pastes(h.pane, &SnippetsViewModel::pasteRequested);
+        QSignalSpy copies(h.pane, &SnippetsViewModel::copyRequested);
+        h.pane->paste(h.id(s));
+        h.pane->copy(h.id(s));
+        QCOMPARE(pastes.size(), 1);
+        QCOMPARE(pastes.first().first().toString(), h.id(s));
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().first().toString(), h.id(s));
 
-        QVERIFY(h.window->handleKey(key, modifiers));
-        QCOMPARE(h.clipboardText(), QStringLiteral("second"));
-        QCOMPARE(h.closes, closes);
-
-        // A snippet deleted elsewhere is no longer the selection.
         ModelContext other(*h.store.container);
-        other.remove(other.find<Snippet>(b->id()));
+        other.remove(other.find<Snippet>(s->id()));
         other.save();
-        QVERIFY(h.pane->selectedId().isEmpty());
-        QCOMPARE(selected.size(), 2);
-    }
-
-    // "Save as Snippet" of the detail pane, or of a row's menu: the window's
-    // editor over that clip's text stores a new snippet, and closes.
-    void saveAsSnippetEditsTheClipsText_data()
-    {
-        QTest::addColumn<bool>("fromDetail");
-        QTest::newRow("detail pane") << true;
-        QTest::newRow("row menu") << false;
-    }
-    void saveAsSnippetEditsTheClipsText()
-    {
-        QFETCH(bool, fromDetail);
-        SnippetsHarness h;
-        h.window->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
-        h.show(2);
-        h.select(1);
-        HistoryPanes *panes = h.window->panes();
-        DetailViewModel *detail = panes->detail();
-        QTRY_COMPARE(detail->preview()->text(), QStringLiteral("clip 1"));
-        QVERIFY(!panes->clipSnippet());
-        QString seen;
-        connect(panes, &HistoryPanes::clipSnippetChanged, panes, [&] {
-            seen = panes->clipSnippet() ? panes->clipSnippet()->content() : QStringLiteral("(closed)");
-        });
-        const auto open = [&] {
-            if (fromDetail)
-                detail->saveAsSnippet();
-            else
-                h.window->sheets()->openSnippetEditor(QStringLiteral("clip 1"));
-        };
-
-        open();
-        SnippetEditorViewModel *editor = panes->clipSnippet();
-        QVERIFY(editor);
-        QCOMPARE(seen, QStringLiteral("clip 1"));
-        QVERIFY(!editor->editing());
-        QCOMPARE(editor->content(), QStringLiteral("clip 1"));
-        editor->setTitle(QStringLiteral("Dropped"));
-        editor->cancel();
-        QVERIFY(!panes->clipSnippet());
-        QCOMPARE(seen, QStringLiteral("(closed)"));
-        QVERIFY(detail->openSheet() != DetailStates::Sheet::SnippetEditor);
-        QVERIFY(!h.window->sheetOpen());
-
-        // Opened again, it starts over.
-        open();
-        editor = panes->clipSnippet();
-        QVERIFY(editor);
-        QCOMPARE(editor->title(), QString());
-        editor->setTitle(QStringLiteral("From a clip"));
-        editor->chooseSlot(2);
-        QVERIFY(editor->save());
-        QVERIFY(!panes->clipSnippet());
-        QVERIFY(!h.window->sheetOpen());
-        QCOMPARE(h.storedTitles(), QStringList{"From a clip"});
-        QCOMPARE(h.window->snippetInSlot(2).isEmpty(), false);
-        QCOMPARE(h.window->history()->selectedItem()->getContentAsString(), std::optional<QString>(QStringLiteral("clip 1")));
+        h.pane->paste(h.id(s));
+        h.pane->copy(h.id(s));
+        QCOMPARE(pastes.size(), 1);
+        QCOMPARE(copies.size(), 1);
+        // The pane writes no clipboard of its own.
+        QCOMPARE(h.pasteboard.writeCount, 0);
     }
 
     // A save its host's saver turns down keeps the editor open, with the text.
@@ -374,57 +249,6 @@ private Q_SLOTS:
         QCOMPARE(editor.content(), QStringLiteral("from a clip"));
     }
 
-    void quickPasteKeys_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<quint32>("scanCode");
-        QTest::addColumn<int>("slot");
-        const int cs = int(Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::newRow("digit") << int(Qt::Key_1) << cs << 0u << 0;
-        QTest::newRow("US shifted 1") << int(Qt::Key_Exclam) << cs << 10u << 0;
-        QTest::newRow("US shifted 9") << int(Qt::Key_ParenLeft) << cs << 18u << 8;
-        QTest::newRow("other layout: key code") << int(Qt::Key_section) << cs << 12u << 2;
-        QTest::newRow("keypad digit") << int(Qt::Key_5) << (cs | int(Qt::KeypadModifier)) << 0u << 4;
-        QTest::newRow("zero is no slot") << int(Qt::Key_0) << cs << 19u << -1;
-        QTest::newRow("without Shift") << int(Qt::Key_1) << int(Qt::ControlModifier) << 10u << -1;
-        QTest::newRow("with Alt too") << int(Qt::Key_Exclam) << (cs | int(Qt::AltModifier)) << 10u << -1;
-        QTest::newRow("letter") << int(Qt::Key_A) << cs << 38u << -1;
-    }
-    void quickPasteKeys()
-    {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(quint32, scanCode);
-        QFETCH(int, slot);
-        QCOMPARE(HistoryKeyMap::quickPasteSlot(key, modifiers, scanCode), slot);
-    }
-
-    // The key of a slot pastes the snippet edited last in it; an empty slot does nothing.
-    void quickPasteKeyPastesTheNewestInItsSlot()
-    {
-        SnippetsHarness h;
-        h.stored(QStringLiteral("Older"), QStringLiteral("o"), {}, 0, 60);
-        const SnippetPtr newer = h.stored(QStringLiteral("Newer"), QStringLiteral("n {{clipboard}}"), {}, 0, 0);
-        h.stored(QStringLiteral("Nine"), QStringLiteral("9"), {}, 8, 0);
-        h.pasteboard.setText(QStringLiteral("x"));
-        h.pane->appeared();
-        QCOMPARE(h.window->snippetInSlot(0), h.id(newer));
-        QVERIFY(h.window->snippetInSlot(4).isEmpty());
-
-        const int cs = int(Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(h.window->handleKey(Qt::Key_Percent, cs, 14));
-        QCOMPARE(h.closes, 0);
-        QCOMPARE(h.clipboardText(), QStringLiteral("x"));
-        QVERIFY(h.window->handleKey(Qt::Key_Exclam, cs, 10));
-        QCOMPARE(h.clipboardText(), QStringLiteral("n x"));
-        QCOMPARE(h.closes, 1);
-        QTRY_COMPARE(h.keys.pasteCount, 1);
-
-        // Elsewhere in the window the keys are not the snippets'.
-        h.window->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
-        QVERIFY(!h.window->handleKey(Qt::Key_Exclam, cs, 10));
-    }
 };
 
 QB_TEST(TestSnippetsPane)

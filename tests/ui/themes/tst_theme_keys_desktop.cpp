@@ -1,7 +1,7 @@
 #include "Desktop.h"
 #include "FocusKeys.h"
-#include "HistoryDesktopTest.h"
 #include "QuickItems.h"
+#include "SettingsDesktopSupport.h"
 #include "TabWalk.h"
 #include "ShownTexts.h"
 #include "TestSupport.h"
@@ -34,36 +34,18 @@ QString accessibleName(QQuickItem *item)
 // alone: a sheet takes the keys and keeps them until it closes, every colour
 // of the editor is edited from its cell, and the confirmation a tile's menu
 // opens holds the keys.
-class TestThemeKeysDesktop : public HistoryDesktopTest
+class TestThemeKeysDesktop : public SettingsDesktopTest
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    AppWindow *settings = nullptr;
     QString customId;
 
-    QQuickItem *focused() const { return settings->activeFocusItem(); }
-    QQuickItem *named(const QString &name) const { return findInWindow(settings, name); }
-    SettingsViewModel *model() const { return settings->view()->property("model").value<SettingsViewModel *>(); }
-    bool focusIn(QQuickItem *item) const { return item && tabwalk::isWithin(focused(), item); }
-    // Presses Tab until `pred` holds for the focused item.
-    bool tabUntil(const std::function<bool(QQuickItem *)> &pred, int limit = 80)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (focused() && pred(focused()))
-                return true;
-            if (!focuskeys::press(settings, QStringLiteral("Tab")))
-                return false;
-        }
-        return false;
-    }
-    bool tabTo(const QString &name)
-    {
-        return tabUntil([&](QQuickItem *) { return focusIn(named(name)); });
-    }
     bool tabToTile(const QString &id)
     {
-        return tabUntil([&](QQuickItem *item) { return item == themeTile(settings->contentItem(), id); });
+        return tabUntil([&] {
+            QQuickItem *tile = themeTile(settings->contentItem(), id);
+            return tile && focused() == tile;
+        });
     }
 
 private Q_SLOTS:
@@ -74,12 +56,13 @@ private Q_SLOTS:
         const std::optional<CustomTheme> stored = ThemeStore::shared().save(ocean);
         QVERIFY(stored);
         customId = stored->id;
-        const QString launched = launchShown();
-        QVERIFY2(launched.isEmpty(), qPrintable(launched));
-        delegate->closeModalWindow();
-        QTRY_VERIFY(!panel()->isVisible());
+        launch();
     }
-    void cleanupTestCase() { terminateWithDefaults(); }
+    void cleanupTestCase()
+    {
+        Appearance::setApplicationAppearance(Appearance::Choice::system);
+        terminate();
+    }
     void init()
     {
         delegate->showSettingsPage(QStringLiteral("general"));
@@ -139,7 +122,7 @@ private Q_SLOTS:
 
         QQuickItem *cell = nullptr;
         QTRY_VERIFY((cell = named(QStringLiteral("cell-text-dark"))));
-        QVERIFY(tabUntil([&](QQuickItem *item) { return item == cell; }));
+        QVERIFY(cell && tabTo(cell));
         QVERIFY2(accessibleName(cell).startsWith(QStringLiteral("Primary · Dark, #")), qPrintable(accessibleName(cell)));
         QVERIFY(focuskeys::ringShown(focused()));
         QVERIFY(key(QStringLiteral("space")));

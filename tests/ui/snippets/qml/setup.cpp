@@ -1,12 +1,12 @@
-// What the snippets pane's Qt Quick tests are handed: history windows over
-// fresh stores of snippets, and the platform faked for the process.
+// What the snippets pane's Qt Quick tests are handed: panes over the clips
+// of fresh stores of snippets, and the platform faked for the process.
+#include "FakeClips.h"
 #include "Fakes.h"
-#include "MainWindowViewModel.h"
-#include "ModalWindowViewModel.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
 #include "Snippet.h"
 #include "SnippetEditorViewModel.h"
+#include "SnippetsViewModel.h"
 
 #include <QDir>
 #include <QQmlEngine>
@@ -16,7 +16,6 @@ namespace {
 class SnippetsFixture : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int closes MEMBER m_closes NOTIFY changed)
 public:
     SnippetsFixture()
     {
@@ -25,9 +24,9 @@ public:
         PlatformService<PasteCapability>::install(&m_trust);
     }
 
-    // A window on its snippets pane over a fresh store of snippets written
-    // "title|content|collection", the first edited last.
-    Q_INVOKABLE ModalWindowViewModel *window(const QStringList &snippets)
+    // A snippets pane, as a window makes it, over the clips of a fresh store
+    // of snippets written "title|content|collection", the first edited last.
+    Q_INVOKABLE SnippetsViewModel *pane(const QStringList &snippets)
     {
         auto *owner = new QObject(this);
         static int stores = 0;
@@ -46,16 +45,10 @@ public:
             }
             writer.save();
         }
-        auto *context = new ModelContext(container, owner);
-        auto *history = new MainWindowViewModel(context, nullptr, owner);
-        history->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
-        ModalWindowViewModel::Services services;
-        services.history = history;
-        services.close = [this] {
-            ++m_closes;
-            Q_EMIT changed();
-        };
-        return new ModalWindowViewModel(services, owner);
+        auto *clips = new FakeClipSource;
+        clips->setParent(owner);
+        clips->context = new ModelContext(container, owner);
+        return new SnippetsViewModel(clips, nullptr, owner);
     }
 
     // A new snippet's editor, as the detail pane opens one; its saves fail
@@ -74,15 +67,11 @@ public:
         return QString::fromUtf8(m_pasteboard.data(PasteboardType::string).value_or(QByteArray()));
     }
 
-Q_SIGNALS:
-    void changed();
-
 private:
     FakePasteboard m_pasteboard;
     FakeKeySynthesizer m_keys;
     FakePasteCapability m_trust;
     std::vector<std::unique_ptr<ModelContainer>> m_containers;
-    int m_closes = 0;
 };
 
 } // namespace

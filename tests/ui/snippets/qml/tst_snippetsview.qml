@@ -39,8 +39,7 @@ Item {
         }
 
         function pane(snippets) {
-            const window = SnippetsFixture.window(snippets)
-            const view = createTemporaryObject(paneComponent, top, { model: window.panes.snippets })
+            const view = createTemporaryObject(paneComponent, top, { model: SnippetsFixture.pane(snippets) })
             view.model.appeared()
             return view
         }

@@ -9,7 +9,7 @@
 #include "ModelContext.h"
 #include "QBDesign.h"
 #include "QuickItems.h"
-#include "SheetsTestSupport.h"
+#include "../sheets/SheetsTestSupport.h"
 #include "TestSupport.h"
 #include "TextPictures.h"
 #include "ViewModules.h"
