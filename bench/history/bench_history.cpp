@@ -622,4 +622,64 @@ BENCHMARK(BM_ReopenAfterLetGo)
     ->UseManualTime()
     ->Iterations(3);
 
+// One keystroke as the window takes it, the search pause excluded: opened
+// again after its history was let go (hidden a minute), the query goes from
+// one character less to the full query and the list is updated with the
+// rows on screen read. `byIndex` 1 searches the index as the window does;
+// 0 searches the loaded history (the history read first, and kept). Main
+// thread CPU per keystroke (the time shown), with `private_MiB` the
+// process's private memory while the search is listed and `search_bytes_per_clip`
+// what the index's search texts hold per clip.
+void BM_WindowSearchKeystroke(benchmark::State &state)
+{
+    const QString query = kQueries[state.range(0)];
+    const int clips = int(state.range(1));
+    const bool byIndex = state.range(2) != 0;
+    state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
+    ModelContext context(storeOf(clips));
+    MainWindowViewModel vm(&context);
+    MainWindowViewModel::Timing timing;
+    timing.searchDebounceMs = 0;
+    vm.setTiming(timing);
+    vm.setLoadsInBackground(true);
+    vm.setListsByIndex(byIndex);
+    vm.setup();
+    auto settle = [&vm] {
+        while (vm.isLoading() || !vm.index().isBuilt() || (vm.listsByIndex() && !vm.index().isSearchReady())) {
+            QThread::msleep(1);
+            QCoreApplication::processEvents();
+        }
+    };
+    settle();
+    if (byIndex) {
+        vm.releaseLoadedHistory();
+        vm.setup();
+    }
+    // The texts are ready, as after the first search.
+    searchFor(vm, query);
+    settle();
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char *other : {"qz1", "qz2", "qz3", "qz4"})
+            searchFor(vm, QString::fromLatin1(other));
+        searchFor(vm, query.chopped(1));
+        vm.setSearchQuery(query);
+        settle();
+        state.ResumeTiming();
+        const double at = threadCpuMs();
+        vm.filterItems();
+        readVisibleRows(*vm.items());
+        cpu += threadCpuMs() - at;
+    }
+    state.counters["main_thread_ms"] = cpu / double(state.iterations());
+    state.counters["results"] = double(vm.items()->rowCount());
+    state.counters["private_MiB"] = privateMiB();
+    state.counters["search_bytes_per_clip"] = double(vm.index().searchMemoryBytes()) / double(clips);
+}
+BENCHMARK(BM_WindowSearchKeystroke)
+    ->ArgsProduct({{0, 1}, {1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"query", "clips", "byIndex"})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -15,45 +15,11 @@
 #include <thread>
 
 using namespace FuzzySearch;
-using MatchField = FuzzySearchResult::MatchRange::MatchField;
 
 namespace {
 
-constexpr qint64 mainWeight = 10;
-
-qint64 weightOf(MatchField field)
-{
-    switch (field) {
-    case MatchField::preview:
-        return 10;
-    case MatchField::sourceAppName:
-        return 5;
-    case MatchField::sourceFileName:
-        return 7;
-    case MatchField::fileExtension:
-        return 3;
-    case MatchField::tags:
-        return 6;
-    case MatchField::imageTextContent:
-        return 8;
-    case MatchField::ocrDetectedColors:
-        return 4;
-    case MatchField::ocrDetectedURLs:
-        return 6;
-    case MatchField::ocrCodeLanguage:
-        return 5;
-    }
-    return 0;
-}
-
-// A field value of a clip: which field, and its text in the value table.
-struct FieldValue {
-    MatchField field;
-    quint32 value;
-};
-
 // What the search keeps of one clip.
-struct Entry {
+struct Entry : ClipTexts {
     ClipboardItemPtr item;
     quint64 revision = 0;
     // What the texts are made from, taken from the clip when the entry is
@@ -67,16 +33,7 @@ struct Entry {
     QByteArray contentInMemory;
     // The texts are made (or none are kept).
     bool ready = false;
-    // The full text, lower-cased; the lower-cased preview when there is none.
-    FoldedText main;
-    // The lower-cased preview, when it is not a part of `main`.
-    FoldedText ownPreview;
-    // Otherwise where in `main` it is.
-    qsizetype previewAt = 0;
-    qsizetype previewUnits = 0;
     bool hasText = false;
-    // The preview is scored when the full text does not match.
-    bool secondTry = false;
     // `main` is held (else the search reads the content again).
     bool kept = false;
     // Contents still to fold while the entry is made ready.
@@ -84,178 +41,10 @@ struct Entry {
     bool contentRead = false;
     std::vector<FieldValue> fields;
 
-    FoldedView preview() const
-    {
-        if (!ownPreview.isEmpty() || previewUnits == 0)
-            return ownPreview.view();
-        return main.view().sliced(previewAt, previewUnits);
-    }
-    qint64 memoryBytes() const { return main.memoryBytes() + ownPreview.memoryBytes(); }
+    Row row() const { return Row::of(*this, fields.data(), quint32(fields.size()), kept); }
 };
-
-// What a search reads of one entry, laid out one after the other for the
-// searched list so that a search walks memory in order.
-struct Row {
-    enum Flag : quint8 { MainAscii = 1, PreviewAscii = 2, SecondTry = 4, Kept = 8 };
-    const char *main = nullptr;
-    const char *preview = nullptr;
-    const FieldValue *fields = nullptr;
-    qsizetype mainUnits = 0;
-    qsizetype previewUnits = 0;
-    quint32 fieldCount = 0;
-    quint8 flags = 0;
-    bool present = false;
-
-    static Row of(const Entry &e)
-    {
-        Row r;
-        r.present = true;
-        const FoldedView main = e.main.view();
-        const FoldedView preview = e.preview();
-        r.main = main.ascii().data();
-        r.mainUnits = main.size();
-        r.preview = preview.ascii().data();
-        r.previewUnits = preview.size();
-        r.fields = e.fields.data();
-        r.fieldCount = quint32(e.fields.size());
-        r.flags = (main.isAscii() ? MainAscii : 0) | (preview.isAscii() ? PreviewAscii : 0)
-            | (e.secondTry ? SecondTry : 0) | (e.kept ? Kept : 0);
-        return r;
-    }
-    FoldedView mainView() const { return FoldedView(main, mainUnits, flags & MainAscii); }
-    FoldedView previewView() const { return FoldedView(preview, previewUnits, flags & PreviewAscii); }
-};
-
-// Field values shared between clips (application names, tags, extensions and
-// the like repeat): each distinct text is lower-cased once and scored once
-// per search.
-class ValueTable
-{
-public:
-    quint32 acquire(const QString &text)
-    {
-        const auto it = m_index.constFind(text);
-        if (it != m_index.cend()) {
-            ++m_refs[it.value()];
-            return it.value();
-        }
-        quint32 id;
-        if (!m_free.empty()) {
-            id = m_free.back();
-            m_free.pop_back();
-        } else {
-            id = quint32(m_texts.size());
-            m_texts.emplace_back();
-            m_originals.emplace_back();
-            m_refs.push_back(0);
-        }
-        m_texts[id] = FoldedText::fromText(text);
-        m_originals[id] = text;
-        m_refs[id] = 1;
-        m_index.insert(text, id);
-        m_bytes += m_texts[id].memoryBytes();
-        return id;
-    }
-    void release(quint32 id)
-    {
-        if (--m_refs[id] > 0)
-            return;
-        m_index.remove(m_originals[id]);
-        m_bytes -= m_texts[id].memoryBytes();
-        m_texts[id] = FoldedText();
-        m_originals[id] = QString();
-        m_free.push_back(id);
-    }
-    void clear() { *this = ValueTable(); }
-
-    const FoldedText &text(quint32 id) const { return m_texts[id]; }
-    qsizetype size() const { return qsizetype(m_texts.size()); }
-    qint64 memoryBytes() const { return m_bytes; }
-
-    // Each value's score with weight 5, or -1. A field's score with weight w
-    // is then w × that / 5: linear rules give w × factor, and the subsequence
-    // rule gives (w × factor) / 5, which weight 5 gives as the factor itself.
-    std::vector<qint64> scoresForWeight5(const Query &query) const
-    {
-        std::vector<qint64> scores(m_texts.size(), -1);
-        constexpr qsizetype perPiece = 2048;
-        const qsizetype pieces = (size() + perPiece - 1) / perPiece;
-        auto body = [&](qsizetype piece) {
-            const qsizetype end = std::min(size(), (piece + 1) * perPiece);
-            for (qsizetype i = piece * perPiece; i < end; ++i)
-                if (m_refs[size_t(i)] > 0)
-                    scores[size_t(i)] = m_texts[size_t(i)].view().score(query, 5);
-        };
-        if (pieces > 1)
-            SearchThreads::forEachPiece(pieces, body);
-        else if (pieces == 1)
-            body(0);
-        return scores;
-    }
-
-private:
-    std::vector<FoldedText> m_texts;
-    std::vector<QString> m_originals;
-    std::vector<quint32> m_refs;
-    std::vector<quint32> m_free;
-    QHash<QString, quint32> m_index;
-    qint64 m_bytes = 0;
-};
-
-qint64 fieldScore(qint64 weight, qint64 scoreForWeight5) { return weight * scoreForWeight5 / 5; }
-
-// The clip's total (below 1 when it is not a hit).
-qint64 scoreRow(const Row &r, const Query &query, const std::vector<qint64> &valueScores)
-{
-    qint64 total = 0;
-    const qint64 main = r.mainView().score(query, mainWeight);
-    if (main >= 0) {
-        total += main;
-    } else if (r.flags & Row::SecondTry) {
-        const qint64 preview = r.previewView().score(query, mainWeight);
-        if (preview >= 0)
-            total += preview;
-    }
-    for (quint32 i = 0; i < r.fieldCount; ++i) {
-        const FieldValue &f = r.fields[i];
-        const qint64 s = valueScores[f.value];
-        if (s >= 0)
-            total += fieldScore(weightOf(f.field), s);
-    }
-    return total;
-}
 
 using Hit = SearchHits::Hit;
-
-// Hits in list order, sorted by score, highest first, stably: a radix sort
-// on the score when there are many, as after a query of one common letter.
-void sortByScore(std::vector<Hit> &hits)
-{
-    qint64 highest = 0;
-    for (const Hit &h : hits)
-        highest = std::max(highest, h.score);
-    if (hits.size() < 4096 || highest > qint64(0xFFFFFFFF)) {
-        std::stable_sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.score > b.score; });
-        return;
-    }
-    // Keys that sort ascending: the distance below the highest score.
-    std::vector<Hit> buffer(hits.size());
-    std::vector<quint32> counts(65536);
-    for (int shift = 0; shift < 32; shift += 16) {
-        if ((quint64(highest) >> shift) == 0 && shift > 0)
-            break;
-        std::fill(counts.begin(), counts.end(), 0);
-        auto digit = [&](const Hit &h) { return quint32((quint64(highest - h.score) >> shift) & 0xFFFF); };
-        for (const Hit &h : hits)
-            ++counts[digit(h)];
-        quint32 sum = 0;
-        for (quint32 &c : counts)
-            sum += std::exchange(c, sum);
-        for (const Hit &h : hits)
-            buffer[counts[digit(h)]++] = h;
-        hits.swap(buffer);
-    }
-}
 
 // The secondary fields of a clip, in scoring order.
 template <typename F>
@@ -370,43 +159,16 @@ void takeContent(Entry &e, QByteArrayView bytes)
 // other. Runs on any thread.
 void finishTexts(Entry &e)
 {
-    const ClipboardType type = e.type;
-    if (type != ClipboardType::image && !e.hasText) {
-        if (type == ClipboardType::richText) {
-            if (const auto text = ClipboardItem::contentAsString(type, e.pendingContent)) {
-                e.main = FoldedText::fromText(*text);
-                e.hasText = true;
-            }
-        } else if (auto folded = FoldedText::fromUtf8(e.pendingContent)) {
-            e.main = std::move(*folded);
+    if (e.type != ClipboardType::image && !e.hasText) {
+        if (std::optional<FoldedText> main = foldContent(e.type, e.pendingContent)) {
+            e.main = std::move(*main);
             e.hasText = true;
         }
     }
     e.pendingContent = QByteArray();
     e.contentInMemory = QByteArray();
-    FoldedText preview = FoldedText::fromText(e.pendingPreview);
+    placePreview(e, e.hasText, FoldedText::fromText(e.pendingPreview));
     e.pendingPreview = QString();
-    if (!e.hasText) {
-        // The preview stands in for the full text, and is not tried twice.
-        e.main = std::move(preview);
-        e.previewAt = 0;
-        e.previewUnits = e.main.view().size();
-        e.secondTry = false;
-        return;
-    }
-    const FoldedView mainView = e.main.view();
-    const FoldedView previewView = preview.view();
-    e.secondTry = !(previewView == mainView);
-    // A preview cut from the text needs no copy of its own.
-    const qsizetype at = previewView.isAscii() != mainView.isAscii() ? -1
-        : previewView.isEmpty()                                      ? 0
-                                                                     : mainView.indexOf(previewView);
-    if (at >= 0) {
-        e.previewAt = at;
-        e.previewUnits = previewView.size();
-    } else {
-        e.ownPreview = std::move(preview);
-    }
 }
 
 // Store connections for the pieces of one preparation, one per thread at a
@@ -1002,7 +764,7 @@ void SearchCorpus::Private::rowsFor(const QList<ClipboardItemPtr> &items)
     for (const ClipboardItemPtr &item : items) {
         const Entry *e = item ? entries.value(item.get()).get() : nullptr;
         lastEntries.push_back(e);
-        lastRows.push_back(e ? Row::of(*e) : Row());
+        lastRows.push_back(e ? e->row() : Row());
     }
     lastItems = items;
     lastItemsGeneration = generation;
@@ -1044,53 +806,19 @@ std::vector<Hit> SearchCorpus::Private::score(const Query &query, const std::vec
                 batch.push_back(&c);
             readAndFold(batch);
             for (size_t k = 0; k < copies.size(); ++k) {
-                const qint64 total = scoreRow(Row::of(copies[k]), query, valueScores);
+                const qint64 total = scoreRow(copies[k].row(), query, valueScores);
                 if (total >= 1)
                     unkeptHits.push_back({total, positions[k]});
             }
         }
     }
 
-    // Pieces of the list, scored in parallel, each piece's hits in list order.
-    const int threads = SearchThreads::threadCount();
-    const qsizetype perPiece = std::max<qsizetype>(1024, count / (qsizetype(threads) * 6) + 1);
-    const qsizetype pieces = (count + perPiece - 1) / perPiece;
-    std::vector<std::vector<Hit>> found;
-    found.resize(size_t(pieces));
-    SearchThreads::forEachPiece(pieces, [&](qsizetype piece) {
-        std::vector<Hit> &hits = found[size_t(piece)];
-        const qsizetype begin = piece * perPiece;
-        const qsizetype end = std::min(count, begin + perPiece);
-        constexpr qsizetype ahead = 6;
-        for (qsizetype i = begin; i < end; ++i) {
-            // The texts lie apart in memory: ask for the next ones early.
-            if (i + ahead < end) {
-                const Row &next = lastRows[size_t(positionAt(i + ahead))];
-                __builtin_prefetch(next.main);
-                __builtin_prefetch(next.fields);
-            }
-            const qsizetype position = positionAt(i);
-            const Row &r = lastRows[size_t(position)];
-            if (!(r.flags & Row::Kept))
-                continue;
-            const qint64 total = scoreRow(r, query, valueScores);
-            if (total >= 1)
-                hits.push_back({total, position});
-        }
-    });
-
-    std::vector<Hit> hits;
-    size_t total = unkeptHits.size();
-    for (const auto &f : found)
-        total += f.size();
-    hits.reserve(total);
-    if (unkeptHits.empty()) {
-        for (const auto &f : found)
-            hits.insert(hits.end(), f.begin(), f.end());
-    } else {
+    std::vector<Hit> hits = scoreKeptRows(
+        count, [&](qsizetype i) -> const Row & { return lastRows[size_t(positionAt(i))]; }, query, valueScores);
+    for (Hit &h : hits)
+        h.position = positionAt(h.position);
+    if (!unkeptHits.empty()) {
         // Back into list order before sorting, so that ties keep it.
-        for (const auto &f : found)
-            hits.insert(hits.end(), f.begin(), f.end());
         hits.insert(hits.end(), unkeptHits.begin(), unkeptHits.end());
         std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.position < b.position; });
     }
@@ -1134,7 +862,7 @@ void SearchCorpus::syncInBackground(const QList<ClipboardItemPtr> &items)
                 const ClipboardItemPtr &item = job->items[i];
                 const Entry *e = item ? job->entries.value(item.get()).get() : nullptr;
                 job->rowEntries[size_t(i)] = e;
-                job->rows[size_t(i)] = e ? Row::of(*e) : Row();
+                job->rows[size_t(i)] = e ? e->row() : Row();
             }
         });
     });
@@ -1288,31 +1016,7 @@ QList<FuzzySearchResult::MatchRange> SearchCorpus::Private::matchRanges(const Qu
         readAndFold({&temporary});
         e = &temporary;
     }
-    QList<FuzzySearchResult::MatchRange> ranges;
-    qint64 total = 0;
-    if (const qint64 main = e->main.view().score(q, mainWeight); main >= 0) {
-        // Highlights go on the preview: every occurrence of the query there,
-        // else the ranges found in the full text.
-        QList<Utf16Range> found;
-        if (e->preview().appendOccurrences(q, &found) == 0)
-            found = e->main.view().match(q, mainWeight)->ranges;
-        total += main;
-        ranges.append({MatchField::preview, std::move(found)});
-    } else if (e->secondTry) {
-        if (auto preview = e->preview().match(q, mainWeight)) {
-            total += preview->score;
-            ranges.append({MatchField::preview, std::move(preview->ranges)});
-        }
-    }
-    for (const FieldValue &f : e->fields) {
-        if (auto match = values.text(f.value).view().match(q, weightOf(f.field))) {
-            total += match->score;
-            ranges.append({f.field, std::move(match->ranges)});
-        }
-    }
-    if (total < 1)
-        return {};
-    return ranges;
+    return rangesOf(e->row(), q, values);
 }
 
 QList<FuzzySearchResult> SearchCorpus::searchWithRanges(const QString &query, const QList<ClipboardItemPtr> &items)

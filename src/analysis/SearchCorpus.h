@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FuzzySearch.h"
+#include "SearchRows.h"
 
 #include <QList>
 #include <QString>
@@ -30,10 +31,7 @@ public:
     // The hits as FuzzySearch::search() gives them, but without ranges.
     QList<FuzzySearchResult> results() const;
 
-    struct Hit {
-        qint64 score;
-        qsizetype position;
-    };
+    using Hit = FuzzySearch::ScoredHit;
 
 private:
     friend class SearchCorpus;

@@ -283,6 +283,80 @@ void visitIndexRows(SqlStatement &query, const std::function<void(const StoreRea
 
 } // namespace
 
+namespace {
+
+// The search's columns: the content only when it is no image and short enough
+// (the length of a stored blob is known without reading it), and whether it
+// is too long.
+QString searchRowSelect(const EntitySql &s)
+{
+    return QStringLiteral("SELECT m._pk, m.\"type\", m.\"preview\", m.\"sourceAppName\", m.\"sourceFileName\", "
+                          "m.\"fileExtension\", m.\"tags\", m.\"imageTextContent\", m.\"ocrDetectedColors\", "
+                          "m.\"ocrDetectedURLs\", m.\"ocrCodeLanguage\", "
+                          "CASE WHEN m.\"type\" <> 'image' AND length(b.\"content\") <= ?1 THEN b.\"content\" END, "
+                          "m.\"type\" <> 'image' AND length(b.\"content\") > ?1 FROM ")
+           + s.table + QStringLiteral(" m LEFT JOIN ") + s.lazyTable + QStringLiteral(" b ON b._pk = m._pk");
+}
+
+void visitSearchRows(SqlStatement &query, const std::function<void(const StoreReader::SearchRow &)> &visit,
+                     const std::atomic<bool> *cancelled)
+{
+    sqlite3_stmt *st = query.handle();
+    StoreReader::SearchRow r;
+    while (query.step()) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return;
+        r.row = sqlite3_column_int64(st, 0);
+        r.type = columnView(st, 1);
+        r.preview = columnView(st, 2);
+        r.sourceAppName = optionalColumnView(st, 3);
+        r.sourceFileName = optionalColumnView(st, 4);
+        r.fileExtension = optionalColumnView(st, 5);
+        r.tagsJson = columnView(st, 6);
+        r.imageTextContent = optionalColumnView(st, 7);
+        r.ocrDetectedColors = optionalColumnView(st, 8);
+        r.ocrDetectedURLs = optionalColumnView(st, 9);
+        r.ocrCodeLanguage = optionalColumnView(st, 10);
+        if (sqlite3_column_int64(st, 12) != 0)
+            r.content.reset();
+        else
+            r.content = columnView(st, 11);
+        visit(r);
+    }
+}
+
+} // namespace
+
+void StoreReader::forEachSearchRow(qint64 contentLimit, const std::function<void(const SearchRow &)> &visit,
+                                   const std::atomic<bool> *cancelled)
+{
+    SqlStatement query(m_connection->db->getHandle(), searchRowSelect(m_connection->sqlFor(ClipboardItem::schema())));
+    query.bind(1, contentLimit);
+    visitSearchRows(query, visit, cancelled);
+}
+
+void StoreReader::searchRowsOf(const QList<qint64> &rows, qint64 contentLimit,
+                               const std::function<void(const SearchRow &)> &visit)
+{
+    if (rows.isEmpty())
+        return;
+    QByteArray list = "[";
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i)
+            list += ',';
+        list += QByteArray::number(rows[i]);
+    }
+    list += ']';
+    SqlStatement query(m_connection->db->getHandle(),
+                       searchRowSelect(m_connection->sqlFor(ClipboardItem::schema()))
+                           + QStringLiteral(" WHERE m._pk IN (SELECT value FROM json_each(?2))"));
+    query.bind(1, contentLimit);
+    const int rc = sqlite3_bind_text(query.handle(), 2, list.constData(), int(list.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        throw StoreSql::error(m_connection->db->getHandle(), rc);
+    visitSearchRows(query, visit, nullptr);
+}
+
 void StoreReader::forEachIndexRow(const std::function<void(const IndexRow &)> &visit,
                                   const std::atomic<bool> *cancelled)
 {

@@ -119,6 +119,32 @@ public:
     // Visits the clips of `ids` that exist. Throws StoreError.
     void indexRowsOf(const QList<QUuid> &ids, const std::function<void(const IndexRow &)> &visit);
 
+    // What the history's search reads of a clip, straight from its row: the
+    // stored UTF-8 texts and JSON lists, valid during the visit only.
+    struct SearchRow {
+        qint64 row = 0;
+        QByteArrayView type;
+        QByteArrayView preview;
+        std::optional<QByteArrayView> sourceAppName;
+        std::optional<QByteArrayView> sourceFileName;
+        std::optional<QByteArrayView> fileExtension;
+        QByteArrayView tagsJson;
+        std::optional<QByteArrayView> imageTextContent;
+        std::optional<QByteArrayView> ocrDetectedColors;  // JSON lists
+        std::optional<QByteArrayView> ocrDetectedURLs;
+        std::optional<QByteArrayView> ocrCodeLanguage;
+        // The content of any clip but an image (empty when none is stored);
+        // nothing when it is longer than the bytes asked for.
+        std::optional<QByteArrayView> content;
+    };
+    // Visits every clip, in stored order, with contents up to `contentLimit`
+    // bytes; stops early once `cancelled` is set. Throws StoreError.
+    void forEachSearchRow(qint64 contentLimit, const std::function<void(const SearchRow &)> &visit,
+                          const std::atomic<bool> *cancelled = nullptr);
+    // The same for the clips of these store rows that exist. Throws StoreError.
+    void searchRowsOf(const QList<qint64> &rows, qint64 contentLimit,
+                      const std::function<void(const SearchRow &)> &visit);
+
 private:
     std::unique_ptr<StoreConnection> m_connection;
 };

@@ -1,6 +1,7 @@
 #include "HistoryTestSupport.h"
 #include "TestSupport.h"
 
+#include "FuzzySearch.h"
 #include "HistoryIndex.h"
 #include "ModelContainer.h"
 #include "StoredLanguage.h"
@@ -53,6 +54,49 @@ struct IndexHarness : CaptureHarness {
         return out;
     }
 };
+
+// A view model listing by index over `h`'s store, its search applied at once.
+void listByIndex(HistoryHarness &h)
+{
+    MainWindowViewModel::Timing timing;
+    timing.reloadIntervalWithoutMonitorMs = 600000;
+    timing.searchDebounceMs = 0;
+    h.vm->setTiming(timing);
+    h.vm->setLoadsInBackground(true);
+    h.vm->setListsByIndex(true);
+    h.vm->setup();
+}
+
+// Every stored clip as the store holds it now, newest first.
+QList<ClipboardItemPtr> storedNewestFirst(HistoryHarness &h)
+{
+    ModelContext other(*h.store.container);
+    QList<ClipboardItemPtr> all = other.fetch(FetchDescriptor<ClipboardItem>());
+    std::stable_sort(all.begin(), all.end(),
+                     [](const ClipboardItemPtr &a, const ClipboardItemPtr &b) { return a->timestamp() > b->timestamp(); });
+    return all;
+}
+
+// The ids the weighted search finds among `all`, newest first, as the list shows them.
+QList<QUuid> hitsNewestFirst(const QString &query, const QList<ClipboardItemPtr> &all)
+{
+    QSet<QUuid> hit;
+    for (const FuzzySearchResult &r : FuzzySearch::search(query, all))
+        hit.insert(r.item->id());
+    QList<QUuid> out;
+    for (const ClipboardItemPtr &clip : all)
+        if (hit.contains(clip->id()))
+            out.append(clip->id());
+    return out;
+}
+
+QList<QUuid> rowIds(const HistoryListModel &list)
+{
+    QList<QUuid> out;
+    for (int row = 0; row < list.count(); ++row)
+        out.append(list.idAt(row));
+    return out;
+}
 
 } // namespace
 
@@ -389,9 +433,9 @@ private Q_SLOTS:
     // Listed by index, an opening makes clip objects only for the rows it
     // draws (a few pages, however long the history), and the list shows the
     // loading look until the index is built: the rows, the selection,
-    // a clip by id (Quick Look, the detail pane, paste), a type filter and a
-    // sort come from the index; a deleted clip leaves the list; a search
-    // reads the history, and the next opening lists by index again.
+    // a clip by id (Quick Look, the detail pane, paste), a type filter, a
+    // sort and a search come from the index; a deleted clip leaves the list,
+    // and the next opening lists by index again.
     void anOpeningListedByIndexMakesOnlyTheDrawnRowsClips()
     {
         HistoryHarness h;
@@ -469,11 +513,11 @@ private Q_SLOTS:
         QTRY_COMPARE(title(0), QStringLiteral("new"));
         QVERIFY(h.vm->listsByIndex());
 
-        // A search needs the clips' texts: the history is read for it.
+        // A search is listed by index too.
         h.vm->setSearchQuery(QStringLiteral("clip 2997"));
-        QVERIFY(!h.vm->listsByIndex());
-        QTRY_VERIFY(!h.vm->isLoading());
         QTRY_COMPARE(h.listed(), QStringList{QStringLiteral("clip 2997")});
+        QVERIFY(h.vm->listsByIndex());
+        QCOMPARE(h.vm->allItems().size(), 0);
         h.vm->setSearchQuery(QString());
         QTRY_COMPARE(list->count(), clips);
 
@@ -482,6 +526,201 @@ private Q_SLOTS:
         h.vm->setup();
         QVERIFY(h.vm->listsByIndex());
         QCOMPARE(title(0), QStringLiteral("new"));
+    }
+
+    // A search over the index: its hits are exactly the weighted search's
+    // over the stored clips, listed newest first, each with its score and
+    // highlight ranges, whatever field matched (a rich text's plain text, a
+    // file's name and extension, an image's recognised text, colours, web
+    // addresses and code language, a text too long to be held), and no
+    // history is read for it.
+    void aSearchByIndexFindsWhatTheWeightedSearchFinds_data()
+    {
+        QTest::addColumn<QString>("query");
+        for (const char *q : {"e", "rep", "report draft", "mail", "work", "pdf", "xyz", "É", "bold", "#ff8800",
+                              "python", "example.org", "needle", "grüße", " ", "ocr rep"})
+            QTest::newRow(q) << QString::fromUtf8(q);
+    }
+    void aSearchByIndexFindsWhatTheWeightedSearchFinds()
+    {
+        QFETCH(QString, query);
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("the quarterly report draft")).at(march(1)).from(QStringLiteral("Mail")));
+        h.add(Clip(QStringLiteral("Émile wrote")).at(march(2)).tagged({QStringLiteral("work"), QStringLiteral("Report")}));
+        h.add(Clip(QStringLiteral("/home/ada/report.pdf")).of(ClipboardType::file).at(march(3)));
+        h.add(Clip(QStringLiteral("reply to everyone")).at(march(4)).from(QStringLiteral("Mailspring")));
+        h.add(Clip(QString::fromLatin1(kRtf)).of(ClipboardType::richText).at(march(5)));
+        h.add(Clip(QStringLiteral("Grüße aus München")).at(march(6)));
+        {
+            ClipboardItem::Values v;
+            v.timestamp = march(7);
+            v.type = ClipboardType::image;
+            v.content = QByteArray(64, '\x42');
+            v.preview = QStringLiteral("Image (10×10)");
+            v.imageTextContent = QStringLiteral("OCR found a report");
+            v.ocrDetectedColors = QStringList{QStringLiteral("#FF8800"), QStringLiteral("#000000")};
+            v.ocrDetectedURLs = QStringList{QStringLiteral("https://example.org/report")};
+            v.ocrCodeLanguage = QStringLiteral("python");
+            h.store_({std::make_shared<ClipboardItem>(v)});
+        }
+        {
+            ClipboardItem::Values v;
+            v.timestamp = march(8);
+            v.type = ClipboardType::file;
+            v.content = QByteArrayLiteral("/srv/Quarterly.PDF");
+            v.preview = QStringLiteral("Quarterly.PDF");
+            v.sourceFileName = QStringLiteral("Quarterly.PDF");
+            v.fileExtension = QStringLiteral("pdf");
+            h.store_({std::make_shared<ClipboardItem>(v)});
+        }
+        // Longer than a clip's text is held: read again by the search.
+        const QString longText = QStringLiteral("long text ") + QStringLiteral("lorem ipsum ").repeated(2000)
+            + QStringLiteral("the needle in the report");
+        QVERIFY(longText.size() > IndexSearch::heldContentBytes);
+        h.add(Clip(longText).at(march(9)));
+
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        QTRY_VERIFY(h.vm->listsByIndex());
+        const QList<ClipboardItemPtr> all = storedNewestFirst(h);
+        const quint64 before = PersistentModel::madeCount();
+        h.vm->setSearchQuery(query);
+        h.vm->filterItems();
+        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(!h.vm->isLoading());
+        QCOMPARE(h.vm->allItems().size(), 0);
+        QCOMPARE(rowIds(*h.vm->items()), hitsNewestFirst(query, all));
+        QCOMPARE(PersistentModel::madeCount(), before);
+
+        // Best first with the scores, each clip's ranges as the weighted search gives them.
+        const QList<FuzzySearchResult> expected = FuzzySearch::search(query, all);
+        const QList<FuzzySearchResult> got = h.vm->searchResults();
+        QCOMPARE(got.size(), expected.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].item->id(), expected[i].item->id());
+            QCOMPARE(got[i].score, expected[i].score);
+            QCOMPARE(h.vm->matchRanges(got[i].item), expected[i].matchRanges);
+        }
+        QCOMPARE(h.signalsNamed(QStringLiteral("searchPerformed")).last(), QString::number(expected.size()));
+    }
+
+    // Listed by index, a search at 3,000 clips makes clip objects only for
+    // the rows drawn, in the order the list sorts them, the selection kept
+    // where it is listed; clearing the search lists every clip again.
+    void aSearchListedByIndexMakesOnlyTheDrawnRowsClips()
+    {
+        HistoryHarness h;
+        constexpr int clips = 3000;
+        QList<ClipboardItemPtr> made;
+        for (int i = 0; i < clips; ++i)
+            made.append(makeClip(Clip(QStringLiteral("clip %1 %2").arg(i).arg(i % 2 ? "odd" : "even"))
+                                     .at(march(1).addSecs(60 * i))
+                                     .copied(i % 5)));
+        h.store_(made);
+        h.tester.reset();
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        h.vm->releaseLoadedHistory();
+        h.vm->setup();
+        const QList<ClipboardItemPtr> all = storedNewestFirst(h);
+        HistoryListModel *list = h.vm->items();
+        h.vm->setSelectedIndex(1);
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 2998 even"));
+
+        const quint64 before = PersistentModel::madeCount();
+        QSignalSpy resets(list, &QAbstractItemModel::modelReset);
+        h.vm->setSearchQuery(QStringLiteral("even"));
+        QTRY_COMPARE(list->count(), clips / 2);
+        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(h.vm->isSearching());
+        QCOMPARE(rowIds(*list), hitsNewestFirst(QStringLiteral("even"), all));
+        // The selected clip is still listed: still selected.
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 2998 even"));
+        QCOMPARE(h.vm->selectedIndex(), 0);
+        auto title = [list](int row) { return list->data(list->index(row), HistoryListModel::TitleRole).toString(); };
+        for (int row = 0; row < 30; ++row)
+            QCOMPARE(title(row), QStringLiteral("clip %1 even").arg(clips - 2 - 2 * row));
+        QCOMPARE(list->data(list->index(0), HistoryListModel::TitleHighlightsRole),
+                 QVariant(QVariantList{QVariant(QVariantList{10, 4})}));
+
+        // A sort keeps the hits, equal keys newest first.
+        h.vm->setSortOption(SortOption::numberOfCopies);
+        QCOMPARE(list->count(), clips / 2);
+        QCOMPARE(title(0), QStringLiteral("clip 2994 even"));
+        h.vm->setSortOption(SortOption::copyTime);
+
+        // A one-letter search and a narrower one.
+        h.vm->setSearchQuery(QStringLiteral("9"));
+        QTRY_COMPARE(rowIds(*list), hitsNewestFirst(QStringLiteral("9"), all));
+        h.vm->setSearchQuery(QStringLiteral("clip 29"));
+        QTRY_COMPARE(rowIds(*list), hitsNewestFirst(QStringLiteral("clip 29"), all));
+        for (int row = 0; row < 30; ++row)
+            QVERIFY(!title(row).isEmpty());
+        QCOMPARE(resets.size(), 0);
+
+        const quint64 madeNow = PersistentModel::madeCount() - before;
+        QVERIFY2(madeNow < 1000, qPrintable(QStringLiteral("%1 clip objects made").arg(madeNow)));
+        QCOMPARE(h.vm->allItems().size(), 0);
+
+        h.vm->setSearchQuery(QString());
+        QTRY_COMPARE(list->count(), clips);
+        QVERIFY(!h.vm->isSearching());
+    }
+
+    // The search follows the saves: a new clip, a clip tagged, a clip deleted.
+    void aSearchByIndexFollowsTheSaves()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("first report")).at(march(1)));
+        const ClipboardItemPtr other = h.add(Clip(QStringLiteral("notes")).at(march(2)));
+        h.add(Clip(QStringLiteral("second report")).at(march(3)));
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        h.vm->setSearchQuery(QStringLiteral("report"));
+        QTRY_COMPARE(h.listed(), (QStringList{"second report", "first report"}));
+
+        h.add(Clip(QStringLiteral("third report")).at(march(4)));
+        QTRY_COMPARE(h.listed(), (QStringList{"third report", "second report", "first report"}));
+        {
+            ModelContext edit(*h.store.container);
+            edit.find<ClipboardItem>(other->id())->setTags({QStringLiteral("reports")});
+            edit.save();
+        }
+        QTRY_COMPARE(h.listed(), (QStringList{"third report", "second report", "notes", "first report"}));
+        {
+            ModelContext edit(*h.store.container);
+            edit.remove(edit.find<ClipboardItem>(h.vm->items()->idAt(1)));
+            edit.save();
+        }
+        QTRY_COMPARE(h.listed(), (QStringList{"third report", "notes", "first report"}));
+        QVERIFY(h.vm->listsByIndex());
+    }
+
+    // Typed before the search's texts are read: the loading look (never an
+    // empty result), then the hits once they are in.
+    void aSearchBeforeTheTextsAreReadShowsTheLoadingLook()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("alpha")).at(march(1)));
+        h.add(Clip(QStringLiteral("beta")).at(march(2)));
+        std::atomic<bool> held = true;
+        h.vm->setSearchBuildHook([&held] {
+            while (held)
+                QThread::msleep(1);
+        });
+        const auto release = qScopeGuard([&held] { held = false; });
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->listsByIndex());
+        QCOMPARE(h.listed(), (QStringList{"beta", "alpha"}));
+        h.vm->setSearchQuery(QStringLiteral("alp"));
+        h.vm->filterItems();
+        QVERIFY(h.vm->isLoading());
+        QCOMPARE(h.vm->items()->count(), 0);
+        held = false;
+        QTRY_VERIFY(!h.vm->isLoading());
+        QCOMPARE(h.listed(), QStringList{"alpha"});
+        QVERIFY(h.vm->listsByIndex());
     }
 
     void withoutAStoreFileNothingIsBuilt()

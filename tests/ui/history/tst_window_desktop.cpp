@@ -312,53 +312,6 @@ private Q_SLOTS:
         closeWithEscape();
     }
 
-    // A window that let its history go opens at once, listed by its index;
-    // the keys typed reach the search, which reads the history (held here as
-    // a slow store would): the loading look meanwhile, and the list comes,
-    // searched, once the read is in.
-    void aReleasedWindowOpensAndTakesKeysWhileItsHistoryIsRead()
-    {
-        openWithHotkey();
-        MainWindowViewModel *history = window()->history();
-        history->setSearchQuery(QString());
-        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, 5000);
-        auto held = std::make_shared<std::atomic<bool>>(true);
-        history->setBackgroundReadHook([held](const std::atomic<bool> &cancelled) {
-            while (held->load() && !cancelled.load())
-                QThread::msleep(1);
-        });
-        window()->setReleaseDelay(100);
-        closeWithEscape();
-        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
-        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
-
-        openWithHotkey();
-        QVERIFY(desktop::isViewable(panel()->winId()));
-        QVERIFY(history->listsByIndex());
-        QVERIFY(!history->isLoading());
-        QTRY_VERIFY(window()->searchFocused());
-        desktop::xdotool({"type", "--delay", "20", "alpha"});
-        QQuickItem *field = findItem(root(), QStringLiteral("searchField"));
-        QVERIFY(field);
-        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("alpha"), 5000);
-        QVERIFY(!history->listsByIndex());
-        QVERIFY(history->isLoading());
-        // A search needs the clips: the index's rows go with the search applied.
-        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 0, 5000);
-        // Still being read: the loading look, never "No matching clips".
-        QTRY_VERIFY(shows(QStringLiteral("listLoading")));
-        QVERIFY(!shows(QStringLiteral("emptyList")));
-
-        held->store(false);
-        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 1, 5000);
-        QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
-        history->setBackgroundReadHook({});
-        history->setSearchQuery(QString());
-        closeWithEscape();
-    }
-
     // A window that let its history go opens on the rows of the history's
     // index, reading no clips but those of its rows (a read of the history is
     // held here as a slow store would, and none comes): never "No matching
@@ -545,6 +498,70 @@ private Q_SLOTS:
         desktop::xdotool({"key", "Return"});
         QTRY_VERIFY(!panel()->isVisible());
         QVERIFY2(target.waitForText(first, 10000), qPrintable(target.text()));
+    }
+
+    // Last, as it leaves a large history behind: a window that let its
+    // history go, over a large history, opens at once,
+    // listed by its index; the word typed searches the index: the matching
+    // rows are drawn, newest first, and no history is read for it (a read
+    // is held here as a slow store would, and none comes).
+    void aReleasedWindowSearchesALargeHistoryByItsIndex()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        constexpr int many = 20000;
+        {
+            ModelContext capture(*delegate->modelContainer());
+            const QDateTime oldest = QDateTime::currentDateTime().addDays(-60);
+            for (int i = 0; i < many; ++i) {
+                ClipboardItem::Values v;
+                v.timestamp = oldest.addSecs(i);
+                v.content = (i % 5000 == 7 ? QByteArray("quokka sighting ") : QByteArray("weekly notes "))
+                    + QByteArray::number(i);
+                v.preview = QString::fromUtf8(v.content);
+                v.size = v.content.size();
+                const auto clip = std::make_shared<ClipboardItem>(v);
+                capture.insert(clip);
+            }
+            capture.save();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(history->allCount() >= many, 30000);
+        auto held = std::make_shared<std::atomic<bool>>(true);
+        history->setBackgroundReadHook([held](const std::atomic<bool> &cancelled) {
+            while (held->load() && !cancelled.load())
+                QThread::msleep(1);
+        });
+        const auto letGo = qScopeGuard([held, history] {
+            held->store(false);
+            history->setBackgroundReadHook({});
+        });
+        window()->setReleaseDelay(100);
+        closeWithEscape();
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+
+        openWithHotkey();
+        QVERIFY(desktop::isViewable(panel()->winId()));
+        QVERIFY(history->listsByIndex());
+        QTRY_VERIFY(window()->searchFocused());
+        desktop::xdotool({"type", "--delay", "20", "quokka"});
+        QQuickItem *field = findItem(root(), QStringLiteral("searchField"));
+        QVERIFY(field);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("quokka"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 4, 30000);
+        QVERIFY(!shows(QStringLiteral("emptyList")));
+        // What the screen shows: the hits, newest first.
+        for (int row = 0; row < 4; ++row) {
+            QQuickItem *item = nullptr;
+            QTRY_VERIFY((item = findItem(root(), QStringLiteral("row%1").arg(row))) && item->isVisible());
+            QCOMPARE(item->property("title").toString(),
+                     QStringLiteral("quokka sighting %1").arg(7 + 5000 * (3 - row)));
+        }
+        QVERIFY(history->listsByIndex());
+        QCOMPARE(history->allItems().size(), 0);
+        history->setSearchQuery(QString());
+        closeWithEscape();
     }
 };
 

@@ -133,8 +133,39 @@ struct HistoryIndex::Job {
     }
 };
 
+// The search's texts of every clip, read on a thread of their own into the
+// slots the index gave the clips when it started.
+struct HistoryIndex::SearchJob {
+    QString path;
+    std::function<void()> hook;
+    QHash<qint64, quint32> slotOfRow;
+    IndexSearch search;
+    QString error;
+    std::atomic<bool> cancelled = false;
+
+    void run()
+    {
+        if (hook)
+            hook();
+        try {
+            StoreReader reader(path);
+            reader.forEachSearchRow(
+                IndexSearch::heldContentBytes,
+                [this](const StoreReader::SearchRow &r) {
+                    const auto it = slotOfRow.constFind(r.row);
+                    if (it != slotOfRow.cend())
+                        search.set(*it, typeOf(r.type), r);
+                },
+                &cancelled);
+        } catch (const StoreError &e) {
+            error = e.description();
+        }
+    }
+};
+
 HistoryIndex::HistoryIndex(QObject *parent)
-    : QObject(parent), m_build(this, [this](std::unique_ptr<Job> job) { landBuild(std::move(job)); })
+    : QObject(parent), m_build(this, [this](std::unique_ptr<Job> job) { landBuild(std::move(job)); }),
+      m_searchBuild(this, [this](std::unique_ptr<SearchJob> job) { landSearchBuild(std::move(job)); })
 {
 }
 
@@ -153,6 +184,7 @@ void HistoryIndex::attach(ModelContainer *container)
     // (or the one kept) is read anew.
     connect(container, &ModelContainer::repairStarted, this, [this] {
         m_build.cancel();
+        m_searchBuild.cancel();
         m_reader.reset();
     });
     connect(container, &ModelContainer::repairFinished, this, [this] {
@@ -170,6 +202,7 @@ bool HistoryIndex::build()
     job->path = path;
     job->hook = m_buildHook;
     m_savedDuringBuild.clear();
+    m_searchBuild.cancel();
     m_build.start(std::move(job));
     return true;
 }
@@ -184,12 +217,101 @@ void HistoryIndex::landBuild(std::unique_ptr<Job> job)
     }
     m_data = std::move(job->data);
     m_built = true;
+    // The slots are new: the search's texts are read for them.
+    m_search.clear();
+    m_searchReady = false;
     Timings::mark(QStringLiteral("history index built %1").arg(m_data.count));
     // Saves made while it read may or may not be in it: read them again.
     const QSet<QUuid> saved = std::exchange(m_savedDuringBuild, {});
     if (!saved.isEmpty())
         reread(QList<QUuid>(saved.cbegin(), saved.cend()));
+    if (m_keepsSearchTexts)
+        startSearchBuild();
     Q_EMIT built();
+}
+
+void HistoryIndex::startSearchBuild()
+{
+    const QString path = m_container ? m_container->path() : QString();
+    if (path.isEmpty() || (m_container && m_container->isRepairing()))
+        return;
+    auto job = std::make_unique<SearchJob>();
+    job->path = path;
+    job->hook = m_searchBuildHook;
+    job->slotOfRow.reserve(m_data.count);
+    for (quint32 slot = 0; slot < quint32(m_data.entries.size()); ++slot)
+        if (m_data.entries[slot].live)
+            job->slotOfRow.insert(m_data.entries[slot].row, slot);
+    m_savedDuringSearchBuild.clear();
+    m_searchBuild.start(std::move(job));
+}
+
+void HistoryIndex::landSearchBuild(std::unique_ptr<SearchJob> job)
+{
+    if (!job->error.isEmpty()) {
+        Q_EMIT failed(job->error);
+        return;
+    }
+    m_search = std::move(job->search);
+    // Clips saved or deleted while it read: their slots are read again or emptied.
+    const QSet<QUuid> saved = std::exchange(m_savedDuringSearchBuild, {});
+    QList<quint32> again;
+    for (const QUuid &id : saved)
+        if (const auto it = m_data.slotOf.constFind(id); it != m_data.slotOf.cend())
+            again.append(*it);
+    for (quint32 slot = 0; slot < quint32(m_data.entries.size()); ++slot)
+        if (!m_data.entries[slot].live)
+            m_search.remove(slot);
+    try {
+        readSearchTexts(again);
+    } catch (const StoreError &e) {
+        m_reader.reset();
+        Q_EMIT failed(e.description());
+        startSearchBuild();
+        return;
+    }
+    m_searchReady = true;
+    Timings::mark(QStringLiteral("history search texts read %1").arg(m_data.count));
+    Q_EMIT searchReady();
+}
+
+StoreReader &HistoryIndex::reader() const
+{
+    if (!m_reader)
+        m_reader = std::make_unique<StoreReader>(m_container ? m_container->path() : QString());
+    return *m_reader;
+}
+
+IndexSearch::ReadContents HistoryIndex::contentReader() const
+{
+    return [this](const QList<std::pair<qint64, qsizetype>> &rows,
+                  const std::function<void(qsizetype, QByteArrayView)> &sink) {
+        reader().readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows, sink);
+    };
+}
+
+void HistoryIndex::readSearchTexts(const QList<quint32> &slots)
+{
+    QHash<qint64, quint32> slotOfRow;
+    QList<qint64> rows;
+    for (const quint32 slot : slots) {
+        if (slot >= m_data.entries.size() || !m_data.entries[slot].live)
+            continue;
+        rows.append(m_data.entries[slot].row);
+        slotOfRow.insert(m_data.entries[slot].row, slot);
+    }
+    if (rows.isEmpty())
+        return;
+    reader().searchRowsOf(rows, IndexSearch::heldContentBytes, [this, &slotOfRow](const StoreReader::SearchRow &r) {
+        if (const auto it = slotOfRow.constFind(r.row); it != slotOfRow.cend())
+            m_search.set(*it, typeOf(r.type), r);
+    });
+}
+
+void HistoryIndex::removeClip(const QUuid &id)
+{
+    if (const std::optional<quint32> slot = m_data.remove(id))
+        m_search.remove(*slot);
 }
 
 void HistoryIndex::noteSaved(const ModelChanges &changes)
@@ -211,8 +333,10 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
     }
     if (!m_built)
         return;
+    if (m_searchBuild.isRunning())
+        m_savedDuringSearchBuild.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
     for (const QUuid &id : ids)
-        m_data.remove(id);
+        removeClip(id);
     if (!saved.isEmpty())
         reread(saved);
     Q_EMIT changed(ids);
@@ -222,16 +346,14 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
 void HistoryIndex::reread(const QList<QUuid> &ids)
 {
     for (const QUuid &id : ids)
-        m_data.remove(id);
+        removeClip(id);
     if (!m_container)
         return;
     try {
-        if (!m_reader)
-            m_reader = std::make_unique<StoreReader>(m_container->path());
         std::vector<Unguessed> unguessed;
         std::vector<Entry> read;
         std::optional<ClipboardItem::Values> guess;
-        m_reader->indexRowsOf(ids, [&](const StoreReader::IndexRow &r) {
+        reader().indexRowsOf(ids, [&](const StoreReader::IndexRow &r) {
             Entry e = entryOf(r, guess);
             e.app = r.sourceAppName ? m_data.internApp(*r.sourceAppName) : 0;
             e.tagSet = m_data.internTags(r.tagsJson);
@@ -241,8 +363,11 @@ void HistoryIndex::reread(const QList<QUuid> &ids)
         });
         // A new copy's guess is stored later: made here for the few clips saved.
         guessKinds(*m_reader, unguessed, read, nullptr);
+        QList<quint32> slots;
         for (const Entry &e : read)
-            m_data.add(e);
+            slots.append(m_data.add(e));
+        if (m_searchReady)
+            readSearchTexts(slots);
     } catch (const StoreError &e) {
         // Read again whole, off this thread, once the store answers.
         m_reader.reset();
@@ -267,7 +392,7 @@ QList<quint32> HistoryIndex::tagSetsWith(const QString &tag) const
     return out;
 }
 
-QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit) const
+QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst) const
 {
     const Data &d = m_data;
     quint32 app = 0;
@@ -288,6 +413,38 @@ QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit) const
             || (query.pinnedOnly && !e.pinned) || (query.kind && e.kind != *query.kind))
             continue;
         hits.push_back(slot);
+    }
+    // A search keeps its hits, each with its score.
+    const bool searching = !query.search.isEmpty();
+    std::vector<qint64> score;
+    if (searching) {
+        if (!m_searchReady)
+            return {};
+        const FuzzySearch::Query q(FuzzySearch::lowercased(query.search));
+        const std::vector<FuzzySearch::ScoredHit> found = m_search.search(
+            q, hits, [&d](quint32 slot) { return d.entries[slot].row; }, contentReader());
+        score.assign(d.entries.size(), 0);
+        std::vector<quint32> matched;
+        matched.reserve(found.size());
+        for (const FuzzySearch::ScoredHit &h : found) {
+            const quint32 slot = hits[size_t(h.position)];
+            matched.push_back(slot);
+            score[slot] = h.score;
+        }
+        hits = std::move(matched);
+        if (bestFirst) {
+            // Equal scores in the history's order, newest first.
+            std::vector<quint32> best = hits;
+            std::stable_sort(best.begin(), best.end(), [&](quint32 x, quint32 y) {
+                const Entry &a = d.entries[x];
+                const Entry &b = d.entries[y];
+                if (score[x] != score[y])
+                    return score[x] > score[y];
+                return a.timeMs != b.timeMs ? a.timeMs > b.timeMs : a.row > b.row;
+            });
+            for (const quint32 slot : best)
+                bestFirst->append({d.entries[slot].id, score[slot]});
+        }
     }
     // A group's rank by its name: types by the name users read, applications
     // by theirs ("" without one), A to Z.
@@ -317,6 +474,8 @@ QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit) const
         case SortOption::copyTime:
             if (a.timeMs != b.timeMs)
                 return up ? a.timeMs < b.timeMs : a.timeMs > b.timeMs;
+            if (searching && score[x] != score[y])
+                return score[x] > score[y];
             return a.row > b.row;
         case SortOption::numberOfCopies: ka = a.copyCount; kb = b.copyCount; break;
         case SortOption::size: ka = a.size; kb = b.size; break;
@@ -325,10 +484,12 @@ QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit) const
         }
         if (ka != kb)
             return up ? ka < kb : ka > kb;
-        // Within a group the time follows the direction; elsewhere the newest first.
-        if (query.sort == SortOption::type || query.sort == SortOption::app)
-            if (up && a.timeMs != b.timeMs)
-                return a.timeMs < b.timeMs;
+        // Within a group the time follows the direction; elsewhere the best
+        // hit, then the newest first.
+        if ((query.sort == SortOption::type || query.sort == SortOption::app) && a.timeMs != b.timeMs)
+            return up ? a.timeMs < b.timeMs : a.timeMs > b.timeMs;
+        if (searching && score[x] != score[y])
+            return score[x] > score[y];
         return newer(a, b);
     };
     const size_t n = size_t(qMax<qsizetype>(0, qMin<qsizetype>(limit, qsizetype(hits.size()))));
@@ -341,6 +502,15 @@ QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit) const
     for (size_t i = 0; i < n; ++i)
         out.append(d.entries[hits[i]].id);
     return out;
+}
+
+QList<FuzzySearchResult::MatchRange> HistoryIndex::matchRanges(const QString &search, const QUuid &id) const
+{
+    const auto it = m_data.slotOf.constFind(id);
+    if (search.isEmpty() || !m_searchReady || it == m_data.slotOf.cend())
+        return {};
+    return m_search.matchRanges(FuzzySearch::Query(FuzzySearch::lowercased(search)), *it, m_data.entries[*it].row,
+                                contentReader());
 }
 
 qint64 HistoryIndex::memoryBytes() const
@@ -369,7 +539,7 @@ void HistoryIndex::Data::tally(const Entry &entry, int delta)
         unknownKinds += delta;
 }
 
-void HistoryIndex::Data::add(const Entry &entry)
+quint32 HistoryIndex::Data::add(const Entry &entry)
 {
     quint32 slot;
     if (!free.empty()) {
@@ -382,18 +552,21 @@ void HistoryIndex::Data::add(const Entry &entry)
     }
     slotOf.insert(entry.id, slot);
     tally(entry, 1);
+    return slot;
 }
 
-void HistoryIndex::Data::remove(const QUuid &id)
+std::optional<quint32> HistoryIndex::Data::remove(const QUuid &id)
 {
     const auto it = slotOf.constFind(id);
     if (it == slotOf.cend())
-        return;
-    Entry &e = entries[*it];
+        return std::nullopt;
+    const quint32 slot = *it;
+    Entry &e = entries[slot];
     tally(e, -1);
     e.live = false;
-    free.push_back(*it);
+    free.push_back(slot);
     slotOf.erase(it);
+    return slot;
 }
 
 quint32 HistoryIndex::Data::internApp(QByteArrayView utf8Name)

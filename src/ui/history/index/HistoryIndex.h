@@ -5,6 +5,7 @@
 #include "store/ModelChanges.h"
 #include "design/QBContentKind.h"
 #include "HistoryTypes.h"
+#include "IndexSearch.h"
 
 #include <QHash>
 #include <QList>
@@ -32,7 +33,10 @@ class StoreReader;
 // main thread), then kept up to date by the store's saves (`changed` follows
 // each, once the index reads the new values). Saves made while it is built
 // are read again when it lands. The counts (clips, pinned, per kind) follow
-// the changes; nothing is recounted. Main thread only.
+// the changes; nothing is recounted. Once built, and when asked for, the
+// search's texts of every clip (IndexSearch) are read on a thread of their
+// own (`searchReady` follows) and kept up to date by the same saves, so that
+// a search orders the index by itself. Main thread only.
 class HistoryIndex : public QObject
 {
     Q_OBJECT
@@ -70,6 +74,17 @@ public:
     void finishBuild();
     // Runs on the build's thread before it reads (tests: a slow store).
     void setBuildHook(std::function<void()> hook) { m_buildHook = std::move(hook); }
+    // Reads and keeps the search's texts of every clip once built (not by default).
+    void setKeepsSearchTexts(bool keep)
+    {
+        m_keepsSearchTexts = keep;
+        if (keep && m_built && !m_searchReady && !m_searchBuild.isRunning())
+            startSearchBuild();
+    }
+    // The search's texts of every clip are read: searches can be ordered.
+    bool isSearchReady() const { return m_searchReady; }
+    // Runs on the thread reading the search's texts before it reads.
+    void setSearchBuildHook(std::function<void()> hook) { m_searchBuildHook = std::move(hook); }
 
     qsizetype count() const { return m_data.count; }
     int pinnedCount() const { return m_data.pinned; }
@@ -99,14 +114,26 @@ public:
         std::optional<QBContentKind::Value> kind;
         SortOption sort = SortOption::copyTime;
         bool ascending = false;  // as the history list sorts
+        // A search: only the clips that match it, equal keys by score
+        // (best first) before the newest. Not trimmed.
+        QString search;
     };
     // The first `limit` clips that pass, in the order the history list sorts
     // them (newest first within equal keys, the last stored first), over integer
-    // keys only.
-    QList<QUuid> order(const Query &query, qsizetype limit) const;
+    // keys only. A search needs the search's texts (none before).
+    struct SearchHit {
+        QUuid id;
+        qint64 score = 0;
+    };
+    QList<QUuid> order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst = nullptr) const;
+    // The highlight ranges of one clip for a search, as FuzzySearch::search()
+    // gives them; empty when it is no hit.
+    QList<FuzzySearchResult::MatchRange> matchRanges(const QString &search, const QUuid &id) const;
 
-    // Bytes the index holds per clip, its tables included.
+    // Bytes the index holds, its tables included.
     qint64 memoryBytes() const;
+    // Bytes the search's texts hold.
+    qint64 searchMemoryBytes() const { return m_search.memoryBytes(); }
 
     // Takes the changes of one save in (what didSave of the container brings).
     void noteSaved(const ModelChanges &changes);
@@ -114,6 +141,8 @@ public:
 Q_SIGNALS:
     // A build landed (counts and entries are the store's).
     void built();
+    // The search's texts of every clip are read.
+    void searchReady();
     // Entries of these clips were added, changed or removed by a save.
     void changed(const QList<QUuid> &ids);
     // The store could not be read: the index keeps what it had.
@@ -121,6 +150,7 @@ Q_SIGNALS:
 
 private:
     struct Job;
+    struct SearchJob;
     // The entries with their tables and counts; a build makes one of its own.
     struct Data {
         std::vector<Entry> entries;
@@ -135,20 +165,35 @@ private:
         int unknownKinds = 0;
         std::array<int, 6> kindCounts{};
 
-        void add(const Entry &entry);
-        void remove(const QUuid &id);
+        quint32 add(const Entry &entry);
+        // The slot let go, if the clip had one.
+        std::optional<quint32> remove(const QUuid &id);
         void tally(const Entry &entry, int delta);
         quint32 internApp(QByteArrayView utf8);
         quint32 internTags(QByteArrayView json);
     };
     void landBuild(std::unique_ptr<Job> job);
     void reread(const QList<QUuid> &ids);
+    void removeClip(const QUuid &id);
+    void startSearchBuild();
+    void landSearchBuild(std::unique_ptr<SearchJob> job);
+    // Reads the search's texts of these slots' clips. Throws StoreError.
+    void readSearchTexts(const QList<quint32> &slots);
+    // The main thread's connection, opened when first needed. Throws StoreError.
+    StoreReader &reader() const;
+    IndexSearch::ReadContents contentReader() const;
 
     QPointer<ModelContainer> m_container;
-    std::unique_ptr<StoreReader> m_reader;  // the main thread's, for saves
+    mutable std::unique_ptr<StoreReader> m_reader;  // the main thread's, for saves and searches
     std::function<void()> m_buildHook;
+    std::function<void()> m_searchBuildHook;
     bool m_built = false;
+    bool m_keepsSearchTexts = false;
+    bool m_searchReady = false;
     QSet<QUuid> m_savedDuringBuild;
+    QSet<QUuid> m_savedDuringSearchBuild;
     Data m_data;
+    IndexSearch m_search;
     BackgroundJob<Job> m_build;
+    BackgroundJob<SearchJob> m_searchBuild;
 };

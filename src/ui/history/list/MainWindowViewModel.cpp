@@ -80,8 +80,13 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
         showIndexRows();
     });
     connect(&m_index, &HistoryIndex::failed, this, [this] {
-        if (std::exchange(m_awaitsIndex, false))
+        if (std::exchange(m_awaitsIndex, false) || (m_rowsByIndex && !m_index.isSearchReady() && !m_searchQuery.isEmpty()))
             leaveIndexRows();
+    });
+    // A search typed before the search's texts were read is listed now.
+    connect(&m_index, &HistoryIndex::searchReady, this, [this] {
+        if (m_rowsByIndex && !m_searchQuery.isEmpty())
+            filterItems();
     });
     connect(&m_index, &HistoryIndex::changed, this, [this](const QList<QUuid> &ids) {
         m_rows.forget(ids);
@@ -238,7 +243,7 @@ void MainWindowViewModel::reloadIfStoreChanged()
 
 bool MainWindowViewModel::indexCanList() const
 {
-    if (!m_listsByIndex || m_needsClips || !m_context || !m_searchQuery.isEmpty()
+    if (!m_listsByIndex || m_needsClips || !m_context
         || m_sidebarSelection.selectionCase == SidebarSelection::Case::collection
         || m_sortOption == SortOption::type || m_sortOption == SortOption::app)
         return false;
@@ -266,6 +271,7 @@ HistoryIndex::Query MainWindowViewModel::indexQuery() const
         query.kind = m_sidebarSelection.kind;
     query.sort = m_sortOption;
     query.ascending = m_sortAscending;
+    query.search = m_searchQuery;
     return query;
 }
 
@@ -273,15 +279,29 @@ void MainWindowViewModel::listByIndex()
 {
     m_rowsByIndex = true;
     m_historyListed = true;
-    m_appliedQuery.clear();
+    m_appliedQuery = m_searchQuery;
     m_searchHits = {};
     m_filteredItems = {};
     m_order = {};
     if (!std::exchange(m_groupedItems, {}).isEmpty())
         Q_EMIT groupingChanged();
+    const auto clipOf = [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); };
+    if (!m_appliedQuery.isEmpty() && !m_index.isSearchReady()) {
+        // The loading look until the search's texts are read (searchReady).
+        m_listModel.setRowIds({}, clipOf);
+        keepSelection();
+        Q_EMIT listChanged();
+        setLoading(true);
+        return;
+    }
+    if (!m_appliedQuery.isEmpty())
+        Timings::mark(QStringLiteral("search start"));
     const QList<QUuid> ids = m_index.order(indexQuery(), m_index.count());
-    m_listModel.setRowIds(ids, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
+    m_listModel.setRowIds(ids, clipOf);
     Timings::mark(QStringLiteral("history listed by index %1").arg(ids.size()));
+    if (!m_appliedQuery.isEmpty())
+        AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),
+                                          {{QStringLiteral("resultCount"), QString::number(ids.size())}});
     keepSelectionListed();
     Q_EMIT listChanged();
     Q_EMIT countsChanged();
@@ -586,7 +606,26 @@ QList<FuzzySearchResult::MatchRange> MainWindowViewModel::matchRanges(const Clip
 {
     if (m_appliedQuery.isEmpty() || !item)
         return {};
+    if (m_rowsByIndex)
+        return m_index.matchRanges(m_appliedQuery, item->id());
     return m_corpus.matchRanges(m_appliedQuery, item);
+}
+
+QList<FuzzySearchResult> MainWindowViewModel::searchResults() const
+{
+    if (!m_rowsByIndex)
+        return m_searchHits.results();
+    if (m_appliedQuery.isEmpty())
+        return {};
+    HistoryIndex::Query query = indexQuery();
+    query.search = m_appliedQuery;
+    QList<HistoryIndex::SearchHit> hits;
+    m_index.order(query, 0, &hits);
+    QList<FuzzySearchResult> out;
+    for (const HistoryIndex::SearchHit &hit : std::as_const(hits))
+        if (ClipboardItemPtr clip = item(hit.id))
+            out.append({std::move(clip), hit.score, {}});
+    return out;
 }
 
 // The preview ranges of the clip's search hit, when its title is its preview.
@@ -606,9 +645,6 @@ void MainWindowViewModel::setSearchQuery(const QString &query)
 {
     if (assign(m_searchQuery, query))
         Q_EMIT searchQueryChanged();
-    // A search needs the clips' texts: they are read from the first keystroke on.
-    if (m_rowsByIndex && !m_searchQuery.isEmpty())
-        leaveIndexRows();
     m_searchDebounce.start(m_timing.searchDebounceMs);
 }
 

@@ -44,11 +44,12 @@
 // deletion hide it, the first listed clip is selected (none for an empty list).
 //
 // Listed by index (setListsByIndex()), the list needs no clip objects while
-// it shows what the history's index can order and filter by itself (no
-// search, no collection, not grouped by type or application, and no smart
+// it shows what the history's index can order, filter and search by itself
+// (no collection, not grouped by type or application, and no smart
 // collection to count): its rows are the index's order of ids and each row's
-// clip is read by id as the row is drawn (a few pages held, ClipRowCache).
-// Anything else reads the whole history, as above, until it is let go.
+// clip is read by id as the row is drawn (a few pages held, ClipRowCache); a
+// search's highlights are worked out for the rows drawn. Anything else reads
+// the whole history, as above, until it is let go.
 //
 // Usage signals: "sortChanged" (option), "searchPerformed" (resultCount),
 // "filterApplied". Main thread only.
@@ -127,7 +128,13 @@ public:
     void setLoadsInBackground(bool background) { m_loader.setReadsInBackground(background); }
     void setBackgroundReadHook(HistoryLoader::ReadHook hook) { m_loader.setReadHook(std::move(hook)); }
     // Lists by the history's index where it can (see above); set before setup().
-    void setListsByIndex(bool byIndex) { m_listsByIndex = byIndex; }
+    void setListsByIndex(bool byIndex)
+    {
+        m_listsByIndex = byIndex;
+        m_index.setKeepsSearchTexts(byIndex);
+    }
+    // Runs on the thread reading the search's texts of the index (tests: a slow store).
+    void setSearchBuildHook(std::function<void()> hook) { m_index.setSearchBuildHook(std::move(hook)); }
     // The list shows the index's order, its rows read by id.
     bool listsByIndex() const { return m_rowsByIndex; }
     // Reads the whole history now where it is not read (the list then shows
@@ -187,8 +194,9 @@ public:
     const QList<ItemSection> &groupedItems() const { return m_groupedItems; }
     // The search hits, best first with their scores; empty without a query.
     const SearchHits &searchHits() const { return m_searchHits; }
-    // The same as results, without highlight ranges (see matchRanges()).
-    QList<FuzzySearchResult> searchResults() const { return m_searchHits.results(); }
+    // The same as results, without highlight ranges (see matchRanges()); listed
+    // by index, the hits' clips are read for it.
+    QList<FuzzySearchResult> searchResults() const;
     // The highlight ranges of a clip for the applied query; empty when it is
     // no hit. Worked out per call: for the rows on screen.
     QList<FuzzySearchResult::MatchRange> matchRanges(const ClipboardItemPtr &item);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "analysis/SearchRows.h"
+#include "store/ClipboardType.h"
+#include "store/StoreReader.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The searched texts of the clips of the history's index, by the index's
+// slot: each clip's full text and preview lower-cased once, its other
+// searched fields interned, all of it packed in blocks of memory (about 48
+// bytes per clip beside its texts). A clip whose content is longer than
+// `heldContentBytes` keeps only its preview: each search that needs its text
+// reads it from the store again. Results and their order are those of
+// FuzzySearch::search() over the same clips. Belongs to one thread.
+class IndexSearch
+{
+public:
+    // Stored content bytes held at most per clip.
+    static constexpr qint64 heldContentBytes = qint64(16) << 10;
+
+    // Reads the stored contents of (store row, position) pairs: sink(position, bytes).
+    using ReadContents = std::function<void(const QList<std::pair<qint64, qsizetype>> &rows,
+                                            const std::function<void(qsizetype, QByteArrayView)> &sink)>;
+
+    IndexSearch();
+    ~IndexSearch();
+    IndexSearch(IndexSearch &&) noexcept;
+    IndexSearch &operator=(IndexSearch &&) noexcept;
+
+    // The texts of the clip in `slot`, as read from its row.
+    void set(quint32 slot, ClipboardType type, const StoreReader::SearchRow &row);
+    void remove(quint32 slot);
+    void clear();
+    bool holds(quint32 slot) const;
+
+    // The clips of `slots` that match the lower-cased query, best first,
+    // equal scores in the order of `slots`; positions are into `slots`.
+    // `storeRow` gives a slot's store row, for the texts read again.
+    std::vector<FuzzySearch::ScoredHit> search(const FuzzySearch::Query &query, const std::vector<quint32> &slots,
+                                               const std::function<qint64(quint32)> &storeRow,
+                                               const ReadContents &read) const;
+    // The highlight ranges of one clip, as FuzzySearch::search() gives them.
+    QList<FuzzySearchResult::MatchRange> matchRanges(const FuzzySearch::Query &query, quint32 slot, qint64 storeRow,
+                                                     const ReadContents &read) const;
+
+    // Bytes held: texts, field values and the slots.
+    qint64 memoryBytes() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
