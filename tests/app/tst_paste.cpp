@@ -127,13 +127,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, types);
         const auto clip = storedClip(ClipboardType(type), content);
+        qbtest::ReadLater early(PasteHelper::pasteDelayMs - 1, [this] { return h->keys.pasteCount; });
         PasteHelper::paste(clip, monitor.get());
         QCOMPARE(h->signalNames(), QStringList{"itemPasted"});
         QCOMPARE(h->pasteboard.types(), types);
         QCOMPARE(clip->copyCount(), 1);  // counted through the monitor
         QVERIFY(monitor->isInternalCopy());
-        QTest::qWait(PasteHelper::pasteDelayMs - 60);
-        QCOMPARE(h->keys.pasteCount, 0);
+        QCOMPARE(early.value(), 0);
         QTRY_COMPARE(h->keys.pasteCount, 1);
         QCOMPARE(typesAtPaste.first(), types);
     }
@@ -172,7 +172,7 @@ private Q_SLOTS:
     {
         h->trust.trusted = false;
         PasteHelper::paste(storedClip(ClipboardType::plainText, "quiet"), monitor.get());
-        QTest::qWait(PasteHelper::pasteDelayMs + 150);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(PasteHelper::pasteDelayMs));
         QCOMPARE(h->keys.pasteCount, 0);
         QCOMPARE(h->clipboardText(), QStringLiteral("quiet"));
     }
@@ -182,7 +182,7 @@ private Q_SLOTS:
         // A file clip without its path: pasting would paste what the clipboard still holds.
         h->pasteboard.setText("older");
         PasteHelper::paste(storedClip(ClipboardType::file, "", false, std::nullopt), monitor.get());
-        QTest::qWait(PasteHelper::pasteDelayMs + 150);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(PasteHelper::pasteDelayMs));
         QCOMPARE(h->keys.pasteCount, 0);
         QCOMPARE(h->beeps(), 1);
         QCOMPARE(h->clipboardText(), QStringLiteral("older"));
@@ -236,14 +236,17 @@ private Q_SLOTS:
             clip->setMaskMode(QStringLiteral("listAndPreviews"));
         ModelContext context(ModelContainerProvider::shared().container());
         const qint64 before = context.fetchCount<ClipboardItem>();
+        qbtest::ReadLater early(PasteHelper::pasteDelayMs - 1, [this] { return h->keys.pasteCount; });
         ClipboardItemActions::copyUnformattedAndPaste(clip, monitor.get());
         QCOMPARE(h->pasteboard.types(), QStringList{PasteboardType::string});
         QCOMPARE(h->clipboardText(), QStringLiteral("Bold words"));
         QCOMPARE(monitor->isInternalCopy(), deleteAfterPaste || masked);
-        QTest::qWait(PasteHelper::pasteDelayMs);
-        QCOMPARE(h->keys.pasteCount, 0);  // 0.2 s after the call
+        QCOMPARE(early.value(), 0);  // not before its delay
         QTRY_COMPARE(h->keys.pasteCount, 1);
-        QTest::qWait(1500);  // past the own-write mark and the deletion
+        // Past the own-write mark and the deletion.
+        QTRY_VERIFY(!monitor->isInternalCopy());
+        if (deleteAfterPaste)
+            QTRY_COMPARE(context.fetchCount<ClipboardItem>(), before - 1);
         monitor->checkClipboard();
         QCOMPARE(context.fetchCount<ClipboardItem>(), before + added);
         if (added > 0)

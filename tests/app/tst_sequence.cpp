@@ -162,7 +162,7 @@ class TestSequentialPasteManager : public QObject
     void pasteNext()
     {
         manager->handleSequentialPaste();
-        QTest::qWait(SequentialPasteManager::pasteCooldownMs + 50);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(SequentialPasteManager::pasteCooldownMs));
     }
     QString counterText() const
     {
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(pasted, QStringList{"kept out of history"});
         QVERIFY(h->monitor->isInternalCopy());
         QCOMPARE(h->monitor->changeCount(), h->pasteboard.changeCount());
-        QTest::qWait(700);
+        QTRY_VERIFY(!h->monitor->isInternalCopy());
         h->monitor->checkClipboard();
         QCOMPARE(h->store.clips().size(), clips + 1);  // "something newer" only
     }
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QVERIFY(add("one"));
         pasteNext();  // the end: the reset is 2 s away
         QVERIFY(add("late"));
-        QTest::qWait(SequentialPasteManager::endOfStackResetMs + 200);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(SequentialPasteManager::endOfStackResetMs));
         QCOMPARE(manager->count(), 2);
         QCOMPARE(counterText(), QStringLiteral("1 of 2 pasted"));
         pasteNext();
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(b, "clicked");
         QCOMPARE(manager->count(), 0);
         QVERIFY(!windows->window());
-        QTest::qWait(50);  // the window goes after the click has returned
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());  // the window goes after the click has returned
         QVERIFY(add("fresh"));
         QCOMPARE(counterText(), QStringLiteral("0 of 1 pasted"));
     }

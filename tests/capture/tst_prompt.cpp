@@ -52,7 +52,7 @@ private Q_SLOTS:
         // Once monitoring stops, reported changes are left alone.
         h.monitor->stopMonitoring();
         h.pasteboard.setText(QStringLiteral("after the stop"));
-        QTest::qWait(ClipboardMonitor::pollingIntervalMs + 100);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(ClipboardMonitor::pollingIntervalMs));
         QCOMPARE(previews(h.store.clips()), QStringList{"at once"});
     }
 
@@ -81,7 +81,8 @@ private Q_SLOTS:
                 h.monitor->syncChangeCount();
         }
         // Past the mark, its clearing and a poll tick.
-        QTest::qWait(ClipboardMonitor::internalCopyMarkMs + ClipboardMonitor::pollingIntervalMs + 100);
+        QTRY_VERIFY(!h.monitor->isInternalCopy());
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(ClipboardMonitor::pollingIntervalMs));
         QCOMPARE(h.store.clips().size(), captured ? 2 : 1);
         QCOMPARE(h.monitor->changeCount(), h.pasteboard.changeCount());
         QVERIFY(!h.monitor->isInternalCopy());

@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "ModelContainerProvider.h"
 #include "NotificationCenter.h"
+#include "RuleEffects.h"
 
 #include <QUrl>
 
@@ -177,10 +178,11 @@ private Q_SLOTS:
             ModelContext context(container);
             return context.find<ClipboardItem>(marked->id()) ? 1 : 0;
         };
+        // Read just before the deletion is due: the clip is still stored.
+        qbtest::ReadLater early(RuleEffects::deleteDelayMs - 1, storedCount);
         QVERIFY(h.monitor->copyToClipboard(marked));
         QCOMPARE(h.pasteboard.data(PasteboardType::string), std::optional<QByteArray>("one-time code 123456"));
-        QTest::qWait(500);
-        QCOMPARE(storedCount(), 1);
+        QCOMPARE(early.value(), 1);
         QVERIFY(desktop::waitUntil([&] { return storedCount() == 0; }, 3000));
         QVERIFY(desktop::waitUntil([&] { return posted == 1; }, 1000));
 
@@ -191,7 +193,7 @@ private Q_SLOTS:
         h.monitor->persistenceService().modelContext().insert(unwritable);
         h.monitor->persistenceService().modelContext().save();
         QVERIFY(!h.monitor->copyToClipboard(unwritable));
-        QTest::qWait(1500);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(RuleEffects::deleteDelayMs));
         ModelContext context(container);
         QVERIFY(context.find<ClipboardItem>(unwritable->id()));
         QCOMPARE(posted, 1);

@@ -9,10 +9,11 @@
 using namespace rulestest;
 
 namespace {
-// Runs the event loop for a while (the deletion is due one second after use).
-void waitPastDeletion()
+// Runs the events until a deletion asked for by a use before the call has
+// run (it is due RuleEffects::deleteDelayMs after the use).
+bool waitPastDeletion()
 {
-    QTest::qWait(RuleEffects::deleteDelayMs + 400);
+    return qbtest::timersStartedBeforeHaveRun(RuleEffects::deleteDelayMs);
 }
 } // namespace
 
@@ -24,10 +25,11 @@ private Q_SLOTS:
     {
         NotificationCounter deleted(NotificationName::expiredItemsDeleted);
         const auto clip = storedClip(QStringLiteral("one-time"), true);
+        // Read just before the deletion is due: the clip is still there, no
+        // deletion announced (1 + 2 × announcements).
+        qbtest::ReadLater early(RuleEffects::deleteDelayMs - 1, [&] { return int(clipExists(clip->id())) + 2 * deleted.count; });
         RuleEffects::itemWasUsed(*clip);
-        QTest::qWait(RuleEffects::deleteDelayMs / 2);
-        QVERIFY(clipExists(clip->id()));
-        QCOMPARE(deleted.count, 0);
+        QCOMPARE(early.value(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!clipExists(clip->id()), 3000);
         QCOMPARE(deleted.count, 1);
     }
@@ -39,7 +41,7 @@ private Q_SLOTS:
         const auto other = storedClip(QStringLiteral("bystander"), false);
         RuleEffects::itemWasUsed(*clip);
         RuleEffects::itemWasUsed(*clip);
-        waitPastDeletion();
+        QVERIFY(waitPastDeletion());
         QVERIFY(!clipExists(clip->id()));
         QVERIFY(clipExists(other->id()));
         QCOMPARE(deleted.count, 1);
@@ -64,7 +66,7 @@ private Q_SLOTS:
             context.remove(context.find<ClipboardItem>(clip->id()));
             context.save();
         }
-        waitPastDeletion();
+        QVERIFY(waitPastDeletion());
         QCOMPARE(clipExists(clip->id()), !deletedByUser);
         QCOMPARE(deleted.count, 0);
     }
@@ -77,7 +79,7 @@ private Q_SLOTS:
         container().connection()->exec(
             "CREATE TEMP TRIGGER refuse_delete BEFORE DELETE ON ZCLIPBOARDITEM BEGIN SELECT RAISE(ABORT, 'refused'); END");
         RuleEffects::itemWasUsed(*clip);
-        waitPastDeletion();
+        QVERIFY(waitPastDeletion());
         container().connection()->exec("DROP TRIGGER refuse_delete");
         QVERIFY(clipExists(clip->id()));
         QCOMPARE(deleted.count, 0);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Test classes register themselves on a line of their own:
 //   QB_TEST(MyTest)           runs offscreen
@@ -85,6 +86,28 @@ inline bool timersStartedBeforeHaveRun(int ms = 0)
     QTimer::singleShot(ms > 0 ? ms + ms / 20 + 1 : 0, Qt::PreciseTimer, &guard, [&fired] { fired = true; });
     return QTest::qWaitFor([&fired] { return fired; }, 60000 + ms);
 }
+
+// Reads `read()` when a timer of `ms` started now fires: before whatever a
+// timer of a longer interval started after it does. For showing that
+// something comes no sooner than its delay, whatever the machine's load.
+class ReadLater
+{
+public:
+    ReadLater(int ms, std::function<int()> read)
+    {
+        QTimer::singleShot(ms, Qt::PreciseTimer, &m_guard, [this, read = std::move(read)] { m_value = read(); });
+    }
+    // The value read, once the timer has fired (-1 when it does not).
+    int value()
+    {
+        QTest::qWaitFor([this] { return m_value.has_value(); }, 60000);
+        return m_value.value_or(-1);
+    }
+
+private:
+    QObject m_guard;
+    std::optional<int> m_value;
+};
 } // namespace qbtest
 
 #define QB_TEST(Class) \
