@@ -255,13 +255,20 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         Timings::mark(QStringLiteral("capturing"));
         ExpiryManager::shared().start(*m_modelContainer);
         // The pages not checked at open are checked once capture runs and
-        // the launch's own work is done; then the languages of the clips
-        // stored without one are guessed, in the background, and images whose
-        // reading the last run left unfinished are read again.
+        // the launch's own work is done; then (once a damaged store is
+        // rebuilt) the languages of the clips stored without one are guessed,
+        // in the background, and images whose reading the last run left
+        // unfinished are read again.
         QTimer::singleShot(kBackgroundStoreCheckDelayMs, this, [this] {
-            ModelContainerProvider::shared().checkInBackground(this, {});
-            m_clipboardMonitor->languageGuesser().guessStoredClips();
-            m_clipboardMonitor->readInterruptedImages();
+            const auto readStoredClips = [this] {
+                m_clipboardMonitor->languageGuesser().guessStoredClips();
+                m_clipboardMonitor->readInterruptedImages();
+            };
+            ModelContainerProvider &provider = ModelContainerProvider::shared();
+            if (provider.checkedAtOpen())
+                readStoredClips();
+            else
+                provider.checkInBackground(this, readStoredClips);
         });
     }
 

@@ -536,8 +536,12 @@ void ModelContainerProvider::checkInBackground(QObject *context, std::function<v
                     return;
                 if (damage && m_container && !m_container->isRepairing()) {
                     Diagnostics::print(QStringLiteral("⚠️ The store check found damage: ") + damage->description());
-                    m_repairDone = done;
                     startRepair();
+                }
+                // A rebuild under way (this one's, or a save's) ends first:
+                // what comes next reads the rebuilt store, not the damaged one.
+                if (m_container && m_container->isRepairing()) {
+                    m_repairDone = done;
                     return;
                 }
                 if (done)

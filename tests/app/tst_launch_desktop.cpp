@@ -608,6 +608,14 @@ private Q_SLOTS:
             return out;
         };
         QCOMPARE(newest(), copies);
+        // What the launch reads of the stored clips waits for the rebuilt
+        // store: read from the damaged one, it was given up on for the run.
+        const auto withoutLanguage = [&] {
+            SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY);
+            return db.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM WHERE codeLanguage IS NULL").getInt();
+        };
+        QVERIFY2(desktop::waitUntil([&] { return withoutLanguage() == 0; }, 120000),
+                 qPrintable((app.lines() + app.errorLines()).join(u'\n')));
         int exitCode = -1;
         QVERIFY(app.terminate(&exitCode));
         QVERIFY2(exitCode == 0, qPrintable((app.lines() + app.errorLines()).join(u'\n')));
