@@ -55,7 +55,9 @@ desktop::Result desktop::searchWindows(const QStringList &args)
     return found;
 }
 
-desktop::Result desktop::xdotool(const QStringList &args) { return run(QStringLiteral("xdotool"), args); }
+// xdotool is starved on a busy machine too, and this process may be held
+// meanwhile (a key it sent shows a window here): a bound as for a launch.
+desktop::Result desktop::xdotool(const QStringList &args) { return run(QStringLiteral("xdotool"), args, kLaunchMs); }
 
 bool desktop::xclipSet(const QByteArray &bytes, const QString &mimeType)
 {
