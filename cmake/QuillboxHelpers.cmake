@@ -48,8 +48,9 @@ function(qb_library target)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# qb_test_suite(<name> LIBS <libs...>)
-# One Qt Test executable for the .cpp files of the calling folder. Each test
+# qb_test_suite(<name> LIBS <libs...> [EXE <target>] [SOURCES <files>...])
+# One Qt Test executable for the .cpp files of the calling folder (or for
+# SOURCES; the executable is tst_<name> with dots as underscores, or EXE). Each test
 # class registers itself with QB_TEST(Class), QB_DESKTOP_TEST(Class),
 # QB_TMPFS_TEST(Class) or QB_TMPFS_DESKTOP_TEST(Class) on a line of its own;
 # every class becomes one ctest entry "<name>.<Class>". Desktop classes run on
@@ -63,12 +64,19 @@ endfunction()
 # "<name>.<Class>", so that ctest runs the parts of a long test side by
 # side (the rows are listed as ctest starts: QuillboxTestRows.cmake).
 function(qb_test_suite name)
-  cmake_parse_arguments(ARG "" "" "LIBS;ROWS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  cmake_parse_arguments(ARG "" "EXE" "LIBS;ROWS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  endif()
   if(NOT srcs)
     return()
   endif()
   string(REPLACE "." "_" exe "tst_${name}")
+  if(ARG_EXE)
+    set(exe ${ARG_EXE})
+  endif()
   add_executable(${exe} ${srcs})
   qb_automoc_follows_sources(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE qb_testsupport ${ARG_LIBS})
@@ -338,17 +346,28 @@ function(qb_qml_test name)
   qb_test_cost(${name} 1)
 endfunction()
 
-# qb_ui_area_tests(<area> [LIBS <libs>...] [SETUP <source.cpp>] [QML_MODULES <uri>...] [ROWS <Class>:<function>...])
-# The tests of a view area, from the calling folder (tests/ui/<area>): the
-# Qt Test suite ui.<area> of its .cpp files (view models, list models through
-# QAbstractItemModelTester) and, when a qml/ folder with tst_*.qml exists, the
-# Qt Quick Test ui.<area>.qml over the area's QML module (and QML_MODULES, the
-# other modules its views import; ROWS as in qb_test_suite). Both link the area, the platform fakes,
-# the demo history (qb_demo) and the resources.
+# qb_ui_area_tests(<area> [LIBS <libs>...] [SETUP <source.cpp>] [QML_MODULES <uri>...])
+# The unit tests of a view area, from the calling folder (tests/ui/<area>):
+# the Qt Test suite ui.<area> of its .cpp files but the desktop ones
+# (*_desktop.cpp, and the headers only they include, *Desktop*.h; see
+# qb_ui_desktop_tests) -- view models, list models through
+# QAbstractItemModelTester -- and, when a qml/ folder with tst_*.qml exists,
+# the Qt Quick Test ui.<area>.qml over the area's QML module (and QML_MODULES,
+# the other modules its views import). Both link the area, the platform fakes,
+# the demo history (qb_demo), the resources and LIBS: what they test, not the
+# windows that host it.
 function(qb_ui_area_tests area)
-  cmake_parse_arguments(ARG "" "SETUP" "LIBS;QML_MODULES;ROWS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SETUP" "LIBS;QML_MODULES" ${ARGN})
   set(libs qb_ui_${area} qb_platform_fakes $<TARGET_NAME_IF_EXISTS:qb_demo> qb_resources ${ARG_LIBS})
-  qb_test_suite(ui.${area} LIBS ${libs} ROWS ${ARG_ROWS})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(desktop ${srcs})
+  list(FILTER srcs EXCLUDE REGEX "_desktop\\.cpp$|Desktop[^/]*\\.h$")
+  list(FILTER desktop INCLUDE REGEX "_desktop\\.cpp$")
+  qb_test_suite(ui.${area} LIBS ${libs} SOURCES ${srcs})
+  if(desktop)
+    # Checked at the end of the folder (a deferred call evaluates its arguments then).
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _qb_ui_desktop_tests_made [[${area}]])")
+  endif()
   file(GLOB qml_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/qml/tst_*.qml")
   if(qml_tests)
     get_target_property(uri qb_ui_${area} QB_QML_URI)
@@ -357,5 +376,24 @@ function(qb_ui_area_tests area)
       set(setup SETUP ${ARG_SETUP})
     endif()
     qb_qml_test(ui.${area}.qml QML_DIR qml MODULES Quillbox.Design ${ARG_QML_MODULES} ${uri} LIBS ${libs} ${setup})
+  endif()
+endfunction()
+
+# qb_ui_desktop_tests(<area> [LIBS <libs>...] [ROWS <Class>:<function>...])
+# The desktop tests of a view area (tests/ui/<area>/*_desktop.cpp, with the
+# folder's headers): an executable of their own, tst_ui_<area>_desktop, whose
+# entries are still ui.<area>.<Class> (ROWS as in qb_test_suite). They drive
+# the program or the windows that host the area, so LIBS may name any area and
+# the shell (qb_app); the unit tests beside them do not link those.
+function(qb_ui_desktop_tests area)
+  cmake_parse_arguments(ARG "" "" "LIBS;ROWS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_desktop.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  qb_test_suite(ui.${area} EXE tst_ui_${area}_desktop SOURCES ${srcs} ROWS ${ARG_ROWS}
+    LIBS qb_ui_${area} qb_platform_fakes $<TARGET_NAME_IF_EXISTS:qb_demo> qb_resources ${ARG_LIBS})
+endfunction()
+
+function(_qb_ui_desktop_tests_made area)
+  if(NOT TARGET tst_ui_${area}_desktop)
+    message(FATAL_ERROR "tests/ui/${area} has desktop tests (*_desktop.cpp) but no qb_ui_desktop_tests(${area})")
   endif()
 endfunction()

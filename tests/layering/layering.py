@@ -16,7 +16,9 @@ QML module named (QML_DEPENDENCIES Quillbox.Kit) by the CMakeLists.txt of an
 area is an edge of that area. With --tests, the tests are read the same way:
 tests/<area>/ (tests/ui/detail for ui/detail) may reach its area and the
 areas below it, through its includes, imports and CMake files; a desktop test
-(*_desktop.cpp) drives the whole program and may reach any area. Test edges
+(*_desktop.cpp) drives the whole program and may reach any area, and so may
+the headers only desktop tests include (*Desktop*.h) and what their
+executable links (qb_ui_desktop_tests(...) in CMake). Test edges
 against the stack are listed in pending.txt as "test a -> b", but for the
 tests of a pane reaching the history window (HOST_WINDOWS): those always fail,
 listed or not (a pane is tested over the fakes of tests/support).
@@ -64,6 +66,7 @@ UI_AREA = re.compile(r"\bqb_ui_area\(\s*([A-Za-z0-9_]+)")
 CMAKE_REF = re.compile(r"\b(qb_[A-Za-z0-9_]+|Quillbox\.[A-Za-z0-9_.]+)\b")
 IMPORT = re.compile(r"^\s*import\s+(Quillbox\.[A-Za-z0-9_.]+)")
 URI = re.compile(r"\bURI\s+(Quillbox\.[A-Za-z0-9_.]+)")
+DESKTOP_TESTS = re.compile(r"\bqb_ui_desktop_tests\(")
 
 
 def area_of(rel):
@@ -101,6 +104,25 @@ def cmake_lines(path):
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f.read().split("\n"), 1):
             yield number, line.split("#", 1)[0]
+
+
+def is_desktop_test(name):
+    """Whether a test file is a desktop test or a header only they include."""
+    return name.endswith("_desktop.cpp") or (name.endswith(".h") and "Desktop" in name)
+
+
+def outside_desktop_tests(lines):
+    """The CMake lines but those of qb_ui_desktop_tests(...) calls."""
+    depth = 0
+    for number, line in lines:
+        if depth == 0 and DESKTOP_TESTS.search(line):
+            depth = line[DESKTOP_TESTS.search(line).start():].count("(") - line.count(")")
+            depth = max(depth, 0)
+            continue
+        if depth > 0:
+            depth = max(depth + line.count("(") - line.count(")"), 0)
+            continue
+        yield number, line
 
 
 class Scan:
@@ -146,11 +168,12 @@ class Scan:
             return found[0], False
         return None
 
-    def cmake_edges(self, top, rel, src):
+    def cmake_edges(self, top, rel, src, lines=None):
         """The libraries and QML modules of other areas that the CMake file
-        `rel` under `top` names: (from, to, file, line, text, True)."""
+        `rel` under `top` names (in `lines`, or all of it): (from, to, file,
+        line, text, True)."""
         out = []
-        for number, line in cmake_lines(os.path.join(top, rel)):
+        for number, line in lines if lines is not None else cmake_lines(os.path.join(top, rel)):
             reached = []
             for name in CMAKE_REF.findall(line):
                 dst = self.modules.get(name) if name.startswith("Quillbox.") else self.libraries.get(name)
@@ -209,7 +232,7 @@ class Scan:
                 test_headers.setdefault(name, []).append(rel)
             if name == "CMakeLists.txt":
                 cmake.append(rel)
-            elif name.endswith((".h", ".cpp", ".qml")) and not name.endswith("_desktop.cpp"):
+            elif name.endswith((".h", ".cpp", ".qml")) and not is_desktop_test(name):
                 files.append(rel)
 
         def resolve(rel, target):
@@ -230,7 +253,8 @@ class Scan:
                 lines = f.read().split("\n")
             out += self.file_edges(rel, area_of(rel), lines, resolve)
         for rel in cmake:
-            out += self.cmake_edges(tests, rel, area_of(os.path.dirname(rel) + "/x"))
+            lines = outside_desktop_tests(cmake_lines(os.path.join(tests, rel)))
+            out += self.cmake_edges(tests, rel, area_of(os.path.dirname(rel) + "/x"), lines)
         return out
 
 

@@ -179,6 +179,7 @@ class LayeringTest(unittest.TestCase):
              True, []),
             ("a desktop test drives the whole program; shared support is no area",
              {}, {"ui/detail/tst_a_desktop.cpp": '#include "ClipListModel.h"\n#include "Shell.h"\n',
+                  "ui/detail/DetailDesktopTest.h": '#include "Shell.h"\n',
                   "support/Desktop.h": '#include "Shell.h"\n'}, "", True, []),
             ("a pane's tests link its window",
              {}, {"ui/detail/CMakeLists.txt": "qb_ui_area_tests(detail QML_MODULES Quillbox.History)\n"},
@@ -201,6 +202,21 @@ class LayeringTest(unittest.TestCase):
               "hand the pane fakes instead (tests/support): qb_ui_area_tests(themes LIBS qb_app qb_ui_history)",
               'pending.txt:2: "test ui/themes -> ui/history": a pane\'s tests may not build its window; '
               "the list cannot excuse it"]),
+            ("the desktop tests of a pane link the shell and its window; the unit tests beside them do not",
+             {"ui/history/CMakeLists.txt": "qb_ui_area(history URI Quillbox.History)\n",
+              "app/CMakeLists.txt": "qb_library(qb_app)\n"},
+             {"ui/detail/CMakeLists.txt": "qb_ui_area_tests(detail LIBS qb_store)\n"
+                                          "qb_ui_desktop_tests(detail LIBS qb_app\n"
+                                          "  qb_ui_history ROWS T:f(x))\n"
+                                          "target_compile_definitions(tst_ui_detail_desktop PRIVATE X=1)\n"},
+             "", True, []),
+            ("a link after the desktop tests' call counts again",
+             {"app/CMakeLists.txt": "qb_library(qb_app)\n"},
+             {"ui/detail/CMakeLists.txt": "qb_ui_desktop_tests(detail LIBS qb_app)\n"
+                                          "qb_ui_area_tests(detail LIBS qb_app)\n"},
+             "", False,
+             ["tests/ui/detail/CMakeLists.txt:2: the tests of ui/detail reach app, against the stack: "
+              "qb_ui_area_tests(detail LIBS qb_app)"]),
             ("a window's tests link a pane below it",
              {"ui/detail/CMakeLists.txt": "qb_ui_area(detail URI Quillbox.Detail)\n"},
              {"ui/history/CMakeLists.txt": "qb_ui_area_tests(history LIBS qb_ui_detail)\n"}, "", True, []),

@@ -4,16 +4,34 @@
 #include "Dates.h"
 #include "Fakes.h"
 #include "ViewEngine.h"
-#include "ViewModules.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTimeZone>
 
+void qml_register_types_Quillbox_Settings();
+void qml_register_types_Quillbox_SettingsKit();
+void qml_register_types_Quillbox_Themes();
+void qml_register_types_Quillbox_Rules();
+
 namespace {
 const QDateTime kNow(QDate(2025, 3, 12), QTime(15, 30));
+
+// The settings window's module and the modules its pages import.
+void registerSettingsModules()
+{
+    static const bool registered = [] {
+        ViewEngine::registerModules();
+        qml_register_types_Quillbox_SettingsKit();
+        qml_register_types_Quillbox_Themes();
+        qml_register_types_Quillbox_Rules();
+        qml_register_types_Quillbox_Settings();
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
+} // namespace
 
 // The software-update row and its model.
 class TestSoftwareUpdateStatus : public QObject
@@ -109,7 +127,7 @@ private Q_SLOTS:
         FakeUpdater updater;
         ScopedService<Updater> scope(&updater);
         CheckForUpdatesViewModel model(&updater);
-        testsupport::registerViewModules();
+        registerSettingsModules();
         QQmlComponent component(&ViewEngine::engine(),
                                 QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/Settings/SoftwareUpdateStatusRow.qml")));
         std::unique_ptr<QObject> row(component.createWithInitialProperties({{"model", QVariant::fromValue(&model)}}));
