@@ -261,8 +261,11 @@ void HighlightEngine::Worker::run()
                     wake.wait_until(lock, idleNotBefore);
                 else if (collectPending)
                     wake.wait_until(lock, collectAt);
-                else
+                else {
+                    if (options.didSettle)
+                        options.didSettle();
                     wake.wait(lock);
+                }
             }
             if (stopping)
                 break;

@@ -69,6 +69,9 @@ public:
         double idleCollectSeconds = 5.0;
         // Called on the worker thread after each such collection.
         std::function<void()> didCollect;
+        // Called on the worker thread as it waits with nothing left to do
+        // (no job, no warm-up, no collection due) until the next job.
+        std::function<void()> didSettle;
     };
 
     HighlightEngine();

@@ -353,7 +353,9 @@ private Q_SLOTS:
                             });
         QTRY_COMPARE(calls, 1);
         QCOMPARE(completedOn, QThread::currentThread());
-        QTest::qWait(50);
+        // A later job's answer comes after anything more of this one.
+        QVERIFY(highlightNow(*m_engine, QStringLiteral("y"), QStringLiteral("javascript")));
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());
         QCOMPARE(calls, 1);
     }
 
@@ -504,6 +506,9 @@ private Q_SLOTS:
     {
         FakeLibrary fake(QString::fromUtf8(kFakeHljs).arg(HighlightEngine::autoSubset().join(u',')));
         HighlightEngine::Options options = fake.options();
+        options.idleCollectSeconds = 0.05;
+        std::atomic<int> collections = 0;
+        options.didCollect = [&collections] { ++collections; };
         HighlightEngine engine(options);
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:keyword"));
 
@@ -515,7 +520,8 @@ private Q_SLOTS:
                       "  return { value: '<span class=\"hljs-string\">' + esc(code) + '</span>' };\n"
                       "};\n");
         changed.close();
-        QTest::qWait(300);
+        // Left idle meanwhile: its idle work has run.
+        QVERIFY(QTest::qWaitFor([&] { return collections.load() >= 1; }, 60000));
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:keyword"));
     }
 
@@ -587,11 +593,14 @@ private Q_SLOTS:
         options.idleCollectSeconds = 0.05;
         std::atomic<int> collections = 0;
         options.didCollect = [&collections] { ++collections; };
+        std::atomic<int> settledAfter = -1;  // the collections made when it last waited with nothing due
+        options.didSettle = [&] { settledAfter = collections.load(); };
         HighlightEngine engine(options);
         QVERIFY(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x")));
         QVERIFY(QTest::qWaitFor([&] { return collections.load() == 1; }, 10000));
-        // Nothing more while no job comes; the next job is followed by one more.
-        QTest::qWait(300);
+        // Nothing more while no job comes: the engine waits for one with
+        // nothing due; the next job is followed by one more.
+        QVERIFY(QTest::qWaitFor([&] { return settledAfter.load() >= 1; }, 60000));
         QCOMPARE(collections.load(), 1);
         QVERIFY(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x")));
         QVERIFY(QTest::qWaitFor([&] { return collections.load() == 2; }, 10000));
@@ -604,13 +613,20 @@ private Q_SLOTS:
         FakeLibrary fake(QString::fromUtf8(kLeavingHljs));
         HighlightEngine::Options options = fake.options();
         options.idleCollectSeconds = 0.05;
+        std::atomic<int> collections = 0;
+        options.didCollect = [&collections] { ++collections; };
+        std::atomic<int> settledAfter = -1;  // the collections made when it last waited with nothing due
+        options.didSettle = [&] { settledAfter = collections.load(); };
         HighlightEngine engine(options);
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("ab"), QStringLiteral("leave"))), QString());
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("ab"), QStringLiteral("drop"))), QString());
-        // Each probe is a job of its own: the engine is left idle between them.
+        // Each probe is a job of its own: the engine is left idle, and
+        // collects, between them.
         bool freed = false;
+        int before = 0;  // the collections made before the last job
         for (int i = 0; i < 25 && !freed; ++i) {
-            QTest::qWait(200);
+            QVERIFY(QTest::qWaitFor([&] { return settledAfter.load() > before; }, 60000));
+            before = collections.load();
             freed = describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))) == u"0+2:keyword";
         }
         QVERIFY(freed);
