@@ -49,13 +49,16 @@ public:
     }
     void route(const QString &path, const Route &r) { m_routes.insert(path, r); }
     const QStringList &requests() const { return m_requests; }
+    // Connections the client has closed or the server ended.
+    int closedConnections() const { return m_closed; }
     qint64 streamedBytes() const { return m_streamed; }
 
 private:
     void serve(QTcpSocket *socket)
     {
         auto *buffer = new QByteArray;
-        connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
+        connect(socket, &QTcpSocket::disconnected, socket, [this, socket, buffer] {
+            ++m_closed;
             delete buffer;
             socket->deleteLater();
         });
@@ -114,6 +117,7 @@ private:
     QHash<QString, Route> m_routes;
     QStringList m_requests;
     qint64 m_streamed = 0;
+    int m_closed = 0;
 };
 
 QByteArray pngBytes()
@@ -514,7 +518,9 @@ private Q_SLOTS:
         LinkPreviewFetcher::fetchPreview(server.url("/slow"), context, [&](const auto &) { called = true; });
         QTRY_COMPARE(server.requests().size(), 1);
         delete context;
-        QTest::qWait(100);
+        // The request is given up (its connection closed); whatever that posted has run.
+        QTRY_COMPARE(server.closedConnections(), 1);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());
         QVERIFY(!called);
     }
 };

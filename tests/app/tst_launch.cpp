@@ -6,11 +6,13 @@
 #include "AnalyticsService.h"
 #include "AppDelegate.h"
 #include "AppSettings.h"
+#include "ClipboardMonitor.h"
 #include "Dates.h"
 #include "ExpiryManager.h"
 #include "ModelContainerProvider.h"
 #include "NotificationCenter.h"
 #include "Panels.h"
+#include "PasteHelper.h"
 #include "SequentialPasteManager.h"
 #include "ShellQml.h"
 #include "ViewHost.h"
@@ -111,8 +113,8 @@ private Q_SLOTS:
         storeClip(QStringLiteral("old"), 40);
         storeClip(QStringLiteral("old but pinned"), 400, true);
         h->pasteboard.setText(QStringLiteral("copied before launch"));
-        QElapsedTimer sinceLaunch;
-        sinceLaunch.start();
+        // Read before the launch's later timers of a longer delay.
+        qbtest::ReadLater welcomeEarly(100, [&] { return int(delegate && delegate->welcomeWindow() != nullptr); });
         launch();
 
         // Analytics first; the retention clean-up (30 days when unset) runs
@@ -138,16 +140,15 @@ private Q_SLOTS:
         QCOMPARE(reg(5), (QStringList{"ZNQR", "9", "4608"}));
 
         // 0.2 s later: onboarding, not the history window.
-        QTest::qWait(100);
-        if (sinceLaunch.elapsed() < 200)
-            QVERIFY(!delegate->welcomeWindow());
+        QCOMPARE(welcomeEarly.value(), 0);
         QTRY_VERIFY(delegate->welcomeWindow() && delegate->welcomeWindow()->isVisible());
         // The history window is made meanwhile, hidden.
         QVERIFY(!delegate->modalWindow() || !delegate->modalWindow()->isVisible());
         QCOMPARE(delegate->welcomeWindow()->size(), QSize(800, 540));
 
-        // What was on the clipboard at launch is never captured.
-        QTest::qWait(700);
+        // What was on the clipboard at launch is never captured, by a poll either.
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(ClipboardMonitor::pollingIntervalMs));
+        QTRY_VERIFY(!delegate->clipboardMonitor()->isCapturing());
         QCOMPARE(storedTexts(), (QStringList{"old but pinned", "recent"}));
         h->pasteboard.setText(QStringLiteral("copied after launch"));
         QTRY_COMPARE(storedTexts().size(), 3);
@@ -261,7 +262,7 @@ private Q_SLOTS:
         int shows = 0;
         connect(panel, &QWindow::visibleChanged, this, [&shows](bool visible) { shows += visible; });
         delegate->closeModalWindow();
-        QTest::qWait(400);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(400));
         QCOMPARE(shows, 0);
         QVERIFY(!panel->isVisible());
     }
@@ -320,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(h->hotkeys.registrations.value(1).keyCode, 49u);  // not yet
         QTRY_COMPARE(h->hotkeys.registrations.value(1).keyCode, 0x0Cu);
         QCOMPARE(h->hotkeys.registrations.value(1).modifiers, 768u);
-        QTest::qWait(100);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(100));
         QCOMPARE(diagnostics.lines().count("🔧 Grabbing the global hotkey Ctrl+Shift+Q on the X display..."), 1);
         QVERIFY(!h->hotkeys.pressKeys(49, 2304));  // the old combination is free
         settings.reset();
@@ -350,7 +351,7 @@ private Q_SLOTS:
         settings.setSequentialCopyShortcut(7, 4352);
         settings.setPlainPasteShortcut(0x0F, 2304);
         settings.setShortcut(0x0C, 768);
-        QTest::qWait(100);  // past the main hotkey's delay
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(100));  // past the main hotkey's delay
         QVERIFY(h->hotkeys.registrations.isEmpty());
         NotificationCenter::defaultCenter().post(NotificationName::shortcutRecordingEnded);
         QVERIFY(!delegate->hotkeysSuspended());
@@ -409,17 +410,21 @@ private Q_SLOTS:
     void thePlainPasteHotkey()
     {
         launch();
+        const qsizetype before = storedTexts().size();
         h->pasteboard.setContents({{PasteboardType::rtf, "{\\rtf1 {\\b styled}}"}, {PasteboardType::utf8String, "styled"}});
-        QTest::qWait(700);  // captured as rich text
-        const int clips = storedTexts().size();
+        QTRY_VERIFY(storedTexts().size() == before + 1 && !delegate->clipboardMonitor()->isCapturing());  // captured as rich text
+        const qsizetype clips = storedTexts().size();
         h->analytics.sent.clear();
         QVERIFY(h->hotkeys.pressKeys(9, 4608));
         QTRY_COMPARE(h->keys.pasteCount, 1);
         QCOMPARE(h->pasteboard.types(), QStringList{PasteboardType::string});
         QCOMPARE(h->clipboardText(), QStringLiteral("styled"));
         QCOMPARE(lastSignal("hotkeyTriggered").value("type"), QStringLiteral("plainPaste"));
-        QTest::qWait(1000);
-        QCOMPARE(storedTexts().size(), clips);  // the rewrite is not a new clip
+        // Once the rewrite's mark is gone and a poll has looked, it is not a new clip.
+        QTRY_VERIFY(!delegate->clipboardMonitor()->isInternalCopy());
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(ClipboardMonitor::pollingIntervalMs));
+        QTRY_VERIFY(!delegate->clipboardMonitor()->isCapturing());
+        QCOMPARE(storedTexts().size(), clips);
         h->pasteboard.setText(QStringLiteral("a later copy"));
         QTRY_COMPARE(storedTexts().size(), clips + 1);
 
@@ -427,7 +432,8 @@ private Q_SLOTS:
         h->pasteboard.setContents({{PasteboardType::png, "\x89PNG"}});
         h->analytics.sent.clear();
         h->hotkeys.pressKeys(9, 4608);
-        QTest::qWait(100);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());  // the hotkey's handler
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(PasteHelper::pasteDelayMs));  // and a keystroke it would send
         QCOMPARE(h->keys.pasteCount, 1);
         QVERIFY(h->signalNames().isEmpty());
     }
@@ -600,11 +606,14 @@ private Q_SLOTS:
         QVERIFY(popover->isVisible());
         QCursor::setPos(popover->frameGeometry().topLeft() - QPoint(40, 40));
         h->pointer.press();
+        QElapsedTimer sinceClosed;
+        sinceClosed.start();
         QVERIFY(!popover->isVisible());
         // The same click reaching the tray icon does not open it again.
         delegate->togglePopover();
         QVERIFY(!popover->isVisible());
-        QTest::qWait(400);
+        // A click on the icon well after the grace opens it.
+        QTRY_VERIFY(sinceClosed.elapsed() >= 400);
         delegate->togglePopover();
         QVERIFY(popover->isVisible());
         QCOMPARE(delegate->statusPopover(), popover);
@@ -667,7 +676,9 @@ private Q_SLOTS:
         QCOMPARE(NotificationCenter::defaultCenter().observerCount(NotificationName::shortcutChanged), 0);
         // Copies after quit are not captured.
         h->pasteboard.setText(QStringLiteral("after quit"));
-        QTest::qWait(700);
+        // Neither the look the change asks for nor a poll, nor the end of an own write's mark.
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(ClipboardMonitor::internalCopyMarkMs));
+        QVERIFY(!monitor->isCapturing());
         QVERIFY(storedTexts().isEmpty());
     }
 };

@@ -208,9 +208,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, throughMonitor);
         const auto clip = storedClip(ClipboardType::plainText, "one-time secret", true);
+        // Still there half a second on: read before any later timer of a longer delay.
+        qbtest::ReadLater existsLater(500, [&] { return int(clipExists(clip->id())); });
         PasteHelper::paste(clip, throughMonitor ? monitor.get() : nullptr);
-        QTest::qWait(500);
-        QVERIFY(clipExists(clip->id()));
+        QCOMPARE(existsLater.value(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!clipExists(clip->id()), 3000);
     }
 

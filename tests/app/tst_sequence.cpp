@@ -235,15 +235,16 @@ private Q_SLOTS:
     void aPressWhileAnAddWaitsIsDropped()
     {
         h->keys.onCopy = {};
+        // 31 looks at the clipboard, about 1.5 s, then the refusal: still
+        // busy a second on (read before any later timer of a longer delay).
+        qbtest::ReadLater busyLater(1000, [&] { return int(manager->isBusy()); });
         manager->handleSequentialCopy();
         QVERIFY(manager->isBusy());
         manager->handleSequentialCopy();
         manager->handleSequentialPaste();
         QCOMPARE(h->keys.copyCount, 1);
         QCOMPARE(h->beeps(), 0);
-        // 31 looks at the clipboard, about 1.5 s, then the refusal.
-        QTest::qWait(1000);
-        QVERIFY(manager->isBusy());
+        QCOMPARE(busyLater.value(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!manager->isBusy(), 2000);
         QCOMPARE(h->beeps(), 1);
     }
@@ -298,7 +299,8 @@ private Q_SLOTS:
         QVERIFY(add("b"));
         manager->handleSequentialPaste();
         manager->handleSequentialPaste();
-        QTest::qWait(100);
+        // Not put off either: nothing more once the cooldown is over.
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(SequentialPasteManager::pasteCooldownMs));
         QCOMPARE(pasted, QStringList{"a"});
         QCOMPARE(manager->currentIndex(), 1);
         QCOMPARE(h->beeps(), 0);

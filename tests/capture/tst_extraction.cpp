@@ -659,7 +659,7 @@ private Q_SLOTS:
             h.workspace.setFront(RunningApp{QStringLiteral("org.example.Browser"), QStringLiteral("Browser"), 5, 5, true});
         });
         h.pasteboard.setText(QStringLiteral("copied in the editor"));
-        QTest::qWait(0);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());  // the queued look at the change
         QVERIFY(h.settle());
         QCoreApplication::processEvents();
         const auto clips = h.store.clips();

@@ -77,9 +77,13 @@ private Q_SLOTS:
             clips.append(i % 2 ? textClip(python) : textClip(QStringLiteral("note %1").arg(i)));
         storeAll(store, clips);
         bool busy = true;
-        LanguageGuesser guesser(*store.container, [&] { return busy; });
+        int asked = 0;  // turns that found capture busy
+        LanguageGuesser guesser(*store.container, [&] {
+            asked += busy;
+            return busy;
+        });
         guesser.guessStoredClips();
-        QTest::qWait(LanguageGuesser::backlogPauseMs * 2);
+        QVERIFY(QTest::qWaitFor([&] { return asked >= 2; }, 60000));
         QCOMPARE(StoredLanguage::stored(*store.container, clips.first()->id()), OptString());
         busy = false;
         // A copy held up a turn: it goes on after a pause.
@@ -133,10 +137,14 @@ private Q_SLOTS:
                                             textClip(python + u"# deleted later\n"_s)};
         storeAll(store, clips);
         bool busy = true;
-        LanguageGuesser guesser(*store.container, [&] { return busy; });
+        int asked = 0;  // writes put off while capture is busy
+        LanguageGuesser guesser(*store.container, [&] {
+            asked += busy;
+            return busy;
+        });
         for (const ClipboardItemPtr &clip : clips)
             guesser.guess(*clip);
-        QTest::qWait(LanguageGuesser::writeDelayMs * 3);
+        QVERIFY(QTest::qWaitFor([&] { return asked >= 3; }, 60000));
         QVERIFY(!guesser.isIdle());
         QCOMPARE(StoredLanguage::stored(*store.container, clips[0]->id()), OptString());
 

@@ -6,7 +6,6 @@
 #include "Desktop.h"
 #include "NotificationCenter.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -455,11 +454,14 @@ private Q_SLOTS:
         h.pasteboard.setText(QStringLiteral("while marked"));
         // Nothing is kept while the mark stands, however long it does.
         QVERIFY(h.monitor->isInternalCopy());
-        for (QDeadlineTimer deadline(5000); h.monitor->isInternalCopy() && !deadline.hasExpired();) {
-            QVERIFY(h.store.clips().isEmpty());
-            QTest::qWait(10);
-        }
-        QVERIFY(!h.monitor->isInternalCopy());
+        bool keptWhileMarked = false;
+        QVERIFY(QTest::qWaitFor([&] {
+            if (!h.monitor->isInternalCopy())
+                return true;
+            keptWhileMarked = keptWhileMarked || !h.store.clips().isEmpty();
+            return false;
+        }, 5000));
+        QVERIFY(!keptWhileMarked);
         QTRY_COMPARE(previews(h.store.clips()), QStringList{"while marked"});
         QVERIFY(!h.monitor->isPolling());
     }

@@ -99,10 +99,25 @@ private Q_SLOTS:
         const ClipboardItemPtr stored = storedText(h, QStringLiteral("written back"));
         h.monitor->startMonitoring();
         QVERIFY(h.monitor->copyToClipboard(stored));
-        QTest::qWait(300);
-        h.pasteboard.setText(QStringLiteral("copied 0.3 s later"));
-        QCoreApplication::processEvents();
-        QCOMPARE(h.store.clips().size(), 1);  // not while the mark is set
+        // Another program copies 0.3 s into the mark: on a timer started after
+        // the mark's, so before its end however late both fire.
+        QObject guard;
+        bool copied = false;
+        std::optional<bool> markedAfterTheCheck;
+        qsizetype clipsAfterTheCheck = -1;
+        QTimer::singleShot(300, Qt::PreciseTimer, &guard, [&] {
+            QVERIFY(h.monitor->isInternalCopy());
+            h.pasteboard.setText(QStringLiteral("copied 0.3 s later"));
+            copied = true;
+            // After the check the change queued for itself.
+            QMetaObject::invokeMethod(&guard, [&] {
+                markedAfterTheCheck = h.monitor->isInternalCopy();
+                clipsAfterTheCheck = h.store.clips().size();
+            }, Qt::QueuedConnection);
+        });
+        QTRY_VERIFY(copied && markedAfterTheCheck.has_value());
+        if (*markedAfterTheCheck)  // the mark's end may have come in the same turn on a busy machine
+            QCOMPARE(clipsAfterTheCheck, 1);  // not while the mark is set
         // The clearing looks at the clipboard itself, in the same turn.
         QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, 3000));
         QCOMPARE(h.store.clips().first()->preview(), QStringLiteral("copied 0.3 s later"));

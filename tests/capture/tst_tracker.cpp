@@ -161,11 +161,18 @@ private Q_SLOTS:
         QWidget own;
         own.setWindowTitle(QStringLiteral("Quillbox Own Window"));
         own.resize(300, 200);
+        // The tracker hears of the change with this, before it.
+        bool ownInFrontHeard = false;
+        QObject guard;
+        connect(&Workspace::shared(), &Workspace::frontmostApplicationChanged, &guard, [&] {
+            const auto front = Workspace::shared().frontmostApplication();
+            ownInFrontHeard = ownInFrontHeard || (front && front->window == own.winId());
+        });
         own.show();
         QVERIFY(desktop::xdotool({"search", "--sync", "--name", "^Quillbox Own Window$", "windowactivate", "--sync"})
                     .exitCode == 0);
         QVERIFY(desktop::waitUntil([&] { return own.isActiveWindow(); }));
-        QTest::qWait(300);
+        QVERIFY2(desktop::waitUntil([&] { return ownInFrontHeard; }), qPrintable(frontName() + u" in front"));
         QCOMPARE(tracker.targetAppBundleID(), QStringLiteral("qbsecond"));
 
         // The paste hands the focus back to the target.

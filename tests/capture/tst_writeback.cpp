@@ -151,8 +151,18 @@ private Q_SLOTS:
         CaptureHarness h;
         const ClipboardItemPtr clip = storedClip(h, values(ClipboardType::plainText, "written back"));
         QVERIFY(h.monitor->copyToClipboard(clip));
-        QTest::qWait(300);
-        h.copyText(QStringLiteral("copied elsewhere"));  // the tick does nothing while marked
+        // 0.3 s later, on a timer started after the mark's (so before its end
+        // however late both fire), another program copies and a tick comes.
+        QObject guard;
+        bool copied = false;
+        QTimer::singleShot(300, Qt::PreciseTimer, &guard, [&] {
+            QVERIFY(h.monitor->isInternalCopy());
+            h.pasteboard.setContents({{PasteboardType::utf8String, QByteArrayLiteral("copied elsewhere")}});
+            h.monitor->checkClipboard();  // does nothing while marked
+            copied = true;
+        });
+        QTRY_VERIFY(copied);
+        QVERIFY(h.settle());
         QCOMPARE(h.store.clips().size(), 1);
         QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, 2000));
         h.monitor->checkClipboard();

@@ -6,6 +6,7 @@
 #include "Fakes.h"
 #include "FileManager.h"
 
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QSignalSpy>
 #include <QDBusContext>
@@ -62,6 +63,13 @@ struct ConfigHome {
         file.write(text);
     }
 };
+
+// Once the appearance has taken the answers to what it asked the portal at
+// start (its pending calls are gone), nothing more comes unasked.
+bool portalAnswersTaken(const Appearance &appearance)
+{
+    return QTest::qWaitFor([&] { return appearance.findChildren<QDBusPendingCallWatcher *>().isEmpty(); }, 60000);
+}
 
 class FakeFileManager1 : public QObject
 {
@@ -155,7 +163,7 @@ private Q_SLOTS:
         std::unique_ptr<Appearance> appearance = Appearance::createDefault();
         QVERIFY(desktop::waitUntil([&] { return portal.asked.size() >= 3; }));
         QTRY_COMPARE(appearance->reducesMotion(), reduced);
-        QTest::qWait(100);
+        QVERIFY(portalAnswersTaken(*appearance));
         QCOMPARE(appearance->reducesMotion(), reduced);
     }
 
@@ -194,7 +202,7 @@ private Q_SLOTS:
     void withoutAPortalItIsLight()
     {
         std::unique_ptr<Appearance> appearance = Appearance::createDefault();
-        QTest::qWait(200);
+        QVERIFY(portalAnswersTaken(*appearance));  // the bus's "no such service"
         QVERIFY(!appearance->isDark());
     }
 };

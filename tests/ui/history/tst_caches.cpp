@@ -202,7 +202,9 @@ private Q_SLOTS:
         QVERIFY(cache.thumbnail(*clip).isNull());
         QVERIFY(ready.wait(5000));
         QVERIFY(cache.thumbnail(*clip).isNull());
-        QTest::qWait(100);
+        // Any decode started again has ended and been handed back.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());
         QCOMPARE(ready.size(), 1);
         QCOMPARE(ItemDisplay::tile(*clip).style, ItemDisplay::Tile::Style::type);
         // A changed clip is tried again.

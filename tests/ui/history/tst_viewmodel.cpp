@@ -27,11 +27,23 @@ struct LoadCounter {
 struct ReadGate {
     std::atomic<int> started = 0;
     std::atomic<int> letThrough = 0;
+    // Counted as a read's thread ends, after it has handed the read back.
+    std::shared_ptr<std::atomic<int>> ended = std::make_shared<std::atomic<int>>(0);
 
     explicit ReadGate(MainWindowViewModel &vm)
     {
         vm.setLoadsInBackground(true);
-        vm.setBackgroundReadHook([this](const std::atomic<bool> &cancelled) {
+        vm.setBackgroundReadHook([this, ended = ended](const std::atomic<bool> &cancelled) {
+            struct AtThreadEnd {
+                std::shared_ptr<std::atomic<int>> count;
+                ~AtThreadEnd()
+                {
+                    if (count)
+                        ++*count;
+                }
+            };
+            thread_local AtThreadEnd atEnd;
+            atEnd.count = ended;
             const int n = started++;
             while (letThrough.load() <= n && !cancelled.load())
                 QThread::msleep(1);
@@ -39,6 +51,8 @@ struct ReadGate {
     }
     // Read n is waiting on its thread.
     bool waiting(int n) const { return started.load() > n; }
+    // The threads of this many reads have ended.
+    int threadsEnded() const { return ended->load(); }
 };
 
 } // namespace
@@ -279,7 +293,8 @@ private Q_SLOTS:
         h.vm->setup();
         QTRY_VERIFY(gate.waiting(1));
         // The first read has ended (dropped on its thread) and is handed back.
-        QTest::qWait(200);
+        QTRY_VERIFY(gate.threadsEnded() >= 1);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());
         QVERIFY(h.vm->isLoading());
         // Meanwhile the index lists the clips, the one saved since included.
         QTRY_COMPARE(h.listed(), (QStringList{"beta", "alpha"}));
@@ -366,12 +381,19 @@ private Q_SLOTS:
         QVERIFY(h.vm->isSearching());
         QCOMPARE(h.signalsNamed(QStringLiteral("searchPerformed")), QStringList{"1"});
 
-        // Writing the same query again waits again.
+        // Writing the same query again waits again: written again 60 ms on
+        // (before the first pause ends, however late the timers run), there is
+        // no pass 110 ms after that, 170 ms after the first.
         h.vm->setSearchQuery(QStringLiteral("abc"));
-        QTest::qWait(60);
-        h.vm->setSearchQuery(QStringLiteral("abc"));
-        QTest::qWait(110);
-        QCOMPARE(passes.size(), 1);
+        std::unique_ptr<qbtest::ReadLater> passesLater;
+        QObject guard;
+        QTimer::singleShot(60, Qt::PreciseTimer, &guard, [&] {
+            QCOMPARE(passes.size(), 1);
+            h.vm->setSearchQuery(QStringLiteral("abc"));
+            passesLater = std::make_unique<qbtest::ReadLater>(110, [&] { return int(passes.size()); });
+        });
+        QTRY_VERIFY(passesLater);
+        QCOMPARE(passesLater->value(), 1);
         QTRY_COMPARE(passes.size(), 2);
 
         // A single space is a search too.
@@ -673,7 +695,7 @@ private Q_SLOTS:
         QTRY_COMPARE(loads.count(), 1);
         QVERIFY(clock.elapsed() - lastCapture >= 95);
         QCOMPARE(h.listed(), (QStringList{"three", "two", "one"}));
-        QTest::qWait(200);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(200));
         QCOMPARE(loads.count(), 1);
     }
 

@@ -316,7 +316,7 @@ private Q_SLOTS:
         // Shown again within the delay: nothing is let go.
         h.window->disappeared();
         h.window->appeared();
-        QTest::qWait(150);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(150));
         QVERIFY(!h.vm->isReleased());
 
         QTRY_VERIFY(h.vm->index().isBuilt());

@@ -318,7 +318,8 @@ private Q_SLOTS:
         QSignalSpy answers(&check, &RuleHistoryCheck::finished);
         editor.liveTest()->setSample(QStringLiteral("invoice"));
         editor.addAction(RuleActionKind::pin);
-        QTest::qWait(RuleHistoryCheck::debounceMs * 2);
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(RuleHistoryCheck::debounceMs * 2));
+        QVERIFY(!check.busy());  // no check started
         QCOMPARE(answers.size(), 0);
 
         editor.addCondition(contains(QStringLiteral("zzz")));

@@ -457,7 +457,9 @@ private Q_SLOTS:
         vm.setActive(false);
         QSignalSpy changed(&vm, &StatisticsViewModel::figuresChanged);
         h.store_({clipstest::makeClip(clipstest::Clip(QStringLiteral("later")))});
-        QTest::qWait(400);
+        // Past the pause after a save, and no count under way.
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(400));
+        QVERIFY(!vm.loading());
         QCOMPARE(changed.count(), 0);
     }
 };

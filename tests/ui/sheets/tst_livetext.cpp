@@ -1,6 +1,7 @@
 #include "DemoImageText.h"
 #include "Fakes.h"
 #include "LiveTextViewModel.h"
+#include "OCRService.h"
 #include "SheetsTestSupport.h"
 #include "TestSupport.h"
 
@@ -118,7 +119,15 @@ private Q_SLOTS:
         QCOMPARE(selection.count(), 1);
         overlay.model.setImage({}, QStringLiteral("none"));  // no picture at all
         QVERIFY(!overlay.model.analyzing());
-        QTest::qWait(1500);
+        // Recognitions run one at a time: one asked for now answers once the
+        // dropped analysis has ended, after anything that one handed back.
+        bool probed = false;
+        QObject context;
+        QImage blank(8, 8, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        OCRService::extractText(blank, OCRService::RecognitionLevel::fast, &context,
+                                [&](const OCROutcome &) { probed = true; });
+        QVERIFY(QTest::qWaitFor([&] { return probed; }, 120000));
         QVERIFY(!overlay.model.hasAnalysis());
         QCOMPARE(overlay.model.words()->rowCount(), 0);
     }
