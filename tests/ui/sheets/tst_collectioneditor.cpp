@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "../../store/StoreTestSupport.h"
+#include "../clips/ClipsTestSupport.h"
 
 #include "CollectionEditorModel.h"
 #include "Dates.h"
@@ -11,6 +12,9 @@
 #include <QSignalSpy>
 
 namespace {
+
+using clipstest::Clip;
+using clipstest::makeClip;
 
 const QDateTime kNow(QDate(2024, 6, 12), QTime(15, 0));
 
@@ -25,30 +29,23 @@ struct EditorHarness {
     EditorHarness()
     {
         Clock::setNowFunction([] { return kNow; });
-        add("Invoice 42 from ACME", ClipboardType::plainText, "Safari", {"Work"}, kNow.addSecs(-3600));
-        add("invoice draft", ClipboardType::richText, "Mail", {"work"}, kNow.addSecs(-23 * 3600));
-        add("holiday photo", ClipboardType::image, "Photos", {}, kNow.addSecs(-25 * 3600));
-        add("https://example.org", ClipboardType::link, "Safari ", {"Work", "Web"}, kNow.addDays(-3));
-        add("#FF8800", ClipboardType::color, std::nullopt, {}, kNow.addDays(-10));
-        add("report.pdf", ClipboardType::file, "Files", {"Work"}, kNow.addDays(-40));
-        add("grocery list", ClipboardType::plainText, "safari", {}, kNow.addDays(-2));
-        add("INVOICE overdue", ClipboardType::plainText, "Safari", {}, kNow.addDays(-8));
+        add(Clip(QStringLiteral("Invoice 42 from ACME")).from(QStringLiteral("Safari")).tagged({"Work"}).at(kNow.addSecs(-3600)));
+        add(Clip(QStringLiteral("invoice draft")).of(ClipboardType::richText).from(QStringLiteral("Mail")).tagged({"work"})
+                .at(kNow.addSecs(-23 * 3600)));
+        add(Clip(QStringLiteral("holiday photo")).of(ClipboardType::image).from(QStringLiteral("Photos")).at(kNow.addSecs(-25 * 3600)));
+        add(Clip(QStringLiteral("https://example.org")).of(ClipboardType::link).from(QStringLiteral("Safari "))
+                .tagged({"Work", "Web"}).at(kNow.addDays(-3)));
+        add(Clip(QStringLiteral("#FF8800")).of(ClipboardType::color).at(kNow.addDays(-10)));
+        add(Clip(QStringLiteral("report.pdf")).of(ClipboardType::file).from(QStringLiteral("Files")).tagged({"Work"}).at(kNow.addDays(-40)));
+        add(Clip(QStringLiteral("grocery list")).from(QStringLiteral("safari")).at(kNow.addDays(-2)));
+        add(Clip(QStringLiteral("INVOICE overdue")).from(QStringLiteral("Safari")).at(kNow.addDays(-8)));
         context.save();
     }
     ~EditorHarness() { Clock::setNowFunction({}); }
 
-    void add(const QString &text, ClipboardType type, const std::optional<QString> &app, const QStringList &tags,
-             const QDateTime &when)
+    void add(const Clip &c)
     {
-        ClipboardItem::Values v;
-        v.timestamp = when;
-        v.type = type;
-        v.content = text.toUtf8();
-        v.preview = text;
-        v.size = v.content.size();
-        v.sourceAppName = app;
-        v.tags = tags;
-        auto clip = std::make_shared<ClipboardItem>(v);
+        const ClipboardItemPtr clip = makeClip(c);
         context.insert(clip);
         clips.append(clip);
     }
