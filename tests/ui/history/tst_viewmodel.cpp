@@ -682,20 +682,37 @@ private Q_SLOTS:
     void aBurstOfCapturesReloadsOnce()
     {
         HistoryHarness h(true);
+        MainWindowViewModel::Timing timing;
+        timing.captureReloadDebounceMs = 300;
+        h.vm->setTiming(timing);
         h.vm->setup();
         LoadCounter loads(*h.vm);
-        QElapsedTimer clock;
-        clock.start();
+        // As each capture lands (once the view model has heard of it): the
+        // loads made by then; and how long after the last one the reload starts.
+        QList<int> loadsAtCapture;
+        QElapsedTimer sinceCapture;
+        qint64 reloadAfter = -1;
+        QObject guard;
+        connect(h.monitor.get(), &ClipboardMonitor::latestItemChanged, &guard, [&] {
+            loadsAtCapture.append(loads.count());
+            sinceCapture.start();
+        });
+        connect(h.vm.get(), &MainWindowViewModel::isLoadingChanged, &guard, [&] {
+            if (reloadAfter < 0)
+                reloadAfter = sinceCapture.elapsed();
+        });
         for (const QString &text : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) {
+            // Each copy 50 ms after the last one landed, well inside the pause.
+            if (sinceCapture.isValid())
+                QTRY_VERIFY(sinceCapture.elapsed() >= 50);
             h.copyText(text);
-            QTest::qWait(50);
         }
-        const qint64 lastCapture = clock.elapsed() - 50;
-        QCOMPARE(loads.count(), 0);
+        QCOMPARE(loadsAtCapture, (QList<int>{0, 0, 0}));
         QTRY_COMPARE(loads.count(), 1);
-        QVERIFY(clock.elapsed() - lastCapture >= 95);
+        // A pause after the last capture (a coarse timer may fire 5 % early).
+        QVERIFY2(reloadAfter >= timing.captureReloadDebounceMs * 95 / 100, qPrintable(QString::number(reloadAfter)));
         QCOMPARE(h.listed(), (QStringList{"three", "two", "one"}));
-        QVERIFY(qbtest::timersStartedBeforeHaveRun(200));
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(2 * timing.captureReloadDebounceMs));
         QCOMPARE(loads.count(), 1);
     }
 
