@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "FocusKeys.h"
 #include "HistoryDesktopTest.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
@@ -210,15 +211,17 @@ private Q_SLOTS:
         QVERIFY(!desktop::isViewable(panelId()));
     }
 
-    // Presses Tab until `name` (one of `stops`) has the focus.
+    // Presses Tab until `name` (one of `stops`) has the focus, each press
+    // once the one before has moved the focus.
     bool tabTo(const QString &name, const QStringList &stops)
     {
         for (qsizetype i = 0; i <= stops.size(); ++i) {
-            if (desktop::waitUntil([&] { return focusStop(stops) == name; }, 300))
+            if (focusStop(stops) == name)
                 return true;
-            desktop::xdotool({"key", "Tab"});
+            if (!focuskeys::press(panel(), QStringLiteral("Tab")))
+                return false;
         }
-        return false;
+        return focusStop(stops) == name;
     }
 
     // Tab and Shift+Tab go round the window's controls in reading order
@@ -227,7 +230,14 @@ private Q_SLOTS:
     void tabGoesRoundTheControlsInReadingOrder()
     {
         QVERIFY(openWithFocusIn(QStringLiteral("search")));
-        // The text clip "alpha one" is shown in the detail pane.
+        // The text clip "alpha one" is shown in the detail pane: the top row,
+        // reached with the arrows (an opening keeps the clip chosen before).
+        MainWindowViewModel *history = window()->history();
+        for (int at = history->selectedIndex(); at > 0; at = history->selectedIndex()) {
+            desktop::xdotool({"key", "Up"});
+            QTRY_COMPARE(history->selectedIndex(), at - 1);
+        }
+        QCOMPARE(window()->visibleClips().at(0)->getContentAsString().value_or(QString()), QStringLiteral("alpha one"));
         const QStringList order{"sidebarAll", "sidebarPinned", "sidebarSnippets", "sidebarPasteStack",
                                 "sidebarKind:text", "sidebarKind:link", "sidebarKind:image", "sidebarKind:code",
                                 "sidebarKind:color", "sidebarKind:file", "newCollection", "pauseButton",
@@ -253,7 +263,6 @@ private Q_SLOTS:
         // Into the list: the arrows move the selection; Space on the date
         // filter opens it, and Escape closes only the popover.
         QVERIFY(tabTo(QStringLiteral("historyList"), order));
-        MainWindowViewModel *history = window()->history();
         const int before = history->selectedIndex();
         desktop::xdotool({"key", "Down"});
         QTRY_COMPARE(history->selectedIndex(), before + 1);
