@@ -38,8 +38,6 @@ qint64 capacity(qint64 maxItems)
     return maxItems < 1 ? std::numeric_limits<qint64>::max() : maxItems;
 }
 
-QString items(qint64 n) { return UsageText::grouped(n) + (n == 1 ? QStringLiteral(" item") : QStringLiteral(" items")); }
-
 } // namespace
 
 StorageViewModel::StorageViewModel(ModelContainer *container, AppSettings &settings, QObject *parent)
