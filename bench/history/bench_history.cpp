@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -254,11 +255,25 @@ BENCHMARK(BM_FullReload)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchm
 const QStringList kQueries{QStringLiteral("e"), QStringLiteral("log"), QStringLiteral("meeting notes"),
                            QStringLiteral("invoice total")};
 
+// Waits, asleep, until a search ordered off the main thread is listed.
+void untilListed(MainWindowViewModel &vm)
+{
+    if (!vm.isOrdering())
+        return;
+    QEventLoop loop;
+    QObject::connect(&vm, &MainWindowViewModel::listChanged, &loop, [&vm, &loop] {
+        if (!vm.isOrdering())
+            loop.quit();
+    });
+    loop.exec();
+}
+
 // Searches the view model for `query` at once (no search pause).
 void searchFor(MainWindowViewModel &vm, const QString &query)
 {
     vm.setSearchQuery(query);
     vm.filterItems();
+    untilListed(vm);
 }
 
 // One keystroke: the query goes from one character less to the full query.
@@ -625,11 +640,12 @@ BENCHMARK(BM_ReopenAfterLetGo)
 // One keystroke as the window takes it, the search pause excluded: opened
 // again after its history was let go (hidden a minute), the query goes from
 // one character less to the full query and the list is updated with the
-// rows on screen read. `byIndex` 1 searches the index as the window does;
-// 0 searches the loaded history (the history read first, and kept). Main
-// thread CPU per keystroke (the time shown), with `private_MiB` the
-// process's private memory while the search is listed and `search_bytes_per_clip`
-// what the index's search texts hold per clip.
+// rows on screen read. `byIndex` 1 searches the index as the window does
+// (its order worked out off the main thread); 0 searches the loaded history
+// (the history read first, and kept). The time shown is the wall time until
+// the rows are read; `main_thread_ms` the main thread's CPU meanwhile, with
+// `private_MiB` the process's private memory while the search is listed and
+// `search_bytes_per_clip` what the index's search texts hold per clip.
 void BM_WindowSearchKeystroke(benchmark::State &state)
 {
     const QString query = kQueries[state.range(0)];
@@ -669,6 +685,7 @@ void BM_WindowSearchKeystroke(benchmark::State &state)
         state.ResumeTiming();
         const double at = threadCpuMs();
         vm.filterItems();
+        untilListed(vm);
         readVisibleRows(*vm.items());
         cpu += threadCpuMs() - at;
     }
@@ -678,7 +695,7 @@ void BM_WindowSearchKeystroke(benchmark::State &state)
     state.counters["search_bytes_per_clip"] = double(vm.index().searchMemoryBytes()) / double(clips);
 }
 BENCHMARK(BM_WindowSearchKeystroke)
-    ->ArgsProduct({{0, 1}, {1000, 10000, 100000}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {1000, 10000, 100000, 300000}, {0, 1}})
     ->ArgNames({"query", "clips", "byIndex"})
     ->Unit(benchmark::kMillisecond);
 

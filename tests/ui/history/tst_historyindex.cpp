@@ -588,6 +588,7 @@ private Q_SLOTS:
         h.vm->filterItems();
         QVERIFY(h.vm->listsByIndex());
         QVERIFY(!h.vm->isLoading());
+        QTRY_VERIFY(!h.vm->isOrdering());
         QCOMPARE(h.vm->allItems().size(), 0);
         QCOMPARE(rowIds(*h.vm->items()), hitsNewestFirst(query, all));
         QCOMPARE(PersistentModel::madeCount(), before);
@@ -647,7 +648,7 @@ private Q_SLOTS:
         // A sort keeps the hits, equal keys newest first.
         h.vm->setSortOption(SortOption::numberOfCopies);
         QCOMPARE(list->count(), clips / 2);
-        QCOMPARE(title(0), QStringLiteral("clip 2994 even"));
+        QTRY_COMPARE(title(0), QStringLiteral("clip 2994 even"));
         h.vm->setSortOption(SortOption::copyTime);
 
         // A one-letter search and a narrower one.
@@ -695,6 +696,76 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(h.listed(), (QStringList{"third report", "notes", "first report"}));
         QVERIFY(h.vm->listsByIndex());
+    }
+
+    // A search is ordered off the main thread: until its order is in, the
+    // list keeps its rows, its selection and its highlights (no loading look,
+    // no empty list); a newer search overtakes it; a copy saved while an
+    // order is under way is in the order listed; the selection stays on its
+    // clip wherever the clip is listed.
+    void aSearchOrderedOffTheMainThreadKeepsTheRowsUntilItsOrderIsIn()
+    {
+        HistoryHarness h;
+        for (int i = 0; i < 40; ++i)
+            h.add(Clip(QStringLiteral("clip %1 %2").arg(i).arg(i % 2 ? "odd" : "even")).at(march(1).addSecs(60 * i)));
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        HistoryListModel *list = h.vm->items();
+        QTRY_COMPARE(list->count(), 40);
+        h.vm->setSelectedIndex(2);
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 37 odd"));
+        const QUuid selected = list->idAt(2);
+        QSignalSpy resets(list, &QAbstractItemModel::modelReset);
+
+        std::atomic<bool> held = true;
+        std::atomic<int> orders = 0;
+        h.vm->setOrderHook([&held, &orders] {
+            ++orders;
+            while (held)
+                QThread::msleep(1);
+        });
+        const auto release = qScopeGuard([&held] { held = false; });
+
+        // (The search pause is 0: the search is ordered at the next turn.)
+        h.vm->setSearchQuery(QStringLiteral("odd"));
+        QTRY_VERIFY(orders > 0);
+        QVERIFY(h.vm->isOrdering());
+        QVERIFY(!h.vm->isLoading());
+        QVERIFY(!h.vm->isSearching());
+        QCOMPARE(list->count(), 40);
+        QCOMPARE(h.vm->selectedIndex(), 2);
+
+        // A newer search overtakes the one held: only its order is listed.
+        int before = orders;
+        h.vm->setSearchQuery(QStringLiteral("clip 3"));
+        QTRY_VERIFY(orders > before);
+        held = false;
+        QTRY_VERIFY(!h.vm->isOrdering());
+        QList<QUuid> expected = hitsNewestFirst(QStringLiteral("clip 3"), storedNewestFirst(h));
+        QVERIFY(expected.contains(selected));
+        QCOMPARE(rowIds(*list), expected);
+        QVERIFY(h.vm->isSearching());
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 37 odd"));
+        QCOMPARE(h.vm->selectedIndex(), expected.indexOf(selected));
+        QCOMPARE(list->data(list->index(expected.indexOf(selected)), HistoryListModel::IsSelectedRole), QVariant(true));
+
+        // A copy saved while the order runs: the save waits for it, and the
+        // order listed is over the clips with the copy.
+        held = true;
+        before = orders;
+        h.vm->setSearchQuery(QStringLiteral("odd"));
+        QTRY_VERIFY(orders > before);
+        QVERIFY(h.vm->isOrdering());
+        held = false;
+        h.add(Clip(QStringLiteral("a new odd one")).at(march(3)));
+        QTRY_COMPARE(h.listed().value(0), QStringLiteral("a new odd one"));
+        QTRY_VERIFY(!h.vm->isOrdering());
+        expected = hitsNewestFirst(QStringLiteral("odd"), storedNewestFirst(h));
+        QCOMPARE(rowIds(*list), expected);
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 37 odd"));
+        QCOMPARE(h.vm->selectedIndex(), expected.indexOf(selected));
+        QCOMPARE(resets.size(), 0);
     }
 
     // Typed before the search's texts are read: the loading look (never an

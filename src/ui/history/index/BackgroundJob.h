@@ -59,6 +59,15 @@ public:
         m_current = {};
     }
 
+    // Drops the job under way and waits until no job of this runner runs.
+    void cancelAndWait()
+    {
+        cancel();
+        for (Running &dropped : m_dropped)
+            dropped.thread.join();
+        m_dropped.clear();
+    }
+
     // Waits for the job under way and hands it back now.
     void finishNow()
     {

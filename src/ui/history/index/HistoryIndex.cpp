@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <numeric>
+
 namespace {
 
 QString utf8Text(QByteArrayView bytes) { return QString::fromUtf8(bytes.data(), bytes.size()); }
@@ -163,9 +165,72 @@ struct HistoryIndex::SearchJob {
     }
 };
 
+// What an ordering needs of the index's tables, worked out where they live.
+struct HistoryIndex::OrderPlan {
+    Query query;
+    qsizetype limit = 0;
+    quint32 app = 0;          // the interned query.app
+    QList<quint32> tagSets;   // the tag sets holding query.tag
+    std::vector<int> rank;    // a group's rank by its name (type and app sorts)
+};
+
+// An ordering on a thread of its own: it reads the index's entries and
+// texts, which stay as they are until it has ended (OrderingPause), and
+// the texts not held through a connection of its own.
+struct HistoryIndex::OrderJob {
+    std::optional<OrderPlan> plan;  // none: no clip passes
+    const Data *data = nullptr;
+    const IndexSearch *search = nullptr;
+    QString path;
+    std::function<void()> hook;
+    QList<QUuid> ids;
+    std::atomic<bool> cancelled = false;
+
+    void run()
+    {
+        if (hook)
+            hook();
+        if (!plan || cancelled)
+            return;
+        std::unique_ptr<StoreReader> reader;
+        const IndexSearch::ReadContents read = [&](const QList<std::pair<qint64, qsizetype>> &rows,
+                                                   const std::function<void(qsizetype, QByteArrayView)> &sink) {
+            if (!reader)
+                reader = std::make_unique<StoreReader>(path);
+            reader->readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows, sink);
+        };
+        ids = orderBy(*plan, *data, *search, read, nullptr, &cancelled);
+    }
+};
+
+// Stops the ordering under way while the entries or texts change, and
+// starts it again over the new ones unless a newer one was asked for.
+class HistoryIndex::OrderingPause
+{
+public:
+    explicit OrderingPause(HistoryIndex &index)
+        : m_index(index), m_requests(index.m_orderRequests), m_wasOrdering(index.m_ordering.isRunning())
+    {
+        index.m_ordering.cancelAndWait();
+    }
+    ~OrderingPause()
+    {
+        if (m_wasOrdering && m_index.m_orderRequests == m_requests)
+            m_index.startOrdering();
+    }
+    OrderingPause(const OrderingPause &) = delete;
+    OrderingPause &operator=(const OrderingPause &) = delete;
+
+private:
+    HistoryIndex &m_index;
+    quint64 m_requests;
+    bool m_wasOrdering;
+};
+
 HistoryIndex::HistoryIndex(QObject *parent)
     : QObject(parent), m_build(this, [this](std::unique_ptr<Job> job) { landBuild(std::move(job)); }),
-      m_searchBuild(this, [this](std::unique_ptr<SearchJob> job) { landSearchBuild(std::move(job)); })
+      m_searchBuild(this, [this](std::unique_ptr<SearchJob> job) { landSearchBuild(std::move(job)); }),
+      m_ordering(this, [this](std::unique_ptr<OrderJob> job) { Q_EMIT ordered(job->ids); })
 {
 }
 
@@ -215,6 +280,7 @@ void HistoryIndex::landBuild(std::unique_ptr<Job> job)
         Q_EMIT failed(job->error);
         return;
     }
+    const OrderingPause pause(*this);
     m_data = std::move(job->data);
     m_built = true;
     // The slots are new: the search's texts are read for them.
@@ -252,6 +318,7 @@ void HistoryIndex::landSearchBuild(std::unique_ptr<SearchJob> job)
         Q_EMIT failed(job->error);
         return;
     }
+    const OrderingPause pause(*this);
     m_search = std::move(job->search);
     // Clips saved or deleted while it read: their slots are read again or emptied.
     const QSet<QUuid> saved = std::exchange(m_savedDuringSearchBuild, {});
@@ -335,6 +402,7 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
         return;
     if (m_searchBuild.isRunning())
         m_savedDuringSearchBuild.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
+    const OrderingPause pause(*this);
     for (const QUuid &id : ids)
         removeClip(id);
     if (!saved.isEmpty())
@@ -392,63 +460,25 @@ QList<quint32> HistoryIndex::tagSetsWith(const QString &tag) const
     return out;
 }
 
-QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst) const
+std::optional<HistoryIndex::OrderPlan> HistoryIndex::plan(const Query &query, qsizetype limit) const
 {
     const Data &d = m_data;
-    quint32 app = 0;
+    OrderPlan p;
+    p.query = query;
+    p.limit = limit;
     if (query.app) {
-        app = d.appNumbers.value(*query.app, 0);
-        if (app == 0)
-            return {};
+        p.app = d.appNumbers.value(*query.app, 0);
+        if (p.app == 0)
+            return std::nullopt;
     }
-    const QList<quint32> tagSets = query.tag ? tagSetsWith(*query.tag) : QList<quint32>();
-    if (query.tag && tagSets.isEmpty())
-        return {};
-    std::vector<quint32> hits;
-    hits.reserve(size_t(d.count));
-    for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot) {
-        const Entry &e = d.entries[slot];
-        if (!e.live || (query.type && e.type != *query.type) || (query.app && e.app != app)
-            || (query.tag && !tagSets.contains(e.tagSet)) || e.timeMs < query.fromMs || e.timeMs >= query.untilMs
-            || (query.pinnedOnly && !e.pinned) || (query.kind && e.kind != *query.kind))
-            continue;
-        hits.push_back(slot);
+    if (query.tag) {
+        p.tagSets = tagSetsWith(*query.tag);
+        if (p.tagSets.isEmpty())
+            return std::nullopt;
     }
-    // A search keeps its hits, each with its score.
-    const bool searching = !query.search.isEmpty();
-    std::vector<qint64> score;
-    if (searching) {
-        if (!m_searchReady)
-            return {};
-        const FuzzySearch::Query q(FuzzySearch::lowercased(query.search));
-        const std::vector<FuzzySearch::ScoredHit> found = m_search.search(
-            q, hits, [&d](quint32 slot) { return d.entries[slot].row; }, contentReader());
-        score.assign(d.entries.size(), 0);
-        std::vector<quint32> matched;
-        matched.reserve(found.size());
-        for (const FuzzySearch::ScoredHit &h : found) {
-            const quint32 slot = hits[size_t(h.position)];
-            matched.push_back(slot);
-            score[slot] = h.score;
-        }
-        hits = std::move(matched);
-        if (bestFirst) {
-            // Equal scores in the history's order, newest first.
-            std::vector<quint32> best = hits;
-            std::stable_sort(best.begin(), best.end(), [&](quint32 x, quint32 y) {
-                const Entry &a = d.entries[x];
-                const Entry &b = d.entries[y];
-                if (score[x] != score[y])
-                    return score[x] > score[y];
-                return a.timeMs != b.timeMs ? a.timeMs > b.timeMs : a.row > b.row;
-            });
-            for (const quint32 slot : best)
-                bestFirst->append({d.entries[slot].id, score[slot]});
-        }
-    }
-    // A group's rank by its name: types by the name users read, applications
-    // by theirs ("" without one), A to Z.
-    std::vector<int> rank;
+    if (!query.search.isEmpty() && !m_searchReady)
+        return std::nullopt;
+    // Types by the name users read, applications by theirs ("" without one), A to Z.
     if (query.sort == SortOption::type || query.sort == SortOption::app) {
         QList<std::pair<QString, quint32>> names;
         if (query.sort == SortOption::type) {
@@ -459,49 +489,146 @@ QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit, QList<Sear
                 names.append({d.apps[i], quint32(i)});
         }
         std::sort(names.begin(), names.end());
-        rank.resize(size_t(names.size()));
+        p.rank.resize(size_t(names.size()));
         for (qsizetype i = 0; i < names.size(); ++i)
-            rank[names[i].second] = int(i);
+            p.rank[names[i].second] = int(i);
     }
-    const bool up = query.ascending;
-    auto newer = [](const Entry &a, const Entry &b) { return a.timeMs != b.timeMs ? a.timeMs > b.timeMs : a.row > b.row; };
-    auto before = [&](quint32 x, quint32 y) {
-        const Entry &a = d.entries[x];
-        const Entry &b = d.entries[y];
-        qint64 ka = 0;
-        qint64 kb = 0;
-        switch (query.sort) {
-        case SortOption::copyTime:
-            if (a.timeMs != b.timeMs)
-                return up ? a.timeMs < b.timeMs : a.timeMs > b.timeMs;
-            if (searching && score[x] != score[y])
-                return score[x] > score[y];
-            return a.row > b.row;
-        case SortOption::numberOfCopies: ka = a.copyCount; kb = b.copyCount; break;
-        case SortOption::size: ka = a.size; kb = b.size; break;
-        case SortOption::type: ka = -rank[size_t(a.type)]; kb = -rank[size_t(b.type)]; break;
-        case SortOption::app: ka = -rank[a.app]; kb = -rank[b.app]; break;
+    return p;
+}
+
+QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst) const
+{
+    const std::optional<OrderPlan> p = plan(query, limit);
+    return p ? orderBy(*p, m_data, m_search, contentReader(), bestFirst, nullptr) : QList<QUuid>();
+}
+
+QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const IndexSearch &search,
+                                   const IndexSearch::ReadContents &read, QList<SearchHit> *bestFirst,
+                                   const std::atomic<bool> *cancelled)
+{
+    const Query &query = plan.query;
+    auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+    std::vector<quint32> hits;
+    hits.reserve(size_t(d.count));
+    for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot) {
+        const Entry &e = d.entries[slot];
+        if (!e.live || (query.type && e.type != *query.type) || (query.app && e.app != plan.app)
+            || (query.tag && !plan.tagSets.contains(e.tagSet)) || e.timeMs < query.fromMs || e.timeMs >= query.untilMs
+            || (query.pinnedOnly && !e.pinned) || (query.kind && e.kind != *query.kind))
+            continue;
+        hits.push_back(slot);
+    }
+    // A search keeps its hits, each with its score (by position in `hits`).
+    const bool searching = !query.search.isEmpty();
+    std::vector<qint64> score;
+    if (searching) {
+        if (stopped())
+            return {};
+        const FuzzySearch::Query q(FuzzySearch::lowercased(query.search));
+        const std::vector<FuzzySearch::ScoredHit> found = search.search(
+            q, hits, [&d](quint32 slot) { return d.entries[slot].row; }, read);
+        std::vector<quint32> matched;
+        matched.reserve(found.size());
+        score.reserve(found.size());
+        for (const FuzzySearch::ScoredHit &h : found) {
+            matched.push_back(hits[size_t(h.position)]);
+            score.push_back(h.score);
         }
-        if (ka != kb)
-            return up ? ka < kb : ka > kb;
-        // Within a group the time follows the direction; elsewhere the best
-        // hit, then the newest first.
-        if ((query.sort == SortOption::type || query.sort == SortOption::app) && a.timeMs != b.timeMs)
-            return up ? a.timeMs < b.timeMs : a.timeMs > b.timeMs;
-        if (searching && score[x] != score[y])
-            return score[x] > score[y];
-        return newer(a, b);
+        hits = std::move(matched);
+        if (bestFirst) {
+            // Equal scores in the history's order, newest first.
+            std::vector<size_t> best(hits.size());
+            std::iota(best.begin(), best.end(), size_t(0));
+            std::stable_sort(best.begin(), best.end(), [&](size_t x, size_t y) {
+                const Entry &a = d.entries[hits[x]];
+                const Entry &b = d.entries[hits[y]];
+                if (score[x] != score[y])
+                    return score[x] > score[y];
+                return a.timeMs != b.timeMs ? a.timeMs > b.timeMs : a.row > b.row;
+            });
+            for (const size_t i : best)
+                bestFirst->append({d.entries[hits[i]].id, score[i]});
+        }
+    }
+    if (stopped())
+        return {};
+    // Each hit's sort keys side by side, compared in turn, smallest first:
+    // the sort's key in its direction; within a type or an application the
+    // time in that direction; the best hit; the newest; the last stored.
+    struct Keys {
+        qint64 key;
+        qint64 groupTime;
+        qint64 score;
+        qint64 time;
+        qint64 row;
+        quint32 slot;
+        bool operator<(const Keys &o) const
+        {
+            if (key != o.key)
+                return key < o.key;
+            if (groupTime != o.groupTime)
+                return groupTime < o.groupTime;
+            if (score != o.score)
+                return score < o.score;
+            if (time != o.time)
+                return time < o.time;
+            return row < o.row;
+        }
     };
-    const size_t n = size_t(qMax<qsizetype>(0, qMin<qsizetype>(limit, qsizetype(hits.size()))));
-    if (n < hits.size())
-        std::partial_sort(hits.begin(), hits.begin() + qptrdiff(n), hits.end(), before);
+    const bool up = query.ascending;
+    const bool grouped = query.sort == SortOption::type || query.sort == SortOption::app;
+    auto rankOf = [&plan](quint32 group) {
+        return group < plan.rank.size() ? qint64(plan.rank[group]) : qint64(plan.rank.size());
+    };
+    std::vector<Keys> keys(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const Entry &e = d.entries[hits[i]];
+        qint64 key = 0;  // larger first
+        switch (query.sort) {
+        case SortOption::copyTime: key = e.timeMs; break;
+        case SortOption::numberOfCopies: key = e.copyCount; break;
+        case SortOption::size: key = e.size; break;
+        case SortOption::type: key = -rankOf(quint32(e.type)); break;
+        case SortOption::app: key = -rankOf(e.app); break;
+        }
+        keys[i] = {up ? key : -key, grouped ? (up ? e.timeMs : -e.timeMs) : 0, searching ? -score[i] : 0,
+                   -e.timeMs, -e.row, hits[i]};
+    }
+    const size_t n = size_t(qMax<qsizetype>(0, qMin<qsizetype>(plan.limit, qsizetype(keys.size()))));
+    if (n < keys.size())
+        std::partial_sort(keys.begin(), keys.begin() + qptrdiff(n), keys.end());
     else
-        std::sort(hits.begin(), hits.end(), before);
+        std::sort(keys.begin(), keys.end());
     QList<QUuid> out;
     out.reserve(qsizetype(n));
     for (size_t i = 0; i < n; ++i)
-        out.append(d.entries[hits[i]].id);
+        out.append(d.entries[keys[i].slot].id);
     return out;
+}
+
+void HistoryIndex::orderLater(const Query &query, qsizetype limit)
+{
+    m_orderQuery = query;
+    m_orderLimit = limit;
+    ++m_orderRequests;
+    startOrdering();
+}
+
+void HistoryIndex::startOrdering()
+{
+    auto job = std::make_unique<OrderJob>();
+    job->plan = plan(m_orderQuery, m_orderLimit);
+    job->data = &m_data;
+    job->search = &m_search;
+    job->path = m_container ? m_container->path() : QString();
+    job->hook = m_orderHook;
+    m_ordering.start(std::move(job));
+}
+
+void HistoryIndex::cancelOrdering()
+{
+    ++m_orderRequests;
+    m_ordering.cancel();
 }
 
 QList<FuzzySearchResult::MatchRange> HistoryIndex::matchRanges(const QString &search, const QUuid &id) const

@@ -126,6 +126,15 @@ public:
         qint64 score = 0;
     };
     QList<QUuid> order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst = nullptr) const;
+    // The same order worked out on a thread of its own: `ordered` follows
+    // with it, unless a newer orderLater() or cancelOrdering() came first.
+    // A save, a build or the search's texts landing meanwhile wait for it
+    // to stop and start it again over what they changed.
+    void orderLater(const Query &query, qsizetype limit);
+    void cancelOrdering();
+    bool isOrdering() const { return m_ordering.isRunning(); }
+    // Runs on the ordering's thread before it orders (tests: a slow order).
+    void setOrderHook(std::function<void()> hook) { m_orderHook = std::move(hook); }
     // The highlight ranges of one clip for a search, as FuzzySearch::search()
     // gives them; empty when it is no hit.
     QList<FuzzySearchResult::MatchRange> matchRanges(const QString &search, const QUuid &id) const;
@@ -147,10 +156,15 @@ Q_SIGNALS:
     void changed(const QList<QUuid> &ids);
     // The store could not be read: the index keeps what it had.
     void failed(const QString &error);
+    // The clips of the last orderLater(), in order.
+    void ordered(const QList<QUuid> &ids);
 
 private:
     struct Job;
     struct SearchJob;
+    struct OrderJob;
+    struct OrderPlan;
+    class OrderingPause;
     // The entries with their tables and counts; a build makes one of its own.
     struct Data {
         std::vector<Entry> entries;
@@ -172,6 +186,13 @@ private:
         quint32 internApp(QByteArrayView utf8);
         quint32 internTags(QByteArrayView json);
     };
+    // What order() works out on the main thread before it reads the entries:
+    // nothing when no clip can pass.
+    std::optional<OrderPlan> plan(const Query &query, qsizetype limit) const;
+    static QList<QUuid> orderBy(const OrderPlan &plan, const Data &data, const IndexSearch &search,
+                                const IndexSearch::ReadContents &read, QList<SearchHit> *bestFirst,
+                                const std::atomic<bool> *cancelled);
+    void startOrdering();
     void landBuild(std::unique_ptr<Job> job);
     void reread(const QList<QUuid> &ids);
     void removeClip(const QUuid &id);
@@ -196,4 +217,10 @@ private:
     IndexSearch m_search;
     BackgroundJob<Job> m_build;
     BackgroundJob<SearchJob> m_searchBuild;
+    // Reads m_data and m_search: declared after them, so it ends first.
+    std::function<void()> m_orderHook;
+    Query m_orderQuery;  // what orderLater() was last asked
+    qsizetype m_orderLimit = 0;
+    quint64 m_orderRequests = 0;
+    BackgroundJob<OrderJob> m_ordering;
 };

@@ -88,6 +88,10 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
         if (m_rowsByIndex && !m_searchQuery.isEmpty())
             filterItems();
     });
+    connect(&m_index, &HistoryIndex::ordered, this, [this](const QList<QUuid> &ids) {
+        if (m_rowsByIndex)
+            takeIndexOrder(ids, m_orderedQuery);
+    });
     connect(&m_index, &HistoryIndex::changed, this, [this](const QList<QUuid> &ids) {
         m_rows.forget(ids);
         Q_EMIT countsChanged();
@@ -161,6 +165,7 @@ void MainWindowViewModel::releaseLoadedHistory()
     m_reloadTimer.stop();
     m_captureDebounce.stop();
     m_loader.release();  // a load under way is dropped
+    m_index.cancelOrdering();
     m_loadAgain = false;
     m_rows.clear();
     m_rowsByIndex = false;
@@ -279,25 +284,36 @@ void MainWindowViewModel::listByIndex()
 {
     m_rowsByIndex = true;
     m_historyListed = true;
-    m_appliedQuery = m_searchQuery;
     m_searchHits = {};
     m_filteredItems = {};
     m_order = {};
     if (!std::exchange(m_groupedItems, {}).isEmpty())
         Q_EMIT groupingChanged();
-    const auto clipOf = [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); };
-    if (!m_appliedQuery.isEmpty() && !m_index.isSearchReady()) {
+    m_index.cancelOrdering();
+    if (!m_searchQuery.isEmpty() && !m_index.isSearchReady()) {
         // The loading look until the search's texts are read (searchReady).
-        m_listModel.setRowIds({}, clipOf);
+        m_appliedQuery = m_searchQuery;
+        m_listModel.setRowIds({}, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
         keepSelection();
         Q_EMIT listChanged();
         setLoading(true);
         return;
     }
-    if (!m_appliedQuery.isEmpty())
+    // A search is scored and sorted off this thread; the list keeps its
+    // rows (and its highlights) until the new order is in.
+    if (!m_searchQuery.isEmpty()) {
         Timings::mark(QStringLiteral("search start"));
-    const QList<QUuid> ids = m_index.order(indexQuery(), m_index.count());
-    m_listModel.setRowIds(ids, clipOf);
+        m_orderedQuery = m_searchQuery;
+        m_index.orderLater(indexQuery(), m_index.count());
+        return;
+    }
+    takeIndexOrder(m_index.order(indexQuery(), m_index.count()), QString());
+}
+
+void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString &query)
+{
+    m_appliedQuery = query;
+    m_listModel.setRowIds(ids, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
     Timings::mark(QStringLiteral("history listed by index %1").arg(ids.size()));
     if (!m_appliedQuery.isEmpty())
         AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),
@@ -311,6 +327,7 @@ void MainWindowViewModel::listByIndex()
 
 void MainWindowViewModel::leaveIndexRows()
 {
+    m_index.cancelOrdering();
     m_needsClips = true;
     m_rowsByIndex = false;
     m_awaitsIndex = false;
@@ -322,6 +339,7 @@ void MainWindowViewModel::loadHistoryNow()
 {
     if (!m_isSetUp || !m_context || m_loader.isReleased() || (m_loader.hasHistory() && !m_rowsByIndex))
         return;
+    m_index.cancelOrdering();
     m_needsClips = true;
     m_rowsByIndex = false;
     m_awaitsIndex = false;

@@ -135,8 +135,13 @@ public:
     }
     // Runs on the thread reading the search's texts of the index (tests: a slow store).
     void setSearchBuildHook(std::function<void()> hook) { m_index.setSearchBuildHook(std::move(hook)); }
+    // Runs on the thread ordering a search by the index (tests: a slow order).
+    void setOrderHook(std::function<void()> hook) { m_index.setOrderHook(std::move(hook)); }
     // The list shows the index's order, its rows read by id.
     bool listsByIndex() const { return m_rowsByIndex; }
+    // A search's order is worked out off this thread: the list shows the
+    // previous one until it is in (listChanged).
+    bool isOrdering() const { return m_rowsByIndex && m_index.isOrdering(); }
     // Reads the whole history now where it is not read (the list then shows
     // it as loaded): for what needs every clip, such as a collection's editor.
     void loadHistoryNow();
@@ -296,6 +301,8 @@ private:
     HistoryIndex::Query indexQuery() const;
     // The list as the index orders it, rows by id.
     void listByIndex();
+    // The rows of an order the index worked out for `query`.
+    void takeIndexOrder(const QList<QUuid> &ids, const QString &query);
     // Something needs the clips: the whole history is read, as without the index.
     void leaveIndexRows();
     // Until the history is listed: its first rows as the index orders them.
@@ -340,6 +347,7 @@ private:
 
     QString m_searchQuery;
     QString m_appliedQuery;  // the query of the last filter pass
+    QString m_orderedQuery;  // the query of the order under way off this thread
     HistoryFiltering::Filters m_filters;
     SortOption m_sortOption = SortOption::copyTime;
     bool m_sortAscending = false;
