@@ -595,7 +595,12 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
                    -e.timeMs, -e.row, hits[i]};
     }
     const size_t n = size_t(qMax<qsizetype>(0, qMin<qsizetype>(plan.limit, qsizetype(keys.size()))));
-    if (n < keys.size())
+    // The slots mostly lie oldest first: newest first is then that order turned round.
+    if (std::is_sorted(keys.crbegin(), keys.crend()))
+        std::reverse(keys.begin(), keys.end());
+    else if (std::is_sorted(keys.cbegin(), keys.cend()))
+        ;  // in order already
+    else if (n < keys.size())
         std::partial_sort(keys.begin(), keys.begin() + qptrdiff(n), keys.end());
     else
         std::sort(keys.begin(), keys.end());
