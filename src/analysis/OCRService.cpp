@@ -405,7 +405,7 @@ std::optional<QList<OCRLine>> OCRLine::decodeList(const QByteArray &json)
                 return std::nullopt;
             numbers[k] = v.toDouble();
         }
-        lines << OCRLine{text.toString(), float(numbers[0]), numbers[1], numbers[2], numbers[3], numbers[4]};
+        lines << OCRLine{text.toString(), float(numbers[0]), numbers[1], numbers[2], numbers[3], numbers[4], {}};
     }
     return lines;
 }

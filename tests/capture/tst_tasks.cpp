@@ -72,7 +72,7 @@ OCRResult result(const QString &text, float confidence)
     r.detectedColors = {QStringLiteral("#FF0000")};
     r.detectedURLs = {QUrl(QStringLiteral("https://example.org/a"))};
     r.detectedCodeLanguage = QStringLiteral("Swift");
-    r.lines = {OCRLine{text, confidence, 0.1, 0.2, 0.5, 0.1}};
+    r.lines = {OCRLine{text, confidence, 0.1, 0.2, 0.5, 0.1, {}}};
     return r;
 }
 

@@ -100,7 +100,7 @@ public:
     // The value read, once the timer has fired (-1 when it does not).
     int value()
     {
-        QTest::qWaitFor([this] { return m_value.has_value(); }, 60000);
+        static_cast<void>(QTest::qWaitFor([this] { return m_value.has_value(); }, 60000));
         return m_value.value_or(-1);
     }
 

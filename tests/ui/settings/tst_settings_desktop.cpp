@@ -89,7 +89,8 @@ class TestSettingsDesktop : public QObject
         if (!settings || !QTest::qWaitFor([&] { return settings->isExposed() && settings->isActive(); }))
             return nullptr;
         QQuickItem *recorder = nullptr;
-        QTest::qWaitFor([&] { return (recorder = settings->view()->findChild<QQuickItem *>(name)) != nullptr; });
+        // Null when it never appears: the caller's check fails.
+        static_cast<void>(QTest::qWaitFor([&] { return (recorder = settings->view()->findChild<QQuickItem *>(name)) != nullptr; }));
         return recorder;
     }
 
