@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -107,14 +108,28 @@ public:
     bool terminate(int *exitCode)
     {
         ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!desktop::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, desktop::kLaunchMs))
+        if (!desktop::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, desktop::kLaunchMs)) {
+            qWarning().noquote().nospace() << "The program did not quit; where its threads are:\n" << threadStacks();
             return false;
+        }
         lines();
         *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
         return true;
     }
 
 private:
+    // Every thread's stack of the running program, as gdb reads it.
+    QString threadStacks() const
+    {
+        QProcess gdb;
+        gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(m_process.processId()),
+                                          QStringLiteral("-batch"), QStringLiteral("-ex"),
+                                          QStringLiteral("thread apply all bt")});
+        if (!gdb.waitForFinished(desktop::kLaunchMs))
+            gdb.kill();
+        return QString::fromLocal8Bit(gdb.readAllStandardOutput() + gdb.readAllStandardError());
+    }
+
     QProcess m_process;
     QByteArray m_out;
     QByteArray m_err;
