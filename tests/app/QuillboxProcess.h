@@ -14,6 +14,10 @@
 // What the program logs once its hotkey is registered: it is ready for keys.
 inline const QString kReady = QStringLiteral("✅ Global hotkey registered successfully");
 
+// How long a test's read of the program's store waits while the program
+// holds it locked (a save, a checkpoint), as the program's own readers do.
+constexpr int kStoreBusyMs = 30000;
+
 // The program held at one file operation (tests/support/HoldPoints.cpp): at
 // the first open of a path, or rename to a name, that ends with one of the
 // `points` ("open:SUFFIX", "rename:SUFFIX"), until release().

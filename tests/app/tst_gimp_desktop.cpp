@@ -45,7 +45,7 @@ StoredImage storedImages()
     if (!QFile::exists(file))
         return out;
     try {
-        SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
         SQLite::Statement query(db, "SELECT preview, coalesce(sourceAppName, '') FROM ZCLIPBOARDITEM"
                                     " WHERE type = 'image' ORDER BY timestamp DESC");
         while (query.executeStep()) {

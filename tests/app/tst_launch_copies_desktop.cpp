@@ -36,7 +36,7 @@ QStringList storedCopies()
 {
     QStringList out;
     try {
-        SQLite::Database db(storeFile().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Database db(storeFile().toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
         SQLite::Statement query(db, "SELECT preview FROM ZCLIPBOARDITEM WHERE preview LIKE ? ORDER BY _pk");
         query.bind(1, QString(kCopied + u'%').toStdString());
         while (query.executeStep())
@@ -125,7 +125,7 @@ private Q_SLOTS:
         addClips("long gone ", kOld, QDateTime::currentDateTime().addDays(-400));
         const auto oldClips = [] {
             try {
-                SQLite::Database db(storeFile().toStdString(), SQLite::OPEN_READONLY);
+                SQLite::Database db(storeFile().toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
                 return db.execAndGet("SELECT COUNT(*) FROM ZCLIPBOARDITEM WHERE preview LIKE 'long gone %'").getInt();
             } catch (const SQLite::Exception &) {
                 return -1;

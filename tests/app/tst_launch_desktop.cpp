@@ -531,7 +531,7 @@ private Q_SLOTS:
         // Copies are kept again.
         QVERIFY(desktop::xclipSet("copied after the repair"));
         auto stored = [&] {
-            SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY);
+            SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
             return db.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM").getInt();
         };
         QVERIFY2(desktop::waitUntil([&] { return stored() == clips + 1; }),
@@ -600,7 +600,7 @@ private Q_SLOTS:
                      QStringLiteral(" The 7 copies made while it was repaired were kept too.")),
                  qPrintable(m_server.received.first().body));
         const auto newest = [&] {
-            SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY);
+            SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
             SQLite::Statement q(db, "SELECT preview FROM ZCLIPBOARDITEM ORDER BY timestamp DESC, _pk DESC LIMIT 7");
             QStringList out;
             while (q.executeStep())
@@ -611,7 +611,7 @@ private Q_SLOTS:
         // What the launch reads of the stored clips waits for the rebuilt
         // store: read from the damaged one, it was given up on for the run.
         const auto withoutLanguage = [&] {
-            SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY);
+            SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
             return db.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM WHERE codeLanguage IS NULL").getInt();
         };
         QVERIFY2(desktop::waitUntil([&] { return withoutLanguage() == 0; }, 120000),
