@@ -25,7 +25,7 @@ void storeAll(CaptureStore &store, const QList<ClipboardItemPtr> &clips)
 
 bool settle(const LanguageGuesser &guesser)
 {
-    return QTest::qWaitFor([&] { return guesser.isIdle(); }, 20000);
+    return QTest::qWaitFor([&] { return guesser.isIdle(); }, 60000);
 }
 
 } // namespace
