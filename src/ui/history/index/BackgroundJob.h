@@ -13,7 +13,8 @@
 // the owner's thread. A newer start() or a cancel() drops the job under way:
 // its `cancelled` flag is set and it is never handed back; its thread is
 // joined when it ends. Every thread is joined before the runner goes, so a
-// job may read what the owner gave it by value only. `Job` has a run() and a
+// job may read what the owner gave it by value, or what the owner leaves
+// unchanged until cancelAndWait() has returned. `Job` has a run() and a
 // std::atomic<bool> `cancelled`. Owner's thread only.
 template <typename Job>
 class BackgroundJob
@@ -23,12 +24,7 @@ public:
 
     // `done` runs on `owner`'s thread with each job that ends unsuperseded.
     BackgroundJob(QObject *owner, Done done) : m_owner(owner), m_done(std::move(done)) {}
-    ~BackgroundJob()
-    {
-        cancel();
-        for (Running &dropped : m_dropped)
-            dropped.thread.join();
-    }
+    ~BackgroundJob() { cancelAndWait(); }
     BackgroundJob(const BackgroundJob &) = delete;
     BackgroundJob &operator=(const BackgroundJob &) = delete;
 
