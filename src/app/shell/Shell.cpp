@@ -10,7 +10,7 @@
 #include "platform/base/Heaps.h"
 #include "platform/base/Timings.h"
 #include "store/ModelContainerProvider.h"
-#include "ui/detail/CodeHighlighter.h"
+#include "ui/detail/DetailPane.h"
 #include "ui/history/window/HistoryWindow.h"
 #include "ui/kit/ViewEngine.h"
 #include "ui/onboarding/OnboardingWindow.h"
@@ -67,9 +67,8 @@ int Shell::run(QApplication &app)
         delegate.setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
         delegate.setAppInstance(&*instance);
         delegate.setStartedAtLogin(app.arguments().contains(QLatin1String(LoginItem::startedAtLoginArgument)));
-        // The highlighter loads on its own thread while the program starts, so the
-        // first code clip shown is coloured at once; this returns at once.
-        CodeHighlighter::warmUp();
+        // The pane's highlighter loads on its own thread while the program starts.
+        DetailPane::warmUp();
         switch (delegate.applicationDidFinishLaunching()) {
         case AppDelegate::LaunchResult::HandedOver:
             return 0;

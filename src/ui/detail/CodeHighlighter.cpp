@@ -484,8 +484,6 @@ HighlightEngine &CodeHighlighter::shared()
     return *engine;
 }
 
-void CodeHighlighter::warmUp() { shared().warmUp(); }
-
 void CodeHighlighter::highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
                                 CodeHighlightCompletion completion)
 {

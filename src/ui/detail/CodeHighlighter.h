@@ -116,8 +116,6 @@ private:
 // The program's one engine.
 namespace CodeHighlighter {
 HighlightEngine &shared();
-// Queues the engine's load; returns at once. Called once at launch.
-void warmUp();
 void highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
                CodeHighlightCompletion completion);
 } // namespace CodeHighlighter

@@ -1,0 +1,5 @@
+#include "DetailPane.h"
+
+#include "CodeHighlighter.h"
+
+void DetailPane::warmUp() { CodeHighlighter::shared().warmUp(); }
