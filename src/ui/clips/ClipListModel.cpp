@@ -1,5 +1,6 @@
 #include "ClipListModel.h"
 
+#include "ContentKindCache.h"
 #include "ThumbnailCache.h"
 #include "ThumbnailImageProvider.h"
 #include "store/ModelContext.h"
@@ -76,6 +77,10 @@ QVariant ClipListModel::data(const QModelIndex &index, int role) const
 
 std::optional<QVariant> ClipListModel::sharedData(const ClipboardItem &item, int role) const
 {
+    if (role == m_roles.clipId)
+        return item.id().toString(QUuid::WithoutBraces);
+    if (role == m_roles.kind)
+        return ContentKindCache::shared().kind(item).rawValue();
     if (role == m_roles.selected)
         return isSelected(item);
     if (role == m_roles.tileStyle)

@@ -19,8 +19,8 @@
 // removed before it or added after it at the end: views keep their delegates.
 // The rows are clips, or ids whose clips are asked for as the rows are read
 // (setRowIds(): a long list that holds no clip objects). A row redraws when its clip's thumbnail is ready. Subclasses give
-// the roles; the selection and the leading tile are answered here for the
-// role numbers a subclass names. Main thread only.
+// the roles; the clip's id and kind, the selection and the leading tile are
+// answered here for the role numbers a subclass names. Main thread only.
 class ModelContext;
 
 class ClipListModel : public QAbstractListModel
@@ -85,6 +85,8 @@ Q_SIGNALS:
 protected:
     // The roles this class answers for a subclass.
     struct SharedRoles {
+        int clipId;         // the clip's id, without braces
+        int kind;           // the display kind's raw value ("text", "link", …)
         int selected;
         int tileStyle;      // a TileStyle
         int tileColor;      // the swatch colour

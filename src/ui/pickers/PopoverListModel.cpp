@@ -5,7 +5,9 @@
 #include "PickerText.h"
 
 PopoverListModel::PopoverListModel(QObject *parent)
-    : ClipListModel({IsSelectedRole, TileStyleRole, TileColorRole, TileDetectorRole, TileThumbnailRole}, parent)
+    : ClipListModel({ClipIdRole, KindRole, IsSelectedRole, TileStyleRole, TileColorRole, TileDetectorRole,
+                     TileThumbnailRole},
+                    parent)
 {
 }
 
@@ -34,14 +36,10 @@ QVariant PopoverListModel::clipData(const ClipboardItem &item, int row, int role
     case Qt::DisplayRole:
     case TitleRole:
         return PopoverText::previewText(item);
-    case ClipIdRole:
-        return item.id().toString(QUuid::WithoutBraces);
     case MonospacedRole:
         return ContentKindCache::shared().kind(item).isMonospaced();
     case IsPinnedRole:
         return item.isPinned();
-    case KindRole:
-        return ContentKindCache::shared().kind(item).rawValue();
     case SourceAppRole:
         return metaLine(item).sourceApp;
     case UsageRole:

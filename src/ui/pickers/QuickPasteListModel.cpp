@@ -1,6 +1,5 @@
 #include "QuickPasteListModel.h"
 
-#include "ui/clips/ContentKindCache.h"
 #include "platform/base/Dates.h"
 #include "PickerText.h"
 
@@ -19,7 +18,9 @@ QVariantList highlights(const QString &text, const QString &query)
 } // namespace
 
 QuickPasteListModel::QuickPasteListModel(QObject *parent)
-    : ClipListModel({IsSelectedRole, TileStyleRole, TileColorRole, TileDetectorRole, TileThumbnailRole}, parent)
+    : ClipListModel({ClipIdRole, KindRole, IsSelectedRole, TileStyleRole, TileColorRole, TileDetectorRole,
+                     TileThumbnailRole},
+                    parent)
 {
 }
 
@@ -37,8 +38,6 @@ QVariant QuickPasteListModel::clipData(const ClipboardItem &item, int /*row*/, i
     case Qt::DisplayRole:
     case TitleRole:
         return QuickPasteText::title(item, m_query);
-    case ClipIdRole:
-        return item.id().toString(QUuid::WithoutBraces);
     case TitleHighlightsRole:
         return highlights(QuickPasteText::title(item, m_query), m_query);
     case MatchContextRole:
@@ -50,8 +49,6 @@ QVariant QuickPasteListModel::clipData(const ClipboardItem &item, int /*row*/, i
     }
     case MetaRole:
         return QuickPasteText::meta(item, m_now.isValid() ? m_now : Clock::now());
-    case KindRole:
-        return ContentKindCache::shared().kind(item).rawValue();
     default:
         return {};
     }

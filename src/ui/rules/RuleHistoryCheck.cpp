@@ -1,6 +1,5 @@
 #include "RuleHistoryCheck.h"
 
-#include "ui/clips/ContentKindCache.h"
 #include "ui/clips/ItemDisplay.h"
 
 #include <QThreadPool>
@@ -24,18 +23,18 @@ QThreadPool &checkPool()
 // --- RuleHistoryMatchesModel ---
 
 RuleHistoryMatchesModel::RuleHistoryMatchesModel(QObject *parent)
-    : ClipListModel({SelectedRole, TileStyleRole, TileColorRole, TileDetectorRole, TileThumbnailRole}, parent)
+    : ClipListModel({ClipIdRole, KindRole, SelectedRole, TileStyleRole, TileColorRole, TileDetectorRole,
+                     TileThumbnailRole},
+                    parent)
 {
 }
 
 QVariant RuleHistoryMatchesModel::clipData(const ClipboardItem &item, int /*row*/, int role) const
 {
     switch (role) {
-    case ClipIdRole: return item.id().toString(QUuid::WithoutBraces);
     case Qt::DisplayRole:
     case TitleRole: return ItemDisplay::title(item, false);
     case TimeRole: return ItemDisplay::shortTime(item.timestamp());
-    case KindRole: return ContentKindCache::shared().kind(item).rawValue();
     default: return {};
     }
 }

@@ -21,7 +21,9 @@ QString accessibilityLabel(const ClipboardItem &item)
 } // namespace
 
 HistoryListModel::HistoryListModel(QObject *parent)
-    : ClipListModel({IsSelectedRole, TileStyleRole, TileColorRole, TileDetectorRole, TileThumbnailRole}, parent)
+    : ClipListModel({ClipIdRole, KindRole, IsSelectedRole, TileStyleRole, TileColorRole, TileDetectorRole,
+                     TileThumbnailRole},
+                    parent)
 {
 }
 
@@ -31,12 +33,8 @@ QVariant HistoryListModel::clipData(const ClipboardItem &item, int row, int role
     case Qt::DisplayRole:
     case TitleRole:
         return ItemDisplay::title(item);
-    case ClipIdRole:
-        return item.id().toString(QUuid::WithoutBraces);
     case TypeRole:
         return item.type();
-    case KindRole:
-        return ContentKindCache::shared().kind(item).rawValue();
     case MonospacedRole:
         return ContentKindCache::shared().kind(item).isMonospaced();
     case TitleHighlightsRole: {

@@ -28,7 +28,9 @@ QString head(const QString &text, int lines)
 } // namespace
 
 MergeSelectionModel::MergeSelectionModel(QObject *parent)
-    : ClipListModel({IsSelectedRole, TileStyleRole, TileColorRole, TileDetectorRole, TileThumbnailRole}, parent)
+    : ClipListModel({ClipIdRole, KindRole, IsSelectedRole, TileStyleRole, TileColorRole, TileDetectorRole,
+                     TileThumbnailRole},
+                    parent)
 {
 }
 
@@ -106,10 +108,8 @@ QVariant MergeSelectionModel::clipData(const ClipboardItem &item, int row, int r
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole: return ItemDisplay::title(item);
-    case ClipIdRole: return item.id().toString(QUuid::WithoutBraces);
     case PositionRole: return row + 1;
     case MetaRole: return metaLine(item);
-    case KindRole: return ContentKindCache::shared().kind(item).rawValue();
     case PreviewTextRole: return previewText(item);
     case IsNonTextRole: return MergeText::isNonText(item);
     default: return {};
