@@ -35,11 +35,6 @@ QList<TextTransform> RuleActionListModel::transformChoices(RuleActionKind kind)
     return {};
 }
 
-int RuleActionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_actions.size());
-}
-
 QVariant RuleActionListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -101,62 +96,28 @@ QHash<int, QByteArray> RuleActionListModel::roleNames() const
     };
 }
 
-void RuleActionListModel::setActions(const QList<RuleAction> &actions)
-{
-    const int before = count();
-    beginResetModel();
-    m_actions = actions;
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
-    Q_EMIT edited();
-}
+void RuleActionListModel::setActions(const QList<RuleAction> &actions) { resetRows(m_actions, actions); }
 
-void RuleActionListModel::append(const RuleAction &action)
-{
-    const int row = count();
-    beginInsertRows({}, row, row);
-    m_actions.append(action);
-    endInsertRows();
-    // The row before is no longer the last one.
-    if (row > 0)
-        Q_EMIT dataChanged(index(row - 1), index(row - 1), {LastRole});
-    Q_EMIT countChanged();
-    Q_EMIT edited();
-}
+void RuleActionListModel::append(const RuleAction &action) { appendRow(m_actions, action); }
 
 bool RuleActionListModel::contains(RuleActionKind kind) const
 {
     return std::any_of(m_actions.cbegin(), m_actions.cend(), [kind](const RuleAction &a) { return a.kind == kind; });
 }
 
-template <typename Edit>
-void RuleActionListModel::change(int row, Edit edit)
-{
-    if (row < 0 || row >= m_actions.size())
-        return;
-    RuleAction changed = m_actions.at(row);
-    edit(changed);
-    if (changed == m_actions.at(row))
-        return;
-    m_actions[row] = changed;
-    Q_EMIT dataChanged(index(row), index(row));
-    Q_EMIT edited();
-}
-
 void RuleActionListModel::commitTags(int row, const QString &input)
 {
-    change(row, [&](RuleAction &a) { a.tags = RuleDisplay::committedTags(a.tags, input); });
+    changeRow(m_actions, row, [&](RuleAction &a) { a.tags = RuleDisplay::committedTags(a.tags, input); });
 }
 
 void RuleActionListModel::removeTag(int row, const QString &tag)
 {
-    change(row, [&](RuleAction &a) { a.tags.removeAll(tag); });
+    changeRow(m_actions, row, [&](RuleAction &a) { a.tags.removeAll(tag); });
 }
 
 void RuleActionListModel::setAmount(int row, qint64 amount)
 {
-    change(row, [&](RuleAction &a) { a.amount = amount; });
+    changeRow(m_actions, row, [&](RuleAction &a) { a.amount = amount; });
 }
 
 void RuleActionListModel::setUnit(int row, int unitIndex)
@@ -164,7 +125,7 @@ void RuleActionListModel::setUnit(int row, int unitIndex)
     const QList<ExpiryUnit> units = ExpiryUnit::allCases();
     if (unitIndex < 0 || unitIndex >= units.size())
         return;
-    change(row, [&](RuleAction &a) { a.unit = units.at(unitIndex); });
+    changeRow(m_actions, row, [&](RuleAction &a) { a.unit = units.at(unitIndex); });
 }
 
 void RuleActionListModel::setMaskMode(int row, int modeIndex)
@@ -172,12 +133,12 @@ void RuleActionListModel::setMaskMode(int row, int modeIndex)
     const QList<MaskMode> modes = MaskMode::allCases();
     if (modeIndex < 0 || modeIndex >= modes.size())
         return;
-    change(row, [&](RuleAction &a) { a.maskMode = modes.at(modeIndex); });
+    changeRow(m_actions, row, [&](RuleAction &a) { a.maskMode = modes.at(modeIndex); });
 }
 
 void RuleActionListModel::setTransform(int row, int transformIndex)
 {
-    change(row, [&](RuleAction &a) {
+    changeRow(m_actions, row, [&](RuleAction &a) {
         const QList<TextTransform> choices = transformChoices(a.kind);
         if (transformIndex >= 0 && transformIndex < choices.size())
             a.transform = choices.at(transformIndex).rawValue();
@@ -189,30 +150,13 @@ void RuleActionListModel::setCollection(int row, const QString &collectionId, co
     const QUuid id = QUuid::fromString(collectionId);
     if (id.isNull())
         return;
-    change(row, [&](RuleAction &a) {
+    changeRow(m_actions, row, [&](RuleAction &a) {
         a.collectionID = id;
         a.collectionName = name;
     });
 }
 
-void RuleActionListModel::remove(int row)
-{
-    if (row < 0 || row >= m_actions.size())
-        return;
-    const QUuid id = m_actions.at(row).id;
-    for (int i = int(m_actions.size()) - 1; i >= 0; --i) {
-        if (m_actions.at(i).id != id)
-            continue;
-        beginRemoveRows({}, i, i);
-        m_actions.removeAt(i);
-        endRemoveRows();
-    }
-    // The first and last rows may be others now.
-    if (!m_actions.isEmpty())
-        Q_EMIT dataChanged(index(0), index(count() - 1), {FirstRole, LastRole});
-    Q_EMIT countChanged();
-    Q_EMIT edited();
-}
+void RuleActionListModel::remove(int row) { removeRowAt(m_actions, row); }
 
 int RuleActionListModel::indexOf(const QString &actionId) const
 {

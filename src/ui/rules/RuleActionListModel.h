@@ -1,21 +1,19 @@
 #pragma once
 
+#include "RuleDraftListModel.h"
 #include "rules/RuleModel.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 class SmartCollection;
 
 // The actions of the draft being edited, in run order, one row each, with
-// what its row shows and the edits its editor makes. Every edit emits
-// `edited`.
-class RuleActionListModel : public QAbstractListModel
+// what its row shows and the edits its editor makes.
+class RuleActionListModel : public RuleDraftListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the rule editor.")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         ActionIdRole = Qt::UserRole + 1,
@@ -41,13 +39,12 @@ public:
     enum class Editor { Tags, Collection, Expire, Mask, ChangeCase, Transform, Hint };
     Q_ENUM(Editor)
 
-    explicit RuleActionListModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit RuleActionListModel(QObject *parent = nullptr) : RuleDraftListModel(parent) {}
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_actions.size()); }
+    int count() const override { return int(m_actions.size()); }
     const QList<RuleAction> &actions() const { return m_actions; }
     void setActions(const QList<RuleAction> &actions);
     void append(const RuleAction &action);
@@ -74,13 +71,9 @@ public:
     // The choices of a changeCase or transform action's menu.
     static QList<TextTransform> transformChoices(RuleActionKind kind);
 
-Q_SIGNALS:
-    void countChanged();
-    void edited();
+protected:
+    QList<int> placeRoles() const override { return {FirstRole, LastRole}; }
 
 private:
-    template <typename Edit>
-    void change(int row, Edit edit);
-
     QList<RuleAction> m_actions;
 };

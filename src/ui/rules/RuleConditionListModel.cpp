@@ -41,11 +41,6 @@ bool RuleConditionListModel::hasInvalidPattern(const RuleCondition &condition)
     return takesPattern(condition.op) && !condition.text.isEmpty() && !RuleMatcher::regex(condition.text);
 }
 
-int RuleConditionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_conditions.size());
-}
-
 QVariant RuleConditionListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -116,44 +111,17 @@ QHash<int, QByteArray> RuleConditionListModel::roleNames() const
 
 void RuleConditionListModel::setConditions(const QList<RuleCondition> &conditions)
 {
-    const int before = count();
-    beginResetModel();
-    m_conditions = conditions;
-    endResetModel();
-    if (count() != before)
-        Q_EMIT countChanged();
-    Q_EMIT edited();
+    resetRows(m_conditions, conditions);
 }
 
-void RuleConditionListModel::append(const RuleCondition &condition)
-{
-    beginInsertRows({}, count(), count());
-    m_conditions.append(condition);
-    endInsertRows();
-    Q_EMIT countChanged();
-    Q_EMIT edited();
-}
-
-template <typename Edit>
-void RuleConditionListModel::change(int row, Edit edit)
-{
-    if (row < 0 || row >= m_conditions.size())
-        return;
-    RuleCondition changed = m_conditions.at(row);
-    edit(changed);
-    if (changed == m_conditions.at(row))
-        return;
-    m_conditions[row] = changed;
-    Q_EMIT dataChanged(index(row), index(row));
-    Q_EMIT edited();
-}
+void RuleConditionListModel::append(const RuleCondition &condition) { appendRow(m_conditions, condition); }
 
 void RuleConditionListModel::setField(int row, int fieldIndex)
 {
     const QList<ConditionField> fields = ConditionField::allCases();
     if (fieldIndex < 0 || fieldIndex >= fields.size())
         return;
-    change(row, [&](RuleCondition &c) {
+    changeRow(m_conditions, row, [&](RuleCondition &c) {
         if (c.field == fields.at(fieldIndex))
             return;
         const QUuid id = c.id;
@@ -164,7 +132,7 @@ void RuleConditionListModel::setField(int row, int fieldIndex)
 
 void RuleConditionListModel::setOperator(int row, int operatorIndex)
 {
-    change(row, [&](RuleCondition &c) {
+    changeRow(m_conditions, row, [&](RuleCondition &c) {
         const QList<ConditionOp> ops = c.field.operators();
         if (operatorIndex >= 0 && operatorIndex < ops.size())
             c.op = ops.at(operatorIndex);
@@ -176,22 +144,22 @@ void RuleConditionListModel::setDetector(int row, int detectorIndex)
     const QList<DetectorKind> &kinds = DetectorKind::allCases();
     if (detectorIndex < 0 || detectorIndex >= kinds.size())
         return;
-    change(row, [&](RuleCondition &c) { c.detector = kinds.at(detectorIndex); });
+    changeRow(m_conditions, row, [&](RuleCondition &c) { c.detector = kinds.at(detectorIndex); });
 }
 
 void RuleConditionListModel::setText(int row, const QString &text)
 {
-    change(row, [&](RuleCondition &c) { c.text = text; });
+    changeRow(m_conditions, row, [&](RuleCondition &c) { c.text = text; });
 }
 
 void RuleConditionListModel::setMinimum(int row, qint64 value)
 {
-    change(row, [&](RuleCondition &c) { c.min = value; });
+    changeRow(m_conditions, row, [&](RuleCondition &c) { c.min = value; });
 }
 
 void RuleConditionListModel::setMaximum(int row, qint64 value)
 {
-    change(row, [&](RuleCondition &c) { c.max = value; });
+    changeRow(m_conditions, row, [&](RuleCondition &c) { c.max = value; });
 }
 
 void RuleConditionListModel::setContentType(int row, int typeIndex)
@@ -199,12 +167,12 @@ void RuleConditionListModel::setContentType(int row, int typeIndex)
     const QList<ClipboardType> &types = ClipboardTypes::allCases();
     if (typeIndex < 0 || typeIndex >= types.size())
         return;
-    change(row, [&](RuleCondition &c) { c.contentType = ClipboardTypes::rawValue(types.at(typeIndex)); });
+    changeRow(m_conditions, row, [&](RuleCondition &c) { c.contentType = ClipboardTypes::rawValue(types.at(typeIndex)); });
 }
 
 void RuleConditionListModel::toggleApp(int row, const QString &bundleID, const QString &name)
 {
-    change(row, [&](RuleCondition &c) {
+    changeRow(m_conditions, row, [&](RuleCondition &c) {
         const auto sameApp = [&bundleID](const RuleAppRef &app) { return app.bundleID == bundleID; };
         if (std::any_of(c.apps.cbegin(), c.apps.cend(), sameApp))
             c.apps.removeIf(sameApp);
@@ -217,7 +185,7 @@ void RuleConditionListModel::addApp(int row, const QString &bundleID, const QStr
 {
     if (bundleID.isEmpty())
         return;
-    change(row, [&](RuleCondition &c) {
+    changeRow(m_conditions, row, [&](RuleCondition &c) {
         const bool present = std::any_of(c.apps.cbegin(), c.apps.cend(),
                                          [&bundleID](const RuleAppRef &app) { return app.bundleID == bundleID; });
         if (!present)
@@ -225,19 +193,4 @@ void RuleConditionListModel::addApp(int row, const QString &bundleID, const QStr
     });
 }
 
-void RuleConditionListModel::remove(int row)
-{
-    if (row < 0 || row >= m_conditions.size())
-        return;
-    // Every condition with this row's id goes (ids are unique, so this one).
-    const QUuid id = m_conditions.at(row).id;
-    for (int i = int(m_conditions.size()) - 1; i >= 0; --i) {
-        if (m_conditions.at(i).id != id)
-            continue;
-        beginRemoveRows({}, i, i);
-        m_conditions.removeAt(i);
-        endRemoveRows();
-    }
-    Q_EMIT countChanged();
-    Q_EMIT edited();
-}
+void RuleConditionListModel::remove(int row) { removeRowAt(m_conditions, row); }

@@ -1,18 +1,17 @@
 #pragma once
 
+#include "RuleDraftListModel.h"
 #include "rules/RuleModel.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 // The conditions of the draft being edited, one row each, with what its row
-// shows and the edits its controls make. Every edit emits `edited`.
-class RuleConditionListModel : public QAbstractListModel
+// shows and the edits its controls make.
+class RuleConditionListModel : public RuleDraftListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the rule editor.")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {
         ConditionIdRole = Qt::UserRole + 1,
@@ -42,13 +41,12 @@ public:
     enum class Editor { Detector, Text, Range, App, Website, ContentType };
     Q_ENUM(Editor)
 
-    explicit RuleConditionListModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit RuleConditionListModel(QObject *parent = nullptr) : RuleDraftListModel(parent) {}
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_conditions.size()); }
+    int count() const override { return int(m_conditions.size()); }
     const QList<RuleCondition> &conditions() const { return m_conditions; }
     void setConditions(const QList<RuleCondition> &conditions);
     void append(const RuleCondition &condition);
@@ -76,13 +74,6 @@ public:
     // A pattern that does not compile, under an operator that takes one.
     static bool hasInvalidPattern(const RuleCondition &condition);
 
-Q_SIGNALS:
-    void countChanged();
-    void edited();
-
 private:
-    template <typename Edit>
-    void change(int row, Edit edit);
-
     QList<RuleCondition> m_conditions;
 };
