@@ -578,7 +578,8 @@ BENCHMARK(BM_IndexOrder)
 // Opening the window again after its history was let go (hidden a minute):
 // the main thread's time and wall time until rows are listed (`rows_ms`:
 // the index's first rows, else the whole history), until the whole history
-// is listed (`listed_ms`), and the longest main-thread stretch meanwhile.
+// is listed (`listed_ms`: its order worked out too; `listed_main_ms` the
+// main thread's time until then), and the longest main-thread stretch meanwhile.
 // `byIndex` 1 lists as the window does, by the index with rows read by id
 // (`clips_made`: the clip objects made by an opening and its rows on screen).
 void BM_ReopenAfterLetGo(benchmark::State &state)
@@ -595,6 +596,7 @@ void BM_ReopenAfterLetGo(benchmark::State &state)
     double rowsMs = 0;
     double listedMs = 0;
     double longest = 0;
+    double wholeMs = 0;
     double made = 0;
     for (auto _ : state) {
         vm.releaseLoadedHistory();
@@ -604,6 +606,7 @@ void BM_ReopenAfterLetGo(benchmark::State &state)
         double at = threadCpuMs();
         vm.setup();
         double busy = threadCpuMs() - at;
+        double whole = 0;
         longest = std::max(longest, busy);
         while (vm.items()->count() == 0 && vm.isLoading()) {
             QThread::msleep(1);
@@ -616,18 +619,22 @@ void BM_ReopenAfterLetGo(benchmark::State &state)
         readVisibleRows(*vm.items());
         rowsMs += double(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(busy / 1e3);
-        while (vm.isLoading()) {
+        while (vm.isLoading() || vm.isOrdering()) {
             QThread::msleep(1);
             at = threadCpuMs();
             QCoreApplication::processEvents();
-            longest = std::max(longest, threadCpuMs() - at);
+            const double step = threadCpuMs() - at;
+            longest = std::max(longest, step);
+            whole += step;
         }
         listedMs += double(clock.nsecsElapsed()) / 1e6;
+        wholeMs += busy + whole;
         made += double(PersistentModel::madeCount() - madeBefore);
     }
     state.counters["clips_made"] = made / double(state.iterations());
     state.counters["rows_ms"] = rowsMs / double(state.iterations());
     state.counters["listed_ms"] = listedMs / double(state.iterations());
+    state.counters["listed_main_ms"] = wholeMs / double(state.iterations());
     state.counters["longest_ms"] = longest;
 }
 BENCHMARK(BM_ReopenAfterLetGo)

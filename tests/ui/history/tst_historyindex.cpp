@@ -470,7 +470,9 @@ private Q_SLOTS:
         QVERIFY(h.vm->historyReady());
         QCOMPARE(h.vm->allItems().size(), 0);
         HistoryListModel *list = h.vm->items();
-        QCOMPARE(list->count(), clips);
+        // The first rows at once, the rest once the whole order is in.
+        QVERIFY(list->count() > 0);
+        QTRY_COMPARE(list->count(), clips);
         QCOMPARE(h.vm->allCount(), clips);
         // What a view reads: the first rows, then rows far down, then the last.
         auto title = [list](int row) { return list->data(list->index(row), HistoryListModel::TitleRole).toString(); };
@@ -489,14 +491,14 @@ private Q_SLOTS:
 
         h.vm->setSelectedType(ClipboardType::link);
         QVERIFY(h.vm->listsByIndex());
-        QCOMPARE(list->count(), clips / 3);
+        QTRY_COMPARE(list->count(), clips / 3);
         QCOMPARE(title(0), QStringLiteral("clip 2997"));
         h.vm->setSortAscending(true);
-        QCOMPARE(title(0), QStringLiteral("clip 0"));
+        QTRY_COMPARE(title(0), QStringLiteral("clip 0"));
         QCOMPARE(title(list->count() - 1), QStringLiteral("clip 2997"));
         h.vm->setSortAscending(false);
         h.vm->setSelectedType(std::nullopt);
-        QCOMPARE(list->count(), clips);
+        QTRY_COMPARE(list->count(), clips);
 
         const quint64 made = PersistentModel::madeCount() - before;
         QVERIFY2(made < quint64(clips / 3), qPrintable(QStringLiteral("%1 clip objects made").arg(made)));
@@ -521,11 +523,12 @@ private Q_SLOTS:
         h.vm->setSearchQuery(QString());
         QTRY_COMPARE(list->count(), clips);
 
-        // Let go and opened again: listed by index at once.
+        // Let go and opened again: its first rows listed by index at once.
         h.vm->releaseLoadedHistory();
         h.vm->setup();
         QVERIFY(h.vm->listsByIndex());
         QCOMPARE(title(0), QStringLiteral("new"));
+        QTRY_COMPARE(list->count(), clips);
     }
 
     // A search over the index: its hits are exactly the weighted search's
@@ -766,6 +769,93 @@ private Q_SLOTS:
         QCOMPARE(h.selectedText(), QStringLiteral("clip 37 odd"));
         QCOMPARE(h.vm->selectedIndex(), expected.indexOf(selected));
         QCOMPARE(resets.size(), 0);
+    }
+
+    // The whole list is ordered off the main thread too. An opening (the
+    // window shown again after its history was let go) lists its first rows
+    // at once, the selected clip kept though it is further down, and the
+    // rest when the order is in; a new sort keeps the rows shown until then;
+    // an opening on a search shows the loading look until its hits are in,
+    // never an empty result.
+    void anOpeningWhoseOrderIsWorkedOutListsItsFirstRowsAndKeepsTheSelection()
+    {
+        HistoryHarness h;
+        constexpr int clips = 150;
+        QList<ClipboardItemPtr> made;
+        for (int i = 0; i < clips; ++i)
+            made.append(makeClip(Clip(QStringLiteral("clip %1").arg(i)).at(march(1).addSecs(60 * i))));
+        h.store_(made);
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        HistoryListModel *list = h.vm->items();
+        QTRY_COMPARE(list->count(), clips);
+        QVERIFY(!h.vm->isLoading());
+        h.vm->setSelectedIndex(120);
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 29"));
+        const QUuid selected = list->idAt(120);
+        QSignalSpy resets(list, &QAbstractItemModel::modelReset);
+
+        std::atomic<bool> held = true;
+        std::atomic<int> orders = 0;
+        h.vm->setOrderHook([&held, &orders] {
+            ++orders;
+            while (held)
+                QThread::msleep(1);
+        });
+        const auto release = qScopeGuard([&held] { held = false; });
+
+        h.vm->releaseLoadedHistory();
+        QCOMPARE(list->count(), 0);
+        h.vm->setup();
+        QTRY_VERIFY(orders > 0);
+        QVERIFY(h.vm->isOrdering());
+        QVERIFY(!h.vm->isLoading());
+        QVERIFY(h.vm->historyReady());
+        QCOMPARE(list->count(), 100);
+        QCOMPARE(h.listed().first(), QStringLiteral("clip 149"));
+        QCOMPARE(h.listed().last(), QStringLiteral("clip 50"));
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 29"));
+        QCOMPARE(h.vm->selectedItemId(), selected.toString(QUuid::WithoutBraces));
+        held = false;
+        QTRY_VERIFY(!h.vm->isOrdering());
+        QCOMPARE(list->count(), clips);
+        QCOMPARE(h.listed().last(), QStringLiteral("clip 0"));
+        QCOMPARE(h.vm->selectedIndex(), 120);
+        QCOMPARE(list->data(list->index(120), HistoryListModel::IsSelectedRole), QVariant(true));
+
+        // A new sort: the rows stay as they were until its order is in.
+        held = true;
+        int before = orders;
+        h.vm->setSortAscending(true);
+        QTRY_VERIFY(orders > before);
+        QCOMPARE(list->count(), clips);
+        QCOMPARE(h.listed().first(), QStringLiteral("clip 149"));
+        QCOMPARE(h.vm->selectedIndex(), 120);
+        QVERIFY(!h.vm->isLoading());
+        held = false;
+        QTRY_COMPARE(h.listed().first(), QStringLiteral("clip 0"));
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 29"));
+        QCOMPARE(h.vm->selectedIndex(), 29);
+        h.vm->setSortAscending(false);
+        QTRY_COMPARE(h.listed().first(), QStringLiteral("clip 149"));
+        QCOMPARE(resets.size(), 0);
+
+        // Opened again on a search: the loading look until its hits are in.
+        h.vm->setSearchQuery(QStringLiteral("clip 14"));
+        const QList<QUuid> hits = hitsNewestFirst(QStringLiteral("clip 14"), storedNewestFirst(h));
+        QVERIFY(!hits.isEmpty());
+        QTRY_COMPARE(rowIds(*list), hits);
+        h.vm->releaseLoadedHistory();
+        held = true;
+        before = orders;
+        h.vm->setup();
+        QTRY_VERIFY(orders > before);
+        QCOMPARE(list->count(), 0);
+        QVERIFY(h.vm->isLoading());
+        held = false;
+        QTRY_VERIFY(!h.vm->isLoading());
+        QCOMPARE(rowIds(*list), hits);
     }
 
     // Typed before the search's texts are read: the loading look (never an

@@ -8,6 +8,7 @@
 #include "ModalWindowViewModel.h"
 #include "ModelContext.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QThread>
@@ -314,7 +315,8 @@ private Q_SLOTS:
 
     // A window that let its history go opens on the rows of the history's
     // index, reading no clips but those of its rows (a read of the history is
-    // held here as a slow store would, and none comes): never "No matching
+    // held here as a slow store would, and none comes), while the whole
+    // list's order is still worked out (held here too): never "No matching
     // clips" nor the loading look, the keys move the selection, a copy made
     // meanwhile comes in at the top with the same clip selected.
     void aWindowListsItsClipsWhileItsHistoryIsRead()
@@ -337,15 +339,33 @@ private Q_SLOTS:
         closeWithEscape();
         QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+        // (Bounded, so that a save waiting for the order cannot hang the test.)
+        auto ordering = std::make_shared<std::atomic<bool>>(true);
+        history->setOrderHook([ordering] {
+            QElapsedTimer held;
+            held.start();
+            while (ordering->load() && held.elapsed() < 60000)
+                QThread::msleep(1);
+        });
+        const auto orderGo = qScopeGuard([ordering, history] {
+            ordering->store(false);
+            history->setOrderHook({});
+        });
 
         openWithHotkey();
         QVERIFY(history->listsByIndex());
+        QVERIFY(history->isOrdering());
         QVERIFY(!history->isLoading());
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
         QCOMPARE(listedIds(), ids);
         QVERIFY(!shows(QStringLiteral("emptyList")));
         QVERIFY(!shows(QStringLiteral("listLoading")));
+        QVERIFY(history->isOrdering());
+        ordering->store(false);
+        QTRY_VERIFY(!history->isOrdering());
+        history->setOrderHook({});
+        QCOMPARE(listedIds(), ids);
         desktop::xdotool({"key", "--delay", "15", "--repeat", "5", "Up"});
         QTRY_COMPARE(history->selectedIndex(), 0);
         desktop::xdotool({"key", "Down"});

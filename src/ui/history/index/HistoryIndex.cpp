@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -508,18 +509,89 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
 {
     const Query &query = plan.query;
     auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+    auto passes = [&](const Entry &e) {
+        return e.live && (!query.type || e.type == *query.type) && (!query.app || e.app == plan.app)
+               && (!query.tag || plan.tagSets.contains(e.tagSet)) && e.timeMs >= query.fromMs
+               && e.timeMs < query.untilMs && (!query.pinnedOnly || e.pinned) && (!query.kind || e.kind == *query.kind);
+    };
+    // Each hit's sort keys side by side, compared in turn, smallest first:
+    // the sort's key in its direction; within a type or an application the
+    // time in that direction; the best hit; the newest; the last stored.
+    struct Keys {
+        qint64 key;
+        qint64 groupTime;
+        qint64 score;
+        qint64 time;
+        qint64 row;
+        quint32 slot;
+        bool operator<(const Keys &o) const
+        {
+            if (key != o.key)
+                return key < o.key;
+            if (groupTime != o.groupTime)
+                return groupTime < o.groupTime;
+            if (score != o.score)
+                return score < o.score;
+            if (time != o.time)
+                return time < o.time;
+            return row < o.row;
+        }
+    };
+    const bool up = query.ascending;
+    const bool grouped = query.sort == SortOption::type || query.sort == SortOption::app;
+    const bool searching = !query.search.isEmpty();
+    auto rankOf = [&plan](quint32 group) {
+        return group < plan.rank.size() ? qint64(plan.rank[group]) : qint64(plan.rank.size());
+    };
+    auto keysOf = [&](quint32 slot, qint64 score) {
+        const Entry &e = d.entries[slot];
+        qint64 key = 0;  // larger first
+        switch (query.sort) {
+        case SortOption::copyTime: key = e.timeMs; break;
+        case SortOption::numberOfCopies: key = e.copyCount; break;
+        case SortOption::size: key = e.size; break;
+        case SortOption::type: key = -rankOf(quint32(e.type)); break;
+        case SortOption::app: key = -rankOf(e.app); break;
+        }
+        return Keys{up ? key : -key, grouped ? (up ? e.timeMs : -e.timeMs) : 0, -score, -e.timeMs, -e.row, slot};
+    };
+    const size_t limit = size_t(qMax<qsizetype>(0, plan.limit));
+    // A first page without a search: the smallest keys kept as the entries
+    // are read, with nothing made per clip (an opening, right after the
+    // memory was handed back, pays for every page it touches).
+    if (!searching && limit < size_t(d.count) / 4) {
+        std::vector<Keys> best;
+        best.reserve(limit + 1);
+        // The slots mostly lie oldest first: read newest first, few keys
+        // after the first page's displace one.
+        const qsizetype slots = qsizetype(d.entries.size());
+        for (qsizetype i = 0; i < slots && limit > 0; ++i) {
+            const quint32 slot = quint32(up ? i : slots - 1 - i);
+            if (!passes(d.entries[slot]))
+                continue;
+            const Keys k = keysOf(slot, 0);
+            if (best.size() < limit) {
+                best.push_back(k);
+                std::push_heap(best.begin(), best.end());
+            } else if (k < best.front()) {
+                std::pop_heap(best.begin(), best.end());
+                best.back() = k;
+                std::push_heap(best.begin(), best.end());
+            }
+        }
+        std::sort_heap(best.begin(), best.end());
+        QList<QUuid> out;
+        out.reserve(qsizetype(best.size()));
+        for (const Keys &k : best)
+            out.append(d.entries[k.slot].id);
+        return out;
+    }
     std::vector<quint32> hits;
     hits.reserve(size_t(d.count));
-    for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot) {
-        const Entry &e = d.entries[slot];
-        if (!e.live || (query.type && e.type != *query.type) || (query.app && e.app != plan.app)
-            || (query.tag && !plan.tagSets.contains(e.tagSet)) || e.timeMs < query.fromMs || e.timeMs >= query.untilMs
-            || (query.pinnedOnly && !e.pinned) || (query.kind && e.kind != *query.kind))
-            continue;
-        hits.push_back(slot);
-    }
+    for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot)
+        if (passes(d.entries[slot]))
+            hits.push_back(slot);
     // A search keeps its hits, each with its score (by position in `hits`).
-    const bool searching = !query.search.isEmpty();
     std::vector<qint64> score;
     if (searching) {
         if (stopped())
@@ -552,49 +624,10 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
     }
     if (stopped())
         return {};
-    // Each hit's sort keys side by side, compared in turn, smallest first:
-    // the sort's key in its direction; within a type or an application the
-    // time in that direction; the best hit; the newest; the last stored.
-    struct Keys {
-        qint64 key;
-        qint64 groupTime;
-        qint64 score;
-        qint64 time;
-        qint64 row;
-        quint32 slot;
-        bool operator<(const Keys &o) const
-        {
-            if (key != o.key)
-                return key < o.key;
-            if (groupTime != o.groupTime)
-                return groupTime < o.groupTime;
-            if (score != o.score)
-                return score < o.score;
-            if (time != o.time)
-                return time < o.time;
-            return row < o.row;
-        }
-    };
-    const bool up = query.ascending;
-    const bool grouped = query.sort == SortOption::type || query.sort == SortOption::app;
-    auto rankOf = [&plan](quint32 group) {
-        return group < plan.rank.size() ? qint64(plan.rank[group]) : qint64(plan.rank.size());
-    };
     std::vector<Keys> keys(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i) {
-        const Entry &e = d.entries[hits[i]];
-        qint64 key = 0;  // larger first
-        switch (query.sort) {
-        case SortOption::copyTime: key = e.timeMs; break;
-        case SortOption::numberOfCopies: key = e.copyCount; break;
-        case SortOption::size: key = e.size; break;
-        case SortOption::type: key = -rankOf(quint32(e.type)); break;
-        case SortOption::app: key = -rankOf(e.app); break;
-        }
-        keys[i] = {up ? key : -key, grouped ? (up ? e.timeMs : -e.timeMs) : 0, searching ? -score[i] : 0,
-                   -e.timeMs, -e.row, hits[i]};
-    }
-    const size_t n = size_t(qMax<qsizetype>(0, qMin<qsizetype>(plan.limit, qsizetype(keys.size()))));
+    for (size_t i = 0; i < hits.size(); ++i)
+        keys[i] = keysOf(hits[i], searching ? score[i] : 0);
+    const size_t n = qMin(limit, keys.size());
     // The slots mostly lie oldest first: newest first is then that order turned round.
     if (std::is_sorted(keys.crbegin(), keys.crend()))
         std::reverse(keys.begin(), keys.end());

@@ -47,6 +47,8 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     connect(&m_actions, &StoreClipActions::merged, this, [this](const ClipboardItemPtr &clip) {
         if (const int row = m_listModel.rowOf(clip->id()); row >= 0)
             setSelectedItem(m_listModel.itemAt(row));
+        else if (isOrdering())
+            m_selectWhenOrdered = clip->id();  // once the order under way lists it
     });
     connect(&m_actions, &StoreClipActions::failed, this, &MainWindowViewModel::setErrorMessage);
     // A clip changed by a pane (a tag) redraws its row at once.
@@ -299,18 +301,22 @@ void MainWindowViewModel::listByIndex()
         setLoading(true);
         return;
     }
-    // A search is scored and sorted off this thread; the list keeps its
-    // rows (and its highlights) until the new order is in.
-    if (!m_searchQuery.isEmpty()) {
+    // The order is worked out off this thread (a search scored, the whole
+    // index sorted): the list keeps its rows (and its highlights) until it
+    // is in. With nothing listed (an opening), the first rows are listed at
+    // once, or for a search the loading look, never an empty result.
+    if (!m_searchQuery.isEmpty())
         Timings::mark(QStringLiteral("search start"));
-        m_orderedQuery = m_searchQuery;
-        m_index.orderLater(indexQuery(), m_index.count());
-        return;
-    }
-    takeIndexOrder(m_index.order(indexQuery(), m_index.count()), QString());
+    const bool opening = m_listModel.count() == 0;
+    if (opening && m_searchQuery.isEmpty())
+        takeIndexOrder(m_index.order(indexQuery(), kIndexRows), QString(), false);
+    else if (opening)
+        setLoading(true);
+    m_orderedQuery = m_searchQuery;
+    m_index.orderLater(indexQuery(), m_index.count());
 }
 
-void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString &query)
+void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole)
 {
     m_appliedQuery = query;
     m_listModel.setRowIds(ids, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
@@ -318,7 +324,14 @@ void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString 
     if (!m_appliedQuery.isEmpty())
         AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),
                                           {{QStringLiteral("resultCount"), QString::number(ids.size())}});
-    keepSelectionListed();
+    // The first rows only: a selected clip further down stays selected.
+    const int asked = whole ? m_listModel.rowOf(std::exchange(m_selectWhenOrdered, {})) : -1;
+    if (asked >= 0)
+        setSelectedItem(m_listModel.itemAt(asked));
+    else if (whole)
+        keepSelectionListed();
+    else
+        keepSelection();
     Q_EMIT listChanged();
     Q_EMIT countsChanged();
     setLoading(false);
@@ -788,6 +801,7 @@ QString MainWindowViewModel::sidebarCollectionId() const
 
 void MainWindowViewModel::setSelectedItem(const ClipboardItemPtr &item)
 {
+    m_selectWhenOrdered = {};
     // Only a listed clip can be selected.
     const int row = item ? m_listModel.rowOf(item->id()) : -1;
     if (item && row < 0)

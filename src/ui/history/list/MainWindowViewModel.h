@@ -302,7 +302,8 @@ private:
     // The list as the index orders it, rows by id.
     void listByIndex();
     // The rows of an order the index worked out for `query`.
-    void takeIndexOrder(const QList<QUuid> &ids, const QString &query);
+    // Only the first rows (`whole` false): a selected clip not among them stays selected.
+    void takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole = true);
     // Something needs the clips: the whole history is read, as without the index.
     void leaveIndexRows();
     // Until the history is listed: its first rows as the index orders them.
@@ -348,6 +349,7 @@ private:
     QString m_searchQuery;
     QString m_appliedQuery;  // the query of the last filter pass
     QString m_orderedQuery;  // the query of the order under way off this thread
+    QUuid m_selectWhenOrdered;  // a clip to select once that order lists it
     HistoryFiltering::Filters m_filters;
     SortOption m_sortOption = SortOption::copyTime;
     bool m_sortAscending = false;
