@@ -354,6 +354,53 @@ private Q_SLOTS:
     // meanwhile come in at the top, a sort applies, a search waits for the
     // clips; the read, once in, takes the rows over without a reset and
     // keeps the selection.
+    // A first page (a few rows of a long history, picked as the index is
+    // read) is the head of the whole order, ties and filters included,
+    // whatever order the clips were stored in.
+    void aFirstPageIsTheHeadOfTheWholeOrder()
+    {
+        HistoryHarness h;
+        QList<ClipboardItemPtr> made;
+        for (int i = 0; i < 200; ++i) {
+            Clip c(QStringLiteral("x").repeated(i % 13 + 1) + QString::number(i));
+            c.at(march(1).addSecs(60 * ((i * 37) % 50))).copied(i % 4);
+            if (i % 5 == 0)
+                c.of(ClipboardType::link);
+            if (i % 3 != 2)
+                c.from(i % 3 ? QStringLiteral("Zed") : QStringLiteral("Mail"));
+            if (i % 7 == 0)
+                c.pin();
+            made.append(makeClip(c));
+        }
+        h.store_(made);
+        h.vm->setup();
+        QTRY_VERIFY(h.vm->index().isBuilt());
+        const HistoryIndex &index = h.vm->index();
+        const QList<std::function<void(HistoryIndex::Query &)>> filters{
+            [](HistoryIndex::Query &) {},
+            [](HistoryIndex::Query &q) { q.type = ClipboardType::link; },
+            [](HistoryIndex::Query &q) { q.app = QStringLiteral("Mail"); },
+            [](HistoryIndex::Query &q) { q.pinnedOnly = true; },
+        };
+        for (const SortOption sort : SortOptions::allCases()) {
+            for (const bool ascending : {false, true}) {
+                for (qsizetype f = 0; f < filters.size(); ++f) {
+                    HistoryIndex::Query q;
+                    q.sort = sort;
+                    q.ascending = ascending;
+                    filters[f](q);
+                    const QList<QUuid> whole = index.order(q, index.count());
+                    const QByteArray what =
+                        SortOptions::rawValue(sort).toUtf8() + (ascending ? " up, filter " : " down, filter ")
+                        + QByteArray::number(f);
+                    QVERIFY2(whole.size() > 10, what.constData());
+                    for (const qsizetype rows : {1, 10})
+                        QVERIFY2(index.order(q, rows) == whole.mid(0, rows), what.constData());
+                }
+            }
+        }
+    }
+
     void listsTheIndexWhileTheHistoryIsRead()
     {
         HistoryHarness h;
