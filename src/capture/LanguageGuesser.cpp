@@ -22,8 +22,9 @@ QString guessed(const ClipboardItem::Values &values)
 LanguageGuesser::LanguageGuesser(ModelContainer &container, std::function<bool()> busy, QObject *parent)
     : QObject(parent), m_container(container), m_busy(std::move(busy))
 {
+    // Not at idle priority: on a busy machine such a thread waits minutes
+    // for a processor, and quitting waits for it to stop.
     m_worker.setMaxThreadCount(1);
-    m_worker.setThreadPriority(QThread::IdlePriority);
     m_writeTimer.setSingleShot(true);
     m_writeTimer.setInterval(writeDelayMs);
     connect(&m_writeTimer, &QTimer::timeout, this, &LanguageGuesser::write);

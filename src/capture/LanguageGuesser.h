@@ -16,7 +16,7 @@ class ModelContainer;
 
 // Guesses the language of text clips and stores it with them, so that
 // nothing later (the statistics) has to read their text again. Guesses are
-// made on a thread of their own at idle priority, after the clip is stored,
+// made on a thread of their own, after the clip is stored,
 // and written in one store update once capture is idle (a clip changed or
 // deleted meanwhile keeps no guess). It also works through the clips stored
 // without a guess, a batch per idle turn, and stops at once when a copy

@@ -42,14 +42,39 @@ bool showsHistoryWindow(qint64 pid)
     return false;
 }
 
+// The shown windows of a process, with their names and geometry.
+QString shownWindows(qint64 pid)
+{
+    QString out;
+    const desktop::Result found =
+        desktop::xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ".*"});
+    for (const QByteArray &id : found.out.split('\n')) {
+        if (id.trimmed().isEmpty())
+            continue;
+        const QString window = QString::fromLatin1(id.trimmed());
+        out += u'\n' + window + u' ' + QString::fromUtf8(desktop::xdotool({"getwindowname", window}).out.trimmed()) + u' '
+               + QString::fromUtf8(desktop::xdotool({"getwindowgeometry", window}).out.simplified());
+    }
+    return out.isEmpty() ? QStringLiteral("none") : out;
+}
+
 // Waits until a launch is ready and closes, with the main hotkey, the
-// history window that it opens by itself.
+// history window that it opens by itself. The program is still launching
+// (on a busy machine its first window and the hotkey's answer take long).
 bool readyWithHistoryClosed(Quillbox &app)
 {
-    if (!app.waitForLine(kReady) || !desktop::waitUntil([&] { return showsHistoryWindow(app.pid()); }, desktop::kLaunchMs))
+    if (!app.waitForLine(kReady))
         return false;
+    if (!desktop::waitUntil([&] { return showsHistoryWindow(app.pid()); }, desktop::kLaunchMs)) {
+        qWarning("The history window was not shown; the program's windows: %s", qPrintable(shownWindows(app.pid())));
+        return false;
+    }
     desktop::xdotool({"key", "ctrl+alt+space"});
-    return desktop::waitUntil([&] { return !showsHistoryWindow(app.pid()); });
+    if (!desktop::waitUntil([&] { return !showsHistoryWindow(app.pid()); }, desktop::kLaunchMs)) {
+        qWarning("The history window stayed after the hotkey; the program's windows: %s", qPrintable(shownWindows(app.pid())));
+        return false;
+    }
+    return true;
 }
 
 void storeClips(const QString &storeFile, int count)
@@ -614,8 +639,14 @@ private Q_SLOTS:
             SQLite::Database db(storeFile.toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
             return db.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM WHERE codeLanguage IS NULL").getInt();
         };
-        QVERIFY2(desktop::waitUntil([&] { return withoutLanguage() == 0; }, 120000),
-                 qPrintable((app.lines() + app.errorLines()).join(u'\n')));
+        const auto lastLines = [&] {
+            const QStringList all = app.lines() + app.errorLines();
+            return all.mid(std::max<qsizetype>(0, all.size() - 15)).join(u'\n');
+        };
+        QVERIFY2(desktop::waitWhileMoving(withoutLanguage, 0),
+                 qPrintable(QStringLiteral("%1 clips still without a language; the program's last lines:\n%2")
+                                .arg(withoutLanguage())
+                                .arg(lastLines())));
         int exitCode = -1;
         QVERIFY(app.terminate(&exitCode));
         QVERIFY2(exitCode == 0, qPrintable((app.lines() + app.errorLines()).join(u'\n')));

@@ -103,6 +103,24 @@ bool desktop::waitUntil(const std::function<bool()> &pred, int timeoutMs)
     return true;
 }
 
+bool desktop::waitWhileMoving(const std::function<qint64()> &value, qint64 target, int stallMs)
+{
+    qint64 last = value();
+    QDeadlineTimer stalled(stallMs);
+    while (last != target) {
+        if (stalled.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+        const qint64 now = value();
+        if (now != last) {
+            last = now;
+            stalled.setRemainingTime(stallMs);
+        }
+    }
+    return true;
+}
+
 bool desktop::waitServing(const std::function<bool()> &pred, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);

@@ -82,10 +82,18 @@ private:
 // for a wait on a condition, never a wait of its own).
 constexpr int kLaunchMs = 90000;
 
+// The bound for waits on what a running program does next (a key's answer,
+// a redraw): generous, as a busy machine can starve a program for seconds.
+constexpr int kWaitMs = 30000;
+
 // Waits (processing events) until pred() is true.
-bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
+bool waitUntil(const std::function<bool()> &pred, int timeoutMs = kWaitMs);
 // The same, serving each event the moment it comes.
-bool waitServing(const std::function<bool()> &pred, int timeoutMs = 10000);
+bool waitServing(const std::function<bool()> &pred, int timeoutMs = kWaitMs);
+// Waits until value() is `target`, for as long as it keeps changing: fails
+// once it has stood still for `stallMs` (a backlog worked off slowly on a
+// busy machine is not a fault; one that stopped is).
+bool waitWhileMoving(const std::function<qint64()> &value, qint64 target, int stallMs = 60000);
 
 // The X server's and the window manager's view of client windows (ids as
 // xdotool and QWindow::winId() give them).
