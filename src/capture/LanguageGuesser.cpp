@@ -160,6 +160,9 @@ void LanguageGuesser::startBacklogTurn()
         QMetaObject::invokeMethod(
             this,
             [this, guesses, last, more] {
+                Diagnostics::print(QStringLiteral("🔤 Languages guessed for %1 stored clips%2")
+                                       .arg(guesses.size())
+                                       .arg(more ? QStringLiteral(", more to come") : QString()));
                 m_backlogUnderWay = false;
                 m_backlogAfter = last;
                 m_backlog = more;

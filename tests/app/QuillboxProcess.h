@@ -121,7 +121,6 @@ public:
         return true;
     }
 
-private:
     // Every thread's stack of the running program, as gdb reads it.
     QString threadStacks() const
     {
@@ -134,6 +133,7 @@ private:
         return QString::fromLocal8Bit(gdb.readAllStandardOutput() + gdb.readAllStandardError());
     }
 
+private:
     QProcess m_process;
     QByteArray m_out;
     QByteArray m_err;

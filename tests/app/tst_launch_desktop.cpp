@@ -643,7 +643,10 @@ private Q_SLOTS:
             const QStringList all = app.lines() + app.errorLines();
             return all.mid(std::max<qsizetype>(0, all.size() - 15)).join(u'\n');
         };
-        QVERIFY2(desktop::waitWhileMoving(withoutLanguage, 0),
+        if (!desktop::waitWhileMoving(withoutLanguage, 0))
+            qWarning().noquote().nospace() << "The language backlog stopped; where the program's threads are:\n"
+                                           << app.threadStacks();
+        QVERIFY2(withoutLanguage() == 0,
                  qPrintable(QStringLiteral("%1 clips still without a language; the program's last lines:\n%2")
                                 .arg(withoutLanguage())
                                 .arg(lastLines())));
