@@ -11,6 +11,10 @@
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The tests wait on windows, keys and other processes for much of their
+# time (on two cores ctest -j2 kept 1.1 of them busy): twice as many at once
+# as there are jobs.
+TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 CMAKE_FLAGS ?=
 ASAN_BUILD ?= build-asan
 # The tree of the program as users run it: optimised, without assertions.
@@ -58,7 +62,7 @@ package: release
 	cd $(RELEASE_BUILD) && cpack -G DEB
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target run_benchmarks
