@@ -56,16 +56,17 @@ private Q_SLOTS:
 
         Quillbox app;
         QVERIFY2(app.waitForLine("✅ Global hotkey registered successfully"), qPrintable(app.lines().join('\n')));
-        // The four hotkeys are Quillbox's now; the keys that LibreOffice,
-        // GIMP, browsers and terminals bind are left to them.
+        // The first window (onboarding) comes 0.2 s after launch and takes the focus.
+        QCOMPARE(desktop::xdotool({"search", "--sync", "--onlyvisible", "--name", "^Quillbox$"}).exitCode, 0);
+        // The four hotkeys are Quillbox's now (all are grabbed before its
+        // first window; a check before could take one first); the keys that
+        // LibreOffice, GIMP, browsers and terminals bind are left to them.
         QVERIFY(!combinationIsFree(ctrlAlt, space));
         QVERIFY(!combinationIsFree(shiftSuper, v));
         QVERIFY(!combinationIsFree(ctrlSuper, c));
         QVERIFY(!combinationIsFree(ctrlSuper, v));
         QVERIFY(combinationIsFree(ctrlShift, space));
         QVERIFY(combinationIsFree(ctrlShift, v));
-        // The first window (onboarding) comes 0.2 s after launch and takes the focus.
-        QCOMPARE(desktop::xdotool({"search", "--sync", "--onlyvisible", "--name", "^Quillbox$"}).exitCode, 0);
 
         // A copy in one window is stored.
         desktop::Fixture source({"Copy Source", "qbsource", {}});
