@@ -14,3 +14,10 @@ void Heaps::shareBetweenThreads()
     mallopt(M_ARENA_MAX, kMaxHeaps);
 #endif
 }
+
+void Heaps::giveBackFree()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}

@@ -10,6 +10,10 @@ namespace Heaps {
 // that both measure the same heaps.
 void shareBetweenThreads();
 
+// Hands the memory the heaps hold free back to the system (what a large
+// read on a worker thread left behind stays resident otherwise).
+void giveBackFree();
+
 // How many heaps the threads share at most (the main thread's included).
 inline constexpr int kMaxHeaps = 2;
 

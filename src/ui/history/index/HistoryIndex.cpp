@@ -6,6 +6,7 @@
 #include "store/StoreError.h"
 #include "store/StoreReader.h"
 #include "ui/clips/ContentKindCache.h"
+#include "platform/base/Heaps.h"
 #include "platform/base/Timings.h"
 
 #include <QFileInfo>
@@ -167,6 +168,12 @@ struct HistoryIndex::SearchJob {
 };
 
 // What an ordering needs of the index's tables, worked out where they live.
+// Hands what the heaps hold free back to the system.
+struct HistoryIndex::GiveBackJob {
+    std::atomic<bool> cancelled = false;
+    void run() { Heaps::giveBackFree(); }
+};
+
 struct HistoryIndex::OrderPlan {
     Query query;
     qsizetype limit = 0;
@@ -229,9 +236,20 @@ private:
 };
 
 HistoryIndex::HistoryIndex(QObject *parent)
-    : QObject(parent), m_build(this, [this](std::unique_ptr<Job> job) { landBuild(std::move(job)); }),
-      m_searchBuild(this, [this](std::unique_ptr<SearchJob> job) { landSearchBuild(std::move(job)); }),
-      m_ordering(this, [this](std::unique_ptr<OrderJob> job) { Q_EMIT ordered(job->ids); })
+    // What a build read on its thread is let go as it lands: the heaps give
+    // it back, off this thread (at 100,000 clips that takes some 150 ms).
+    : QObject(parent), m_build(this,
+                               [this](std::unique_ptr<Job> job) {
+                                   landBuild(std::move(job));
+                                   m_giveBack.start(std::make_unique<GiveBackJob>());
+                               }),
+      m_searchBuild(this,
+                    [this](std::unique_ptr<SearchJob> job) {
+                        landSearchBuild(std::move(job));
+                        m_giveBack.start(std::make_unique<GiveBackJob>());
+                    }),
+      m_ordering(this, [this](std::unique_ptr<OrderJob> job) { Q_EMIT ordered(job->ids); }),
+      m_giveBack(this, [](std::unique_ptr<GiveBackJob>) {})
 {
 }
 

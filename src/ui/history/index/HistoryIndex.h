@@ -164,6 +164,7 @@ private:
     struct SearchJob;
     struct OrderJob;
     struct OrderPlan;
+    struct GiveBackJob;
     class OrderingPause;
     // The entries with their tables and counts; a build makes one of its own.
     struct Data {
@@ -223,4 +224,5 @@ private:
     qsizetype m_orderLimit = 0;
     quint64 m_orderRequests = 0;
     BackgroundJob<OrderJob> m_ordering;
+    BackgroundJob<GiveBackJob> m_giveBack;
 };

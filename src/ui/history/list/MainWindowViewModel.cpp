@@ -10,14 +10,12 @@
 #include "store/SmartCollection.h"
 #include "store/StoreError.h"
 #include "ui/clips/ThumbnailCache.h"
+#include "platform/base/Heaps.h"
 #include "platform/base/Timings.h"
 
 #include <algorithm>
 #include <numeric>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -186,9 +184,7 @@ void MainWindowViewModel::releaseLoadedHistory()
     ThumbnailCache::shared().clear();
     if (m_context)
         m_context->releaseMemory();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    Heaps::giveBackFree();
 }
 
 void MainWindowViewModel::loadAllItems()
