@@ -15,6 +15,15 @@
 #include <QTimer>
 
 namespace {
+// A monitor may be dropped from inside its own handler.
+void dropMonitor(std::unique_ptr<EventMonitor> &monitor)
+{
+    if (!monitor)
+        return;
+    monitor->stop();
+    monitor.release()->deleteLater();
+}
+
 constexpr QSize kSettingsSize{820, 740};
 constexpr QSize kWelcomeSize{800, 540};
 // A tray click that comes right after an outside click closed the popover
@@ -64,6 +73,13 @@ void AppDelegate::showModalWindow()
     if (!m_modelContainer || !m_sequentialPasteManager)
         return;
     m_launchShowsHistory = false;
+    // The history window takes the focus: the status popover goes (hidden
+    // here, as its focus loss can come late or, past a grab, not at all),
+    // and the focus is not handed back to the application behind it.
+    if (m_statusPopover && m_statusPopover->isVisible()) {
+        m_statusPopover->hide();
+        dropMonitor(m_popoverMonitor);
+    }
     makeModalWindow();
     // Asked for while its view is being made: the rest is made now.
     m_modalWindow->finishContent();
@@ -266,16 +282,6 @@ void AppDelegate::showPopover()
     startPopoverOutsideClickMonitor();
 }
 
-namespace {
-// A monitor may be dropped from inside its own handler.
-void dropMonitor(std::unique_ptr<EventMonitor> &monitor)
-{
-    if (!monitor)
-        return;
-    monitor->stop();
-    monitor.release()->deleteLater();
-}
-} // namespace
 
 void AppDelegate::startPopoverOutsideClickMonitor()
 {
