@@ -98,6 +98,22 @@ QList<QUuid> rowIds(const HistoryListModel &list)
     return out;
 }
 
+// Holds every order the window's list works out off the main thread until
+// `held` is cleared (also when the test ends early), counting them.
+struct HeldOrders {
+    std::atomic<bool> held = true;
+    std::atomic<int> orders = 0;
+    explicit HeldOrders(MainWindowViewModel &vm)
+    {
+        vm.setOrderHook([this] {
+            ++orders;
+            while (held)
+                QThread::msleep(1);
+        });
+    }
+    ~HeldOrders() { held = false; }
+};
+
 } // namespace
 
 // The history's index: read from the store in one pass off the main thread,
@@ -768,14 +784,9 @@ private Q_SLOTS:
         const QUuid selected = list->idAt(2);
         QSignalSpy resets(list, &QAbstractItemModel::modelReset);
 
-        std::atomic<bool> held = true;
-        std::atomic<int> orders = 0;
-        h.vm->setOrderHook([&held, &orders] {
-            ++orders;
-            while (held)
-                QThread::msleep(1);
-        });
-        const auto release = qScopeGuard([&held] { held = false; });
+        HeldOrders hold(*h.vm);
+        std::atomic<bool> &held = hold.held;
+        std::atomic<int> &orders = hold.orders;
 
         // (The search pause is 0: the search is ordered at the next turn.)
         h.vm->setSearchQuery(QStringLiteral("odd"));
@@ -843,14 +854,9 @@ private Q_SLOTS:
         const QUuid selected = list->idAt(120);
         QSignalSpy resets(list, &QAbstractItemModel::modelReset);
 
-        std::atomic<bool> held = true;
-        std::atomic<int> orders = 0;
-        h.vm->setOrderHook([&held, &orders] {
-            ++orders;
-            while (held)
-                QThread::msleep(1);
-        });
-        const auto release = qScopeGuard([&held] { held = false; });
+        HeldOrders hold(*h.vm);
+        std::atomic<bool> &held = hold.held;
+        std::atomic<int> &orders = hold.orders;
 
         h.vm->releaseLoadedHistory();
         QCOMPARE(list->count(), 0);
