@@ -32,7 +32,8 @@ Item {
     // A row dragged out of the window.
     signal dragRequested(Item row, string clipId)
     readonly property int selectedRow: root.history.selectedIndex
-    readonly property alias rowMenu: rowMenu
+    // The rows' menu, made the first time a row asks for it (null until then).
+    readonly property HistoryRowMenu rowMenu: made.menu
     // From the model: a hidden ListView does not report its count changes.
     readonly property bool empty: root.pages.count === 0
     // Nothing to list yet because the history is still being read: that is
@@ -94,7 +95,7 @@ Item {
                     // The keys go to the list now, not to the search field.
                     keys.forceActiveFocus(Qt.MouseFocusReason)
                 }
-                onMenuRequested: (x, y) => rowMenu.openFor(row.clipId, row, x, y)
+                onMenuRequested: (x, y) => root.madeRowMenu().openFor(row.clipId, row, x, y)
                 onDragRequested: root.dragRequested(row, row.clipId)
             }
 
@@ -118,18 +119,32 @@ Item {
         const row = list.itemAtIndex(root.selectedRow) as HistoryRow
         if (!row)
             return false
-        rowMenu.openFor(row.clipId, row, 44, Math.min(row.height, 36))
+        root.madeRowMenu().openFor(row.clipId, row, 44, Math.min(row.height, 36))
         return true
     }
+    function madeRowMenu(): HistoryRowMenu {
+        if (!root.rowMenu)
+            rowMenuComponent.createObject(root)
+        return root.rowMenu
+    }
 
-    HistoryRowMenu {
-        id: rowMenu
-        objectName: "rowMenu"
-        model: root.menuModel
+    // The menu, once made.
+    QtObject {
+        id: made
+        property HistoryRowMenu menu: null
+    }
+    Component {
+        id: rowMenuComponent
+        HistoryRowMenu {
+            id: madeMenu
+            objectName: "rowMenu"
+            model: root.menuModel
+            Component.onCompleted: made.menu = madeMenu
+        }
     }
     // Opened from the keys, the menu gives them back to the list.
     QBFocusReturn {
-        popup: rowMenu
+        popup: root.rowMenu
     }
 
     HistorySectionHeaders {
