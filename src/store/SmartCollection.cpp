@@ -115,6 +115,11 @@ SmartCollection::Membership::Membership(const SmartCollection &c) : m_hasFilters
     m_cutoff = cutoffFor(c.m_filterDaysBack);
 }
 
+bool SmartCollection::Membership::previewContains(const QStringMatcher &pattern, QStringView preview)
+{
+    return containsFolded(pattern, preview);
+}
+
 std::optional<QDateTime> SmartCollection::Membership::cutoffFor(const std::optional<qint64> &daysBack)
 {
     if (!daysBack || *daysBack <= 0)

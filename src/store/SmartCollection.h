@@ -102,6 +102,8 @@ public:
         // clips belong while their time is not before the cutoff.
         enum class Belonging { never, always, whileRecent };
         Belonging belonging(const ClipboardItem &item) const;
+        // The text filter's test: `pattern` (case-insensitive) in a clip's preview.
+        static bool previewContains(const QStringMatcher &pattern, QStringView preview);
         // The oldest time the age filter lets through, taken now; absent without it.
         static std::optional<QDateTime> cutoffFor(const std::optional<qint64> &daysBack);
 

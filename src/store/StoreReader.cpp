@@ -357,6 +357,33 @@ void StoreReader::searchRowsOf(const QList<qint64> &rows, qint64 contentLimit,
     visitSearchRows(query, visit, nullptr);
 }
 
+void StoreReader::previewsOf(const QList<qint64> &rows,
+                             const std::function<void(qint64 row, QByteArrayView preview)> &visit,
+                             const std::atomic<bool> *cancelled)
+{
+    if (rows.isEmpty())
+        return;
+    QByteArray list = "[";
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i)
+            list += ',';
+        list += QByteArray::number(rows[i]);
+    }
+    list += ']';
+    SqlStatement query(m_connection->db->getHandle(),
+                       QStringLiteral("SELECT _pk, \"preview\" FROM ") + m_connection->sqlFor(ClipboardItem::schema()).table
+                           + QStringLiteral(" WHERE _pk IN (SELECT value FROM json_each(?1))"));
+    const int rc = sqlite3_bind_text(query.handle(), 1, list.constData(), int(list.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        throw StoreSql::error(m_connection->db->getHandle(), rc);
+    sqlite3_stmt *st = query.handle();
+    while (query.step()) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return;
+        visit(sqlite3_column_int64(st, 0), columnView(st, 1));
+    }
+}
+
 void StoreReader::forEachIndexRow(const std::function<void(const IndexRow &)> &visit,
                                   const std::atomic<bool> *cancelled)
 {

@@ -145,6 +145,12 @@ public:
     void searchRowsOf(const QList<qint64> &rows, qint64 contentLimit,
                       const std::function<void(const SearchRow &)> &visit);
 
+    // Visits the stored preview (UTF-8, valid during the visit) of the clips
+    // of these store rows that exist; stops early once `cancelled` is set.
+    // Throws StoreError.
+    void previewsOf(const QList<qint64> &rows, const std::function<void(qint64 row, QByteArrayView preview)> &visit,
+                    const std::atomic<bool> *cancelled = nullptr);
+
 private:
     std::unique_ptr<StoreConnection> m_connection;
 };

@@ -4,6 +4,7 @@
 #include "FuzzySearch.h"
 #include "HistoryIndex.h"
 #include "ModelContainer.h"
+#include "SmartCollection.h"
 #include "StoredLanguage.h"
 
 #include <QScopeGuard>
@@ -397,6 +398,12 @@ private Q_SLOTS:
             [](HistoryIndex::Query &q) { q.type = ClipboardType::link; },
             [](HistoryIndex::Query &q) { q.app = QStringLiteral("Mail"); },
             [](HistoryIndex::Query &q) { q.pinnedOnly = true; },
+            [](HistoryIndex::Query &q) {
+                HistoryIndex::CollectionRule members;
+                members.type = QStringLiteral("plainText");
+                members.text = QStringLiteral("XX");
+                q.collection = members;
+            },
         };
         for (const SortOption sort : SortOptions::allCases()) {
             for (const bool ascending : {false, true}) {
@@ -935,6 +942,111 @@ private Q_SLOTS:
         QTRY_VERIFY(!h.vm->isLoading());
         QCOMPARE(h.listed(), QStringList{"alpha"});
         QVERIFY(h.vm->listsByIndex());
+    }
+
+    // A collection's members and count over the index are exactly the
+    // clips its own matcher picks from the stored clips, for every kind of
+    // condition, and stay so as clips change.
+    void aCollectionOverTheIndexHoldsWhatItsMatcherPicks()
+    {
+        const QDateTime now = march(10);
+        Clock::setNowFunction([now] { return now; });
+        const auto restore = qScopeGuard([] { Clock::setNowFunction({}); });
+        IndexHarness h;
+        const QList<ClipboardItemPtr> clips{
+            h.add(Clip(QStringLiteral("Alpha note")).at(march(9)).from(QStringLiteral("Mail")).tagged({QStringLiteral("work")})),
+            h.add(Clip(QStringLiteral("shot.png")).of(ClipboardType::image).at(march(8)).from(QStringLiteral("Zed"))),
+            // Exactly 7 calendar days back, and a second before that.
+            h.add(Clip(QStringLiteral("https://beta.example")).of(ClipboardType::link).at(march(3)).from(QStringLiteral("Zed"))),
+            h.add(Clip(QStringLiteral("old ALPHA")).at(march(3).addSecs(-1))),
+            h.add(Clip(QStringLiteral("Äpfel und Birnen")).of(ClipboardType::richText).at(march(9))
+                      .from(QStringLiteral("Mail")).tagged({QStringLiteral("home"), QStringLiteral("work")})),
+            // The word lies beyond the preview's 200 characters.
+            h.add(Clip(QStringLiteral("y").repeated(250) + QStringLiteral(" needle")).at(march(9)).from(QStringLiteral("Mail"))),
+            h.add(Clip(QStringLiteral("#112233")).of(ClipboardType::color).at(march(9)).tagged({QStringLiteral("Work")})),
+        };
+        QVERIFY(h.build());
+        struct Case {
+            const char *name;
+            std::optional<QString> type, app, tag, text;
+            std::optional<qint64> daysBack;
+            QList<QUuid> manual;
+        };
+        const QUuid gone = QUuid::createUuid();
+        const QString none;
+        const QList<Case> cases{
+            {"nothing set: every clip", {}, {}, {}, {}, {}, {}},
+            {"by hand only", {}, {}, {}, {}, {}, {clips[2]->id()}},
+            {"by hand, the clip gone", {}, {}, {}, {}, {}, {gone}},
+            {"image plus a text by hand", QStringLiteral("image"), {}, {}, {}, {}, {clips[0]->id()}},
+            {"a type no clip can have", QStringLiteral("bogus"), {}, {}, {}, {}, {}},
+            {"link", QStringLiteral("link"), {}, {}, {}, {}, {}},
+            {"app", {}, QStringLiteral("Mail"), {}, {}, {}, {}},
+            {"an app no clip has", {}, QStringLiteral("Nobody"), {}, {}, {}, {}},
+            {"tag, case kept", {}, {}, QStringLiteral("work"), {}, {}, {}},
+            {"text in capitals", {}, {}, {}, QStringLiteral("ALPHA"), {}, {}},
+            {"text outside ASCII", {}, {}, {}, QStringLiteral("äPFEL"), {}, {}},
+            {"text beyond the preview", {}, {}, {}, QStringLiteral("needle"), {}, {}},
+            {"seven days back", {}, {}, {}, {}, 7, {}},
+            {"zero days back", {}, {}, {}, {}, 0, {}},
+            {"an empty text only", {}, {}, {}, none, {}, {}},
+            {"every filter", QStringLiteral("plainText"), QStringLiteral("Mail"), QStringLiteral("work"),
+             QStringLiteral("note"), 7, {}},
+            {"filters and one by hand", {}, QStringLiteral("Mail"), {}, QStringLiteral("u"), 7, {clips[3]->id()}},
+        };
+        QList<SmartCollectionPtr> collections;
+        for (const Case &c : cases) {
+            auto collection = std::make_shared<SmartCollection>(QUuid::createUuid(), QString::fromLatin1(c.name),
+                                                                QStringLiteral("folder"), QStringLiteral("#FF0000"), now,
+                                                                c.type, c.app, c.tag, c.text, c.daysBack);
+            if (!c.manual.isEmpty())
+                collection->setManualItemIDs(c.manual);
+            collections.append(collection);
+        }
+        auto stored = [&h] {
+            ModelContext other(*h.store.container);
+            return other.fetch(FetchDescriptor<ClipboardItem>());
+        };
+        auto idsOf = [](const QList<ClipboardItemPtr> &items) {
+            QSet<QUuid> out;
+            for (const ClipboardItemPtr &item : items)
+                out.insert(item->id());
+            return out;
+        };
+        auto check = [&](const char *when) {
+            const QList<ClipboardItemPtr> all = stored();
+            QList<HistoryIndex::CollectionRule> rules;
+            for (const SmartCollectionPtr &c : collections)
+                rules.append(HistoryIndex::CollectionRule(*c));
+            QSignalSpy counted(&h.index, &HistoryIndex::collectionsCounted);
+            h.index.countCollections(rules);  // after a change, counted again already
+            if (h.index.isCounting())
+                QVERIFY(counted.wait(30000));
+            for (qsizetype i = 0; i < cases.size(); ++i) {
+                const QByteArray what = QByteArray(when) + ": " + cases[i].name;
+                const QSet<QUuid> expected = idsOf(collections[i]->filter(all));
+                const QList<QUuid> members = h.index.membersOf(rules[i]);
+                QVERIFY2(QSet<QUuid>(members.cbegin(), members.cend()) == expected && members.size() == expected.size(),
+                         what.constData());
+                HistoryIndex::Query q;
+                q.collection = rules[i];
+                const QList<QUuid> listed = h.index.order(q, h.index.count());
+                QVERIFY2(QSet<QUuid>(listed.cbegin(), listed.cend()) == expected && listed.size() == expected.size(),
+                         what.constData());
+                QVERIFY2(h.index.collectionCount(rules[i]) == std::optional<int>(int(expected.size())), what.constData());
+            }
+        };
+        check("built");
+        if (QTest::currentTestFailed())
+            return;
+        // A preview rewritten, a clip tagged, one deleted and one copied: each
+        // is answered anew, the others' previews are not read again.
+        h.change(clips[3]->id(), [](ClipboardItem &c) { c.setPreview(QStringLiteral("old beta")); });
+        h.change(clips[6]->id(), [](ClipboardItem &c) { c.setTags({QStringLiteral("work")}); });
+        h.remove(clips[0]->id());
+        h.add(Clip(QStringLiteral("another alpha note, Äpfel")).at(march(10)).from(QStringLiteral("Mail"))
+                  .tagged({QStringLiteral("work")}));
+        check("after the saves");
     }
 
     void withoutAStoreFileNothingIsBuilt()

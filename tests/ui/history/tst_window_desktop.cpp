@@ -7,6 +7,7 @@
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "ModelContext.h"
+#include "SmartCollection.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -581,6 +582,102 @@ private Q_SLOTS:
         QVERIFY(history->listsByIndex());
         QCOMPARE(history->allItems().size(), 0);
         history->setSearchQuery(QString());
+        closeWithEscape();
+    }
+
+    // With a smart collection stored, a window shown again over a large
+    // history still lists by its index: the collection's row, clicked,
+    // lists its members and "Group by app", chosen from the sort menu,
+    // groups the list, neither reading the whole history.
+    void aLargeHistoryListsACollectionAndGroupsByAppByItsIndex()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        constexpr int many = 20000;
+        const QString name = QStringLiteral("Wombats");
+        QHash<int, QUuid> marks;  // a few clips, by number
+        {
+            ModelContext capture(*delegate->modelContainer());
+            capture.insert(std::make_shared<SmartCollection>(
+                QUuid::createUuid(), name, QStringLiteral("folder"), QStringLiteral("#3D78FF"),
+                QDateTime::currentDateTime(), std::nullopt, std::nullopt, std::nullopt, QStringLiteral("WOMBAT")));
+            const QDateTime oldest = QDateTime::currentDateTime().addDays(-90);
+            for (int i = 0; i < many; ++i) {
+                ClipboardItem::Values v;
+                v.timestamp = oldest.addSecs(i);
+                v.content = (i % 5000 == 11 ? QByteArray("wombat burrow ") : QByteArray("daily log ")) + QByteArray::number(i);
+                v.preview = QString::fromUtf8(v.content);
+                v.size = v.content.size();
+                v.sourceAppName = (i / 5000) % 2 ? QStringLiteral("Zz Editor") : QStringLiteral("Aa Notes");
+                const auto clip = std::make_shared<ClipboardItem>(v);
+                capture.insert(clip);
+                if (i == 0 || i == 5000 || i == 14999 || i == 19999)
+                    marks.insert(i, clip->id());
+            }
+            capture.save();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(history->allCount() >= many, 30000);
+        window()->setReleaseDelay(100);
+        closeWithEscape();
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+        const auto restore = qScopeGuard([history, name, this] {
+            history->setSortOption(SortOption::copyTime);
+            history->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
+            ModelContext writer(*delegate->modelContainer());
+            for (const SmartCollectionPtr &c : writer.fetch<SmartCollection>())
+                if (c->name() == name)
+                    writer.remove(c);
+            writer.save();
+        });
+
+        openWithHotkey();
+        QVERIFY(history->listsByIndex());
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = findItem(root(), u"collection:" + name)) && row->isVisible(), 10000);
+        // Its count, as the sidebar draws it.
+        QQuickItem *countShown = findItem(row, QStringLiteral("item"));
+        QVERIFY(countShown);
+        QTRY_COMPARE_WITH_TIMEOUT(countShown->property("count").toInt(), 4, 30000);
+        clickOnScreen(row);
+        QTRY_VERIFY(!history->sidebarCollectionId().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 4, 30000);
+        QVERIFY(!shows(QStringLiteral("emptyList")));
+        auto titles = [this](int rows) {
+            QStringList out;
+            for (int r = 0; r < rows; ++r) {
+                QQuickItem *item = findItem(root(), QStringLiteral("row%1").arg(r));
+                out << (item && item->isVisible() ? item->property("title").toString() : QString());
+            }
+            return out;
+        };
+        const QStringList newestFirst{"wombat burrow 15011", "wombat burrow 10011", "wombat burrow 5011", "wombat burrow 11"};
+        QTRY_COMPARE(titles(4), newestFirst);
+
+        // Grouped by app, from the sort menu: "Aa Notes" before "Zz Editor", newest first in each.
+        clickOnScreen(findItem(root(), QStringLiteral("sortMenu")));
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = findShown(panel()->contentItem(), QStringLiteral("sortEntry Group by app"))));
+        clickOnScreen(entry);
+        QTRY_COMPARE(history->sortOption(), SortOption::app);
+        QTRY_VERIFY(history->isGrouped());
+        QTRY_COMPARE_WITH_TIMEOUT(titles(4), (QStringList{"wombat burrow 10011", "wombat burrow 11",
+                                                          "wombat burrow 15011", "wombat burrow 5011"}), 30000);
+        QVERIFY(!shows(QStringLiteral("emptyList")));
+
+        // The whole history, grouped the same way.
+        clickOnScreen(findItem(root(), QStringLiteral("sidebarAll")));
+        QTRY_COMPARE_WITH_TIMEOUT(history->items()->count(), history->allCount(), 30000);
+        // Each app's clips in one run, newest first, "Aa Notes" before "Zz Editor".
+        HistoryListModel *listed = history->items();
+        QTRY_VERIFY(listed->rowOf(marks[14999]) >= 0);
+        QCOMPARE(listed->rowOf(marks[0]), listed->rowOf(marks[14999]) + 9999);
+        QCOMPARE(listed->rowOf(marks[5000]), listed->rowOf(marks[19999]) + 9999);
+        QVERIFY(listed->rowOf(marks[19999]) > listed->rowOf(marks[0]));
+        QVERIFY(history->isGrouped());
+        QVERIFY(history->listsByIndex());
+        QCOMPARE(history->allItems().size(), 0);
         closeWithEscape();
     }
 };

@@ -3,10 +3,12 @@
 #include "analysis/CodeDetector.h"
 #include "store/ClipboardItem.h"
 #include "store/ModelContainer.h"
+#include "store/SmartCollection.h"
 #include "store/StoreError.h"
 #include "store/StoreReader.h"
 #include "ui/clips/ContentKindCache.h"
 #include "platform/base/Heaps.h"
+#include "platform/base/Text.h"
 #include "platform/base/Timings.h"
 
 #include <QFileInfo>
@@ -174,12 +176,130 @@ struct HistoryIndex::GiveBackJob {
     void run() { Heaps::giveBackFree(); }
 };
 
+// A collection's membership over the entries: the clips added by hand
+// (whatever the filters say), else every clip that passes all set filters;
+// without filters, every clip when none was added by hand. The text filter
+// is answered per slot from the previews read so far (readTexts()).
+struct HistoryIndex::Members {
+    std::vector<quint32> manual;  // slots of the clips added by hand, sorted
+    bool anyManual = false;       // ids added by hand, of clips held or not
+    bool hasFilters = false;
+    bool noneFilter = false;      // a filter no clip passes (a name no clip has)
+    std::optional<ClipboardType> type;
+    std::optional<quint32> app;
+    std::vector<bool> tagged;     // by tag set, with a tag filter
+    std::optional<QStringMatcher> text;
+    QString textKey;
+    std::vector<qint8> textAnswers;  // by slot
+    std::optional<qint64> cutoffMs;
+
+    using Belonging = SmartCollection::Membership::Belonging;
+
+    bool isManual(quint32 slot) const { return std::binary_search(manual.cbegin(), manual.cend(), slot); }
+    // The filters answered by the entry's keys.
+    bool passesKeys(const Entry &e) const
+    {
+        return !noneFilter && (!type || e.type == *type) && (!app || e.app == *app)
+               && (tagged.empty() || (e.tagSet < tagged.size() && tagged[e.tagSet]));
+    }
+    qint8 textAnswer(quint32 slot) const { return slot < textAnswers.size() ? textAnswers[slot] : qint8(-1); }
+    Belonging belonging(quint32 slot, const Entry &e) const
+    {
+        if (isManual(slot))
+            return Belonging::always;
+        if (!hasFilters)
+            return anyManual ? Belonging::never : Belonging::always;
+        if (!passesKeys(e) || (text && textAnswer(slot) != 1))
+            return Belonging::never;
+        return cutoffMs ? Belonging::whileRecent : Belonging::always;
+    }
+    bool contains(quint32 slot, const Entry &e) const
+    {
+        const Belonging b = belonging(slot, e);
+        return b == Belonging::always || (b == Belonging::whileRecent && e.timeMs >= *cutoffMs);
+    }
+    // Reads the previews the text filter has no answer for yet, of the
+    // clips the other filters let through. Throws StoreError.
+    void readTexts(const Data &d, const ReadPreviews &read, const std::atomic<bool> *cancelled)
+    {
+        if (!text || noneFilter)
+            return;
+        textAnswers.resize(d.entries.size(), qint8(-1));
+        QHash<qint64, quint32> slotOfRow;
+        QList<qint64> rows;
+        for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot) {
+            const Entry &e = d.entries[slot];
+            if (e.live && textAnswers[slot] < 0 && !isManual(slot) && passesKeys(e)) {
+                slotOfRow.insert(e.row, slot);
+                rows.append(e.row);
+            }
+        }
+        constexpr qsizetype batch = 20000;
+        for (qsizetype from = 0; from < rows.size(); from += batch) {
+            if (cancelled && cancelled->load(std::memory_order_relaxed))
+                return;
+            read(rows.mid(from, batch), [&](qint64 row, QByteArrayView preview) {
+                if (const auto it = slotOfRow.constFind(row); it != slotOfRow.cend())
+                    textAnswers[*it] =
+                        SmartCollection::Membership::previewContains(*text, Text::fromUtf8(preview)) ? 1 : 0;
+            });
+        }
+    }
+};
+
 struct HistoryIndex::OrderPlan {
     Query query;
     qsizetype limit = 0;
     quint32 app = 0;          // the interned query.app
     QList<quint32> tagSets;   // the tag sets holding query.tag
     std::vector<int> rank;    // a group's rank by its name (type and app sorts)
+    std::optional<Members> members;  // query.collection's
+};
+
+// Collections counted on a thread of their own, over the entries as they
+// stay until it has ended (OrderingPause), with a connection of its own for
+// the previews of text filters.
+struct HistoryIndex::CountJob {
+    const Data *data = nullptr;
+    QString path;
+    std::vector<Members> members;
+    QList<CollectionRule> rules;
+    QList<CollectionTally> tallies;
+    QString error;
+    std::atomic<bool> cancelled = false;
+
+    void run()
+    {
+        std::unique_ptr<StoreReader> reader;
+        const ReadPreviews read = [&](const QList<qint64> &rows, const std::function<void(qint64, QByteArrayView)> &visit) {
+            if (!reader)
+                reader = std::make_unique<StoreReader>(path);
+            reader->previewsOf(rows, visit, &cancelled);
+        };
+        try {
+            for (size_t i = 0; i < members.size(); ++i) {
+                Members &m = members[i];
+                m.readTexts(*data, read, &cancelled);
+                CollectionTally tally{rules[qsizetype(i)], 0, {}};
+                for (quint32 slot = 0; slot < quint32(data->entries.size()); ++slot) {
+                    const Entry &e = data->entries[slot];
+                    if (!e.live)
+                        continue;
+                    const Members::Belonging b = m.belonging(slot, e);
+                    if (b == Members::Belonging::always)
+                        ++tally.always;
+                    else if (b == Members::Belonging::whileRecent)
+                        tally.recent.push_back(e.timeMs);
+                }
+                if (cancelled.load(std::memory_order_relaxed))
+                    return;
+                std::sort(tally.recent.begin(), tally.recent.end());
+                tallies.append(std::move(tally));
+            }
+        } catch (const StoreError &e) {
+            error = e.description();
+        }
+    }
 };
 
 // An ordering on a thread of its own: it reads the index's entries and
@@ -207,6 +327,18 @@ struct HistoryIndex::OrderJob {
                 reader = std::make_unique<StoreReader>(path);
             reader->readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows, sink);
         };
+        if (plan->members) {
+            try {
+                plan->members->readTexts(*data, [&](const QList<qint64> &rows,
+                                                    const std::function<void(qint64, QByteArrayView)> &visit) {
+                    if (!reader)
+                        reader = std::make_unique<StoreReader>(path);
+                    reader->previewsOf(rows, visit, &cancelled);
+                }, &cancelled);
+            } catch (const StoreError &) {
+                return;  // the clips not read are left out
+            }
+        }
         ids = orderBy(*plan, *data, *search, read, nullptr, &cancelled);
     }
 };
@@ -217,14 +349,19 @@ class HistoryIndex::OrderingPause
 {
 public:
     explicit OrderingPause(HistoryIndex &index)
-        : m_index(index), m_requests(index.m_orderRequests), m_wasOrdering(index.m_ordering.isRunning())
+        : m_index(index), m_requests(index.m_orderRequests), m_wasOrdering(index.m_ordering.isRunning()),
+          m_wasCounting(index.m_counting.isRunning())
     {
         index.m_ordering.cancelAndWait();
+        index.m_counting.cancelAndWait();
     }
     ~OrderingPause()
     {
         if (m_wasOrdering && m_index.m_orderRequests == m_requests)
             m_index.startOrdering();
+        // The collections are counted again over what changed.
+        if (m_wasCounting || std::exchange(m_index.m_recount, false))
+            m_index.startCounting();
     }
     OrderingPause(const OrderingPause &) = delete;
     OrderingPause &operator=(const OrderingPause &) = delete;
@@ -233,6 +370,7 @@ private:
     HistoryIndex &m_index;
     quint64 m_requests;
     bool m_wasOrdering;
+    bool m_wasCounting;
 };
 
 HistoryIndex::HistoryIndex(QObject *parent)
@@ -248,7 +386,23 @@ HistoryIndex::HistoryIndex(QObject *parent)
                         landSearchBuild(std::move(job));
                         m_giveBack.start(std::make_unique<GiveBackJob>());
                     }),
-      m_ordering(this, [this](std::unique_ptr<OrderJob> job) { Q_EMIT ordered(job->ids); }),
+      m_ordering(this,
+                 [this](std::unique_ptr<OrderJob> job) {
+                     if (job->plan && job->plan->members)
+                         keepTextAnswers(*job->plan->members);
+                     Q_EMIT ordered(job->ids);
+                 }),
+      m_counting(this,
+                 [this](std::unique_ptr<CountJob> job) {
+                     if (!job->error.isEmpty())
+                         return;  // the last counts stand
+                     for (const Members &m : job->members)
+                         keepTextAnswers(m);
+                     m_tallies.clear();
+                     for (CollectionTally &tally : job->tallies)
+                         m_tallies.insert(tally.rule.collection, std::move(tally));
+                     Q_EMIT collectionsCounted();
+                 }),
       m_giveBack(this, [](std::unique_ptr<GiveBackJob>) {})
 {
 }
@@ -302,6 +456,8 @@ void HistoryIndex::landBuild(std::unique_ptr<Job> job)
     const OrderingPause pause(*this);
     m_data = std::move(job->data);
     m_built = true;
+    m_textAnswers.clear();
+    m_recount = true;
     // The slots are new: the search's texts are read for them.
     m_search.clear();
     m_searchReady = false;
@@ -396,8 +552,13 @@ void HistoryIndex::readSearchTexts(const QList<quint32> &slots)
 
 void HistoryIndex::removeClip(const QUuid &id)
 {
-    if (const std::optional<quint32> slot = m_data.remove(id))
+    if (const std::optional<quint32> slot = m_data.remove(id)) {
         m_search.remove(*slot);
+        // Its slot's next clip has its preview read anew.
+        for (std::vector<qint8> &answers : m_textAnswers)
+            if (*slot < answers.size())
+                answers[*slot] = -1;
+    }
 }
 
 void HistoryIndex::noteSaved(const ModelChanges &changes)
@@ -422,6 +583,7 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
     if (m_searchBuild.isRunning())
         m_savedDuringSearchBuild.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
     const OrderingPause pause(*this);
+    m_recount = true;
     for (const QUuid &id : ids)
         removeClip(id);
     if (!saved.isEmpty())
@@ -497,6 +659,8 @@ std::optional<HistoryIndex::OrderPlan> HistoryIndex::plan(const Query &query, qs
     }
     if (!query.search.isEmpty() && !m_searchReady)
         return std::nullopt;
+    if (query.collection)
+        p.members = membersTest(*query.collection);
     // Types by the name users read, applications by theirs ("" without one), A to Z.
     if (query.sort == SortOption::type || query.sort == SortOption::app) {
         QList<std::pair<QString, quint32>> names;
@@ -517,8 +681,19 @@ std::optional<HistoryIndex::OrderPlan> HistoryIndex::plan(const Query &query, qs
 
 QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst) const
 {
-    const std::optional<OrderPlan> p = plan(query, limit);
-    return p ? orderBy(*p, m_data, m_search, contentReader(), bestFirst, nullptr) : QList<QUuid>();
+    std::optional<OrderPlan> p = plan(query, limit);
+    if (!p)
+        return {};
+    if (p->members) {
+        try {
+            p->members->readTexts(m_data, previewReader(), nullptr);
+        } catch (const StoreError &) {
+            m_reader.reset();
+            return {};
+        }
+        const_cast<HistoryIndex *>(this)->keepTextAnswers(*p->members);
+    }
+    return orderBy(*p, m_data, m_search, contentReader(), bestFirst, nullptr);
 }
 
 QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const IndexSearch &search,
@@ -527,10 +702,12 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
 {
     const Query &query = plan.query;
     auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
-    auto passes = [&](const Entry &e) {
+    auto passes = [&](quint32 slot) {
+        const Entry &e = d.entries[slot];
         return e.live && (!query.type || e.type == *query.type) && (!query.app || e.app == plan.app)
                && (!query.tag || plan.tagSets.contains(e.tagSet)) && e.timeMs >= query.fromMs
-               && e.timeMs < query.untilMs && (!query.pinnedOnly || e.pinned) && (!query.kind || e.kind == *query.kind);
+               && e.timeMs < query.untilMs && (!query.pinnedOnly || e.pinned) && (!query.kind || e.kind == *query.kind)
+               && (!plan.members || plan.members->contains(slot, e));
     };
     // Each hit's sort keys side by side, compared in turn, smallest first:
     // the sort's key in its direction; within a type or an application the
@@ -585,7 +762,7 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
         const qsizetype slots = qsizetype(d.entries.size());
         for (qsizetype i = 0; i < slots && limit > 0; ++i) {
             const quint32 slot = quint32(up ? i : slots - 1 - i);
-            if (!passes(d.entries[slot]))
+            if (!passes(slot))
                 continue;
             const Keys k = keysOf(slot, 0);
             if (best.size() < limit) {
@@ -607,7 +784,7 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
     std::vector<quint32> hits;
     hits.reserve(size_t(d.count));
     for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot)
-        if (passes(d.entries[slot]))
+        if (passes(slot))
             hits.push_back(slot);
     // A search keeps its hits, each with its score (by position in `hits`).
     std::vector<qint64> score;
@@ -694,6 +871,121 @@ QList<FuzzySearchResult::MatchRange> HistoryIndex::matchRanges(const QString &se
         return {};
     return m_search.matchRanges(FuzzySearch::Query(FuzzySearch::lowercased(search)), *it, m_data.entries[*it].row,
                                 contentReader());
+}
+
+// ---- smart collections ----
+
+HistoryIndex::CollectionRule::CollectionRule(const SmartCollection &c) : collection(c.id())
+{
+    // A text that is empty and a day count of 0 or less are filters not set.
+    const auto set = [](const std::optional<QString> &text) {
+        return text && !text->isEmpty() ? text : std::nullopt;
+    };
+    manual = c.manualItemIDs().value_or(QList<QUuid>());
+    type = set(c.filterContentType());
+    app = set(c.filterSourceApp());
+    tag = set(c.filterTag());
+    text = set(c.filterTextPattern());
+    if (const std::optional<qint64> days = c.filterDaysBack(); days && *days > 0)
+        daysBack = days;
+}
+
+HistoryIndex::Members HistoryIndex::membersTest(const CollectionRule &rule) const
+{
+    const Data &d = m_data;
+    Members m;
+    m.anyManual = !rule.manual.isEmpty();
+    for (const QUuid &id : rule.manual)
+        if (const auto it = d.slotOf.constFind(id); it != d.slotOf.cend())
+            m.manual.push_back(*it);
+    std::sort(m.manual.begin(), m.manual.end());
+    m.hasFilters = rule.hasFilters();
+    if (rule.type) {
+        m.type = ClipboardTypes::fromRawValue(*rule.type);
+        m.noneFilter |= !m.type;
+    }
+    if (rule.app) {
+        m.app = d.appNumbers.value(*rule.app, 0);
+        m.noneFilter |= *m.app == 0;
+    }
+    if (rule.tag) {
+        m.tagged.assign(size_t(d.tagSets.size()), false);
+        for (const quint32 set : tagSetsWith(*rule.tag))
+            m.tagged[set] = true;
+        m.noneFilter |= std::find(m.tagged.cbegin(), m.tagged.cend(), true) == m.tagged.cend();
+    }
+    if (rule.text) {
+        m.text.emplace(*rule.text, Qt::CaseInsensitive);
+        m.textKey = *rule.text;
+        m.textAnswers = m_textAnswers.value(m.textKey);
+    }
+    if (const std::optional<QDateTime> cutoff = SmartCollection::Membership::cutoffFor(rule.daysBack))
+        m.cutoffMs = cutoff->toMSecsSinceEpoch();
+    return m;
+}
+
+void HistoryIndex::keepTextAnswers(const Members &members)
+{
+    if (members.text)
+        m_textAnswers.insert(members.textKey, members.textAnswers);
+}
+
+HistoryIndex::ReadPreviews HistoryIndex::previewReader() const
+{
+    return [this](const QList<qint64> &rows, const std::function<void(qint64, QByteArrayView)> &visit) {
+        reader().previewsOf(rows, visit);
+    };
+}
+
+std::optional<int> HistoryIndex::collectionCount(const CollectionRule &rule) const
+{
+    const auto it = m_tallies.constFind(rule.collection);
+    if (it == m_tallies.cend() || !(it->rule == rule))
+        return std::nullopt;
+    qsizetype recent = qsizetype(it->recent.size());
+    if (const std::optional<QDateTime> cutoff = SmartCollection::Membership::cutoffFor(rule.daysBack))
+        recent = it->recent.cend() - std::lower_bound(it->recent.cbegin(), it->recent.cend(), cutoff->toMSecsSinceEpoch());
+    return it->always + int(recent);
+}
+
+void HistoryIndex::countCollections(const QList<CollectionRule> &rules)
+{
+    if (rules == m_countRules)
+        return;  // counted, or being counted
+    m_countRules = rules;
+    // Text answers only for the filters still in use.
+    QSet<QString> texts;
+    for (const CollectionRule &rule : rules)
+        if (rule.text)
+            texts.insert(*rule.text);
+    m_textAnswers.removeIf([&texts](const auto &it) { return !texts.contains(it.key()); });
+    startCounting();
+}
+
+void HistoryIndex::startCounting()
+{
+    if (m_countRules.isEmpty() || !m_built) {
+        m_counting.cancel();
+        return;
+    }
+    auto job = std::make_unique<CountJob>();
+    job->data = &m_data;
+    job->path = m_container ? m_container->path() : QString();
+    job->rules = m_countRules;
+    for (const CollectionRule &rule : m_countRules)
+        job->members.push_back(membersTest(rule));
+    m_counting.start(std::move(job));
+}
+
+QList<QUuid> HistoryIndex::membersOf(const CollectionRule &rule) const
+{
+    Members m = membersTest(rule);
+    m.readTexts(m_data, previewReader(), nullptr);
+    QList<QUuid> out;
+    for (quint32 slot = 0; slot < quint32(m_data.entries.size()); ++slot)
+        if (m_data.entries[slot].live && m.contains(slot, m_data.entries[slot]))
+            out.append(m_data.entries[slot].id);
+    return out;
 }
 
 qint64 HistoryIndex::memoryBytes() const

@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <array>
+#include <atomic>
 #include <limits>
 #include <optional>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <vector>
 
 class ModelContainer;
+class SmartCollection;
 class StoreReader;
 
 // What the history list orders, filters and counts by, for every stored
@@ -36,7 +38,10 @@ class StoreReader;
 // the changes; nothing is recounted. Once built, and when asked for, the
 // search's texts of every clip (IndexSearch) are read on a thread of their
 // own (`searchReady` follows) and kept up to date by the same saves, so that
-// a search orders the index by itself. Main thread only.
+// a search orders the index by itself. Smart collections are listed and
+// counted over the entries too: their text filter reads the clips' previews
+// from the store once (off the main thread) and keeps the answer per clip
+// until the clip changes. Main thread only.
 class HistoryIndex : public QObject
 {
     Q_OBJECT
@@ -103,6 +108,19 @@ public:
     // The tag sets that hold `tag`.
     QList<quint32> tagSetsWith(const QString &tag) const;
 
+    // What a smart collection's membership reads of it, as it is now: the
+    // clips added by hand and the filters that are set.
+    struct CollectionRule {
+        QUuid collection;
+        QList<QUuid> manual;
+        std::optional<QString> type, app, tag, text;
+        std::optional<qint64> daysBack;
+        CollectionRule() = default;
+        explicit CollectionRule(const SmartCollection &collection);
+        bool hasFilters() const { return type || app || tag || text || daysBack; }
+        bool operator==(const CollectionRule &) const = default;
+    };
+
     // What a list shows of the index: its filters and its order.
     struct Query {
         std::optional<ClipboardType> type;
@@ -112,6 +130,7 @@ public:
         qint64 untilMs = std::numeric_limits<qint64>::max();
         bool pinnedOnly = false;
         std::optional<QBContentKind::Value> kind;
+        std::optional<CollectionRule> collection;  // only its members
         SortOption sort = SortOption::copyTime;
         bool ascending = false;  // as the history list sorts
         // A search: only the clips that match it, equal keys by score
@@ -139,6 +158,17 @@ public:
     // gives them; empty when it is no hit.
     QList<FuzzySearchResult::MatchRange> matchRanges(const QString &search, const QUuid &id) const;
 
+    // The member count of a collection as last counted with this rule (the
+    // age filter's cutoff taken now); none while it is counted.
+    std::optional<int> collectionCount(const CollectionRule &rule) const;
+    // Counts these collections off the main thread unless they are counted
+    // or being counted; they are counted again after every change of the
+    // index (the last counts stand meanwhile). `collectionsCounted` follows.
+    void countCollections(const QList<CollectionRule> &rules);
+    bool isCounting() const { return m_counting.isRunning(); }
+    // The clips that are members of a collection, in slot order (tests).
+    QList<QUuid> membersOf(const CollectionRule &rule) const;
+
     // Bytes the index holds, its tables included.
     qint64 memoryBytes() const;
     // Bytes the search's texts hold.
@@ -158,6 +188,8 @@ Q_SIGNALS:
     void failed(const QString &error);
     // The clips of the last orderLater(), in order.
     void ordered(const QList<QUuid> &ids);
+    // The collections of the last countCollections() are counted.
+    void collectionsCounted();
 
 private:
     struct Job;
@@ -165,6 +197,8 @@ private:
     struct OrderJob;
     struct OrderPlan;
     struct GiveBackJob;
+    struct CountJob;
+    struct Members;
     class OrderingPause;
     // The entries with their tables and counts; a build makes one of its own.
     struct Data {
@@ -193,6 +227,15 @@ private:
     static QList<QUuid> orderBy(const OrderPlan &plan, const Data &data, const IndexSearch &search,
                                 const IndexSearch::ReadContents &read, QList<SearchHit> *bestFirst,
                                 const std::atomic<bool> *cancelled);
+    // Reads the store rows' previews: visit(row, UTF-8 preview). Throws StoreError.
+    using ReadPreviews = std::function<void(const QList<qint64> &rows,
+                                            const std::function<void(qint64, QByteArrayView)> &visit)>;
+    // A collection's test prepared over the entries; the text answers known so far.
+    Members membersTest(const CollectionRule &rule) const;
+    // Keeps the text answers a pass read, for the entries as they are now.
+    void keepTextAnswers(const Members &members);
+    void startCounting();
+    ReadPreviews previewReader() const;
     void startOrdering();
     void landBuild(std::unique_ptr<Job> job);
     void reread(const QList<QUuid> &ids);
@@ -224,5 +267,16 @@ private:
     qsizetype m_orderLimit = 0;
     quint64 m_orderRequests = 0;
     BackgroundJob<OrderJob> m_ordering;
+    // Per text filter, per slot: 1 the clip's preview holds it, 0 not, -1 not read.
+    mutable QHash<QString, std::vector<qint8>> m_textAnswers;
+    struct CollectionTally {
+        CollectionRule rule;
+        int always = 0;              // members whatever the day
+        std::vector<qint64> recent;  // times of members while recent enough, sorted
+    };
+    QList<CollectionRule> m_countRules;  // what countCollections() was last asked
+    QHash<QUuid, CollectionTally> m_tallies;
+    bool m_recount = false;  // the entries changed: count the collections again
+    BackgroundJob<CountJob> m_counting;
     BackgroundJob<GiveBackJob> m_giveBack;
 };

@@ -92,6 +92,7 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
         if (m_rowsByIndex)
             takeIndexOrder(ids, m_orderedQuery);
     });
+    connect(&m_index, &HistoryIndex::collectionsCounted, this, &MainWindowViewModel::countsChanged);
     connect(&m_index, &HistoryIndex::changed, this, [this](const QList<QUuid> &ids) {
         m_rows.forget(ids);
         Q_EMIT countsChanged();
@@ -166,6 +167,7 @@ void MainWindowViewModel::releaseLoadedHistory()
     m_captureDebounce.stop();
     m_loader.release();  // a load under way is dropped
     m_index.cancelOrdering();
+    setGroupedByIndex(false);
     m_loadAgain = false;
     m_rows.clear();
     m_rowsByIndex = false;
@@ -244,19 +246,7 @@ void MainWindowViewModel::reloadIfStoreChanged()
 
 // ---- listed by index ----
 
-bool MainWindowViewModel::indexCanList() const
-{
-    if (!m_listsByIndex || m_needsClips || !m_context
-        || m_sidebarSelection.selectionCase == SidebarSelection::Case::collection
-        || m_sortOption == SortOption::type || m_sortOption == SortOption::app)
-        return false;
-    // The collections' counts need their clips.
-    try {
-        return m_context->fetchCount(FetchDescriptor<SmartCollection>()) == 0;
-    } catch (const StoreError &) {
-        return false;
-    }
-}
+bool MainWindowViewModel::indexCanList() const { return m_listsByIndex && !m_needsClips && m_context; }
 
 HistoryIndex::Query MainWindowViewModel::indexQuery() const
 {
@@ -272,6 +262,14 @@ HistoryIndex::Query MainWindowViewModel::indexQuery() const
     query.pinnedOnly = shownCase == SidebarSelection::Case::pinned;
     if (shownCase == SidebarSelection::Case::type)
         query.kind = m_sidebarSelection.kind;
+    if (shownCase == SidebarSelection::Case::collection && m_context) {
+        // A collection that no longer exists, or cannot be read, is shown unnarrowed.
+        try {
+            if (const SmartCollectionPtr c = m_context->find<SmartCollection>(m_sidebarSelection.collectionID))
+                query.collection = HistoryIndex::CollectionRule(*c);
+        } catch (const StoreError &) {
+        }
+    }
     query.sort = m_sortOption;
     query.ascending = m_sortAscending;
     query.search = m_searchQuery;
@@ -292,6 +290,7 @@ void MainWindowViewModel::listByIndex()
         // The loading look until the search's texts are read (searchReady).
         m_appliedQuery = m_searchQuery;
         m_listModel.setRowIds({}, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
+        setGroupedByIndex(false);
         keepSelection();
         Q_EMIT listChanged();
         setLoading(true);
@@ -303,19 +302,23 @@ void MainWindowViewModel::listByIndex()
     // once, or for a search the loading look, never an empty result.
     if (!m_searchQuery.isEmpty())
         Timings::mark(QStringLiteral("search start"));
+    const HistoryIndex::Query query = indexQuery();
     const bool opening = m_listModel.count() == 0;
-    if (opening && m_searchQuery.isEmpty())
-        takeIndexOrder(m_index.order(indexQuery(), kIndexRows), QString(), false);
+    // A collection's text filter may have previews to read first: not here.
+    const bool readsTexts = query.collection && query.collection->text;
+    if (opening && m_searchQuery.isEmpty() && !readsTexts)
+        takeIndexOrder(m_index.order(query, kIndexRows), QString(), false);
     else if (opening)
         setLoading(true);
     m_orderedQuery = m_searchQuery;
-    m_index.orderLater(indexQuery(), m_index.count());
+    m_index.orderLater(query, m_index.count());
 }
 
 void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole)
 {
     m_appliedQuery = query;
     m_listModel.setRowIds(ids, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
+    setGroupedByIndex((m_sortOption == SortOption::type || m_sortOption == SortOption::app) && !ids.isEmpty());
     Timings::mark(QStringLiteral("history listed by index %1").arg(ids.size()));
     if (!m_appliedQuery.isEmpty())
         AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),
@@ -334,8 +337,34 @@ void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString 
     updateHistoryReady();
 }
 
+void MainWindowViewModel::setGroupedByIndex(bool grouped)
+{
+    const bool was = isGrouped();
+    m_groupedByIndex = grouped;
+    if (was != isGrouped())
+        Q_EMIT groupingChanged();
+}
+
+QList<int> MainWindowViewModel::collectionCounts(const QList<SmartCollectionPtr> &collections)
+{
+    if (!countsCollectionsByIndex())
+        return m_loader.collectionCounts(collections);
+    // Counted off this thread: a collection not counted yet reads -1 meanwhile.
+    QList<HistoryIndex::CollectionRule> rules;
+    QList<int> out;
+    rules.reserve(collections.size());
+    out.reserve(collections.size());
+    for (const SmartCollectionPtr &c : collections) {
+        rules.append(HistoryIndex::CollectionRule(*c));
+        out.append(m_index.collectionCount(rules.last()).value_or(-1));
+    }
+    m_index.countCollections(rules);
+    return out;
+}
+
 void MainWindowViewModel::leaveIndexRows()
 {
+    setGroupedByIndex(false);
     m_index.cancelOrdering();
     m_needsClips = true;
     m_rowsByIndex = false;
@@ -348,6 +377,7 @@ void MainWindowViewModel::loadHistoryNow()
 {
     if (!m_isSetUp || !m_context || m_loader.isReleased() || (m_loader.hasHistory() && !m_rowsByIndex))
         return;
+    setGroupedByIndex(false);
     m_index.cancelOrdering();
     m_needsClips = true;
     m_rowsByIndex = false;

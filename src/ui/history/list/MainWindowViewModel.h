@@ -44,12 +44,12 @@
 // deletion hide it, the first listed clip is selected (none for an empty list).
 //
 // Listed by index (setListsByIndex()), the list needs no clip objects while
-// it shows what the history's index can order, filter and search by itself
-// (no collection, not grouped by type or application, and no smart
-// collection to count): its rows are the index's order of ids and each row's
-// clip is read by id as the row is drawn (a few pages held, ClipRowCache); a
-// search's highlights are worked out for the rows drawn. Anything else reads
-// the whole history, as above, until it is let go.
+// the list's rows are the index's order of ids (searches, filters, sorts
+// and collection rows alike) and each row's clip is read by id as the row is
+// drawn (a few pages held, ClipRowCache); a search's highlights are worked
+// out for the rows drawn, and the collections are counted over the index.
+// What needs every clip (loadHistoryNow()) reads the whole history, as
+// above, until it is let go.
 //
 // Usage signals: "sortChanged" (option), "searchPerformed" (resultCount),
 // "filterApplied". Main thread only.
@@ -241,7 +241,7 @@ public:
     QString selectedItemId() const;
     int selectedIndex() const;
     void setSelectedIndex(int row);
-    bool isGrouped() const { return !m_groupedItems.isEmpty(); }
+    bool isGrouped() const { return m_rowsByIndex ? m_groupedByIndex : !m_groupedItems.isEmpty(); }
     bool isSearching() const { return !m_appliedQuery.isEmpty(); }
     // The counts come from the history's index once it is built (kept up to
     // date save by save), else from the loaded history.
@@ -251,8 +251,9 @@ public:
     // the kind counts of a counted one (else they read 0 for nothing counted yet).
     bool countsKnown() const { return m_index.isBuilt() || m_loader.hasHistory(); }
     bool kindCountsKnown() const { return m_index.isBuilt() || m_loader.kindsEverCounted(); }
-    // The collections are counted over the loaded history.
-    bool collectionCountsKnown() const { return m_loader.hasHistory(); }
+    // The collections are counted over the index once it is built (listed by
+    // index), else over the loaded history.
+    bool collectionCountsKnown() const { return countsCollectionsByIndex() || m_loader.hasHistory(); }
     QVariantMap kindCounts() const;
     bool kindCountsReady() const { return m_index.isBuilt() || m_loader.kindCountsReady(); }
     // The clips of one display kind in the whole history, from the counts.
@@ -266,11 +267,8 @@ public:
     const HistoryIndex &index() const { return m_index; }
     // Builds the index off the main thread (once; it then follows the saves).
     void startIndex();
-    // The member count of each collection over the loaded clips, in their order.
-    QList<int> collectionCounts(const QList<SmartCollectionPtr> &collections)
-    {
-        return m_loader.collectionCounts(collections);
-    }
+    // The member count of each collection, in their order (see collectionCountsKnown()).
+    QList<int> collectionCounts(const QList<SmartCollectionPtr> &collections);
     bool isLoading() const { return m_isLoading; }
     bool historyReady() const { return m_historyReady; }
     QString errorMessage() const { return m_errorMessage; }
@@ -306,6 +304,8 @@ private:
     void takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole = true);
     // Something needs the clips: the whole history is read, as without the index.
     void leaveIndexRows();
+    void setGroupedByIndex(bool grouped);
+    bool countsCollectionsByIndex() const { return m_listsByIndex && m_index.isBuilt(); }
     // Until the history is listed: its first rows as the index orders them.
     void showIndexRows();
     bool listsHistory() const { return !m_loader.isReleased() && !m_loader.awaitsHistory(); }
@@ -341,6 +341,7 @@ private:
     QList<ClipboardItemPtr> m_filteredItems;
     bool m_filteredInStoreOrder = false;  // filtered clips still newest first, as loaded
     QList<ItemSection> m_groupedItems;
+    bool m_groupedByIndex = false;  // listed by index in type or application order
     SearchCorpus m_corpus;
     SearchHits m_searchHits;
     ClipboardItemPtr m_selectedItem;
