@@ -706,4 +706,96 @@ BENCHMARK(BM_WindowSearchKeystroke)
     ->ArgNames({"query", "clips", "byIndex"})
     ->Unit(benchmark::kMillisecond);
 
+// A smart collection stored, the window shown again after its history was
+// let go and then, as the user does, its "Invoices" collection row chosen
+// (`what` 0) or the list grouped by application (`what` 1), with the
+// collections' counts in. `byIndex` 0 reads and lists the whole history as
+// the window did whenever a smart collection was stored; 1 lists and counts
+// by the index as it does now. The time shown is the main thread's CPU from
+// the opening until that list is in; `wall_ms` the wall time, `longest_ms`
+// the longest main-thread stretch meanwhile, `listed` the rows.
+void BM_CollectionRowAndGroupedSort(benchmark::State &state)
+{
+    const int clips = int(state.range(0));
+    const bool grouped = state.range(1) != 0;
+    ModelContainer &store = storeOf(clips);
+    addCollections(store);
+    ModelContext context(store);
+    QList<SmartCollectionPtr> collections;
+    FetchDescriptor<SmartCollection> oldestFirst;
+    oldestFirst.sortBy = {{SmartCollection::Fields::createdAt, SortDescriptor::Forward}};
+    collections = context.fetch(oldestFirst);
+    QString invoices;
+    for (const SmartCollectionPtr &c : collections)
+        if (c->name() == u"Invoices")
+            invoices = c->id().toString(QUuid::WithoutBraces);
+    MainWindowViewModel vm(&context);
+    vm.setLoadsInBackground(true);
+    vm.setListsByIndex(state.range(2) != 0);
+    vm.setup();
+    double longest = 0;
+    double cpu = 0;
+    double wall = 0;
+    // Runs the events until `done`, timing the main thread's stretches.
+    auto until = [&](const std::function<bool()> &done) {
+        while (!done()) {
+            QThread::msleep(1);
+            const double at = threadCpuMs();
+            QCoreApplication::processEvents();
+            const double step = threadCpuMs() - at;
+            longest = std::max(longest, step);
+            cpu += step;
+        }
+    };
+    auto counted = [&vm, &collections] {
+        if (!vm.collectionCountsKnown())
+            return false;
+        const QList<int> counts = vm.collectionCounts(collections);
+        return std::none_of(counts.cbegin(), counts.cend(), [](int n) { return n < 0; });
+    };
+    auto listed = [&vm] { return !vm.isLoading() && !vm.isOrdering() && vm.items()->count() > 0; };
+    until([&] { return vm.index().isBuilt() && listed(); });
+    longest = 0;
+    cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        vm.selectSidebar(HistoryStates::SidebarRowCase::AllRow);
+        vm.setSortOption(SortOption::copyTime);
+        vm.releaseLoadedHistory();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const double start = cpu;
+        double at = threadCpuMs();
+        vm.setup();
+        double step = threadCpuMs() - at;
+        longest = std::max(longest, step);
+        cpu += step;
+        until([&] { return listed() && counted(); });
+        at = threadCpuMs();
+        if (grouped)
+            vm.setSortOption(SortOption::app);
+        else
+            vm.selectSidebar(HistoryStates::SidebarRowCase::CollectionRow, invoices);
+        step = threadCpuMs() - at;
+        longest = std::max(longest, step);
+        cpu += step;
+        until([&] { return listed() && counted(); });
+        readVisibleRows(*vm.items());
+        wall += double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime((cpu - start) / 1e3);
+    }
+    state.counters["wall_ms"] = wall / double(state.iterations());
+    state.counters["longest_ms"] = longest;
+    state.counters["listed"] = double(vm.items()->count());
+    vm.selectSidebar(HistoryStates::SidebarRowCase::AllRow);
+    vm.setSortOption(SortOption::copyTime);
+}
+BENCHMARK(BM_CollectionRowAndGroupedSort)
+    ->ArgsProduct({{1000, 10000, 100000, 300000}, {0, 1}, {0, 1}})
+    ->ArgNames({"clips", "grouped", "byIndex"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
 } // namespace

@@ -335,11 +335,10 @@ void StoreReader::forEachSearchRow(qint64 contentLimit, const std::function<void
     visitSearchRows(query, visit, cancelled);
 }
 
-void StoreReader::searchRowsOf(const QList<qint64> &rows, qint64 contentLimit,
-                               const std::function<void(const SearchRow &)> &visit)
+namespace {
+// Store rows as a JSON list, for "IN (SELECT value FROM json_each(?))".
+QByteArray rowList(const QList<qint64> &rows)
 {
-    if (rows.isEmpty())
-        return;
     QByteArray list = "[";
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i)
@@ -347,13 +346,29 @@ void StoreReader::searchRowsOf(const QList<qint64> &rows, qint64 contentLimit,
         list += QByteArray::number(rows[i]);
     }
     list += ']';
+    return list;
+}
+
+// Binds `list` (kept alive by the caller while the query runs). Throws StoreError.
+void bindRowList(SqlStatement &query, int parameter, const QByteArray &list)
+{
+    const int rc = sqlite3_bind_text(query.handle(), parameter, list.constData(), int(list.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        throw StoreSql::error(sqlite3_db_handle(query.handle()), rc);
+}
+} // namespace
+
+void StoreReader::searchRowsOf(const QList<qint64> &rows, qint64 contentLimit,
+                               const std::function<void(const SearchRow &)> &visit)
+{
+    if (rows.isEmpty())
+        return;
+    const QByteArray list = rowList(rows);
     SqlStatement query(m_connection->db->getHandle(),
                        searchRowSelect(m_connection->sqlFor(ClipboardItem::schema()))
                            + QStringLiteral(" WHERE m._pk IN (SELECT value FROM json_each(?2))"));
     query.bind(1, contentLimit);
-    const int rc = sqlite3_bind_text(query.handle(), 2, list.constData(), int(list.size()), SQLITE_STATIC);
-    if (rc != SQLITE_OK)
-        throw StoreSql::error(m_connection->db->getHandle(), rc);
+    bindRowList(query, 2, list);
     visitSearchRows(query, visit, nullptr);
 }
 
@@ -363,19 +378,11 @@ void StoreReader::previewsOf(const QList<qint64> &rows,
 {
     if (rows.isEmpty())
         return;
-    QByteArray list = "[";
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i)
-            list += ',';
-        list += QByteArray::number(rows[i]);
-    }
-    list += ']';
+    const QByteArray list = rowList(rows);
     SqlStatement query(m_connection->db->getHandle(),
                        QStringLiteral("SELECT _pk, \"preview\" FROM ") + m_connection->sqlFor(ClipboardItem::schema()).table
                            + QStringLiteral(" WHERE _pk IN (SELECT value FROM json_each(?1))"));
-    const int rc = sqlite3_bind_text(query.handle(), 1, list.constData(), int(list.size()), SQLITE_STATIC);
-    if (rc != SQLITE_OK)
-        throw StoreSql::error(m_connection->db->getHandle(), rc);
+    bindRowList(query, 1, list);
     sqlite3_stmt *st = query.handle();
     while (query.step()) {
         if (cancelled && cancelled->load(std::memory_order_relaxed))

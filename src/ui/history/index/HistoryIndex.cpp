@@ -336,7 +336,7 @@ struct HistoryIndex::OrderJob {
                     reader->previewsOf(rows, visit, &cancelled);
                 }, &cancelled);
             } catch (const StoreError &) {
-                return;  // the clips not read are left out
+                // The clips whose previews were not read are left out.
             }
         }
         ids = orderBy(*plan, *data, *search, read, nullptr, &cancelled);
@@ -691,7 +691,7 @@ QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit, QList<Sear
             m_reader.reset();
             return {};
         }
-        const_cast<HistoryIndex *>(this)->keepTextAnswers(*p->members);
+        keepTextAnswers(*p->members);
     }
     return orderBy(*p, m_data, m_search, contentReader(), bestFirst, nullptr);
 }
@@ -924,7 +924,7 @@ HistoryIndex::Members HistoryIndex::membersTest(const CollectionRule &rule) cons
     return m;
 }
 
-void HistoryIndex::keepTextAnswers(const Members &members)
+void HistoryIndex::keepTextAnswers(const Members &members) const
 {
     if (members.text)
         m_textAnswers.insert(members.textKey, members.textAnswers);

@@ -233,7 +233,7 @@ private:
     // A collection's test prepared over the entries; the text answers known so far.
     Members membersTest(const CollectionRule &rule) const;
     // Keeps the text answers a pass read, for the entries as they are now.
-    void keepTextAnswers(const Members &members);
+    void keepTextAnswers(const Members &members) const;
     void startCounting();
     ReadPreviews previewReader() const;
     void startOrdering();
