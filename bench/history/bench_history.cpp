@@ -513,11 +513,16 @@ double threadCpuMs()
 }
 
 // Building the history's index of `clips` clips on its thread (wall time),
-// with what it holds per clip and the main thread's time to take it in.
+// with what it holds per clip and the main thread's time: `take_in_ms` the
+// turn of the event loop that takes the built index in, `longest_ms` the
+// longest turn, and `main_thread_ms` all of it, the event loop's turns while
+// it waits included (a turn a millisecond: the longer the build, the more).
 void BM_IndexBuild(benchmark::State &state)
 {
     ModelContainer &store = storeOf(int(state.range(0)));
+    double mainThread = 0;
     double takeIn = 0;
+    double longest = 0;
     double bytes = 0;
     double privateDelta = 0;
     for (auto _ : state) {
@@ -533,7 +538,11 @@ void BM_IndexBuild(benchmark::State &state)
             QThread::msleep(1);
             const double at = threadCpuMs();
             QCoreApplication::processEvents();
-            takeIn += threadCpuMs() - at;
+            const double step = threadCpuMs() - at;
+            mainThread += step;
+            longest = std::max(longest, step);
+            if (built)
+                takeIn += step;
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         bytes = double(index->memoryBytes()) / double(qMax<qsizetype>(1, index->count()));
@@ -542,7 +551,9 @@ void BM_IndexBuild(benchmark::State &state)
     }
     state.counters["bytes_per_clip"] = bytes;
     state.counters["private_MiB"] = privateDelta / double(state.iterations());
-    state.counters["main_thread_ms"] = takeIn / double(state.iterations());
+    state.counters["main_thread_ms"] = mainThread / double(state.iterations());
+    state.counters["take_in_ms"] = takeIn / double(state.iterations());
+    state.counters["longest_ms"] = longest;
 }
 BENCHMARK(BM_IndexBuild)
     ->Arg(1000)
