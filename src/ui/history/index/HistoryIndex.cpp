@@ -133,6 +133,7 @@ struct HistoryIndex::Job {
             guessKinds(reader, unguessed, data.entries, &cancelled);
             for (const Entry &e : data.entries)
                 data.tally(e, 1);
+            data.trimCapacity();
         } catch (const StoreError &e) {
             error = e.description();
         }
@@ -145,6 +146,7 @@ struct HistoryIndex::SearchJob {
     QString path;
     std::function<void()> hook;
     QHash<qint64, quint32> slotOfRow;
+    quint32 slots = 0;  // the index's, free ones included
     IndexSearch search;
     QString error;
     std::atomic<bool> cancelled = false;
@@ -155,6 +157,7 @@ struct HistoryIndex::SearchJob {
             hook();
         try {
             StoreReader reader(path);
+            search.reserve(slots);
             reader.forEachSearchRow(
                 IndexSearch::heldContentBytes,
                 [this](const StoreReader::SearchRow &r) {
@@ -480,6 +483,7 @@ void HistoryIndex::startSearchBuild()
     job->path = path;
     job->hook = m_searchBuildHook;
     job->slotOfRow.reserve(m_data.count);
+    job->slots = quint32(m_data.entries.size());
     for (quint32 slot = 0; slot < quint32(m_data.entries.size()); ++slot)
         if (m_data.entries[slot].live)
             job->slotOfRow.insert(m_data.entries[slot].row, slot);
@@ -1028,6 +1032,19 @@ quint32 HistoryIndex::Data::add(const Entry &entry)
     slotOf.insert(entry.id, slot);
     tally(entry, 1);
     return slot;
+}
+
+void HistoryIndex::Data::trimCapacity()
+{
+    // A vector grown by doubling holds up to twice what it needs; some room
+    // is kept for the clips that follow.
+    const size_t wanted = entries.size() + entries.size() / 16 + 64;
+    if (entries.capacity() > wanted) {
+        std::vector<Entry> trimmed;
+        trimmed.reserve(wanted);
+        trimmed.assign(entries.cbegin(), entries.cend());
+        entries = std::move(trimmed);
+    }
 }
 
 std::optional<quint32> HistoryIndex::Data::remove(const QUuid &id)

@@ -215,6 +215,8 @@ private:
         std::array<int, 6> kindCounts{};
 
         quint32 add(const Entry &entry);
+        // Lets most of the spare room of a built index go.
+        void trimCapacity();
         // The slot let go, if the clip had one.
         std::optional<quint32> remove(const QUuid &id);
         void tally(const Entry &entry, int delta);

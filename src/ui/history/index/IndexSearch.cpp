@@ -231,6 +231,8 @@ void IndexSearch::clear() { *d = Private(); }
 
 bool IndexSearch::holds(quint32 slot) const { return slot < d->slots.size() && d->slots[slot].row.present; }
 
+void IndexSearch::reserve(quint32 slots) { d->slots.reserve(size_t(slots) + slots / 16 + 64); }
+
 std::vector<FuzzySearch::ScoredHit> IndexSearch::search(const FuzzySearch::Query &query, const std::vector<quint32> &list,
                                            const std::function<qint64(quint32)> &storeRow,
                                            const ReadContents &read) const

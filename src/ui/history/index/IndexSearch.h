@@ -37,6 +37,9 @@ public:
     void remove(quint32 slot);
     void clear();
     bool holds(quint32 slot) const;
+    // Room for `slots` slots and a few more: what a whole read fills,
+    // without the spare room of a vector grown by doubling.
+    void reserve(quint32 slots);
 
     // The clips of `slots` that match the lower-cased query, best first,
     // equal scores in the order of `slots`; positions are into `slots`.
