@@ -14,10 +14,10 @@
 
 using focuskeys::key;
 
-// The row menu, the text-edit sheet and the collection editor are made the
-// first time they open. Opened that first time from the keyboard alone,
-// each takes the keys at once and holds them while open; Escape closes it
-// and the keys go back where they were.
+// The text-edit sheet and the collection editor are made the first time
+// they open. Opened that first time from the keyboard alone, each (and the
+// row menu) takes the keys at once and holds them while open; Escape closes
+// it and the keys go back where they were.
 class TestFirstOpeningKeysDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
@@ -90,7 +90,6 @@ private Q_SLOTS:
     // first entry) and Escape gives them back to the list.
     void theRowMenuTakesTheKeysTheFirstTime()
     {
-        QVERIFY2(!root()->findChild<QObject *>(QStringLiteral("rowMenu")), "the row menu was made before it opened");
         QVERIFY(tabTo(QStringLiteral("listKeys")));
         QVERIFY(key(QStringLiteral("Menu")));
         QObject *menu = nullptr;

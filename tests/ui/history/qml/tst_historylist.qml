@@ -204,19 +204,11 @@ Item {
             return null
         }
 
-        // Right-clicks a row: its menu, once open.
-        function openRowMenu(view, index) {
-            const list = find(view, "historyList")
-            mouseClick(row(view, index), 20, 20, Qt.RightButton)
-            tryVerify(() => list.rowMenu !== null && list.rowMenu.opened)
-            return list.rowMenu
-        }
-
         function test_theRowMenuOffersTheClipsEntriesAndPinsIt() {
             const view = open(3)
-            // Made when a row first asks for it.
-            compare(find(view, "historyList").rowMenu, null)
-            const menu = openRowMenu(view, 0)
+            const menu = find(view, "historyList").rowMenu
+            mouseClick(row(view, 0), 20, 20, Qt.RightButton)
+            tryCompare(menu, "opened", true)
             const target = view.model.rowMenu.targetAppName
             const paste = target === "" ? [] : ["Paste", "Paste to " + target, "-"]
             compare(menuEntries(menu), ["Copy", "-"].concat(paste, ["Edit", "Save as Snippet", "Transform", "-",
@@ -248,7 +240,9 @@ Item {
             return null
         }
         function chooseFromRowMenu(view, index, text) {
-            const menu = openRowMenu(view, index)
+            const menu = find(view, "historyList").rowMenu
+            mouseClick(row(view, index), 20, 20, Qt.RightButton)
+            tryCompare(menu, "opened", true)
             const entry = menuEntry(menu, text)
             verify(entry.visible && entry.enabled, text)
             // The entries are laid out before one is clicked.
@@ -292,7 +286,9 @@ Item {
             // The image is the newest clip; select another one first.
             mouseClick(row(view, 1))
             verify(model.history.selectedItemId !== imageId)
-            const menu = openRowMenu(view, 1)
+            const menu = find(view, "historyList").rowMenu
+            mouseClick(row(view, 1), 20, 20, Qt.RightButton)
+            tryCompare(menu, "opened", true)
             verify(!menuEntry(menu, "Extract Text from Image").visible)
             menu.close()
             tryCompare(menu, "visible", false)

@@ -32,8 +32,7 @@ Item {
     // A row dragged out of the window.
     signal dragRequested(Item row, string clipId)
     readonly property int selectedRow: root.history.selectedIndex
-    // The rows' menu, made the first time a row asks for it (null until then).
-    readonly property HistoryRowMenu rowMenu: made.menu
+    readonly property alias rowMenu: rowMenu
     // From the model: a hidden ListView does not report its count changes.
     readonly property bool empty: root.pages.count === 0
     // Nothing to list yet because the history is still being read: that is
@@ -95,7 +94,7 @@ Item {
                     // The keys go to the list now, not to the search field.
                     keys.forceActiveFocus(Qt.MouseFocusReason)
                 }
-                onMenuRequested: (x, y) => root.madeRowMenu().openFor(row.clipId, row, x, y)
+                onMenuRequested: (x, y) => rowMenu.openFor(row.clipId, row, x, y)
                 onDragRequested: root.dragRequested(row, row.clipId)
             }
 
@@ -119,32 +118,18 @@ Item {
         const row = list.itemAtIndex(root.selectedRow) as HistoryRow
         if (!row)
             return false
-        root.madeRowMenu().openFor(row.clipId, row, 44, Math.min(row.height, 36))
+        rowMenu.openFor(row.clipId, row, 44, Math.min(row.height, 36))
         return true
     }
-    function madeRowMenu(): HistoryRowMenu {
-        if (!root.rowMenu)
-            rowMenuComponent.createObject(root)
-        return root.rowMenu
-    }
 
-    // The menu, once made.
-    QtObject {
-        id: made
-        property HistoryRowMenu menu: null
-    }
-    Component {
-        id: rowMenuComponent
-        HistoryRowMenu {
-            id: madeMenu
-            objectName: "rowMenu"
-            model: root.menuModel
-            Component.onCompleted: made.menu = madeMenu
-        }
+    HistoryRowMenu {
+        id: rowMenu
+        objectName: "rowMenu"
+        model: root.menuModel
     }
     // Opened from the keys, the menu gives them back to the list.
     QBFocusReturn {
-        popup: root.rowMenu
+        popup: rowMenu
     }
 
     HistorySectionHeaders {
