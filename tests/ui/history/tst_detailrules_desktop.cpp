@@ -296,8 +296,8 @@ private Q_SLOTS:
             QVERIFY(row);
             const QPoint p = row->mapToGlobal(QPointF(row->width() - 40, row->height() / 2)).toPoint();
             desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "3"});
-            QObject *menu = nullptr;
-            QTRY_VERIFY((menu = root()->findChild<QObject *>(QStringLiteral("rowMenu"))));
+            QObject *menu = root()->findChild<QObject *>(QStringLiteral("rowMenu"));
+            QVERIFY(menu);
             QTRY_VERIFY(menu->property("opened").toBool());
             desktop::xdotool({"key", "Escape"});
             QTRY_VERIFY(!menu->property("visible").toBool());
