@@ -87,10 +87,13 @@ SmartCollection::SmartCollection(const QUuid &id, const QString &name, const QSt
 {
 }
 
-bool SmartCollection::hasFilters() const
+SmartCollection::Filters SmartCollection::setFilters() const
 {
-    return isSet(m_filterContentType) || isSet(m_filterSourceApp) || isSet(m_filterTag) || isSet(m_filterTextPattern)
-        || (m_filterDaysBack && *m_filterDaysBack > 0);
+    const auto set = [](const std::optional<QString> &filter) { return isSet(filter) ? filter : std::nullopt; };
+    Filters f{set(m_filterContentType), set(m_filterSourceApp), set(m_filterTag), set(m_filterTextPattern), {}};
+    if (m_filterDaysBack && *m_filterDaysBack > 0)
+        f.daysBack = m_filterDaysBack;
+    return f;
 }
 
 bool SmartCollection::isManualMember(const ClipboardItem &item) const
@@ -100,19 +103,18 @@ bool SmartCollection::isManualMember(const ClipboardItem &item) const
 
 bool SmartCollection::matchesFilters(const ClipboardItem &item) const { return Membership(*this).matchesFilters(item); }
 
-SmartCollection::Membership::Membership(const SmartCollection &c) : m_hasFilters(c.hasFilters())
+SmartCollection::Membership::Membership(const SmartCollection &c)
 {
+    const Filters f = c.setFilters();
+    m_hasFilters = f.any();
     if (c.m_manualItemIDs)
         m_manual = QSet<QUuid>(c.m_manualItemIDs->cbegin(), c.m_manualItemIDs->cend());
-    if (isSet(c.m_filterContentType))
-        m_type = c.m_filterContentType;
-    if (isSet(c.m_filterSourceApp))
-        m_app = c.m_filterSourceApp;
-    if (isSet(c.m_filterTag))
-        m_tag = c.m_filterTag;
-    if (isSet(c.m_filterTextPattern))
-        m_text.emplace(*c.m_filterTextPattern, Qt::CaseInsensitive);
-    m_cutoff = cutoffFor(c.m_filterDaysBack);
+    m_type = f.type;
+    m_app = f.app;
+    m_tag = f.tag;
+    if (f.text)
+        m_text.emplace(*f.text, Qt::CaseInsensitive);
+    m_cutoff = cutoffFor(f.daysBack);
 }
 
 bool SmartCollection::Membership::previewContains(const QStringMatcher &pattern, QStringView preview)

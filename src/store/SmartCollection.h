@@ -64,9 +64,16 @@ public:
     std::optional<QList<QUuid>> manualItemIDs() const { return m_manualItemIDs; }
     void setManualItemIDs(const std::optional<QList<QUuid>> &v) { setField(m_manualItemIDs, v, ManualItemIDs); }
 
-    // At least one filter is set (a text that is present and not empty, or a
-    // day count above 0).
-    bool hasFilters() const;
+    // The filters that are set: a text that is present and not empty, a day
+    // count above 0.
+    struct Filters {
+        std::optional<QString> type, app, tag, text;
+        std::optional<qint64> daysBack;
+        bool any() const { return type || app || tag || text || daysBack; }
+        bool operator==(const Filters &) const = default;
+    };
+    Filters setFilters() const;
+    bool hasFilters() const { return setFilters().any(); }
     bool isManualMember(const ClipboardItem &item) const;
     // Every set filter passes (content type, source app, tag, text in the
     // preview, age in calendar days); true without filters.

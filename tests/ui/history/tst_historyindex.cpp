@@ -400,8 +400,8 @@ private Q_SLOTS:
             [](HistoryIndex::Query &q) { q.pinnedOnly = true; },
             [](HistoryIndex::Query &q) {
                 HistoryIndex::CollectionRule members;
-                members.type = QStringLiteral("plainText");
-                members.text = QStringLiteral("XX");
+                members.filters.type = QStringLiteral("plainText");
+                members.filters.text = QStringLiteral("XX");
                 q.collection = members;
             },
         };

@@ -879,19 +879,9 @@ QList<FuzzySearchResult::MatchRange> HistoryIndex::matchRanges(const QString &se
 
 // ---- smart collections ----
 
-HistoryIndex::CollectionRule::CollectionRule(const SmartCollection &c) : collection(c.id())
+HistoryIndex::CollectionRule::CollectionRule(const SmartCollection &c)
+    : collection(c.id()), manual(c.manualItemIDs().value_or(QList<QUuid>())), filters(c.setFilters())
 {
-    // A text that is empty and a day count of 0 or less are filters not set.
-    const auto set = [](const std::optional<QString> &text) {
-        return text && !text->isEmpty() ? text : std::nullopt;
-    };
-    manual = c.manualItemIDs().value_or(QList<QUuid>());
-    type = set(c.filterContentType());
-    app = set(c.filterSourceApp());
-    tag = set(c.filterTag());
-    text = set(c.filterTextPattern());
-    if (const std::optional<qint64> days = c.filterDaysBack(); days && *days > 0)
-        daysBack = days;
 }
 
 HistoryIndex::Members HistoryIndex::membersTest(const CollectionRule &rule) const
@@ -903,27 +893,27 @@ HistoryIndex::Members HistoryIndex::membersTest(const CollectionRule &rule) cons
         if (const auto it = d.slotOf.constFind(id); it != d.slotOf.cend())
             m.manual.push_back(*it);
     std::sort(m.manual.begin(), m.manual.end());
-    m.hasFilters = rule.hasFilters();
-    if (rule.type) {
-        m.type = ClipboardTypes::fromRawValue(*rule.type);
+    m.hasFilters = rule.filters.any();
+    if (rule.filters.type) {
+        m.type = ClipboardTypes::fromRawValue(*rule.filters.type);
         m.noneFilter |= !m.type;
     }
-    if (rule.app) {
-        m.app = d.appNumbers.value(*rule.app, 0);
+    if (rule.filters.app) {
+        m.app = d.appNumbers.value(*rule.filters.app, 0);
         m.noneFilter |= *m.app == 0;
     }
-    if (rule.tag) {
+    if (rule.filters.tag) {
         m.tagged.assign(size_t(d.tagSets.size()), false);
-        for (const quint32 set : tagSetsWith(*rule.tag))
+        for (const quint32 set : tagSetsWith(*rule.filters.tag))
             m.tagged[set] = true;
         m.noneFilter |= std::find(m.tagged.cbegin(), m.tagged.cend(), true) == m.tagged.cend();
     }
-    if (rule.text) {
-        m.text.emplace(*rule.text, Qt::CaseInsensitive);
-        m.textKey = *rule.text;
+    if (rule.filters.text) {
+        m.text.emplace(*rule.filters.text, Qt::CaseInsensitive);
+        m.textKey = *rule.filters.text;
         m.textAnswers = m_textAnswers.value(m.textKey);
     }
-    if (const std::optional<QDateTime> cutoff = SmartCollection::Membership::cutoffFor(rule.daysBack))
+    if (const std::optional<QDateTime> cutoff = SmartCollection::Membership::cutoffFor(rule.filters.daysBack))
         m.cutoffMs = cutoff->toMSecsSinceEpoch();
     return m;
 }
@@ -947,7 +937,7 @@ std::optional<int> HistoryIndex::collectionCount(const CollectionRule &rule) con
     if (it == m_tallies.cend() || !(it->rule == rule))
         return std::nullopt;
     qsizetype recent = qsizetype(it->recent.size());
-    if (const std::optional<QDateTime> cutoff = SmartCollection::Membership::cutoffFor(rule.daysBack))
+    if (const std::optional<QDateTime> cutoff = SmartCollection::Membership::cutoffFor(rule.filters.daysBack))
         recent = it->recent.cend() - std::lower_bound(it->recent.cbegin(), it->recent.cend(), cutoff->toMSecsSinceEpoch());
     return it->always + int(recent);
 }
@@ -960,8 +950,8 @@ void HistoryIndex::countCollections(const QList<CollectionRule> &rules)
     // Text answers only for the filters still in use.
     QSet<QString> texts;
     for (const CollectionRule &rule : rules)
-        if (rule.text)
-            texts.insert(*rule.text);
+        if (rule.filters.text)
+            texts.insert(*rule.filters.text);
     m_textAnswers.removeIf([&texts](const auto &it) { return !texts.contains(it.key()); });
     startCounting();
 }

@@ -3,6 +3,7 @@
 #include "BackgroundJob.h"
 #include "store/ClipboardType.h"
 #include "store/ModelChanges.h"
+#include "store/SmartCollection.h"
 #include "design/QBContentKind.h"
 #include "HistoryTypes.h"
 #include "IndexSearch.h"
@@ -24,7 +25,6 @@
 #include <vector>
 
 class ModelContainer;
-class SmartCollection;
 class StoreReader;
 
 // What the history list orders, filters and counts by, for every stored
@@ -113,11 +113,9 @@ public:
     struct CollectionRule {
         QUuid collection;
         QList<QUuid> manual;
-        std::optional<QString> type, app, tag, text;
-        std::optional<qint64> daysBack;
+        SmartCollection::Filters filters;
         CollectionRule() = default;
         explicit CollectionRule(const SmartCollection &collection);
-        bool hasFilters() const { return type || app || tag || text || daysBack; }
         bool operator==(const CollectionRule &) const = default;
     };
 

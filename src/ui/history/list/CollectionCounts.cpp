@@ -18,12 +18,7 @@ qint64 timeOf(const ClipboardItem &clip)
 } // namespace
 
 CollectionCounts::Rule::Rule(const SmartCollection &c)
-    : type(c.filterContentType()),
-      app(c.filterSourceApp()),
-      tag(c.filterTag()),
-      text(c.filterTextPattern()),
-      daysBack(c.filterDaysBack()),
-      manual(c.manualItemIDs())
+    : filters(c.setFilters()), manual(c.manualItemIDs())
 {
 }
 
@@ -230,7 +225,7 @@ QList<int> CollectionCounts::counts(const QList<SmartCollectionPtr> &collections
         listed[s] = true;
         mergeRecent(slot);
         qsizetype recent = qsizetype(slot.recent.size());
-        if (const std::optional<QDateTime> cutoff = SmartCollection::Membership::cutoffFor(slot.rule.daysBack))
+        if (const std::optional<QDateTime> cutoff = SmartCollection::Membership::cutoffFor(slot.rule.filters.daysBack))
             recent = slot.recent.end()
                      - std::lower_bound(slot.recent.begin(), slot.recent.end(), cutoff->toMSecsSinceEpoch());
         out.append(slot.always + int(recent));

@@ -33,8 +33,7 @@ public:
 private:
     // What decides membership, as it was when the collection was counted.
     struct Rule {
-        std::optional<QString> type, app, tag, text;
-        std::optional<qint64> daysBack;
+        SmartCollection::Filters filters;
         std::optional<QList<QUuid>> manual;
         explicit Rule(const SmartCollection &c);
         bool operator==(const Rule &) const = default;

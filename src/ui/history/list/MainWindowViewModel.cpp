@@ -305,7 +305,7 @@ void MainWindowViewModel::listByIndex()
     const HistoryIndex::Query query = indexQuery();
     const bool opening = m_listModel.count() == 0;
     // A collection's text filter may have previews to read first: not here.
-    const bool readsTexts = query.collection && query.collection->text;
+    const bool readsTexts = query.collection && query.collection->filters.text;
     if (opening && m_searchQuery.isEmpty() && !readsTexts)
         takeIndexOrder(m_index.order(query, kIndexRows), QString(), false);
     else if (opening)
