@@ -1040,13 +1040,30 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         // A preview rewritten, a clip tagged, one deleted and one copied: each
-        // is answered anew, the others' previews are not read again.
-        h.change(clips[3]->id(), [](ClipboardItem &c) { c.setPreview(QStringLiteral("old beta")); });
-        h.change(clips[6]->id(), [](ClipboardItem &c) { c.setTags({QStringLiteral("work")}); });
-        h.remove(clips[0]->id());
-        h.add(Clip(QStringLiteral("another alpha note, Äpfel")).at(march(10)).from(QStringLiteral("Mail"))
-                  .tagged({QStringLiteral("work")}));
-        check("after the saves");
+        // is answered anew and moves the counts by itself, nothing is counted
+        // again, the others' previews are not read again.
+        const QList<std::pair<const char *, std::function<void()>>> saves{
+            {"a preview rewritten",
+             [&] { h.change(clips[3]->id(), [](ClipboardItem &c) { c.setPreview(QStringLiteral("old beta")); }); }},
+            {"a clip tagged", [&] { h.change(clips[6]->id(), [](ClipboardItem &c) { c.setTags({QStringLiteral("work")}); }); }},
+            {"a clip deleted", [&] { h.remove(clips[0]->id()); }},
+            {"a clip copied",
+             [&] {
+                 h.add(Clip(QStringLiteral("another alpha note, Äpfel")).at(march(10)).from(QStringLiteral("Mail"))
+                           .tagged({QStringLiteral("work")}));
+             }},
+            {"a recent clip deleted", [&] { h.remove(clips[1]->id()); }},
+            {"a clip added by hand deleted", [&] { h.remove(clips[2]->id()); }},
+            {"a copy from an app no clip had",
+             [&] { h.add(Clip(QStringLiteral("hello")).at(march(10)).from(QStringLiteral("Nobody"))); }},
+        };
+        for (const auto &[when, save] : saves) {
+            save();
+            QVERIFY2(!h.index.isCounting(), when);
+            check(when);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     void withoutAStoreFileNothingIsBuilt()

@@ -222,20 +222,30 @@ struct HistoryIndex::Members {
         return b == Belonging::always || (b == Belonging::whileRecent && e.timeMs >= *cutoffMs);
     }
     // Reads the previews the text filter has no answer for yet, of the
-    // clips the other filters let through. Throws StoreError.
-    void readTexts(const Data &d, const ReadPreviews &read, const std::atomic<bool> *cancelled)
+    // clips the other filters let through (of `only`'s slots, when given).
+    // Throws StoreError.
+    void readTexts(const Data &d, const ReadPreviews &read, const std::atomic<bool> *cancelled,
+                   const QList<quint32> *only = nullptr)
     {
         if (!text || noneFilter)
             return;
         textAnswers.resize(d.entries.size(), qint8(-1));
         QHash<qint64, quint32> slotOfRow;
         QList<qint64> rows;
-        for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot) {
+        const auto consider = [&](quint32 slot) {
             const Entry &e = d.entries[slot];
             if (e.live && textAnswers[slot] < 0 && !isManual(slot) && passesKeys(e)) {
                 slotOfRow.insert(e.row, slot);
                 rows.append(e.row);
             }
+        };
+        if (only) {
+            for (const quint32 slot : *only)
+                if (slot < d.entries.size())
+                    consider(slot);
+        } else {
+            for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot)
+                consider(slot);
         }
         constexpr qsizetype batch = 20000;
         for (qsizetype from = 0; from < rows.size(); from += batch) {
@@ -358,6 +368,7 @@ public:
         index.m_ordering.cancelAndWait();
         index.m_counting.cancelAndWait();
     }
+    bool wasCounting() const { return m_wasCounting; }
     ~OrderingPause()
     {
         if (m_wasOrdering && m_index.m_orderRequests == m_requests)
@@ -587,12 +598,77 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
     if (m_searchBuild.isRunning())
         m_savedDuringSearchBuild.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
     const OrderingPause pause(*this);
-    m_recount = true;
+    // The counts follow the clips that change, unless they are counted anew.
+    bool follow = !m_recount && !pause.wasCounting() && talliesCurrent();
+    if (follow)
+        follow = tally(slotsOf(ids), -1);
     for (const QUuid &id : ids)
         removeClip(id);
     if (!saved.isEmpty())
         reread(saved);
+    if (follow && !m_build.isRunning())
+        follow = tally(slotsOf(saved), +1);
+    if (!follow)
+        m_recount = true;
     Q_EMIT changed(ids);
+    if (follow)
+        Q_EMIT collectionsCounted();
+}
+
+QList<quint32> HistoryIndex::slotsOf(const QList<QUuid> &ids) const
+{
+    QList<quint32> slots;
+    for (const QUuid &id : ids)
+        if (const auto it = m_data.slotOf.constFind(id); it != m_data.slotOf.cend())
+            slots.append(*it);
+    return slots;
+}
+
+bool HistoryIndex::talliesCurrent() const
+{
+    if (m_countRules.isEmpty())
+        return false;
+    for (const CollectionRule &rule : m_countRules)
+        if (const auto it = m_tallies.constFind(rule.collection); it == m_tallies.cend() || !(it->rule == rule))
+            return false;
+    return true;
+}
+
+bool HistoryIndex::tally(const QList<quint32> &slots, int delta)
+{
+    if (slots.isEmpty())
+        return true;
+    for (const CollectionRule &rule : m_countRules) {
+        Members m = membersTest(rule);
+        try {
+            m.readTexts(m_data, previewReader(), nullptr, &slots);
+        } catch (const StoreError &) {
+            return false;  // counted anew
+        }
+        keepTextAnswers(m);
+        CollectionTally &t = m_tallies[rule.collection];
+        for (const quint32 slot : slots) {
+            const Entry &e = m_data.entries[slot];
+            if (!e.live)
+                continue;
+            switch (m.belonging(slot, e)) {
+            case Members::Belonging::always:
+                t.always += delta;
+                break;
+            case Members::Belonging::whileRecent:
+                if (delta > 0) {
+                    t.recent.insert(std::upper_bound(t.recent.begin(), t.recent.end(), e.timeMs), e.timeMs);
+                } else if (const auto it = std::lower_bound(t.recent.begin(), t.recent.end(), e.timeMs);
+                           it != t.recent.end() && *it == e.timeMs) {
+                    t.recent.erase(it);
+                }
+                break;
+            case Members::Belonging::never:
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 // The clips leave and come back as the store now has them (not at all when deleted).

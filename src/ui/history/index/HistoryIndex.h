@@ -160,8 +160,9 @@ public:
     // age filter's cutoff taken now); none while it is counted.
     std::optional<int> collectionCount(const CollectionRule &rule) const;
     // Counts these collections off the main thread unless they are counted
-    // or being counted; they are counted again after every change of the
-    // index (the last counts stand meanwhile). `collectionsCounted` follows.
+    // or being counted (the last counts stand meanwhile); `collectionsCounted`
+    // follows. A saved or deleted clip then moves the counts by itself; they
+    // are counted anew after a build, or when its preview cannot be read.
     void countCollections(const QList<CollectionRule> &rules);
     bool isCounting() const { return m_counting.isRunning(); }
     // The clips that are members of a collection, in slot order (tests).
@@ -235,6 +236,12 @@ private:
     // Keeps the text answers a pass read, for the entries as they are now.
     void keepTextAnswers(const Members &members) const;
     void startCounting();
+    // Whether the tallies are those of the collections asked for, as they are now.
+    bool talliesCurrent() const;
+    // The clips in these slots join (+1) or leave (-1) the tallies; false
+    // when their previews could not be read.
+    bool tally(const QList<quint32> &slots, int delta);
+    QList<quint32> slotsOf(const QList<QUuid> &ids) const;
     ReadPreviews previewReader() const;
     void startOrdering();
     void landBuild(std::unique_ptr<Job> job);
