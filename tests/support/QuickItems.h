@@ -25,6 +25,19 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The first visible item below `root`, or `root` itself, whose text reads `text`.
+inline QQuickItem *findShownWithText(QQuickItem *root, const QString &text)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->property("text").toString() == text)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findShownWithText(child, text))
+            return found;
+    return nullptr;
+}
+
 // The item of that name anywhere in `window`: its item tree, its popups and
 // what their loaders made.
 inline QQuickItem *findInWindow(QQuickWindow *window, const QString &name)

@@ -36,8 +36,24 @@ CollectionEditorModel::CollectionEditorModel(ModelContext *context, QObject *par
 {
     m_icon = iconOptions().first();
     m_colorHex = colorOptions().first();
-    connect(&m_counter, &CollectionMatchCounter::counted, this, &CollectionEditorModel::countChanged);
-    connect(&m_counter, &CollectionMatchCounter::countingChanged, this, &CollectionEditorModel::countingChanged);
+    setCounter(nullptr);
+}
+
+void CollectionEditorModel::setCounter(CollectionDraftCounter *counter)
+{
+    if (!counter)
+        counter = &m_clipCounter;
+    if (counter == m_counter)
+        return;
+    const bool wasCounting = m_counter && m_counter->isCounting();
+    if (m_counter)
+        disconnect(m_counter, nullptr, this, nullptr);
+    m_counter = counter;
+    connect(m_counter, &CollectionDraftCounter::counted, this, &CollectionEditorModel::countChanged);
+    connect(m_counter, &CollectionDraftCounter::countingChanged, this, &CollectionEditorModel::countingChanged);
+    Q_EMIT countChanged();
+    if (wasCounting != counting())
+        Q_EMIT countingChanged();
 }
 
 void CollectionEditorModel::open(const QUuid &collectionId, const QList<ClipboardItemPtr> &clips)
@@ -64,7 +80,7 @@ void CollectionEditorModel::open(const QUuid &collectionId, const QList<Clipboar
     m_tagDraft.clear();
     m_showDeleteConfirm = false;
     m_errorMessage.clear();
-    m_counter.setClips(clips);
+    m_clipCounter.setClips(clips);
     Q_EMIT loaded();
     Q_EMIT nameChanged();
     Q_EMIT iconChanged();
@@ -77,7 +93,7 @@ void CollectionEditorModel::open(const QUuid &collectionId, const QList<Clipboar
 
 void CollectionEditorModel::setClips(const QList<ClipboardItemPtr> &clips)
 {
-    m_counter.setClips(clips);
+    m_clipCounter.setClips(clips);
     recount();
 }
 
@@ -297,7 +313,7 @@ QString CollectionEditorModel::countSentence(qsizetype matches, qsizetype manual
 
 QString CollectionEditorModel::countText() const
 {
-    return countSentence(m_counter.result().matches, m_counter.result().manual);
+    return countSentence(m_counter->result().matches, m_counter->result().manual);
 }
 
 void CollectionEditorModel::recount()
@@ -308,7 +324,7 @@ void CollectionEditorModel::recount()
                           Clock::now());
     applyFilters(draft);
     draft.setManualItemIDs(m_manualIDs);
-    m_counter.count(draft);
+    m_counter->count(draft);
 }
 
 void CollectionEditorModel::commitTag()

@@ -77,11 +77,17 @@ public:
     explicit CollectionEditorModel(ModelContext *context, QObject *parent = nullptr);
 
     // Starts an editing: of the collection with that id, or of a new one for
-    // a null id (or one no longer stored); the count runs over `clips`.
-    void open(const QUuid &collectionId, const QList<ClipboardItemPtr> &clips);
+    // a null id (or one no longer stored); the count runs over `clips`, or
+    // by the counter set with setCounter().
+    void open(const QUuid &collectionId, const QList<ClipboardItemPtr> &clips = {});
     // The history changed while the editor is open: count over these clips.
     void setClips(const QList<ClipboardItemPtr> &clips);
-    CollectionMatchCounter &counter() { return m_counter; }
+    CollectionMatchCounter &counter() { return m_clipCounter; }
+    // Counts by `counter` (not owned; it outlives the editor) instead of over
+    // the clips handed to it; none: over the clips again.
+    void setCounter(CollectionDraftCounter *counter);
+    // Counts the draft again (the history it is counted over changed).
+    void recount();
 
     bool editing() const { return m_collection != nullptr; }
     QString headerSymbol() const;
@@ -115,10 +121,10 @@ public:
     void setFilterTextPattern(const QString &pattern);
     QString filterDaysBack() const { return m_filterDaysBack; }
     void setFilterDaysBack(const QString &days);
-    int matchCount() const { return int(m_counter.result().matches); }
-    int manualCount() const { return int(m_counter.result().manual); }
+    int matchCount() const { return int(m_counter->result().matches); }
+    int manualCount() const { return int(m_counter->result().manual); }
     QString countText() const;
-    bool counting() const { return m_counter.isCounting(); }
+    bool counting() const { return m_counter->isCounting(); }
     bool showDeleteConfirm() const { return m_showDeleteConfirm; }
     void setShowDeleteConfirm(bool show);
     QString errorMessage() const { return m_errorMessage; }
@@ -157,7 +163,6 @@ Q_SIGNALS:
     void closed();
 
 private:
-    void recount();
     void setErrorMessage(const QString &message);
     void applyFilters(SmartCollection &collection) const;
 
@@ -176,5 +181,6 @@ private:
     QString m_filterDaysBack;
     bool m_showDeleteConfirm = false;
     QString m_errorMessage;
-    CollectionMatchCounter m_counter;
+    CollectionMatchCounter m_clipCounter;
+    CollectionDraftCounter *m_counter = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "CollectionMatchCounter.h"
 
 CollectionMatchCounter::CollectionMatchCounter(QObject *parent)
-    : QObject(parent), m_clips(std::make_shared<const QList<SmartCollection::ClipFacts>>())
+    : CollectionDraftCounter(parent), m_clips(std::make_shared<const QList<SmartCollection::ClipFacts>>())
 {
     m_pool.setMaxThreadCount(1);
 }
@@ -44,12 +44,12 @@ CollectionMatchCounter::countClips(const SmartCollection::Membership &membership
 void CollectionMatchCounter::count(const SmartCollection &collection)
 {
     auto membership = std::make_shared<const SmartCollection::Membership>(collection);
-    if (m_clips->size() <= m_syncLimit && !m_running) {
+    if (m_clips->size() <= m_syncLimit && !isCounting()) {
         setResult(*countClips(*membership, *m_clips));
         return;
     }
     Job job{std::move(membership), m_clips, std::make_shared<std::atomic<bool>>(false)};
-    if (m_running) {
+    if (isCounting()) {
         // The count under way answers an older draft: stop it and wait for it.
         m_currentStop->store(true);
         m_pending = std::move(job);
@@ -85,18 +85,4 @@ void CollectionMatchCounter::finished(const std::shared_ptr<std::atomic<bool>> &
     if (result)
         setResult(*result);
     setRunning(false);
-}
-
-void CollectionMatchCounter::setResult(const Result &result)
-{
-    m_result = result;
-    Q_EMIT counted();
-}
-
-void CollectionMatchCounter::setRunning(bool running)
-{
-    if (running == m_running)
-        return;
-    m_running = running;
-    Q_EMIT countingChanged();
 }

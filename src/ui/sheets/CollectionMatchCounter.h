@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CollectionDraftCounter.h"
 #include "store/ClipboardItem.h"
 #include "store/SmartCollection.h"
 
@@ -11,22 +12,17 @@
 #include <memory>
 #include <optional>
 
-// Counts the clips a collection draft would hold, and how many of them were
-// added by hand, by the collection's own membership rule. The clips are
+// Counts a collection draft over clips it is handed, by the collection's own
+// membership rule. The clips are
 // copied once (setClips); each count then runs over the copy on a thread of
 // its own, so typing never waits for it over a large history. Only the
 // newest request is answered: a newer one stops the one under way. Small
 // histories are counted at once. Main thread only, apart from the counting.
-class CollectionMatchCounter : public QObject
+class CollectionMatchCounter : public CollectionDraftCounter
 {
     Q_OBJECT
 
 public:
-    struct Result {
-        qsizetype matches = 0;  // clips that belong
-        qsizetype manual = 0;   // of the clips, those added by hand
-        bool operator==(const Result &) const = default;
-    };
     using Clips = std::shared_ptr<const QList<SmartCollection::ClipFacts>>;
 
     // Histories up to this many clips are counted on the spot.
@@ -41,20 +37,13 @@ public:
 
     // Counts for the collection as it is now; `counted` follows, at once for
     // a small history, else from the counting thread.
-    void count(const SmartCollection &collection);
-    bool isCounting() const { return m_running; }
-    // The last answer.
-    Result result() const { return m_result; }
+    void count(const SmartCollection &collection) override;
 
     // The count itself, over any clips; gives up (nothing) when `stop` is
     // raised meanwhile.
     static std::optional<Result> countClips(const SmartCollection::Membership &membership,
                                             const QList<SmartCollection::ClipFacts> &clips,
                                             const std::atomic<bool> *stop = nullptr);
-
-Q_SIGNALS:
-    void counted();
-    void countingChanged();
 
 private:
     struct Job {
@@ -64,14 +53,10 @@ private:
     };
     void start(Job job);
     void finished(const std::shared_ptr<std::atomic<bool>> &stop, std::optional<Result> result);
-    void setResult(const Result &result);
-    void setRunning(bool running);
 
     Clips m_clips;
     qsizetype m_syncLimit = defaultSyncLimit;
     QThreadPool m_pool;
-    bool m_running = false;
     std::shared_ptr<std::atomic<bool>> m_currentStop;
     std::optional<Job> m_pending;
-    Result m_result;
 };

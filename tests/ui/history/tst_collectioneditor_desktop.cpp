@@ -11,22 +11,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-namespace {
-
-QQuickItem *shownWithText(QQuickItem *root, const QString &text)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->property("text").toString() == text)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = shownWithText(child, text))
-            return found;
-    return nullptr;
-}
-
-} // namespace
-
 using keyboard::findShown;
 using keyboard::press;
 
@@ -62,7 +46,7 @@ class TestCollectionEditorKeys : public HistoryDesktopTest
         const QPoint p = row->mapToGlobal(QPointF(row->width() / 2, row->height() / 2)).toPoint();
         desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "3"});
         QQuickItem *edit = nullptr;
-        QTRY_VERIFY((edit = shownWithText(panel()->contentItem(), QStringLiteral("Edit…"))));
+        QTRY_VERIFY((edit = findShownWithText(panel()->contentItem(), QStringLiteral("Edit…"))));
         clickOnScreen(edit);
         QTRY_VERIFY(editor());
         QTRY_COMPARE(focusedName(), QStringLiteral("name"));

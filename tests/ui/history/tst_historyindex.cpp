@@ -1034,6 +1034,13 @@ private Q_SLOTS:
                 QVERIFY2(QSet<QUuid>(listed.cbegin(), listed.cend()) == expected && listed.size() == expected.size(),
                          what.constData());
                 QVERIFY2(h.index.collectionCount(rules[i]) == std::optional<int>(int(expected.size())), what.constData());
+                // The same rule counted as an editor's draft, with its clips added by hand that are held.
+                QSignalSpy draft(&h.index, &HistoryIndex::draftCounted);
+                h.index.countDraft(rules[i]);
+                QVERIFY2(draft.wait(30000), what.constData());
+                const QSet<QUuid> byHand(rules[i].manual.cbegin(), rules[i].manual.cend());
+                QVERIFY2(draft.first() == (QVariantList{int(expected.size()), int((byHand & idsOf(all)).size())}),
+                         what.constData());
             }
         };
         check("built");

@@ -587,8 +587,9 @@ private Q_SLOTS:
 
     // With a smart collection stored, a window shown again over a large
     // history still lists by its index: the collection's row, clicked,
-    // lists its members and "Group by app", chosen from the sort menu,
-    // groups the list, neither reading the whole history.
+    // lists its members, "Group by app", chosen from the sort menu, groups
+    // the list, and the collection's editor counts what its filters would
+    // hold as they are typed, none of them reading the whole history.
     void aLargeHistoryListsACollectionAndGroupsByAppByItsIndex()
     {
         openWithHotkey();
@@ -678,6 +679,44 @@ private Q_SLOTS:
         QVERIFY(history->isGrouped());
         QVERIFY(history->listsByIndex());
         QCOMPARE(history->allItems().size(), 0);
+
+        // The collection's editor, from its row's menu: its count as drawn,
+        // then again as its text filter is typed.
+        const QPoint at = centreOnScreen(row);
+        desktop::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
+        QQuickItem *edit = nullptr;
+        QTRY_VERIFY((edit = findShownWithText(panel()->contentItem(), QStringLiteral("Edit…"))));
+        clickOnScreen(edit);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = findShown(panel()->contentItem(), QStringLiteral("collectionEditor"))));
+        QQuickItem *countText = findItem(editor, QStringLiteral("countText"));
+        QVERIFY(countText);
+        QTRY_COMPARE_WITH_TIMEOUT(countText->property("text").toString(),
+                                  QStringLiteral("4 items right now. New copies that match join automatically."), 30000);
+        QQuickItem *pattern = findItem(editor, QStringLiteral("textPattern"));
+        QVERIFY(pattern);
+        clickOnScreen(pattern);
+        desktop::xdotool({"key", "ctrl+a"});
+        desktop::xdotool({"type", "--delay", "20", "burrow 1"});
+        QTRY_COMPARE_WITH_TIMEOUT(countText->property("text").toString(),
+                                  QStringLiteral("3 items right now. New copies that match join automatically."), 30000);
+        // A copy that matches, made while the editor is open, is counted.
+        {
+            ModelContext capture(*delegate->modelContainer());
+            ClipboardItem::Values v;
+            v.timestamp = QDateTime::currentDateTime();
+            v.content = QByteArray("wombat burrow 1 more");
+            v.preview = QString::fromUtf8(v.content);
+            v.size = v.content.size();
+            capture.insert(std::make_shared<ClipboardItem>(v));
+            capture.save();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(countText->property("text").toString(),
+                                  QStringLiteral("4 items right now. New copies that match join automatically."), 30000);
+        QVERIFY(history->listsByIndex());
+        QCOMPARE(history->allItems().size(), 0);
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY(!findShown(panel()->contentItem(), QStringLiteral("collectionEditor")));
         closeWithEscape();
     }
 };

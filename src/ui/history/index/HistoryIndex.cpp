@@ -363,10 +363,11 @@ class HistoryIndex::OrderingPause
 public:
     explicit OrderingPause(HistoryIndex &index)
         : m_index(index), m_requests(index.m_orderRequests), m_wasOrdering(index.m_ordering.isRunning()),
-          m_wasCounting(index.m_counting.isRunning())
+          m_wasCounting(index.m_counting.isRunning()), m_wasDraftCounting(index.m_draftCounting.isRunning())
     {
         index.m_ordering.cancelAndWait();
         index.m_counting.cancelAndWait();
+        index.m_draftCounting.cancelAndWait();
     }
     bool wasCounting() const { return m_wasCounting; }
     ~OrderingPause()
@@ -376,6 +377,8 @@ public:
         // The collections are counted again over what changed.
         if (m_wasCounting || std::exchange(m_index.m_recount, false))
             m_index.startCounting();
+        if (m_wasDraftCounting)
+            m_index.startDraftCount();
     }
     OrderingPause(const OrderingPause &) = delete;
     OrderingPause &operator=(const OrderingPause &) = delete;
@@ -385,6 +388,7 @@ private:
     quint64 m_requests;
     bool m_wasOrdering;
     bool m_wasCounting;
+    bool m_wasDraftCounting;
 };
 
 HistoryIndex::HistoryIndex(QObject *parent)
@@ -417,6 +421,24 @@ HistoryIndex::HistoryIndex(QObject *parent)
                          m_tallies.insert(tally.rule.collection, std::move(tally));
                      Q_EMIT collectionsCounted();
                  }),
+      m_draftCounting(this,
+                      [this](std::unique_ptr<CountJob> job) {
+                          if (!job->error.isEmpty() || job->tallies.isEmpty()) {
+                              Q_EMIT draftCounted(-1, -1);
+                              return;
+                          }
+                          const CollectionTally &tally = job->tallies.first();
+                          const CollectionRule &rule = tally.rule;
+                          qsizetype recent = qsizetype(tally.recent.size());
+                          if (const auto cutoff = SmartCollection::Membership::cutoffFor(rule.filters.daysBack))
+                              recent = tally.recent.cend()
+                                       - std::lower_bound(tally.recent.cbegin(), tally.recent.cend(),
+                                                          cutoff->toMSecsSinceEpoch());
+                          int manual = 0;
+                          for (const QUuid &id : QSet<QUuid>(rule.manual.cbegin(), rule.manual.cend()))
+                              manual += m_data.slotOf.contains(id) ? 1 : 0;
+                          Q_EMIT draftCounted(tally.always + int(recent), manual);
+                      }),
       m_giveBack(this, [](std::unique_ptr<GiveBackJob>) {})
 {
 }
@@ -482,6 +504,7 @@ void HistoryIndex::landBuild(std::unique_ptr<Job> job)
         reread(QList<QUuid>(saved.cbegin(), saved.cend()));
     if (m_keepsSearchTexts)
         startSearchBuild();
+    startDraftCount();
     Q_EMIT built();
 }
 
@@ -1045,6 +1068,32 @@ void HistoryIndex::startCounting()
     for (const CollectionRule &rule : m_countRules)
         job->members.push_back(membersTest(rule));
     m_counting.start(std::move(job));
+}
+
+void HistoryIndex::countDraft(const CollectionRule &rule)
+{
+    m_draftRule = rule;
+    startDraftCount();
+}
+
+void HistoryIndex::cancelDraftCount()
+{
+    m_draftRule.reset();
+    m_draftCounting.cancel();
+}
+
+void HistoryIndex::startDraftCount()
+{
+    if (!m_draftRule || !m_built) {
+        m_draftCounting.cancel();  // counted once built
+        return;
+    }
+    auto job = std::make_unique<CountJob>();
+    job->data = &m_data;
+    job->path = m_container ? m_container->path() : QString();
+    job->rules = {*m_draftRule};
+    job->members.push_back(membersTest(*m_draftRule));
+    m_draftCounting.start(std::move(job));
 }
 
 QList<QUuid> HistoryIndex::membersOf(const CollectionRule &rule) const

@@ -165,6 +165,11 @@ public:
     // are counted anew after a build, or when its preview cannot be read.
     void countCollections(const QList<CollectionRule> &rules);
     bool isCounting() const { return m_counting.isRunning(); }
+    // Counts a collection draft's members off the main thread, once the
+    // index is built: `draftCounted` follows for the newest draft, unless
+    // cancelDraftCount() comes first.
+    void countDraft(const CollectionRule &rule);
+    void cancelDraftCount();
     // The clips that are members of a collection, in slot order (tests).
     QList<QUuid> membersOf(const CollectionRule &rule) const;
 
@@ -189,6 +194,9 @@ Q_SIGNALS:
     void ordered(const QList<QUuid> &ids);
     // The collections of the last countCollections() are counted.
     void collectionsCounted();
+    // The draft of countDraft(): its members, and how many of the clips
+    // added by hand are held; both -1 when its previews could not be read.
+    void draftCounted(int members, int manual);
 
 private:
     struct Job;
@@ -236,6 +244,7 @@ private:
     // Keeps the text answers a pass read, for the entries as they are now.
     void keepTextAnswers(const Members &members) const;
     void startCounting();
+    void startDraftCount();
     // Whether the tallies are those of the collections asked for, as they are now.
     bool talliesCurrent() const;
     // The clips in these slots join (+1) or leave (-1) the tallies; false
@@ -285,5 +294,7 @@ private:
     QHash<QUuid, CollectionTally> m_tallies;
     bool m_recount = false;  // the entries changed: count the collections again
     BackgroundJob<CountJob> m_counting;
+    std::optional<CollectionRule> m_draftRule;  // what countDraft() was last asked
+    BackgroundJob<CountJob> m_draftCounting;
     BackgroundJob<GiveBackJob> m_giveBack;
 };

@@ -265,6 +265,9 @@ public:
     bool showsIndexRows() const { return !m_historyListed && m_listModel.count() > 0; }
     // What the list orders and counts by, for every stored clip.
     const HistoryIndex &index() const { return m_index; }
+    HistoryIndex &index() { return m_index; }
+    // Set to list by the index (setListsByIndex()).
+    bool usesIndex() const { return m_listsByIndex; }
     // Builds the index off the main thread (once; it then follows the saves).
     void startIndex();
     // The member count of each collection, in their order (see collectionCountsKnown()).

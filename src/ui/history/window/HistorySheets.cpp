@@ -1,5 +1,6 @@
 #include "HistorySheets.h"
 
+#include "IndexDraftCounter.h"
 #include "ui/sheets/CollectionEditorModel.h"
 #include "ui/sheets/EditItemSheetModel.h"
 #include "MainWindowViewModel.h"
@@ -31,8 +32,9 @@ HistorySheets::HistorySheets(MainWindowViewModel *history, QObject *parent) : QO
     });
     // The editor's count follows the history as it is reloaded.
     if (history) {
+        m_indexCounter = new IndexDraftCounter(history->index(), this);
         connect(history, &MainWindowViewModel::countsChanged, this, [this] {
-            if (m_open == Sheet::CollectionEditor && m_history)
+            if (m_open == Sheet::CollectionEditor && m_history && !m_history->usesIndex())
                 m_collectionEditor->setClips(m_history->allItems());
         });
     }
@@ -51,6 +53,8 @@ void HistorySheets::open(Sheet sheet, const QUuid &subject)
 {
     if (sheet == m_open && subject == m_subject)
         return;
+    if (m_open == Sheet::CollectionEditor && sheet != Sheet::CollectionEditor && m_indexCounter)
+        m_indexCounter->stop();
     m_open = sheet;
     m_subject = subject;
     Q_EMIT openSheetChanged();
@@ -84,10 +88,17 @@ void HistorySheets::openSnippetEditor(const QString &prefill)
 
 void HistorySheets::openCollectionEditor(const QUuid &collectionId)
 {
-    // The editor counts what its rules match over every clip.
-    if (m_history)
-        m_history->loadHistoryNow();
-    m_collectionEditor->open(collectionId, m_history ? m_history->allItems() : QList<ClipboardItemPtr>());
+    // The editor counts what its rules match over every clip: by the index,
+    // or over the whole history read.
+    if (m_history && m_history->usesIndex()) {
+        m_collectionEditor->setCounter(m_indexCounter);
+        m_collectionEditor->open(collectionId);
+    } else {
+        m_collectionEditor->setCounter(nullptr);
+        if (m_history)
+            m_history->loadHistoryNow();
+        m_collectionEditor->open(collectionId, m_history ? m_history->allItems() : QList<ClipboardItemPtr>());
+    }
     open(Sheet::CollectionEditor, collectionId);
 }
 

@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
+class IndexDraftCounter;
 class MainWindowViewModel;
 
 // The sheets of the history window: which one stands over it (one at a time),
@@ -77,4 +78,5 @@ private:
     QString m_snippetPrefill;
     EditItemSheetModel *m_editSheet = nullptr;
     CollectionEditorModel *m_collectionEditor = nullptr;
+    IndexDraftCounter *m_indexCounter = nullptr;  // the editor's, over the index
 };
