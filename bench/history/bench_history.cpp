@@ -8,6 +8,7 @@
 #include "ClipboardItem.h"
 #include "HistoryIndex.h"
 #include "HistoryListModel.h"
+#include "HistorySheets.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "SidebarViewModel.h"
@@ -805,6 +806,91 @@ void BM_CollectionRowAndGroupedSort(benchmark::State &state)
 BENCHMARK(BM_CollectionRowAndGroupedSort)
     ->ArgsProduct({{1000, 10000, 100000, 300000}, {0, 1}, {0, 1}})
     ->ArgNames({"clips", "grouped", "byIndex"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// The "Terminal" collection's editor opened from the window, listed as it is
+// after an opening, until its count is shown; then its text filter typed
+// ("invoice") until the new count is shown. `byIndex` 1 counts by the index
+// as the window does; 0 as it did before: the whole history read at once,
+// the count made over it. The time shown is the main thread's CPU over
+// both; `wall_ms` the wall time, `longest_ms` the longest main-thread
+// stretch, `count` the last count.
+void BM_CollectionEditorCount(benchmark::State &state)
+{
+    const int clips = int(state.range(0));
+    const bool byIndex = state.range(1) != 0;
+    ModelContainer &store = storeOf(clips);
+    addCollections(store);
+    ModelContext context(store);
+    QUuid terminal;
+    for (const SmartCollectionPtr &c : context.fetch<SmartCollection>())
+        if (c->name() == u"Terminal")
+            terminal = c->id();
+    MainWindowViewModel vm(&context);
+    vm.setLoadsInBackground(true);
+    vm.setListsByIndex(true);
+    vm.setup();
+    HistorySheets sheets(&vm);
+    CollectionEditorModel *editor = sheets.collectionEditor();
+    double longest = 0;
+    double cpu = 0;
+    double wall = 0;
+    auto until = [&](const std::function<bool()> &done) {
+        while (!done()) {
+            QThread::msleep(1);
+            const double at = threadCpuMs();
+            QCoreApplication::processEvents();
+            const double step = threadCpuMs() - at;
+            longest = std::max(longest, step);
+            cpu += step;
+        }
+    };
+    auto step = [&](const std::function<void()> &f) {
+        const double at = threadCpuMs();
+        f();
+        const double took = threadCpuMs() - at;
+        longest = std::max(longest, took);
+        cpu += took;
+    };
+    auto listed = [&vm] { return !vm.isLoading() && !vm.isOrdering() && vm.items()->count() > 0; };
+    until([&] { return vm.index().isBuilt() && listed(); });
+    longest = 0;
+    cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sheets.closeSheet(HistoryStates::Sheet::CollectionEditor);
+        vm.releaseLoadedHistory();
+        vm.setup();
+        until([&] { return listed(); });
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const double start = cpu;
+        step([&] {
+            if (byIndex) {
+                sheets.openCollectionEditor(terminal);
+            } else {
+                vm.loadHistoryNow();
+                editor->setCounter(nullptr);
+                editor->open(terminal, vm.allItems());
+            }
+        });
+        until([&] { return !editor->counting(); });
+        step([&] { editor->setFilterTextPattern(QStringLiteral("invoice")); });
+        until([&] { return !editor->counting(); });
+        wall += double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime((cpu - start) / 1e3);
+    }
+    state.counters["wall_ms"] = wall / double(state.iterations());
+    state.counters["longest_ms"] = longest;
+    state.counters["count"] = editor->matchCount();
+    sheets.closeSheet(HistoryStates::Sheet::CollectionEditor);
+}
+BENCHMARK(BM_CollectionEditorCount)
+    ->ArgsProduct({{1000, 10000, 100000, 300000}, {0, 1}})
+    ->ArgNames({"clips", "byIndex"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
