@@ -11,6 +11,8 @@ IndexDraftCounter::IndexDraftCounter(HistoryIndex &index, QObject *parent)
             setResult({members, manual});
         setRunning(false);
     });
+    // An index that cannot be read leaves the last answer standing.
+    connect(&index, &HistoryIndex::failed, this, [this] { setRunning(false); });
     connect(&index, &HistoryIndex::changed, this, &IndexDraftCounter::countAgain);
     connect(&index, &HistoryIndex::built, this, &IndexDraftCounter::countAgain);
 }
