@@ -1,4 +1,5 @@
 #include "HistoryTestSupport.h"
+#include "Dates.h"
 #include "TestSupport.h"
 
 #include "FuzzySearch.h"
@@ -9,6 +10,8 @@
 
 #include <QScopeGuard>
 #include <QSemaphore>
+
+#include <algorithm>
 
 using namespace historytest;
 
@@ -66,6 +69,15 @@ void listByIndex(HistoryHarness &h)
     h.vm->setLoadsInBackground(true);
     h.vm->setListsByIndex(true);
     h.vm->setup();
+}
+
+// `count` clips "clip 0" (oldest) to "clip <count-1>", a minute apart.
+void storeNumberedClips(HistoryHarness &h, int count)
+{
+    QList<ClipboardItemPtr> made;
+    for (int i = 0; i < count; ++i)
+        made.append(makeClip(Clip(QStringLiteral("clip %1").arg(i)).at(march(1).addSecs(60 * i))));
+    h.store_(made);
 }
 
 // Every stored clip as the store holds it now, newest first.
@@ -486,8 +498,9 @@ private Q_SLOTS:
         QCOMPARE(h.vm->selectedIndex(), 6);
         QCOMPARE(resets.size(), 0);
 
-        // Let go (the window hidden), a copy or a search reads no rows: only
-        // the counts follow, and the next opening lists it.
+        // A history read whole is let go (the window hidden), list and all;
+        // a copy or a search reads no rows: only the counts follow, and the
+        // next opening lists it.
         h.vm->setBackgroundReadHook({});
         h.vm->releaseLoadedHistory();
         QCOMPARE(h.vm->displayItems().size(), 0);
@@ -498,6 +511,92 @@ private Q_SLOTS:
         h.vm->setup();
         QTRY_VERIFY(!h.vm->isLoading());
         QTRY_COMPARE(h.listed().first(), QStringLiteral("copied while hidden"));
+    }
+
+    // Listed by index, the let-go keeps the list: no row leaves, the order
+    // and the selection stay, and only the clips of the rows shown and the
+    // selected one are still held (the others are read again when drawn).
+    // Copies and deletions meanwhile come and go in it; the next opening
+    // lists at once, with no history read and no order worked out anew.
+    void aLetGoListedByIndexKeepsItsList()
+    {
+        HistoryHarness h;
+        constexpr int clips = 500;
+        storeNumberedClips(h, clips);
+        // The model tester reads every row: here only what a view reads counts.
+        h.tester.reset();
+        listByIndex(h);
+        HistoryListModel *list = h.vm->items();
+        QTRY_COMPARE(list->count(), clips);
+        QTRY_VERIFY(!h.vm->isOrdering());
+        auto title = [list](int row) { return list->data(list->index(row), HistoryListModel::TitleRole).toString(); };
+        for (int row = 0; row < 300; ++row)
+            QCOMPARE(title(row), QStringLiteral("clip %1").arg(clips - 1 - row));
+        h.vm->setSelectedIndex(40);
+        const QList<QUuid> ids = rowIds(*list);
+        QSignalSpy resets(list, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(list, &QAbstractItemModel::rowsRemoved);
+
+        h.vm->releaseLoadedHistory(30);
+        QVERIFY(h.vm->isReleased());
+        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(!h.vm->isLoading());
+        QVERIFY(h.vm->historyReady());
+        QCOMPARE(rowIds(*list), ids);
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 459"));
+        QCOMPARE(h.vm->selectedIndex(), 40);
+        QCOMPARE(removed.size(), 0);
+        quint64 before = PersistentModel::madeCount();
+        for (int row = 0; row < 30; ++row)
+            QCOMPARE(title(row), QStringLiteral("clip %1").arg(clips - 1 - row));
+        QCOMPARE(title(40), QStringLiteral("clip 459"));
+        QCOMPARE(PersistentModel::madeCount(), before);
+        QCOMPARE(title(200), QStringLiteral("clip 299"));
+        QVERIFY(PersistentModel::madeCount() > before);
+
+        // Meanwhile a copy tops the list and a deleted clip leaves it.
+        h.add(Clip(QStringLiteral("copied while hidden")).at(march(3)));
+        QTRY_COMPARE(title(0), QStringLiteral("copied while hidden"));
+        QCOMPARE(list->count(), clips + 1);
+        const QUuid gone = list->idAt(10);
+        {
+            ModelContext other(*h.store.container);
+            other.remove(other.find<ClipboardItem>(gone));
+            other.save();
+        }
+        QTRY_COMPARE(list->count(), clips);
+        QTRY_VERIFY(!h.vm->isOrdering());
+        QCOMPARE(list->rowOf(gone), -1);
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 459"));
+        QCOMPARE(resets.size(), 0);
+
+        // Opened a day later: the rows drawn are read again for their times
+        // and day sections.
+        auto section = [list](int row) { return list->data(list->index(row), HistoryListModel::SectionRole).toString(); };
+        Clock::setNowFunction([] { return march(3, 13); });
+        const auto resetClock = qScopeGuard([] { Clock::setNowFunction({}); });
+        QCOMPARE(section(0), QStringLiteral("Today"));
+        Clock::setNowFunction([] { return march(4, 13); });
+        QCOMPARE(section(0), QStringLiteral("Yesterday"));
+        QSignalSpy redrawn(list, &QAbstractItemModel::dataChanged);
+        HeldOrders hold(*h.vm);
+        hold.held = false;
+        before = PersistentModel::madeCount();
+        h.vm->setup();
+        QVERIFY(std::any_of(redrawn.cbegin(), redrawn.cend(), [](const QList<QVariant> &args) {
+            return args[0].toModelIndex().row() == 0 && args[1].toModelIndex().row() >= 29;
+        }));
+        QVERIFY(!h.vm->isReleased());
+        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(!h.vm->isLoading());
+        QVERIFY(!h.vm->isOrdering());
+        QCOMPARE(hold.orders.load(), 0);
+        QCOMPARE(h.vm->allItems().size(), 0);
+        QCOMPARE(title(0), QStringLiteral("copied while hidden"));
+        QCOMPARE(h.selectedText(), QStringLiteral("clip 459"));
+        QCOMPARE(h.vm->selectedIndex(), 40);
+        QCOMPARE(resets.size(), 0);
+        QVERIFY(PersistentModel::madeCount() - before < 200);
     }
 
     // Listed by index, an opening makes clip objects only for the rows it
@@ -837,7 +936,8 @@ private Q_SLOTS:
     }
 
     // The whole list is ordered off the main thread too. An opening (the
-    // window shown again after its history was let go) lists its first rows
+    // window shown again after it let go of a history read whole, as it is
+    // where the index cannot list) lists its first rows
     // at once, the selected clip kept though it is further down, and the
     // rest when the order is in; a new sort keeps the rows shown until then;
     // an opening on a search shows the loading look until its hits are in,
@@ -846,10 +946,7 @@ private Q_SLOTS:
     {
         HistoryHarness h;
         constexpr int clips = 150;
-        QList<ClipboardItemPtr> made;
-        for (int i = 0; i < clips; ++i)
-            made.append(makeClip(Clip(QStringLiteral("clip %1").arg(i)).at(march(1).addSecs(60 * i))));
-        h.store_(made);
+        storeNumberedClips(h, clips);
         listByIndex(h);
         QTRY_VERIFY(h.vm->listsByIndex());
         QTRY_VERIFY(h.vm->index().isSearchReady());
@@ -865,6 +962,9 @@ private Q_SLOTS:
         std::atomic<bool> &held = hold.held;
         std::atomic<int> &orders = hold.orders;
 
+        h.vm->loadHistoryNow();
+        QVERIFY(!h.vm->listsByIndex());
+        QCOMPARE(h.vm->selectedIndex(), 120);
         h.vm->releaseLoadedHistory();
         QCOMPARE(list->count(), 0);
         h.vm->setup();
@@ -906,6 +1006,8 @@ private Q_SLOTS:
         const QList<QUuid> hits = hitsNewestFirst(QStringLiteral("clip 14"), storedNewestFirst(h));
         QVERIFY(!hits.isEmpty());
         QTRY_COMPARE(rowIds(*list), hits);
+        h.vm->loadHistoryNow();
+        QCOMPARE(rowIds(*list), hits);
         h.vm->releaseLoadedHistory();
         held = true;
         before = orders;

@@ -322,9 +322,10 @@ private Q_SLOTS:
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
-    // The history window hidden long enough to let its loaded clips go, the
-    // theme in force saved and the look switched meanwhile: each time it
-    // opens again it lists the clips the sidebar counts.
+    // The history window hidden long enough to let go of what it can do
+    // without, the theme in force saved and the look switched meanwhile
+    // (its view made anew over the list it kept): each time it opens again
+    // it lists the clips the sidebar counts.
     void aWindowRebuiltWhileHiddenListsItsClips_data()
     {
         QTest::addColumn<bool>("dark");
@@ -344,10 +345,12 @@ private Q_SLOTS:
         AppSettings::shared().setAppThemeID(theme.id);
         QTRY_VERIFY(shown(QStringLiteral("row0")));
 
-        // Hidden for long: what was loaded is let go (at once here).
+        // Hidden for long: what the window can do without is let go (at once here).
         window()->setReleaseDelay(0);
+        const int shownRows = window()->visibleItems()->count();
         closeHistory();
-        QTRY_COMPARE(window()->visibleItems()->count(), 0);
+        QTRY_VERIFY(window()->history()->isReleased());
+        QCOMPARE(window()->visibleItems()->count(), shownRows);
 
         // Meanwhile the theme in force is saved again and the look switched.
         theme.colors.insert(ThemeToken::window, {0xF4EEE0, 0x201C18});

@@ -340,6 +340,46 @@ private Q_SLOTS:
         QCOMPARE(h.selected(), selected);
     }
 
+    // Listed by the index, a window hidden long enough keeps its list and
+    // its paging through the let-go: shown again it opens as after a short
+    // while, on the clip selected far down, or on a copy made meanwhile.
+    void aHiddenWindowListedByIndexKeepsItsListAndPaging()
+    {
+        WindowHarness h;
+        h.vm->setListsByIndex(true);
+        h.window->setReleaseDelay(50);
+        h.show(100);
+        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_COMPARE(h.vm->items()->count(), 100);
+        QTRY_VERIFY(!h.vm->isOrdering());
+        HistoryPageModel *page = h.window->visibleItems();
+        page->fetchMore({});
+        QCOMPARE(page->rowCount(), 60);
+        h.select(45);
+        QSignalSpy removed(page, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy resets(page, &QAbstractItemModel::modelReset);
+
+        h.window->disappeared();
+        QTRY_VERIFY(h.vm->isReleased());
+        QCOMPARE(page->rowCount(), 60);
+        h.window->appeared();
+        QVERIFY(!h.vm->isReleased());
+        QCOMPARE(page->rowCount(), 60);
+        QCOMPARE(h.selectedRow(), 45);
+        QCOMPARE(h.selected(), QStringLiteral("clip 45"));
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(resets.size(), 0);
+
+        h.window->disappeared();
+        QTRY_VERIFY(h.vm->isReleased());
+        h.store_({makeClip(Clip(QStringLiteral("clip new")).at(QDateTime::currentDateTime().addSecs(5)))});
+        QTRY_COMPARE(h.vm->items()->count(), 101);
+        h.window->appeared();
+        QCOMPARE(h.selectedRow(), 0);
+        QCOMPARE(h.selected(), QStringLiteral("clip new"));
+        QCOMPARE(resets.size(), 0);
+    }
+
     // Shown again, the window keeps the selection the user made while it is
     // among the shown rows and nothing new tops the list; a copy made
     // meanwhile is selected, and so is the first row when the selected clip

@@ -7,11 +7,13 @@
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
 #include "ModelContext.h"
+#include "PersistentModel.h"
 #include "SmartCollection.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QThread>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -273,8 +275,10 @@ private Q_SLOTS:
         closeWithEscape();
     }
 
-    // A window closed long enough lets its loaded history go; opened again it
-    // lists the same clips with the same one selected, and typing searches.
+    // A window closed long enough lets go of what it can do without, but
+    // keeps its list: a copy made and deleted meanwhile comes and goes in
+    // it, and opened again it lists the same clips with the same one
+    // selected, reading no history, and typing searches.
     void aReleasedWindowComesBackWithItsListAndSelection()
     {
         openWithHotkey();
@@ -291,15 +295,29 @@ private Q_SLOTS:
         window()->setReleaseDelay(100);
         closeWithEscape();
         QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
-        // The clips go; their counts stay, kept by the history's index.
-        QCOMPARE(window()->visibleItems()->count(), 0);
-        QCOMPARE(history->allCount(), count);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+        QCOMPARE(listedIds(), ids);
+        QCOMPARE(window()->visibleItems()->count(), 3);
+        QCOMPARE(history->selectedItem()->id().toString(), selected);
+        QCOMPARE(history->allCount(), count);
+
+        QVERIFY(desktop::xclipSet("copied after the let-go"));
+        QTRY_COMPARE_WITH_TIMEOUT(listedIds().size(), 4, 10000);
+        QCOMPARE(listedIds().mid(1), ids);
+        QCOMPARE(history->displayItems().first()->preview(), QStringLiteral("copied after the let-go"));
+        {
+            ModelContext writer(*delegate->modelContainer());
+            writer.remove(writer.find<ClipboardItem>(QUuid::fromString(listedIds().first())));
+            writer.save();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(listedIds(), ids, 10000);
+        QCOMPARE(history->selectedItem()->id().toString(), selected);
 
         openWithHotkey();
         QVERIFY(!history->isReleased());
-        QTRY_COMPARE_WITH_TIMEOUT(listedIds(), ids, 5000);
+        QCOMPARE(listedIds(), ids);
         QCOMPARE(history->selectedItem()->id().toString(), selected);
+        QCOMPARE(history->allItems().size(), 0);
         // The row drawn selected is the same one.
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findItem(root(), QStringLiteral("row2"))) && row->isVisible());
@@ -314,7 +332,8 @@ private Q_SLOTS:
         closeWithEscape();
     }
 
-    // A window that let its history go opens on the rows of the history's
+    // A window that read its whole history (as it does where its index
+    // cannot list) lets it go, list and all; it opens on the rows of the history's
     // index, reading no clips but those of its rows (a read of the history is
     // held here as a slow store would, and none comes), while the whole
     // list's order is still worked out (held here too): never "No matching
@@ -336,9 +355,13 @@ private Q_SLOTS:
             history->setBackgroundReadHook({});
         });
         const QStringList ids = listedIds();
+        history->loadHistoryNow();
+        QVERIFY(!history->listsByIndex());
+        QCOMPARE(listedIds(), ids);
         window()->setReleaseDelay(100);
         closeWithEscape();
         QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        QCOMPARE(window()->visibleItems()->count(), 0);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
         // (Bounded, so that a save waiting for the order cannot hang the test.)
         auto ordering = std::make_shared<std::atomic<bool>>(true);
@@ -472,20 +495,25 @@ private Q_SLOTS:
         closeWithEscape();
     }
 
-    // A selection past the rows the window shows is not kept: the window,
-    // shown again after it let its history go, opens on the first row, and
-    // Return pastes the row the user sees selected.
+    // A selection past the rows the window shows is not kept: the let-go
+    // keeps the rows shown, but a clip deleted while the window is hidden
+    // starts the paging again; shown again, the window opens on the first
+    // row, and Return pastes the row the user sees selected.
     void aSelectionNoLongerShownIsNotKept()
     {
         ModelContext capture(*delegate->modelContainer());
         const QDateTime oldest = QDateTime::currentDateTime().addDays(-30);
+        ClipboardItemPtr oldestClip;
         for (int i = 0; i < 40; ++i) {
             ClipboardItem::Values v;
             v.timestamp = oldest.addSecs(i);
             v.content = QByteArray("older clip ") + QByteArray::number(i);
             v.preview = QString::fromUtf8(v.content);
             v.size = v.content.size();
-            capture.insert(std::make_shared<ClipboardItem>(v));
+            const auto clip = std::make_shared<ClipboardItem>(v);
+            capture.insert(clip);
+            if (i == 0)
+                oldestClip = clip;
         }
         capture.save();
         openWithHotkey();
@@ -500,10 +528,17 @@ private Q_SLOTS:
         QTRY_COMPARE(history->selectedIndex(), 0);
         desktop::xdotool({"key", "--delay", "15", "--repeat", "36", "Down"});
         QTRY_COMPARE_WITH_TIMEOUT(history->selectedIndex(), 36, 10000);
+        const int listed = history->items()->count();
         window()->setReleaseDelay(100);
         closeWithEscape();
         QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+        QVERIFY(window()->visibleItems()->count() > 36);
+        QCOMPARE(history->selectedIndex(), 36);
+        capture.remove(oldestClip);
+        capture.save();
+        QTRY_COMPARE_WITH_TIMEOUT(history->items()->count(), listed - 1, 10000);
+        QCOMPARE(window()->visibleItems()->count(), ModalWindowViewModel::loadBatchSize);
 
         desktop::Fixture target({"Paste Target", "qbtarget", {}});
         QVERIFY(target.started());
@@ -717,6 +752,80 @@ private Q_SLOTS:
         QCOMPARE(history->allItems().size(), 0);
         desktop::xdotool({"key", "Escape"});
         QTRY_VERIFY(!findShown(panel()->contentItem(), QStringLiteral("collectionEditor")));
+        closeWithEscape();
+    }
+
+    // Over a large history, a window hidden long enough to let go keeps its
+    // list: a copy made meanwhile by another X client tops it, and the
+    // hotkey shows that copy first and selected over the older rows drawn as
+    // before, their delegates kept, with no history read and no list made anew.
+    void aLetGoWindowOverALargeHistoryOpensOnItsKeptList()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        constexpr int many = 20000;
+        if (history->allCount() < many) {
+            ModelContext capture(*delegate->modelContainer());
+            const QDateTime oldest = QDateTime::currentDateTime().addDays(-120);
+            for (int i = 0; i < many; ++i) {
+                ClipboardItem::Values v;
+                v.timestamp = oldest.addSecs(i);
+                v.content = QByteArray("kept row ") + QByteArray::number(i);
+                v.preview = QString::fromUtf8(v.content);
+                v.size = v.content.size();
+                capture.insert(std::make_shared<ClipboardItem>(v));
+            }
+            capture.save();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(history->allCount() >= many, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(history->listsByIndex() && !history->isOrdering()
+                                     && history->items()->count() == history->allCount(), 30000);
+        auto titles = [this](int from, int rows) {
+            QStringList out;
+            for (int r = from; r < from + rows; ++r) {
+                QQuickItem *item = findItem(root(), QStringLiteral("row%1").arg(r));
+                out << (item && item->isVisible() ? item->property("title").toString() : QString());
+            }
+            return out;
+        };
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row4"))) && row->isVisible());
+        const QStringList drawn = titles(0, 5);
+        QVERIFY(!drawn.contains(QString()));
+        const QPointer<QQuickItem> firstRow = findItem(root(), QStringLiteral("row0"));
+        const QString firstId = firstRow->property("clipId").toString();
+        const int count = history->allCount();
+
+        window()->setReleaseDelay(100);
+        closeWithEscape();
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+        QSignalSpy resets(history->items(), &QAbstractItemModel::modelReset);
+        QSignalSpy removed(history->items(), &QAbstractItemModel::rowsRemoved);
+        const quint64 made = PersistentModel::madeCount();
+        const char *copied = "copied while the window had let go";
+        QVERIFY(desktop::xclipSet(copied));
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), count + 1, 10000);
+
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QVERIFY(desktop::isViewable(panel()->winId()));
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
+        QTRY_COMPARE(row->property("title").toString(), QString::fromUtf8(copied));
+        QTRY_VERIFY(row->property("isSelected").toBool());
+        QCOMPARE(history->selectedIndex(), 0);
+        QTRY_COMPARE(titles(1, 5), drawn);
+        // The row drawn first before is the same delegate, one row down.
+        QVERIFY(firstRow);
+        QCOMPARE(firstRow->property("clipId").toString(), firstId);
+        QCOMPARE(firstRow->objectName(), QStringLiteral("row1"));
+        QCOMPARE(history->items()->count(), count + 1);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(history->allItems().size(), 0);
+        QVERIFY2(PersistentModel::madeCount() - made < 500,
+                 qPrintable(QStringLiteral("%1 clip objects made").arg(PersistentModel::madeCount() - made)));
         closeWithEscape();
     }
 };

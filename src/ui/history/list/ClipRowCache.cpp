@@ -52,6 +52,16 @@ void ClipRowCache::forget(const QList<QUuid> &ids)
         m_clips.remove(id);
 }
 
+void ClipRowCache::keepOnly(const QList<QUuid> &ids)
+{
+    QHash<QUuid, Held> kept;
+    kept.reserve(qMin(ids.size(), m_clips.size()));
+    for (const QUuid &id : ids)
+        if (const auto held = m_clips.constFind(id); held != m_clips.cend())
+            kept.insert(id, *held);
+    m_clips = std::move(kept);
+}
+
 void ClipRowCache::clear() { m_clips.clear(); }
 
 void ClipRowCache::read(const QList<QUuid> &ids)

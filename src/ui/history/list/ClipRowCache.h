@@ -25,6 +25,8 @@ public:
     ClipboardItemPtr clip(const QUuid &id);
     // The clips of these ids are read again when next asked for.
     void forget(const QList<QUuid> &ids);
+    // Holds no clips but those of `ids` that it holds now.
+    void keepOnly(const QList<QUuid> &ids);
     void clear();
 
     qsizetype size() const { return m_clips.size(); }

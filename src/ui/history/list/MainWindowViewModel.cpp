@@ -139,11 +139,17 @@ void MainWindowViewModel::setup()
             });
         }
     }
+    const bool wasReleased = m_loader.isReleased();
     m_loader.resume();
     startIndex();
     m_reloadTimer.start(m_monitor ? m_timing.reloadIntervalMs : m_timing.reloadIntervalWithoutMonitorMs);
-    if (m_rowsByIndex || m_awaitsIndex)
-        return;  // listed already, or once the index is built
+    if (m_rowsByIndex || m_awaitsIndex) {
+        // Listed already (kept through a let-go, its rows' times and day
+        // sections moved on meanwhile), or once the index is built.
+        if (wasReleased && m_rowsByIndex)
+            m_listModel.refreshAll();
+        return;
+    }
     if (m_listsByIndex && !m_loader.hasHistory() && indexCanList()) {
         if (m_index.isBuilt()) {
             listByIndex();
@@ -159,30 +165,38 @@ void MainWindowViewModel::setup()
     loadAllItems();
 }
 
-void MainWindowViewModel::releaseLoadedHistory()
+void MainWindowViewModel::releaseLoadedHistory(int shownRows)
 {
     if (!m_isSetUp || m_loader.isReleased())
         return;
     m_reloadTimer.stop();
     m_captureDebounce.stop();
     m_loader.release();  // a load under way is dropped
-    m_index.cancelOrdering();
-    setGroupedByIndex(false);
-    m_loadAgain = false;
-    m_rows.clear();
-    m_rowsByIndex = false;
-    m_awaitsIndex = false;
-    m_needsClips = false;
-    setLoading(false);
+    if (m_rowsByIndex) {
+        // The list stays, ordered and selected as it is, and follows the
+        // saves meanwhile: only the clips of the rows not shown go.
+        QList<QUuid> kept = m_listModel.rowIds().mid(0, qMax(0, shownRows));
+        if (m_selectedItem)
+            kept.append(m_selectedItem->id());
+        m_rows.keepOnly(kept);
+    } else {
+        m_index.cancelOrdering();
+        setGroupedByIndex(false);
+        m_loadAgain = false;
+        m_rows.clear();
+        m_awaitsIndex = false;
+        m_needsClips = false;
+        setLoading(false);
+        m_searchHits = {};
+        m_listModel.setItems({});
+        m_groupedItems = {};
+        m_filteredItems = {};
+        m_order = {};
+        m_historyListed = false;
+        updateHistoryReady();
+    }
     m_corpus.clear();
-    m_searchHits = {};
-    m_listModel.setItems({});
-    m_groupedItems = {};
-    m_filteredItems = {};
-    m_order = {};
     m_keys = {};
-    m_historyListed = false;
-    updateHistoryReady();
     ThumbnailCache::shared().clear();
     if (m_context)
         m_context->releaseMemory();

@@ -102,7 +102,8 @@ class MainWindowViewModel : public QObject
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     // The history has been read and listed since setup(), with its kinds
     // counted: the window shows the store, not a load under way. Stays true
-    // through later reloads; false again once the history is let go.
+    // through later reloads; false again once a list that is not kept is let
+    // go (see releaseLoadedHistory()).
     Q_PROPERTY(bool historyReady READ historyReady NOTIFY historyReadyChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
@@ -149,11 +150,15 @@ public:
     // Loads the history and starts the reload triggers (once; a later call
     // only reloads). Without a store context it does nothing.
     Q_INVOKABLE void setup();
-    // Lets go of the loaded history while the window is hidden: the clips,
-    // the search's texts, the thumbnails and the store's cached pages. The
-    // filters, the search text and the selected clip stay; the next setup()
-    // reads the history again. Nothing is reloaded until then.
-    void releaseLoadedHistory();
+    // Lets go of what the hidden window can do without: the loaded history
+    // with its search texts, the thumbnails and the store's cached pages.
+    // Listed by the index, the list stays as it is (its order, rows and
+    // selection, following the saves meanwhile) and only the clips of its
+    // first `shownRows` rows and the selected one stay held. Else the list
+    // empties and the next setup() lists the history again; nothing is
+    // reloaded until then. The filters, the search text and the selected
+    // clip stay.
+    void releaseLoadedHistory(int shownRows = 0);
     bool isReleased() const { return m_loader.isReleased(); }
     // The window was hidden: the periodic reload stops (the next setup()
     // reloads and starts it again); saved clips still reload the history.

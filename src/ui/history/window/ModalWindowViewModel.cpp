@@ -48,9 +48,11 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
     connect(&m_releaseTimer, &QTimer::timeout, this, [this] {
         if (!m_history)
             return;
-        m_history->releaseLoadedHistory();
-        // The list is empty now: it comes back from its top, a page at a time.
-        m_page.resetPaging();
+        const bool keepsList = m_history->listsByIndex();
+        m_history->releaseLoadedHistory(m_page.count());
+        // An emptied list comes back from its top, a page at a time.
+        if (!keepsList)
+            m_page.resetPaging();
         // The panes follow what is loaded now: a view made meanwhile (a theme
         // change rebuilds it) reads them, and must hear when they change back.
         derivedChanged();

@@ -123,7 +123,9 @@ public:
     // pastes a clip the user cannot see.
     Q_INVOKABLE void appeared();
     // The view was hidden. Unless it shows again within the release delay,
-    // the loaded history is let go until the next appearance.
+    // what the hidden window can do without is let go until the next
+    // appearance (see MainWindowViewModel::releaseLoadedHistory(); a list
+    // kept keeps its paging too).
     Q_INVOKABLE void disappeared();
     static constexpr int defaultReleaseDelayMs = 60'000;
     void setReleaseDelay(int ms) { m_releaseTimer.setInterval(ms); }
