@@ -38,6 +38,8 @@ T.AbstractButton {
     // Read by a screen reader: the label, else the words of its tooltip
     // (a QBToolTip among its children, found once they are made).
     Accessible.name: text !== "" ? text : (tip ? tip.text : "")
+    // A screen reader's Press clicks it, as Space does.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     property QBToolTip tip: null
     Component.onCompleted: {
         for (let i = 0; i < data.length; ++i) {

@@ -24,6 +24,8 @@ T.AbstractButton {
     focusPolicy: Qt.TabFocus
 
     Accessible.name: help
+    // A screen reader's Press clicks it, as Space does.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     // Return presses it while its ring shows (the keyboard brought the focus).
     Keys.onPressed: event => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && control.visualFocus

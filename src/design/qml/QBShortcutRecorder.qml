@@ -31,6 +31,7 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: root.label !== "" ? root.label : content.keys.join("+")
+    Accessible.onPressAction: root.recordingRequested(!root.recording)
     Accessible.description: root.recording ? prompt.text : content.keys.join("+")
     Keys.onPressed: event => {
         if (!root.recording && event.modifiers === Qt.NoModifier

@@ -28,6 +28,8 @@ T.AbstractButton {
     opacity: !enabled ? 0.5 : pressed ? 0.8 : 1.0
 
     Accessible.name: text !== "" ? text : help
+    // A screen reader's Press clicks it, as Space does.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     QBToolTip {
         shown: control.hovered && control.help !== ""
         text: control.help

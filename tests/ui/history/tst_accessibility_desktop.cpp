@@ -263,6 +263,40 @@ private Q_SLOTS:
         QVERIFY(panel()->isVisible());
     }
 
+    // The window's buttons, pressed by the action a screen reader calls, do
+    // what a click does: a symbol button, a text button and the detail
+    // pane's own.
+    void buttonsArePressedByTheirAction()
+    {
+        auto button = [](const char *name) {
+            atspi::Query query;
+            query.role = QStringLiteral("push button");
+            query.name = QString::fromUtf8(name);
+            return query;
+        };
+        auto editor = [this] { return shown(QStringLiteral("collectionEditor")); };
+        QVERIFY(!editor());
+        QCOMPARE(atspi::doAction(button("New smart collection"), QStringLiteral("Press")), QString());
+        QTRY_VERIFY(editor());
+        QCOMPARE(atspi::doAction(button("Cancel"), QStringLiteral("Press")), QString());
+        QTRY_VERIFY(!editor());
+
+        DetailViewModel *detail = window()->panes()->detail();
+        window()->history()->setSelectedIndex(0);
+        QTRY_VERIFY(shown(QStringLiteral("actionBar")));
+        QCOMPARE(detail->openSheet(), DetailStates::Sheet::NoSheet);
+        QCOMPARE(atspi::doAction(button("Transform"), QStringLiteral("Press")), QString());
+        QTRY_COMPARE(detail->openSheet(), DetailStates::Sheet::TransformPicker);
+        QCOMPARE(atspi::doAction(button("Transform"), QStringLiteral("Press")), QString());
+        QTRY_COMPARE(detail->openSheet(), DetailStates::Sheet::NoSheet);
+
+        QVERIFY(shown(QStringLiteral("sidebar")));
+        QCOMPARE(atspi::doAction(button("Toggle sidebar"), QStringLiteral("Press")), QString());
+        QTRY_VERIFY(!shown(QStringLiteral("sidebar")));
+        QCOMPARE(atspi::doAction(button("Toggle sidebar"), QStringLiteral("Press")), QString());
+        QTRY_VERIFY(shown(QStringLiteral("sidebar")));
+    }
+
     // "Delete" removes the clip from the store and the list.
     void deleteRemovesTheClip()
     {

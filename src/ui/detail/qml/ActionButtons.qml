@@ -109,6 +109,7 @@ RowLayout {
         id: transform
         objectName: "transformButton"
         Accessible.name: "Transform"
+        Accessible.onPressAction: if (transform.enabled) transform.clicked()
         visible: root.model.actionBar.showTransformButton
         enabled: root.transformPickerAvailable
         opacity: enabled ? 1.0 : 0.5

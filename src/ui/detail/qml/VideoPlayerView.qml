@@ -133,6 +133,7 @@ Column {
                         id: playPause
                         objectName: "playPauseButton"
                         Accessible.name: root.isPlaying ? "Pause" : "Play"
+                        Accessible.onPressAction: if (playPause.enabled) playPause.clicked()
                         anchors.verticalCenter: parent.verticalCenter
                         width: 28
                         height: 28
@@ -183,6 +184,7 @@ Column {
                     id: muteToggle
                     objectName: "muteButton"
                     Accessible.name: root.playerObject && root.playerObject.audioOutput.muted ? "Unmute" : "Mute"
+                    Accessible.onPressAction: if (muteToggle.enabled) muteToggle.clicked()
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24

@@ -6,6 +6,8 @@ import Quillbox.Design
 // A button drawn as its text only, with an optional tooltip.
 T.AbstractButton {
     id: control
+    // A screen reader's Press clicks it, as Space does.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
 
     property color color
     property string toolTip

@@ -31,6 +31,7 @@ Rectangle {
     color: isSelected ? QB.accentSoft : "transparent"
     Accessible.role: Accessible.Button
     Accessible.name: title
+    Accessible.onPressAction: row.clicked()
 
     RowLayout {
         id: layout

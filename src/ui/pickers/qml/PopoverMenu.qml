@@ -25,6 +25,8 @@ T.AbstractButton {
         text: "Settings"
     }
     Accessible.name: "Settings"
+    // A screen reader's Press clicks it, as Space does.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
 
     background: Rectangle {
         radius: QB.playful ? 10 : 6

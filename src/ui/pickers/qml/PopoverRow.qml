@@ -40,6 +40,7 @@ Rectangle {
     color: isSelected ? QB.accentSoft : "transparent"
     Accessible.role: Accessible.Button
     Accessible.name: accessibilityLabel
+    Accessible.onPressAction: row.clicked()
 
     RowLayout {
         anchors.fill: parent

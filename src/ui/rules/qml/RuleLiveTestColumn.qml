@@ -134,6 +134,7 @@ Rectangle {
                                 id: appButton
                                 objectName: "sampleApp"
                                 Accessible.name: "From " + column.test.sampleAppName
+                                Accessible.onPressAction: if (appButton.enabled) appButton.clicked()
                                 Layout.maximumWidth: sampleColumn.width - 120
                                 implicitHeight: 20
                                 implicitWidth: implicitContentWidth
@@ -378,6 +379,7 @@ Rectangle {
                 id: showButton
                 objectName: "showMatches"
                 Accessible.name: "Show matches"
+                Accessible.onPressAction: if (showButton.enabled) showButton.clicked()
                 visible: column.check.matchCount > 0
                 implicitWidth: implicitContentWidth
                 implicitHeight: implicitContentHeight + 4

@@ -15,6 +15,7 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
 
     Accessible.name: help !== "" ? help : text
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     QBToolTip {
         shown: control.hovered && control.help !== ""
         text: control.help

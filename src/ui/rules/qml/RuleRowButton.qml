@@ -23,6 +23,8 @@ T.AbstractButton {
     opacity: !enabled ? 0.5 : pressed ? 0.8 : 1.0
 
     Accessible.name: help !== "" ? help : text
+    // A screen reader's Press clicks it, as Space does.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     Keys.onPressed: event => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                 && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {

@@ -266,8 +266,10 @@ QBSheet {
                                     textFormat: Text.PlainText
                                 }
                                 AbstractButton {
+                                    id: clearTag
                                     objectName: "clearTag"
                                     Accessible.name: "Remove tag"
+                                    Accessible.onPressAction: if (clearTag.enabled) clearTag.clicked()
                                     anchors.verticalCenter: parent.verticalCenter
                                     implicitWidth: 12
                                     implicitHeight: 12
@@ -386,6 +388,7 @@ QBSheet {
             id: deleteButton
             objectName: "delete"
             Accessible.name: "Delete collection"
+            Accessible.onPressAction: if (deleteButton.enabled) deleteButton.clicked()
             visible: root.model.editing
             implicitWidth: implicitContentWidth + 24
             implicitHeight: 28

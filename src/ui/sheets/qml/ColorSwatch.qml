@@ -19,6 +19,7 @@ AbstractButton {
     padding: 0
 
     Accessible.name: help
+    Accessible.onPressAction: if (control.enabled) control.clicked()
     QBToolTip {
         shown: control.hovered && control.help !== ""
         text: control.help

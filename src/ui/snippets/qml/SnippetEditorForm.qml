@@ -101,6 +101,7 @@ QBSheet {
                     focusPolicy: Qt.TabFocus
                     hoverEnabled: true
                     Accessible.name: "Insert " + chip.modelData
+                    Accessible.onPressAction: chip.clicked()
                     QBToolTip {
                         shown: chip.hovered
                         text: "Insert " + chip.modelData
@@ -236,6 +237,7 @@ QBSheet {
                         id: picker
                         objectName: "collectionPicker"
                         Accessible.name: "Choose collection"
+                        Accessible.onPressAction: picker.clicked()
                         visible: root.editor !== null && root.editor.sortedCollections.length > 0
                         implicitWidth: 16
                         implicitHeight: 20

@@ -7,6 +7,8 @@ import Quillbox.Transforms
 // faded while it does not apply to the clip.
 T.AbstractButton {
     id: direction
+    // A screen reader's Press clicks it, as Space does.
+    Accessible.onPressAction: if (direction.enabled) direction.clicked()
     required property TransformPickerViewModel picker
     property int codecIndex
     property bool decode

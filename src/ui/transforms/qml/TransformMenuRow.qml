@@ -8,6 +8,8 @@ import Quillbox.Design
 // but still reports the pointer entering it.
 T.AbstractButton {
     id: control
+    // A screen reader's Press clicks it, as Space does.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
 
     // The row is the keyboard or pointer selection of its list.
     property bool lit: false

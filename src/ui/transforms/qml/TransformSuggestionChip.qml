@@ -7,6 +7,8 @@ import Quillbox.Transforms
 // colours; a click chooses its transform.
 T.AbstractButton {
     id: chip
+    // A screen reader's Press clicks it, as Space does.
+    Accessible.onPressAction: if (chip.enabled) chip.clicked()
     required property TransformPickerViewModel picker
     required property string key
     required property string title
