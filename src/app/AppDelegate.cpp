@@ -301,6 +301,7 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
             showWelcomeWindowOnceMade();
         } else if (m_startedAtLogin) {
             Diagnostics::print(QStringLiteral("🔕 Started at login: waiting in the tray"));
+            prepareModalWindow();
         } else if (m_modalWindow && m_modalWindow->isBeingMade()) {
             // Shown once its view is made.
             connect(

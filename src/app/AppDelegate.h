@@ -75,6 +75,8 @@ public:
     // The tray icon's menu (right click).
     QMenu *statusMenu() const { return m_statusMenu.get(); }
     FloatingPanel *modalWindow() const { return m_modalWindow.get(); }
+    // The hidden history window listed and drew what its first showing shows.
+    bool modalWindowDrawnAhead() const { return m_modalWindowDrawnAhead; }
     HUDPanel *hudWindow() const { return m_hudWindow.get(); }
     AppWindow *settingsWindow() const { return m_settingsWindow.get(); }
     AppWindow *welcomeWindow() const { return m_welcomeWindow.get(); }
@@ -149,6 +151,11 @@ private:
     // The history window, made (hidden) when there is none yet; its view is
     // made in slices between events.
     void makeModalWindow();
+    // Once its view is made, the hidden history window lists its rows and is
+    // drawn once, a step at a time between events: its first opening only
+    // shows it. A showing meanwhile ends the steps.
+    void prepareModalWindow();
+    void runHiddenSteps(QList<std::function<void()>> steps);
     // The welcome window, made (hidden) when there is none yet, and shown at
     // launch once its view is made.
     void makeWelcomeWindow();
@@ -181,5 +188,7 @@ private:
     bool m_launched = false;
     bool m_launchShowsHistory = false;             // until the history window was shown
     bool m_startedAtLogin = false;
+    bool m_preparingModalWindow = false;
+    bool m_modalWindowDrawnAhead = false;
     AppInstance *m_appInstance = nullptr;
 };

@@ -109,6 +109,63 @@ void AppDelegate::makeModalWindow()
     setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
 }
 
+void AppDelegate::prepareModalWindow()
+{
+    if (!m_modalWindow || m_modalWindow->isVisible() || m_preparingModalWindow || m_modalWindowDrawnAhead)
+        return;
+    if (m_modalWindow->isBeingMade()) {
+        connect(m_modalWindow.get(), &QmlWindow::viewMade, this, &AppDelegate::prepareModalWindow,
+                Qt::SingleShotConnection);
+        return;
+    }
+    const QPointer<ViewHost> host = m_modalWindow->findChild<ViewHost *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!host)
+        return;
+    m_preparingModalWindow = true;
+    // The window as it is (its frame, sidebar and toolbar) is drawn while
+    // the history's index is read, then again once its view has listed its
+    // rows: its scene is made on one turn and painted on the next.
+    const auto draw = [this] {
+        return QList<std::function<void()>>{[this] { m_modalWindow->drawHidden(false); },
+                                            [this] { m_modalWindow->drawHidden(); }};
+    };
+    QList<std::function<void()>> steps = draw();
+    steps.append([this, host, draw] {
+        if (!host)
+            return;
+        connect(
+            host, &ViewHost::openingPrepared, this,
+            [this, draw] {
+                QList<std::function<void()>> rows = draw();
+                rows.append([this] {
+                    m_modalWindowDrawnAhead = true;
+                    Timings::mark(QStringLiteral("history window drawn ahead"));
+                });
+                runHiddenSteps(std::move(rows));
+            },
+            Qt::SingleShotConnection);
+        host->prepareOpening();
+    });
+    runHiddenSteps(std::move(steps));
+}
+
+void AppDelegate::runHiddenSteps(QList<std::function<void()>> steps)
+{
+    // A step a turn, the events that came meanwhile first; a showing ends them.
+    QTimer::singleShot(0, this, [this, steps = std::move(steps)]() mutable {
+        if (!m_modalWindow || m_modalWindow->isVisible() || steps.isEmpty()) {
+            m_preparingModalWindow = false;
+            return;
+        }
+        steps.takeFirst()();
+        Timings::mark(QStringLiteral("history window step"));
+        if (!steps.isEmpty())
+            runHiddenSteps(std::move(steps));
+        else if (m_modalWindowDrawnAhead)
+            m_preparingModalWindow = false;
+    });
+}
+
 void AppDelegate::holdKeysForModalWindow()
 {
     if (!m_modelContainer || !m_sequentialPasteManager)
@@ -218,6 +275,7 @@ void AppDelegate::showWelcomeWindowOnceMade()
         showWelcomeWindow();
         // The history window is made while the user reads it.
         makeModalWindow();
+        prepareModalWindow();
     };
     if (!m_welcomeWindow->isBeingMade())
         show();

@@ -299,6 +299,19 @@ QQuickItem *QmlWindow::view() const
     return inTree != loaders.cend() ? (*inTree)->property("item").value<QQuickItem *>() : nullptr;
 }
 
+void QmlWindow::drawHidden(bool paint)
+{
+    if (isVisible() || !m_root)
+        return;
+    // A transparent content still has its scene made; the renderer skips it.
+    const qreal opacity = contentItem()->opacity();
+    if (!paint)
+        contentItem()->setOpacity(0);
+    // The software scene graph draws a window that is not exposed.
+    grabWindow();
+    contentItem()->setOpacity(opacity);
+}
+
 bool QmlWindow::hasChildWindow() const
 {
     for (QWindow *window : QGuiApplication::topLevelWindows())

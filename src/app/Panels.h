@@ -59,6 +59,11 @@ public:
     // Its view is being made in slices (viewMade() comes once it is there).
     bool isBeingMade() const;
 
+    // Draws the hidden window once, off screen (where the scene graph can):
+    // what its first showing makes and draws for the first time is made now.
+    // Without `paint`, its scene is made but nothing in it is painted.
+    void drawHidden(bool paint = true);
+
     // A visible window of the program that stands on this one (a sheet or
     // dialog made transient for it).
     bool hasChildWindow() const;

@@ -7,8 +7,11 @@
 #include "ModelContainerProvider.h"
 #include "ModelContext.h"
 #include "OnboardingWindow.h"
+#include "ScreenPixels.h"
+#include "ViewHost.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -166,6 +169,37 @@ class TestFirstKeyDesktop : public HistoryDesktopTest
         context.save();
     }
 
+    // Launched as at login: the program waits in the tray, the history
+    // window hidden.
+    void launchAtLogin()
+    {
+        testsupport::registerViewModules();
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History, HistoryWindow::viewSpec());
+        delegate->setStartedAtLogin(true);
+        delegate->applicationDidFinishLaunching();
+    }
+
+    // The first row is on screen: its clip is `clipId` and the X server
+    // shows text drawn where it stands, not a blank row.
+    QString rowDrawn(const QString &clipId) const
+    {
+        QQuickItem *row = shown(QStringLiteral("row0"));
+        if (!row)
+            return QStringLiteral("no first row");
+        if (row->property("clipId").toString() != clipId)
+            return QStringLiteral("the first row lists %1").arg(row->property("clipId").toString());
+        const QRect area = row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).toRect();
+        const QImage pixels = onScreen(panel()).copy(area);
+        QSet<QRgb> colours;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                colours.insert(pixels.pixel(x, y));
+        // Text is drawn with its edges blended: many shades.
+        return colours.size() >= 8 ? QString() : QStringLiteral("the first row shows %1 colours").arg(colours.size());
+    }
+
 private Q_SLOTS:
     void initTestCase() { storeHistory(fromEnvironment("QB_FIRST_KEY_CLIPS", kClips)); }
 
@@ -214,6 +248,64 @@ private Q_SLOTS:
         const QString found = openAndType(typist, 0);
         disconnect(busy);
         QCOMPARE(found, QString::fromLatin1(word(0)));
+    }
+
+    // Started at login, the program lists and draws the hidden window once it
+    // is idle; the window shows nothing meanwhile. A copy made after that is
+    // listed first when the hotkey opens the window, drawn with its rows, and
+    // the word typed as it appears is in its search field.
+    void aWindowDrawnAheadOpensWithItsRowsAndTheKeys()
+    {
+        launchAtLogin();
+        QVERIFY(desktop::waitUntil([&] { return delegate->modalWindowDrawnAhead(); }, desktop::kLaunchMs));
+        QVERIFY(panel() && !panel()->isVisible() && !desktop::isViewable(panel()->winId()));
+        QVERIFY(!panel()->isActive());
+        MainWindowViewModel *history = window()->history();
+        const int before = history->allCount();
+        QVERIFY(desktop::xclipSet("copied while the program waits in the tray"));
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        QVERIFY(!panel()->isVisible());
+
+        QuickTypist typist;
+        typist.start(xcb_window_t(panel()->winId()), word(0));
+        QVERIFY(desktop::waitUntil([&] { return typist.done(); }, desktop::kLaunchMs));
+        QVERIFY(typist.lagUs() >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString::fromLatin1(word(0)), 30000);
+        // The word found nothing: the search is taken back with the keys,
+        // and the list shows the newest clip first, selected.
+        QVERIFY(desktop::xdotool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"}).exitCode == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleClips().isEmpty() ? QString() : window()->visibleClips().first()->preview(),
+                                  QStringLiteral("copied while the program waits in the tray"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->selectedItemId(), topClipId(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowDrawn(topClipId()), QString(), 10000);
+    }
+
+    // The hotkey pressed while the hidden window is being made ready: the
+    // window opens at once, lists its rows, and keeps the word typed.
+    void theHotkeyDuringTheWarmUpOpensTheWindow()
+    {
+        launchAtLogin();
+        QVERIFY(desktop::waitUntil([&] { return panel() && window(); }, desktop::kLaunchMs));
+        auto *host = panel()->findChild<ViewHost *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(host);
+        QuickTypist typist;
+        bool asked = false;
+        // The keys come as the hidden window is asked to list its rows.
+        const QMetaObject::Connection keys = connect(host, &ViewHost::openingPreparationRequested, this, [&] {
+            if (!std::exchange(asked, true))
+                typist.start(xcb_window_t(panel()->winId()), word(1));
+        });
+        const bool typed = desktop::waitUntil([&] { return asked && typist.done(); }, desktop::kLaunchMs);
+        disconnect(keys);
+        QVERIFY(typed);
+        QVERIFY(typist.lagUs() >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString::fromLatin1(word(1)), 30000);
+        QVERIFY(panel()->isVisible() && panel()->isActive());
+        QVERIFY(desktop::xdotool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"}).exitCode == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!topClipId().isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowDrawn(topClipId()), QString(), 10000);
     }
 
     // A new user closes the welcome window and presses the hotkey: what is

@@ -42,8 +42,14 @@ public:
     ShellCommands *shell() const { return m_services.shell; }
 
     Q_INVOKABLE void close();
+    // The shell asks the view, while its window is hidden, to make ready
+    // what the window's first showing shows; a view that does answers with
+    // openingPrepared().
+    void prepareOpening() { Q_EMIT openingPreparationRequested(); }
 
 Q_SIGNALS:
+    void openingPreparationRequested();
+    void openingPrepared();
     // The shell asks the view to show one of its pages (the settings tabs).
     void pageRequested(const QString &page);
 

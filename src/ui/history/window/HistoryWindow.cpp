@@ -43,6 +43,12 @@ ViewSpec HistoryWindow::viewSpec(SidebarSelection::Case sidebar)
                         h->shell()->showSettingsPage(page);
                 };
                 auto *model = new ModalWindowViewModel(services, &host);
+                QObject::connect(&host, &ViewHost::openingPreparationRequested, model, [model, h] {
+                    model->prepareOpening([h] {
+                        if (h)
+                            Q_EMIT h->openingPrepared();
+                    });
+                });
                 return QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}};
             }};
 }

@@ -69,6 +69,8 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
         connect(h, signal, this, [this] {
             if (m_settleSelection && listsOpeningRows())
                 settleOpeningSelection();
+            if (m_prepared && listsOpeningRows())
+                openingPrepared();
         });
     // Made after the reactions above, so its own follow the new page.
     m_merge = new MultiSelection({h, &m_page, [this] { return visibleClips(); }}, this);
@@ -126,6 +128,8 @@ void ModalWindowViewModel::appeared()
     m_settleSelection = std::exchange(m_hidden, false);
     m_appeared = true;
     m_releaseTimer.stop();
+    if (m_prepared)
+        openingPrepared();
     if (m_history)
         m_history->setup();
     if (m_settleSelection && listsOpeningRows())
@@ -140,6 +144,30 @@ void ModalWindowViewModel::appeared()
     m_searchFocused = true;
     Q_EMIT searchFocusedChanged();
     Q_EMIT searchTextSelectionRequested();
+}
+
+void ModalWindowViewModel::prepareOpening(std::function<void()> ready)
+{
+    m_prepared = std::move(ready);
+    if (!m_appeared && m_history)
+        m_history->setup();
+    if (m_appeared || !m_history || listsOpeningRows())
+        openingPrepared();
+}
+
+void ModalWindowViewModel::openingPrepared()
+{
+    const std::function<void()> ready = std::exchange(m_prepared, {});
+    // Kept as a hidden window keeps its rows: the first showing settles the
+    // selection as a later one does.
+    if (!m_appeared && m_history) {
+        m_history->stopPeriodicReload();
+        m_hidden = true;
+        m_firstWhenHidden = firstListed();
+        m_releaseTimer.start();
+    }
+    if (ready)
+        ready();
 }
 
 bool ModalWindowViewModel::listsOpeningRows() const

@@ -128,6 +128,11 @@ public:
     // kept keeps its paging too).
     Q_INVOKABLE void disappeared();
     static constexpr int defaultReleaseDelayMs = 60'000;
+    // While the window has not been shown yet: the history is listed as its
+    // first showing lists it, then kept as a hidden window keeps it (let go
+    // after the release delay); `ready` is called once the rows are listed,
+    // at once when the window was shown meanwhile.
+    void prepareOpening(std::function<void()> ready);
     void setReleaseDelay(int ms) { m_releaseTimer.setInterval(ms); }
 
     // ---- keys ----
@@ -227,6 +232,7 @@ private:
     void writeSnippet(const QString &snippetId, bool paste);
     // Emits the changes of the derived states since the last call.
     void derivedChanged();
+    void openingPrepared();
 
     QPointer<MainWindowViewModel> m_history;
     QPointer<PasteStackViewModel> m_pasteStack;
@@ -249,6 +255,7 @@ private:
     bool m_settleSelection = false;              // shown again, history not in yet
     std::pair<QUuid, qint64> m_firstWhenHidden;   // firstListed() when last hidden
     QTimer m_releaseTimer;
+    std::function<void()> m_prepared;            // told once prepareOpening() has listed
     qsizetype m_filteredCount = -1;
     QUuid m_selectedID;
     QString m_listTitle;
