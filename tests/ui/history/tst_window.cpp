@@ -380,6 +380,49 @@ private Q_SLOTS:
         QCOMPARE(resets.size(), 0);
     }
 
+    // Made ready before it was ever shown, the window lists its rows while
+    // hidden without reloading on a timer, and keeps them as a hidden window
+    // does (let go after the delay). Shown after a copy, within the delay or
+    // after it, it opens on that copy.
+    void aWindowMadeReadyBeforeItsFirstShowing_data()
+    {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("within the delay") << false;
+        QTest::newRow("after it") << true;
+    }
+    void aWindowMadeReadyBeforeItsFirstShowing()
+    {
+        QFETCH(bool, letGo);
+        WindowHarness h;
+        h.window->setReleaseDelay(letGo ? 50 : ModalWindowViewModel::defaultReleaseDelayMs);
+        const QDateTime now = QDateTime::currentDateTime();
+        QList<ClipboardItemPtr> clips;
+        for (int i = 0; i < 40; ++i)
+            clips.append(makeClip(Clip(QStringLiteral("clip %1").arg(i)).at(now.addSecs(-i))));
+        h.store_(clips);
+        bool ready = false;
+        h.window->prepareOpening([&] { ready = true; });
+        QTRY_VERIFY(ready);
+        QCOMPARE(h.window->visibleItems()->rowCount(), 30);
+        QCOMPARE(h.selected(), QStringLiteral("clip 0"));
+        QVERIFY(!h.vm->reloadsPeriodically());
+        if (letGo)
+            QTRY_VERIFY(h.vm->isReleased());
+        else
+            QVERIFY(!h.vm->isReleased());
+
+        h.store_({makeClip(Clip(QStringLiteral("clip new")).at(now.addSecs(5)))});
+        h.window->appeared();
+        QTRY_COMPARE(h.selected(), QStringLiteral("clip new"));
+        QCOMPARE(h.window->visibleItems()->rowCount(), 30);
+        QVERIFY(h.vm->reloadsPeriodically());
+        // Asked again once shown: ready at once, nothing changed.
+        ready = false;
+        h.window->prepareOpening([&] { ready = true; });
+        QVERIFY(ready);
+        QVERIFY(h.vm->reloadsPeriodically());
+    }
+
     // Shown again, the window keeps the selection the user made while it is
     // among the shown rows and nothing new tops the list; a copy made
     // meanwhile is selected, and so is the first row when the selected clip
