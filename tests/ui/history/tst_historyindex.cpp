@@ -111,6 +111,33 @@ QList<QUuid> rowIds(const HistoryListModel &list)
     return out;
 }
 
+// Searches `h`'s window, listed by its index, for `query`: its hits are those
+// of the weighted search over the stored clips, newest first, best first with
+// their scores and each clip's highlight ranges, and no clip is read for it.
+void searchesAsTheWeightedSearch(HistoryHarness &h, const QString &query)
+{
+    const QList<ClipboardItemPtr> all = storedNewestFirst(h);
+    const quint64 before = PersistentModel::madeCount();
+    h.vm->setSearchQuery(query);
+    h.vm->filterItems();
+    QVERIFY(h.vm->listsByIndex());
+    QVERIFY(!h.vm->isLoading());
+    QTRY_VERIFY(!h.vm->isOrdering());
+    QCOMPARE(h.vm->allItems().size(), 0);
+    QCOMPARE(rowIds(*h.vm->items()), hitsNewestFirst(query, all));
+    QCOMPARE(PersistentModel::madeCount(), before);
+
+    const QList<FuzzySearchResult> expected = FuzzySearch::search(query, all);
+    const QList<FuzzySearchResult> got = h.vm->searchResults();
+    QCOMPARE(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].item->id(), expected[i].item->id());
+        QCOMPARE(got[i].score, expected[i].score);
+        QCOMPARE(h.vm->matchRanges(got[i].item), expected[i].matchRanges);
+    }
+    QCOMPARE(h.signalsNamed(QStringLiteral("searchPerformed")).last(), QString::number(expected.size()));
+}
+
 // Holds every order the window's list works out off the main thread until
 // `held` is cleared (also when the test ends early), counting them.
 struct HeldOrders {
@@ -754,27 +781,53 @@ private Q_SLOTS:
         listByIndex(h);
         QTRY_VERIFY(h.vm->index().isSearchReady());
         QTRY_VERIFY(h.vm->listsByIndex());
-        const QList<ClipboardItemPtr> all = storedNewestFirst(h);
-        const quint64 before = PersistentModel::madeCount();
-        h.vm->setSearchQuery(query);
-        h.vm->filterItems();
-        QVERIFY(h.vm->listsByIndex());
-        QVERIFY(!h.vm->isLoading());
-        QTRY_VERIFY(!h.vm->isOrdering());
-        QCOMPARE(h.vm->allItems().size(), 0);
-        QCOMPARE(rowIds(*h.vm->items()), hitsNewestFirst(query, all));
-        QCOMPARE(PersistentModel::madeCount(), before);
+        searchesAsTheWeightedSearch(h, query);
+    }
 
-        // Best first with the scores, each clip's ranges as the weighted search gives them.
-        const QList<FuzzySearchResult> expected = FuzzySearch::search(query, all);
-        const QList<FuzzySearchResult> got = h.vm->searchResults();
-        QCOMPARE(got.size(), expected.size());
-        for (qsizetype i = 0; i < got.size(); ++i) {
-            QCOMPARE(got[i].item->id(), expected[i].item->id());
-            QCOMPARE(got[i].score, expected[i].score);
-            QCOMPARE(h.vm->matchRanges(got[i].item), expected[i].matchRanges);
+    // Long texts: a search finds, scores and highlights them as the weighted
+    // search does, wherever the preview lies in the text (or apart from it),
+    // in non-ASCII text and in text that lower-casing makes longer, up to the
+    // longest text held and just past it.
+    void aSearchOverLongTextsFindsWhatTheWeightedSearchFinds()
+    {
+        HistoryHarness h;
+        const QString words = QStringLiteral("budget report for the quarterly review ").repeated(8);
+        h.add(Clip(QStringLiteral("Quarterly Report: ") + words).at(march(1)));
+        h.add(Clip(QStringLiteral("\n\n    ") + words + QStringLiteral("needle")).at(march(2)));
+        {
+            ClipboardItem::Values v;
+            v.timestamp = march(3);
+            v.content = words.toUtf8();
+            v.preview = QStringLiteral("Custom title, édité");
+            h.store_({std::make_shared<ClipboardItem>(v)});
         }
-        QCOMPARE(h.signalsNamed(QStringLiteral("searchPerformed")).last(), QString::number(expected.size()));
+        h.add(Clip(QStringLiteral("Grüße aus München — café ☕ report ").repeated(12)).at(march(4)));
+        h.add(Clip(QStringLiteral("İSTANBUL REPORT İZMIR ").repeated(12)).at(march(5)));
+        const QString tail = QStringLiteral(" the needle in the report");
+        const QString held = QStringLiteral("lorem ipsum ").repeated(2000).left(IndexSearch::heldContentBytes - tail.size()) + tail;
+        QCOMPARE(held.toUtf8().size(), IndexSearch::heldContentBytes);
+        h.add(Clip(held).at(march(6)));
+        h.add(Clip(QStringLiteral("x") + held).at(march(7)));
+        h.add(Clip(QStringLiteral("short report")).at(march(8)));
+        QList<ClipboardItemPtr> many;
+        for (int i = 0; i < 64; ++i)
+            many.append(makeClip(Clip(QStringLiteral("lorem ipsum ").repeated(1300) + QString::number(i)).at(march(9).addSecs(i))));
+        h.store_(many);
+
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(!h.vm->isLoading());
+        for (const char *q : {"e", "report", "needle", "custom", "grüße", "café ☕", "i̇stanbul", "istanbul", "i̇zmir r",
+                              "rpt", "the review", "ipsum 63", "xlorem", "zzz"}) {
+            // From the whole list, as a search that found nothing shows the loading look next.
+            h.vm->setSearchQuery(QString());
+            h.vm->filterItems();
+            QTRY_VERIFY(h.vm->items()->count() > 0 && !h.vm->isOrdering());
+            searchesAsTheWeightedSearch(h, QString::fromUtf8(q));
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     // Listed by index, a search at 3,000 clips makes clip objects only for
