@@ -29,6 +29,8 @@ Item {
     Accessible.role: Accessible.ComboBox
     Accessible.name: root.label !== "" ? root.label : root.title
     Accessible.description: root.title
+    // A screen reader's Press opens the menu, as Space does.
+    Accessible.onPressAction: root.open()
 
     function open() {
         menu.popup(root, 0, root.height + 4)

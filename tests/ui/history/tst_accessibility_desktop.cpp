@@ -278,6 +278,17 @@ private Q_SLOTS:
         QVERIFY(!editor());
         QCOMPARE(atspi::doAction(button("New smart collection"), QStringLiteral("Press")), QString());
         QTRY_VERIFY(editor());
+        // A menu field and its entry.
+        atspi::Query field;
+        field.role = QStringLiteral("combo box");
+        field.name = QStringLiteral("Content type");
+        QCOMPARE(atspi::doAction(field, QStringLiteral("Press")), QString());
+        atspi::Query link;
+        link.role = QStringLiteral("menu item");
+        link.name = QStringLiteral("Link");
+        QTRY_VERIFY(atspi::find(link) && atspi::find(link)->has(QStringLiteral("showing")));
+        QCOMPARE(atspi::doAction(link, QStringLiteral("Press")), QString());
+        QTRY_COMPARE(window()->sheets()->collectionEditor()->filterContentType(), QStringLiteral("link"));
         QCOMPARE(atspi::doAction(button("Cancel"), QStringLiteral("Press")), QString());
         QTRY_VERIFY(!editor());
 

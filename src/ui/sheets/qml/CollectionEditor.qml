@@ -170,7 +170,9 @@ QBSheet {
                         width: 240
                         title: root.model.contentTypeLabel
                         MenuItem {
+                            id: anyType
                             text: "Any type"
+                            Accessible.onPressAction: anyType.clicked()
                             onTriggered: root.model.filterContentType = ""
                         }
                         MenuSeparator {}
@@ -179,8 +181,10 @@ QBSheet {
                         Instantiator {
                             model: root.model.contentTypes
                             delegate: MenuItem {
+                                id: typeItem
                                 required property string modelData
                                 text: root.model.contentTypeTitle(modelData)
+                                Accessible.onPressAction: typeItem.clicked()
                                 onTriggered: root.model.filterContentType = modelData
                             }
                             onObjectAdded: (index, object) => contentTypeField.menu.insertItem(index + 2, object as MenuItem)

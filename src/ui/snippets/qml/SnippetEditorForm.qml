@@ -281,7 +281,9 @@ QBSheet {
                     title: root.editor ? root.editor.slotTitle : ""
                     dimmed: root.editor !== null && root.editor.shortcutIndex < 0
                     MenuItem {
+                        id: noSlot
                         text: "None"
+                        Accessible.onPressAction: noSlot.clicked()
                         onTriggered: root.editor.chooseSlot(-1)
                     }
                     MenuSeparator {}
@@ -290,8 +292,10 @@ QBSheet {
                     Instantiator {
                         model: 9
                         delegate: MenuItem {
+                            id: slotItem
                             required property int index
                             text: "Ctrl+Shift+" + (index + 1)
+                            Accessible.onPressAction: slotItem.clicked()
                             onTriggered: root.editor.chooseSlot(index)
                         }
                         onObjectAdded: (index, object) => slotField.menu.insertItem(index + 2, object as MenuItem)
