@@ -514,6 +514,29 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// The main thread's processor time over a benchmark's steps, and its
+// longest stretch: each step, and each event-loop turn run until a
+// condition holds.
+struct MainThreadTime {
+    double cpu = 0;
+    double longest = 0;
+    void step(const std::function<void()> &f)
+    {
+        const double at = threadCpuMs();
+        f();
+        const double took = threadCpuMs() - at;
+        longest = std::max(longest, took);
+        cpu += took;
+    }
+    void until(const std::function<bool()> &done)
+    {
+        while (!done()) {
+            QThread::msleep(1);
+            step([] { QCoreApplication::processEvents(); });
+        }
+    }
+};
+
 // Building the history's index of `clips` clips on its thread (wall time),
 // with what it holds per clip and the main thread's time: `take_in_ms` the
 // turn of the event loop that takes the built index in, `longest_ms` the
@@ -780,20 +803,8 @@ void BM_CollectionRowAndGroupedSort(benchmark::State &state)
     vm.setLoadsInBackground(true);
     vm.setListsByIndex(state.range(2) != 0);
     vm.setup();
-    double longest = 0;
-    double cpu = 0;
+    MainThreadTime mainThread;
     double wall = 0;
-    // Runs the events until `done`, timing the main thread's stretches.
-    auto until = [&](const std::function<bool()> &done) {
-        while (!done()) {
-            QThread::msleep(1);
-            const double at = threadCpuMs();
-            QCoreApplication::processEvents();
-            const double step = threadCpuMs() - at;
-            longest = std::max(longest, step);
-            cpu += step;
-        }
-    };
     auto counted = [&vm, &collections] {
         if (!vm.collectionCountsKnown())
             return false;
@@ -801,9 +812,8 @@ void BM_CollectionRowAndGroupedSort(benchmark::State &state)
         return std::none_of(counts.cbegin(), counts.cend(), [](int n) { return n < 0; });
     };
     auto listed = [&vm] { return !vm.isLoading() && !vm.isOrdering() && vm.items()->count() > 0; };
-    until([&] { return vm.index().isBuilt() && listed(); });
-    longest = 0;
-    cpu = 0;
+    mainThread.until([&] { return vm.index().isBuilt() && listed(); });
+    mainThread = {};
     for (auto _ : state) {
         state.PauseTiming();
         vm.selectSidebar(HistoryStates::SidebarRowCase::AllRow);
@@ -812,28 +822,22 @@ void BM_CollectionRowAndGroupedSort(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        const double start = cpu;
-        double at = threadCpuMs();
-        vm.setup();
-        double step = threadCpuMs() - at;
-        longest = std::max(longest, step);
-        cpu += step;
-        until([&] { return listed() && counted(); });
-        at = threadCpuMs();
-        if (grouped)
-            vm.setSortOption(SortOption::app);
-        else
-            vm.selectSidebar(HistoryStates::SidebarRowCase::CollectionRow, invoices);
-        step = threadCpuMs() - at;
-        longest = std::max(longest, step);
-        cpu += step;
-        until([&] { return listed() && counted(); });
+        const double start = mainThread.cpu;
+        mainThread.step([&] { vm.setup(); });
+        mainThread.until([&] { return listed() && counted(); });
+        mainThread.step([&] {
+            if (grouped)
+                vm.setSortOption(SortOption::app);
+            else
+                vm.selectSidebar(HistoryStates::SidebarRowCase::CollectionRow, invoices);
+        });
+        mainThread.until([&] { return listed() && counted(); });
         readVisibleRows(*vm.items());
         wall += double(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime((cpu - start) / 1e3);
+        state.SetIterationTime((mainThread.cpu - start) / 1e3);
     }
     state.counters["wall_ms"] = wall / double(state.iterations());
-    state.counters["longest_ms"] = longest;
+    state.counters["longest_ms"] = mainThread.longest;
     state.counters["listed"] = double(vm.items()->count());
     vm.selectSidebar(HistoryStates::SidebarRowCase::AllRow);
     vm.setSortOption(SortOption::copyTime);
@@ -869,41 +873,22 @@ void BM_CollectionEditorCount(benchmark::State &state)
     vm.setup();
     HistorySheets sheets(&vm);
     CollectionEditorModel *editor = sheets.collectionEditor();
-    double longest = 0;
-    double cpu = 0;
+    MainThreadTime mainThread;
     double wall = 0;
-    auto until = [&](const std::function<bool()> &done) {
-        while (!done()) {
-            QThread::msleep(1);
-            const double at = threadCpuMs();
-            QCoreApplication::processEvents();
-            const double step = threadCpuMs() - at;
-            longest = std::max(longest, step);
-            cpu += step;
-        }
-    };
-    auto step = [&](const std::function<void()> &f) {
-        const double at = threadCpuMs();
-        f();
-        const double took = threadCpuMs() - at;
-        longest = std::max(longest, took);
-        cpu += took;
-    };
     auto listed = [&vm] { return !vm.isLoading() && !vm.isOrdering() && vm.items()->count() > 0; };
-    until([&] { return vm.index().isBuilt() && listed(); });
-    longest = 0;
-    cpu = 0;
+    mainThread.until([&] { return vm.index().isBuilt() && listed(); });
+    mainThread = {};
     for (auto _ : state) {
         state.PauseTiming();
         sheets.closeSheet(HistoryStates::Sheet::CollectionEditor);
         vm.releaseLoadedHistory();
         vm.setup();
-        until([&] { return listed(); });
+        mainThread.until([&] { return listed(); });
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        const double start = cpu;
-        step([&] {
+        const double start = mainThread.cpu;
+        mainThread.step([&] {
             if (byIndex) {
                 sheets.openCollectionEditor(terminal);
             } else {
@@ -912,14 +897,14 @@ void BM_CollectionEditorCount(benchmark::State &state)
                 editor->open(terminal, vm.allItems());
             }
         });
-        until([&] { return !editor->counting(); });
-        step([&] { editor->setFilterTextPattern(QStringLiteral("invoice")); });
-        until([&] { return !editor->counting(); });
+        mainThread.until([&] { return !editor->counting(); });
+        mainThread.step([&] { editor->setFilterTextPattern(QStringLiteral("invoice")); });
+        mainThread.until([&] { return !editor->counting(); });
         wall += double(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime((cpu - start) / 1e3);
+        state.SetIterationTime((mainThread.cpu - start) / 1e3);
     }
     state.counters["wall_ms"] = wall / double(state.iterations());
-    state.counters["longest_ms"] = longest;
+    state.counters["longest_ms"] = mainThread.longest;
     state.counters["count"] = editor->matchCount();
     sheets.closeSheet(HistoryStates::Sheet::CollectionEditor);
 }
