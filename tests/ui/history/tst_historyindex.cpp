@@ -113,8 +113,9 @@ QList<QUuid> rowIds(const HistoryListModel &list)
 
 // Searches `h`'s window, listed by its index, for `query`: its hits are those
 // of the weighted search over the stored clips, newest first, best first with
-// their scores and each clip's highlight ranges, and no clip is read for it.
-void searchesAsTheWeightedSearch(HistoryHarness &h, const QString &query)
+// their scores and each clip's highlight ranges, and (`readsNoClip`) no clip
+// is read for it.
+void searchesAsTheWeightedSearch(HistoryHarness &h, const QString &query, bool readsNoClip = true)
 {
     const QList<ClipboardItemPtr> all = storedNewestFirst(h);
     const quint64 before = PersistentModel::madeCount();
@@ -125,7 +126,8 @@ void searchesAsTheWeightedSearch(HistoryHarness &h, const QString &query)
     QTRY_VERIFY(!h.vm->isOrdering());
     QCOMPARE(h.vm->allItems().size(), 0);
     QCOMPARE(rowIds(*h.vm->items()), hitsNewestFirst(query, all));
-    QCOMPARE(PersistentModel::madeCount(), before);
+    if (readsNoClip)
+        QCOMPARE(PersistentModel::madeCount(), before);
 
     const QList<FuzzySearchResult> expected = FuzzySearch::search(query, all);
     const QList<FuzzySearchResult> got = h.vm->searchResults();
@@ -136,6 +138,35 @@ void searchesAsTheWeightedSearch(HistoryHarness &h, const QString &query)
         QCOMPARE(h.vm->matchRanges(got[i].item), expected[i].matchRanges);
     }
     QCOMPARE(h.signalsNamed(QStringLiteral("searchPerformed")).last(), QString::number(expected.size()));
+}
+
+// Clips for searches over several blocks of texts: 3,000 numbered notes of
+// a few hundred characters (the first ones tagged), then text in other
+// scripts, a file, an image with recognised text and a rich text; the
+// numbered ones in order, oldest first.
+QList<ClipboardItemPtr> storeSearchMix(HistoryHarness &h)
+{
+    QList<ClipboardItemPtr> made;
+    for (int i = 0; i < 3000; ++i) {
+        Clip c(QStringLiteral("Note %1: the needle %2 of the report, ").arg(i).arg(i % 250)
+               + QStringLiteral("word%1 ").arg(i * 7919 % 10007).repeated(20 + i % 17));
+        c.at(march(1).addSecs(60 * i));
+        if (i < 10)
+            c.tagged({QStringLiteral("tagged-old"), QStringLiteral("Report %1").arg(i)});
+        made.append(makeClip(c));
+    }
+    h.store_(made);
+    h.add(Clip(QStringLiteral("Grüße aus München — café ☕ report")).at(march(5)));
+    h.add(Clip(QStringLiteral("/home/ada/report.pdf")).of(ClipboardType::file).at(march(6)));
+    h.add(Clip(QString::fromLatin1(kRtf)).of(ClipboardType::richText).at(march(7)));
+    ClipboardItem::Values v;
+    v.timestamp = march(8);
+    v.type = ClipboardType::image;
+    v.content = QByteArray(64, '\x42');
+    v.preview = QStringLiteral("Image (10×10)");
+    v.imageTextContent = QStringLiteral("OCR found a report");
+    h.store_({std::make_shared<ClipboardItem>(v)});
+    return made;
 }
 
 // Holds every order the window's list works out off the main thread until
@@ -1097,6 +1128,130 @@ private Q_SLOTS:
         QTRY_VERIFY(!h.vm->isLoading());
         QCOMPARE(h.listed(), QStringList{"alpha"});
         QVERIFY(h.vm->listsByIndex());
+    }
+
+    // Let go while hidden, the search's texts are packed: searches before,
+    // while packed (the search waits for the unpacking, with the loading look,
+    // never an empty result) and after find, score and highlight what the
+    // weighted search finds, also after clips were added, edited (text and
+    // tags) and deleted while packed.
+    void packedSearchTextsSearchAsBefore()
+    {
+        HistoryHarness h;
+        const QList<ClipboardItemPtr> old = storeSearchMix(h);
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        QTRY_VERIFY(h.vm->listsByIndex());
+        const QStringList queries{"e", "report", "needle 17", "grüße", "work", "pdf", "ocr rep", "zeta", "tagged-old",
+                                  "xyz"};
+        auto searchAll = [&] {
+            for (const QString &q : queries) {
+                h.vm->setSearchQuery(QString());
+                h.vm->filterItems();
+                QTRY_VERIFY(h.vm->items()->count() > 0 && !h.vm->isOrdering());
+                // The rows drawn are read by id, a page at a time.
+                searchesAsTheWeightedSearch(h, q, false);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        };
+        searchAll();
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 clearBytes = h.vm->index().searchMemoryBytes();
+
+        h.vm->setSearchQuery(QStringLiteral("report"));
+        h.vm->releaseLoadedHistory();
+        QTRY_VERIFY(h.vm->index().isSearchPacked());
+        QVERIFY(!h.vm->index().isSearchReady());
+        QVERIFY2(h.vm->index().searchMemoryBytes() < clearBytes / 2,
+                 qPrintable(QStringLiteral("%1 → %2 bytes").arg(clearBytes).arg(h.vm->index().searchMemoryBytes())));
+
+        // Saves while packed: a new clip, old clips edited and deleted.
+        const qsizetype clips = h.vm->index().count();
+        h.add(Clip(QStringLiteral("zeta report, copied while packed")).at(march(20)));
+        {
+            ModelContext edit(*h.store.container);
+            edit.find<ClipboardItem>(old[0]->id())->setTags({});
+            edit.find<ClipboardItem>(old[1]->id())->setTags({QStringLiteral("work"), QStringLiteral("zeta")});
+            edit.find<ClipboardItem>(old[2]->id())->setPreview(QStringLiteral("Zeta title"));
+            edit.remove(edit.find<ClipboardItem>(old[3]->id()));
+            edit.remove(edit.find<ClipboardItem>(old[4]->id()));
+            edit.save();
+        }
+        QTRY_COMPARE(h.vm->index().count(), clips - 1);
+        QVERIFY(h.vm->index().isSearchPacked());
+
+        // Opened again with the unpacking held: a search waits, loading.
+        std::atomic<bool> held = true;
+        h.vm->index().setUnpackHook([&held] {
+            while (held)
+                QThread::msleep(1);
+            return true;
+        });
+        const auto release = qScopeGuard([&held] { held = false; });
+        h.vm->setup();
+        QVERIFY(h.vm->index().isUnpacking());
+        h.vm->setSearchQuery(QStringLiteral("zeta"));
+        h.vm->filterItems();
+        QVERIFY(h.vm->isLoading());
+        QCOMPARE(h.vm->items()->count(), 0);
+        QSignalSpy ready(&h.vm->index(), &HistoryIndex::searchReady);
+        held = false;
+        QVERIFY(ready.wait(30000));
+        QTRY_VERIFY(!h.vm->isLoading() && !h.vm->isOrdering());
+        QVERIFY(!h.vm->index().isSearchPacked());
+        QCOMPARE(rowIds(*h.vm->items()), hitsNewestFirst(QStringLiteral("zeta"), storedNewestFirst(h)));
+        QCOMPARE(h.vm->items()->count(), 3);
+        searchAll();
+    }
+
+    // An unpacking that fails reads the search's texts from the store again:
+    // nothing is lost, and a search meanwhile waits for them.
+    void aFailedUnpackingReadsTheTextsAgain()
+    {
+        HistoryHarness h;
+        storeSearchMix(h);
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        h.vm->releaseLoadedHistory();
+        QTRY_VERIFY(h.vm->index().isSearchPacked());
+        h.add(Clip(QStringLiteral("zeta report, copied while packed")).at(march(20)));
+        h.vm->index().setUnpackHook([] { return false; });
+        h.vm->setup();
+        h.vm->setSearchQuery(QStringLiteral("report"));
+        h.vm->filterItems();
+        QVERIFY(h.vm->isLoading());
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        QVERIFY(!h.vm->index().isSearchPacked());
+        QTRY_VERIFY(!h.vm->isLoading() && !h.vm->isOrdering());
+        searchesAsTheWeightedSearch(h, QStringLiteral("report"), false);
+        searchesAsTheWeightedSearch(h, QStringLiteral("needle 17"), false);
+    }
+
+    // An ordering with a search asked of the index while its texts are
+    // packed waits for them: nothing is ordered until they are unpacked.
+    void anOrderingOverPackedTextsWaitsForThem()
+    {
+        HistoryHarness h;
+        storeSearchMix(h);
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        HistoryIndex &index = h.vm->index();
+        index.packSearchTexts();
+        QTRY_VERIFY(index.isSearchPacked());
+        QSignalSpy ordered(&index, &HistoryIndex::ordered);
+        HistoryIndex::Query query;
+        query.search = QStringLiteral("needle 1");
+        index.orderLater(query, index.count());
+        QVERIFY(index.isOrdering());
+        QCoreApplication::processEvents();
+        QCOMPARE(ordered.size(), 0);
+        index.unpackSearchTexts();
+        QVERIFY(ordered.wait(30000));
+        QCOMPARE(ordered.size(), 1);
+        QCOMPARE(ordered.first().first().value<QList<QUuid>>(), index.order(query, index.count()));
+        QVERIFY(!ordered.first().first().value<QList<QUuid>>().isEmpty());
     }
 
     // A collection's members and count over the index are exactly the

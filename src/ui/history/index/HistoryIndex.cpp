@@ -179,6 +179,29 @@ struct HistoryIndex::GiveBackJob {
     void run() { Heaps::giveBackFree(); }
 };
 
+// The search's texts compressed, off the main thread: the blocks it reads
+// stay where they are until it has ended (IndexSearch::startPacking()).
+struct HistoryIndex::PackJob {
+    std::shared_ptr<const IndexSearch::PackSource> source;
+    std::shared_ptr<const IndexSearch::Packed> packed;
+    std::atomic<bool> cancelled = false;
+    void run() { packed = IndexSearch::pack(*source, cancelled); }
+};
+
+// The search's texts unpacked, off the main thread; none when it failed.
+struct HistoryIndex::UnpackJob {
+    std::shared_ptr<const IndexSearch::Packed> packed;
+    std::function<bool()> hook;
+    std::shared_ptr<IndexSearch::Unpacked> unpacked;
+    std::atomic<bool> cancelled = false;
+    void run()
+    {
+        if (hook && !hook())
+            return;
+        unpacked = IndexSearch::unpack(*packed, cancelled);
+    }
+};
+
 // A collection's membership over the entries: the clips added by hand
 // (whatever the filters say), else every clip that passes all set filters;
 // without filters, every clip when none was added by hand. The text filter
@@ -439,7 +462,9 @@ HistoryIndex::HistoryIndex(QObject *parent)
                               manual += m_data.slotOf.contains(id) ? 1 : 0;
                           Q_EMIT draftCounted(tally.always + int(recent), manual);
                       }),
-      m_giveBack(this, [](std::unique_ptr<GiveBackJob>) {})
+      m_giveBack(this, [](std::unique_ptr<GiveBackJob>) {}),
+      m_packing(this, [this](std::unique_ptr<PackJob> job) { landPacked(std::move(job)); }),
+      m_unpacking(this, [this](std::unique_ptr<UnpackJob> job) { landUnpacked(std::move(job)); })
 {
 }
 
@@ -490,6 +515,7 @@ void HistoryIndex::landBuild(std::unique_ptr<Job> job)
         return;
     }
     const OrderingPause pause(*this);
+    stopPacking();
     m_data = std::move(job->data);
     m_built = true;
     m_textAnswers.clear();
@@ -532,6 +558,7 @@ void HistoryIndex::landSearchBuild(std::unique_ptr<SearchJob> job)
         return;
     }
     const OrderingPause pause(*this);
+    stopPacking();
     m_search = std::move(job->search);
     // Clips saved or deleted while it read: their slots are read again or emptied.
     const QSet<QUuid> saved = std::exchange(m_savedDuringSearchBuild, {});
@@ -552,7 +579,81 @@ void HistoryIndex::landSearchBuild(std::unique_ptr<SearchJob> job)
     }
     m_searchReady = true;
     Timings::mark(QStringLiteral("history search texts read %1").arg(m_data.count));
+    if (std::exchange(m_orderAwaitsTexts, false))
+        startOrdering();
     Q_EMIT searchReady();
+}
+
+// ---- packing the search's texts ----
+
+void HistoryIndex::packSearchTexts()
+{
+    if (!m_searchReady || m_search.isPacked() || m_packing.isRunning() || m_unpacking.isRunning())
+        return;
+    auto job = std::make_unique<PackJob>();
+    job->source = m_search.startPacking();
+    if (!job->source)
+        return;
+    m_packing.start(std::move(job));
+}
+
+void HistoryIndex::landPacked(std::unique_ptr<PackJob> job)
+{
+    if (!job->packed) {
+        m_search.dropPacking();
+        return;
+    }
+    // An ordering under way may be reading the blocks let go.
+    const OrderingPause pause(*this);
+    if (!m_search.takePacked(job->packed))
+        return;
+    Timings::mark(QStringLiteral("history search texts packed %1 → %2 bytes")
+                      .arg(m_search.packedClearBytes())
+                      .arg(m_search.packedBytes()));
+    m_giveBack.start(std::make_unique<GiveBackJob>());
+}
+
+void HistoryIndex::unpackSearchTexts()
+{
+    if (m_packing.isRunning()) {
+        m_packing.cancelAndWait();
+        m_search.dropPacking();
+    }
+    if (!m_search.isPacked() || m_unpacking.isRunning())
+        return;
+    auto job = std::make_unique<UnpackJob>();
+    job->packed = m_search.packed();
+    job->hook = m_unpackHook;
+    m_unpacking.start(std::move(job));
+}
+
+void HistoryIndex::landUnpacked(std::unique_ptr<UnpackJob> job)
+{
+    {
+        const OrderingPause pause(*this);
+        if (!job->unpacked || !m_search.takeUnpacked(job->packed, *job->unpacked)) {
+            // Read again from the store, as at the start; a search waits for it.
+            Timings::mark(QStringLiteral("history search texts not unpacked: read again"));
+            m_search.clear();
+            m_searchReady = false;
+            if (m_keepsSearchTexts)
+                startSearchBuild();
+            return;
+        }
+    }
+    Timings::mark(QStringLiteral("history search texts unpacked"));
+    if (std::exchange(m_orderAwaitsTexts, false))
+        startOrdering();
+    Q_EMIT searchReady();
+}
+
+void HistoryIndex::stopPacking()
+{
+    if (m_packing.isRunning()) {
+        m_packing.cancelAndWait();
+        m_search.dropPacking();
+    }
+    m_unpacking.cancel();
 }
 
 StoreReader &HistoryIndex::reader() const
@@ -952,6 +1053,13 @@ void HistoryIndex::orderLater(const Query &query, qsizetype limit)
 
 void HistoryIndex::startOrdering()
 {
+    // A search over packed texts waits until they are unpacked (unpackSearchTexts()).
+    if (!m_orderQuery.search.isEmpty() && m_searchReady && m_search.isPacked()) {
+        m_ordering.cancel();
+        m_orderAwaitsTexts = true;
+        return;
+    }
+    m_orderAwaitsTexts = false;
     auto job = std::make_unique<OrderJob>();
     job->plan = plan(m_orderQuery, m_orderLimit);
     job->data = &m_data;
@@ -964,6 +1072,7 @@ void HistoryIndex::startOrdering()
 void HistoryIndex::cancelOrdering()
 {
     ++m_orderRequests;
+    m_orderAwaitsTexts = false;
     m_ordering.cancel();
 }
 

@@ -86,8 +86,22 @@ public:
         if (keep && m_built && !m_searchReady && !m_searchBuild.isRunning())
             startSearchBuild();
     }
-    // The search's texts of every clip are read: searches can be ordered.
-    bool isSearchReady() const { return m_searchReady; }
+    // The search's texts of every clip are read, and not packed: searches
+    // can be ordered.
+    bool isSearchReady() const { return m_searchReady && !m_search.isPacked(); }
+    // While no search is wanted (the window hidden a while): the search's
+    // texts are compressed off the main thread, a block of neighbouring clips
+    // at a time, and held so. Saves go on meanwhile.
+    void packSearchTexts();
+    // They are unpacked off the main thread (`searchReady` follows); an
+    // ordering with a search asked while they are packed waits for them. When unpacking
+    // fails they are read from the store again. Nothing when not packed.
+    void unpackSearchTexts();
+    bool isSearchPacked() const { return m_search.isPacked(); }
+    bool isPacking() const { return m_packing.isRunning(); }
+    bool isUnpacking() const { return m_unpacking.isRunning(); }
+    // Runs on the unpacking thread before it unpacks; false fails it (tests).
+    void setUnpackHook(std::function<bool()> hook) { m_unpackHook = std::move(hook); }
     // Runs on the thread reading the search's texts before it reads.
     void setSearchBuildHook(std::function<void()> hook) { m_searchBuildHook = std::move(hook); }
 
@@ -149,7 +163,7 @@ public:
     // to stop and start it again over what they changed.
     void orderLater(const Query &query, qsizetype limit);
     void cancelOrdering();
-    bool isOrdering() const { return m_ordering.isRunning(); }
+    bool isOrdering() const { return m_ordering.isRunning() || m_orderAwaitsTexts; }
     // Runs on the ordering's thread before it orders (tests: a slow order).
     void setOrderHook(std::function<void()> hook) { m_orderHook = std::move(hook); }
     // The highlight ranges of one clip for a search, as FuzzySearch::search()
@@ -175,8 +189,11 @@ public:
 
     // Bytes the index holds, its tables included.
     qint64 memoryBytes() const;
-    // Bytes the search's texts hold.
+    // Bytes the search's texts hold (packed ones as packed).
     qint64 searchMemoryBytes() const { return m_search.memoryBytes(); }
+    // Bytes of the packed texts, and what they held in the clear.
+    qint64 packedSearchBytes() const { return m_search.packedBytes(); }
+    qint64 packedSearchClearBytes() const { return m_search.packedClearBytes(); }
 
     // Takes the changes of one save in (what didSave of the container brings).
     void noteSaved(const ModelChanges &changes);
@@ -204,6 +221,8 @@ private:
     struct OrderJob;
     struct OrderPlan;
     struct GiveBackJob;
+    struct PackJob;
+    struct UnpackJob;
     struct CountJob;
     struct Members;
     class OrderingPause;
@@ -258,6 +277,10 @@ private:
     void removeClip(const QUuid &id);
     void startSearchBuild();
     void landSearchBuild(std::unique_ptr<SearchJob> job);
+    // Ends packing and unpacking before the texts are replaced.
+    void stopPacking();
+    void landPacked(std::unique_ptr<PackJob> job);
+    void landUnpacked(std::unique_ptr<UnpackJob> job);
     // Reads the search's texts of these slots' clips. Throws StoreError.
     void readSearchTexts(const QList<quint32> &slots);
     // The main thread's connection, opened when first needed. Throws StoreError.
@@ -297,4 +320,9 @@ private:
     std::optional<CollectionRule> m_draftRule;  // what countDraft() was last asked
     BackgroundJob<CountJob> m_draftCounting;
     BackgroundJob<GiveBackJob> m_giveBack;
+    // Read m_search's blocks: declared after it, so they end first.
+    std::function<bool()> m_unpackHook;
+    bool m_orderAwaitsTexts = false;  // an ordering with a search waits for the unpacking
+    BackgroundJob<PackJob> m_packing;
+    BackgroundJob<UnpackJob> m_unpacking;
 };

@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,8 +52,41 @@ public:
     QList<FuzzySearchResult::MatchRange> matchRanges(const FuzzySearch::Query &query, quint32 slot, qint64 storeRow,
                                                      const ReadContents &read) const;
 
-    // Bytes held: texts, field values and the slots.
+    // Bytes held: texts (packed ones as packed), field values and the slots.
     qint64 memoryBytes() const;
+
+    // ---- packing: the texts held compressed while no search is wanted ----
+    // The blocks of texts compressed whole (neighbouring clips together),
+    // their copies in the clear let go. While packed a search or matchRanges()
+    // gives nothing: the texts are unpacked first. set() and remove() go on:
+    // new texts stay in the clear, and the field values of texts let go are
+    // given back once unpacked.
+    struct Packed;
+    // What a pack reads: the full blocks as they are now (not the one being
+    // filled), left in place until takePacked() or dropPacking(). Null when
+    // packed already or nothing is worth packing.
+    struct PackSource;
+    std::shared_ptr<const PackSource> startPacking();
+    // Compresses `source`'s blocks; null when cancelled. Any thread.
+    static std::shared_ptr<const Packed> pack(const PackSource &source, const std::atomic<bool> &cancelled);
+    // Holds `packed` instead of the blocks it was made of; false when the
+    // texts changed their layout meanwhile (nothing changes then).
+    bool takePacked(const std::shared_ptr<const Packed> &packed);
+    // A pack under way was dropped (its thread has ended).
+    void dropPacking();
+    bool isPacked() const;
+    // The packed blocks, for unpack(); null when not packed.
+    std::shared_ptr<const Packed> packed() const;
+    // The blocks of `packed` in the clear, or nothing (no memory, damaged
+    // data, or cancelled). Any thread; `threads` pieces at once.
+    struct Unpacked;
+    static std::shared_ptr<Unpacked> unpack(const Packed &packed, const std::atomic<bool> &cancelled);
+    // Holds the texts of `unpacked` in the clear again; false when it is not
+    // of the blocks held now (nothing changes then).
+    bool takeUnpacked(const std::shared_ptr<const Packed> &from, Unpacked &unpacked);
+    // Bytes the packed blocks hold, and what they held in the clear.
+    qint64 packedBytes() const;
+    qint64 packedClearBytes() const;
 
 private:
     struct Private;

@@ -142,6 +142,8 @@ void MainWindowViewModel::setup()
     const bool wasReleased = m_loader.isReleased();
     m_loader.resume();
     startIndex();
+    // Packed while hidden: ready again before the first search is scored.
+    m_index.unpackSearchTexts();
     m_reloadTimer.start(m_monitor ? m_timing.reloadIntervalMs : m_timing.reloadIntervalWithoutMonitorMs);
     if (m_rowsByIndex || m_awaitsIndex) {
         // Listed already (kept through a let-go, its rows' times and day
@@ -197,6 +199,7 @@ void MainWindowViewModel::releaseLoadedHistory(int shownRows)
     }
     m_corpus.clear();
     m_keys = {};
+    m_index.packSearchTexts();
     ThumbnailCache::shared().clear();
     if (m_context)
         m_context->releaseMemory();

@@ -157,7 +157,7 @@ public:
     // first `shownRows` rows and the selected one stay held. Else the list
     // empties and the next setup() lists the history again; nothing is
     // reloaded until then. The filters, the search text and the selected
-    // clip stay.
+    // clip stay. The index's search texts are packed until the next setup().
     void releaseLoadedHistory(int shownRows = 0);
     bool isReleased() const { return m_loader.isReleased(); }
     // The window was hidden: the periodic reload stops (the next setup()
