@@ -828,6 +828,88 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 clip objects made").arg(PersistentModel::madeCount() - made)));
         closeWithEscape();
     }
+
+    // Over a large history, a window hidden past the let-go holds its search
+    // texts packed: the hotkey and a search typed at once list the clips
+    // that match, the loading look meanwhile, never "No matching clips".
+    void aSearchTypedAtOnceAfterTheLetGoListsItsClips()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        history->setSearchQuery(QString());
+        constexpr int many = 20000;
+        constexpr int matching = 40;
+        QStringList expected;  // newest first
+        {
+            ModelContext capture(*delegate->modelContainer());
+            const QDateTime oldest = QDateTime::currentDateTime().addDays(-90);
+            for (int i = 0; i < many; ++i) {
+                ClipboardItem::Values v;
+                v.timestamp = oldest.addSecs(i);
+                if (i % (many / matching) == 7)
+                    v.content = QByteArray("the quokka sighting ") + QByteArray::number(i);
+                else
+                    v.content = QByteArray("packed note ") + QByteArray::number(i)
+                                + QByteArray(" lorem ipsum dolor sit amet").repeated(1 + i % 5);
+                if (v.content.startsWith("the quokka"))
+                    expected.prepend(QString::fromUtf8(v.content));
+                v.preview = QString::fromUtf8(v.content);
+                v.size = v.content.size();
+                capture.insert(std::make_shared<ClipboardItem>(v));
+            }
+            capture.save();
+        }
+        QCOMPARE(expected.size(), matching);
+        QTRY_VERIFY_WITH_TIMEOUT(history->listsByIndex() && !history->isOrdering() && history->index().isSearchReady()
+                                     && history->items()->count() == history->allCount()
+                                     && history->allCount() >= many,
+                                 30000);
+
+        window()->setReleaseDelay(100);
+        closeWithEscape();
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased() && history->index().isSearchPacked(), 30000);
+        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+
+        QQuickItem *empty = findItem(root(), QStringLiteral("emptyList"));
+        QVERIFY(empty);
+        QVERIFY(!empty->isVisible());
+        bool emptyShown = false;
+        connect(empty, &QQuickItem::visibleChanged, this, [&] { emptyShown |= empty->isVisible(); });
+        const auto disconnectEmpty = qScopeGuard([&] { disconnect(empty, nullptr, this, nullptr); });
+
+        // The unpacking is held until the search has come, as on a slow machine.
+        std::atomic<bool> held = true;
+        history->index().setUnpackHook([&held] {
+            while (held)
+                QThread::msleep(1);
+            return true;
+        });
+        const auto release = qScopeGuard([&] {
+            held = false;
+            history->index().setUnpackHook({});
+        });
+        QVERIFY(pressHotkey());
+        QVERIFY(desktop::xdotool({"type", "--delay", "5", "quokka"}).exitCode == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QVERIFY(desktop::isViewable(panel()->winId()));
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("quokka"), 10000);
+        QVERIFY(history->index().isUnpacking());
+        QTRY_VERIFY_WITH_TIMEOUT(history->isLoading() || emptyShown, 10000);
+        QVERIFY(shows(QStringLiteral("listLoading")));
+        held = false;
+        QTRY_VERIFY_WITH_TIMEOUT(history->items()->count() == matching && !history->isLoading(), 30000);
+        QVERIFY(!history->index().isSearchPacked());
+        QStringList drawn;
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row4"))) && row->isVisible());
+        for (int r = 0; r < 5; ++r)
+            drawn << findItem(root(), QStringLiteral("row%1").arg(r))->property("title").toString();
+        QCOMPARE(drawn, expected.mid(0, 5));
+        QVERIFY(!emptyShown);
+        QVERIFY(!empty->isVisible());
+        closeWithEscape();
+        history->setSearchQuery(QString());
+    }
 };
 
 QB_DESKTOP_TEST(TestHistoryWindowDesktop)

@@ -304,13 +304,15 @@ void MainWindowViewModel::listByIndex()
         Q_EMIT groupingChanged();
     m_index.cancelOrdering();
     if (!m_searchQuery.isEmpty() && !m_index.isSearchReady()) {
-        // The loading look until the search's texts are read (searchReady).
+        // The loading look until the search's texts are read or unpacked
+        // (searchReady), set before the rows go: never an empty result.
+        setLoading(true);
+        m_index.unpackSearchTexts();
         m_appliedQuery = m_searchQuery;
         m_listModel.setRowIds({}, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
         setGroupedByIndex(false);
         keepSelection();
         Q_EMIT listChanged();
-        setLoading(true);
         return;
     }
     // The order is worked out off this thread (a search scored, the whole

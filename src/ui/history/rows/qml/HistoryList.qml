@@ -168,7 +168,8 @@ Item {
         objectName: "emptyList"
         anchors.centerIn: parent
         width: parent.width - 32
-        visible: root.empty && !root.loading
+        // Not through root.loading: as the rows go it can still read false.
+        visible: root.empty && !root.history.isLoading
         spacing: 8
 
         QBSymbol {
