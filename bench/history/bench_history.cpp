@@ -8,6 +8,7 @@
 #include "BenchHistory.h"
 #include "ClipboardItem.h"
 #include "HistoryIndex.h"
+#include "SearchThreads.h"
 #include "HistoryListModel.h"
 #include "HistorySheets.h"
 #include "MainWindowViewModel.h"
@@ -23,6 +24,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimeZone>
@@ -623,6 +625,135 @@ BENCHMARK(BM_IndexSearch)
     ->ArgsProduct({{0, 1}, {10000, 100000, 300000}, {0, 1}})
     ->ArgNames({"query", "clips", "store"})
     ->Unit(benchmark::kMillisecond);
+
+// The history's stores for the search's texts: 0 the benchmarks' own, 1 the
+// memory measurements' mixed history (artificial texts that pack very well),
+// 2 pieces of real text files.
+ModelContainer &searchStoreOf(qint64 kind, int clips)
+{
+    if (kind == 0)
+        return storeOf(clips);
+    if (kind == 1)
+        return benchhistory::storeOf(QStringLiteral("mixed"), clips);
+    return benchhistory::storeOf(QStringLiteral("realistic"), clips, benchhistory::fillRealistic);
+}
+
+// An index with its search's texts read.
+void readSearchTexts(HistoryIndex &index, ModelContainer &store)
+{
+    index.attach(&store);
+    index.setKeepsSearchTexts(true);
+    index.build();
+    index.finishBuild();
+    while (!index.isSearchReady()) {
+        QThread::msleep(1);
+        QCoreApplication::processEvents();
+    }
+}
+
+void untilPacked(HistoryIndex &index)
+{
+    index.packSearchTexts();
+    while (!index.isSearchPacked()) {
+        QThread::msleep(1);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Unpacking the search's texts held packed while the window was hidden, as
+// an opening does: wall time until they can be searched again (`threads` 1:
+// on one core; 0: over the search's threads). `packed_MiB` and `clear_MiB`
+// what they hold packed and in the clear, `pack_ms` the packing's wall time
+// (off the main thread, while hidden).
+void BM_SearchTextsUnpack(benchmark::State &state)
+{
+    const int clips = int(state.range(0));
+    HistoryIndex index;
+    readSearchTexts(index, searchStoreOf(state.range(1), clips));
+    SearchThreads::setThreadLimit(int(state.range(2)));
+    const auto unlimit = qScopeGuard([] { SearchThreads::setThreadLimit(0); });
+    double packMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        untilPacked(index);
+        packMs += double(clock.nsecsElapsed()) / 1e6;
+        QEventLoop loop;
+        QObject::connect(&index, &HistoryIndex::searchReady, &loop, &QEventLoop::quit);
+        clock.restart();
+        index.unpackSearchTexts();
+        loop.exec();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!index.isSearchReady())
+            state.SkipWithError("not unpacked");
+    }
+    untilPacked(index);
+    state.counters["packed_MiB"] = double(index.packedSearchBytes()) / (1 << 20);
+    state.counters["clear_MiB"] = double(index.packedSearchClearBytes()) / (1 << 20);
+    state.counters["ratio"] = double(index.packedSearchClearBytes()) / double(std::max<qint64>(1, index.packedSearchBytes()));
+    state.counters["pack_ms"] = packMs / double(state.iterations());
+}
+BENCHMARK(BM_SearchTextsUnpack)
+    ->ArgsProduct({{100000, 300000}, {0, 1, 2}, {1, 0}})
+    ->ArgNames({"clips", "store", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+// A search typed at once into a window opened again after its let-go (its
+// search texts packed): the wall time from the opening until the hits are
+// listed and the rows on screen read, the search pause excluded (with it,
+// most of the unpacking is hidden); `main_thread_ms` the main thread's CPU
+// meanwhile, `longest_ms` its longest stretch, `private_MiB` the private
+// memory while packed.
+void BM_SearchAfterReopen(benchmark::State &state)
+{
+    const QString query = kQueries[state.range(0)];
+    const int clips = int(state.range(1));
+    state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
+    ModelContext context(searchStoreOf(state.range(2), clips));
+    MainWindowViewModel vm(&context);
+    MainWindowViewModel::Timing timing;
+    timing.searchDebounceMs = 0;
+    vm.setTiming(timing);
+    vm.setLoadsInBackground(true);
+    vm.setListsByIndex(true);
+    vm.setup();
+    auto listed = [&vm] { return !vm.isLoading() && !vm.isOrdering() && vm.index().isSearchReady(); };
+    MainThreadTime mainThread;
+    mainThread.until([&] { return vm.index().isBuilt() && listed(); });
+    double packedMiB = 0;
+    mainThread = {};
+    for (auto _ : state) {
+        searchFor(vm, QString());
+        vm.releaseLoadedHistory();
+        while (!vm.index().isSearchPacked()) {
+            QThread::msleep(1);
+            QCoreApplication::processEvents();
+        }
+        packedMiB += privateMiB();
+        QElapsedTimer clock;
+        clock.start();
+        mainThread.step([&] {
+            vm.setup();
+            vm.setSearchQuery(query);
+            vm.filterItems();
+        });
+        mainThread.until(listed);
+        mainThread.step([&] { readVisibleRows(*vm.items()); });
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["main_thread_ms"] = mainThread.cpu / double(state.iterations());
+    state.counters["longest_ms"] = mainThread.longest;
+    state.counters["results"] = double(vm.items()->rowCount());
+    state.counters["private_MiB"] = packedMiB / double(state.iterations());
+}
+BENCHMARK(BM_SearchAfterReopen)
+    ->ArgsProduct({{0, 1}, {100000, 300000}, {0, 1, 2}})
+    ->ArgNames({"query", "clips", "store"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 // One ordering of the whole index: the newest first page (a window's first
 // rows) and a sort by copies of every clip (integer keys, nothing made per clip).
