@@ -592,40 +592,6 @@ BENCHMARK(BM_IndexBuild)
     ->UseManualTime()
     ->Iterations(3);
 
-// One search of the whole index off the main thread, as a keystroke orders
-// it (wall time; the first page of hits). `store` 0 is the benchmarks'
-// history of everyday words, 1 the mixed history the memory measurements use
-// (long notes, links, colours, images); `search_bytes_per_clip` is what the
-// search texts hold per clip.
-void BM_IndexSearch(benchmark::State &state)
-{
-    const QString query = kQueries[state.range(0)];
-    const int clips = int(state.range(1));
-    state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
-    ModelContainer &store =
-        state.range(2) == 0 ? storeOf(clips) : benchhistory::storeOf(QStringLiteral("mixed"), clips);
-    HistoryIndex index;
-    index.attach(&store);
-    index.setKeepsSearchTexts(true);
-    index.build();
-    index.finishBuild();
-    while (!index.isSearchReady()) {
-        QThread::msleep(1);
-        QCoreApplication::processEvents();
-    }
-    HistoryIndex::Query search;
-    search.search = query;
-    qsizetype hits = 0;
-    for (auto _ : state)
-        hits = index.order(search, 100).size();
-    state.counters["hits"] = double(hits);
-    state.counters["search_bytes_per_clip"] = double(index.searchMemoryBytes()) / double(clips);
-}
-BENCHMARK(BM_IndexSearch)
-    ->ArgsProduct({{0, 1}, {10000, 100000, 300000}, {0, 1}})
-    ->ArgNames({"query", "clips", "store"})
-    ->Unit(benchmark::kMillisecond);
-
 // The history's stores for the search's texts: 0 the benchmarks' own, 1 the
 // memory measurements' mixed history (artificial texts that pack very well),
 // 2 pieces of real text files.
@@ -659,6 +625,31 @@ void untilPacked(HistoryIndex &index)
         QCoreApplication::processEvents();
     }
 }
+
+// One search of the whole index off the main thread, as a keystroke orders
+// it (wall time; the first page of hits). `store` 0 is the benchmarks'
+// history of everyday words, 1 the mixed history the memory measurements use
+// (long notes, links, colours, images); `search_bytes_per_clip` is what the
+// search texts hold per clip.
+void BM_IndexSearch(benchmark::State &state)
+{
+    const QString query = kQueries[state.range(0)];
+    const int clips = int(state.range(1));
+    state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
+    HistoryIndex index;
+    readSearchTexts(index, searchStoreOf(state.range(2), clips));
+    HistoryIndex::Query search;
+    search.search = query;
+    qsizetype hits = 0;
+    for (auto _ : state)
+        hits = index.order(search, 100).size();
+    state.counters["hits"] = double(hits);
+    state.counters["search_bytes_per_clip"] = double(index.searchMemoryBytes()) / double(clips);
+}
+BENCHMARK(BM_IndexSearch)
+    ->ArgsProduct({{0, 1}, {10000, 100000, 300000}, {0, 1}})
+    ->ArgNames({"query", "clips", "store"})
+    ->Unit(benchmark::kMillisecond);
 
 // Unpacking the search's texts held packed while the window was hidden, as
 // an opening does: wall time until they can be searched again (`threads` 1:
