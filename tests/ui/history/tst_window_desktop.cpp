@@ -847,11 +847,11 @@ private Q_SLOTS:
                 ClipboardItem::Values v;
                 v.timestamp = oldest.addSecs(i);
                 if (i % (many / matching) == 7)
-                    v.content = QByteArray("the quokka sighting ") + QByteArray::number(i);
+                    v.content = QByteArray("the quokkaxylophone sighting ") + QByteArray::number(i);
                 else
                     v.content = QByteArray("packed note ") + QByteArray::number(i)
                                 + QByteArray(" lorem ipsum dolor sit amet").repeated(1 + i % 5);
-                if (v.content.startsWith("the quokka"))
+                if (v.content.startsWith("the quokkaxylophone"))
                     expected.prepend(QString::fromUtf8(v.content));
                 v.preview = QString::fromUtf8(v.content);
                 v.size = v.content.size();
@@ -889,15 +889,22 @@ private Q_SLOTS:
             history->index().setUnpackHook({});
         });
         QVERIFY(pressHotkey());
-        QVERIFY(desktop::xdotool({"type", "--delay", "5", "quokka"}).exitCode == 0);
+        QVERIFY(desktop::xdotool({"type", "--delay", "5", "quokkaxylophone"}).exitCode == 0);
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         QVERIFY(desktop::isViewable(panel()->winId()));
-        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("quokka"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("quokkaxylophone"), 10000);
         QVERIFY(history->index().isUnpacking());
         QTRY_VERIFY_WITH_TIMEOUT(history->isLoading() || emptyShown, 10000);
         QVERIFY(shows(QStringLiteral("listLoading")));
         held = false;
-        QTRY_VERIFY_WITH_TIMEOUT(history->items()->count() == matching && !history->isLoading(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(history->items()->count() == matching && !history->isLoading(),
+                                  qPrintable(QStringLiteral("%1 rows for \"%2\", loading %3, ordering %4, texts ready %5")
+                                                 .arg(history->items()->count())
+                                                 .arg(history->searchQuery())
+                                                 .arg(history->isLoading())
+                                                 .arg(history->isOrdering())
+                                                 .arg(history->index().isSearchReady())),
+                                  30000);
         QVERIFY(!history->index().isSearchPacked());
         QStringList drawn;
         QQuickItem *row = nullptr;
