@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 bool recognitionEnabled()
@@ -154,7 +156,6 @@ std::optional<int> ClipboardMonitor::queueImagesToRead(const Predicate &which)
     using F = ClipboardItem::Fields;
     FetchDescriptor<ClipboardItem> d;
     d.predicate = F::type == ClipboardTypes::rawValue(ClipboardType::image) && which;
-    d.sortBy = {{F::timestamp, SortDescriptor::Reverse}};
     QList<ClipboardItemPtr> found;
     try {
         found = m_context->fetch(d);
@@ -162,6 +163,12 @@ std::optional<int> ClipboardMonitor::queueImagesToRead(const Predicate &which)
         Diagnostics::print(QStringLiteral("❌ Failed to list the images to read: ") + e.description());
         return std::nullopt;
     }
+    // Newest first, ordered here: ordered by the store, the read would walk
+    // every image by time (and read each row) instead of looking the few up
+    // by their reading state.
+    std::stable_sort(found.begin(), found.end(), [](const ClipboardItemPtr &a, const ClipboardItemPtr &b) {
+        return a->timestamp() > b->timestamp();
+    });
     int added = 0;
     bool changed = false;
     for (const ClipboardItemPtr &clip : std::as_const(found)) {
