@@ -1254,6 +1254,38 @@ private Q_SLOTS:
         QVERIFY(!ordered.first().first().value<QList<QUuid>>().isEmpty());
     }
 
+    // An opening that waits for the index lists it on a turn after the one
+    // that takes it in: a copy and a deletion saved in between are in the
+    // list, which shows the loading look until then (never an empty list).
+    void savesBetweenTheIndexLandingAndTheListingAreListed()
+    {
+        HistoryHarness h;
+        const ClipboardItemPtr gone = h.add(Clip(QStringLiteral("gone")).at(march(1)));
+        h.add(Clip(QStringLiteral("kept")).at(march(2)));
+        QSemaphore go;
+        h.vm->index().setBuildHook([&go] { go.acquire(); });
+        const auto release = qScopeGuard([&go] { go.release(); });
+        listByIndex(h);
+        QVERIFY(h.vm->isLoading());
+        bool loadingAfterTheSaves = false;
+        // Runs after the view model's own reaction to the landing.
+        connect(&h.vm->index(), &HistoryIndex::built, &h.vm->index(), [&] {
+            const ClipboardItemPtr selected = h.vm->selectedItem();
+            ModelContext other(*h.store.container);
+            other.remove(other.find<ClipboardItem>(gone->id()));
+            other.insert(makeClip(Clip(QStringLiteral("copied")).at(march(3))));
+            other.save();
+            loadingAfterTheSaves = h.vm->isLoading() && h.vm->items()->count() == 0 && !selected;
+        });
+        go.release();
+        QTRY_VERIFY(h.vm->listsByIndex());
+        QVERIFY(loadingAfterTheSaves);
+        QTRY_VERIFY(!h.vm->isLoading());
+        QCOMPARE(h.listed(), (QStringList{"copied", "kept"}));
+        QCOMPARE(h.selectedText(), QStringLiteral("copied"));
+        QCOMPARE(h.vm->index().count(), 2);
+    }
+
     // A collection's members and count over the index are exactly the
     // clips its own matcher picks from the stored clips, for every kind of
     // condition, and stay so as clips change.

@@ -145,8 +145,8 @@ struct HistoryIndex::Job {
 struct HistoryIndex::SearchJob {
     QString path;
     std::function<void()> hook;
-    QHash<qint64, quint32> slotOfRow;
-    quint32 slots = 0;  // the index's, free ones included
+    static constexpr qint64 freeSlot = std::numeric_limits<qint64>::min();
+    std::vector<qint64> rowOfSlot;  // by the index's slots, free ones included
     IndexSearch search;
     QString error;
     std::atomic<bool> cancelled = false;
@@ -155,12 +155,17 @@ struct HistoryIndex::SearchJob {
     {
         if (hook)
             hook();
+        QHash<qint64, quint32> slotOfRow;
+        slotOfRow.reserve(qsizetype(rowOfSlot.size()));
+        for (quint32 slot = 0; slot < quint32(rowOfSlot.size()); ++slot)
+            if (rowOfSlot[slot] != freeSlot)
+                slotOfRow.insert(rowOfSlot[slot], slot);
         try {
             StoreReader reader(path);
-            search.reserve(slots);
+            search.reserve(quint32(rowOfSlot.size()));
             reader.forEachSearchRow(
                 IndexSearch::heldContentBytes,
-                [this](const StoreReader::SearchRow &r) {
+                [this, &slotOfRow](const StoreReader::SearchRow &r) {
                     const auto it = slotOfRow.constFind(r.row);
                     if (it != slotOfRow.cend())
                         search.set(*it, typeOf(r.type), r);
@@ -542,11 +547,11 @@ void HistoryIndex::startSearchBuild()
     auto job = std::make_unique<SearchJob>();
     job->path = path;
     job->hook = m_searchBuildHook;
-    job->slotOfRow.reserve(m_data.count);
-    job->slots = quint32(m_data.entries.size());
-    for (quint32 slot = 0; slot < quint32(m_data.entries.size()); ++slot)
+    // The rows' table is made on the job's thread, from their plain list.
+    job->rowOfSlot.resize(m_data.entries.size(), SearchJob::freeSlot);
+    for (size_t slot = 0; slot < m_data.entries.size(); ++slot)
         if (m_data.entries[slot].live)
-            job->slotOfRow.insert(m_data.entries[slot].row, slot);
+            job->rowOfSlot[slot] = m_data.entries[slot].row;
     m_savedDuringSearchBuild.clear();
     m_searchBuild.start(std::move(job));
 }

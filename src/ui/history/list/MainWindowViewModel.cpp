@@ -70,11 +70,11 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
         m_index.attach(context->container());
     connect(&m_index, &HistoryIndex::built, this, [this] {
         Q_EMIT countsChanged();
-        if (std::exchange(m_awaitsIndex, false)) {
-            if (indexCanList())
-                listByIndex();
-            else
-                leaveIndexRows();
+        // Listed on a later turn, so that the turn taking the index in stays
+        // short; the loading look stands meanwhile, and what is saved or
+        // typed meanwhile is in the listing.
+        if (m_awaitsIndex) {
+            QMetaObject::invokeMethod(this, &MainWindowViewModel::listAwaitedIndex, Qt::QueuedConnection);
             return;
         }
         showIndexRows();
@@ -98,7 +98,7 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
         Q_EMIT countsChanged();
         if (m_rowsByIndex)
             filterItems();  // the new order, or the whole history read when a collection came
-        else
+        else if (!m_awaitsIndex)
             showIndexRows();  // clips copied while the history is read
     });
 }
@@ -331,6 +331,17 @@ void MainWindowViewModel::listByIndex()
         setLoading(true);
     m_orderedQuery = m_searchQuery;
     m_index.orderLater(query, m_index.count());
+}
+
+void MainWindowViewModel::listAwaitedIndex()
+{
+    // Left meanwhile (let go, or the index failed), or listed already.
+    if (!m_index.isBuilt() || !std::exchange(m_awaitsIndex, false))
+        return;
+    if (indexCanList())
+        listByIndex();
+    else
+        leaveIndexRows();
 }
 
 void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole)

@@ -307,6 +307,8 @@ private:
     HistoryIndex::Query indexQuery() const;
     // The list as the index orders it, rows by id.
     void listByIndex();
+    // The list awaited the index, which is in now.
+    void listAwaitedIndex();
     // The rows of an order the index worked out for `query`.
     // Only the first rows (`whole` false): a selected clip not among them stays selected.
     void takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole = true);

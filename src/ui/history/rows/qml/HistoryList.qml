@@ -140,6 +140,9 @@ Item {
     onSelectedRowChanged: {
         if (selectedRow < 0 || selectedRow >= root.pages.count || !list.visible)
             return
+        // At the top already: its rows are made with the next frame, not now.
+        if (selectedRow === 0 && list.atYBeginning && !scroll.running)
+            return
         const from = list.contentY
         scroll.stop()
         // The first row keeps its section header in view.
