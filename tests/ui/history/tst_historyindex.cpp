@@ -1055,7 +1055,8 @@ private Q_SLOTS:
         QTRY_VERIFY(orders > 0);
         QVERIFY(h.vm->isOrdering());
         QVERIFY(!h.vm->isLoading());
-        QVERIFY(h.vm->historyReady());
+        // Ready once the kinds of the history read just before are counted too.
+        QTRY_VERIFY(h.vm->historyReady());
         QCOMPARE(list->count(), 100);
         QCOMPARE(h.listed().first(), QStringLiteral("clip 149"));
         QCOMPARE(h.listed().last(), QStringLiteral("clip 50"));
