@@ -72,6 +72,16 @@ void QBSymbol::setSize(qreal size)
     update();
 }
 
+void QBSymbol::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    // Its SVG is read as the item is made (a window's view is made in
+    // slices between events), not in the frame that first paints it.
+    QColor opaque = m_color;
+    opaque.setAlpha(255);
+    renderer(m_symbol, opaque);
+}
+
 bool QBSymbol::known() const { return Symbols::shared().contains(m_symbol); }
 
 void QBSymbol::paint(QPainter *painter)

@@ -27,6 +27,9 @@ public:
 
     void paint(QPainter *painter) override;
 
+protected:
+    void componentComplete() override;
+
 Q_SIGNALS:
     void symbolChanged();
     void colorChanged();

@@ -140,9 +140,12 @@ Item {
     onSelectedRowChanged: {
         if (selectedRow < 0 || selectedRow >= root.pages.count || !list.visible)
             return
-        // At the top already: its rows are made with the next frame, not now.
-        if (selectedRow === 0 && list.atYBeginning && !scroll.running)
+        // At the top already: its rows are made on the next turn, not in the
+        // one that listed them.
+        if (selectedRow === 0 && list.atYBeginning && !scroll.running) {
+            Qt.callLater(list.forceLayout)
             return
+        }
         const from = list.contentY
         scroll.stop()
         // The first row keeps its section header in view.
