@@ -11,8 +11,10 @@
 #include <QSignalSpy>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 constexpr quint32 kCmdShift = MacKeyCodes::commandKey | MacKeyCodes::shiftKey;
@@ -25,6 +27,32 @@ bool staysQuiet(QSignalSpy &spy)
     desktop::waitUntil([] { return false; }, 400);
     return spy.isEmpty();
 }
+
+// Another client that types keys by code with XTEST, each one through the
+// server when the call returns.
+class Typist
+{
+public:
+    Typist() : m_c(xcb_connect(nullptr, nullptr)) {}
+    ~Typist() { xcb_disconnect(m_c); }
+    void type(quint32 keysym) const
+    {
+        const xcb_keycode_t code = XConnection::shared()->keycodesForKeysym(keysym).value(0);
+        xcb_test_fake_input(m_c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+    xcb_window_t focus() const
+    {
+        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr);
+        const xcb_window_t window = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return window;
+    }
+
+private:
+    xcb_connection_t *m_c;
+};
 } // namespace
 
 // Hotkeys, synthetic keys, the trust check and the pointer monitor on a real
@@ -204,6 +232,36 @@ private Q_SLOTS:
             QTRY_COMPARE(spy.size(), 1);
         QVERIFY(KeySynthesizer::shared().sendPaste());
         QVERIFY2(window.waitForText(">pasted text", 5000), qPrintable(window.text()));
+    }
+
+    // Keys held for a window are typed into it before any key typed while
+    // they are handed over: here a key typed the moment the program reads the
+    // held ones, which used to reach the window first.
+    void heldKeysReachTheWindowBeforeKeysTypedAsTheyAreHandedOver()
+    {
+        desktop::Fixture window({"Held Keys Target", "qbtarget", {}});
+        QVERIFY(window.started());
+        QVERIFY(window.activate());
+        desktop::xdotool({"type", ">"});
+        QVERIFY(window.waitForText(">"));
+        Typist typist;
+        const xcb_window_t focus = typist.focus();
+        HotkeyService &hk = HotkeyService::shared();
+        hk.holdKeys(focus, 600000);
+        // Typed and through the server, not yet read by the program.
+        for (const char letter : {'z', 'q', 'l'})
+            typist.type(quint32(letter));
+        bool handingOver = false;
+        XConnection *x = XConnection::shared();
+        const int handler = x->addEventHandler([&](const xcb_generic_event_t *event) {
+            if ((event->response_type & 0x7f) == XCB_KEY_PRESS && std::exchange(handingOver, false))
+                typist.type('a');
+        });
+        handingOver = true;
+        hk.handKeysTo(focus);
+        x->removeEventHandler(handler);
+        QVERIFY(!handingOver);
+        QVERIFY2(window.waitForText(">zqla"), qPrintable(window.text()));
     }
 
     void copyTakesTheSelection()

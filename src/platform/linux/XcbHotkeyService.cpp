@@ -111,9 +111,13 @@ public:
         xcb_connection_t *c = m_x->connection();
         const quint32 none = XCB_EVENT_MASK_NO_EVENT;
         xcb_change_window_attributes(c, m_holdFor, XCB_CW_EVENT_MASK, &none);
-        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-        // The keys typed before the grab ended that are still on their way
-        // are kept too.
+        // The keyboard stands still while the kept keys are typed: a key
+        // typed meanwhile waits in the server and, once the grab ends, reaches
+        // the window after them. Every key typed before is here by the reply.
+        free(xcb_grab_keyboard_reply(c,
+                                     xcb_grab_keyboard(c, 0, m_x->root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                                       XCB_GRAB_MODE_SYNC),
+                                     nullptr));
         m_x->readPendingEvents();
         m_holding = false;
         auto target = xcb_window_t(window);
@@ -123,10 +127,9 @@ public:
             free(focus);
         }
         // No window has the focus (or the pointer's): nothing to type into.
-        if (target == XCB_NONE || target == XCB_INPUT_FOCUS_POINTER_ROOT || target == m_x->root()) {
+        if (target == XCB_NONE || target == XCB_INPUT_FOCUS_POINTER_ROOT || target == m_x->root())
             m_held.clear();
-            return;
-        }
+        // Sent events pass the grab.
         for (xcb_key_press_event_t key : std::as_const(m_held)) {
             key.event = target;
             key.child = XCB_NONE;
@@ -136,6 +139,7 @@ public:
                            reinterpret_cast<const char *>(&key));
         }
         m_held.clear();
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         xcb_flush(c);
     }
 
