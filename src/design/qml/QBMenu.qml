@@ -5,11 +5,34 @@ import Quillbox.Design
 // The pop-up menu of every view, with QBMenuItem entries. As a submenu it
 // carries the `symbol` and `shown` of its entry, for the parent menu to bind.
 // It opens on its checked (marked) entry, so that the arrows start there.
+// Hovering picks an entry only once the pointer moves over the open menu: an
+// entry that comes to lie under a pointer at rest (a menu opened by keys) does
+// not take the place of the one the keys chose.
 Menu {
     id: menu
 
     property string symbol
     property bool shown: true
+    property bool pointerMoved: false
+    property bool restingKnown: false
+    property point restingAt
+
+    function hoverEntries(on: bool) {
+        for (let i = 0; i < menu.count; ++i) {
+            const entry = menu.itemAt(i) as MenuItem
+            if (entry)
+                entry.hoverEnabled = on
+        }
+    }
+    onAboutToShow: {
+        menu.restingKnown = false
+        menu.pointerMoved = false
+        menu.hoverEntries(false)
+    }
+    onPointerMovedChanged: {
+        if (menu.pointerMoved)
+            menu.hoverEntries(true)
+    }
 
     padding: 4
     font: QB.systemFont(13)
@@ -53,5 +76,18 @@ Menu {
         color: QB.raised
         border.color: QB.line2
         border.width: QB.playful ? 1.5 : 1
+
+        // Entries take no hover until the pointer moves, so this sees it.
+        HoverHandler {
+            onPointChanged: {
+                const at = point.scenePosition
+                if (!menu.restingKnown) {
+                    menu.restingAt = at
+                    menu.restingKnown = true
+                } else if (at.x !== menu.restingAt.x || at.y !== menu.restingAt.y) {
+                    menu.pointerMoved = true
+                }
+            }
+        }
     }
 }

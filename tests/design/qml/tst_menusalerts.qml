@@ -46,12 +46,24 @@ Item {
     }
 
     Component {
+        id: plainMenuComponent
+        QBMenu {
+            property alias copy: copy
+            property alias cut: cut
+            QBMenuItem { id: copy; text: "Copy" }
+            QBMenuItem { id: cut; text: "Cut" }
+            QBMenuItem { text: "Delete" }
+        }
+    }
+
+    Component {
         id: recorderComponent
         QBShortcutRecorder {
             keys: ["Ctrl", "Shift", "Space"]
         }
     }
 
+    Component { id: signalSpyComponent; SignalSpy {} }
     SignalSpy { id: acceptedSpy; signalName: "accepted" }
     SignalSpy { id: cancelledSpy; signalName: "cancelled" }
     SignalSpy { id: requestedSpy; signalName: "recordingRequested" }
@@ -150,6 +162,37 @@ Item {
             compare(menu.itemAt(4).height, 28)
             // Wide enough for the label and its keys.
             verify(menu.width >= menu.plain.implicitWidth + menu.leftPadding + menu.rightPadding)
+            menu.close()
+        }
+
+        // Opened by keys under a pointer at rest: the entry that comes to lie
+        // under the pointer as the menu is drawn does not take the place of
+        // the one the keys chose, and Return chooses that one. Hovering picks
+        // entries again once the pointer moves.
+        function test_restingPointerLeavesTheKeysEntry() {
+            const menu = createTemporaryObject(plainMenuComponent, stage)
+            const triggered = createTemporaryObject(signalSpyComponent, stage, { target: menu.cut, signalName: "triggered" })
+            // The pointer rests where "Copy" will be drawn.
+            mouseMove(stage, 40, 24)
+            menu.popup(stage, 10, 10)
+            // Down twice before the menu is drawn: "Cut".
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(menu.currentIndex, 1)
+            tryCompare(menu, "opened", true)
+            waitForRendering(menu.contentItem)
+            waitForRendering(menu.contentItem)
+            compare(menu.currentIndex, 1, "the entry under the resting pointer took the keys' place")
+            verify(menu.cut.activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(triggered.count, 1)
+
+            menu.popup(stage, 10, 10)
+            tryCompare(menu, "opened", true)
+            mouseMove(stage, 40, 24)
+            mouseMove(stage, 44, 25)
+            tryVerify(() => menu.copy.hovered, 5000, "a moving pointer hovers entries again")
+            tryCompare(menu, "currentIndex", 0)
             menu.close()
         }
 
