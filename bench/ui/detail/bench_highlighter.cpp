@@ -1,5 +1,5 @@
 // The code viewer's highlighter: loading highlight.js, the first text of a
-// grammar with and without the warm-up, and highlighting 400 and 4,000 lines of real code from the request to the runs on the main
+// grammar, and highlighting 400 and 4,000 lines of real code from the request to the runs on the main
 // thread (library call, markup parse and the hand-over).
 #include <benchmark/benchmark.h>
 
@@ -148,34 +148,25 @@ BENCHMARK(BM_HighlightJavaScriptWhole)->Arg(4000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_HighlightCppWhole)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighlightAutoDetect)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first text of a grammar on a loaded engine: 15 lines of C++, named or
-// auto-detected, on an engine only loaded ("cold") or also warmed up (its
-// auto-detect grammars compiled). Each iteration takes a new engine; only the
-// highlight is timed. `engine_anon_MiB`: the anonymous memory the process
-// gained from making the first engine ready.
-void firstHighlight(benchmark::State &state, const char *language, bool warmed)
+// The first text of a grammar on an engine as the warm-up leaves it (loaded,
+// no grammar compiled): 15 lines of C++, named or auto-detected (which
+// compiles every grammar of the subset). Each iteration takes a new engine;
+// only the highlight is timed. `engine_anon_MiB`: the anonymous memory the
+// process gained from the first engine's load and first highlight.
+void firstHighlight(benchmark::State &state, const char *language)
 {
     const QString code = firstLines(cpp(), 15);
     double engineMiB = -1;
     for (auto _ : state) {
         const double before = anonMiB();
-        HighlightEngine::Options options;
-        options.grammarWarmUpDelaySeconds = 0;
-        HighlightEngine engine(options);
-        if (warmed) {
-            bool done = false;
-            engine.warmUp([&] { done = true; });
-            while (!done)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        } else {
-            highlightAndWait(engine, QStringLiteral("x"), QStringLiteral("javascript"));   // loaded
-        }
-        if (engineMiB < 0)
-            engineMiB = anonMiB() - before;
+        HighlightEngine engine;
+        highlightAndWait(engine, QStringLiteral("x"), QStringLiteral("javascript"));   // loaded
         QElapsedTimer timer;
         timer.start();
         const bool ok = highlightAndWait(engine, code, QString::fromLatin1(language)).has_value();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (engineMiB < 0)
+            engineMiB = anonMiB() - before;
         if (!ok) {
             state.SkipWithError("no runs");
             break;
@@ -184,14 +175,10 @@ void firstHighlight(benchmark::State &state, const char *language, bool warmed)
     state.counters["engine_anon_MiB"] = engineMiB;
 }
 
-void BM_FirstHighlightCold(benchmark::State &state) { firstHighlight(state, "cpp", false); }
-void BM_FirstHighlightWarmed(benchmark::State &state) { firstHighlight(state, "cpp", true); }
-void BM_FirstAutoDetectCold(benchmark::State &state) { firstHighlight(state, "", false); }
-void BM_FirstAutoDetectWarmed(benchmark::State &state) { firstHighlight(state, "", true); }
-BENCHMARK(BM_FirstHighlightCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_FirstHighlightWarmed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_FirstAutoDetectCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_FirstAutoDetectWarmed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+void BM_FirstHighlight(benchmark::State &state) { firstHighlight(state, "cpp"); }
+void BM_FirstAutoDetect(benchmark::State &state) { firstHighlight(state, ""); }
+BENCHMARK(BM_FirstHighlight)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstAutoDetect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The code view's side: a new text prepared, put into the document with its
 // line numbers and laid out, before any colour (the "plain text set" step).

@@ -19,7 +19,6 @@
 #include <mutex>
 #include <pthread.h>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -27,50 +26,6 @@ namespace {
 constexpr double kWatchdogTick = 0.02;
 
 const char16_t kSelfTestCode[] = u"const answer = 42; // checked at load";
-// Lines in the shapes the auto-detect grammars match (comments, strings,
-// numbers, calls, brackets, tags, directives, declarations of each language):
-// highlighting them in every grammar compiles the expressions of the modes a
-// real text enters, so the first real text does not pay for that.
-const char16_t kWarmUpCode[] =
-    u"#include <vector>\n"
-    u"#import <Foundation/Foundation.h>\n"
-    u"#define MAX(a, b) ((a) > (b) ? (a) : (b))\n"
-    u"// a comment\n"
-    u"/* block */ # hash\n"
-    u"/// doc comment\n"
-    u"import x from \"y\"; let a = 'b' + 1.5e3;\n"
-    u"export const f = async (n: number): Promise<string[]> => `t ${n}`;\n"
-    u"def f(n): return [n, {\"k\": true}]\n"
-    u"@decorator\n"
-    u"class Box<T> extends Base implements Shape {\n"
-    u"    public static final int SIZE = 0x1F;\n"
-    u"    private readonly name?: string = null;\n"
-    u"    fn main() -> Result<(), Box<dyn Error>> { let mut v = vec![1, 2]; }\n"
-    u"    func load(url: URL) throws -> Data { guard let d = try? Data(contentsOf: url) else { return nil } }\n"
-    u"    template <typename T> std::vector<T> sort(const T &x) noexcept override;\n"
-    u"    @interface View : NSObject @property (nonatomic) NSString *title; @end\n"
-    u"}\n"
-    u"package main; func (s *Server) Run(ctx context.Context) error { go run(); return nil }\n"
-    u"fun greet(name: String?) = println(\"Hello, $name\")\n"
-    u"public async Task<int> RunAsync() { var x = await Get(); return x ?? 0; }\n"
-    u"<?php echo $name; ?>\n"
-    u"require 'json'; puts \"#{name}\" unless x.nil?\n"
-    u"SELECT id, COUNT(*) FROM users WHERE name LIKE 'a%' GROUP BY id;\n"
-    u"echo \"$HOME\" | grep -v x && export PATH=$PATH:/usr/bin\n"
-    u"key: value\n"
-    u"list:\n"
-    u"  - \"item\"\n"
-    u"# Title\n"
-    u"**bold** [link](http://x) `code`\n"
-    u"```\n"
-    u"<div class=\"c\" id='d'><!-- note --><br/>text &amp; more</div>\n"
-    u".button:hover { color: #fff; margin: 0 auto !important; }\n"
-    u"$radius: 4px; @mixin round { border-radius: $radius; }\n"
-    u"{\"k\": [1, 2.5, false, null]}\n";
-// Auto-detections of the lines above once the grammars are compiled: the
-// script engine compiles the library's matching loop only after it ran a few
-// times, and a first real auto-detection would otherwise run it uncompiled.
-constexpr int kAutoDetectWarmUps = 3;
 
 void deliver(CodeHighlightCompletion completion, std::optional<CodeColorRuns> result)
 {
@@ -147,31 +102,12 @@ public:
         wake.notify_one();
     }
 
-    // Runs `job` only while no other job waits, and not before `delaySeconds`
-    // have passed; the warm-up jobs of one engine are queued once.
-    void enqueueIdle(std::vector<std::function<void()>> idle, double delaySeconds)
-    {
-        std::lock_guard lock(mutex);
-        if (stopping || idleQueued)
-            return;
-        idleQueued = true;
-        idleNotBefore = std::chrono::steady_clock::now()
-                        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double>(delaySeconds));
-        for (auto &job : idle)
-            idleJobs.push_back(std::move(job));
-        if (!thread.joinable())
-            thread = std::thread([this] { run(); });
-        wake.notify_one();
-    }
-
     void stop()
     {
         {
             std::lock_guard lock(mutex);
             stopping = true;
             jobs.clear();
-            idleJobs.clear();
         }
         // A script in hand stops at the watchdog's next tick.
         stopRequested = true;
@@ -184,8 +120,6 @@ public:
                       CodeHighlightCompletion completion);
     std::optional<QString> call(QStringView code, const QString &language, double limitSeconds);
     bool load();
-    void compileGrammar(const QString &language);
-    void warmAutoDetect();
 
     // The watchdog's question, every tick of CPU time a script runs.
     static bool shouldStop(void *self)
@@ -211,10 +145,6 @@ private:
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
-    // Warm-up work, run when `jobs` is empty.
-    std::deque<std::function<void()>> idleJobs;
-    std::chrono::steady_clock::time_point idleNotBefore;
-    bool idleQueued = false;
     std::thread thread;
     bool stopping = false;
 
@@ -246,20 +176,12 @@ void HighlightEngine::Worker::run()
             for (;;) {
                 if (stopping || !jobs.empty())
                     break;
-                const Clock::time_point now = Clock::now();
-                if (!idleJobs.empty() && now >= idleNotBefore)
-                    break;
-                if (collectPending && now >= collectAt) {
+                if (collectPending && Clock::now() >= collectAt) {
                     collect = true;
                     break;
                 }
-                // Wakes for a job, or for the first of the warm-up and the
-                // collection when they wait.
-                if (!idleJobs.empty() && collectPending)
-                    wake.wait_until(lock, std::min(idleNotBefore, collectAt));
-                else if (!idleJobs.empty())
-                    wake.wait_until(lock, idleNotBefore);
-                else if (collectPending)
+                // Wakes for a job, or for the collection when it waits.
+                if (collectPending)
                     wake.wait_until(lock, collectAt);
                 else {
                     if (options.didSettle)
@@ -270,9 +192,8 @@ void HighlightEngine::Worker::run()
             if (stopping)
                 break;
             if (!collect) {
-                std::deque<std::function<void()>> &queue = jobs.empty() ? idleJobs : jobs;
-                job = std::move(queue.front());
-                queue.pop_front();
+                job = std::move(jobs.front());
+                jobs.pop_front();
             }
         }
         if (collect) {
@@ -346,21 +267,6 @@ bool HighlightEngine::Worker::load()
     return true;
 }
 
-// highlight.js compiles a grammar at its first use, and the script engine
-// each expression at its first match: a highlight of a few typical lines
-// does both ahead of the first real text.
-void HighlightEngine::Worker::compileGrammar(const QString &language)
-{
-    if (load())
-        call(kWarmUpCode, language, options.timeLimitSeconds);
-}
-
-void HighlightEngine::Worker::warmAutoDetect()
-{
-    if (load())
-        call(kWarmUpCode, QString(), options.timeLimitSeconds);
-}
-
 std::optional<QString> HighlightEngine::Worker::call(QStringView code, const QString &language, double limitSeconds)
 {
     setDeadline(limitSeconds);
@@ -399,20 +305,9 @@ HighlightEngine::HighlightEngine(Options options) : d(std::make_unique<Worker>(s
 
 HighlightEngine::~HighlightEngine() = default;
 
-void HighlightEngine::warmUp(std::function<void()> warmed)
+void HighlightEngine::warmUp()
 {
     d->enqueue([w = d.get()] { w->load(); });
-    std::vector<std::function<void()>> idle;
-    for (const QString &language : autoSubset())
-        idle.push_back([w = d.get(), language] { w->compileGrammar(language); });
-    for (int i = 0; i < kAutoDetectWarmUps; ++i)
-        idle.push_back([w = d.get()] { w->warmAutoDetect(); });
-    if (warmed)
-        idle.push_back([warmed = std::move(warmed)] {
-            if (QCoreApplication *app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, warmed, Qt::QueuedConnection);
-        });
-    d->enqueueIdle(std::move(idle), d->options.grammarWarmUpDelaySeconds);
 }
 
 void HighlightEngine::highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,

@@ -60,17 +60,14 @@ public:
         double timeLimitSeconds = 3.0;
         // The same for loading the library and its test highlight.
         double loadTimeLimitSeconds = 30.0;
-        // The auto-detect grammars are compiled this long after warmUp(),
-        // one at a time, whenever no highlight waits.
-        double grammarWarmUpDelaySeconds = 2.0;
         // Once no job has come for this long after the last one, the
-        // engine frees the garbage its scripts left (several MiB once the
+        // engine frees the garbage its scripts left (several MiB once
         // grammars are compiled); what it keeps stays compiled.
         double idleCollectSeconds = 5.0;
         // Called on the worker thread after each such collection.
         std::function<void()> didCollect;
         // Called on the worker thread as it waits with nothing left to do
-        // (no job, no warm-up, no collection due) until the next job.
+        // (no job, no collection due) until the next job.
         std::function<void()> didSettle;
     };
 
@@ -80,12 +77,10 @@ public:
     HighlightEngine(const HighlightEngine &) = delete;
     HighlightEngine &operator=(const HighlightEngine &) = delete;
 
-    // Loads the library on the worker thread, then compiles the grammars of
-    // autoSubset() and auto-detects typical lines a few times while the
-    // worker has nothing else to do; returns at once.
-    // `warmed` runs on the main thread once they are compiled (the first call
-    // only: the grammars are compiled once per engine).
-    void warmUp(std::function<void()> warmed = {});
+    // Loads the library on the worker thread; returns at once. A grammar is
+    // compiled by the first text in its language (a few MiB for all of
+    // them, kept for the life of the engine).
+    void warmUp();
     // Highlights `code` with the grammar `language` (a highlight.js name),
     // or chooses among autoSubset() when it is empty. Returns at once.
     void highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,

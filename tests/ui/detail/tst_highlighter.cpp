@@ -126,45 +126,6 @@ var hljs = {
 };
 )js";
 
-// Like kCompilingHljs, but a grammar counts as warmed only when a named
-// highlight gave it lines in the shapes its modes match: line and block
-// comments, both kinds of string, a number and a tag.
-const char *const kShapeHljs = R"js(
-function esc(s) { return s.replace(/&/g, "&amp;").replace(/</g, "&lt;"); }
-var warmed = {};
-var shapes = [/\n.*\n/, /\/\/ /, /\/\*.*\*\//, /\x22[^\x22]*\x22/, /\x27[^\x27]*\x27/, /\d/, /<\w+[^>]*>/];
-var hljs = {
-  highlight: function (code, options) {
-    if (shapes.every(function (s) { return s.test(code); })) warmed[options.language] = true;
-    return { value: '<span class="hljs-keyword">' + esc(code) + "</span>" };
-  },
-  highlightAuto: function (code, subset) {
-    var all = subset.every(function (name) { return warmed[name] === true; });
-    return { value: all ? '<span class="hljs-keyword">' + esc(code) + "</span>" : esc(code) };
-  }
-};
-)js";
-
-// Auto-detection answers with a keyword span only once it ran at least twice
-// over lines of many languages (a directive, a Rust, a Go, an SQL and a
-// Python line, a PHP tag, a YAML list): the script engine compiles its
-// matching loop after a few runs.
-const char *const kAutoRunHljs = R"js(
-function esc(s) { return s.replace(/&/g, "&amp;").replace(/</g, "&lt;"); }
-var autoRuns = 0;
-var shapes = [/#include /, /\bfn /, /\bfunc /, /SELECT /, /\bdef /, /<\?php/, /^\s*- /m];
-var hljs = {
-  highlight: function (code, options) {
-    return { value: '<span class="hljs-keyword">' + esc(code) + "</span>" };
-  },
-  highlightAuto: function (code, subset) {
-    var warmed = autoRuns >= 2;
-    if (shapes.every(function (s) { return s.test(code); })) autoRuns++;
-    return { value: warmed ? '<span class="hljs-keyword">' + esc(code) + "</span>" : esc(code) };
-  }
-};
-)js";
-
 // The grammar "leave" makes an object and keeps it while enough else is
 // made for collections to count it as old; "drop" lets it go, after which
 // only a weak reference reaches it. Other highlights answer with a keyword
@@ -192,13 +153,6 @@ var hljs = {
   highlightAuto: function (code, subset) { return { value: esc(code) }; }
 };
 )js";
-
-HighlightEngine::Options warmingAtOnce(const FakeLibrary &fake)
-{
-    HighlightEngine::Options options = fake.options();
-    options.grammarWarmUpDelaySeconds = 0;
-    return options;
-}
 
 } // namespace
 
@@ -561,26 +515,23 @@ private Q_SLOTS:
         QVERIFY(highlightNow(engine, QStringLiteral("let x = 1"), QStringLiteral("javascript")));
     }
 
-    // Once warmed, the first auto-detected text finds every grammar of the
-    // subset compiled; and not merely named: the warm-up highlights typical
-    // lines in every grammar, so the expressions of its modes are compiled
-    // before the first real text, and auto-detects such lines a few times.
-    void warmUpCompilesTheAutoDetectGrammars_data()
+    // The warm-up loads the library and compiles no grammar (each costs
+    // memory for the life of the engine): auto-detection, which needs every
+    // grammar of the subset compiled, still answers plain once it is done.
+    void warmUpCompilesNoGrammar()
     {
-        QTest::addColumn<QString>("library");
-        QTest::newRow("every grammar used") << QString::fromUtf8(kCompilingHljs);
-        QTest::newRow("every grammar over typical lines") << QString::fromUtf8(kShapeHljs);
-        QTest::newRow("auto-detection run over many languages") << QString::fromUtf8(kAutoRunHljs);
-    }
-    void warmUpCompilesTheAutoDetectGrammars()
-    {
-        QFETCH(QString, library);
-        FakeLibrary fake(library);
-        HighlightEngine engine(warmingAtOnce(fake));
+        FakeLibrary fake(QString::fromUtf8(kCompilingHljs));
+        HighlightEngine::Options options = fake.options();
+        options.idleCollectSeconds = 0.05;
+        std::atomic<int> settled = 0;
+        options.didSettle = [&settled] { ++settled; };
+        HighlightEngine engine(options);
+        engine.warmUp();
+        QVERIFY(QTest::qWaitFor([&] { return settled.load() > 0; }, 60000));
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("a<b"), QString())), QString());
-        bool warmed = false;
-        engine.warmUp([&] { warmed = true; });
-        QVERIFY(QTest::qWaitFor([&] { return warmed; }, 60000));
+        // A named text compiles its grammar (the fake's check works).
+        for (const QString &language : HighlightEngine::autoSubset())
+            QVERIFY(highlightNow(engine, QStringLiteral("x"), language));
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("a<b"), QString())), QStringLiteral("0+3:keyword"));
     }
 
@@ -630,20 +581,6 @@ private Q_SLOTS:
             freed = describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))) == u"0+2:keyword";
         }
         QVERIFY(freed);
-    }
-
-    // The warm-up waits while a text is to be highlighted: a job asked for
-    // during it is answered first, the grammars not compiled yet.
-    void warmUpGivesWayToHighlights()
-    {
-        FakeLibrary fake(QString::fromUtf8(kCompilingHljs));
-        HighlightEngine engine(warmingAtOnce(fake));
-        bool warmed = false;
-        engine.warmUp([&] { warmed = true; });
-        const auto first = start(engine, QStringLiteral("a<b"), QString());
-        QVERIFY(wait(first));
-        QCOMPARE(describe(first->runs), QString());
-        QVERIFY(QTest::qWaitFor([&] { return warmed; }, 60000));
     }
 };
 
