@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -80,6 +81,25 @@ void QBSymbol::componentComplete()
     QColor opaque = m_color;
     opaque.setAlpha(255);
     renderer(m_symbol, opaque);
+}
+
+QSGNode *QBSymbol::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+{
+    // A window's scene holds many symbols that are not shown (a row's hover
+    // buttons, a closed sheet's, the detail pane's other kinds): painting
+    // them made the first frame slow.
+    if (!isVisible()) {
+        m_paintWhenShown = true;
+        return oldNode;
+    }
+    return QQuickPaintedItem::updatePaintNode(oldNode, data);
+}
+
+void QBSymbol::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue && std::exchange(m_paintWhenShown, false))
+        update();
 }
 
 bool QBSymbol::known() const { return Symbols::shared().contains(m_symbol); }

@@ -29,6 +29,8 @@ public:
 
 protected:
     void componentComplete() override;
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 Q_SIGNALS:
     void symbolChanged();
@@ -39,4 +41,6 @@ private:
     QString m_symbol;
     QColor m_color = Qt::black;
     qreal m_size = 13;
+    // Not painted while hidden: painted once it is shown.
+    bool m_paintWhenShown = false;
 };

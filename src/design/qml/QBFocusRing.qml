@@ -19,7 +19,8 @@ Rectangle {
     radius: cornerRadius + inset
     color: "transparent"
     border.color: QB.accent
-    border.width: 2
+    // No line while hidden: the scene then holds nothing for it.
+    border.width: shown ? 2 : 0
     visible: shown
     // Never takes a click or a key from the control it rings.
     enabled: false

@@ -15,6 +15,8 @@ QUuid clipOf(const QString &source) { return QUuid::fromString(QUrl(source).path
 RoundedThumbnail::RoundedThumbnail(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+    // Without a source there is nothing to draw (a tile of another style).
+    setFlag(ItemHasContents, false);
     // A newer thumbnail of the same clip is drawn when it is ready.
     connect(&ThumbnailCache::shared(), &ThumbnailCache::thumbnailReady, this, [this](const QUuid &id) {
         if (!id.isNull() && id == clipOf(m_source))
@@ -27,6 +29,7 @@ void RoundedThumbnail::setSource(const QString &source)
     if (source == m_source)
         return;
     m_source = source;
+    setFlag(ItemHasContents, !m_source.isEmpty());
     Q_EMIT sourceChanged();
     update();
 }

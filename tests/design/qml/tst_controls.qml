@@ -670,4 +670,91 @@ Item {
             verify(Qt.colorEqual(field.color, QB.text))
         }
     }
+
+    // A symbol and a focus ring that were made hidden (inside a hidden part,
+    // or with no ring to show) and are shown later.
+    Component {
+        id: hiddenParts
+        Rectangle {
+            width: 120
+            height: 60
+            color: "white"
+            property alias holder: holder
+            property alias symbol: symbol
+            property alias ring: ring
+            Item {
+                id: holder
+                anchors.fill: parent
+                visible: false
+                QBSymbol {
+                    id: symbol
+                    x: 10
+                    y: 10
+                    width: 40
+                    height: 40
+                    size: 40
+                    symbol: "xmark.circle.fill"
+                    color: "#ff0000"
+                }
+            }
+            Item {
+                x: 75
+                y: 15
+                width: 30
+                height: 30
+                QBFocusRing {
+                    id: ring
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "HiddenParts"
+        when: windowShown
+
+        // Pixels of `color` in the part of `image` at x, y (w x h).
+        function count(image: var, x: int, y: int, w: int, h: int, color: color): int {
+            let n = 0
+            for (let i = x; i < x + w; ++i)
+                for (let j = y; j < y + h; ++j)
+                    if (Qt.colorEqual(image.pixel(i, j), color))
+                        ++n
+            return n
+        }
+
+        function test_partsMadeHiddenDrawOnceShown_data() {
+            return [
+                { tag: "shown as they were", color: "#ff0000" },
+                { tag: "recoloured while hidden", color: "#0000ff" },
+            ]
+        }
+        function test_partsMadeHiddenDrawOnceShown(data) {
+            const parts = createTemporaryObject(hiddenParts, stage, { y: 1000 })
+            // Drawn once with both hidden: nothing of them shows.
+            let image = grabImage(parts)
+            compare(count(image, 10, 10, 40, 40, "#ff0000"), 0)
+            compare(count(image, 70, 10, 40, 40, QB.accent), 0)
+
+            parts.symbol.color = data.color
+            parts.holder.visible = true
+            parts.ring.shown = true
+            image = grabImage(parts)
+            verify(count(image, 10, 10, 40, 40, data.color) > 400, "symbol")
+            // The ring's 2-wide line lies 3 outside its 30-wide control.
+            verify(count(image, 70, 10, 40, 40, QB.accent) > 100, "ring")
+
+            // Hidden again, and shown again.
+            parts.holder.visible = false
+            parts.ring.shown = false
+            image = grabImage(parts)
+            compare(count(image, 10, 10, 40, 40, data.color), 0)
+            compare(count(image, 70, 10, 40, 40, QB.accent), 0)
+            parts.holder.visible = true
+            parts.ring.shown = true
+            image = grabImage(parts)
+            verify(count(image, 10, 10, 40, 40, data.color) > 400, "symbol again")
+            verify(count(image, 70, 10, 40, 40, QB.accent) > 100, "ring again")
+        }
+    }
 }

@@ -31,8 +31,9 @@ Item {
         anchors.fill: parent
         visible: root.tileStyle === ClipListModel.Swatch
         radius: root.radius
-        color: root.swatch
-        border.width: 1
+        // Hidden, it draws nothing (the scene then holds nothing for it).
+        color: visible ? root.swatch : "transparent"
+        border.width: visible ? 1 : 0
         border.color: Qt.rgba(0, 0, 0, 0.1)
     }
 
@@ -41,7 +42,7 @@ Item {
         anchors.fill: parent
         visible: root.tileStyle === ClipListModel.Thumbnail
         radius: root.thumbnailRadius
-        color: root.thumbnailFill
+        color: visible ? root.thumbnailFill : "transparent"
 
         RoundedThumbnail {
             objectName: "thumbnailPicture"
@@ -54,7 +55,7 @@ Item {
             visible: root.thumbnailBorder
             radius: root.thumbnailRadius
             color: "transparent"
-            border.width: 1
+            border.width: visible ? 1 : 0
             border.color: Qt.rgba(0, 0, 0, 0.1)
         }
     }

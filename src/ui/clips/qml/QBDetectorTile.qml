@@ -15,7 +15,8 @@ Rectangle {
     implicitWidth: size
     implicitHeight: size
     radius: QB.playful ? 10 : 6
-    color: red ? QB.redSoft : QB.magentaSoft
+    // Hidden (a row's tile of another style), it draws nothing.
+    color: !visible ? "transparent" : red ? QB.redSoft : QB.magentaSoft
 
     QBSymbol {
         objectName: "detectorSymbol"

@@ -95,8 +95,9 @@ HistoryRowItem {
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
             radius: 4
-            color: row.isTicked ? QB.accent : QB.raised
-            border.width: row.isTicked ? 0 : 1
+            // Out of multi-selection it draws nothing.
+            color: !row.mergeMode ? "transparent" : row.isTicked ? QB.accent : QB.raised
+            border.width: row.isTicked || !row.mergeMode ? 0 : 1
             border.color: QB.line2
 
             QBSymbol {
