@@ -16,6 +16,8 @@ MenuItem {
 
     visible: shown
     height: shown ? implicitHeight : 0
+    // The menu's arrows pass over entries that take no focus: a hidden one too.
+    focusPolicy: shown ? Qt.StrongFocus : Qt.NoFocus
     // A screen reader's Press chooses it, as a click does.
     Accessible.onPressAction: item.clicked()
     implicitHeight: 28

@@ -196,6 +196,35 @@ Item {
             menu.close()
         }
 
+        // The arrows pass over a hidden entry as over a separator, so Return
+        // never chooses an entry the user cannot see; shown again, it is
+        // reached again.
+        function test_arrowsPassOverHiddenEntries() {
+            const menu = createTemporaryObject(menuComponent, stage)
+            const hiddenTriggered = createTemporaryObject(signalSpyComponent, stage, { target: menu.hidden, signalName: "triggered" })
+            const plainTriggered = createTemporaryObject(signalSpyComponent, stage, { target: menu.plain, signalName: "triggered" })
+            menu.popup(stage, 10, 10)
+            tryCompare(menu, "opened", true)
+            tryVerify(() => menu.marked.activeFocus, 5000, "the menu opens on its marked entry")
+            keyClick(Qt.Key_Up)
+            verify(menu.plain.activeFocus, "Up from the marked entry stopped short of Copy")
+            keyClick(Qt.Key_Down)
+            verify(menu.marked.activeFocus, "Down from Copy stopped on the hidden entry")
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Return)
+            compare(hiddenTriggered.count, 0)
+            compare(plainTriggered.count, 1)
+
+            menu.hidden.shown = true
+            menu.popup(stage, 10, 10)
+            tryCompare(menu, "opened", true)
+            tryVerify(() => menu.marked.activeFocus)
+            keyClick(Qt.Key_Up)
+            verify(menu.hidden.activeFocus, "a shown entry is reached by the arrows")
+            keyClick(Qt.Key_Return)
+            compare(hiddenTriggered.count, 1)
+        }
+
         // A click or Space asks to record, a click while recording asks to
         // stop, Escape while recording cancels.
         function test_recorderAsksToRecord() {
