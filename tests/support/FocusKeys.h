@@ -64,10 +64,16 @@ inline bool downTo(QQuickWindow *window, const QString &text, int limit = 24)
     const auto on = [&] {
         return window->activeFocusItem() && window->activeFocusItem()->property("text").toString() == text;
     };
+    const auto stuck = [&] {
+        const QQuickItem *at = window->activeFocusItem();
+        qWarning("Down did not reach \"%s\": the keys are on %s \"%s\"", qPrintable(text),
+                 at ? qPrintable(focusedKind(at)) : "nothing", at ? qPrintable(at->property("text").toString()) : "");
+        return false;
+    };
     for (int i = 0; i < limit && !on(); ++i)
         if (!press(window, QStringLiteral("Down")))
-            return false;
-    return on();
+            return stuck();
+    return on() || stuck();
 }
 
 // One round of `keys` (Tab or shift+Tab) from the focused item back to it:

@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QQuickItem>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -93,15 +94,25 @@ protected:
     }
     // Copies `bytes` in another X client and waits until the list shows it
     // first, drawn in the top row. The counts follow a save at once; the list
-    // reads the new clip a moment later.
+    // reads the new clip a moment later, and may still be reordering for a
+    // step before, so the top must be a clip it did not list before.
     void copyToTop(const QByteArray &bytes, const QString &mimeType = QStringLiteral("UTF8_STRING"))
     {
         MainWindowViewModel *history = window()->history();
         const int before = history->allCount();
-        const QString top = topClipId();
+        QSet<QUuid> listed;
+        for (const ClipboardItemPtr &clip : window()->visibleClips())
+            listed.insert(clip->id());
+        const bool picture = mimeType.startsWith(QLatin1String("image/"));
+        const auto copiedOnTop = [&] {
+            const QList<ClipboardItemPtr> clips = window()->visibleClips();
+            if (clips.isEmpty() || listed.contains(clips.first()->id()))
+                return false;
+            return !picture || clips.first()->clipboardType() == ClipboardType::image;
+        };
         QVERIFY(desktop::xclipSet(bytes, mimeType));
         QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
-        QTRY_VERIFY(topClipId() != top);
+        QTRY_VERIFY(copiedOnTop());
         QTRY_VERIFY(shown(QStringLiteral("row0")));
         QTRY_COMPARE(shown(QStringLiteral("row0"))->property("clipId").toString(), topClipId());
     }

@@ -283,6 +283,7 @@ private Q_SLOTS:
                                                   Qt::white);
         copyToTop(textpictures::png(picture), QStringLiteral("image/png"));
         window()->history()->setSelectedIndex(0);
+        QCOMPARE(window()->history()->selectedItemId(), topClipId());
         QVERIFY(tabTo(QStringLiteral("listKeys")));
         QVERIFY(key(QStringLiteral("Menu")));
         QObject *menu = nullptr;
