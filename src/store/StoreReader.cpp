@@ -61,8 +61,27 @@ QList<std::shared_ptr<PersistentModel>> StoreReader::readAll(const EntitySchema 
     c.execQuietly("PRAGMA mmap_size = " QB_STORE_MMAP_SIZE);
     const QString sql = QStringLiteral("SELECT ") + s.selectList + QStringLiteral(" FROM ") + s.table
                         + StoreSql::orderBy(entity, sorts);
-    QList<std::shared_ptr<PersistentModel>> out;
+    return readRows(entity, c.statement(sql), cancelled);
+}
+
+QList<std::shared_ptr<PersistentModel>> StoreReader::readMatching(const EntitySchema &entity, const Predicate &predicate)
+{
+    StoreConnection &c = *m_connection;
+    const EntitySql &s = c.sqlFor(entity);
+    const QString sql = QStringLiteral("SELECT ") + s.selectList + QStringLiteral(" FROM ") + s.table
+                        + QStringLiteral(" WHERE ") + predicate.sql();
     SqlStatement &st = c.statement(sql);
+    int p = 1;
+    for (const QVariant &v : predicate.bindings())
+        StoreSql::bindValue(st.handle(), p++, v);
+    return readRows(entity, st, nullptr);
+}
+
+QList<std::shared_ptr<PersistentModel>> StoreReader::readRows(const EntitySchema &entity, SqlStatement &st,
+                                                              const std::atomic<bool> *cancelled)
+{
+    const EntitySql &s = m_connection->sqlFor(entity);
+    QList<std::shared_ptr<PersistentModel>> out;
     sqlite3_stmt *raw = st.handle();
     RowReader::StringPool pool;
     const RowReader reader(raw, s.selectColumnOfField, &pool);

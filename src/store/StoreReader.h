@@ -17,6 +17,7 @@
 #include <utility>
 
 struct StoreConnection;
+class SqlStatement;
 
 // A read-only connection of its own to a store file, for reading the big
 // fields of many rows off the main thread while the container's connection
@@ -47,6 +48,10 @@ public:
     // Throws StoreError.
     QList<std::shared_ptr<PersistentModel>> readAll(const EntitySchema &entity, const QList<SortDescriptor> &sorts,
                                                     const std::atomic<bool> *cancelled = nullptr);
+
+    // The records of `entity` that `predicate` selects, in stored order, read
+    // as readAll() reads them (for a context to take over). Throws StoreError.
+    QList<std::shared_ptr<PersistentModel>> readMatching(const EntitySchema &entity, const Predicate &predicate);
 
     // Aggregates over the stored clips, counted by the database without
     // loading any clip. Each throws StoreError.
@@ -152,5 +157,8 @@ public:
                     const std::atomic<bool> *cancelled = nullptr);
 
 private:
+    QList<std::shared_ptr<PersistentModel>> readRows(const EntitySchema &entity, SqlStatement &statement,
+                                                     const std::atomic<bool> *cancelled);
+
     std::unique_ptr<StoreConnection> m_connection;
 };

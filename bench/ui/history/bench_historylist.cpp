@@ -9,7 +9,8 @@
 // `settled` 0 scrolls as soon as the window shows (the history's kinds and
 // search texts still being worked out on other threads), 1 once that is done;
 // `ahead` 1 fetches the next page while the made rows are a third of a page
-// from the end, 0 only once the last row is made.
+// from the end, 0 only once the last row is made; `rows` how the rows are
+// listed (Rows below).
 // Counters: the frames' median, 95th percentile and worst, and the frames in
 // which a page was added (how many, their mean and worst).
 // Also: making the whole history window's view and its first frame.
@@ -55,6 +56,13 @@ bool waitFor(const std::function<bool()> &done, int ms = 120'000)
     return true;
 }
 
+// How the list's rows come: the whole history loaded; listed by the index,
+// each row's clip read as it is drawn; listed by the index with the rows
+// drawn first and the pages ahead read off the main thread (as the window does).
+namespace Rows {
+enum { loaded = 0, byIndex = 1, byIndexReadAhead = 2 };
+}
+
 // The list as the history window shows it (372 × 700), over a store of `clips` clips.
 struct ListWindow {
     std::unique_ptr<ModelContext> context;
@@ -64,15 +72,24 @@ struct ListWindow {
     QQuickItem *list = nullptr;
     QString error;
 
-    explicit ListWindow(int clips)
+    // `rows`: how the rows are listed (see Rows).
+    ListWindow(int clips, int rows)
     {
         context = std::make_unique<ModelContext>(benchhistory::storeOf(QStringLiteral("list"), clips));
         history = std::make_unique<MainWindowViewModel>(context.get());
+        if (rows != Rows::loaded) {
+            history->setLoadsInBackground(true);
+            history->setListsByIndex(true);
+            history->setReadsRowsInBackground(rows == Rows::byIndexReadAhead);
+            history->startIndex();
+        }
         ModalWindowViewModel::Services services;
         services.history = history.get();
         window = std::make_unique<ModalWindowViewModel>(services);
         window->appeared();
-        if (!waitFor([this] { return !history->isLoading(); })) {
+        if (!waitFor([this, rows] {
+                return !history->isLoading() && (rows == Rows::loaded || (history->listsByIndex() && !history->isOrdering()));
+            })) {
             error = QStringLiteral("the history did not load within two minutes");
             return;
         }
@@ -80,7 +97,14 @@ struct ListWindow {
         view = std::make_unique<QQuickView>(&ShellQml::engine(), nullptr);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(372, 700);
-        view->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(window.get())}});
+        view->setInitialProperties({
+            {QStringLiteral("history"), QVariant::fromValue(history.get())},
+            {QStringLiteral("pages"), QVariant::fromValue(window->visibleItems())},
+            {QStringLiteral("merge"), QVariant::fromValue(window->merge())},
+            {QStringLiteral("clips"), QVariant::fromValue(window->panes()->clips())},
+            {QStringLiteral("actions"), QVariant::fromValue(window->panes()->clipActions())},
+            {QStringLiteral("menuModel"), QVariant::fromValue(window->rowMenu())},
+        });
         view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillbox/History/HistoryList.qml")));
         view->show();
         list = view->rootObject() ? view->rootObject()->findChild<QQuickItem *>(QStringLiteral("list")) : nullptr;
@@ -112,6 +136,8 @@ struct ListWindow {
         history->filterItems();
         history->setSearchQuery(QString());
         history->filterItems();
+        if (!waitFor([this] { return !history->isOrdering(); }))
+            return false;
         frame();
         return true;
     }
@@ -136,7 +162,7 @@ std::unique_ptr<ListWindow> &shownList()
 }
 
 // A fresh list window over `clips` clips; the one before is closed.
-ListWindow &freshList(int clips)
+ListWindow &freshList(int clips, int rows = Rows::loaded)
 {
     static bool ready = [] {
         QBDesign::useSoftwareRendererByDefault();
@@ -149,7 +175,7 @@ ListWindow &freshList(int clips)
     }();
     Q_UNUSED(ready);
     shownList().reset();
-    shownList() = std::make_unique<ListWindow>(clips);
+    shownList() = std::make_unique<ListWindow>(clips, rows);
     return *shownList();
 }
 
@@ -173,7 +199,7 @@ double mean(const std::vector<double> &values)
 void BM_ListScrollFrame(benchmark::State &state)
 {
     const int clips = int(state.range(0));
-    ListWindow &v = freshList(clips);
+    ListWindow &v = freshList(clips, int(state.range(4)));
     if (!v.error.isEmpty()) {
         state.SkipWithError(v.error.toUtf8().constData());
         return;
@@ -217,15 +243,19 @@ void BM_ListScrollFrame(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ListScrollFrame)
-    ->ArgNames({"clips", "fromEnd", "settled", "ahead"})
-    ->Args({10000, 0, 0, 1})
-    ->Args({10000, 0, 1, 1})
-    ->Args({10000, 1, 1, 1})
-    ->Args({100000, 0, 0, 1})
-    ->Args({100000, 0, 1, 0})
-    ->Args({100000, 0, 1, 1})
-    ->Args({100000, 1, 1, 0})
-    ->Args({100000, 1, 1, 1})
+    ->ArgNames({"clips", "fromEnd", "settled", "ahead", "rows"})
+    ->Args({10000, 0, 0, 1, Rows::loaded})
+    ->Args({10000, 0, 1, 1, Rows::loaded})
+    ->Args({10000, 1, 1, 1, Rows::loaded})
+    ->Args({100000, 0, 0, 1, Rows::loaded})
+    ->Args({100000, 0, 1, 0, Rows::loaded})
+    ->Args({100000, 0, 1, 1, Rows::loaded})
+    ->Args({100000, 1, 1, 0, Rows::loaded})
+    ->Args({100000, 1, 1, 1, Rows::loaded})
+    ->Args({100000, 0, 1, 1, Rows::byIndex})
+    ->Args({100000, 0, 1, 1, Rows::byIndexReadAhead})
+    ->Args({100000, 1, 1, 1, Rows::byIndex})
+    ->Args({100000, 1, 1, 1, Rows::byIndexReadAhead})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(600);

@@ -10,6 +10,7 @@
 
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QThread>
 
 #include <algorithm>
 
@@ -756,6 +757,123 @@ private Q_SLOTS:
         QVERIFY(h.vm->listsByIndex());
         QCOMPARE(title(0), QStringLiteral("new"));
         QTRY_COMPARE(list->count(), clips);
+    }
+
+    // With rows read off the main thread, a new order is listed once the
+    // clips of its first rows are read there, the loading look (or the list
+    // before) standing meanwhile; every row then holds its own clip as the
+    // store holds it, also when, while that read is under way, a clip was
+    // edited or deleted, or a search (or a new sort) changed the order. The
+    // first rows make no clip on the main thread once listed.
+    void rowsReadOffTheMainThreadAreTheirOwnClips_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("shownBefore");  // the list was shown before the read started
+        for (const bool shown : {false, true})
+            for (const char *m : {"nothing", "edited", "deleted", "searched", "sorted"})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(m), shown ? QStringLiteral(", shown") : QString())))
+                    << QString::fromLatin1(m) << shown;
+    }
+    void rowsReadOffTheMainThreadAreTheirOwnClips()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, shownBefore);
+        HistoryHarness h;
+        storeNumberedClips(h, 260);
+        std::atomic<bool> hold = !shownBefore;
+        std::atomic<int> reads = 0;
+        const auto release = qScopeGuard([&] { hold = false; });
+        h.vm->setReadsRowsInBackground(true);
+        h.vm->setRowReadHook([&] {
+            ++reads;
+            while (hold)
+                QThread::msleep(1);
+        });
+        HistoryListModel *list = h.vm->items();
+        QList<QUuid> before;
+        if (shownBefore) {
+            // Listed, then a search that is read while the list stays.
+            listByIndex(h);
+            QTRY_VERIFY(h.vm->listsByIndex() && !h.vm->isOrdering() && list->count() == 260);
+            before = rowIds(*list);
+            // Hidden a while and shown again: the rows' clips let go, the list kept.
+            h.vm->releaseLoadedHistory();
+            h.vm->setup();
+            QTRY_VERIFY(!h.vm->isOrdering());
+            hold = true;
+            const int readsBefore = reads;
+            h.vm->setSearchQuery(QStringLiteral("clip 1"));
+            h.vm->filterItems();
+            QTRY_VERIFY(reads > readsBefore && h.vm->isOrdering() && !h.vm->index().isOrdering());
+            QCOMPARE(rowIds(*list), before);
+        } else {
+            listByIndex(h);
+            QTRY_VERIFY(reads > 0);
+            // The read is under way: the loading look, not an empty list.
+            QVERIFY(h.vm->isOrdering());
+            QVERIFY(h.vm->isLoading());
+            QCOMPARE(list->count(), 0);
+        }
+
+        const QUuid top = storedNewestFirst(h).first()->id();
+        QSignalSpy indexChanged(&h.vm->index(), &HistoryIndex::changed);
+        if (meanwhile == QLatin1String("edited")) {
+            ModelContext other(*h.store.container);
+            const ClipboardItemPtr clip = other.find<ClipboardItem>(top);
+            clip->setContent(QByteArrayLiteral("clip edited"));
+            clip->setPreview(QStringLiteral("clip edited"));
+            other.save();
+        } else if (meanwhile == QLatin1String("deleted")) {
+            ModelContext other(*h.store.container);
+            other.remove(other.find<ClipboardItem>(top));
+            other.save();
+        } else if (meanwhile == QLatin1String("searched")) {
+            h.vm->setSearchQuery(QStringLiteral("clip 2"));
+            h.vm->filterItems();
+        } else if (meanwhile == QLatin1String("sorted")) {
+            h.vm->setSortAscending(!h.vm->sortAscending());
+        }
+        // The save taken in while the read is still under way.
+        if (meanwhile == QLatin1String("edited") || meanwhile == QLatin1String("deleted"))
+            QTRY_VERIFY(!indexChanged.isEmpty());
+        if (shownBefore)
+            QCOMPARE(rowIds(*list), before);  // still the list before, nothing of the new order
+        hold = false;
+        QTRY_VERIFY(!h.vm->isOrdering() && !h.vm->isLoading() && h.vm->listsByIndex());
+
+        QList<ClipboardItemPtr> all = storedNewestFirst(h);
+        if (h.vm->sortAscending())
+            std::reverse(all.begin(), all.end());
+        QList<QUuid> expected;
+        if (h.vm->searchQuery().isEmpty())
+            for (const ClipboardItemPtr &clip : all)
+                expected.append(clip->id());
+        else
+            expected = hitsNewestFirst(h.vm->searchQuery(), all);
+        QTRY_COMPARE(rowIds(*list), expected);
+        QVERIFY(!expected.isEmpty());
+        QHash<QUuid, QString> stored;
+        for (const ClipboardItemPtr &clip : all)
+            stored.insert(clip->id(), clip->preview());
+        // The first rows were read off this thread: drawing them makes no clip.
+        const quint64 made = PersistentModel::madeCount();
+        for (int row = 0; row < qMin(list->count(), 40); ++row) {
+            QCOMPARE(list->data(list->index(row), HistoryListModel::ClipIdRole).toString(),
+                     expected[row].toString(QUuid::WithoutBraces));
+            QCOMPARE(list->data(list->index(row), HistoryListModel::TitleRole).toString(), stored.value(expected[row]));
+        }
+        QCOMPARE(PersistentModel::madeCount(), made);
+        // Every row, drawn or not yet read, names its own clip.
+        for (int row = 0; row < list->count(); ++row) {
+            const ClipboardItemPtr clip = list->itemAt(row);
+            QVERIFY(clip);
+            QCOMPARE(clip->id(), expected[row]);
+            QCOMPARE(clip->preview(), stored.value(expected[row]));
+        }
+        // The selection names a listed clip, the row's own.
+        QVERIFY(h.vm->selectedItem());
+        QVERIFY(h.vm->selectedIndex() >= 0);
+        QCOMPARE(h.vm->selectedItem(), list->itemAt(h.vm->selectedIndex()));
     }
 
     // A search over the index: its hits are exactly the weighted search's

@@ -186,6 +186,7 @@ void MainWindowViewModel::releaseLoadedHistory(int shownRows)
         setGroupedByIndex(false);
         m_loadAgain = false;
         m_rows.clear();
+        m_pendingOrder.reset();
         m_awaitsIndex = false;
         m_needsClips = false;
         setLoading(false);
@@ -303,6 +304,7 @@ void MainWindowViewModel::listByIndex()
     if (!std::exchange(m_groupedItems, {}).isEmpty())
         Q_EMIT groupingChanged();
     m_index.cancelOrdering();
+    m_pendingOrder.reset();
     if (!m_searchQuery.isEmpty() && !m_index.isSearchReady()) {
         // The loading look until the search's texts are read or unpacked
         // (searchReady), set before the rows go: never an empty result.
@@ -345,6 +347,36 @@ void MainWindowViewModel::listAwaitedIndex()
 }
 
 void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole)
+{
+    m_pendingOrder.reset();
+    if (m_rows.readsInBackground()) {
+        // The rows drawn first: the top, and those around a selected clip
+        // the list keeps.
+        QList<QUuid> first = ids.mid(0, kIndexRows);
+        if (const qsizetype at = m_selectedItem ? ids.indexOf(m_selectedItem->id()) : -1; at >= kIndexRows)
+            first += ids.mid(qMax<qsizetype>(kIndexRows, at - kIndexRows / 2), kIndexRows);
+        if (m_rows.readFirst(first, [this] { takePendingOrder(); })) {
+            m_pendingOrder = PendingOrder{ids, query, whole};
+            // The loading look meanwhile, never an empty list.
+            if (m_listModel.count() == 0)
+                setLoading(true);
+            return;
+        }
+    }
+    listIndexOrder(ids, query, whole);
+}
+
+void MainWindowViewModel::takePendingOrder()
+{
+    // Superseded meanwhile (a newer order, or the list no longer by index).
+    if (!m_pendingOrder || !m_rowsByIndex)
+        return;
+    const PendingOrder order = *std::exchange(m_pendingOrder, std::nullopt);
+    // A clip saved meanwhile is read where it is drawn.
+    listIndexOrder(order.ids, order.query, order.whole);
+}
+
+void MainWindowViewModel::listIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole)
 {
     m_appliedQuery = query;
     m_listModel.setRowIds(ids, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
@@ -396,6 +428,7 @@ void MainWindowViewModel::leaveIndexRows()
 {
     setGroupedByIndex(false);
     m_index.cancelOrdering();
+    m_pendingOrder.reset();
     m_needsClips = true;
     m_rowsByIndex = false;
     m_awaitsIndex = false;
@@ -409,6 +442,7 @@ void MainWindowViewModel::loadHistoryNow()
         return;
     setGroupedByIndex(false);
     m_index.cancelOrdering();
+    m_pendingOrder.reset();
     m_needsClips = true;
     m_rowsByIndex = false;
     m_awaitsIndex = false;

@@ -138,11 +138,17 @@ public:
     void setSearchBuildHook(std::function<void()> hook) { m_index.setSearchBuildHook(std::move(hook)); }
     // Runs on the thread ordering a search by the index (tests: a slow order).
     void setOrderHook(std::function<void()> hook) { m_index.setOrderHook(std::move(hook)); }
+    // Listed by index, the clips of the rows a new order draws first, and
+    // the pages ahead of the rows drawn, are read off this thread; the order
+    // is listed once its first rows are read (see ClipRowCache).
+    void setReadsRowsInBackground(bool background) { m_rows.setReadsInBackground(background ? this : nullptr); }
+    // Runs on the thread reading rows, after each read (tests: a read under way).
+    void setRowReadHook(std::function<void()> hook) { m_rows.setReadHook(std::move(hook)); }
     // The list shows the index's order, its rows read by id.
     bool listsByIndex() const { return m_rowsByIndex; }
-    // A search's order is worked out off this thread: the list shows the
-    // previous one until it is in (listChanged).
-    bool isOrdering() const { return m_rowsByIndex && m_index.isOrdering(); }
+    // A search's order is worked out off this thread, and its first rows
+    // read: the list shows the previous one until it is in (listChanged).
+    bool isOrdering() const { return m_rowsByIndex && (m_index.isOrdering() || m_pendingOrder.has_value()); }
     // Reads the whole history now where it is not read (the list then shows
     // it as loaded): for what needs every clip, such as a collection's editor.
     void loadHistoryNow();
@@ -311,7 +317,10 @@ private:
     void listAwaitedIndex();
     // The rows of an order the index worked out for `query`.
     // Only the first rows (`whole` false): a selected clip not among them stays selected.
+    // With rows read in the background, listed once the rows drawn first are read.
     void takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole = true);
+    void listIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole);
+    void takePendingOrder();
     // Something needs the clips: the whole history is read, as without the index.
     void leaveIndexRows();
     void setGroupedByIndex(bool grouped);
@@ -339,6 +348,13 @@ private:
     HistoryLoader m_loader;
     HistoryIndex m_index;
     mutable ClipRowCache m_rows;  // the clips of rows listed by id
+    // An order whose first rows are being read.
+    struct PendingOrder {
+        QList<QUuid> ids;
+        QString query;
+        bool whole = true;
+    };
+    std::optional<PendingOrder> m_pendingOrder;
     bool m_listsByIndex = false;
     bool m_rowsByIndex = false;
     bool m_awaitsIndex = false;  // set up, listing once the index is built

@@ -55,6 +55,9 @@ QString MultiSelection::tickedCountText() const
 
 bool MultiSelection::allShownTicked() const
 {
+    // Nothing ticked: no shown clip needs reading to tell.
+    if (m_selectedForMerge.isEmpty())
+        return false;
     const QList<ClipboardItemPtr> shown = m_shownClips();
     if (shown.isEmpty())
         return false;

@@ -21,6 +21,7 @@ ViewSpec HistoryWindow::viewSpec(SidebarSelection::Case sidebar)
                 history->setLoadsInBackground(true);
                 // Its rows read by id where the index can list them.
                 history->setListsByIndex(true);
+                history->setReadsRowsInBackground(true);
                 // Read once, off the main thread; the counts and the first rows come from it.
                 history->startIndex();
                 history->setSidebarSelection(SidebarSelection::ofCase(sidebar));
