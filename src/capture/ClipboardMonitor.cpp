@@ -146,8 +146,10 @@ void ClipboardMonitor::offerLatestAgain(int attemptsLeft)
 {
     if (!isMonitoring())
         return;
-    // The copy the owner took along may still be on its way to the store.
-    if ((isCapturing() || !m_clipChanges.isEmpty()) && attemptsLeft > 0) {
+    // The copy the owner took along may still be on its way to the store,
+    // or still being read: an owner can quit as soon as it has been read.
+    const bool readPending = m_pasteboard.noticedChangeCount() > m_pasteboard.changeCount();
+    if ((isCapturing() || !m_clipChanges.isEmpty() || readPending) && attemptsLeft > 0) {
         QTimer::singleShot(kOfferAgainPollMs, this, [this, attemptsLeft] { offerLatestAgain(attemptsLeft - 1); });
         return;
     }

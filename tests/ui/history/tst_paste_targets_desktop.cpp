@@ -11,6 +11,7 @@
 #include "TargetAppTracker.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -339,6 +340,25 @@ private Q_SLOTS:
         } else {
             QVERIFY(!desktop::waitUntil([] { return !desktop::xclipGet(QStringLiteral("TARGETS")).isEmpty(); }, 1500));
         }
+        // Offered as Quillbox's own write: no clip more.
+        QVERIFY(!desktop::waitUntil([&] { return storedCount() != before + 1; }, 1500));
+    }
+
+    // xclip -loops 1 answers one read and quits at once: its going is seen
+    // while its copy is still on the way to the store. The copy is left on
+    // the clipboard all the same.
+    void aProgramThatQuitsAsItsCopyIsReadLeavesIt()
+    {
+        const int before = storedCount();
+        const QByteArray text = "read once, then gone " + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+        QProcess owner;
+        owner.start(QStringLiteral("xclip"), {"-quiet", "-loops", "1", "-selection", "clipboard"});
+        QVERIFY(owner.waitForStarted());
+        owner.write(text);
+        owner.closeWriteChannel();
+        QVERIFY(owner.waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), text, 5000);
         // Offered as Quillbox's own write: no clip more.
         QVERIFY(!desktop::waitUntil([&] { return storedCount() != before + 1; }, 1500));
     }
