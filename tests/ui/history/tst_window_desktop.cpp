@@ -896,6 +896,10 @@ private Q_SLOTS:
         QVERIFY(history->index().isUnpacking());
         QTRY_VERIFY_WITH_TIMEOUT(history->isLoading() || emptyShown, 10000);
         QVERIFY(shows(QStringLiteral("listLoading")));
+        // The header does not count the clips while they are still sought.
+        QQuickItem *count = findItem(root(), QStringLiteral("listCount"));
+        QVERIFY(count);
+        QVERIFY2(!count->isVisible(), qPrintable("the header counts " + count->property("text").toString()));
         held = false;
         QTRY_VERIFY2_WITH_TIMEOUT(history->items()->count() == matching && !history->isLoading(),
                                   qPrintable(QStringLiteral("%1 rows for \"%2\", loading %3, ordering %4, texts ready %5")
@@ -906,6 +910,7 @@ private Q_SLOTS:
                                                  .arg(history->index().isSearchReady())),
                                   30000);
         QVERIFY(!history->index().isSearchPacked());
+        QTRY_VERIFY(count->isVisible() && count->property("text").toString() == QString::number(matching));
         QStringList drawn;
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findItem(root(), QStringLiteral("row4"))) && row->isVisible());

@@ -13,6 +13,8 @@ Item {
     // The list's title and how many clips it holds.
     required property string title
     required property int count
+    // The list is still being read: its count is not known yet, so none shows.
+    required property bool counting
     // The sort menu's order.
     required property HistoryFilterBar filterBar
     // The ticks of multi-selection.
@@ -50,6 +52,7 @@ Item {
                     id: listCount
                     objectName: "listCount"
                     anchors.verticalCenter: parent.verticalCenter
+                    visible: root.selecting || !root.counting
                     text: root.selecting ? root.merge.tickedCountText : root.count
                     font: QB.systemFont(12)
                     color: QB.text3

@@ -50,6 +50,7 @@ RowLayout {
                 Layout.preferredHeight: 44
                 title: root.listTitle
                 count: root.history.items.count
+                counting: historyList.loading
                 filterBar: root.filterBar
                 merge: root.merge
             }
