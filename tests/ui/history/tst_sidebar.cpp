@@ -200,10 +200,12 @@ private Q_SLOTS:
         for (const SidebarRow &row : s.kinds()->rows())
             QCOMPARE(row.count, SidebarRow::notCounted);
         QCOMPARE(rowsOf(*s.collections()), QStringList{"Everything=" + none});
+        QVERIFY2(!s.capacityText().contains(u"items"), qPrintable(s.capacityText()));
 
         h.window->appeared();
         QTRY_VERIFY(h.vm->kindCountsReady());
         QCOMPARE(rowsOf(*s.library()), (QStringList{"All history=1", "Pinned=0", "Snippets=0", "Paste stack=0"}));
+        QVERIFY2(s.capacityText().endsWith(u" · 1 items"), qPrintable(s.capacityText()));
         QCOMPARE(rowsOf(*s.kinds()), (QStringList{"Text=1", "Links=0", "Images=0", "Code=0", "Colors=0", "Files=0"}));
         QCOMPARE(rowsOf(*s.collections()), QStringList{"Everything=1"});
     }

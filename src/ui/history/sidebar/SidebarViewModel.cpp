@@ -240,8 +240,10 @@ void SidebarViewModel::updateCapacity()
     const UserDefaults &defaults = UserDefaults::standard();
     const qint64 limit = defaults.integer(QStringLiteral("maxItems")).value_or(0);
     const qint64 retention = defaults.integer(QStringLiteral("retentionDays")).value_or(0);
-    const qint64 clips = m_history ? m_history->allCount() : 0;
-    const QString text = capacityText(retention, clips, limit);
+    // Until the history is counted its size is not known: no false 0.
+    const bool counted = !m_history || m_history->countsKnown();
+    const qint64 clips = m_history && counted ? m_history->allCount() : 0;
+    const QString text = counted ? capacityText(retention, clips, limit) : retentionText(retention);
     const double fraction = usageFraction(clips, limit);
     if (text == m_capacityText && fraction == m_usageFraction)
         return;
