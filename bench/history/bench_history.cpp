@@ -611,26 +611,19 @@ void readSearchTexts(HistoryIndex &index, ModelContainer &store)
     index.setKeepsSearchTexts(true);
     index.build();
     index.finishBuild();
-    while (!index.isSearchReady()) {
-        QThread::msleep(1);
-        QCoreApplication::processEvents();
-    }
-}
-
-void untilPacked(HistoryIndex &index)
-{
-    index.packSearchTexts();
-    while (!index.isSearchPacked()) {
+    while (!index.isSearchReady() || index.isPacking()) {
         QThread::msleep(1);
         QCoreApplication::processEvents();
     }
 }
 
 // One search of the whole index off the main thread, as a keystroke orders
-// it (wall time; the first page of hits). `store` 0 is the benchmarks'
-// history of everyday words, 1 the mixed history the memory measurements use
-// (long notes, links, colours, images); `search_bytes_per_clip` is what the
-// search texts hold per clip.
+// it (wall time; the first page of hits), over the search texts as they are
+// held (full blocks packed, each search decompressing them). `store` 0 is the
+// benchmarks' history of everyday words, 1 the mixed history the memory
+// measurements use (long notes, links, colours, images), 2 pieces of real
+// text; `search_bytes_per_clip` is what the search texts hold per clip,
+// `packed_MiB` and `clear_MiB` the packed blocks and what they hold.
 void BM_IndexSearch(benchmark::State &state)
 {
     const QString query = kQueries[state.range(0)];
@@ -645,56 +638,18 @@ void BM_IndexSearch(benchmark::State &state)
         hits = index.order(search, 100).size();
     state.counters["hits"] = double(hits);
     state.counters["search_bytes_per_clip"] = double(index.searchMemoryBytes()) / double(clips);
+    state.counters["packed_MiB"] = double(index.packedSearchBytes()) / (1 << 20);
+    state.counters["clear_MiB"] = double(index.packedSearchClearBytes()) / (1 << 20);
 }
 BENCHMARK(BM_IndexSearch)
-    ->ArgsProduct({{0, 1}, {10000, 100000, 300000}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {10000, 100000, 300000}, {0, 1, 2}})
     ->ArgNames({"query", "clips", "store"})
     ->Unit(benchmark::kMillisecond);
 
-// Unpacking the search's texts held packed while the window was hidden, as
-// an opening does: wall time until they can be searched again (`threads` 1:
-// on one core; 0: over the search's threads). `packed_MiB` and `clear_MiB`
-// what they hold packed and in the clear, `pack_ms` the packing's wall time
-// (off the main thread, while hidden).
-void BM_SearchTextsUnpack(benchmark::State &state)
-{
-    const int clips = int(state.range(0));
-    HistoryIndex index;
-    readSearchTexts(index, searchStoreOf(state.range(1), clips));
-    SearchThreads::setThreadLimit(int(state.range(2)));
-    const auto unlimit = qScopeGuard([] { SearchThreads::setThreadLimit(0); });
-    double packMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        untilPacked(index);
-        packMs += double(clock.nsecsElapsed()) / 1e6;
-        QEventLoop loop;
-        QObject::connect(&index, &HistoryIndex::searchReady, &loop, &QEventLoop::quit);
-        clock.restart();
-        index.unpackSearchTexts();
-        loop.exec();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (!index.isSearchReady())
-            state.SkipWithError("not unpacked");
-    }
-    untilPacked(index);
-    state.counters["packed_MiB"] = double(index.packedSearchBytes()) / (1 << 20);
-    state.counters["clear_MiB"] = double(index.packedSearchClearBytes()) / (1 << 20);
-    state.counters["ratio"] = double(index.packedSearchClearBytes()) / double(std::max<qint64>(1, index.packedSearchBytes()));
-    state.counters["pack_ms"] = packMs / double(state.iterations());
-}
-BENCHMARK(BM_SearchTextsUnpack)
-    ->ArgsProduct({{100000, 300000}, {0, 1, 2}, {1, 0}})
-    ->ArgNames({"clips", "store", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
-
 // A search typed at once into a window opened again after its let-go (its
 // search texts packed): the wall time from the opening until the hits are
-// listed and the rows on screen read, the search pause excluded (with it,
-// most of the unpacking is hidden); `main_thread_ms` the main thread's CPU
+// listed and the rows on screen read, the search pause excluded;
+// `main_thread_ms` the main thread's CPU
 // meanwhile, `longest_ms` its longest stretch, `private_MiB` the private
 // memory while packed.
 void BM_SearchAfterReopen(benchmark::State &state)

@@ -120,10 +120,11 @@ struct ScoredHit {
 void sortByScore(std::vector<ScoredHit> &hits);
 
 // Scores rows 0 … count - 1 (rowAt(i)) over the search threads; the hits in
-// list order. Rows not kept are left to the caller.
+// list order. Rows not kept are left to the caller. `readAhead`: the texts
+// of the rows a few places on are asked for early (rowAt() called for them).
 template <typename RowAt>
 std::vector<ScoredHit> scoreKeptRows(qsizetype count, RowAt &&rowAt, const Query &query,
-                                     const std::vector<qint64> &valueScores);
+                                     const std::vector<qint64> &valueScores, bool readAhead = true);
 
 } // namespace FuzzySearch
 
@@ -133,7 +134,7 @@ std::vector<ScoredHit> scoreKeptRows(qsizetype count, RowAt &&rowAt, const Query
 
 template <typename RowAt>
 std::vector<FuzzySearch::ScoredHit> FuzzySearch::scoreKeptRows(qsizetype count, RowAt &&rowAt, const Query &query,
-                                                                const std::vector<qint64> &valueScores)
+                                                                const std::vector<qint64> &valueScores, bool readAhead)
 {
     const int threads = SearchThreads::threadCount();
     const qsizetype perPiece = std::max<qsizetype>(1024, count / (qsizetype(threads) * 6) + 1);
@@ -146,7 +147,7 @@ std::vector<FuzzySearch::ScoredHit> FuzzySearch::scoreKeptRows(qsizetype count, 
         constexpr qsizetype ahead = 6;
         for (qsizetype i = begin; i < end; ++i) {
             // The texts lie apart in memory: ask for the next ones early.
-            if (i + ahead < end) {
+            if (readAhead && i + ahead < end) {
                 const Row &next = rowAt(i + ahead);
                 __builtin_prefetch(next.main);
                 __builtin_prefetch(next.fields);

@@ -4,6 +4,7 @@
 
 #include "FuzzySearch.h"
 #include "HistoryIndex.h"
+#include "IndexSearch.h"
 #include "ModelContainer.h"
 #include "SmartCollection.h"
 #include "StoredLanguage.h"
@@ -13,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <random>
 
 using namespace historytest;
 
@@ -1249,11 +1251,10 @@ private Q_SLOTS:
         QVERIFY(h.vm->listsByIndex());
     }
 
-    // Let go while hidden, the search's texts are packed: searches before,
-    // while packed (the search waits for the unpacking, with the loading look,
-    // never an empty result) and after find, score and highlight what the
-    // weighted search finds, also after clips were added, edited (text and
-    // tags) and deleted while packed.
+    // The search's texts are packed as their blocks fill and at the let-go,
+    // and searched so: searches before and after the let-go find,
+    // score and highlight what the weighted search finds, also after clips
+    // were added, edited (text and tags) and deleted while packed.
     void packedSearchTextsSearchAsBefore()
     {
         HistoryHarness h;
@@ -1277,14 +1278,19 @@ private Q_SLOTS:
         searchAll();
         if (QTest::currentTestFailed())
             return;
-        const qint64 clearBytes = h.vm->index().searchMemoryBytes();
-
+        // The full blocks were packed as they filled, before any let-go.
+        QTRY_VERIFY(h.vm->index().isSearchPacked() && !h.vm->index().isPacking());
         h.vm->setSearchQuery(QStringLiteral("report"));
         h.vm->releaseLoadedHistory();
-        QTRY_VERIFY(h.vm->index().isSearchPacked());
-        QVERIFY(!h.vm->index().isSearchReady());
-        QVERIFY2(h.vm->index().searchMemoryBytes() < clearBytes / 2,
-                 qPrintable(QStringLiteral("%1 → %2 bytes").arg(clearBytes).arg(h.vm->index().searchMemoryBytes())));
+        QVERIFY(h.vm->index().isSearchReady());
+        QVERIFY2(h.vm->index().searchMemoryBytes() < h.vm->index().packedSearchClearBytes(),
+                 qPrintable(QStringLiteral("%1 bytes held for %2 packed")
+                                .arg(h.vm->index().searchMemoryBytes())
+                                .arg(h.vm->index().packedSearchClearBytes())));
+        QVERIFY2(h.vm->index().packedSearchBytes() < h.vm->index().packedSearchClearBytes() / 2,
+                 qPrintable(QStringLiteral("%1 → %2 bytes")
+                                .arg(h.vm->index().packedSearchClearBytes())
+                                .arg(h.vm->index().packedSearchBytes())));
 
         // Saves while packed: a new clip, old clips edited and deleted.
         const qsizetype clips = h.vm->index().count();
@@ -1299,78 +1305,153 @@ private Q_SLOTS:
             edit.save();
         }
         QTRY_COMPARE(h.vm->index().count(), clips - 1);
-        QVERIFY(h.vm->index().isSearchPacked());
 
-        // Opened again with the unpacking held: a search waits, loading.
-        std::atomic<bool> held = true;
-        h.vm->index().setUnpackHook([&held] {
-            while (held)
-                QThread::msleep(1);
-            return true;
-        });
-        const auto release = qScopeGuard([&held] { held = false; });
+        // Opened again: a search is ordered over the packed texts, with no
+        // wait for them.
         h.vm->setup();
-        QVERIFY(h.vm->index().isUnpacking());
         h.vm->setSearchQuery(QStringLiteral("zeta"));
         h.vm->filterItems();
-        QVERIFY(h.vm->isLoading());
-        QCOMPARE(h.vm->items()->count(), 0);
-        QSignalSpy ready(&h.vm->index(), &HistoryIndex::searchReady);
-        held = false;
-        QVERIFY(ready.wait(30000));
+        QVERIFY(h.vm->index().isSearchReady());
         QTRY_VERIFY(!h.vm->isLoading() && !h.vm->isOrdering());
-        QVERIFY(!h.vm->index().isSearchPacked());
+        QVERIFY(h.vm->index().isSearchPacked());
         QCOMPARE(rowIds(*h.vm->items()), hitsNewestFirst(QStringLiteral("zeta"), storedNewestFirst(h)));
         QCOMPARE(h.vm->items()->count(), 3);
         searchAll();
+        QVERIFY(h.vm->index().isSearchPacked());
+        QVERIFY(!h.vm->index().isSearchDamaged());
     }
 
-    // An unpacking that fails reads the search's texts from the store again:
-    // nothing is lost, and a search meanwhile waits for them.
-    void aFailedUnpackingReadsTheTextsAgain()
+    // A packed block that cannot be decompressed (no memory, damaged data)
+    // has the search's texts read from the store again: nothing is lost, and
+    // the search waits for them rather than list what it missed.
+    void aBlockThatCannotBeDecompressedReadsTheTextsAgain()
     {
         HistoryHarness h;
         storeSearchMix(h);
         listByIndex(h);
         QTRY_VERIFY(h.vm->index().isSearchReady());
         h.vm->releaseLoadedHistory();
-        QTRY_VERIFY(h.vm->index().isSearchPacked());
+        QTRY_VERIFY(h.vm->index().isSearchPacked() && !h.vm->index().isPacking());
         h.add(Clip(QStringLiteral("zeta report, copied while packed")).at(march(20)));
-        h.vm->index().setUnpackHook([] { return false; });
+        std::atomic<int> failed = 0;
+        h.vm->index().setDecompressHook([&failed] { return failed.fetch_add(1) > 0; });
+        const auto unhook = qScopeGuard([&h] { h.vm->index().setDecompressHook({}); });
+        QSignalSpy ready(&h.vm->index(), &HistoryIndex::searchReady);
         h.vm->setup();
         h.vm->setSearchQuery(QStringLiteral("report"));
         h.vm->filterItems();
-        QVERIFY(h.vm->isLoading());
-        QTRY_VERIFY(h.vm->index().isSearchReady());
-        QVERIFY(!h.vm->index().isSearchPacked());
-        QTRY_VERIFY(!h.vm->isLoading() && !h.vm->isOrdering());
+        QVERIFY(ready.wait(30000));
+        QVERIFY(failed > 0);
+        QTRY_VERIFY(h.vm->index().isSearchReady() && !h.vm->isLoading() && !h.vm->isOrdering());
+        QVERIFY(!h.vm->index().isSearchDamaged());
         searchesAsTheWeightedSearch(h, QStringLiteral("report"), false);
         searchesAsTheWeightedSearch(h, QStringLiteral("needle 17"), false);
     }
 
-    // An ordering with a search asked of the index while its texts are
-    // packed waits for them: nothing is ordered until they are unpacked.
-    void anOrderingOverPackedTextsWaitsForThem()
+    // The search over packed texts gives the hits, scores and highlight
+    // ranges of the same texts in the clear, whatever order the searched
+    // slots come in: the history's order, turned round (a sort the other
+    // way), shuffled across the blocks (another sort), a filter, and clips
+    // whose text is read again from the store.
+    void packedTextsSearchAsTheClearOnes_data()
     {
-        HistoryHarness h;
-        storeSearchMix(h);
-        listByIndex(h);
-        QTRY_VERIFY(h.vm->index().isSearchReady());
-        HistoryIndex &index = h.vm->index();
-        index.packSearchTexts();
-        QTRY_VERIFY(index.isSearchPacked());
-        QSignalSpy ordered(&index, &HistoryIndex::ordered);
-        HistoryIndex::Query query;
-        query.search = QStringLiteral("needle 1");
-        index.orderLater(query, index.count());
-        QVERIFY(index.isOrdering());
-        QCoreApplication::processEvents();
-        QCOMPARE(ordered.size(), 0);
-        index.unpackSearchTexts();
-        QVERIFY(ordered.wait(30000));
-        QCOMPARE(ordered.size(), 1);
-        QCOMPARE(ordered.first().first().value<QList<QUuid>>(), index.order(query, index.count()));
-        QVERIFY(!ordered.first().first().value<QList<QUuid>>().isEmpty());
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("query");
+        for (const char *order : {"slots", "reversed", "shuffled", "filter", "filter shuffled"})
+            for (const char *query : {"e", "needle 17", "grüße", "work", "long", "zq"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, \"%2\"").arg(QLatin1String(order), QString::fromUtf8(query))))
+                    << QString::fromLatin1(order) << QString::fromUtf8(query);
+    }
+    void packedTextsSearchAsTheClearOnes()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, query);
+        constexpr quint32 count = 6000;
+        std::vector<QByteArray> contents(count);
+        std::vector<QByteArray> previews(count);
+        const QByteArray longText = QByteArray("a long text, read again ").repeated(1200);
+        auto fill = [&](IndexSearch &search) {
+            for (quint32 slot = 0; slot < count; ++slot) {
+                contents[slot] = QStringLiteral("Note %1: the needle %2, Grüße ").arg(slot).arg(slot % 250).toUtf8()
+                                 + QByteArray("word").append(QByteArray::number(slot * 7919 % 10007)).append(' ')
+                                       .repeated(10 + int(slot % 23));
+                previews[slot] = contents[slot].left(60);
+                StoreReader::SearchRow row;
+                row.row = slot + 1;
+                row.preview = previews[slot];
+                if (slot % 5 == 0)
+                    row.tagsJson = slot % 10 == 0 ? QByteArrayView("[\"work\",\"Zq\"]") : QByteArrayView("[\"work\"]");
+                if (slot % 3 == 0)
+                    row.sourceAppName = QByteArrayView("Firework");
+                if (slot % 400 == 7)
+                    row.content = std::nullopt;  // too long to hold: read again
+                else
+                    row.content = contents[slot];
+                search.set(slot, ClipboardType::plainText, row);
+            }
+        };
+        const IndexSearch::ReadContents read = [&](const QList<std::pair<qint64, qsizetype>> &rows,
+                                                   const std::function<void(qsizetype, QByteArrayView)> &sink) {
+            for (const auto &[row, position] : rows)
+                sink(position, QByteArray(longText + contents[size_t(row - 1)]));
+        };
+        IndexSearch clear;
+        IndexSearch packed;
+        fill(clear);
+        fill(packed);
+        const std::atomic<bool> cancelled = false;
+        packed.packFilled(1, cancelled);
+        QVERIFY(packed.isPacked());
+        QVERIFY(packed.packedClearBytes() > 4 * (qint64(256) << 10));  // several blocks
+        QVERIFY(packed.memoryBytes() < clear.memoryBytes() / 2);
+
+        std::vector<quint32> slots;
+        for (quint32 slot = 0; slot < count; ++slot)
+            if (!order.startsWith(QLatin1String("filter")) || slot % 3 != 1)
+                slots.push_back(slot);
+        if (order == QLatin1String("reversed"))
+            std::reverse(slots.begin(), slots.end());
+        if (order.endsWith(QLatin1String("shuffled"))) {
+            std::mt19937 random(66);
+            std::shuffle(slots.begin(), slots.end(), random);
+        }
+        const FuzzySearch::Query q(FuzzySearch::lowercased(query));
+        auto storeRow = [](quint32 slot) { return qint64(slot) + 1; };
+        const std::vector<FuzzySearch::ScoredHit> expected = clear.search(q, slots, storeRow, read);
+        const std::vector<FuzzySearch::ScoredHit> got = packed.search(q, slots, storeRow, read);
+        QVERIFY(!packed.isDamaged());
+        QCOMPARE(got.size(), expected.size());
+        QVERIFY(!expected.empty());
+        for (size_t i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].position, expected[i].position);
+            QCOMPARE(got[i].score, expected[i].score);
+            const quint32 slot = slots[size_t(got[i].position)];
+            QCOMPARE(packed.matchRanges(q, slot, storeRow(slot), read), clear.matchRanges(q, slot, storeRow(slot), read));
+        }
+        // Deleted and set again while packed: the values of those let go
+        // are given back, the new texts (in the clear) searched with the rest.
+        for (IndexSearch *search : {&clear, &packed}) {
+            for (quint32 slot = 0; slot < count; slot += 7)
+                search->remove(slot);
+            for (quint32 slot = 0; slot < count; slot += 14) {
+                const QByteArray text = "set again: a long work note, needle 17 " + QByteArray::number(slot);
+                StoreReader::SearchRow row;
+                row.row = slot + 1;
+                row.preview = text;
+                row.tagsJson = "[\"Zq\"]";
+                row.content = text;
+                search->set(slot, ClipboardType::plainText, row);
+            }
+        }
+        slots.erase(std::remove_if(slots.begin(), slots.end(), [](quint32 slot) { return slot % 7 == 0 && slot % 14 != 0; }),
+                    slots.end());
+        const std::vector<FuzzySearch::ScoredHit> afterClear = clear.search(q, slots, storeRow, read);
+        const std::vector<FuzzySearch::ScoredHit> afterPacked = packed.search(q, slots, storeRow, read);
+        QCOMPARE(afterPacked.size(), afterClear.size());
+        for (size_t i = 0; i < afterPacked.size(); ++i) {
+            QCOMPARE(afterPacked[i].position, afterClear[i].position);
+            QCOMPARE(afterPacked[i].score, afterClear[i].score);
+        }
     }
 
     // An opening that waits for the index lists it on a turn after the one

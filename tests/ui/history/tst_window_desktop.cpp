@@ -831,7 +831,7 @@ private Q_SLOTS:
 
     // Over a large history, a window hidden past the let-go holds its search
     // texts packed: the hotkey and a search typed at once list the clips
-    // that match, the loading look meanwhile, never "No matching clips".
+    // that match, never "No matching clips".
     void aSearchTypedAtOnceAfterTheLetGoListsItsClips()
     {
         openWithHotkey();
@@ -877,30 +877,11 @@ private Q_SLOTS:
         connect(empty, &QQuickItem::visibleChanged, this, [&] { emptyShown |= empty->isVisible(); });
         const auto disconnectEmpty = qScopeGuard([&] { disconnect(empty, nullptr, this, nullptr); });
 
-        // The unpacking is held until the search has come, as on a slow machine.
-        std::atomic<bool> held = true;
-        history->index().setUnpackHook([&held] {
-            while (held)
-                QThread::msleep(1);
-            return true;
-        });
-        const auto release = qScopeGuard([&] {
-            held = false;
-            history->index().setUnpackHook({});
-        });
         QVERIFY(pressHotkey());
         QVERIFY(desktop::xdotool({"type", "--delay", "5", "quokkaxylophone"}).exitCode == 0);
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         QVERIFY(desktop::isViewable(panel()->winId()));
         QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("quokkaxylophone"), 10000);
-        QVERIFY(history->index().isUnpacking());
-        QTRY_VERIFY_WITH_TIMEOUT(history->isLoading() || emptyShown, 10000);
-        QVERIFY(shows(QStringLiteral("listLoading")));
-        // The header does not count the clips while they are still sought.
-        QQuickItem *count = findItem(root(), QStringLiteral("listCount"));
-        QVERIFY(count);
-        QVERIFY2(!count->isVisible(), qPrintable("the header counts " + count->property("text").toString()));
-        held = false;
         QTRY_VERIFY2_WITH_TIMEOUT(history->items()->count() == matching && !history->isLoading(),
                                   qPrintable(QStringLiteral("%1 rows for \"%2\", loading %3, ordering %4, texts ready %5")
                                                  .arg(history->items()->count())
@@ -909,7 +890,10 @@ private Q_SLOTS:
                                                  .arg(history->isOrdering())
                                                  .arg(history->index().isSearchReady())),
                                   30000);
-        QVERIFY(!history->index().isSearchPacked());
+        // Searched as they are held, packed.
+        QVERIFY(history->index().isSearchPacked());
+        QQuickItem *count = findItem(root(), QStringLiteral("listCount"));
+        QVERIFY(count);
         QTRY_VERIFY(count->isVisible() && count->property("text").toString() == QString::number(matching));
         QStringList drawn;
         QQuickItem *row = nullptr;

@@ -167,8 +167,11 @@ struct HistoryIndex::SearchJob {
                 IndexSearch::heldContentBytes,
                 [this, &slotOfRow](const StoreReader::SearchRow &r) {
                     const auto it = slotOfRow.constFind(r.row);
-                    if (it != slotOfRow.cend())
+                    if (it != slotOfRow.cend()) {
                         search.set(*it, typeOf(r.type), r);
+                        // Packed as they fill: the texts are never all in the clear.
+                        search.packFilled(16, cancelled);
+                    }
                 },
                 &cancelled);
         } catch (const StoreError &e) {
@@ -191,20 +194,6 @@ struct HistoryIndex::PackJob {
     std::shared_ptr<const IndexSearch::Packed> packed;
     std::atomic<bool> cancelled = false;
     void run() { packed = IndexSearch::pack(*source, cancelled); }
-};
-
-// The search's texts unpacked, off the main thread; none when it failed.
-struct HistoryIndex::UnpackJob {
-    std::shared_ptr<const IndexSearch::Packed> packed;
-    std::function<bool()> hook;
-    std::shared_ptr<IndexSearch::Unpacked> unpacked;
-    std::atomic<bool> cancelled = false;
-    void run()
-    {
-        if (hook && !hook())
-            return;
-        unpacked = IndexSearch::unpack(*packed, cancelled);
-    }
 };
 
 // A collection's membership over the entries: the clips added by hand
@@ -436,6 +425,14 @@ HistoryIndex::HistoryIndex(QObject *parent)
                  [this](std::unique_ptr<OrderJob> job) {
                      if (job->plan && job->plan->members)
                          keepTextAnswers(*job->plan->members);
+                     if (m_search.isDamaged()) {
+                         // A packed block could not be read: its clips were missed.
+                         readSearchTextsAgain();
+                         if (!m_orderQuery.search.isEmpty() && !m_searchReady) {
+                             m_orderAwaitsTexts = true;
+                             return;
+                         }
+                     }
                      Q_EMIT ordered(job->ids);
                  }),
       m_counting(this,
@@ -468,8 +465,7 @@ HistoryIndex::HistoryIndex(QObject *parent)
                           Q_EMIT draftCounted(tally.always + int(recent), manual);
                       }),
       m_giveBack(this, [](std::unique_ptr<GiveBackJob>) {}),
-      m_packing(this, [this](std::unique_ptr<PackJob> job) { landPacked(std::move(job)); }),
-      m_unpacking(this, [this](std::unique_ptr<UnpackJob> job) { landUnpacked(std::move(job)); })
+      m_packing(this, [this](std::unique_ptr<PackJob> job) { landPacked(std::move(job)); })
 {
 }
 
@@ -565,6 +561,7 @@ void HistoryIndex::landSearchBuild(std::unique_ptr<SearchJob> job)
     const OrderingPause pause(*this);
     stopPacking();
     m_search = std::move(job->search);
+    m_search.setDecompressHook(m_decompressHook);
     // Clips saved or deleted while it read: their slots are read again or emptied.
     const QSet<QUuid> saved = std::exchange(m_savedDuringSearchBuild, {});
     QList<quint32> again;
@@ -584,6 +581,8 @@ void HistoryIndex::landSearchBuild(std::unique_ptr<SearchJob> job)
     }
     m_searchReady = true;
     Timings::mark(QStringLiteral("history search texts read %1").arg(m_data.count));
+    if (m_search.filledClearBlocks() > 0)
+        packSearchTexts();
     if (std::exchange(m_orderAwaitsTexts, false))
         startOrdering();
     Q_EMIT searchReady();
@@ -593,7 +592,7 @@ void HistoryIndex::landSearchBuild(std::unique_ptr<SearchJob> job)
 
 void HistoryIndex::packSearchTexts()
 {
-    if (!m_searchReady || m_search.isPacked() || m_packing.isRunning() || m_unpacking.isRunning())
+    if (!m_searchReady || m_packing.isRunning())
         return;
     auto job = std::make_unique<PackJob>();
     job->source = m_search.startPacking();
@@ -618,38 +617,20 @@ void HistoryIndex::landPacked(std::unique_ptr<PackJob> job)
     m_giveBack.start(std::make_unique<GiveBackJob>());
 }
 
-void HistoryIndex::unpackSearchTexts()
+void HistoryIndex::setDecompressHook(std::function<bool()> hook)
 {
-    if (m_packing.isRunning()) {
-        m_packing.cancelAndWait();
-        m_search.dropPacking();
-    }
-    if (!m_search.isPacked() || m_unpacking.isRunning())
-        return;
-    auto job = std::make_unique<UnpackJob>();
-    job->packed = m_search.packed();
-    job->hook = m_unpackHook;
-    m_unpacking.start(std::move(job));
+    m_decompressHook = std::move(hook);
+    m_search.setDecompressHook(m_decompressHook);
 }
 
-void HistoryIndex::landUnpacked(std::unique_ptr<UnpackJob> job)
+void HistoryIndex::readSearchTextsAgain()
 {
-    {
-        const OrderingPause pause(*this);
-        if (!job->unpacked || !m_search.takeUnpacked(job->packed, *job->unpacked)) {
-            // Read again from the store, as at the start; a search waits for it.
-            Timings::mark(QStringLiteral("history search texts not unpacked: read again"));
-            m_search.clear();
-            m_searchReady = false;
-            if (m_keepsSearchTexts)
-                startSearchBuild();
-            return;
-        }
-    }
-    Timings::mark(QStringLiteral("history search texts unpacked"));
-    if (std::exchange(m_orderAwaitsTexts, false))
-        startOrdering();
-    Q_EMIT searchReady();
+    Timings::mark(QStringLiteral("history search texts not decompressed: read again"));
+    stopPacking();
+    m_search.clear();
+    m_searchReady = false;
+    if (m_keepsSearchTexts)
+        startSearchBuild();
 }
 
 void HistoryIndex::stopPacking()
@@ -658,7 +639,6 @@ void HistoryIndex::stopPacking()
         m_packing.cancelAndWait();
         m_search.dropPacking();
     }
-    m_unpacking.cancel();
 }
 
 StoreReader &HistoryIndex::reader() const
@@ -735,6 +715,9 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
         removeClip(id);
     if (!saved.isEmpty())
         reread(saved);
+    // New texts fill the open block: full ones are packed off this thread.
+    if (m_searchReady && m_search.filledClearBlocks() > 0)
+        packSearchTexts();
     if (follow && !m_build.isRunning())
         follow = tally(slotsOf(saved), +1);
     if (!follow)
@@ -1058,12 +1041,6 @@ void HistoryIndex::orderLater(const Query &query, qsizetype limit)
 
 void HistoryIndex::startOrdering()
 {
-    // A search over packed texts waits until they are unpacked (unpackSearchTexts()).
-    if (!m_orderQuery.search.isEmpty() && m_searchReady && m_search.isPacked()) {
-        m_ordering.cancel();
-        m_orderAwaitsTexts = true;
-        return;
-    }
     m_orderAwaitsTexts = false;
     auto job = std::make_unique<OrderJob>();
     job->plan = plan(m_orderQuery, m_orderLimit);

@@ -86,22 +86,18 @@ public:
         if (keep && m_built && !m_searchReady && !m_searchBuild.isRunning())
             startSearchBuild();
     }
-    // The search's texts of every clip are read, and not packed: searches
-    // can be ordered.
-    bool isSearchReady() const { return m_searchReady && !m_search.isPacked(); }
-    // While no search is wanted (the window hidden a while): the search's
-    // texts are compressed off the main thread, a block of neighbouring clips
-    // at a time, and held so. Saves go on meanwhile.
+    // The search's texts of every clip are read: searches can be ordered.
+    bool isSearchReady() const { return m_searchReady; }
+    // The search's texts are held compressed, a full block of neighbouring
+    // clips at a time, as the blocks fill (off the main thread) and at the
+    // let-go; searches read them so. This packs the full blocks now.
     void packSearchTexts();
-    // They are unpacked off the main thread (`searchReady` follows); an
-    // ordering with a search asked while they are packed waits for them. When unpacking
-    // fails they are read from the store again. Nothing when not packed.
-    void unpackSearchTexts();
     bool isSearchPacked() const { return m_search.isPacked(); }
+    bool isSearchDamaged() const { return m_search.isDamaged(); }
     bool isPacking() const { return m_packing.isRunning(); }
-    bool isUnpacking() const { return m_unpacking.isRunning(); }
-    // Runs on the unpacking thread before it unpacks; false fails it (tests).
-    void setUnpackHook(std::function<bool()> hook) { m_unpackHook = std::move(hook); }
+    // Runs on a searching thread before it decompresses a block of texts;
+    // false fails it, and the texts are read from the store again (tests).
+    void setDecompressHook(std::function<bool()> hook);
     // Runs on the thread reading the search's texts before it reads.
     void setSearchBuildHook(std::function<void()> hook) { m_searchBuildHook = std::move(hook); }
 
@@ -222,7 +218,6 @@ private:
     struct OrderPlan;
     struct GiveBackJob;
     struct PackJob;
-    struct UnpackJob;
     struct CountJob;
     struct Members;
     class OrderingPause;
@@ -277,10 +272,11 @@ private:
     void removeClip(const QUuid &id);
     void startSearchBuild();
     void landSearchBuild(std::unique_ptr<SearchJob> job);
-    // Ends packing and unpacking before the texts are replaced.
+    // Ends a packing under way before the texts are replaced.
     void stopPacking();
     void landPacked(std::unique_ptr<PackJob> job);
-    void landUnpacked(std::unique_ptr<UnpackJob> job);
+    // A packed block could not be decompressed: read from the store again.
+    void readSearchTextsAgain();
     // Reads the search's texts of these slots' clips. Throws StoreError.
     void readSearchTexts(const QList<quint32> &slots);
     // The main thread's connection, opened when first needed. Throws StoreError.
@@ -321,8 +317,7 @@ private:
     BackgroundJob<CountJob> m_draftCounting;
     BackgroundJob<GiveBackJob> m_giveBack;
     // Read m_search's blocks: declared after it, so they end first.
-    std::function<bool()> m_unpackHook;
-    bool m_orderAwaitsTexts = false;  // an ordering with a search waits for the unpacking
+    std::function<bool()> m_decompressHook;
+    bool m_orderAwaitsTexts = false;  // an ordering with a search waits for the texts read again
     BackgroundJob<PackJob> m_packing;
-    BackgroundJob<UnpackJob> m_unpacking;
 };

@@ -6,8 +6,10 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 // Named, not anonymous: the sources of a library are compiled in batches.
 namespace IndexSearchParts {
@@ -51,15 +53,13 @@ public:
     qsizetype blockSize(size_t i) const { return m_sizes[i]; }
     // The block being filled stays in the clear.
     bool isFilled(size_t i) const { return i == m_current; }
+    // Blocks in the clear other than the one being filled.
+    size_t fullClearBlocks() const { return m_clear - (m_current < m_blocks.size() ? 1 : 0); }
     void letGo(size_t i)
     {
         m_blocks[i].reset();
         m_held -= m_sizes[i];
-    }
-    void putBack(size_t i, std::unique_ptr<char[]> data)
-    {
-        m_blocks[i] = std::move(data);
-        m_held += m_sizes[i];
+        --m_clear;
     }
 
 private:
@@ -69,6 +69,7 @@ private:
         m_blocks.push_back(std::make_unique<char[]>(size_t(bytes)));
         m_sizes.push_back(bytes);
         m_held += bytes;
+        ++m_clear;
         return m_blocks.back().get();
     }
     std::vector<std::unique_ptr<char[]>> m_blocks;
@@ -77,7 +78,76 @@ private:
     char *m_at = nullptr;
     qsizetype m_left = 0;
     qint64 m_held = 0;
+    size_t m_clear = 0;
 };
+
+// A full block compressed whole.
+struct PackedBlock {
+    quint64 id = 0;  // never used again: what a thread decompressed is known by it
+    qsizetype clearBytes = 0;
+    qsizetype bytes = 0;
+    std::unique_ptr<char[]> data;
+};
+
+quint64 newPackedBlockId()
+{
+    static std::atomic<quint64> last = 0;
+    return ++last;
+}
+
+// The packed blocks a thread decompressed last, in buffers it keeps and
+// reuses (warm in its cache, no fresh pages). Enough of them for the texts
+// and values of one row, which can lie in three blocks.
+class BlockCache
+{
+public:
+    // `block` in the clear, until three other blocks were asked for; null
+    // when it cannot be decompressed.
+    const char *clear(const PackedBlock &block, const std::function<bool()> &hook)
+    {
+        Entry *oldest = &m_entries[0];
+        for (Entry &e : m_entries) {
+            if (e.id == block.id) {
+                e.used = ++m_clock;
+                return e.data.get();
+            }
+            if (e.used < oldest->used)
+                oldest = &e;
+        }
+        oldest->id = 0;
+        if (oldest->capacity < block.clearBytes) {
+            oldest->data.reset(new (std::nothrow) char[size_t(block.clearBytes)]);
+            oldest->capacity = oldest->data ? block.clearBytes : 0;
+        }
+        if (!m_context)
+            m_context.reset(ZSTD_createDCtx());
+        if (!oldest->data || !m_context || (hook && !hook()))
+            return nullptr;
+        const size_t made = ZSTD_decompressDCtx(m_context.get(), oldest->data.get(), size_t(block.clearBytes),
+                                                block.data.get(), size_t(block.bytes));
+        if (ZSTD_isError(made) || qsizetype(made) != block.clearBytes)
+            return nullptr;
+        oldest->id = block.id;
+        oldest->used = ++m_clock;
+        return oldest->data.get();
+    }
+
+private:
+    struct Entry {
+        quint64 id = 0;
+        quint64 used = 0;
+        qsizetype capacity = 0;
+        std::unique_ptr<char[]> data;
+    };
+    struct FreeContext {
+        void operator()(ZSTD_DCtx *c) const { ZSTD_freeDCtx(c); }
+    };
+    std::array<Entry, 3> m_entries;
+    quint64 m_clock = 0;
+    std::unique_ptr<ZSTD_DCtx, FreeContext> m_context;
+};
+
+thread_local BlockCache blockCache;
 
 // While packed, a row's pointers into a packed block hold the block and the
 // offset in it, marked by the top bit (no address of this process has it).
@@ -87,7 +157,6 @@ bool isPackedPointer(T *p)
 {
     return quintptr(p) & packedMark;
 }
-bool isPackedRow(const Row &r) { return isPackedPointer(r.main) || isPackedPointer(r.preview) || isPackedPointer(r.fields); }
 
 // A new layout for each arena: a pack is taken only by the layout it read.
 quint64 newLayout()
@@ -154,35 +223,72 @@ struct State {
     qint64 dead = 0;  // bytes of rows let go since
     quint64 layout = newLayout();
     bool packing = false;  // a pack reads the blocks: they stay where they are
-    std::shared_ptr<const IndexSearch::Packed> packed;
-    // Rows let go while packed: their field values are given back once unpacked.
-    std::vector<Row> released;
+    std::vector<std::shared_ptr<const PackedBlock>> packed;  // by block, null: in the clear
+    qint64 packedBytes = 0;
+    qint64 packedClearBytes = 0;
+    mutable std::atomic<bool> damaged = false;
+    std::function<bool()> decompressHook;
+
+    // Points `p` into its block's copy in the clear when it is packed; false
+    // when that block cannot be decompressed.
+    template <typename T>
+    bool toClear(T *&p) const
+    {
+        if (!isPackedPointer(p))
+            return true;
+        const quintptr bits = quintptr(p) & ~packedMark;
+        const size_t block = size_t(bits >> 32);
+        const PackedBlock *b = block < packed.size() ? packed[block].get() : nullptr;
+        const char *clear = b ? blockCache.clear(*b, decompressHook) : nullptr;
+        if (!clear) {
+            damaged = true;
+            return false;
+        }
+        p = reinterpret_cast<T *>(clear + qsizetype(bits & 0xffffffffu));
+        return true;
+    }
+    // `r` read from the blocks in the clear, valid on this thread until it
+    // reads another row; false when it cannot be.
+    bool toClear(Row &r) const { return toClear(r.main) && toClear(r.preview) && toClear(r.fields); }
 
     void release(Slot &s)
     {
         if (!s.row.present)
             return;
-        if (isPackedRow(s.row)) {
-            released.push_back(s.row);
-        } else {
-            for (quint32 i = 0; i < s.row.fieldCount; ++i)
-                values.release(s.row.fields[i].value);
+        // Values of a row that cannot be read again stay in the table.
+        Row r = s.row;
+        if (toClear(r)) {
+            for (quint32 i = 0; i < r.fieldCount; ++i)
+                values.release(r.fields[i].value);
         }
         const qint64 bytes = bytesOf(s.row);
         live -= bytes;
         dead += bytes;
         s = Slot();
     }
-    // Copies every row into a new arena once most of the old one is let go.
+    // Copies every row into a new arena, in the clear, once most of the old
+    // one is let go.
     void compactIfWasteful()
     {
-        if (dead < (qint64(8) << 20) || dead < live || packing || packed)
+        if (dead < (qint64(8) << 20) || dead < live || packing)
             return;
         Arena fresh;
-        for (Slot &s : slots)
-            if (s.row.present)
-                s.row = copied(s.row, fresh);
+        std::vector<Row> rows(slots.size());
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (!slots[i].row.present)
+                continue;
+            Row r = slots[i].row;
+            if (!toClear(r))
+                return;
+            rows[i] = copied(r, fresh);
+        }
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (slots[i].row.present)
+                slots[i].row = rows[i];
         arena = std::move(fresh);
+        packed.clear();
+        packedBytes = 0;
+        packedClearBytes = 0;
         layout = newLayout();
         dead = 0;
     }
@@ -205,7 +311,9 @@ struct State {
                 // What could not be read counts as empty.
             }
             for (size_t i = from; i < to; ++i) {
-                const Slot &s = slots[list[size_t(positions[i])]];
+                Slot s = slots[list[size_t(positions[i])]];
+                if (!toClear(s.row))
+                    continue;
                 const std::optional<QByteArray> &bytes = contents[i - from];
                 use(positions[i], s, textsOf(s, bytes ? std::optional<QByteArrayView>(*bytes) : std::nullopt));
             }
@@ -231,18 +339,10 @@ struct IndexSearch::PackSource {
 struct IndexSearch::Packed {
     struct Piece {
         size_t block;
-        qsizetype clearBytes;
-        qsizetype bytes;
-        std::unique_ptr<char[]> data;
+        std::shared_ptr<const IndexSearchParts::PackedBlock> packed;
     };
     quint64 layout = 0;
     std::vector<Piece> pieces;
-    qint64 bytes = 0;
-    qint64 clearBytes = 0;
-};
-
-struct IndexSearch::Unpacked {
-    std::vector<std::unique_ptr<char[]>> blocks;  // by piece
 };
 
 IndexSearch::IndexSearch() : d(std::make_unique<Private>()) {}
@@ -308,7 +408,12 @@ void IndexSearch::remove(quint32 slot)
         d->release(d->slots[slot]);
 }
 
-void IndexSearch::clear() { *d = Private(); }
+void IndexSearch::clear()
+{
+    std::function<bool()> hook = std::move(d->decompressHook);
+    d = std::make_unique<Private>();
+    d->decompressHook = std::move(hook);
+}
 
 bool IndexSearch::holds(quint32 slot) const { return slot < d->slots.size() && d->slots[slot].row.present; }
 
@@ -319,20 +424,43 @@ std::vector<FuzzySearch::ScoredHit> IndexSearch::search(const FuzzySearch::Query
                                            const ReadContents &read) const
 {
     using namespace IndexSearchParts;
-    if (d->packed)
-        return {};
     static const Row none;
     const std::vector<qint64> valueScores = d->values.scoresForWeight5(query);
-    auto rowAt = [&](qsizetype i) -> const Row & {
-        const quint32 slot = list[size_t(i)];
-        return slot < d->slots.size() ? d->slots[slot].row : none;
+    const qsizetype count = qsizetype(list.size());
+    const Row &(*rowOf)(const State &, quint32) = [](const State &st, quint32 slot) -> const Row & {
+        return slot < st.slots.size() ? st.slots[slot].row : none;
     };
-    std::vector<ScoredHit> hits = scoreKeptRows(qsizetype(list.size()), rowAt, query, valueScores);
+    // Packed blocks are read one at a time, in slot order: a list in
+    // another order is scanned in slot order, its hits put back after.
+    const bool anyPacked = d->packedBytes > 0;
+    std::vector<qsizetype> scan;
+    if (anyPacked && !std::is_sorted(list.cbegin(), list.cend())) {
+        scan.resize(list.size());
+        std::iota(scan.begin(), scan.end(), qsizetype(0));
+        std::stable_sort(scan.begin(), scan.end(), [&](qsizetype a, qsizetype b) { return list[size_t(a)] < list[size_t(b)]; });
+    }
+    auto positionAt = [&](qsizetype i) { return scan.empty() ? i : scan[size_t(i)]; };
+    std::vector<ScoredHit> hits;
+    if (anyPacked) {
+        hits = scoreKeptRows(count, [&](qsizetype i) {
+            Row r = rowOf(*d, list[size_t(positionAt(i))]);
+            if (!d->toClear(r))
+                r.flags = 0;  // missed: the index reads the texts again
+            return r;
+        }, query, valueScores, false);
+        if (!scan.empty()) {
+            for (ScoredHit &h : hits)
+                h.position = scan[size_t(h.position)];
+        }
+    } else {
+        hits = scoreKeptRows(count, [&](qsizetype i) -> const Row & { return rowOf(*d, list[size_t(i)]); }, query,
+                             valueScores);
+    }
 
     // Clips whose text is not held are read again.
     std::vector<qsizetype> unkept;
-    for (qsizetype i = 0; i < qsizetype(list.size()); ++i) {
-        const Row &r = rowAt(i);
+    for (qsizetype i = 0; i < count; ++i) {
+        const Row &r = rowOf(*d, list[size_t(i)]);
         if (r.present && !(r.flags & Row::Kept))
             unkept.push_back(i);
     }
@@ -342,9 +470,10 @@ std::vector<FuzzySearch::ScoredHit> IndexSearch::search(const FuzzySearch::Query
             if (total >= 1)
                 hits.push_back({total, position});
         });
-        // Back into list order before sorting, so that ties keep it.
-        std::sort(hits.begin(), hits.end(), [](const ScoredHit &a, const ScoredHit &b) { return a.position < b.position; });
     }
+    // Back into list order before sorting, so that ties keep it.
+    if (!unkept.empty() || !scan.empty())
+        std::sort(hits.begin(), hits.end(), [](const ScoredHit &a, const ScoredHit &b) { return a.position < b.position; });
     sortByScore(hits);
     return hits;
 }
@@ -353,11 +482,11 @@ QList<FuzzySearchResult::MatchRange> IndexSearch::matchRanges(const FuzzySearch:
                                                               const ReadContents &read) const
 {
     using namespace IndexSearchParts;
-    if (!holds(slot) || d->packed)
+    if (!holds(slot))
         return {};
-    const Slot &s = d->slots[slot];
-    if (s.row.flags & Row::Kept)
-        return rangesOf(s.row, query, d->values);
+    Row r = d->slots[slot].row;
+    if (r.flags & Row::Kept)
+        return d->toClear(r) ? rangesOf(r, query, d->values) : QList<FuzzySearchResult::MatchRange>();
     QList<FuzzySearchResult::MatchRange> out;
     d->readTexts({0}, {slot}, [storeRow](quint32) { return storeRow; }, read,
                  [&](qsizetype, const Slot &held, const ClipTexts &texts) {
@@ -379,12 +508,12 @@ namespace IndexSearchParts {
 // Fast over text that repeats little, still a good deal smaller than LZ4's.
 constexpr int packLevel = 1;
 
-// The row with each pointer into a block of `ranges` (sorted by address)
-// marked with the block and its offset.
+// `p` marked with its block and the offset in it when it points into one
+// of `ranges` (sorted by address).
 template <typename T>
 T *marked(T *p, const std::vector<std::pair<const char *, std::pair<size_t, qsizetype>>> &ranges)
 {
-    if (!p)
+    if (!p || isPackedPointer(p))
         return p;
     const char *at = reinterpret_cast<const char *>(p);
     auto it = std::upper_bound(ranges.cbegin(), ranges.cend(), at,
@@ -398,20 +527,11 @@ T *marked(T *p, const std::vector<std::pair<const char *, std::pair<size_t, qsiz
     return reinterpret_cast<T *>(packedMark | (quintptr(it->second.first) << 32) | quintptr(offset));
 }
 
-template <typename T>
-T *unmarked(T *p, const Arena &arena)
-{
-    if (!isPackedPointer(p))
-        return p;
-    const quintptr bits = quintptr(p) & ~packedMark;
-    return reinterpret_cast<T *>(arena.block(size_t(bits >> 32)) + qsizetype(bits & 0xffffffffu));
-}
-
 } // namespace IndexSearchParts
 
 std::shared_ptr<const IndexSearch::PackSource> IndexSearch::startPacking()
 {
-    if (d->packing || d->packed)
+    if (d->packing)
         return nullptr;
     auto source = std::make_shared<PackSource>();
     source->layout = d->layout;
@@ -442,11 +562,13 @@ std::shared_ptr<const IndexSearch::Packed> IndexSearch::pack(const PackSource &s
             const size_t made = ZSTD_compressCCtx(context.get(), out.data(), out.size(), b.data, size_t(b.bytes), packLevel);
             if (ZSTD_isError(made))
                 return nullptr;
-            Packed::Piece piece{b.index, b.bytes, qsizetype(made), std::make_unique<char[]>(made)};
-            std::memcpy(piece.data.get(), out.data(), made);
-            packed->bytes += qint64(made);
-            packed->clearBytes += b.bytes;
-            packed->pieces.push_back(std::move(piece));
+            auto block = std::make_shared<PackedBlock>();
+            block->id = newPackedBlockId();
+            block->clearBytes = b.bytes;
+            block->bytes = qsizetype(made);
+            block->data = std::make_unique<char[]>(made);
+            std::memcpy(block->data.get(), out.data(), made);
+            packed->pieces.push_back({b.index, std::move(block)});
         }
     } catch (const std::bad_alloc &) {
         return nullptr;
@@ -458,12 +580,12 @@ bool IndexSearch::takePacked(const std::shared_ptr<const Packed> &packed)
 {
     using namespace IndexSearchParts;
     d->packing = false;
-    if (!packed || d->packed || packed->layout != d->layout)
+    if (!packed || packed->layout != d->layout)
         return false;
     std::vector<std::pair<const char *, std::pair<size_t, qsizetype>>> ranges;
     ranges.reserve(packed->pieces.size());
     for (const Packed::Piece &p : packed->pieces)
-        ranges.push_back({d->arena.block(p.block), {p.block, p.clearBytes}});
+        ranges.push_back({d->arena.block(p.block), {p.block, p.packed->clearBytes}});
     std::sort(ranges.begin(), ranges.end());
     for (Slot &s : d->slots) {
         if (!s.row.present)
@@ -472,71 +594,40 @@ bool IndexSearch::takePacked(const std::shared_ptr<const Packed> &packed)
         s.row.preview = marked(s.row.preview, ranges);
         s.row.fields = marked(s.row.fields, ranges);
     }
-    for (const Packed::Piece &p : packed->pieces)
+    d->packed.resize(d->arena.blockCount());
+    for (const Packed::Piece &p : packed->pieces) {
         d->arena.letGo(p.block);
-    d->packed = packed;
+        d->packed[p.block] = p.packed;
+        d->packedBytes += p.packed->bytes;
+        d->packedClearBytes += p.packed->clearBytes;
+    }
     return true;
 }
 
 void IndexSearch::dropPacking() { d->packing = false; }
 
-bool IndexSearch::isPacked() const { return d->packed != nullptr; }
+size_t IndexSearch::filledClearBlocks() const { return d->packing ? 0 : d->arena.fullClearBlocks(); }
 
-std::shared_ptr<const IndexSearch::Packed> IndexSearch::packed() const { return d->packed; }
-
-std::shared_ptr<IndexSearch::Unpacked> IndexSearch::unpack(const Packed &packed, const std::atomic<bool> &cancelled)
+void IndexSearch::packFilled(size_t atLeast, const std::atomic<bool> &cancelled)
 {
-    auto unpacked = std::make_shared<Unpacked>();
-    unpacked->blocks.resize(packed.pieces.size());
-    std::atomic<bool> failed = false;
-    SearchThreads::forEachPiece(qsizetype(packed.pieces.size()), [&](qsizetype i) {
-        if (failed.load(std::memory_order_relaxed) || cancelled.load(std::memory_order_relaxed))
-            return;
-        const Packed::Piece &piece = packed.pieces[size_t(i)];
-        std::unique_ptr<char[]> clear(new (std::nothrow) char[size_t(piece.clearBytes)]);
-        thread_local std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
-        if (!clear || !context) {
-            failed = true;
-            return;
-        }
-        const size_t made = ZSTD_decompressDCtx(context.get(), clear.get(), size_t(piece.clearBytes), piece.data.get(),
-                                                size_t(piece.bytes));
-        if (ZSTD_isError(made) || qsizetype(made) != piece.clearBytes) {
-            failed = true;
-            return;
-        }
-        unpacked->blocks[size_t(i)] = std::move(clear);
-    });
-    if (failed || cancelled)
-        return nullptr;
-    return unpacked;
+    if (filledClearBlocks() < std::max<size_t>(1, atLeast))
+        return;
+    const std::shared_ptr<const PackSource> source = startPacking();
+    if (!source)
+        return;
+    const std::shared_ptr<const Packed> packed = pack(*source, cancelled);
+    if (packed)
+        takePacked(packed);
+    else
+        dropPacking();
 }
 
-bool IndexSearch::takeUnpacked(const std::shared_ptr<const Packed> &from, Unpacked &unpacked)
-{
-    using namespace IndexSearchParts;
-    if (!d->packed || d->packed != from || unpacked.blocks.size() != from->pieces.size())
-        return false;
-    for (size_t i = 0; i < from->pieces.size(); ++i)
-        d->arena.putBack(from->pieces[i].block, std::move(unpacked.blocks[i]));
-    auto unmark = [&](Row &r) {
-        r.main = unmarked(r.main, d->arena);
-        r.preview = unmarked(r.preview, d->arena);
-        r.fields = unmarked(r.fields, d->arena);
-    };
-    for (Slot &s : d->slots)
-        if (s.row.present)
-            unmark(s.row);
-    for (Row &r : std::exchange(d->released, {})) {
-        unmark(r);
-        for (quint32 i = 0; i < r.fieldCount; ++i)
-            d->values.release(r.fields[i].value);
-    }
-    d->packed.reset();
-    d->compactIfWasteful();
-    return true;
-}
+bool IndexSearch::isPacked() const { return d->packedBytes > 0; }
 
-qint64 IndexSearch::packedBytes() const { return d->packed ? d->packed->bytes : 0; }
+bool IndexSearch::isDamaged() const { return d->damaged.load(std::memory_order_relaxed); }
 
-qint64 IndexSearch::packedClearBytes() const { return d->packed ? d->packed->clearBytes : 0; }
+void IndexSearch::setDecompressHook(std::function<bool()> hook) { d->decompressHook = std::move(hook); }
+
+qint64 IndexSearch::packedBytes() const { return d->packedBytes; }
+
+qint64 IndexSearch::packedClearBytes() const { return d->packedClearBytes; }

@@ -55,16 +55,15 @@ public:
     // Bytes held: texts (packed ones as packed), field values and the slots.
     qint64 memoryBytes() const;
 
-    // ---- packing: the texts held compressed while no search is wanted ----
-    // The blocks of texts compressed whole (neighbouring clips together),
-    // their copies in the clear let go. While packed a search or matchRanges()
-    // gives nothing: the texts are unpacked first. set() and remove() go on:
-    // new texts stay in the clear, and the field values of texts let go are
-    // given back once unpacked.
+    // ---- packing: full blocks of texts held compressed ----
+    // A full block of texts (neighbouring clips) is compressed whole and its
+    // copy in the clear let go; the block being filled stays in the clear.
+    // A search decompresses the packed blocks it scans, one at a time, into
+    // a buffer of its own thread that it reuses. set() and remove() go on.
     struct Packed;
-    // What a pack reads: the full blocks as they are now (not the one being
-    // filled), left in place until takePacked() or dropPacking(). Null when
-    // packed already or nothing is worth packing.
+    // What a pack reads: the full blocks in the clear as they are now, left
+    // in place until takePacked() or dropPacking(). Null when a pack is under
+    // way or no block is worth packing.
     struct PackSource;
     std::shared_ptr<const PackSource> startPacking();
     // Compresses `source`'s blocks; null when cancelled. Any thread.
@@ -74,16 +73,18 @@ public:
     bool takePacked(const std::shared_ptr<const Packed> &packed);
     // A pack under way was dropped (its thread has ended).
     void dropPacking();
+    // Full blocks in the clear not packed yet.
+    size_t filledClearBlocks() const;
+    // Packs the full blocks in the clear on this thread once there are
+    // `atLeast` of them (a thread that fills the texts).
+    void packFilled(size_t atLeast, const std::atomic<bool> &cancelled);
     bool isPacked() const;
-    // The packed blocks, for unpack(); null when not packed.
-    std::shared_ptr<const Packed> packed() const;
-    // The blocks of `packed` in the clear, or nothing (no memory, damaged
-    // data, or cancelled). Any thread; `threads` pieces at once.
-    struct Unpacked;
-    static std::shared_ptr<Unpacked> unpack(const Packed &packed, const std::atomic<bool> &cancelled);
-    // Holds the texts of `unpacked` in the clear again; false when it is not
-    // of the blocks held now (nothing changes then).
-    bool takeUnpacked(const std::shared_ptr<const Packed> &from, Unpacked &unpacked);
+    // A packed block could not be decompressed (no memory, damaged data): the
+    // searches since may have missed its clips.
+    bool isDamaged() const;
+    // Runs before a block is decompressed, on the searching thread; false
+    // fails it (tests).
+    void setDecompressHook(std::function<bool()> hook);
     // Bytes the packed blocks hold, and what they held in the clear.
     qint64 packedBytes() const;
     qint64 packedClearBytes() const;

@@ -142,8 +142,6 @@ void MainWindowViewModel::setup()
     const bool wasReleased = m_loader.isReleased();
     m_loader.resume();
     startIndex();
-    // Packed while hidden: ready again before the first search is scored.
-    m_index.unpackSearchTexts();
     m_reloadTimer.start(m_monitor ? m_timing.reloadIntervalMs : m_timing.reloadIntervalWithoutMonitorMs);
     if (m_rowsByIndex || m_awaitsIndex) {
         // Listed already (kept through a let-go, its rows' times and day
@@ -306,10 +304,9 @@ void MainWindowViewModel::listByIndex()
     m_index.cancelOrdering();
     m_pendingOrder.reset();
     if (!m_searchQuery.isEmpty() && !m_index.isSearchReady()) {
-        // The loading look until the search's texts are read or unpacked
-        // (searchReady), set before the rows go: never an empty result.
+        // The loading look until the search's texts are read (searchReady),
+        // set before the rows go: never an empty result.
         setLoading(true);
-        m_index.unpackSearchTexts();
         m_appliedQuery = m_searchQuery;
         m_listModel.setRowIds({}, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
         setGroupedByIndex(false);
