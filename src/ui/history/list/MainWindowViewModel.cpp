@@ -352,7 +352,10 @@ void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString 
         QList<QUuid> first = ids.mid(0, kIndexRows);
         if (const qsizetype at = m_selectedItem ? ids.indexOf(m_selectedItem->id()) : -1; at >= kIndexRows)
             first += ids.mid(qMax<qsizetype>(kIndexRows, at - kIndexRows / 2), kIndexRows);
-        if (m_rows.readFirst(first, [this] { takePendingOrder(); })) {
+        // A read landed for an order before this one may still hand it over
+        // on a later turn: only this order's own read lists it.
+        const quint64 serial = ++m_pendingSerial;
+        if (m_rows.readFirst(first, [this, serial] { takePendingOrder(serial); })) {
             m_pendingOrder = PendingOrder{ids, query, whole};
             // The loading look meanwhile, never an empty list.
             if (m_listModel.count() == 0)
@@ -363,10 +366,10 @@ void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString 
     listIndexOrder(ids, query, whole);
 }
 
-void MainWindowViewModel::takePendingOrder()
+void MainWindowViewModel::takePendingOrder(quint64 serial)
 {
     // Superseded meanwhile (a newer order, or the list no longer by index).
-    if (!m_pendingOrder || !m_rowsByIndex)
+    if (!m_pendingOrder || !m_rowsByIndex || serial != m_pendingSerial)
         return;
     const PendingOrder order = *std::exchange(m_pendingOrder, std::nullopt);
     // A clip saved meanwhile is read where it is drawn.

@@ -320,7 +320,7 @@ private:
     // With rows read in the background, listed once the rows drawn first are read.
     void takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole = true);
     void listIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole);
-    void takePendingOrder();
+    void takePendingOrder(quint64 serial);
     // Something needs the clips: the whole history is read, as without the index.
     void leaveIndexRows();
     void setGroupedByIndex(bool grouped);
@@ -355,6 +355,7 @@ private:
         bool whole = true;
     };
     std::optional<PendingOrder> m_pendingOrder;
+    quint64 m_pendingSerial = 0;  // the read each pending order waits for
     bool m_listsByIndex = false;
     bool m_rowsByIndex = false;
     bool m_awaitsIndex = false;  // set up, listing once the index is built
