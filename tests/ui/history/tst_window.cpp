@@ -380,6 +380,27 @@ private Q_SLOTS:
         QCOMPARE(resets.size(), 0);
     }
 
+    // Shown the moment a copy is saved, before the list holds it: the window
+    // opens on that copy once it is listed, not on the clip selected before.
+    void aWindowShownAsACopyIsListedOpensOnIt()
+    {
+        WindowHarness h;
+        h.vm->setListsByIndex(true);
+        h.window->setReleaseDelay(50);
+        h.show(20);
+        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_COMPARE(h.vm->items()->count(), 20);
+        QTRY_VERIFY(!h.vm->isOrdering());
+        h.select(5);
+        h.window->disappeared();
+        QTRY_VERIFY(h.vm->isReleased());
+        h.store_({makeClip(Clip(QStringLiteral("clip new")).at(QDateTime::currentDateTime().addSecs(5)))});
+        h.window->appeared();
+        QTRY_COMPARE(h.vm->items()->count(), 21);
+        QTRY_COMPARE(h.selected(), QStringLiteral("clip new"));
+        QCOMPARE(h.selectedRow(), 0);
+    }
+
     // Made ready before it was ever shown, the window lists its rows while
     // hidden without reloading on a timer, and keeps them as a hidden window
     // does (let go after the delay). Shown after a copy, within the delay or

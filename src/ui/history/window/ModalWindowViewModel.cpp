@@ -172,7 +172,7 @@ void ModalWindowViewModel::openingPrepared()
 
 bool ModalWindowViewModel::listsOpeningRows() const
 {
-    return m_history && (!m_history->isLoading() || m_history->showsIndexRows());
+    return m_history && (!m_history->isLoading() || m_history->showsIndexRows()) && !m_history->isOrdering();
 }
 
 void ModalWindowViewModel::settleOpeningSelection()
