@@ -70,6 +70,9 @@ void AppDelegate::setupGlobalHotkey()
                            .arg(AppSettings::hotkeyDisplayString(modifiers, keyCode)));
     if (!m_eventHandler)
         m_eventHandler = connect(&HotkeyService::shared(), &HotkeyService::activated, this, &AppDelegate::hotkeyPressed);
+    // What is typed after the hotkey is the history window's, even while
+    // the program is too busy to take the hotkey at once.
+    HotkeyService::shared().holdKeysFromPress(mainHotkeyId, true);
     const HotkeyService::Status status = registerHotkey(mainHotkeyId, kMainSignature, keyCode, modifiers);
     if (status == HotkeyService::Status::Ok)
         Diagnostics::print(QStringLiteral("✅ Global hotkey registered successfully"));

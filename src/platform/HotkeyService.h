@@ -43,6 +43,15 @@ public:
     // synthetic keystroke that is one of the hotkeys (Ctrl+Shift+V into a
     // terminal) must reach the window in front, not this program.
     virtual void withoutGrabs(const std::function<void()> &action) { action(); }
+    // Whether the hotkey `id` keeps the keys typed from its press on (the
+    // keyboard is grabbed at once, whatever the program is doing): they are
+    // then the hotkey's action's to take with holdKeys(); keys it does not
+    // take go where the focus is once it has run.
+    virtual void holdKeysFromPress(int id, bool hold)
+    {
+        Q_UNUSED(id);
+        Q_UNUSED(hold);
+    }
     // Keeps the keys typed from now on (the keyboard is grabbed) until
     // `window` has the keyboard focus, then types them into it; at the latest
     // `limitMs` after it is on screen (time the program is too busy to notice

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -248,6 +249,33 @@ private Q_SLOTS:
         const QString found = openAndType(typist, 0);
         disconnect(busy);
         QCOMPARE(found, QString::fromLatin1(word(0)));
+    }
+
+    // The program is busy when the hotkey comes (at a login start over a
+    // large history, say): its main thread does not turn until the user has
+    // pressed the hotkey and typed. What was typed is in the search field.
+    void keysTypedWhileTheProgramIsBusyAtTheHotkeyLandInTheSearchField()
+    {
+        launch();
+        QVERIFY(desktop::waitUntil([&] { return panel() && panel()->isVisible() && panel()->isActive(); },
+                                   desktop::kLaunchMs));
+        QVERIFY(pressHotkey());
+        QVERIFY(desktop::waitUntil([&] { return !panel()->isVisible() && !desktop::isViewable(panel()->winId()); }));
+        const QByteArray typed = word(2);
+        std::atomic<bool> done{false};
+        int typing = -1;
+        std::thread user([&] {
+            // As a user types: the hotkey, then the word.
+            const QByteArray keys = "xdotool key ctrl+alt+space && xdotool type --delay 0 " + typed;
+            typing = std::system(keys.constData());
+            done = true;
+        });
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        user.join();
+        QCOMPARE(typing, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString::fromLatin1(typed), 30000);
+        QVERIFY(panel()->isVisible() && panel()->isActive());
     }
 
     // Started at login, the program lists and draws the hidden window once it

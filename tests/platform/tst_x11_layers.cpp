@@ -13,7 +13,12 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <QTimer>
+
 #include <cstdlib>
+#include <initializer_list>
+#include <iterator>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -35,11 +40,23 @@ class Typist
 public:
     Typist() : m_c(xcb_connect(nullptr, nullptr)) {}
     ~Typist() { xcb_disconnect(m_c); }
-    void type(quint32 keysym) const
+    void type(quint32 keysym) const { chord({keysym}); }
+    // Presses the keys in turn and lets them go in the reverse order.
+    void chord(std::initializer_list<quint32> keysyms) const
     {
-        const xcb_keycode_t code = XConnection::shared()->keycodesForKeysym(keysym).value(0);
-        xcb_test_fake_input(m_c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        press(keysyms);
+        release(keysyms);
+    }
+    void press(std::initializer_list<quint32> keysyms) const
+    {
+        for (const quint32 keysym : keysyms)
+            xcb_test_fake_input(m_c, XCB_KEY_PRESS, code(keysym), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+    void release(std::initializer_list<quint32> keysyms) const
+    {
+        for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it)
+            xcb_test_fake_input(m_c, XCB_KEY_RELEASE, code(*it), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
     }
     xcb_window_t focus() const
@@ -51,8 +68,11 @@ public:
     }
 
 private:
+    static xcb_keycode_t code(quint32 keysym) { return XConnection::shared()->keycodesForKeysym(keysym).value(0); }
     xcb_connection_t *m_c;
 };
+
+constexpr quint32 kControlKey = 0xffe3, kShiftKey = 0xffe1;
 } // namespace
 
 // Hotkeys, synthetic keys, the trust check and the pointer monitor on a real
@@ -235,8 +255,8 @@ private Q_SLOTS:
     }
 
     // Keys held for a window are typed into it before any key typed while
-    // they are handed over: here a key typed the moment the program reads the
-    // held ones, which used to reach the window first.
+    // they are handed over: here keys typed from another thread as the
+    // program hands the held ones over.
     void heldKeysReachTheWindowBeforeKeysTypedAsTheyAreHandedOver()
     {
         desktop::Fixture window({"Held Keys Target", "qbtarget", {}});
@@ -251,17 +271,70 @@ private Q_SLOTS:
         // Typed and through the server, not yet read by the program.
         for (const char letter : {'z', 'q', 'l'})
             typist.type(quint32(letter));
-        bool handingOver = false;
-        XConnection *x = XConnection::shared();
-        const int handler = x->addEventHandler([&](const xcb_generic_event_t *event) {
-            if ((event->response_type & 0x7f) == XCB_KEY_PRESS && std::exchange(handingOver, false))
-                typist.type('a');
+        std::thread late([] {
+            Typist other;
+            for (const char letter : {'a', 'b'})
+                other.type(quint32(letter));
         });
-        handingOver = true;
         hk.handKeysTo(focus);
-        x->removeEventHandler(handler);
-        QVERIFY(!handingOver);
-        QVERIFY2(window.waitForText(">zqla"), qPrintable(window.text()));
+        late.join();
+        QVERIFY2(window.waitForText(">zqlab"), qPrintable(window.text()));
+    }
+
+    // A hotkey that holds the keys takes them from its press, before its
+    // action asks for them (the program busy meanwhile, as here where the
+    // hotkey is let go and the keys are typed as the action begins): they
+    // reach the window the action names, not the one in front. A hotkey
+    // whose action takes none hands them to the window in front at once.
+    void keysTypedAfterAHoldingHotkeyWaitForItsAction_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("taken by the action") << true;
+        QTest::newRow("not taken") << false;
+    }
+    void keysTypedAfterAHoldingHotkeyWaitForItsAction()
+    {
+        QFETCH(bool, taken);
+        desktop::Fixture shown({"Window The Hotkey Shows", "qbtarget", {}});
+        desktop::Fixture front({"Window In Front", "qbtarget", {}});
+        QVERIFY(shown.started() && front.started());
+        Typist typist;
+        QVERIFY(shown.activate());
+        desktop::xdotool({"type", ">"});
+        QVERIFY(shown.waitForText(">"));
+        const xcb_window_t target = typist.focus();
+        QVERIFY(front.activate());
+        desktop::xdotool({"type", "<"});
+        QVERIFY(front.waitForText("<"));
+
+        HotkeyService &hk = HotkeyService::shared();
+        hk.holdKeysFromPress(1, true);
+        QCOMPARE(hk.registerHotkey(1, "ZNQR", 9, kCmdShift), HotkeyService::Status::Ok);
+        QSignalSpy spy(&hk, &HotkeyService::activated);
+        const QMetaObject::Connection action = connect(&hk, &HotkeyService::activated, this, [&] {
+            typist.release({kControlKey, kShiftKey, 'v'});
+            for (const char letter : {'z', 'q'})
+                typist.type(quint32(letter));
+            if (!taken)
+                return;
+            hk.holdKeys(target, 600000);
+            // The window is shown and has the focus a moment later.
+            QTimer::singleShot(0, this, [&] { hk.handKeysTo(target); });
+        });
+        typist.press({kControlKey, kShiftKey, 'v'});
+        QTRY_COMPARE(spy.size(), 1);
+        hk.holdKeysFromPress(1, false);
+        if (taken) {
+            QVERIFY2(shown.waitForText(">zq"), qPrintable(shown.text()));
+            QCOMPARE(front.text(), QStringLiteral("<"));
+        } else {
+            QVERIFY2(front.waitForText("<zq"), qPrintable(front.text()));
+            QCOMPARE(shown.text(), QStringLiteral(">"));
+        }
+        disconnect(action);
+        // The keyboard is free again: keys reach the window in front.
+        desktop::xdotool({"type", "k"});
+        QVERIFY2(front.waitForText(taken ? "<k" : "<zqk"), qPrintable(front.text()));
     }
 
     void copyTakesTheSelection()
