@@ -68,11 +68,18 @@ void AppDelegate::setupGlobalHotkey()
         readMainSetting(QStringLiteral("shortcutModifiers"), AppSettings::defaultShortcut.modifiers);
     Diagnostics::print(QStringLiteral("🔧 Grabbing the global hotkey %1 on the X display...")
                            .arg(AppSettings::hotkeyDisplayString(modifiers, keyCode)));
-    if (!m_eventHandler)
-        m_eventHandler = connect(&HotkeyService::shared(), &HotkeyService::activated, this, &AppDelegate::hotkeyPressed);
     // What is typed after the hotkey is the history window's, even while
-    // the program is too busy to take the hotkey at once.
-    HotkeyService::shared().holdKeysFromPress(mainHotkeyId, true);
+    // the program is too busy to take the hotkey at once. The compact panel
+    // holds no keys: what is typed before it shows stays the front
+    // application's.
+    const auto holdFromPress = [] {
+        HotkeyService::shared().holdKeysFromPress(mainHotkeyId, !AppSettings::shared().useHUDMode());
+    };
+    if (!m_eventHandler) {
+        m_eventHandler = connect(&HotkeyService::shared(), &HotkeyService::activated, this, &AppDelegate::hotkeyPressed);
+        connect(&AppSettings::shared(), &AppSettings::useHUDModeChanged, this, holdFromPress);
+    }
+    holdFromPress();
     const HotkeyService::Status status = registerHotkey(mainHotkeyId, kMainSignature, keyCode, modifiers);
     if (status == HotkeyService::Status::Ok)
         Diagnostics::print(QStringLiteral("✅ Global hotkey registered successfully"));
