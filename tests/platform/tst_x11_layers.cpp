@@ -13,8 +13,10 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <QDeadlineTimer>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
@@ -335,6 +337,40 @@ private Q_SLOTS:
         // The keyboard is free again: keys reach the window in front.
         desktop::xdotool({"type", "k"});
         QVERIFY2(front.waitForText(taken ? "<k" : "<zqk"), qPrintable(front.text()));
+    }
+
+    // A program that stops answering while it holds the keys lets them go:
+    // within the limit the kept keys reach the window in front, and the
+    // keyboard is free again.
+    void keysHeldByAProgramThatStopsAnsweringReachTheWindowInFront()
+    {
+        desktop::Fixture front({"Window In Front", "qbtarget", {}});
+        QVERIFY(front.started());
+        QVERIFY(front.activate());
+        desktop::xdotool({"type", "<"});
+        QVERIFY(front.waitForText("<"));
+        Typist typist;
+        HotkeyService &hk = HotkeyService::shared();
+        hk.holdKeysFromPress(1, true);
+        QCOMPARE(hk.registerHotkey(1, "ZNQR", 9, kCmdShift), HotkeyService::Status::Ok);
+        QString seen;
+        const QMetaObject::Connection hung = connect(&hk, &HotkeyService::activated, this, [&] {
+            typist.release({kControlKey, kShiftKey, 'v'});
+            for (const char letter : {'z', 'q'})
+                typist.type(quint32(letter));
+            // The main thread answers nothing until the keys are let go.
+            QDeadlineTimer deadline(60000);
+            while ((seen = front.text()) != QStringLiteral("<zq") && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+        QSignalSpy spy(&hk, &HotkeyService::activated);
+        typist.press({kControlKey, kShiftKey, 'v'});
+        QTRY_COMPARE(spy.size(), 1);
+        disconnect(hung);
+        hk.holdKeysFromPress(1, false);
+        QCOMPARE(seen, QStringLiteral("<zq"));
+        desktop::xdotool({"type", "k"});
+        QVERIFY2(front.waitForText("<zqk"), qPrintable(front.text()));
     }
 
     void copyTakesTheSelection()
