@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -110,6 +111,33 @@ protected:
 
 private:
     QMenu *m_menu;
+};
+
+// Qt's X11 tray icon opens its menu on a right press, but takes a press that
+// makes a double click for the double click alone, which it passes on only
+// for the left button: a right click soon after another (the menu just closed
+// by Escape or by an entry chosen by keys) would open nothing.
+class TrayRightClicks final : public QObject
+{
+public:
+    explicit TrayRightClicks(QSystemTrayIcon *icon) : QObject(icon), m_icon(icon) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The icon's window is made anew when another tray takes over: known by its class.
+        if (event->type() != QEvent::MouseButtonDblClick || !watched->inherits("QSystemTrayIconSys"))
+            return false;
+        const auto *click = static_cast<const QMouseEvent *>(event);
+        QMenu *menu = m_icon->contextMenu();
+        if (click->button() != Qt::RightButton || !menu)
+            return false;
+        menu->popup(click->globalPosition().toPoint());
+        return true;
+    }
+
+private:
+    QSystemTrayIcon *m_icon;
 };
 
 } // namespace
@@ -361,6 +389,7 @@ void AppDelegate::createStatusItem()
     m_statusMenu->addAction(QStringLiteral("Quit Quillbox"), this, [&shell] { shell.quit(); });
     new MenuKeys(m_statusMenu.get());
     m_statusItem->setContextMenu(m_statusMenu.get());
+    new TrayRightClicks(m_statusItem);
     connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             togglePopover();

@@ -159,6 +159,21 @@ private Q_SLOTS:
         QVERIFY(!paused());
     }
 
+    // Closed by Escape, the menu opens again at the next right click, made
+    // as soon as it has gone (within a double click's time of the last one).
+    void theMenuOpensAgainAtOnce()
+    {
+        const QRect menu = openMenu();
+        QVERIFY(menu.isValid());
+        QCOMPARE(desktop::xdotool({"key", "Escape"}).exitCode, 0);
+        QVERIFY(menuCloses(menu));
+        const QRect again = openMenu();
+        QVERIFY2(again.isValid(), "a right click soon after the last one opened no menu");
+        QCOMPARE(desktop::xdotool({"key", "Escape"}).exitCode, 0);
+        QVERIFY(menuCloses(again));
+        QVERIFY(!paused());
+    }
+
     // Open Quillbox, the first entry, by the pointer.
     void openQuillboxByThePointer()
     {
