@@ -2,6 +2,7 @@
 
 #include "platform/base/Diagnostics.h"
 #include "ui/clips/PasteHelper.h"
+#include "design/QBFonts.h"
 #include "design/QBTokens.h"
 #include "capture/TargetAppTracker.h"
 #include "platform/base/Timings.h"
@@ -125,6 +126,15 @@ public:
     }
 };
 
+// The program's fonts are there before any window is: a font added once a
+// window exists makes that window lay out all its text again, from empty font
+// caches, on its next frame.
+QWindow *withFontsRegistered(QWindow *parent)
+{
+    QBFonts::fredokaAvailable();
+    return parent;
+}
+
 void filterGrabFocusEvents()
 {
     static bool installed = false;
@@ -170,7 +180,7 @@ void roundCorners(QWindow *window, qreal radius)
 
 // ---- QmlWindow ----
 
-QmlWindow::QmlWindow(QWindow *parent) : QQuickWindow(parent)
+QmlWindow::QmlWindow(QWindow *parent) : QQuickWindow(withFontsRegistered(parent))
 {
     // A hidden window gives back its scene graph and graphics resources; the
     // view and its state stay for the next show.
