@@ -113,6 +113,30 @@ Item {
             inset: 1
         }
     }
+    // A list that had no rows makes them over the next turns, its upper
+    // half then the rest (a frame that comes meanwhile draws those made so
+    // far): a whole screen of new rows at once holds up the events.
+    onEmptyChanged: {
+        if (root.empty)
+            return
+        // Before its first layout the list has no height yet: none of the
+        // window's is left for rows either.
+        list.displayMarginEnd = -Math.ceil(Math.max(list.height, root.Window.height))
+        rowsAtTop.start()
+    }
+    function makeRowsAtTop() {
+        if (list.displayMarginEnd < 0)
+            list.displayMarginEnd = Math.min(0, Math.max(list.displayMarginEnd, -Math.ceil(list.height))
+                                                + Math.ceil(list.height / 2))
+        list.forceLayout()
+        if (list.displayMarginEnd < 0)
+            rowsAtTop.start()
+    }
+    Timer {
+        id: rowsAtTop
+        interval: 0
+        onTriggered: root.makeRowsAtTop()
+    }
     // The menu of the selected row, below its title; false without one shown.
     function openSelectedRowMenu(): bool {
         const row = list.itemAtIndex(root.selectedRow) as HistoryRow
@@ -140,10 +164,10 @@ Item {
     onSelectedRowChanged: {
         if (selectedRow < 0 || selectedRow >= root.pages.count || !list.visible)
             return
-        // At the top already: its rows are made on the next turn, not in the
+        // At the top already: its rows are made on the next turns, not in the
         // one that listed them.
         if (selectedRow === 0 && list.atYBeginning && !scroll.running) {
-            Qt.callLater(list.forceLayout)
+            rowsAtTop.start()
             return
         }
         const from = list.contentY
