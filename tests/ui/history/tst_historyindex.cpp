@@ -217,9 +217,9 @@ private Q_SLOTS:
         const HistoryIndex::Entry *e = h.index.entry(note->id());
         QVERIFY(e);
         QCOMPARE(e->timeMs, march(1).toMSecsSinceEpoch());
-        QCOMPARE(e->copyCount, 3);
+        QCOMPARE(e->copyCount, 3u);
         QCOMPARE(e->size, note->size());
-        QCOMPARE(e->type, ClipboardType::plainText);
+        QCOMPARE(e->type(), ClipboardType::plainText);
         QCOMPARE(h.index.appName(e->app), QStringLiteral("Mail"));
         QCOMPARE(h.index.tagsOf(e->tagSet), (QStringList{"work", "todo"}));
         QCOMPARE(h.index.tagSetsWith(QStringLiteral("todo")), QList<quint32>{e->tagSet});
@@ -341,6 +341,60 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("new")).at(march(2)));
         QCOMPARE(h.index.count(), 5);
         QCOMPARE(h.index.slots().size(), size_t(5));
+    }
+
+    // Every clip is found by its id, and none that went, through deletes that
+    // empty buckets in the middle of runs of ids and slots taken again: a
+    // history far larger than one bucket run, saved and deleted in batches.
+    void findsEveryClipByItsIdThroughDeletesAndReuse()
+    {
+        IndexHarness h;
+        std::mt19937 random(7);
+        QHash<QUuid, qint64> live;  // id → time
+        QList<QUuid> gone;
+        const auto addMany = [&](int n, int from) {
+            ModelContext other(*h.store.container);
+            for (int i = 0; i < n; ++i) {
+                const QDateTime at = march(1).addSecs(from + i);
+                const ClipboardItemPtr clip = makeClip(Clip(QStringLiteral("clip %1").arg(from + i)).at(at));
+                other.insert(clip);
+                live.insert(clip->id(), at.toMSecsSinceEpoch());
+            }
+            other.save();
+        };
+        const auto removeSome = [&](int n) {
+            ModelContext other(*h.store.container);
+            QList<QUuid> ids = live.keys();
+            std::shuffle(ids.begin(), ids.end(), random);
+            for (const QUuid &id : ids.mid(0, n)) {
+                other.remove(other.find<ClipboardItem>(id));
+                live.remove(id);
+                gone.append(id);
+            }
+            other.save();
+        };
+        const auto check = [&] {
+            QCOMPARE(h.index.count(), live.size());
+            for (auto it = live.cbegin(); it != live.cend(); ++it) {
+                const HistoryIndex::Entry *e = h.index.entry(it.key());
+                QVERIFY(e);
+                QCOMPARE(e->id, it.key());
+                QCOMPARE(e->timeMs, it.value());
+            }
+            for (const QUuid &id : gone)
+                QVERIFY(!h.index.entry(id));
+        };
+        addMany(400, 0);
+        QVERIFY(h.build());
+        check();
+        removeSome(250);
+        check();
+        addMany(300, 1000);  // into the freed slots, then new ones
+        check();
+        removeSome(440);
+        check();
+        addMany(20, 2000);
+        check();
     }
 
     // The index orders and filters as the history list does over the clips

@@ -57,19 +57,19 @@ HistoryIndex::Entry entryOf(const StoreReader::IndexRow &r, std::optional<Clipbo
     e.row = r.row;
     e.timeMs = r.timestampMs;
     e.size = r.size;
-    e.copyCount = r.copyCount;
-    e.type = typeOf(r.type);
+    e.setCopyCount(r.copyCount);
+    e.setType(typeOf(r.type));
     e.pinned = r.isPinned;
     e.live = true;
     unguessed.reset();
-    if (const std::optional<QBContentKind> fixed = ContentKindCache::kindOfType(e.type))
+    if (const std::optional<QBContentKind> fixed = ContentKindCache::kindOfType(e.type()))
         e.kind = *fixed;
     else if (r.codeLanguage)
         e.kind = r.codeLanguage->isEmpty() ? QBContentKind::text : QBContentKind::code;
     else {
         ClipboardItem::Values v;
         v.id = r.id;
-        v.type = e.type;
+        v.type = e.type();
         v.size = r.size;
         v.preview = utf8Text(r.preview);
         if (r.fileExtension)
@@ -126,10 +126,12 @@ struct HistoryIndex::Job {
                     e.tagSet = data.internTags(r.tagsJson);
                     if (guess)
                         unguessed.push_back({quint32(data.entries.size()), std::move(*guess)});
-                    data.slotOf.insert(e.id, quint32(data.entries.size()));
                     data.entries.push_back(e);
                 },
                 &cancelled);
+            data.slotOf.reserve(qsizetype(data.entries.size()), data.entries);
+            for (quint32 slot = 0; slot < quint32(data.entries.size()); ++slot)
+                data.slotOf.insert(slot, data.entries);
             guessKinds(reader, unguessed, data.entries, &cancelled);
             for (const Entry &e : data.entries)
                 data.tally(e, 1);
@@ -219,7 +221,7 @@ struct HistoryIndex::Members {
     // The filters answered by the entry's keys.
     bool passesKeys(const Entry &e) const
     {
-        return !noneFilter && (!type || e.type == *type) && (!app || e.app == *app)
+        return !noneFilter && (!type || e.type() == *type) && (!app || e.app == *app)
                && (tagged.empty() || (e.tagSet < tagged.size() && tagged[e.tagSet]));
     }
     qint8 textAnswer(quint32 slot) const { return slot < textAnswers.size() ? textAnswers[slot] : qint8(-1); }
@@ -461,7 +463,7 @@ HistoryIndex::HistoryIndex(QObject *parent)
                                                           cutoff->toMSecsSinceEpoch());
                           int manual = 0;
                           for (const QUuid &id : QSet<QUuid>(rule.manual.cbegin(), rule.manual.cend()))
-                              manual += m_data.slotOf.contains(id) ? 1 : 0;
+                              manual += m_data.slotOf.contains(id, m_data.entries) ? 1 : 0;
                           Q_EMIT draftCounted(tally.always + int(recent), manual);
                       }),
       m_giveBack(this, [](std::unique_ptr<GiveBackJob>) {}),
@@ -566,8 +568,8 @@ void HistoryIndex::landSearchBuild(std::unique_ptr<SearchJob> job)
     const QSet<QUuid> saved = std::exchange(m_savedDuringSearchBuild, {});
     QList<quint32> again;
     for (const QUuid &id : saved)
-        if (const auto it = m_data.slotOf.constFind(id); it != m_data.slotOf.cend())
-            again.append(*it);
+        if (const std::optional<quint32> slot = m_data.slotOf.find(id, m_data.entries))
+            again.append(*slot);
     for (quint32 slot = 0; slot < quint32(m_data.entries.size()); ++slot)
         if (!m_data.entries[slot].live)
             m_search.remove(slot);
@@ -731,8 +733,8 @@ QList<quint32> HistoryIndex::slotsOf(const QList<QUuid> &ids) const
 {
     QList<quint32> slots;
     for (const QUuid &id : ids)
-        if (const auto it = m_data.slotOf.constFind(id); it != m_data.slotOf.cend())
-            slots.append(*it);
+        if (const std::optional<quint32> slot = m_data.slotOf.find(id, m_data.entries))
+            slots.append(*slot);
     return slots;
 }
 
@@ -820,8 +822,8 @@ void HistoryIndex::reread(const QList<QUuid> &ids)
 
 const HistoryIndex::Entry *HistoryIndex::entry(const QUuid &id) const
 {
-    const auto it = m_data.slotOf.constFind(id);
-    return it == m_data.slotOf.cend() ? nullptr : &m_data.entries[*it];
+    const std::optional<quint32> slot = m_data.slotOf.find(id, m_data.entries);
+    return slot ? &m_data.entries[*slot] : nullptr;
 }
 
 QList<quint32> HistoryIndex::tagSetsWith(const QString &tag) const
@@ -896,7 +898,7 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
     auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
     auto passes = [&](quint32 slot) {
         const Entry &e = d.entries[slot];
-        return e.live && (!query.type || e.type == *query.type) && (!query.app || e.app == plan.app)
+        return e.live && (!query.type || e.type() == *query.type) && (!query.app || e.app == plan.app)
                && (!query.tag || plan.tagSets.contains(e.tagSet)) && e.timeMs >= query.fromMs
                && e.timeMs < query.untilMs && (!query.pinnedOnly || e.pinned) && (!query.kind || e.kind == *query.kind)
                && (!plan.members || plan.members->contains(slot, e));
@@ -937,7 +939,7 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
         case SortOption::copyTime: key = e.timeMs; break;
         case SortOption::numberOfCopies: key = e.copyCount; break;
         case SortOption::size: key = e.size; break;
-        case SortOption::type: key = -rankOf(quint32(e.type)); break;
+        case SortOption::type: key = -rankOf(quint32(e.type())); break;
         case SortOption::app: key = -rankOf(e.app); break;
         }
         return Keys{up ? key : -key, grouped ? (up ? e.timeMs : -e.timeMs) : 0, -score, -e.timeMs, -e.row, slot};
@@ -1060,10 +1062,10 @@ void HistoryIndex::cancelOrdering()
 
 QList<FuzzySearchResult::MatchRange> HistoryIndex::matchRanges(const QString &search, const QUuid &id) const
 {
-    const auto it = m_data.slotOf.constFind(id);
-    if (search.isEmpty() || !m_searchReady || it == m_data.slotOf.cend())
+    const std::optional<quint32> slot = m_data.slotOf.find(id, m_data.entries);
+    if (search.isEmpty() || !m_searchReady || !slot)
         return {};
-    return m_search.matchRanges(FuzzySearch::Query(FuzzySearch::lowercased(search)), *it, m_data.entries[*it].row,
+    return m_search.matchRanges(FuzzySearch::Query(FuzzySearch::lowercased(search)), *slot, m_data.entries[*slot].row,
                                 contentReader());
 }
 
@@ -1080,8 +1082,8 @@ HistoryIndex::Members HistoryIndex::membersTest(const CollectionRule &rule) cons
     Members m;
     m.anyManual = !rule.manual.isEmpty();
     for (const QUuid &id : rule.manual)
-        if (const auto it = d.slotOf.constFind(id); it != d.slotOf.cend())
-            m.manual.push_back(*it);
+        if (const std::optional<quint32> slot = d.slotOf.find(id, d.entries))
+            m.manual.push_back(*slot);
     std::sort(m.manual.begin(), m.manual.end());
     m.hasFilters = rule.filters.any();
     if (rule.filters.type) {
@@ -1203,7 +1205,7 @@ qint64 HistoryIndex::memoryBytes() const
     const Data &d = m_data;
     qint64 bytes = qint64(d.entries.capacity() * sizeof(Entry)) + qint64(d.free.capacity() * sizeof(quint32));
     // A hash node and its span's share: key, value and the span's byte.
-    bytes += qint64(d.slotOf.capacity()) * qint64(sizeof(QUuid) + sizeof(quint32) + 1);
+    bytes += d.slotOf.memoryBytes();
     for (const QString &app : d.apps)
         bytes += app.size() * 2 + 40;
     for (const QStringList &tags : d.tagSets)
@@ -1235,7 +1237,7 @@ quint32 HistoryIndex::Data::add(const Entry &entry)
         slot = quint32(entries.size());
         entries.push_back(entry);
     }
-    slotOf.insert(entry.id, slot);
+    slotOf.insert(slot, entries);
     tally(entry, 1);
     return slot;
 }
@@ -1255,15 +1257,14 @@ void HistoryIndex::Data::trimCapacity()
 
 std::optional<quint32> HistoryIndex::Data::remove(const QUuid &id)
 {
-    const auto it = slotOf.constFind(id);
-    if (it == slotOf.cend())
+    const std::optional<quint32> slot = slotOf.find(id, entries);
+    if (!slot)
         return std::nullopt;
-    const quint32 slot = *it;
-    Entry &e = entries[slot];
+    slotOf.erase(id, entries);
+    Entry &e = entries[*slot];
     tally(e, -1);
     e.live = false;
-    free.push_back(slot);
-    slotOf.erase(it);
+    free.push_back(*slot);
     return slot;
 }
 
@@ -1296,4 +1297,75 @@ quint32 HistoryIndex::Data::internTags(QByteArrayView json)
     tagSets.append(tags);
     tagSetNumbers.insert(key, n);
     return n;
+}
+
+// ---- the slots by id ----
+
+size_t HistoryIndex::SlotTable::home(const QUuid &id) const { return size_t(qHash(id)) & (m_buckets.size() - 1); }
+
+size_t HistoryIndex::SlotTable::bucketOf(const QUuid &id, const std::vector<Entry> &entries) const
+{
+    const size_t mask = m_buckets.size() - 1;
+    size_t b = home(id);
+    while (m_buckets[b] != empty && entries[m_buckets[b]].id != id)
+        b = (b + 1) & mask;
+    return b;
+}
+
+std::optional<quint32> HistoryIndex::SlotTable::find(const QUuid &id, const std::vector<Entry> &entries) const
+{
+    if (m_size == 0)
+        return std::nullopt;
+    const quint32 slot = m_buckets[bucketOf(id, entries)];
+    return slot == empty ? std::nullopt : std::optional<quint32>(slot);
+}
+
+void HistoryIndex::SlotTable::insert(quint32 slot, const std::vector<Entry> &entries)
+{
+    // At most four buckets in five taken.
+    if (size_t(m_size + 1) * 5 > m_buckets.size() * 4)
+        rehash(std::max<size_t>(16, m_buckets.size() * 2), entries);
+    const size_t b = bucketOf(entries[slot].id, entries);
+    if (m_buckets[b] == empty)
+        ++m_size;
+    m_buckets[b] = slot;
+}
+
+bool HistoryIndex::SlotTable::erase(const QUuid &id, const std::vector<Entry> &entries)
+{
+    if (m_size == 0)
+        return false;
+    const size_t mask = m_buckets.size() - 1;
+    size_t hole = bucketOf(id, entries);
+    if (m_buckets[hole] == empty)
+        return false;
+    m_buckets[hole] = empty;
+    --m_size;
+    // The ids after it that it kept from their home move back into the hole.
+    for (size_t b = (hole + 1) & mask; m_buckets[b] != empty; b = (b + 1) & mask) {
+        const size_t h = home(entries[m_buckets[b]].id);
+        if (((b - h) & mask) >= ((b - hole) & mask)) {
+            m_buckets[hole] = m_buckets[b];
+            m_buckets[b] = empty;
+            hole = b;
+        }
+    }
+    return true;
+}
+
+void HistoryIndex::SlotTable::reserve(qsizetype count, const std::vector<Entry> &entries)
+{
+    size_t buckets = 16;
+    while (size_t(count) * 5 > buckets * 4)
+        buckets *= 2;
+    if (buckets > m_buckets.size())
+        rehash(buckets, entries);
+}
+
+void HistoryIndex::SlotTable::rehash(size_t buckets, const std::vector<Entry> &entries)
+{
+    std::vector<quint32> old = std::exchange(m_buckets, std::vector<quint32>(buckets, empty));
+    for (const quint32 slot : old)
+        if (slot != empty)
+            m_buckets[bucketOf(entries[slot].id, entries)] = slot;
 }

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <limits>
@@ -50,18 +51,23 @@ public:
     // No kind yet (a text whose language is being guessed); never stored.
     static constexpr quint8 noKind = 0xff;
 
+    // 56 bytes: a history of 100,000 clips holds 100,000 of them for good.
     struct Entry {
         QUuid id;
         qint64 row = 0;
         qint64 timeMs = 0;
         qint64 size = 0;
-        qint64 copyCount = 0;
-        quint32 app = 0;     // appName(); 0 without one
-        quint32 tagSet = 0;  // tagsOf(); 0 without tags
-        ClipboardType type = ClipboardType::plainText;
-        quint8 kind = noKind;  // a QBContentKind::Value
+        quint32 copyCount = 0;  // held at most 2^32 - 1
+        quint32 app = 0;        // appName(); 0 without one
+        quint32 tagSet = 0;     // tagsOf(); 0 without tags
+        quint8 typeCode = 0;    // a ClipboardType
+        quint8 kind = noKind;   // a QBContentKind::Value
         bool pinned = false;
         bool live = false;  // a free slot otherwise
+
+        ClipboardType type() const { return ClipboardType(typeCode); }
+        void setType(ClipboardType t) { typeCode = quint8(t); }
+        void setCopyCount(qint64 n) { copyCount = quint32(std::clamp<qint64>(n, 0, std::numeric_limits<quint32>::max())); }
     };
 
     explicit HistoryIndex(QObject *parent = nullptr);
@@ -221,10 +227,36 @@ private:
     struct CountJob;
     struct Members;
     class OrderingPause;
+    // The slot of each live entry by its id: open addressing over slot
+    // numbers alone (the ids are read from the entries), 4 bytes a bucket.
+    class SlotTable
+    {
+    public:
+        std::optional<quint32> find(const QUuid &id, const std::vector<Entry> &entries) const;
+        bool contains(const QUuid &id, const std::vector<Entry> &entries) const { return find(id, entries).has_value(); }
+        // Adds the entry in `slot` by its id, or moves its id there.
+        void insert(quint32 slot, const std::vector<Entry> &entries);
+        // False when no entry has the id.
+        bool erase(const QUuid &id, const std::vector<Entry> &entries);
+        // Room for `count` ids without growing.
+        void reserve(qsizetype count, const std::vector<Entry> &entries);
+        qsizetype size() const { return m_size; }
+        qint64 memoryBytes() const { return qint64(m_buckets.capacity() * sizeof(quint32)); }
+
+    private:
+        static constexpr quint32 empty = std::numeric_limits<quint32>::max();
+        size_t home(const QUuid &id) const;
+        // The bucket holding `id`, or the empty one where it would go.
+        size_t bucketOf(const QUuid &id, const std::vector<Entry> &entries) const;
+        void rehash(size_t buckets, const std::vector<Entry> &entries);
+        std::vector<quint32> m_buckets;  // a slot, or empty; a power of two of them
+        qsizetype m_size = 0;
+    };
+
     // The entries with their tables and counts; a build makes one of its own.
     struct Data {
         std::vector<Entry> entries;
-        QHash<QUuid, quint32> slotOf;
+        SlotTable slotOf;
         std::vector<quint32> free;
         QStringList apps{QString()};
         QHash<QString, quint32> appNumbers;
