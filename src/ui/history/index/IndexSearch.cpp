@@ -24,24 +24,21 @@ qsizetype unitBytes(bool ascii) { return ascii ? 1 : 2; }
 class Arena
 {
 public:
-    // A copy of `bytes` bytes (none for 0), aligned for a FieldValue.
-    const char *put(const char *data, qsizetype bytes)
+    // Room for `bytes` bytes (none for 0), aligned for a FieldValue.
+    char *take(qsizetype bytes)
     {
         if (bytes <= 0)
             return nullptr;
         const qsizetype rounded = (bytes + 7) & ~qsizetype(7);
         if (rounded > m_left) {
-            // A long text gets a block of its own, the current one is kept.
-            if (rounded > blockBytes / 4) {
-                char *own = add(rounded);
-                return static_cast<const char *>(std::memcpy(own, data, size_t(bytes)));
-            }
+            // A long record gets a block of its own, the current one is kept.
+            if (rounded > blockBytes / 4)
+                return add(rounded);
             m_at = add(blockBytes);
             m_current = m_blocks.size() - 1;
             m_left = blockBytes;
         }
         char *out = m_at;
-        std::memcpy(out, data, size_t(bytes));
         m_at += rounded;
         m_left -= rounded;
         return out;
@@ -165,10 +162,42 @@ quint64 newLayout()
     return ++last;
 }
 
-struct Slot {
-    Row row;  // not present: no clip
-    ClipboardType type = ClipboardType::plainText;
+// A clip's texts and values lie in the arena in one piece, a record: this
+// header, the field values, the full text, then the preview when it is not
+// a part of the full text. The header is packed with the texts; only the
+// record's address and a byte of its slot stay in the clear.
+struct Record {
+    quint32 bytes;  // the whole record's
+    quint32 mainUnits;
+    quint32 previewUnits;
+    quint32 previewAt;  // from the record's start; 0 without a preview
+    quint32 fieldCount;
+    quint8 flags;  // Row::Flag
 };
+constexpr qsizetype recordHeader = (qsizetype(sizeof(Record)) + 7) & ~qsizetype(7);
+
+Record headerOf(const char *record)
+{
+    Record h;
+    std::memcpy(&h, record, sizeof h);
+    return h;
+}
+
+// The row of a record in the clear.
+Row rowOf(const char *record)
+{
+    const Record h = headerOf(record);
+    Row r;
+    r.present = true;
+    r.flags = h.flags;
+    r.fieldCount = h.fieldCount;
+    r.fields = h.fieldCount ? reinterpret_cast<const FieldValue *>(record + recordHeader) : nullptr;
+    r.mainUnits = h.mainUnits;
+    r.main = h.mainUnits ? record + recordHeader + qsizetype(h.fieldCount * sizeof(FieldValue)) : nullptr;
+    r.previewUnits = h.previewUnits;
+    r.preview = h.previewAt ? record + h.previewAt : nullptr;
+    return r;
+}
 
 qsizetype mainBytes(const Row &r) { return r.mainUnits * unitBytes(r.flags & Row::MainAscii); }
 
@@ -178,27 +207,47 @@ bool ownPreview(const Row &r)
     return r.previewUnits > 0 && !(r.main && r.preview >= r.main && r.preview < r.main + mainBytes(r));
 }
 
-qint64 bytesOf(const Row &r)
+// A row's texts and values copied into `arena` as one record.
+const char *recorded(const Row &from, Arena &arena)
 {
-    qint64 bytes = mainBytes(r) + qint64(r.fieldCount * sizeof(FieldValue));
-    if (ownPreview(r))
-        bytes += r.previewUnits * unitBytes(r.flags & Row::PreviewAscii);
-    return bytes;
+    const qsizetype fieldBytes = qsizetype(from.fieldCount * sizeof(FieldValue));
+    const qsizetype main = mainBytes(from);
+    const qsizetype mainAt = recordHeader + fieldBytes;
+    const bool own = ownPreview(from);
+    // An own preview in UTF-16 starts on an even address.
+    const qsizetype ownAt = mainAt + ((main + 7) & ~qsizetype(7));
+    const qsizetype previewBytes = from.previewUnits * unitBytes(from.flags & Row::PreviewAscii);
+    const qsizetype bytes = own ? ownAt + previewBytes : mainAt + main;
+    char *record = arena.take(bytes);
+    Record h;
+    h.bytes = quint32(bytes);
+    h.mainUnits = quint32(from.mainUnits);
+    h.previewUnits = quint32(from.previewUnits);
+    h.previewAt = own ? quint32(ownAt)
+                      : (from.main && from.previewUnits > 0 ? quint32(mainAt + (from.preview - from.main)) : 0);
+    h.fieldCount = from.fieldCount;
+    h.flags = from.flags;
+    std::memset(record, 0, size_t(recordHeader));
+    std::memcpy(record, &h, sizeof h);
+    if (fieldBytes)
+        std::memcpy(record + recordHeader, from.fields, size_t(fieldBytes));
+    if (main)
+        std::memcpy(record + mainAt, from.main, size_t(main));
+    if (own)
+        std::memcpy(record + ownAt, from.preview, size_t(previewBytes));
+    return record;
 }
 
-// A row's texts and values copied into `arena`.
-Row copied(const Row &from, Arena &arena)
-{
-    Row r = from;
-    r.main = arena.put(from.main, mainBytes(from));
-    if (ownPreview(from))
-        r.preview = arena.put(from.preview, from.previewUnits * unitBytes(from.flags & Row::PreviewAscii));
-    else
-        r.preview = r.main && from.previewUnits > 0 ? r.main + (from.preview - from.main) : nullptr;
-    r.fields = reinterpret_cast<const FieldValue *>(
-        arena.put(reinterpret_cast<const char *>(from.fields), qsizetype(from.fieldCount * sizeof(FieldValue))));
-    return r;
-}
+// What a search reads of a slot: its row in the clear and its type.
+struct Slot {
+    Row row;  // not present: no clip
+    ClipboardType type = ClipboardType::plainText;
+};
+
+// A slot's byte: its type and whether its text is held.
+constexpr quint8 keptBit = 0x80;
+quint8 slotInfo(ClipboardType type, bool kept) { return quint8(type) | (kept ? keptBit : 0); }
+ClipboardType typeOf(quint8 info) { return ClipboardType(info & ~keptBit); }
 
 // The texts of a row whose content is not held, made of `content` (none:
 // it could not be read, and counts as empty, as the clip would give it).
@@ -216,7 +265,8 @@ ClipTexts textsOf(const Slot &s, std::optional<QByteArrayView> content)
 struct State {
     using ReadContents = IndexSearch::ReadContents;
 
-    std::vector<Slot> slots;
+    std::vector<const char *> records;  // by slot, null: no clip; packed ones marked
+    std::vector<quint8> info;            // by slot: slotInfo()
     ValueTable values;
     Arena arena;
     qint64 live = 0;  // bytes of the rows held in the arena
@@ -249,22 +299,36 @@ struct State {
     }
     // `r` read from the blocks in the clear, valid on this thread until it
     // reads another row; false when it cannot be.
-    bool toClear(Row &r) const { return toClear(r.main) && toClear(r.preview) && toClear(r.fields); }
-
-    void release(Slot &s)
+    // The slot's row and type, its texts valid on this thread until it
+    // reads another row; false when they cannot be read.
+    bool slotAt(quint32 slot, Slot &out) const
     {
-        if (!s.row.present)
+        out = Slot();
+        const char *record = slot < records.size() ? records[slot] : nullptr;
+        if (!record)
+            return true;
+        out.type = typeOf(info[slot]);
+        if (!toClear(record))
+            return false;
+        out.row = rowOf(record);
+        return true;
+    }
+
+    void release(quint32 slot)
+    {
+        const char *record = records[slot];
+        if (!record)
             return;
         // Values of a row that cannot be read again stay in the table.
-        Row r = s.row;
-        if (toClear(r)) {
+        if (toClear(record)) {
+            const Row r = rowOf(record);
             for (quint32 i = 0; i < r.fieldCount; ++i)
                 values.release(r.fields[i].value);
+            live -= headerOf(record).bytes;
+            dead += headerOf(record).bytes;
         }
-        const qint64 bytes = bytesOf(s.row);
-        live -= bytes;
-        dead += bytes;
-        s = Slot();
+        records[slot] = nullptr;
+        info[slot] = 0;
     }
     // Copies every row into a new arena, in the clear, once most of the old
     // one is let go.
@@ -273,18 +337,17 @@ struct State {
         if (dead < (qint64(8) << 20) || dead < live || packing)
             return;
         Arena fresh;
-        std::vector<Row> rows(slots.size());
-        for (size_t i = 0; i < slots.size(); ++i) {
-            if (!slots[i].row.present)
+        std::vector<const char *> moved(records.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            const char *record = records[i];
+            if (!record)
                 continue;
-            Row r = slots[i].row;
-            if (!toClear(r))
+            if (!toClear(record))
                 return;
-            rows[i] = copied(r, fresh);
+            const qsizetype bytes = headerOf(record).bytes;
+            moved[i] = static_cast<const char *>(std::memcpy(fresh.take(bytes), record, size_t(bytes)));
         }
-        for (size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].row.present)
-                slots[i].row = rows[i];
+        records = std::move(moved);
         arena = std::move(fresh);
         packed.clear();
         packedBytes = 0;
@@ -311,8 +374,8 @@ struct State {
                 // What could not be read counts as empty.
             }
             for (size_t i = from; i < to; ++i) {
-                Slot s = slots[list[size_t(positions[i])]];
-                if (!toClear(s.row))
+                Slot s;
+                if (!slotAt(list[size_t(positions[i])], s) || !s.row.present)
                     continue;
                 const std::optional<QByteArray> &bytes = contents[i - from];
                 use(positions[i], s, textsOf(s, bytes ? std::optional<QByteArrayView>(*bytes) : std::nullopt));
@@ -353,9 +416,11 @@ IndexSearch &IndexSearch::operator=(IndexSearch &&) noexcept = default;
 void IndexSearch::set(quint32 slot, ClipboardType type, const StoreReader::SearchRow &row)
 {
     using namespace IndexSearchParts;
-    if (slot >= d->slots.size())
-        d->slots.resize(size_t(slot) + 1);
-    d->release(d->slots[slot]);
+    if (slot >= d->records.size()) {
+        d->records.resize(size_t(slot) + 1, nullptr);
+        d->info.resize(size_t(slot) + 1, 0);
+    }
+    d->release(slot);
 
     // The other searched fields, in scoring order, empty ones left out.
     std::vector<FieldValue> fields;
@@ -394,18 +459,17 @@ void IndexSearch::set(quint32 slot, ClipboardType type, const StoreReader::Searc
         kept = false;
         texts.ownPreview = std::move(preview);
     }
-    Slot s;
-    s.type = type;
-    s.row = copied(Row::of(texts, fields.data(), quint32(fields.size()), kept), d->arena);
-    d->live += bytesOf(s.row);
-    d->slots[slot] = s;
+    const char *record = recorded(Row::of(texts, fields.data(), quint32(fields.size()), kept), d->arena);
+    d->live += headerOf(record).bytes;
+    d->records[slot] = record;
+    d->info[slot] = slotInfo(type, kept);
     d->compactIfWasteful();
 }
 
 void IndexSearch::remove(quint32 slot)
 {
-    if (slot < d->slots.size())
-        d->release(d->slots[slot]);
+    if (slot < d->records.size())
+        d->release(slot);
 }
 
 void IndexSearch::clear()
@@ -415,20 +479,23 @@ void IndexSearch::clear()
     d->decompressHook = std::move(hook);
 }
 
-bool IndexSearch::holds(quint32 slot) const { return slot < d->slots.size() && d->slots[slot].row.present; }
+bool IndexSearch::holds(quint32 slot) const { return slot < d->records.size() && d->records[slot]; }
 
-void IndexSearch::reserve(quint32 slots) { d->slots.reserve(size_t(slots) + slots / 16 + 64); }
+void IndexSearch::reserve(quint32 slots)
+{
+    d->records.reserve(size_t(slots) + slots / 16 + 64);
+    d->info.reserve(size_t(slots) + slots / 16 + 64);
+}
 
 std::vector<FuzzySearch::ScoredHit> IndexSearch::search(const FuzzySearch::Query &query, const std::vector<quint32> &list,
                                            const std::function<qint64(quint32)> &storeRow,
                                            const ReadContents &read) const
 {
     using namespace IndexSearchParts;
-    static const Row none;
     const std::vector<qint64> valueScores = d->values.scoresForWeight5(query);
     const qsizetype count = qsizetype(list.size());
-    const Row &(*rowOf)(const State &, quint32) = [](const State &st, quint32 slot) -> const Row & {
-        return slot < st.slots.size() ? st.slots[slot].row : none;
+    const auto recordOf = [this](quint32 slot) -> const char * {
+        return slot < d->records.size() ? d->records[slot] : nullptr;
     };
     // Packed blocks are read one at a time, in slot order: a list in
     // another order is scanned in slot order, its hits put back after.
@@ -443,25 +510,31 @@ std::vector<FuzzySearch::ScoredHit> IndexSearch::search(const FuzzySearch::Query
     std::vector<ScoredHit> hits;
     if (anyPacked) {
         hits = scoreKeptRows(count, [&](qsizetype i) {
-            Row r = rowOf(*d, list[size_t(positionAt(i))]);
-            if (!d->toClear(r))
-                r.flags = 0;  // missed: the index reads the texts again
-            return r;
+            Slot s;
+            if (!d->slotAt(list[size_t(positionAt(i))], s))
+                s.row.flags = 0;  // missed: the index reads the texts again
+            return s.row;
         }, query, valueScores, false);
         if (!scan.empty()) {
             for (ScoredHit &h : hits)
                 h.position = scan[size_t(h.position)];
         }
     } else {
-        hits = scoreKeptRows(count, [&](qsizetype i) -> const Row & { return rowOf(*d, list[size_t(i)]); }, query,
-                             valueScores);
+        hits = scoreKeptRows(count, [&](qsizetype i) {
+            // The records lie apart in memory: ask for the next ones early.
+            constexpr qsizetype ahead = 6;
+            if (i + ahead < count)
+                __builtin_prefetch(recordOf(list[size_t(i + ahead)]));
+            const char *record = recordOf(list[size_t(i)]);
+            return record ? rowOf(record) : Row();
+        }, query, valueScores, false);
     }
 
     // Clips whose text is not held are read again.
     std::vector<qsizetype> unkept;
     for (qsizetype i = 0; i < count; ++i) {
-        const Row &r = rowOf(*d, list[size_t(i)]);
-        if (r.present && !(r.flags & Row::Kept))
+        const quint32 slot = list[size_t(i)];
+        if (recordOf(slot) && !(d->info[slot] & keptBit))
             unkept.push_back(i);
     }
     if (!unkept.empty()) {
@@ -484,9 +557,10 @@ QList<FuzzySearchResult::MatchRange> IndexSearch::matchRanges(const FuzzySearch:
     using namespace IndexSearchParts;
     if (!holds(slot))
         return {};
-    Row r = d->slots[slot].row;
-    if (r.flags & Row::Kept)
-        return d->toClear(r) ? rangesOf(r, query, d->values) : QList<FuzzySearchResult::MatchRange>();
+    if (d->info[slot] & keptBit) {
+        Slot s;
+        return d->slotAt(slot, s) ? rangesOf(s.row, query, d->values) : QList<FuzzySearchResult::MatchRange>();
+    }
     QList<FuzzySearchResult::MatchRange> out;
     d->readTexts({0}, {slot}, [storeRow](quint32) { return storeRow; }, read,
                  [&](qsizetype, const Slot &held, const ClipTexts &texts) {
@@ -498,7 +572,7 @@ QList<FuzzySearchResult::MatchRange> IndexSearch::matchRanges(const FuzzySearch:
 qint64 IndexSearch::memoryBytes() const
 {
     return d->arena.heldBytes() + packedBytes() + d->values.memoryBytes()
-           + qint64(d->slots.capacity() * sizeof(IndexSearchParts::Slot));
+           + qint64(d->records.capacity() * sizeof(const char *) + d->info.capacity());
 }
 
 // ---- packing ----
@@ -587,13 +661,8 @@ bool IndexSearch::takePacked(const std::shared_ptr<const Packed> &packed)
     for (const Packed::Piece &p : packed->pieces)
         ranges.push_back({d->arena.block(p.block), {p.block, p.packed->clearBytes}});
     std::sort(ranges.begin(), ranges.end());
-    for (Slot &s : d->slots) {
-        if (!s.row.present)
-            continue;
-        s.row.main = marked(s.row.main, ranges);
-        s.row.preview = marked(s.row.preview, ranges);
-        s.row.fields = marked(s.row.fields, ranges);
-    }
+    for (const char *&record : d->records)
+        record = marked(record, ranges);
     d->packed.resize(d->arena.blockCount());
     for (const Packed::Piece &p : packed->pieces) {
         d->arena.letGo(p.block);

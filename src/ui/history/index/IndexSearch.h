@@ -13,8 +13,9 @@
 
 // The searched texts of the clips of the history's index, by the index's
 // slot: each clip's full text and preview lower-cased once, its other
-// searched fields interned, all of it packed in blocks of memory (about 48
-// bytes per clip beside its texts). A clip whose content is longer than
+// searched fields interned, all of it packed in blocks of memory (9 bytes
+// per clip beside a record of a 24-byte header, its texts and values, which
+// is compressed with them). A clip whose content is longer than
 // `heldContentBytes` keeps only its preview: each search that needs its text
 // reads it from the store again. Results and their order are those of
 // FuzzySearch::search() over the same clips. Belongs to one thread.
