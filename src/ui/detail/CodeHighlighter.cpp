@@ -2,6 +2,7 @@
 
 #include "CodeHTMLParser.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/base/Heaps.h"
 #include "platform/base/ProgramModules.h"
 
 #include "scriptengine/ScriptEngine.h"
@@ -120,6 +121,15 @@ public:
                       CodeHighlightCompletion completion);
     std::optional<QString> call(QStringView code, const QString &language, double limitSeconds);
     bool load();
+    // Ends the engine and hands what it held back to the system.
+    void letGo()
+    {
+        collectPending = false;
+        if (!engine)
+            return;
+        release();
+        Heaps::giveBackFree();
+    }
 
     // The watchdog's question, every tick of CPU time a script runs.
     static bool shouldStop(void *self)
@@ -318,6 +328,11 @@ void HighlightEngine::highlight(const QString &code, const QString &language, co
     d->enqueue([w = d.get(), code, language, request, completion = std::move(completion)]() mutable {
         w->runHighlight(code, language, request, std::move(completion));
     });
+}
+
+void HighlightEngine::letGo()
+{
+    d->enqueue([w = d.get()] { w->letGo(); });
 }
 
 void HighlightEngine::stop() { d->stop(); }

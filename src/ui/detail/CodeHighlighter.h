@@ -44,7 +44,7 @@ QString format(double milliseconds);
 // loads the engine module and the library, which count as available only
 // when a small test highlight succeeded. An engine that failed to load
 // answers every job with nothing and is not tried again; a loaded one is
-// kept for the life of the process.
+// kept until letGo().
 class HighlightEngine
 {
 public:
@@ -85,6 +85,11 @@ public:
     // or chooses among autoSubset() when it is empty. Returns at once.
     void highlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
                    CodeHighlightCompletion completion);
+
+    // Ends the loaded engine after the jobs asked for before (several MiB
+    // while no window shows code); the next job or warmUp() loads the
+    // library again. Returns at once.
+    void letGo();
 
     // Ends the worker thread after the job in hand; jobs still waiting are
     // dropped. The destructor does this too.

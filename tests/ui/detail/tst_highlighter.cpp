@@ -479,6 +479,32 @@ private Q_SLOTS:
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:keyword"));
     }
 
+    // An engine let go is loaded again by the next job, its library read
+    // anew (here the file changed meanwhile), and highlights as before.
+    void anEngineLetGoLoadsAgain()
+    {
+        FakeLibrary fake(QString::fromUtf8(kFakeHljs).arg(HighlightEngine::autoSubset().join(u',')));
+        HighlightEngine::Options options = fake.options();
+        HighlightEngine engine(options);
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:keyword"));
+        engine.letGo();
+        engine.letGo();  // let go already: nothing more
+
+        QFile changed(options.scriptPath);
+        QVERIFY(changed.open(QIODevice::Append));
+        changed.write("\nvar keywordOnly = hljs.highlight;\n"
+                      "hljs.highlight = function (code, options) {\n"
+                      "  if (options.language !== 'x') return keywordOnly(code, options);\n"
+                      "  return { value: '<span class=\"hljs-string\">' + esc(code) + '</span>' };\n"
+                      "};\n");
+        changed.close();
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:string"));
+        // Let go and warmed up again, it highlights as loaded.
+        engine.letGo();
+        engine.warmUp();
+        QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:string"));
+    }
+
     void unloadableEngineModules_data()
     {
         QTest::addColumn<QByteArray>("bytes");   // empty: no file at all

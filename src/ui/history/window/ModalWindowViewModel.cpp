@@ -7,6 +7,7 @@
 #include "store/ModelContext.h"
 #include "ui/clips/PasteHelper.h"
 #include "ui/clips/PasteStackViewModel.h"
+#include "ui/detail/DetailPane.h"
 #include "design/ShortcutKeys.h"
 #include "platform/SoundPlayer.h"
 
@@ -56,6 +57,8 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
         // The panes follow what is loaded now: a view made meanwhile (a theme
         // change rebuilds it) reads them, and must hear when they change back.
         derivedChanged();
+        // The code highlighter too: loaded again as the window shows.
+        DetailPane::letGo();
     });
     connect(h, &MainWindowViewModel::listChanged, this, &ModalWindowViewModel::listChanged);
     connect(h, &MainWindowViewModel::sidebarSelectionChanged, this, &ModalWindowViewModel::sidebarChanged);
@@ -128,6 +131,7 @@ void ModalWindowViewModel::appeared()
     m_settleSelection = std::exchange(m_hidden, false);
     m_appeared = true;
     m_releaseTimer.stop();
+    DetailPane::warmUpAgain();
     if (m_prepared)
         openingPrepared();
     if (m_history)
