@@ -9,6 +9,7 @@
 #include "CodeHighlighter.h"
 #include "CodeText.h"
 #include "MainWindowViewModel.h"
+#include "ModalWindowViewModel.h"
 
 #include <QQuickItem>
 
@@ -112,6 +113,41 @@ private Q_SLOTS:
             QVERIFY2(job.first == firstText || job.first == secondText, qPrintable(job.first));
             QCOMPARE(job.second, (job.first == firstText ? firstLanguage : secondLanguage)->hljsName());
         }
+    }
+
+    // Hidden for long, the window lets the highlighter go with its other
+    // data; opened again, the code clip the user picks is coloured.
+    void codeShownAfterTheLetGoIsColoured()
+    {
+        const QString before = QStringLiteral("def before_the_let_go(values):\n    return [v * 2 for v in values]");
+        const QString after = QStringLiteral("def after_the_let_go(items):\n    for item in items:\n"
+                                             "        print(item)\n    return len(items)");
+        MainWindowViewModel *history = window()->history();
+        if (!panel()->isVisible() || !panel()->isActive())
+            QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        copyToTop(before.toUtf8());
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
+        clickOnScreen(row);
+        QTRY_COMPARE(history->selectedIndex(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(showsColoured(before), 30000);
+
+        window()->setReleaseDelay(100);
+        desktop::xdotool({"key", "Escape"});
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 10000);
+        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+
+        const int count = history->allCount();
+        QVERIFY(desktop::xclipSet(after.toUtf8()));
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), count + 1, 10000);
+        QVERIFY(pressHotkey());
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
+        clickOnScreen(row);
+        QTRY_COMPARE(history->selectedIndex(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(showsColoured(after), 30000);
     }
 };
 
