@@ -194,8 +194,9 @@ private Q_SLOTS:
         QVERIFY2(walked.isEmpty(), qPrintable(walked));
         QVERIFY(tabTo(QStringLiteral("chooseFileButton")));
         QVERIFY(key(QStringLiteral("Return")));
-        QFileDialog *panel = nullptr;
-        QTRY_VERIFY((panel = desktop::filepanel::shown()));
+        // Escape once the panel has the keys, as a user sees it in front.
+        const QString over = desktop::filepanel::comesOver(settings);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
         QVERIFY(key(QStringLiteral("Escape")));
         QTRY_VERIFY(!desktop::filepanel::shown());
         QTRY_VERIFY(!model()->themes()->sheet());
@@ -211,14 +212,16 @@ private Q_SLOTS:
     {
         QVERIFY(tabTo(QStringLiteral("importButton")));
         QVERIFY(key(QStringLiteral("space")));
-        QTRY_VERIFY(desktop::filepanel::shown());
+        const QString over = desktop::filepanel::comesOver(settings);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
         QVERIFY(key(QStringLiteral("Escape")));
         QTRY_VERIFY(!desktop::filepanel::shown());
         QTRY_VERIFY(settings->isActive());
         QTRY_VERIFY(focusIn(named(QStringLiteral("importButton"))));
         QTRY_VERIFY(focuskeys::ringShown(focused()));
         QVERIFY(key(QStringLiteral("space")));
-        QTRY_VERIFY(desktop::filepanel::shown());
+        const QString again = desktop::filepanel::comesOver(settings);
+        QVERIFY2(again.isEmpty(), qPrintable(again));
         QVERIFY(key(QStringLiteral("Escape")));
         QTRY_VERIFY(!desktop::filepanel::shown());
     }
