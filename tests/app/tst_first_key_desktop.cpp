@@ -314,9 +314,12 @@ private Q_SLOTS:
     void theHotkeyDuringTheWarmUpOpensTheWindow()
     {
         launchAtLogin();
-        QVERIFY(desktop::waitUntil([&] { return panel() && window(); }, desktop::kLaunchMs));
-        auto *host = panel()->findChild<ViewHost *>(QString(), Qt::FindDirectChildrenOnly);
-        QVERIFY(host);
+        // Watched from the moment the window is made, with its host: its view
+        // may be made later, and the preparation follows it within turns.
+        ViewHost *host = nullptr;
+        QVERIFY(desktop::waitUntil(
+            [&] { return panel() && (host = panel()->findChild<ViewHost *>(QString(), Qt::FindDirectChildrenOnly)); },
+            desktop::kLaunchMs));
         QuickTypist typist;
         bool asked = false;
         // The keys come as the hidden window is asked to list its rows.
