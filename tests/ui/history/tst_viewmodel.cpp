@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <optional>
 
 using namespace historytest;
 
@@ -685,18 +686,20 @@ private Q_SLOTS:
         MainWindowViewModel::Timing timing;
         timing.captureReloadDebounceMs = 300;
         h.vm->setTiming(timing);
-        h.vm->setup();
-        LoadCounter loads(*h.vm);
-        // As each capture lands (once the view model has heard of it): the
-        // loads made by then; and how long after the last one the reload starts.
+        // As each capture lands: the loads made by then; and how long after
+        // the last one the reload starts, timed from before the view model
+        // hears of it (this handler comes first).
         QList<int> loadsAtCapture;
         QElapsedTimer sinceCapture;
         qint64 reloadAfter = -1;
+        std::optional<LoadCounter> loads;
         QObject guard;
         connect(h.monitor.get(), &ClipboardMonitor::latestItemChanged, &guard, [&] {
-            loadsAtCapture.append(loads.count());
+            loadsAtCapture.append(loads ? loads->count() : -1);
             sinceCapture.start();
         });
+        h.vm->setup();
+        loads.emplace(*h.vm);
         connect(h.vm.get(), &MainWindowViewModel::isLoadingChanged, &guard, [&] {
             if (reloadAfter < 0)
                 reloadAfter = sinceCapture.elapsed();
@@ -708,12 +711,12 @@ private Q_SLOTS:
             h.copyText(text);
         }
         QCOMPARE(loadsAtCapture, (QList<int>{0, 0, 0}));
-        QTRY_COMPARE(loads.count(), 1);
+        QTRY_COMPARE(loads->count(), 1);
         // A pause after the last capture (a coarse timer may fire 5 % early).
         QVERIFY2(reloadAfter >= timing.captureReloadDebounceMs * 95 / 100, qPrintable(QString::number(reloadAfter)));
         QCOMPARE(h.listed(), (QStringList{"three", "two", "one"}));
         QVERIFY(qbtest::timersStartedBeforeHaveRun(2 * timing.captureReloadDebounceMs));
-        QCOMPARE(loads.count(), 1);
+        QCOMPARE(loads->count(), 1);
     }
 
     void timerReloadsWhenAClipWasSaved()
