@@ -154,6 +154,21 @@ var hljs = {
 };
 )js";
 
+// Changes the library file so that language "x" marks all of a text as a
+// string; false when the file cannot be written.
+bool markLanguageXAsString(const QString &scriptPath)
+{
+    QFile changed(scriptPath);
+    if (!changed.open(QIODevice::Append))
+        return false;
+    changed.write("\nvar keywordOnly = hljs.highlight;\n"
+                  "hljs.highlight = function (code, options) {\n"
+                  "  if (options.language !== 'x') return keywordOnly(code, options);\n"
+                  "  return { value: '<span class=\"hljs-string\">' + esc(code) + '</span>' };\n"
+                  "};\n");
+    return true;
+}
+
 } // namespace
 
 class HighlightEngineTest : public QObject
@@ -466,14 +481,7 @@ private Q_SLOTS:
         HighlightEngine engine(options);
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:keyword"));
 
-        QFile changed(options.scriptPath);
-        QVERIFY(changed.open(QIODevice::Append));
-        changed.write("\nvar keywordOnly = hljs.highlight;\n"
-                      "hljs.highlight = function (code, options) {\n"
-                      "  if (options.language !== 'x') return keywordOnly(code, options);\n"
-                      "  return { value: '<span class=\"hljs-string\">' + esc(code) + '</span>' };\n"
-                      "};\n");
-        changed.close();
+        QVERIFY(markLanguageXAsString(options.scriptPath));
         // Left idle meanwhile: its idle work has run.
         QVERIFY(QTest::qWaitFor([&] { return collections.load() >= 1; }, 60000));
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:keyword"));
@@ -490,14 +498,7 @@ private Q_SLOTS:
         engine.letGo();
         engine.letGo();  // let go already: nothing more
 
-        QFile changed(options.scriptPath);
-        QVERIFY(changed.open(QIODevice::Append));
-        changed.write("\nvar keywordOnly = hljs.highlight;\n"
-                      "hljs.highlight = function (code, options) {\n"
-                      "  if (options.language !== 'x') return keywordOnly(code, options);\n"
-                      "  return { value: '<span class=\"hljs-string\">' + esc(code) + '</span>' };\n"
-                      "};\n");
-        changed.close();
+        QVERIFY(markLanguageXAsString(options.scriptPath));
         QCOMPARE(describe(highlightNow(engine, QStringLiteral("ok"), QStringLiteral("x"))), QStringLiteral("0+2:string"));
         // Let go and warmed up again, it highlights as loaded.
         engine.letGo();
