@@ -16,6 +16,10 @@
 #include <algorithm>
 #include <random>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace historytest;
 
 namespace {
@@ -188,6 +192,12 @@ struct HeldOrders {
     ~HeldOrders() { held = false; }
 };
 
+// The calling thread's nice value.
+int threadPriority()
+{
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+}
+
 } // namespace
 
 // The history's index: read from the store in one pass off the main thread,
@@ -318,6 +328,25 @@ private Q_SLOTS:
         QVERIFY(!h.index.entry(gone->id()));
         QVERIFY(h.index.entry(added->id()));
         QCOMPARE(h.index.pinnedCount(), 2);
+    }
+
+    // The reads nobody waits for at that moment (the whole index, the
+    // search's texts) give way to the main thread when the processor is
+    // short; the main thread keeps its own priority.
+    void theReadsNobodyWaitsForGiveWayToTheMainThread()
+    {
+        IndexHarness h;
+        h.add(Clip(QStringLiteral("one")).at(march(1)));
+        const int mainPriority = threadPriority();
+        std::atomic<int> buildPriority = mainPriority, searchPriority = mainPriority;
+        h.index.setBuildHook([&] { buildPriority = threadPriority(); });
+        h.index.setSearchBuildHook([&] { searchPriority = threadPriority(); });
+        h.index.setKeepsSearchTexts(true);
+        QVERIFY(h.index.build());
+        QTRY_VERIFY(h.index.isSearchReady());
+        QCOMPARE(threadPriority(), mainPriority);
+        QVERIFY2(buildPriority >= mainPriority + 5, qPrintable(QString::number(buildPriority)));
+        QVERIFY2(searchPriority >= mainPriority + 5, qPrintable(QString::number(searchPriority)));
     }
 
     // A second build drops the first; the index's slots are reused after deletes.

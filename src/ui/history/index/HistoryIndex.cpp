@@ -9,6 +9,7 @@
 #include "ui/clips/ContentKindCache.h"
 #include "platform/base/Heaps.h"
 #include "platform/base/Text.h"
+#include "platform/base/Threads.h"
 #include "platform/base/Timings.h"
 
 #include <QFileInfo>
@@ -113,6 +114,7 @@ struct HistoryIndex::Job {
 
     void run()
     {
+        Threads::yieldToTheMainThread();
         if (hook)
             hook();
         try {
@@ -155,6 +157,7 @@ struct HistoryIndex::SearchJob {
 
     void run()
     {
+        Threads::yieldToTheMainThread();
         if (hook)
             hook();
         QHash<qint64, quint32> slotOfRow;
@@ -195,7 +198,11 @@ struct HistoryIndex::PackJob {
     std::shared_ptr<const IndexSearch::PackSource> source;
     std::shared_ptr<const IndexSearch::Packed> packed;
     std::atomic<bool> cancelled = false;
-    void run() { packed = IndexSearch::pack(*source, cancelled); }
+    void run()
+    {
+        Threads::yieldToTheMainThread();
+        packed = IndexSearch::pack(*source, cancelled);
+    }
 };
 
 // A collection's membership over the entries: the clips added by hand

@@ -1,5 +1,7 @@
 #include "KindClassifier.h"
 
+#include "platform/base/Threads.h"
+
 #include "analysis/CodeDetector.h"
 #include "ui/clips/ContentKindCache.h"
 #include "platform/base/Diagnostics.h"
@@ -106,6 +108,7 @@ bool KindClassifier::classify(const QList<ClipboardItemPtr> &items)
     QPointer<KindClassifier> self(this);
     const quint64 generation = job->generation;
     job->thread = std::thread([running, self, generation] {
+        Threads::yieldToTheMainThread();
         running->run();
         if (running->cancelled)
             return;
