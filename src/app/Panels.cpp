@@ -214,26 +214,62 @@ QmlWindow::~QmlWindow()
 
 bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
 {
-    QQmlComponent component(&engine, ViewEngine::url(QStringLiteral("WindowRoot.qml")));
+    m_content = content;
+    m_viewSource = content.view;
+    // Made in slices: the root's and the view's files are read on the loader
+    // thread while this one goes on with its events, then the view is made.
+    m_slices = content.inSlices && !content.view.isEmpty() ? IncubationSlices::hold(engine) : nullptr;
+    if (!m_slices) {
+        QQmlComponent root(&engine, ViewEngine::url(QStringLiteral("WindowRoot.qml")));
+        return makeRoot(root);
+    }
+    m_engine = &engine;
+    delete m_rootFile;
+    m_rootFile = new QQmlComponent(&engine, ViewEngine::url(QStringLiteral("WindowRoot.qml")),
+                                   QQmlComponent::Asynchronous, this);
+    m_viewFile = new QQmlComponent(&engine, content.view, QQmlComponent::Asynchronous, this);
+    connect(m_rootFile, &QQmlComponent::statusChanged, this, &QmlWindow::rootFileRead);
+    connect(m_viewFile, &QQmlComponent::statusChanged, this, &QmlWindow::viewFileRead);
+    rootFileRead();
+    return true;
+}
+
+void QmlWindow::rootFileRead()
+{
+    if (!m_rootFile || m_rootFile->isLoading())
+        return;
+    QQmlComponent *file = std::exchange(m_rootFile, nullptr);
+    file->deleteLater();
+    if (!makeRoot(*file))
+        return;
+    viewFileRead();
+}
+
+void QmlWindow::viewFileRead()
+{
+    if (m_root && m_viewFile && !m_viewFile->isLoading())
+        m_root->setProperty("holdView", false);
+}
+
+bool QmlWindow::makeRoot(QQmlComponent &component)
+{
     // A component that did not load cannot be given properties.
     if (!component.isReady()) {
         for (const QQmlError &error : component.errors())
             Diagnostics::print(QStringLiteral("❌ ") + error.toString());
+        endSlices();
         return false;
     }
-    QVariantMap properties{
-        {QStringLiteral("viewSource"), content.view},
-        {QStringLiteral("viewProperties"), content.properties},
-        {QStringLiteral("themed"), content.themed},
-        {QStringLiteral("movableByBackground"), content.movableByBackground},
-        {QStringLiteral("cornerRadius"), content.cornerRadius},
-    };
-    // Made in slices: the view's file is read first (on the loader thread),
-    // then the view is made.
-    m_slices = content.inSlices && !content.view.isEmpty() ? IncubationSlices::hold(engine) : nullptr;
     const bool inSlices = !m_slices.isNull();
-    properties.insert(QStringLiteral("asynchronous"), inSlices);
-    properties.insert(QStringLiteral("holdView"), inSlices);
+    const QVariantMap properties{
+        {QStringLiteral("viewSource"), m_content.view},
+        {QStringLiteral("viewProperties"), m_content.properties},
+        {QStringLiteral("themed"), m_content.themed},
+        {QStringLiteral("movableByBackground"), m_content.movableByBackground},
+        {QStringLiteral("cornerRadius"), m_content.cornerRadius},
+        {QStringLiteral("asynchronous"), inSlices},
+        {QStringLiteral("holdView"), inSlices},
+    };
     QObject *object = component.createWithInitialProperties(properties);
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
@@ -249,18 +285,9 @@ bool QmlWindow::setContent(QQmlEngine &engine, const Content &content)
     item->setParentItem(contentItem());
     item->setSize(size());
     m_root = item;
-    m_viewSource = content.view;
-    if (inSlices) {
-        // Told once the incubation that made the view has returned.
+    // Told once the incubation that made the view has returned.
+    if (inSlices)
         connect(item, SIGNAL(viewLoaded()), this, SLOT(viewLoaded()), Qt::QueuedConnection);
-        m_viewFile = new QQmlComponent(&engine, content.view, QQmlComponent::Asynchronous, this);
-        const auto read = [this] {
-            if (!m_viewFile->isLoading() && m_root)
-                m_root->setProperty("holdView", false);
-        };
-        connect(m_viewFile, &QQmlComponent::statusChanged, this, read);
-        read();
-    }
     return true;
 }
 
@@ -284,10 +311,17 @@ void QmlWindow::finishContent()
 {
     if (!m_slices || view())
         return;
-    // The view's file, if it is still being read, is read now; its making
-    // begins and is made to its end.
+    // The root's file, if it is still being read, is read now and the root
+    // made; then the view's, and the view's making begins and is made to its
+    // end.
+    if (m_rootFile) {
+        delete std::exchange(m_rootFile, nullptr);
+        QQmlComponent root(m_engine, ViewEngine::url(QStringLiteral("WindowRoot.qml")));
+        if (!makeRoot(root))
+            return;
+    }
     if (m_root->property("holdView").toBool()) {
-        QQmlComponent file(qmlEngine(m_root), m_viewSource);
+        QQmlComponent file(m_engine, m_viewSource);
         m_root->setProperty("holdView", false);
     }
     m_slices->finish();

@@ -82,12 +82,20 @@ private Q_SLOTS:
 
 private:
     void endSlices();
+    // Makes the root item from its read file; false (with the errors
+    // printed) when it cannot be made.
+    bool makeRoot(QQmlComponent &component);
+    void rootFileRead();
+    void viewFileRead();
 
 private:
     QPointer<QQuickItem> m_root;
     QUrl m_viewSource;
     // Set while the view is being made in slices.
     QPointer<IncubationSlices> m_slices;
+    Content m_content;
+    QPointer<QQmlEngine> m_engine;
+    QPointer<QQmlComponent> m_rootFile;  // the root's file while it is read
     QPointer<QQmlComponent> m_viewFile;  // the view's file, read before the view is made
 };
 
