@@ -301,6 +301,12 @@ void QmlWindow::viewLoaded()
 {
     if (!m_slices)
         return;
+    // Its parts are still being made: told again once they are.
+    if (QQuickItem *made = loadedView(); made && !view()) {
+        connect(made, SIGNAL(madeChanged()), this, SLOT(viewLoaded()),
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
     endSlices();
     Q_EMIT viewMade();
 }
@@ -309,8 +315,16 @@ bool QmlWindow::isBeingMade() const { return !m_slices.isNull() && !view(); }
 
 void QmlWindow::finishContent()
 {
-    if (!m_slices || view())
+    if (view())
         return;
+    if (!m_slices) {
+        // A view made again (at a theme change) while another is made in
+        // slices: its parts are made now.
+        QQmlEngine *engine = m_root ? qmlEngine(m_root) : nullptr;
+        if (auto *slices = dynamic_cast<IncubationSlices *>(engine ? engine->incubationController() : nullptr))
+            slices->finish();
+        return;
+    }
     // The root's file, if it is still being read, is read now and the root
     // made; then the view's, and the view's making begins and is made to its
     // end.
@@ -332,6 +346,14 @@ void QmlWindow::finishContent()
 }
 
 QQuickItem *QmlWindow::view() const
+{
+    QQuickItem *item = loadedView();
+    // A view made in parts has a `made` property.
+    const QVariant made = item ? item->property("made") : QVariant();
+    return !made.isValid() || made.toBool() ? item : nullptr;
+}
+
+QQuickItem *QmlWindow::loadedView() const
 {
     if (!m_root)
         return nullptr;

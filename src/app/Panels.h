@@ -52,7 +52,8 @@ public:
     bool setContent(QQmlEngine &engine, const Content &content);
     QQuickItem *rootItem() const { return m_root; }
     // The view inside the root (rebuilt when the theme changes); null while
-    // it is being made.
+    // it is being made, also while a view made in parts (one with a `made`
+    // property) has parts still to make.
     QQuickItem *view() const;
     // Makes what is left of a view being made in slices, at once.
     void finishContent();
@@ -87,6 +88,8 @@ private:
     bool makeRoot(QQmlComponent &component);
     void rootFileRead();
     void viewFileRead();
+    // The view once its loader has it, made or not.
+    QQuickItem *loadedView() const;
 
 private:
     QPointer<QQuickItem> m_root;

@@ -92,6 +92,16 @@ class TestAppDelegate : public QObject
         return {{QStringLiteral("missing"), QStringLiteral("true")}};
     }
     int signalCount(const QString &name) const { return int(h->signalNames().count(name)); }
+    // Every part of a view made in parts is there (a view of one part has none).
+    static bool partsMade(const QQuickItem *view)
+    {
+        for (const char *name : {"firstPart", "secondPart", "thirdPart"}) {
+            const QQuickItem *part = view->findChild<QQuickItem *>(QString::fromLatin1(name));
+            if (part && !part->property("item").value<QQuickItem *>())
+                return false;
+        }
+        return true;
+    }
 
 private Q_SLOTS:
     void init()
@@ -194,30 +204,38 @@ private Q_SLOTS:
     void theHistoryWindowIsMadeInSlicesBeforeItsFirstShowing_data()
     {
         QTest::addColumn<bool>("onboarded");
-        QTest::newRow("history window first") << true;
-        QTest::newRow("welcome window first") << false;
+        QTest::addColumn<QString>("view");
+        QTest::newRow("history window first") << true << "LargeView.qml";
+        QTest::newRow("welcome window first") << false << "LargeView.qml";
+        QTest::newRow("history window first, in parts") << true << "PartsView.qml";
+        QTest::newRow("welcome window first, in parts") << false << "PartsView.qml";
     }
     void theHistoryWindowIsMadeInSlicesBeforeItsFirstShowing()
     {
         QFETCH(bool, onboarded);
+        QFETCH(QString, view);
         UserDefaults::standard().set("hasCompletedOnboarding", onboarded);
         delegate = std::make_unique<AppDelegate>();
-        delegate->setView(AppDelegate::View::History,
-                          {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/LargeView.qml")), {}});
+        delegate->setView(AppDelegate::View::History, {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/") + view), {}});
         delegate->applicationDidFinishLaunching();
         QVERIFY(!delegate->modalWindow());
-        // Event loop turns while the window's view is being made.
+        // Event loop turns while the window's view is being made; a view in
+        // parts is there only with all of them.
         int turns = 0;
+        int partsMissing = 0;
         QTimer turn;
         turn.setInterval(0);
         connect(&turn, &QTimer::timeout, [&] {
             if (delegate->modalWindow() && !delegate->modalWindow()->view())
                 ++turns;
+            else if (delegate->modalWindow() && !partsMade(delegate->modalWindow()->view()))
+                ++partsMissing;
         });
         turn.start();
         // A new user's is made once the welcome window shows.
         QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->view());
         FloatingPanel *panel = delegate->modalWindow();
+        QVERIFY(partsMade(panel->view()));
         QVERIFY2(turns > 2, qPrintable(QString::number(turns)));
         if (onboarded)
             QTRY_VERIFY(panel->isVisible());
@@ -225,6 +243,7 @@ private Q_SLOTS:
             QVERIFY(!panel->isVisible());
         QCOMPARE(delegate->modalWindow(), panel);
         QTRY_VERIFY(!ShellQml::engine().incubationController());
+        QCOMPARE(partsMissing, 0);
     }
 
     // Shown (by the hotkey) while its view is being made: what is left is
@@ -232,29 +251,48 @@ private Q_SLOTS:
     // shows once, with its view.
     void theHistoryWindowShownWhileBeingMadeIsMadeAtOnce_data()
     {
-        QTest::addColumn<int>("turns");  // event loop turns before the hotkey
-        QTest::newRow("before it is begun") << 0;
-        QTest::newRow("as it is begun") << 1;
-        QTest::newRow("while it is made") << 5;
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("turns");  // event loop turns before the hotkey (-1: once a part is made)
+        QTest::newRow("before it is begun") << "LargeView.qml" << 0;
+        QTest::newRow("as it is begun") << "LargeView.qml" << 1;
+        QTest::newRow("while it is made") << "LargeView.qml" << 5;
+        QTest::newRow("in parts, as it is begun") << "PartsView.qml" << 1;
+        QTest::newRow("in parts, once a part is made") << "PartsView.qml" << -1;
     }
     void theHistoryWindowShownWhileBeingMadeIsMadeAtOnce()
     {
+        QFETCH(QString, view);
         QFETCH(int, turns);
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         delegate = std::make_unique<AppDelegate>();
         ViewHost *madeFor = nullptr;
         delegate->setView(AppDelegate::View::History,
-                          {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/LargeView.qml")), [&](ViewHost &host) {
+                          {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/") + view), [&](ViewHost &host) {
                                madeFor = &host;
                                return QVariantMap{};
                            }});
         delegate->applicationDidFinishLaunching();
         for (int i = 0; i < turns; ++i)
             QCoreApplication::processEvents();
+        if (turns < 0) {
+            QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->rootItem());
+            const auto firstMade = [&] {
+                const QQuickItem *part =
+                    delegate->modalWindow()->rootItem()->findChild<QQuickItem *>(QStringLiteral("firstPart"));
+                return part && part->property("ready").toBool();
+            };
+            // A turn at a time, so the hotkey comes between two parts.
+            QElapsedTimer waited;
+            waited.start();
+            while (!firstMade() && waited.elapsed() < 10000)
+                QCoreApplication::processEvents();
+            QVERIFY(firstMade());
+        }
         QVERIFY(!delegate->modalWindow() || !delegate->modalWindow()->view());
         delegate->showModalWindow();
         FloatingPanel *panel = delegate->modalWindow();
         QVERIFY(panel && panel->view());
+        QVERIFY(partsMade(panel->view()));
         QCOMPARE(panel->view()->property("host").value<ViewHost *>(), madeFor);
         QVERIFY(panel->isVisible());
         QTRY_VERIFY(!ShellQml::engine().incubationController());

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quillbox.Design
@@ -9,7 +10,9 @@ import Quillbox.Snippets
 
 // The list column (372 wide: header, hairline, list) beside the right
 // column: the merge panel in multi-selection, else the detail pane of the
-// selected clip, else "Select a clip".
+// selected clip, else "Select a clip". With `inParts` the list and the
+// detail pane are made one at a time between events (each a ViewPart
+// of its own); `made` tells when all are there.
 RowLayout {
     id: root
 
@@ -31,6 +34,9 @@ RowLayout {
     signal dragRequested(Item row, string clipId)
     // The pane beside the list (detail, merge or "Select a clip").
     readonly property Item rightColumn: rightPane
+    property bool inParts: false
+    readonly property bool made: listPart.ready && detailPart.ready
+    readonly property HistoryList list: listPart.item as HistoryList
 
     spacing: 0
 
@@ -50,7 +56,7 @@ RowLayout {
                 Layout.preferredHeight: 44
                 title: root.listTitle
                 count: root.history.items.count
-                counting: historyList.loading
+                counting: root.list === null || root.list.loading
                 filterBar: root.filterBar
                 merge: root.merge
             }
@@ -61,17 +67,20 @@ RowLayout {
                 Layout.fillHeight: true
 
                 PreventWindowDrag {}
-                HistoryList {
-                    id: historyList
-                    objectName: "historyList"
+                ViewPart {
+                    id: listPart
                     anchors.fill: parent
-                    history: root.history
-                    pages: root.pages
-                    merge: root.merge
-                    clips: root.panes.clips
-                    actions: root.panes.clipActions
-                    menuModel: root.rowMenu
-                    onDragRequested: (row, clipId) => root.dragRequested(row, clipId)
+                    asynchronous: root.inParts
+                    component: HistoryList {
+                        objectName: "historyList"
+                        history: root.history
+                        pages: root.pages
+                        merge: root.merge
+                        clips: root.panes.clips
+                        actions: root.panes.clipActions
+                        menuModel: root.rowMenu
+                        onDragRequested: (row, clipId) => root.dragRequested(row, clipId)
+                    }
                 }
             }
         }
@@ -111,14 +120,17 @@ RowLayout {
                 }
             }
         }
-        DetailPane {
-            id: detailPane
-            objectName: "detailPane"
+        ViewPart {
+            id: detailPart
             anchors.fill: parent
-            visible: root.rightContent === HistoryStates.Detail
-            clip: true
-            model: root.panes.detail
-            snippetEditorAvailable: true
+            asynchronous: root.inParts
+            component: DetailPane {
+                objectName: "detailPane"
+                visible: root.rightContent === HistoryStates.Detail
+                clip: true
+                model: root.panes.detail
+                snippetEditorAvailable: true
+            }
         }
         // "Save as snippet" of the detail pane (the selected clip) and of the
         // row menu (the clip of that row): the snippet editor over its text.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Quillbox.Design
@@ -10,7 +11,9 @@ import Quillbox.Kit
 // the window's ModalWindowViewModel; the keys go to the view model. Tab and
 // Shift+Tab go round the controls in reading order (the sidebar, the
 // toolbar, the list, the pane beside it): the regions stand in the item tree
-// in that order, and Qt's own focus chain follows it.
+// in that order, and Qt's own focus chain follows it. While the window is
+// hidden its regions are made one at a time between events (each a ViewPart
+// of its own), at once while it is shown; `made` tells when all are there.
 FocusScope {
     id: root
 
@@ -19,6 +22,13 @@ FocusScope {
     readonly property bool playful: QB.playful
     // The window is on screen (the view is made once and kept while hidden).
     readonly property bool shown: Window.visibility !== Window.Hidden
+    // All its regions are made.
+    readonly property bool made: sidebarPart.ready && toolbarPart.ready
+                                 && columnsPart.ready && (root.columns === null || root.columns.made)
+                                 && placeholderPart.ready && editSheetPart.ready
+                                 && collectionEditorPart.ready
+    readonly property HistoryToolbar toolbar: toolbarPart.item as HistoryToolbar
+    readonly property HistoryColumns columns: columnsPart.item as HistoryColumns
 
     implicitWidth: 1280
     implicitHeight: 800
@@ -63,7 +73,7 @@ FocusScope {
         const code = event.text.charCodeAt(0)
         if (code < 0x20 || code === 0x7f)
             return false
-        return toolbar.takeTyping(event)
+        return root.toolbar !== null && root.toolbar.takeTyping(event)
     }
 
     // Where the keys went last (the search field, the list or a control of
@@ -131,14 +141,17 @@ FocusScope {
         }
 
         PreventWindowDrag {}
-        HistorySidebar {
-            id: sidebar
-            objectName: "sidebar"
+        ViewPart {
+            id: sidebarPart
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.right: parent.right
             width: 224
-            sidebar: root.model.sidebar
+            asynchronous: !root.shown
+            component: HistorySidebar {
+                objectName: "sidebar"
+                sidebar: root.model.sidebar
+            }
         }
     }
     QBHairline {
@@ -150,22 +163,25 @@ FocusScope {
         visible: sidebarSlot.visible
     }
 
-    HistoryToolbar {
-        id: toolbar
-        objectName: "toolbar"
+    ViewPart {
+        id: toolbarPart
         anchors.left: parent.left
         anchors.right: parent.right
         height: 52
-        filterBar: root.model.filterBar
-        merge: root.model.merge
-        searchQuery: root.model.history.searchQuery
-        searchFocusWanted: root.model.searchFocused
-        onSidebarToggleRequested: root.model.showSidebar = !root.model.showSidebar
-        onSettingsRequested: root.model.openSettings()
-        onCloseRequested: root.model.close()
+        asynchronous: !root.shown
+        component: HistoryToolbar {
+            objectName: "toolbar"
+            filterBar: root.model.filterBar
+            merge: root.model.merge
+            searchQuery: root.model.history.searchQuery
+            searchFocusWanted: root.model.searchFocused
+            onSidebarToggleRequested: root.model.showSidebar = !root.model.showSidebar
+            onSettingsRequested: root.model.openSettings()
+            onCloseRequested: root.model.close()
+        }
     }
     Connections {
-        target: toolbar.searchField
+        target: root.toolbar ? root.toolbar.searchField : null
         function onQueryEdited(query: string) {
             root.model.history.searchQuery = query
         }
@@ -184,12 +200,12 @@ FocusScope {
         target: root.model
         // Shown again: what is typed replaces the last search.
         function onSearchTextSelectionRequested() {
-            toolbar.searchField.selectQuery()
+            root.toolbar?.searchField.selectQuery()
         }
     }
     QBHairline {
         id: toolbarLine
-        anchors.top: toolbar.bottom
+        anchors.top: toolbarPart.bottom
         anchors.left: parent.left
         anchors.right: parent.right
     }
@@ -202,29 +218,37 @@ FocusScope {
         anchors.left: sidebarLine.visible ? sidebarLine.right : parent.left
         anchors.right: parent.right
 
-        HistoryColumns {
-            id: columns
-            objectName: "columns"
+        ViewPart {
+            id: columnsPart
             anchors.fill: parent
-            visible: root.model.mainPane === HistoryStates.Columns
-            history: root.model.history
-            pages: root.model.visibleItems
-            listTitle: root.model.listTitle
-            filterBar: root.model.filterBar
-            merge: root.model.merge
-            rowMenu: root.model.rowMenu
-            panes: root.model.panes
-            sheets: root.model.sheets
-            rightContent: root.model.rightPane
-            onDragRequested: (row, clipId) => root.model.dragOut(row, clipId)
+            asynchronous: !root.shown
+            component: HistoryColumns {
+                objectName: "columns"
+                visible: root.model.mainPane === HistoryStates.Columns
+                inParts: !root.shown
+                history: root.model.history
+                pages: root.model.visibleItems
+                listTitle: root.model.listTitle
+                filterBar: root.model.filterBar
+                merge: root.model.merge
+                rowMenu: root.model.rowMenu
+                panes: root.model.panes
+                sheets: root.model.sheets
+                rightContent: root.model.rightPane
+                onDragRequested: (row, clipId) => root.model.dragOut(row, clipId)
+            }
         }
-        EmptyHistoryView {
-            objectName: "placeholder"
+        ViewPart {
+            id: placeholderPart
             anchors.fill: parent
-            visible: root.model.mainPane === HistoryStates.Placeholder
-            historyKeys: root.model.historyKeys
-            onImportRequested: root.model.openSettingsPage("storage")
-            onIgnoreAppsRequested: root.model.openSettingsPage("privacy")
+            asynchronous: !root.shown
+            component: EmptyHistoryView {
+                objectName: "placeholder"
+                visible: root.model.mainPane === HistoryStates.Placeholder
+                historyKeys: root.model.historyKeys
+                onImportRequested: root.model.openSettingsPage("storage")
+                onIgnoreAppsRequested: root.model.openSettingsPage("privacy")
+            }
         }
         // Made the first time it is shown (its form is made with the
         // window's keys at hand, not while the window is made).
@@ -286,16 +310,24 @@ FocusScope {
         }
         onLoaded: (item as QuickLookOverlay).closeRequested.connect(() => root.model.showQuickLook = false)
     }
-    EditItemSheetHost {
-        objectName: "editSheet"
+    ViewPart {
+        id: editSheetPart
         anchors.fill: parent
-        sheets: root.model.sheets
-        onSheetClosed: root.model.searchFocused = true
+        asynchronous: !root.shown
+        component: EditItemSheetHost {
+            objectName: "editSheet"
+            sheets: root.model.sheets
+            onSheetClosed: root.model.searchFocused = true
+        }
     }
-    CollectionEditorHost {
-        objectName: "collectionEditor"
+    ViewPart {
+        id: collectionEditorPart
         anchors.fill: parent
-        sheets: root.model.sheets
-        onSheetClosed: root.model.searchFocused = true
+        asynchronous: !root.shown
+        component: CollectionEditorHost {
+            objectName: "collectionEditor"
+            sheets: root.model.sheets
+            onSheetClosed: root.model.searchFocused = true
+        }
     }
 }
