@@ -419,16 +419,17 @@ private:
 
 HistoryIndex::HistoryIndex(QObject *parent)
     // What a build read on its thread is let go as it lands: the heaps give
-    // it back, off this thread (at 100,000 clips that takes some 150 ms).
+    // it back, off this thread, once the reads that follow it are in too
+    // (giveBackFree()).
     : QObject(parent), m_build(this,
                                [this](std::unique_ptr<Job> job) {
                                    landBuild(std::move(job));
-                                   m_giveBack.start(std::make_unique<GiveBackJob>());
+                                   giveBackFree();
                                }),
       m_searchBuild(this,
                     [this](std::unique_ptr<SearchJob> job) {
                         landSearchBuild(std::move(job));
-                        m_giveBack.start(std::make_unique<GiveBackJob>());
+                        giveBackFree();
                     }),
       m_ordering(this,
                  [this](std::unique_ptr<OrderJob> job) {
@@ -474,8 +475,22 @@ HistoryIndex::HistoryIndex(QObject *parent)
                           Q_EMIT draftCounted(tally.always + int(recent), manual);
                       }),
       m_giveBack(this, [](std::unique_ptr<GiveBackJob>) {}),
-      m_packing(this, [this](std::unique_ptr<PackJob> job) { landPacked(std::move(job)); })
+      m_packing(this,
+                [this](std::unique_ptr<PackJob> job) {
+                    landPacked(std::move(job));
+                    giveBackFree();
+                })
 {
+}
+
+void HistoryIndex::giveBackFree()
+{
+    // Giving back holds each heap, the main thread's too, for as long as it
+    // walks it (some 65 ms at 100,000 clips): done once, after the last of
+    // the reads and the packing that follow one another, not after each.
+    if (m_build.isRunning() || m_searchBuild.isRunning() || m_packing.isRunning())
+        return;
+    m_giveBack.start(std::make_unique<GiveBackJob>());
 }
 
 HistoryIndex::~HistoryIndex() = default;
@@ -623,7 +638,6 @@ void HistoryIndex::landPacked(std::unique_ptr<PackJob> job)
     Timings::mark(QStringLiteral("history search texts packed %1 → %2 bytes")
                       .arg(m_search.packedClearBytes())
                       .arg(m_search.packedBytes()));
-    m_giveBack.start(std::make_unique<GiveBackJob>());
 }
 
 void HistoryIndex::setDecompressHook(std::function<bool()> hook)

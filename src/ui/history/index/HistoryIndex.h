@@ -307,6 +307,9 @@ private:
     // Ends a packing under way before the texts are replaced.
     void stopPacking();
     void landPacked(std::unique_ptr<PackJob> job);
+    // Hands what the heaps hold free back to the system, off this thread,
+    // unless a read or a packing under way will end with that itself.
+    void giveBackFree();
     // A packed block could not be decompressed: read from the store again.
     void readSearchTextsAgain();
     // Reads the search's texts of these slots' clips. Throws StoreError.
