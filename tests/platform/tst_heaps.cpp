@@ -48,7 +48,7 @@ private Q_SLOTS:
         QVERIFY(before >= 1);
         Heaps::shareBetweenThreads();
 
-        constexpr int kThreads = 8;
+        constexpr int kThreads = Heaps::kMaxHeaps + 4;
         std::latch allocated(kThreads);
         std::latch done(1);
         std::vector<std::thread> threads;

@@ -5,7 +5,10 @@ namespace Heaps {
 
 // Each worker thread (search, kinds, images) would get a heap of its own,
 // and what they free stays resident there: at 100,000 clips some 40 MiB
-// after the history window lets its data go. Two heaps are shared instead.
+// after the history window lets its data go. A few heaps are shared
+// instead. Not two: the main thread's is then shared with every other
+// worker, and one reading the search texts at a lower priority held its
+// lock while the main thread made the list's rows (15 ms became 60-80 ms).
 // Called first thing in main(), by the program and by the benchmarks, so
 // that both measure the same heaps.
 void shareBetweenThreads();
@@ -15,6 +18,6 @@ void shareBetweenThreads();
 void giveBackFree();
 
 // How many heaps the threads share at most (the main thread's included).
-inline constexpr int kMaxHeaps = 2;
+inline constexpr int kMaxHeaps = 8;
 
 } // namespace Heaps
