@@ -113,9 +113,11 @@ Item {
             inset: 1
         }
     }
-    // A list that had no rows makes them over the next turns, its upper
-    // half then the rest (a frame that comes meanwhile draws those made so
-    // far): a whole screen of new rows at once holds up the events.
+    // A list that had no rows makes them over the next turns, a third of
+    // its height at a time from the top (a frame that comes meanwhile draws
+    // those made so far): a whole screen of new rows at once holds up the
+    // events, and so does half of one on the turn after the window's first
+    // frame.
     onEmptyChanged: {
         if (root.empty)
             return
@@ -127,7 +129,7 @@ Item {
     function makeRowsAtTop() {
         if (list.displayMarginEnd < 0)
             list.displayMarginEnd = Math.min(0, Math.max(list.displayMarginEnd, -Math.ceil(list.height))
-                                                + Math.ceil(list.height / 2))
+                                                + Math.ceil(list.height / 3))
         list.forceLayout()
         if (list.displayMarginEnd < 0)
             rowsAtTop.start()
