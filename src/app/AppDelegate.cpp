@@ -334,13 +334,10 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
             // Shown once its view is made.
             connect(
                 m_modalWindow.get(), &QmlWindow::viewMade, this,
-                [this] {
-                    if (m_launchShowsHistory)
-                        showModalWindow();
-                },
+                [this] { showModalWindowAtLaunch(); },
                 Qt::SingleShotConnection);
-        } else if (m_launchShowsHistory) {
-            showModalWindow();
+        } else {
+            showModalWindowAtLaunch();
         }
         // Launched: later launches hand over to this one.
         ModelContainerProvider::shared().markStarted();

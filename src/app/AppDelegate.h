@@ -156,6 +156,9 @@ private:
     // shows it. A showing meanwhile ends the steps.
     void prepareModalWindow();
     void runHiddenSteps(QList<std::function<void()>> steps);
+    // The launch's showing of the history window: drawn hidden first, its
+    // scene on one turn and painted on the next, then shown on a third.
+    void showModalWindowAtLaunch();
     // The welcome window, made (hidden) when there is none yet, and shown at
     // launch once its view is made.
     void makeWelcomeWindow();

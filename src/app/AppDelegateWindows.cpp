@@ -166,6 +166,51 @@ void AppDelegate::runHiddenSteps(QList<std::function<void()>> steps)
     });
 }
 
+void AppDelegate::showModalWindowAtLaunch()
+{
+    if (!m_launchShowsHistory)
+        return;
+    // Shown at once, its first frame would list its rows, lay out, make and
+    // paint the whole window in one turn, just before its first rows are
+    // made. So its rows are asked for first (listed on a later turn when the
+    // index has them), then it is drawn hidden a step a turn, again when the
+    // rows came meanwhile, then shown.
+    const QPointer<ViewHost> host =
+        m_modalWindow ? m_modalWindow->findChild<ViewHost *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!host || m_modalWindow->isVisible() || m_modalWindowDrawnAhead || m_preparingModalWindow) {
+        showModalWindow();
+        return;
+    }
+    auto listed = std::make_shared<bool>(false);
+    connect(host, &ViewHost::openingPrepared, this, [listed] { *listed = true; }, Qt::SingleShotConnection);
+    const auto draw = [this, listed] {
+        return QList<std::function<void()>>{[this, listed] {
+                                                *listed = false;
+                                                m_modalWindow->drawHidden(false);
+                                            },
+                                            [this] { m_modalWindow->drawHidden(); }};
+    };
+    const auto show = [this] {
+        if (m_launchShowsHistory)
+            showModalWindow();
+    };
+    QList<std::function<void()>> steps{[host] {
+        if (host)
+            host->prepareOpening();
+    }};
+    steps += draw();
+    steps.append([this, listed, draw, show] {
+        if (!*listed) {
+            show();
+            return;
+        }
+        QList<std::function<void()>> again = draw();
+        again.append(show);
+        runHiddenSteps(std::move(again));
+    });
+    runHiddenSteps(std::move(steps));
+}
+
 void AppDelegate::holdKeysForModalWindow()
 {
     if (!m_modelContainer || !m_sequentialPasteManager)
