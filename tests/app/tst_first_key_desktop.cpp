@@ -232,6 +232,25 @@ private Q_SLOTS:
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(u", ")));
     }
 
+    // Launched by hand, the program draws its history window hidden, then
+    // shows it: mapped and active, a word typed as it appears in its search
+    // field, and its first row drawn.
+    void keysTypedAsTheLaunchShowsTheWindowLandInItsSearchField()
+    {
+        launch();
+        QVERIFY(desktop::waitUntil([&] { return panel() != nullptr; }, desktop::kLaunchMs));
+        QuickTypist typist;
+        typist.start(xcb_window_t(panel()->winId()), word(3));
+        QVERIFY(desktop::waitUntil([&] { return typist.done(); }, desktop::kLaunchMs));
+        QVERIFY(typist.lagUs() >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString::fromLatin1(word(3)), 30000);
+        QVERIFY(panel()->isVisible() && panel()->isActive());
+        QVERIFY(desktop::xdotool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"}).exitCode == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!topClipId().isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowDrawn(topClipId()), QString(), 10000);
+    }
+
     // The program is busy for seconds between the hotkey and the window (a
     // loaded machine, a large history): the keys typed once it shows are
     // still its own.
