@@ -884,7 +884,9 @@ private Q_SLOTS:
             // Hidden a while and shown again: the rows' clips let go, the list kept.
             h.vm->releaseLoadedHistory();
             h.vm->setup();
-            QTRY_VERIFY(!h.vm->isOrdering());
+            // The search's texts are in (read after the index, a while on a
+            // busy machine): a search before shows the loading look instead.
+            QTRY_VERIFY(!h.vm->isOrdering() && h.vm->index().isSearchReady());
             hold = true;
             const int readsBefore = reads;
             h.vm->setSearchQuery(QStringLiteral("clip 1"));
