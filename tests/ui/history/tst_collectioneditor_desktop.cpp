@@ -43,10 +43,13 @@ class TestCollectionEditorKeys : public HistoryDesktopTest
         }
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = item(u"collection:" + name)));
+        // Clicked once the window has the keys, as a user sees it ready (a
+        // loaded machine may take seconds).
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isActive(), 10000);
         const QPoint p = row->mapToGlobal(QPointF(row->width() / 2, row->height() / 2)).toPoint();
         desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "3"});
         QQuickItem *edit = nullptr;
-        QTRY_VERIFY((edit = findShownWithText(panel()->contentItem(), QStringLiteral("Edit…"))));
+        QTRY_VERIFY_WITH_TIMEOUT((edit = findShownWithText(panel()->contentItem(), QStringLiteral("Edit…"))), 15000);
         clickOnScreen(edit);
         QTRY_VERIFY(editor());
         QTRY_COMPARE(focusedName(), QStringLiteral("name"));
@@ -97,6 +100,8 @@ private Q_SLOTS:
         QFETCH(QString, then);
         QFETCH(QString, stored);
         openEditor(QStringLiteral("Invoices"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(press(QStringLiteral("End")));
         desktop::xdotool({"type", "--delay", "30", " 2"});
         QTRY_COMPARE(findItem(editor(), QStringLiteral("name"))->property("text").toString(), QStringLiteral("Invoices 2"));
@@ -128,6 +133,8 @@ private Q_SLOTS:
         if (stored != u"Invoices") {
             // Back as it was for the next row.
             openEditor(stored);
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(press(QStringLiteral("ctrl+a")));
             desktop::xdotool({"type", "--delay", "30", "Invoices"});
             QVERIFY(press(QStringLiteral("ctrl+Return")));
@@ -141,6 +148,8 @@ private Q_SLOTS:
     void tabVisitsEveryControl()
     {
         openEditor(QStringLiteral("Links"));
+        if (QTest::currentTestFailed())
+            return;
         QStringList expected;
         for (const QString &icon : CollectionEditorModel::iconOptions())
             expected << u"icon-" + icon;
