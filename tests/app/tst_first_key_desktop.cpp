@@ -201,6 +201,18 @@ class TestFirstKeyDesktop : public HistoryDesktopTest
         return colours.size() >= 8 ? QString() : QStringLiteral("the first row shows %1 colours").arg(colours.size());
     }
 
+    // The word typed as the window appeared is in its search field, the
+    // window shown with the keys; taken back, the list's first row is drawn.
+    void keptTheWordAndDrawsTheFirstRow(int opening)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString::fromLatin1(word(opening)), 30000);
+        QVERIFY(panel()->isVisible() && panel()->isActive());
+        QVERIFY(desktop::xdotool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"}).exitCode == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!topClipId().isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowDrawn(topClipId()), QString(), 10000);
+    }
+
 private Q_SLOTS:
     void initTestCase() { storeHistory(fromEnvironment("QB_FIRST_KEY_CLIPS", kClips)); }
 
@@ -243,12 +255,7 @@ private Q_SLOTS:
         typist.start(xcb_window_t(panel()->winId()), word(3));
         QVERIFY(desktop::waitUntil([&] { return typist.done(); }, desktop::kLaunchMs));
         QVERIFY(typist.lagUs() >= 0);
-        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString::fromLatin1(word(3)), 30000);
-        QVERIFY(panel()->isVisible() && panel()->isActive());
-        QVERIFY(desktop::xdotool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"}).exitCode == 0);
-        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!topClipId().isEmpty(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(rowDrawn(topClipId()), QString(), 10000);
+        keptTheWordAndDrawsTheFirstRow(3);
     }
 
     // The program is busy for seconds between the hotkey and the window (a
@@ -350,12 +357,7 @@ private Q_SLOTS:
         disconnect(keys);
         QVERIFY(typed);
         QVERIFY(typist.lagUs() >= 0);
-        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString::fromLatin1(word(1)), 30000);
-        QVERIFY(panel()->isVisible() && panel()->isActive());
-        QVERIFY(desktop::xdotool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"}).exitCode == 0);
-        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!topClipId().isEmpty(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(rowDrawn(topClipId()), QString(), 10000);
+        keptTheWordAndDrawsTheFirstRow(1);
     }
 
     // A new user closes the welcome window and presses the hotkey: what is
