@@ -269,7 +269,9 @@ bool HighlightEngine::Worker::load()
         return run.role == CodeTokenRole::keyword;
     });
     if (!works) {
-        Diagnostics::print(QStringLiteral("⚠️ The code highlighter failed its test highlight; code stays plain"));
+        // Stopped by the program's quitting: nothing failed.
+        if (!stopRequested.load())
+            Diagnostics::print(QStringLiteral("⚠️ The code highlighter failed its test highlight; code stays plain"));
         release();
         return false;
     }
