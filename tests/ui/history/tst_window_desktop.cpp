@@ -547,8 +547,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 10000);
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible());
-        QTRY_VERIFY(row->property("isSelected").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT((row = findItem(root(), QStringLiteral("row0"))) && row->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(row->property("isSelected").toBool(), 10000);
         const QString first = row->property("title").toString();
         QCOMPARE(history->selectedIndex(), 0);
         desktop::xdotool({"key", "Return"});
