@@ -712,8 +712,10 @@ private Q_SLOTS:
         }
         QCOMPARE(loadsAtCapture, (QList<int>{0, 0, 0}));
         QTRY_COMPARE(loads->count(), 1);
-        // A pause after the last capture (a coarse timer may fire 5 % early).
-        QVERIFY2(reloadAfter >= timing.captureReloadDebounceMs * 95 / 100, qPrintable(QString::number(reloadAfter)));
+        // A pause after the last capture (a coarse timer may fire 5 % early,
+        // its time rounded to whole milliseconds; the clock here is read in
+        // whole ones too).
+        QVERIFY2(reloadAfter >= timing.captureReloadDebounceMs * 95 / 100 - 2, qPrintable(QString::number(reloadAfter)));
         QCOMPARE(h.listed(), (QStringList{"three", "two", "one"}));
         QVERIFY(qbtest::timersStartedBeforeHaveRun(2 * timing.captureReloadDebounceMs));
         QCOMPARE(loads->count(), 1);
