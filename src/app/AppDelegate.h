@@ -156,6 +156,8 @@ private:
     // shows it. A showing meanwhile ends the steps.
     void prepareModalWindow();
     void runHiddenSteps(QList<std::function<void()>> steps);
+    // The steps that draw the hidden history window once.
+    QList<std::function<void()>> drawHiddenSteps();
     // The launch's showing of the history window: drawn hidden first, its
     // scene on one turn and painted on the next, then shown on a third.
     void showModalWindowAtLaunch();

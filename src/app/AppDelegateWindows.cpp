@@ -125,18 +125,14 @@ void AppDelegate::prepareModalWindow()
     // The window as it is (its frame, sidebar and toolbar) is drawn while
     // the history's index is read, then again once its view has listed its
     // rows: its scene is made on one turn and painted on the next.
-    const auto draw = [this] {
-        return QList<std::function<void()>>{[this] { m_modalWindow->drawHidden(false); },
-                                            [this] { m_modalWindow->drawHidden(); }};
-    };
-    QList<std::function<void()>> steps = draw();
-    steps.append([this, host, draw] {
+    QList<std::function<void()>> steps = drawHiddenSteps();
+    steps.append([this, host] {
         if (!host)
             return;
         connect(
             host, &ViewHost::openingPrepared, this,
-            [this, draw] {
-                QList<std::function<void()>> rows = draw();
+            [this] {
+                QList<std::function<void()>> rows = drawHiddenSteps();
                 rows.append([this] {
                     m_modalWindowDrawnAhead = true;
                     Timings::mark(QStringLiteral("history window drawn ahead"));
@@ -147,6 +143,12 @@ void AppDelegate::prepareModalWindow()
         host->prepareOpening();
     });
     runHiddenSteps(std::move(steps));
+}
+
+QList<std::function<void()>> AppDelegate::drawHiddenSteps()
+{
+    // Its scene made on one turn, painted on the next.
+    return {[this] { m_modalWindow->drawHidden(false); }, [this] { m_modalWindow->drawHidden(); }};
 }
 
 void AppDelegate::runHiddenSteps(QList<std::function<void()>> steps)
@@ -183,12 +185,14 @@ void AppDelegate::showModalWindowAtLaunch()
     }
     auto listed = std::make_shared<bool>(false);
     connect(host, &ViewHost::openingPrepared, this, [listed] { *listed = true; }, Qt::SingleShotConnection);
+    // Rows listed from the first drawing step on are in the drawing.
     const auto draw = [this, listed] {
-        return QList<std::function<void()>>{[this, listed] {
-                                                *listed = false;
-                                                m_modalWindow->drawHidden(false);
-                                            },
-                                            [this] { m_modalWindow->drawHidden(); }};
+        QList<std::function<void()>> steps = drawHiddenSteps();
+        steps.first() = [listed, scene = steps.first()] {
+            *listed = false;
+            scene();
+        };
+        return steps;
     };
     const auto show = [this] {
         if (m_launchShowsHistory)
