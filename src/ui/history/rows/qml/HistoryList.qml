@@ -113,11 +113,10 @@ Item {
             inset: 1
         }
     }
-    // A list that had no rows makes them over the next turns, a third of
-    // its height at a time from the top (a frame that comes meanwhile draws
-    // those made so far): a whole screen of new rows at once holds up the
-    // events, and so does half of one on the turn after the window's first
-    // frame.
+    // A list that had no rows makes them over the next turns, from the top,
+    // a twelfth of its height at a time for at most 8 ms a turn (a frame that
+    // comes meanwhile draws those made so far): a screen of new rows at once
+    // holds up the events, and the first rows made in a window cost the most.
     onEmptyChanged: {
         if (root.empty)
             return
@@ -127,10 +126,13 @@ Item {
         rowsAtTop.start()
     }
     function makeRowsAtTop() {
-        if (list.displayMarginEnd < 0)
-            list.displayMarginEnd = Math.min(0, Math.max(list.displayMarginEnd, -Math.ceil(list.height))
-                                                + Math.ceil(list.height / 3))
-        list.forceLayout()
+        const began = Date.now()
+        const step = Math.ceil(list.height / 12)
+        do {
+            if (list.displayMarginEnd < 0)
+                list.displayMarginEnd = Math.min(0, Math.max(list.displayMarginEnd, -Math.ceil(list.height)) + step)
+            list.forceLayout()
+        } while (list.displayMarginEnd < 0 && Date.now() - began < 8)
         if (list.displayMarginEnd < 0)
             rowsAtTop.start()
     }
