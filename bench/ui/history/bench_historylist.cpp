@@ -35,6 +35,7 @@
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTimer>
 
 #include <algorithm>
 #include <ctime>
@@ -54,6 +55,29 @@ bool waitFor(const std::function<bool()> &done, int ms = 120'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// As waitFor, but sleeping until an event comes (a tick every 5 ms looks at
+// the deadline): the main thread's processor time counts its work only.
+bool waitSleeping(const std::function<bool()> &done, int ms = 120'000)
+{
+    const QDeadlineTimer deadline(ms);
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// The calling thread's processor time, in ms.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // How the list's rows come: the whole history loaded; listed by the index,
@@ -132,6 +156,9 @@ struct ListWindow {
     {
         if (!waitFor([this] { return history->kindCountsReady(); }))
             return false;
+        // Listed by the index, a search waits for the search texts.
+        if (history->listsByIndex() && !waitFor([this] { return history->index().isSearchReady(); }))
+            return false;
         history->setSearchQuery(QStringLiteral("note"));
         history->filterItems();
         history->setSearchQuery(QString());
@@ -205,7 +232,7 @@ void BM_ListScrollFrame(benchmark::State &state)
         return;
     }
     if (state.range(2) != 0 && !v.settle()) {
-        state.SkipWithError("the kinds of the history were not worked out within two minutes");
+        state.SkipWithError("the kinds or search texts of the history were not ready within two minutes");
         return;
     }
     v.window->visibleItems()->setFetchMargin(state.range(3) != 0 ? v.window->visibleItems()->batch() / 3 : 1);
@@ -265,18 +292,22 @@ namespace {
 // One keystroke as the list shows it (the search pause left out): the
 // search over the whole history, the list handed its new order, and the
 // frame that draws it. Queries alternate, so that no search repeats the one
-// before. Counters: the shown rows the list had to make anew (inserted, or
-// all of them after a reset), 0 when it keeps its rows and reads them again.
+// before. `rows` as in Rows: listed by the index, the order is worked out
+// off the main thread and the time runs until it is listed and drawn.
+// Counters: the main thread's processor time (`main_ms`, a mean), the
+// shown rows the list had to make anew (inserted, or all of them after a
+// reset), 0 when it keeps its rows and reads them again.
 void BM_ListKeystrokeFrame(benchmark::State &state)
 {
     const int clips = int(state.range(0));
-    ListWindow &v = freshList(clips);
+    const int rows = int(state.range(1));
+    ListWindow &v = freshList(clips, rows);
     if (!v.error.isEmpty()) {
         state.SkipWithError(v.error.toUtf8().constData());
         return;
     }
     if (!v.settle()) {
-        state.SkipWithError("the kinds of the history were not worked out within two minutes");
+        state.SkipWithError("the kinds or search texts of the history were not ready within two minutes");
         return;
     }
     const QStringList queries{QStringLiteral("note 1"), QStringLiteral("note 2"), QStringLiteral("example"),
@@ -288,13 +319,20 @@ void BM_ListKeystrokeFrame(benchmark::State &state)
     const QMetaObject::Connection reset =
         QObject::connect(page, &QAbstractItemModel::modelReset, [&made, page] { made += page->rowCount(); });
     std::vector<double> frames;
+    double mainMs = 0;
     QElapsedTimer clock;
     qsizetype i = 0;
     for (auto _ : state) {
         v.history->setSearchQuery(queries[i++ % queries.size()]);
         clock.start();
+        const double cpu = threadCpuMs();
         v.history->filterItems();
+        if (rows != Rows::loaded && !waitSleeping([&v] { return !v.history->isOrdering(); })) {
+            state.SkipWithError("a search was not listed within two minutes");
+            return;
+        }
         v.frame();
+        mainMs += threadCpuMs() - cpu;
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1e3);
         frames.push_back(ms);
@@ -305,28 +343,26 @@ void BM_ListKeystrokeFrame(benchmark::State &state)
     v.history->filterItems();
     state.counters["p50_ms"] = percentile(frames, 0.50);
     state.counters["max_ms"] = percentile(frames, 1.0);
+    state.counters["main_ms"] = mainMs / double(frames.size());
     state.counters["rowsMade"] = double(made) / double(frames.size());
 }
 
 } // namespace
 
 BENCHMARK(BM_ListKeystrokeFrame)
-    ->ArgName("clips")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgNames({"clips", "rows"})
+    ->Args({1000, Rows::loaded})
+    ->Args({10000, Rows::loaded})
+    ->Args({100000, Rows::loaded})
+    ->Args({1000, Rows::byIndexReadAhead})
+    ->Args({10000, Rows::byIndexReadAhead})
+    ->Args({100000, Rows::byIndexReadAhead})
+    ->Args({300000, Rows::byIndexReadAhead})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(40);
 
 namespace {
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 // Making the whole history window's view (1280 × 800) over a store of
 // `clips` clips and drawing its first frame, as the window does when first
