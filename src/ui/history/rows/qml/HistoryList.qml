@@ -38,6 +38,8 @@ Item {
     // Nothing to list yet because the history is still being read: that is
     // not "no matching clips".
     readonly property bool loading: root.empty && root.history.isLoading
+    // Rows made ahead past the list's ends (made a few at a time between frames).
+    readonly property int cachedPixels: 400
 
     // The list's keyboard stop (around the list, whose rows it reaches with
     // the arrows): the keys it does not take go on to the window.
@@ -66,7 +68,7 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: root.pages
             reuseItems: true
-            cacheBuffer: 400
+            cacheBuffer: root.cachedPixels
             ScrollBar.vertical: ScrollBar {
                 Accessible.name: "History"
                 policy: ScrollBar.AsNeeded
@@ -123,6 +125,8 @@ Item {
         // Before its first layout the list has no height yet: none of the
         // window's is left for rows either.
         list.displayMarginEnd = -Math.ceil(Math.max(list.height, root.Window.height))
+        // Nor the rows past the end that a cache would make with each step.
+        list.cacheBuffer = 0
         rowsAtTop.start()
     }
     function makeRowsAtTop() {
@@ -135,6 +139,8 @@ Item {
         } while (list.displayMarginEnd < 0 && Date.now() - began < 8)
         if (list.displayMarginEnd < 0)
             rowsAtTop.start()
+        else
+            list.cacheBuffer = root.cachedPixels
     }
     Timer {
         id: rowsAtTop
