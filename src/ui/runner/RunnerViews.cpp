@@ -225,6 +225,8 @@ QString historyShown(QQuickItem *root)
         return QStringLiteral("%1 of %2 clips counted by kind").arg(counted).arg(history->allCount());
     if (!shownItem(root, QStringLiteral("row0")))
         return QStringLiteral("no clip listed");
+    if (QQuickItem *list = shownItem(root, QStringLiteral("historyList")); list && !list->property("rowsMade").toBool())
+        return QStringLiteral("the list's rows are still being made");
     return {};
 }
 

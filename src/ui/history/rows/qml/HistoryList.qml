@@ -40,6 +40,8 @@ Item {
     readonly property bool loading: root.empty && root.history.isLoading
     // Rows made ahead past the list's ends (made a few at a time between frames).
     readonly property int cachedPixels: 400
+    // The rows that fill the list are made (see makeRowsAtTop()).
+    readonly property bool rowsMade: list.displayMarginEnd >= 0
 
     // The list's keyboard stop (around the list, whose rows it reaches with
     // the arrows): the keys it does not take go on to the window.
