@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -28,6 +29,17 @@ int heapCount()
     const QByteArray info(text, qsizetype(size));
     std::free(text);
     return int(info.count("<heap nr="));
+}
+
+// A block written through, so that the compiler keeps its malloc and free.
+void *volatile lastBlock = nullptr;
+void *filledBlock(size_t bytes)
+{
+    void *block = std::malloc(bytes);
+    if (block)
+        std::memset(block, 0x5a, bytes);
+    lastBlock = block;
+    return block;
 }
 #endif
 
@@ -76,6 +88,40 @@ private Q_SLOTS:
                                 .arg(before)
                                 .arg(during)
                                 .arg(kThreads)));
+#endif
+    }
+
+    // Freeing a large block does not make the heaps keep the next ones: a
+    // large block is still mapped on its own and unmapped as it is freed, and
+    // blocks freed at a heap's top go back to the system.
+    void largeBlocksGoBackOnceFreed()
+    {
+#ifndef __GLIBC__
+        QSKIP("the heaps are the C library's own choice here");
+#else
+        Heaps::shareBetweenThreads();
+        // The C library would take this one's size as its bounds from now on.
+        std::free(filledBlock(size_t(16) << 20));
+
+        const size_t mappedBefore = mallinfo2().hblkhd;
+        constexpr size_t large = size_t(Heaps::kLargeBlockBytes) * 8;
+        void *block = filledBlock(large);
+        QVERIFY(block);
+        const size_t mappedWith = mallinfo2().hblkhd;
+        std::free(block);
+        QVERIFY2(mappedWith >= mappedBefore + large,
+                 qPrintable(QStringLiteral("a block of %1 bytes was not mapped on its own").arg(large)));
+        QCOMPARE(mallinfo2().hblkhd, mappedBefore);
+
+        // Smaller blocks, 4 MiB of them, freed: the heap's top is trimmed.
+        std::vector<void *> blocks;
+        for (int i = 0; i < 64; ++i)
+            blocks.push_back(filledBlock(size_t(Heaps::kLargeBlockBytes) / 2));
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+            std::free(*it);
+        const size_t top = mallinfo2().keepcost;
+        QVERIFY2(top < (size_t(1) << 20),
+                 qPrintable(QStringLiteral("the heap keeps %1 free bytes at its top").arg(top)));
 #endif
     }
 };

@@ -12,6 +12,9 @@ void Heaps::shareBetweenThreads()
 {
 #ifdef __GLIBC__
     mallopt(M_ARENA_MAX, kMaxHeaps);
+    // Set, the two thresholds no longer follow the largest block freed.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes);
 #endif
 }
 
