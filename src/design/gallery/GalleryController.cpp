@@ -20,6 +20,14 @@ void ChosenAppearance::setDark(bool dark)
     Q_EMIT changed();
 }
 
+void ChosenAppearance::setReducesMotion(bool reduce)
+{
+    if (reduce == m_reducesMotion)
+        return;
+    m_reducesMotion = reduce;
+    Q_EMIT motionChanged();
+}
+
 GalleryController &GalleryController::shared()
 {
     static GalleryController *c = [] {
@@ -54,4 +62,14 @@ QString GalleryController::themeId() const { return AppSettings::shared().appThe
 void GalleryController::setThemeId(const QString &id)
 {
     AppSettings::shared().setAppThemeID(id);
+}
+
+bool GalleryController::reduceMotion() const { return Appearance::shared().reducesMotion(); }
+
+void GalleryController::setReduceMotion(bool reduce)
+{
+    if (reduce == reduceMotion())
+        return;
+    appearance().setReducesMotion(reduce);
+    Q_EMIT reduceMotionChanged();
 }

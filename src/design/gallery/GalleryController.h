@@ -15,12 +15,15 @@ class ChosenAppearance final : public Appearance
 public:
     bool isDark() const override { return m_dark; }
     void setDark(bool dark);
+    bool reducesMotion() const override { return m_reducesMotion; }
+    void setReducesMotion(bool reduce);
 
 private:
     bool m_dark = false;
+    bool m_reducesMotion = false;
 };
 
-// What the gallery switches: the appearance and the chosen theme. Install
+// What the gallery switches: the appearance (with Reduce Motion) and the chosen theme. Install
 // the appearance (install()) before the first QML engine exists.
 class GalleryController : public QObject
 {
@@ -29,6 +32,7 @@ class GalleryController : public QObject
     QML_SINGLETON
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
     Q_PROPERTY(QString themeId READ themeId WRITE setThemeId NOTIFY themeIdChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
 public:
     static GalleryController &shared();
     static GalleryController *create(QQmlEngine *, QJSEngine *);
@@ -39,10 +43,13 @@ public:
     void setDark(bool dark);
     QString themeId() const;
     void setThemeId(const QString &id);
+    bool reduceMotion() const;
+    void setReduceMotion(bool reduce);
 
 Q_SIGNALS:
     void darkChanged();
     void themeIdChanged();
+    void reduceMotionChanged();
 
 private:
     GalleryController() = default;

@@ -109,6 +109,17 @@ Rectangle {
                         onActivated: value => selection = value
                     }
                 }
+
+                GallerySection {
+                    title: "Progress indicator"
+                    Row {
+                        spacing: 16
+                        QBSpinner { objectName: "spinnerSmall"; width: 16; height: 16; anchors.verticalCenter: parent.verticalCenter }
+                        QBSpinner { objectName: "spinner"; width: 24; height: 24; anchors.verticalCenter: parent.verticalCenter }
+                        QBSpinner { objectName: "spinnerRegular"; anchors.verticalCenter: parent.verticalCenter }
+                        QBSpinner { objectName: "spinnerAccent"; color: QB.accent; anchors.verticalCenter: parent.verticalCenter }
+                    }
+                }
             }
 
             // Column 2
