@@ -79,7 +79,7 @@ PreviewBox {
                 smooth: true
                 mipmap: true
             }
-            BusyIndicator {
+            QBSpinner {
                 anchors.centerIn: parent
                 width: 32
                 height: 32

@@ -21,7 +21,7 @@ Column {
         visible: root.model.preview.imageState !== DetailStates.PictureFailed
                  && root.model.preview.imageState !== DetailStates.NoPicture
 
-        BusyIndicator {
+        QBSpinner {
             anchors.centerIn: parent
             running: root.model.preview.imageState === DetailStates.PictureLoading
             visible: running
@@ -43,7 +43,7 @@ Column {
         objectName: "recognisingRow"
         visible: root.model.preview.ocrSection === DetailStates.OcrRecognising
         spacing: 8
-        BusyIndicator {
+        QBSpinner {
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 16
             implicitHeight: 16

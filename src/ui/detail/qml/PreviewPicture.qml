@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Quillbox.Design
 import Quillbox.Detail
 
 // A picture of the previews' image cache (decoded off the main thread, once
@@ -14,7 +14,7 @@ Item {
 
     DetailImageProviders {}
 
-    BusyIndicator {
+    QBSpinner {
         anchors.centerIn: parent
         running: root.pictureState === DetailStates.PictureLoading
         visible: running

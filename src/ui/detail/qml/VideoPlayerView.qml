@@ -48,7 +48,7 @@ Column {
         width: root.width
         height: root.height - bar.height
 
-        BusyIndicator {
+        QBSpinner {
             anchors.centerIn: parent
             running: !root.fileExists
             visible: running

@@ -226,7 +226,7 @@ SettingsPage {
                 x: 14
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
-                BusyIndicator {
+                QBSpinner {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 16
                     height: 16

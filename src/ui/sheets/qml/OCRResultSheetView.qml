@@ -114,14 +114,12 @@ QBSheet {
                 Layout.topMargin: 40
                 Layout.bottomMargin: 40
                 spacing: 12
-                BusyIndicator {
+                QBSpinner {
                     objectName: "spinner"
                     Layout.alignment: Qt.AlignHCenter
                     implicitWidth: 24
                     implicitHeight: 24
                     running: parent.visible
-                    // Drawn in the secondary text colour, seen in every look.
-                    palette.dark: QB.text2
                 }
                 // Filling the width, so that the column is centred.
                 Text {

@@ -60,6 +60,19 @@ Item {
             return titles.sort()
         }
 
+        // Once the history is listed (or found empty), the loading look is
+        // gone and no longer asks the window to redraw.
+        function test_theLoadingLookStopsOnceListed_data() {
+            return [{ tag: "clips", clips: 5 }, { tag: "none", clips: 0 }]
+        }
+        function test_theLoadingLookStopsOnceListed(data) {
+            const view = open(data.clips)
+            const loading = find(view, "listLoading")
+            verify(loading)
+            tryVerify(() => !loading.visible && !loading.stepping)
+            compare(loading.Accessible.name, "Loading history")
+        }
+
         function test_scrollingToTheEndLoadsTheNextPage() {
             const view = open(75)
             const list = find(view, "list")

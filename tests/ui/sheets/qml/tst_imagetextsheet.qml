@@ -49,14 +49,20 @@ Item {
             const image = grabImage(view)
             const at = spinner.mapToItem(view, 0, 0)
             const background = image.pixel(Math.floor(at.x) - 30, Math.floor(at.y))
-            let left = view.width, right = -1
+            // Its brightest spokes stand out; all of them, the faint ones
+            // too, give its extent.
+            let left = view.width, right = -1, strong = 0
             for (let x = Math.floor(at.x) - 20; x < at.x + spinner.width + 20; ++x)
-                for (let y = Math.floor(at.y); y < at.y + spinner.height; ++y)
-                    if (QB.contrast(image.pixel(x, y), background) >= 3) {
+                for (let y = Math.floor(at.y); y < at.y + spinner.height; ++y) {
+                    const contrast = QB.contrast(image.pixel(x, y), background)
+                    if (contrast >= 3)
+                        ++strong
+                    if (contrast >= 1.1) {
                         left = Math.min(left, x)
                         right = Math.max(right, x)
                     }
-            verify(right >= left, "no pixel of the spinner stands out from " + background)
+                }
+            verify(strong > 0, "no pixel of the spinner stands out from " + background)
             // The sheet's body is inset evenly: its middle is the sheet's.
             const centre = view.width / 2
             verify(Math.abs((left + right + 1) / 2 - centre) <= 2,

@@ -198,7 +198,7 @@ Item {
         scroll.start()
     }
 
-    BusyIndicator {
+    QBSpinner {
         objectName: "listLoading"
         anchors.centerIn: parent
         running: root.loading
