@@ -164,8 +164,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         opener = std::make_unique<ScopedService<UrlOpener>>(&urls);
-        launch();
-        QTRY_VERIFY_WITH_TIMEOUT(window(), 10000);
+        // The window the launch shows is on screen first: shown later, it
+        // would be open when the hotkey below comes, which then closes it.
+        const QString why = launchFocused();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         // The picture copied in another program, then the window by its hotkey.
         const QImage image = textPicture(written, 760);
         QVERIFY(desktop::xclipSet(textpictures::png(image), QStringLiteral("image/png")));
