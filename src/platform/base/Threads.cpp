@@ -9,11 +9,9 @@
 #endif
 
 namespace {
-// Far enough below the main thread that it wins a shared core seven times in
-// ten, not so far that the work stalls behind busy programs of the same
-// session: at 10 (nine in ten), four of them on four cores held the history's
-// first read at 100,000 clips back for over 20 s.
-constexpr int kWorkerNice = 4;
+// Far enough below the main thread that it wins a shared core nine times in
+// ten, not so far that the work stalls behind other programs.
+constexpr int kWorkerNice = 10;
 } // namespace
 
 void Threads::yieldToTheMainThread()
