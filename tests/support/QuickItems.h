@@ -25,6 +25,23 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The shown item of that name below `root`: a list's rows that wait to be
+// reused keep their names, hidden.
+inline QQuickItem *findShownItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findShownItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // The first visible item below `root`, or `root` itself, whose text reads `text`.
 inline QQuickItem *findShownWithText(QQuickItem *root, const QString &text)
 {
