@@ -57,7 +57,7 @@ void LanguageGuesser::guess(const ClipboardItem &item)
         values.content = item.content();
     ++m_underWay;
     m_worker.start([this, values, target = StoredLanguage::targetOf(m_container, item)] {
-        Threads::yieldToTheMainThread();
+        Threads::yieldToEverything();
         const StoredLanguage::Guess guess{target, guessed(values)};
         QMetaObject::invokeMethod(
             this,
@@ -123,7 +123,7 @@ void LanguageGuesser::startBacklogTurn()
     m_backlogUnderWay = true;
     m_worker.start([this, after = m_backlogAfter, path = m_container.path(), connection = std::weak_ptr(m_container.connection()),
                     stop = m_stop] {
-        Threads::yieldToTheMainThread();
+        Threads::yieldToEverything();
         QList<StoredLanguage::Guess> guesses;
         qint64 last = after;
         bool more = false;

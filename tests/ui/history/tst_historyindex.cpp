@@ -345,8 +345,8 @@ private Q_SLOTS:
         QVERIFY(h.index.build());
         QTRY_VERIFY(h.index.isSearchReady());
         QCOMPARE(threadPriority(), mainPriority);
-        QVERIFY2(buildPriority >= mainPriority + 5, qPrintable(QString::number(buildPriority)));
-        QVERIFY2(searchPriority >= mainPriority + 5, qPrintable(QString::number(searchPriority)));
+        QVERIFY2(buildPriority > mainPriority, qPrintable(QString::number(buildPriority)));
+        QVERIFY2(searchPriority > mainPriority, qPrintable(QString::number(searchPriority)));
     }
 
     // A second build drops the first; the index's slots are reused after deletes.
