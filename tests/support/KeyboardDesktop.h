@@ -4,6 +4,7 @@
 // the focused control by name, and a full Tab cycle.
 
 #include "Desktop.h"
+#include "QuickItems.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -12,18 +13,7 @@
 
 namespace keyboard {
 
-// The visible item of that name below `root` (itself included).
-inline QQuickItem *findShown(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findShown(child, name))
-            return found;
-    return nullptr;
-}
+using ::findShown;
 
 // Presses keys as xdotool names them ("Tab", "ctrl+Return").
 inline bool press(const QString &keys)

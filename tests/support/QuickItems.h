@@ -25,20 +25,17 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-// The shown item of that name below `root`: a list's rows that wait to be
-// reused keep their names, hidden.
-inline QQuickItem *findShownItem(QQuickItem *root, const QString &name)
+// The visible item of that name below `root` (itself included): a list's
+// rows that wait to be reused keep their names, hidden.
+inline QQuickItem *findShown(QQuickItem *root, const QString &name)
 {
-    if (!root)
+    if (!root || !root->isVisible())
         return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findShownItem(child, name))
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findShown(child, name))
             return found;
-    }
     return nullptr;
 }
 

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         // A click on the top row selects the first one.
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row0"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         clickOnScreen(row);
         QTRY_COMPARE(history->selectedIndex(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(showsColoured(first), 30000);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         copyToTop(before.toUtf8());
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row0"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         clickOnScreen(row);
         QTRY_COMPARE(history->selectedIndex(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(showsColoured(before), 30000);
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), count + 1, 10000);
         QVERIFY(pressHotkey());
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row0"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         clickOnScreen(row);
         QTRY_COMPARE(history->selectedIndex(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(showsColoured(after), 30000);

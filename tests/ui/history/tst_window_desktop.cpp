@@ -233,7 +233,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, 5000);
         const QString text = window()->visibleClips().first()->getContentAsString().value_or(QString());
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row0"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         const QPoint from = row->mapToGlobal(QPointF(row->width() / 2, row->height() / 2)).toPoint();
 
         // One gesture, its steps apart in time: the drag runs while it goes on.
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(history->allItems().size(), 0);
         // The row drawn selected is the same one.
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row2"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row2"))));
         QTRY_VERIFY(row->property("isSelected").toBool());
         QCOMPARE(row->property("clipId").toString(), history->selectedItem()->id().toString(QUuid::WithoutBraces));
 
@@ -382,7 +382,7 @@ private Q_SLOTS:
         // Its first rows read (off the main thread: seconds on a loaded machine).
         QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 10000);
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row0"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         QCOMPARE(listedIds(), ids);
         QVERIFY(!shows(QStringLiteral("emptyList")));
         QVERIFY(!shows(QStringLiteral("listLoading")));
@@ -404,7 +404,7 @@ private Q_SLOTS:
         QVERIFY(!history->isLoading());
         QCOMPARE(history->selectedItem()->id().toString(), selected);
         QCOMPARE(listedIds().mid(1), ids);
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row2"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row2"))));
         QTRY_VERIFY(row->property("isSelected").toBool());
         history->setBackgroundReadHook({});
         closeWithEscape();
@@ -432,7 +432,7 @@ private Q_SLOTS:
         openWithHotkey();
         QVERIFY(history->reloadsPeriodically());
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row0"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         const ClipboardItemPtr first = history->displayItems().first();
         QCOMPARE(first->preview(), QStringLiteral("copied while the window was hidden"));
         QTRY_COMPARE(row->property("clipId").toString(), first->id().toString(QUuid::WithoutBraces));
@@ -463,7 +463,7 @@ private Q_SLOTS:
         QVERIFY(pressHotkey());
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row0"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         QTRY_VERIFY(row->property("isSelected").toBool());
         QCOMPARE(row->property("title").toString(), QStringLiteral("just copied"));
         desktop::xdotool({"key", "Return"});
@@ -548,7 +548,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 10000);
         QQuickItem *row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((row = findShownItem(root(), QStringLiteral("row0"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((row = findShown(root(), QStringLiteral("row0"))), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(row->property("isSelected").toBool(), 10000);
         const QString first = row->property("title").toString();
         QCOMPARE(history->selectedIndex(), 0);
@@ -791,7 +791,7 @@ private Q_SLOTS:
             return out;
         };
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row4"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row4"))));
         const QStringList drawn = titles(0, 5);
         QVERIFY(!drawn.contains(QString()));
         const QPointer<QQuickItem> firstRow = findItem(root(), QStringLiteral("row0"));
@@ -812,7 +812,7 @@ private Q_SLOTS:
         QVERIFY(pressHotkey());
         QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
         QVERIFY(desktop::isViewable(panel()->winId()));
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row0"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         QTRY_COMPARE(row->property("title").toString(), QString::fromUtf8(copied));
         QTRY_VERIFY(row->property("isSelected").toBool());
         QCOMPARE(history->selectedIndex(), 0);
@@ -898,7 +898,7 @@ private Q_SLOTS:
         QTRY_VERIFY(count->isVisible() && count->property("text").toString() == QString::number(matching));
         QStringList drawn;
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findShownItem(root(), QStringLiteral("row4"))));
+        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row4"))));
         for (int r = 0; r < 5; ++r)
             drawn << findItem(root(), QStringLiteral("row%1").arg(r))->property("title").toString();
         QCOMPARE(drawn, expected.mid(0, 5));
