@@ -1,26 +1,54 @@
-// quillbox-fill-store STORE CLIPS: makes the store file STORE hold the
-// benchmarks' mixed history of CLIPS clips (for scripts/measure-launch and scripts/measure-memory).
+// quillbox-fill-store [--languages-guessed] STORE CLIPS: makes the store file
+// STORE hold the benchmarks' mixed history of CLIPS clips (for the measuring
+// scripts). With --languages-guessed its text clips have their language
+// guessed, as they have once the program has run over the store.
 #include "BenchHistory.h"
+#include "StoreReader.h"
+#include "StoredLanguage.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
+
+namespace {
+
+// The generated texts hold no code: each is guessed as no language.
+void guessLanguages(ModelContainer &container)
+{
+    StoreReader reader(container.path());
+    for (qint64 after = 0;;) {
+        const auto clips = reader.textClipsWithoutLanguage(after, 10000);
+        if (clips.isEmpty())
+            return;
+        QList<StoredLanguage::Guess> guesses;
+        for (const auto &[row, clip] : clips) {
+            guesses.append({{container.connection(), {}, row.timestampMs, clip.size, clip.preview, row.row}, QString()});
+            after = row.row;
+        }
+        StoredLanguage::store(guesses);
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool guessed = args.removeAll(QStringLiteral("--languages-guessed")) > 0;
     bool ok = false;
     const qint64 clips = args.value(2).toLongLong(&ok);
     if (args.size() != 3 || !ok || clips < 0) {
-        std::fprintf(stderr, "usage: quillbox-fill-store STORE CLIPS\n");
+        std::fprintf(stderr, "usage: quillbox-fill-store [--languages-guessed] STORE CLIPS\n");
         return 2;
     }
     try {
         auto container = ModelContainer::open(args[1], ModelContainer::quillboxSchema());
         benchhistory::fill(*container, clips);
+        if (guessed)
+            guessLanguages(*container);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(args[1]), error.what());
         return 1;
