@@ -2,7 +2,6 @@
 
 #include "CodeHTMLParser.h"
 #include "platform/base/Diagnostics.h"
-#include "platform/base/Heaps.h"
 #include "platform/base/ProgramModules.h"
 
 #include "scriptengine/ScriptEngine.h"
@@ -121,14 +120,13 @@ public:
                       CodeHighlightCompletion completion);
     std::optional<QString> call(QStringView code, const QString &language, double limitSeconds);
     bool load();
-    // Ends the engine and hands what it held back to the system.
+    // Ends the engine. Its allocator gives the memory back by itself; the
+    // C library's heaps are not walked here (that holds each heap, the main
+    // thread's too, and the window hides as a paste starts).
     void letGo()
     {
         collectPending = false;
-        if (!engine)
-            return;
         release();
-        Heaps::giveBackFree();
     }
 
     // The watchdog's question, every tick of CPU time a script runs.
@@ -147,6 +145,7 @@ public:
 
     const Options options;
     JobObserver observer;  // asking thread only
+    std::atomic<bool> loaded = false;  // the library loaded and working
 
 private:
     void run();
@@ -225,6 +224,7 @@ void HighlightEngine::Worker::run()
 
 void HighlightEngine::Worker::release()
 {
+    loaded = false;
     if (engine)
         module.end(engine);
     engine = nullptr;
@@ -276,6 +276,7 @@ bool HighlightEngine::Worker::load()
         return false;
     }
     failed = false;
+    loaded = true;
     return true;
 }
 
@@ -342,6 +343,8 @@ void HighlightEngine::stop() { d->stop(); }
 void HighlightEngine::setJobObserver(JobObserver observer) { d->observer = std::move(observer); }
 
 const HighlightEngine::Options &HighlightEngine::options() const { return d->options; }
+
+bool HighlightEngine::isLoaded() const { return d->loaded; }
 
 const QString &HighlightEngine::wrapperScript()
 {

@@ -100,6 +100,8 @@ public:
     void setJobObserver(JobObserver observer);
 
     const Options &options() const;
+    // Whether the library is loaded and working (any thread; tests).
+    bool isLoaded() const;
 
     // The global function loaded beside the library.
     static const QString &wrapperScript();

@@ -5,8 +5,8 @@ namespace DetailPane {
 // Starts loading the code highlighter on its own thread, so that the first
 // code clip shown is coloured at once; returns at once. Called once at launch.
 void warmUp();
-// Lets the code highlighter go while no window shows the pane (a hidden
-// window's let-go); returns at once.
+// Lets the code highlighter go while no window shows the pane (the history
+// window hidden); returns at once.
 void letGo();
 // Starts loading it again after letGo(), ahead of the clips an opening shows.
 void warmUpAgain();

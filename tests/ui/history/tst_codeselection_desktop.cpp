@@ -115,13 +115,21 @@ private Q_SLOTS:
         }
     }
 
-    // Hidden for long, the window lets the highlighter go with its other
-    // data; opened again, the code clip the user picks is coloured.
+    void codeShownAfterTheLetGoIsColoured_data()
+    {
+        QTest::addColumn<bool>("released");  // hidden long enough to let its history go too
+        QTest::newRow("hidden") << false;
+        QTest::newRow("hidden for long") << true;
+    }
+    // Hidden, the window lets the highlighter go (it holds megabytes);
+    // opened again, the new code clip the user picks is coloured.
     void codeShownAfterTheLetGoIsColoured()
     {
-        const QString before = QStringLiteral("def before_the_let_go(values):\n    return [v * 2 for v in values]");
-        const QString after = QStringLiteral("def after_the_let_go(items):\n    for item in items:\n"
-                                             "        print(item)\n    return len(items)");
+        QFETCH(bool, released);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        const QString before = QStringLiteral("def before_%1(values):\n    return [v * 2 for v in values]").arg(tag);
+        const QString after = QStringLiteral("def after_%1(items):\n    for item in items:\n"
+                                             "        print(item)\n    return len(items)").arg(tag);
         MainWindowViewModel *history = window()->history();
         if (!panel()->isVisible() || !panel()->isActive())
             QVERIFY(pressHotkey());
@@ -132,12 +140,17 @@ private Q_SLOTS:
         clickOnScreen(row);
         QTRY_COMPARE(history->selectedIndex(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(showsColoured(before), 30000);
+        QVERIFY(CodeHighlighter::shared().isLoaded());
 
-        window()->setReleaseDelay(100);
+        if (released)
+            window()->setReleaseDelay(100);
         desktop::xdotool({"key", "Escape"});
         QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!CodeHighlighter::shared().isLoaded(), 10000);
+        if (released)
+            QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 10000);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
+        QCOMPARE(history->isReleased(), released);
 
         const int count = history->allCount();
         QVERIFY(desktop::xclipSet(after.toUtf8()));

@@ -57,7 +57,7 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
         // The panes follow what is loaded now: a view made meanwhile (a theme
         // change rebuilds it) reads them, and must hear when they change back.
         derivedChanged();
-        // The code highlighter too: loaded again as the window shows.
+        // A window never shown lets the highlighter the launch loaded go too.
         DetailPane::letGo();
     });
     connect(h, &MainWindowViewModel::listChanged, this, &ModalWindowViewModel::listChanged);
@@ -209,6 +209,10 @@ void ModalWindowViewModel::disappeared()
     if (m_history)
         m_history->stopPeriodicReload();
     m_releaseTimer.start();
+    // Loaded, the code highlighter holds 5-14 MiB; it loads again in some
+    // 60 ms on its thread as the window opens, and the texts last coloured
+    // are coloured from the cache meanwhile.
+    DetailPane::letGo();
 }
 
 // ---- keys ----
