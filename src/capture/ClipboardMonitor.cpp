@@ -147,10 +147,17 @@ void ClipboardMonitor::offerLatestAgain(int attemptsLeft)
     if (!isMonitoring())
         return;
     // The copy the owner took along may still be on its way to the store,
-    // or still being read: an owner can quit as soon as it has been read.
+    // read but not yet looked at, or still being read: an owner can quit as
+    // soon as it has been read.
     const bool readPending = m_pasteboard.noticedChangeCount() > m_pasteboard.changeCount();
-    if ((isCapturing() || !m_clipChanges.isEmpty() || readPending) && attemptsLeft > 0) {
-        QTimer::singleShot(kOfferAgainPollMs, this, [this, attemptsLeft] { offerLatestAgain(attemptsLeft - 1); });
+    const bool checkPending = m_lastContentChange > m_lookedAt;
+    if (isCapturing() || !m_clipChanges.isEmpty() || checkPending || readPending) {
+        if (attemptsLeft > 0) {
+            QTimer::singleShot(kOfferAgainPollMs, this, [this, attemptsLeft] { offerLatestAgain(attemptsLeft - 1); });
+            return;
+        }
+        Diagnostics::print(QStringLiteral("⚠️ The last copy was not kept on the clipboard after its program quit: "
+                                          "it was still being read or stored"));
         return;
     }
     // Someone took the clipboard meanwhile, or its last contents were not
@@ -220,6 +227,7 @@ void ClipboardMonitor::drop(const ClipboardItem &item)
 void ClipboardMonitor::checkClipboard()
 {
     const qint64 current = m_pasteboard.changeCount();
+    m_lookedAt = current;
     const bool paused = UserDefaults::standard().boolValue(QStringLiteral("monitoringPaused"));
     if (m_wasPaused) {
         if (paused)

@@ -298,6 +298,7 @@ private:
     // offer counts, an owner gone does not), and that of the copy that gave
     // the latest item: equal when the latest item is what the clipboard held.
     qint64 m_lastContentChange = -1;
+    qint64 m_lookedAt = -1;  // the change count at the last check
     std::optional<qint64> m_latestItemChange;
     QHash<const ClipboardItem *, qint64> m_clipChanges;  // clips on their way, by their copy's change count
     bool m_isInternalCopy = false;

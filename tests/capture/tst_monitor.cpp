@@ -117,6 +117,22 @@ private Q_SLOTS:
         QCOMPARE(h.store.clips().size(), stored);
     }
 
+    // An owner that quits as soon as its copy is read leaves it, also when
+    // the look at that copy was still to come as it went.
+    void anOwnerThatQuitsBeforeItsCopyIsLookedAtLeavesIt()
+    {
+        CaptureHarness h;
+        h.monitor->startMonitoring();
+        h.copyText(QStringLiteral("older copy"));
+        h.pasteboard.setText(QStringLiteral("read, then gone"));  // looked at on the next turn
+        h.pasteboard.ownerGone = true;
+        Q_EMIT h.pasteboard.ownerQuit();
+        QTRY_COMPARE(h.pasteboard.writeCount, 1);  // put up again as the program's own
+        QCOMPARE(QString::fromUtf8(h.pasteboard.textData().value_or(QByteArray())), QStringLiteral("read, then gone"));
+        QVERIFY(h.settle());
+        QCOMPARE(previews(h.store.clips()), (QStringList{"read, then gone", "older copy"}));
+    }
+
     void aRepeatedCopyCountsUp()
     {
         CaptureHarness h;

@@ -46,6 +46,7 @@ void FakePasteboard::setContentsSilently(const QList<Entry> &entries)
 {
     m_entries = entries;
     m_ownsContents = false;
+    ownerGone = false;
     ++m_changeCount;
 }
 

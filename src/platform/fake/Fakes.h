@@ -72,6 +72,9 @@ public:
     bool reportsChanges() const override { return reportsEveryChange; }
     bool reportsEveryChange = true;
     bool ownsContents() const override { return m_ownsContents; }
+    bool hasOwner() const override { return !ownerGone && !types().isEmpty(); }
+    // The owner quit; what it put up stays readable, as read ahead.
+    bool ownerGone = false;
 
     QList<Entry> contents() const { return m_entries; }
     int writeCount = 0;
