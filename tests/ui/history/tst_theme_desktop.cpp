@@ -29,20 +29,9 @@
 
 namespace {
 
-// Searches the window's visual tree, popups included.
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    return nullptr;
-}
-
 QQuickItem *find(QQuickWindow *window, const QString &name)
 {
-    if (QQuickItem *found = findIn(window->contentItem(), name))
+    if (QQuickItem *found = findItem(window->contentItem(), name))
         return found;
     // Popups and what loaders made hang off the window's objects.
     for (QObject *object : window->findChildren<QObject *>())
@@ -205,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(vm);
         QQuickItem *rows = nullptr;
         QTRY_VERIFY((rows = find(settings, QStringLiteral("customThemesRow"))));
-        QQuickItem *importButton = findIn(rows, QStringLiteral("importButton"));
+        QQuickItem *importButton = findItem(rows, QStringLiteral("importButton"));
         QVERIFY(importButton);
         QTRY_VERIFY(importButton->isVisible() && importButton->width() > 0);
 
@@ -230,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(AppSettings::shared().appThemeID(), QStringLiteral("classic"));
 
         // The theme in force, saved under a name typed without its suffix.
-        QQuickItem *exportButton = findIn(rows, QStringLiteral("exportButton"));
+        QQuickItem *exportButton = findItem(rows, QStringLiteral("exportButton"));
         QVERIFY(exportButton);
         clickAt(exportButton);
         shown = desktop::filepanel::comesOver(settings, &panel);

@@ -9,19 +9,6 @@ namespace {
 
 using settingsdesktop::clickAt;
 
-// The visible item of that name in the item tree below `root`.
-QQuickItem *findVisible(QQuickItem *root, const QString &name)
-{
-    if (!root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 // The running program on a real desktop: the password rule added with one
@@ -55,17 +42,17 @@ private Q_SLOTS:
         QTRY_VERIFY(settings->isExposed());
         QQuickItem *root = settings->view();
         QQuickItem *add = nullptr;
-        QTRY_VERIFY((add = findVisible(root, QStringLiteral("addPasswordRule"))));
-        QQuickItem *count = findVisible(root, QStringLiteral("ruleCount"));
+        QTRY_VERIFY((add = findShown(root, QStringLiteral("addPasswordRule"))));
+        QQuickItem *count = findShown(root, QStringLiteral("ruleCount"));
         QVERIFY(count);
         QCOMPARE(count->property("text").toString(), QStringLiteral("No rules"));
 
         clickAt(add);
         QTRY_COMPARE(count->property("text").toString(), QStringLiteral("1 rule"));
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findVisible(root, QStringLiteral("rule0"))));
+        QTRY_VERIFY((row = findShown(root, QStringLiteral("rule0"))));
         QCOMPARE(row->property("name").toString(), QStringLiteral("Passwords"));
-        QTRY_VERIFY(!findVisible(root, QStringLiteral("emptyState")));
+        QTRY_VERIFY(!findShown(root, QStringLiteral("emptyState")));
 
         // A password copied in another application is tagged by the new rule.
         const QString password = QStringLiteral("Wy3!Bramble-Ko7$q");
@@ -84,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(captured->expiresAt().has_value());
         // The rule's count follows its match.
         QQuickItem *counted = nullptr;
-        QTRY_VERIFY((counted = findVisible(row, QStringLiteral("count"))) && counted->property("text").toString() == u"1");
+        QTRY_VERIFY((counted = findShown(row, QStringLiteral("count"))) && counted->property("text").toString() == u"1");
         settings->close();
     }
 
@@ -98,11 +85,11 @@ private Q_SLOTS:
         QTRY_VERIFY(settings && settings->isExposed());
         QTRY_COMPARE_WITH_TIMEOUT(desktop::activeWindow(), quint64(settings->winId()), 10000);
         QQuickItem *root = settings->view();
-        if (QQuickItem *add = findVisible(root, QStringLiteral("addPasswordRule")))
+        if (QQuickItem *add = findShown(root, QStringLiteral("addPasswordRule")))
             clickAt(add);
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findVisible(root, QStringLiteral("rule0"))));
-        QQuickItem *more = findVisible(row, QStringLiteral("more"));
+        QTRY_VERIFY((row = findShown(root, QStringLiteral("rule0"))));
+        QQuickItem *more = findShown(row, QStringLiteral("more"));
         QVERIFY(more);
         // The menu is the row's own object, not one of the window's.
         const auto menuOpen = [&] {
@@ -144,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(key("Escape"));
         QTRY_VERIFY(!alert->property("visible").toBool());
         QVERIFY(settings->isVisible());
-        QCOMPARE(findVisible(root, QStringLiteral("ruleCount"))->property("text").toString(), QStringLiteral("1 rule"));
+        QCOMPARE(findShown(root, QStringLiteral("ruleCount"))->property("text").toString(), QStringLiteral("1 rule"));
         QVERIFY(tabReachesAControl());
         settings->close();
     }
