@@ -260,6 +260,12 @@ void ClipboardMonitor::checkClipboard()
         return;
     }
 
+    // A copy replaced before any of it could be read is lost: the user is told.
+    if (m_pasteboard.replacedBeforeRead()) {
+        reportReplaced(copySource(current));
+        return;
+    }
+
     auto capture = std::make_shared<Capture>(beginCapture(current));
     if (!capture->clip && !capture->work) {
         reportTooLarge(*capture);
@@ -606,6 +612,17 @@ void ClipboardMonitor::reportTooLarge(const Capture &capture)
                                QStringLiteral("The copy was not kept: it is larger than the %1 MB Quillbox reads "
                                               "from the clipboard.")
                                    .arg(Pasteboard::maxReadBytes >> 20));
+}
+
+void ClipboardMonitor::reportReplaced(const CopySource &source)
+{
+    const QString app = source.app ? source.app->name : QString();
+    Diagnostics::print(QStringLiteral("⏭️ A copy was replaced before it could be read")
+                       + (app.isEmpty() ? QString() : QStringLiteral(" (from %1)").arg(app)));
+    Notifier::shared().deliver(QStringLiteral("Quillbox couldn’t keep a copy"),
+                               app.isEmpty()
+                                   ? QStringLiteral("A copy was replaced before Quillbox could read it.")
+                                   : QStringLiteral("A copy from %1 was replaced before Quillbox could read it.").arg(app));
 }
 
 void ClipboardMonitor::showCopyNotification(const ClipboardItemPtr &item)

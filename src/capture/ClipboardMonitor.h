@@ -241,6 +241,9 @@ private:
     // Tells the user, the same way, that a copy gave nothing because what it
     // offered was larger than the clipboard read limit.
     void reportTooLarge(const Capture &capture);
+    // Tells the user, once for each, of a copy replaced before any of it
+    // could be read (its program copied again, another one did, or it quit).
+    void reportReplaced(const CopySource &source);
     void startTasks(const ClipboardItem &item);
     void performBackgroundOCR(const QUuid &id, const QImage &image);
     // Stores what the recognition of a stored clip's image found.

@@ -86,6 +86,10 @@ public:
     // The types on offer that were left out because they are larger than
     // their read limit (never text, which comes cut instead).
     virtual QStringList typesOverLimit() const { return {}; }
+    // Whether the copy of the last change was replaced (its program copied
+    // again, another one did, or its program went) before any of it could be
+    // read: it is lost, and nothing of it is on offer.
+    virtual bool replacedBeforeRead() const { return false; }
     // The text bytes on offer: UTF-8 text, else plain text.
     std::optional<QByteArray> textData() const
     {

@@ -2,6 +2,7 @@
 #include "CaptureTestSupport.h"
 #include "Desktop.h"
 #include "FakeNotificationServer.h"
+#include "FaultyClipboardOwner.h"
 #include "PatientClipboardOwner.h"
 #include "StoredLanguage.h"
 #include "TestSupport.h"
@@ -198,6 +199,125 @@ private Q_SLOTS:
         QVERIFY(document->isTruncated());
         QCOMPARE(document->originalSize(), std::optional<qint64>(size));
         QVERIFY(document->timestamp() < clips.first()->timestamp());
+    }
+
+    // A large copy still coming in pieces when the user copies again (the
+    // issue's figures: a 50 MB document and five texts 0.3 s apart; a 3.8 MB
+    // web table, a large picture): its program goes on sending it, so it is
+    // kept, before the copies made after it.
+    void aLargeCopyReplacedWhileItIsReadIsKeptBeforeTheNext_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("chunkMs");
+        QTest::addColumn<int>("copiesAfter");
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("a 50 MB document, five texts") << QByteArray("text/rtf") << longRtf(50 * 1000 * 1000) << 30 << 5
+                                                      << QStringLiteral("Quarterly report");
+        QByteArray table = "<table><tr><td>Name</td><td>Qty</td><td>Price</td></tr>";
+        for (int row = 0; table.size() < 3800 * 1000; ++row)
+            table += "<tr><td>Item " + QByteArray::number(row) + "</td><td>" + QByteArray::number(row % 17)
+                     + "</td><td>" + QByteArray::number(row % 101) + ".50</td></tr>";
+        table += "</table>";
+        QTest::newRow("a 3.8 MB table, one text") << QByteArray("text/html") << table << 300 << 1
+                                                  << QStringLiteral("Name");
+        QTest::newRow("a large picture, one text") << QByteArray("image/png") << encodedImage(screenshot4K(), "PNG")
+                                                   << 300 << 1 << QStringLiteral("Image (3840×2160)");
+    }
+    void aLargeCopyReplacedWhileItIsReadIsKeptBeforeTheNext()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, chunkMs);
+        QFETCH(int, copiesAfter);
+        QFETCH(QString, preview);
+        PatientClipboardOwner owner({target, bytes, 0, chunkMs, {}});
+        QVERIFY(owner.copied());
+        QVERIFY(desktop::waitUntil([&] { return owner.chunksWritten() >= 2; }));
+        // The next copies, made by another program on its own clock.
+        QProcess copier;
+        copier.start(QStringLiteral("bash"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("for i in $(seq 1 %1); do printf 'copied after it %s' $i"
+                                     " | xclip -selection clipboard -i; sleep 0.3; done")
+                          .arg(copiesAfter)});
+        QVERIFY(copier.waitForStarted());
+        QVERIFY(desktop::waitUntil([&] { return copier.state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(copier.exitCode(), 0);
+        QVERIFY2(desktop::waitUntil([&] { return m_store->clips().size() == copiesAfter + 1; }, 60000),
+                 qPrintable(previews(m_store->clips()).join(u',')));
+        const QStringList stored = previews(m_store->clips());
+        QVERIFY2(stored.last().startsWith(preview), qPrintable(stored.last().left(80)));
+        QStringList expected;
+        for (int i = copiesAfter; i >= 1; --i)
+            expected << QStringLiteral("copied after it %1").arg(i);
+        QCOMPARE(stored.mid(0, copiesAfter), expected);
+        QCOMPARE(owner.transfersDone(), 1);
+        QCOMPARE(owner.client().errors(), QList<QByteArray>());
+    }
+
+    // A copy whose program quits in the middle of sending it, after the user
+    // copied again: the next copy is kept, and the user is told once that
+    // the one before was lost (without a word of what it held).
+    void aCopyWhoseProgramQuitsBeforeItIsReadIsToldOnce()
+    {
+        FakeNotificationServer server;
+        BusService served(&server, QStringLiteral("org.freedesktop.Notifications"),
+                          QStringLiteral("/org/freedesktop/Notifications"));
+        QVERIFY(served.ok);
+        const QByteArray secret = "<p>the lost copy's words</p>" + QByteArray(3 * 1024 * 1024, 'x');
+        PatientClipboardOwner::Options options{"text/html", secret, 0, 500, {}};
+        options.chunk = 64 * 1024;  // a piece every 0.5 s: far from its end when it quits
+        auto owner = std::make_unique<PatientClipboardOwner>(options);
+        QVERIFY(owner->copied());
+        QVERIFY(desktop::waitUntil([&] { return owner->chunksWritten() >= 2; }));
+        QVERIFY(desktop::xclipSet("copied after it"));
+        owner.reset();
+        QVERIFY(desktop::waitUntil([&] { return previews(m_store->clips()) == QStringList{"copied after it"}; }));
+        QVERIFY(desktop::waitUntil([&] { return !server.received.isEmpty(); }));
+        QCOMPARE(server.received.first().summary, QStringLiteral("Quillbox couldn’t keep a copy"));
+        QVERIFY2(server.received.first().body.endsWith(u"was replaced before Quillbox could read it."),
+                 qPrintable(server.received.first().body));
+        QVERIFY(!server.received.first().body.contains(u"lost copy"));
+        // The next copy is no lost one: nothing more is told.
+        QVERIFY(desktop::xclipSet("and another"));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 2; }));
+        QCOMPARE(server.received.size(), 1);
+        QCOMPARE(previews(m_store->clips()), (QStringList{"and another", "copied after it"}));
+    }
+
+    // After a program failed one read (a request left unanswered, an answer
+    // in another property than asked, a transfer stopped), its next copy
+    // from the same window is kept; a copy of which nothing could be read is
+    // told once.
+    void aProgramsNextCopyIsKeptAfterAFailedRead_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("told");
+        QTest::newRow("a request left unanswered") << int(FaultyClipboardOwner::Fault::leavesUnanswered) << 1;
+        QTest::newRow("an answer in another property")
+            << int(FaultyClipboardOwner::Fault::answersInAnotherProperty) << 0;
+        QTest::newRow("a transfer stopped") << int(FaultyClipboardOwner::Fault::stopsTransfer) << 1;
+    }
+    void aProgramsNextCopyIsKeptAfterAFailedRead()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, told);
+        FakeNotificationServer server;
+        BusService served(&server, QStringLiteral("org.freedesktop.Notifications"),
+                          QStringLiteral("/org/freedesktop/Notifications"));
+        QVERIFY(served.ok);
+        FaultyClipboardOwner owner;
+        QVERIFY(owner.copy("the first copy", FaultyClipboardOwner::Fault(fault)));
+        QVERIFY(desktop::waitUntil([&] { return owner.failed(); }));
+        QVERIFY(owner.copy("the copy after a failed read", FaultyClipboardOwner::Fault::none));
+        QVERIFY2(desktop::waitUntil([&] { return previews(m_store->clips()).contains(u"the copy after a failed read"); }),
+                 qPrintable(previews(m_store->clips()).join(u',')));
+        QCOMPARE(previews(m_store->clips()), QStringList{"the copy after a failed read"});
+        if (told > 0)
+            QVERIFY(desktop::waitUntil([&] { return server.received.size() >= told; }));
+        QCOMPARE(server.received.size(), told);
+        QCOMPARE(owner.client().errors(), QList<QByteArray>());
     }
 
     void anImageTooLargeToReadIsToldOnce()

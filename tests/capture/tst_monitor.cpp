@@ -29,6 +29,15 @@ struct Posts {
 class TestCaptureMonitor : public QObject
 {
     Q_OBJECT
+    // Switches a setting on: the ignore list holds the editor in front.
+    static void switchOn(const QString &setting)
+    {
+        if (setting == u"ignoredAppBundleIDs")
+            UserDefaults::standard().set(setting, CaptureHarness::editor().identifier);
+        else if (!setting.isEmpty())
+            UserDefaults::standard().set(setting, true);
+    }
+
 private Q_SLOTS:
     void whatIsOnTheClipboardAtLaunchIsNotCaptured()
     {
@@ -380,10 +389,7 @@ private Q_SLOTS:
         QFETCH(QString, setting);
         QFETCH(int, told);
         CaptureHarness h;
-        if (setting == u"ignoredAppBundleIDs")
-            UserDefaults::standard().set(setting, CaptureHarness::editor().identifier);
-        else if (!setting.isEmpty())
-            UserDefaults::standard().set(setting, true);
+        switchOn(setting);
         // The backend left the large type out; what else was offered is there.
         h.pasteboard.overLimit = overLimit;
         QList<Pasteboard::Entry> entries{{QStringLiteral("x-special/other"), "x"}};
@@ -414,6 +420,44 @@ private Q_SLOTS:
         h.pasteboard.overLimit = {PasteboardType::png};
         h.copy({});
         QCOMPARE(h.notifier.shown.size(), 2);
+    }
+
+    // A copy replaced before any of it could be read is told, once for each
+    // such copy, naming its program and nothing of what it held; not while
+    // recording is paused, nor for a program on the ignore list.
+    void aCopyReplacedBeforeItCouldBeReadIsTold_data()
+    {
+        QTest::addColumn<QString>("setting");  // a setting switched on
+        QTest::addColumn<int>("told");
+        QTest::newRow("each lost copy") << QString() << 2;
+        QTest::newRow("recording paused") << QStringLiteral("monitoringPaused") << 0;
+        QTest::newRow("from an ignored application") << QStringLiteral("ignoredAppBundleIDs") << 0;
+    }
+    void aCopyReplacedBeforeItCouldBeReadIsTold()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, told);
+        CaptureHarness h;
+        switchOn(setting);
+        qbtest::DiagnosticsCapture out;
+        for (int lost = 0; lost < 2; ++lost) {
+            h.pasteboard.loseCopy();
+            h.monitor->checkClipboard();
+        }
+        QVERIFY(h.settle());
+        QVERIFY(h.store.clips().isEmpty());
+        QCOMPARE(h.notifier.shown.size(), told);
+        QCOMPARE(out.lines().filter(QStringLiteral("⏭️ A copy was replaced before it could be read")).size(), told);
+        for (const auto &shown : std::as_const(h.notifier.shown)) {
+            QCOMPARE(shown.title, QStringLiteral("Quillbox couldn’t keep a copy"));
+            QCOMPARE(shown.body, QStringLiteral("A copy from Text Editor was replaced before Quillbox could read it."));
+        }
+        // A copy read as usual afterwards is kept, and told of no more.
+        if (setting.isEmpty()) {
+            h.copyText(QStringLiteral("read whole"));
+            QCOMPARE(previews(h.store.clips()), QStringList{"read whole"});
+            QCOMPARE(h.notifier.shown.size(), told);
+        }
     }
 
     void aLargeRepeatIsCountedUpEvenWhenLargeItemsAreSkipped()

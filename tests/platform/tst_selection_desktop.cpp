@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "TestSupport.h"
 
+#include "FaultyClipboardOwner.h"
 #include "Pasteboard.h"
 #include "PatientClipboardOwner.h"
 #include "linux/XSelectionReader.h"
@@ -12,7 +13,7 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
+#include <mutex>
 
 namespace {
 
@@ -25,47 +26,90 @@ QByteArray randomBytes(qsizetype n, quint32 seed)
     return out;
 }
 
-// Runs a read on a thread of its own, as the clipboard does.
-class BackgroundRead
+const QStringList kWanted{PasteboardType::png, PasteboardType::utf8String};
+
+// A reader as the clipboard runs it: each new owner's copy is read under the
+// next id (1, 2, ...), and what was read is kept.
+class Reading
 {
 public:
-    BackgroundRead(XSelectionReader::Requestor &requestor, const QStringList &wanted,
-                   const XSelectionReader::Limits &limits = {})
+    explicit Reading(const XSelectionReader::Limits &limits = {})
+        : m_reader(
+              kWanted, limits,
+              [this](xcb_window_t owner) -> std::optional<qint64> {
+                  if (owner == XCB_NONE)
+                      return std::nullopt;
+                  return ++m_noticed;
+              },
+              [this](qint64 id, const XSelectionReader::Copy &copy) {
+                  std::lock_guard lock(m_mutex);
+                  m_copies.insert(id, copy);
+              })
     {
-        m_thread = std::thread([this, &requestor, wanted, limits] {
-            m_entries = requestor.read(wanted, limits, [this] { return m_cancel.load(); });
-            m_done = true;
-        });
+        m_started = m_reader.start();
     }
-    ~BackgroundRead()
+
+    bool started() const { return m_started; }
+    XSelectionReader::Reader &reader() { return m_reader; }
+    // The copies noticed so far.
+    qint64 noticed() const { return m_noticed; }
+    std::optional<XSelectionReader::Copy> copy(qint64 id) const
     {
-        m_cancel = true;
-        m_thread.join();
+        std::lock_guard lock(m_mutex);
+        if (const auto it = m_copies.constFind(id); it != m_copies.cend())
+            return *it;
+        return std::nullopt;
     }
-    void cancel() { m_cancel = true; }
-    bool done() const { return m_done; }
-    XSelectionReader::Entries entries() const { return m_done ? m_entries : XSelectionReader::Entries(); }
-    QByteArray bytes(const QString &mime) const
+    bool waitForCopy(qint64 id, int timeoutMs = desktop::kWaitMs) const
     {
-        for (const auto &e : entries())
-            if (e.mimeType == mime)
-                return e.bytes;
+        return desktop::waitUntil([&] { return copy(id).has_value(); }, timeoutMs);
+    }
+    QByteArray bytes(qint64 id, const QString &mime) const
+    {
+        if (const auto c = copy(id))
+            for (const auto &e : c->entries)
+                if (e.mimeType == mime)
+                    return e.bytes;
         return {};
     }
 
 private:
-    std::atomic<bool> m_cancel{false}, m_done{false};
-    XSelectionReader::Entries m_entries;
-    std::thread m_thread;
+    std::atomic<qint64> m_noticed{0};
+    mutable std::mutex m_mutex;
+    QHash<qint64, XSelectionReader::Copy> m_copies;
+    bool m_started = false;
+    XSelectionReader::Reader m_reader;  // last: it goes first
 };
 
-const QStringList kWanted{PasteboardType::png, PasteboardType::utf8String};
+// The windows of clipboard readers in the X server (whoever made them).
+int readerWindows(xcb_connection_t *c)
+{
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto *tree = xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr);
+    if (!tree)
+        return -1;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    QList<xcb_get_property_cookie_t> names;
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        names.append(xcb_get_property(c, 0, children[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64));
+    std::free(tree);
+    int n = 0;
+    for (const auto &cookie : names) {
+        auto *r = xcb_get_property_reply(c, cookie, nullptr);
+        if (r && QByteArray(static_cast<const char *>(xcb_get_property_value(r)), xcb_get_property_value_length(r))
+                     == "Quillbox clipboard reader")
+            ++n;
+        std::free(r);
+    }
+    return n;
+}
 
 } // namespace
 
 // Reading another program's clipboard as ICCCM asks, against X clients that
-// answer late and in pieces: the copy is read whole, and the owner never
-// writes to a window that is gone.
+// answer late, in pieces, wrongly or not at all, and copy again meanwhile:
+// each copy is read whole where its owner lets it, the next one is never held
+// up, and an owner never writes to a window that is gone.
 class TestSelectionRequestor : public QObject
 {
     Q_OBJECT
@@ -75,162 +119,187 @@ private Q_SLOTS:
     void aSlowOwnerIsWaitedForAndReadWhole()
     {
         const QByteArray image = randomBytes(3 * 1024 * 1024 + 5, 1);
+        Reading reading;
+        QVERIFY(reading.started());
         PatientClipboardOwner owner({"image/png", image, 3500, 2, {{"UTF8_STRING", "the picture's name"}}});
         QVERIFY(owner.copied());
-        XSelectionReader::Requestor requestor;
-        BackgroundRead read(requestor, kWanted);
-        QVERIFY(desktop::waitUntil([&] { return read.done(); }, 60000));
-        QCOMPARE(read.bytes(PasteboardType::png).size(), image.size());
-        QVERIFY(read.bytes(PasteboardType::png) == image);
-        QCOMPARE(read.bytes(PasteboardType::utf8String), QByteArray("the picture's name"));
+        QVERIFY(reading.waitForCopy(1, 60000));
+        QCOMPARE(reading.bytes(1, PasteboardType::png).size(), image.size());
+        QVERIFY(reading.bytes(1, PasteboardType::png) == image);
+        QCOMPARE(reading.bytes(1, PasteboardType::utf8String), QByteArray("the picture's name"));
+        QVERIFY(!reading.copy(1)->replaced);
         QCOMPARE(owner.transfersDone(), 1);
         QCOMPARE(owner.client().errors(), QList<QByteArray>());
         // Nothing was left to the owner.
-        QCOMPARE(requestor.keptWindows(), 0);
+        QVERIFY(desktop::waitUntil([&] { return reading.reader().keptWindows() == 0; }));
     }
 
-    // A read given up in the middle of a transfer (the user copied again)
-    // asks for nothing more, and leaves the window to the owner, who is
-    // still writing the chunk asked for last.
-    void aTransferGivenUpLeavesItsWindowToTheWritingOwner()
+    // The user copies again while a large copy is still coming in pieces:
+    // its owner still sends them (ICCCM asks it to), so the copy is read to
+    // its end, and the next copy is read meanwhile, while its own owner holds
+    // the clipboard.
+    void aCopyReplacedDuringItsTransferIsReadWholeAndTheNextToo()
     {
         const QByteArray image = randomBytes(4 * 1024 * 1024, 2);
-        PatientClipboardOwner owner({"image/png", image, 0, 300, {}});
+        Reading reading;
+        QVERIFY(reading.started());
+        PatientClipboardOwner owner({"image/png", image, 0, 150, {}});
         QVERIFY(owner.copied());
-        XSelectionReader::Requestor requestor;
-        {
-            BackgroundRead read(requestor, kWanted);
-            QVERIFY(desktop::waitUntil([&] { return owner.chunksWritten() >= 2; }, 30000));
-            read.cancel();
-            QVERIFY(desktop::waitUntil([&] { return read.done(); }, 30000));
-            QVERIFY(read.entries().isEmpty());
-        }
-        // The chunk asked for last still comes (unless it came already); no
-        // more is asked for.
-        const int atEnd = owner.chunksWritten();
-        desktop::waitUntil([&] { return owner.chunksWritten() > atEnd; }, 3000);
-        const int last = owner.chunksWritten();
-        QVERIFY(last <= atEnd + 1);
-        QVERIFY(!desktop::waitUntil([&] { return owner.chunksWritten() > last; }, 1000));
-        QCOMPARE(owner.client().errors(), QList<QByteArray>());
-        QCOMPARE(requestor.keptWindows(), 1);
-
-        // The next copy is read on a window of its own.
+        QVERIFY(desktop::waitUntil([&] { return owner.chunksWritten() >= 2; }));
         XClipboardOwner next;
         QVERIFY(next.copyText("the next copy"));
-        BackgroundRead again(requestor, kWanted);
-        QVERIFY(desktop::waitUntil([&] { return again.done(); }, 30000));
-        QCOMPARE(again.bytes(PasteboardType::utf8String), QByteArray("the next copy"));
+        QVERIFY(reading.waitForCopy(2));
+        QCOMPARE(reading.bytes(2, PasteboardType::utf8String), QByteArray("the next copy"));
+        QVERIFY(reading.waitForCopy(1, 60000));
+        QVERIFY(!reading.copy(1)->replaced);
+        QVERIFY(reading.bytes(1, PasteboardType::png) == image);
+        QCOMPARE(owner.transfersDone(), 1);
         QCOMPARE(owner.client().errors(), QList<QByteArray>());
+        QVERIFY(desktop::waitUntil([&] { return reading.reader().keptWindows() == 0; }));
     }
 
-    // An answer that comes after its read was given up is never taken for
-    // the answer of a later request; the owner is done with the window then,
-    // and the window goes.
-    void aLateAnswerIsNeverTakenForALaterRequest()
+    // A replaced copy whose owner stops answering (before its answer, or in
+    // the middle of its transfer) is given up as lost; the owner's late
+    // writes still land on a window that is there, which goes once it is
+    // done with it.
+    void aReplacedCopyWhoseOwnerStopsAnsweringIsGivenUp_data()
     {
-        const QByteArray image = randomBytes(600 * 1024, 3);
-        PatientClipboardOwner owner({"image/png", image, 2500, 0, {{"UTF8_STRING", "text of the first copy"}}});
+        QTest::addColumn<bool>("beforeItsAnswer");
+        QTest::newRow("before its answer") << true;
+        QTest::newRow("in its transfer") << false;
+    }
+    void aReplacedCopyWhoseOwnerStopsAnsweringIsGivenUp()
+    {
+        QFETCH(bool, beforeItsAnswer);
+        const QByteArray image = randomBytes(2 * 1024 * 1024, 3);
+        PatientClipboardOwner::Options options{"image/png", image, 0, 0, {}};
+        options.held = beforeItsAnswer;
+        if (!beforeItsAnswer)
+            options.chunkMs = 4000;  // each piece comes late, later than the reader waits
+        XSelectionReader::Limits limits;
+        limits.replacedAnswerMs = 500;
+        limits.replacedIdleMs = 1000;
+        Reading reading(limits);
+        QVERIFY(reading.started());
+        PatientClipboardOwner owner(options);
         QVERIFY(owner.copied());
-        XSelectionReader::Requestor requestor;
-        {
-            BackgroundRead read(requestor, kWanted);
-            QVERIFY(desktop::waitUntil([&] { return owner.requests() == 1; }, 30000));
-            read.cancel();
-            QVERIFY(desktop::waitUntil([&] { return read.done(); }, 30000));
-        }
-        QCOMPARE(requestor.keptWindows(), 1);
-        // The same owner copies again while it is still busy with the old request.
-        BackgroundRead again(requestor, {PasteboardType::utf8String});
-        QVERIFY(desktop::waitUntil([&] { return again.done(); }, 30000));
-        QCOMPARE(again.bytes(PasteboardType::utf8String), QByteArray("text of the first copy"));
-        QCOMPARE(again.entries().size(), 1);
-        // Its late, incremental answer is left unasked: no chunk is written.
-        QCOMPARE(owner.chunksWritten(), 0);
+        if (beforeItsAnswer)
+            QVERIFY(desktop::waitUntil([&] { return owner.requests() == 1; }));
+        else
+            QVERIFY(desktop::waitUntil([&] { return owner.chunksAsked() >= 1; }));
+        XClipboardOwner next;
+        QVERIFY(next.copyText("copied meanwhile"));
+        QVERIFY(reading.waitForCopy(2));
+        QCOMPARE(reading.bytes(2, PasteboardType::utf8String), QByteArray("copied meanwhile"));
+        QVERIFY(reading.waitForCopy(1));
+        QVERIFY(reading.copy(1)->lost());
+        QVERIFY(desktop::waitUntil([&] { return reading.reader().keptWindows() == 1; }));
+        // The owner goes on late: its answer, or the piece asked for last.
+        owner.release();
+        if (beforeItsAnswer)
+            QVERIFY(desktop::waitUntil([&] { return owner.answers() == 1; }));
+        else
+            QVERIFY(desktop::waitUntil([&] { return owner.chunksWritten() == owner.chunksAsked(); }));
+        // Nothing more is asked of it: no piece is written after that.
+        const int written = owner.chunksWritten();
+        QVERIFY(!desktop::waitUntil([&] { return owner.chunksWritten() > written; }, 1000));
         QCOMPARE(owner.client().errors(), QList<QByteArray>());
     }
 
-    // The program quits (its reader and connection go) while an owner is
-    // still busy with a request, or still writing the chunk asked for last:
-    // the owner's writes land on a window that is still there.
+    // A program that failed one read (a request left unanswered, an answer
+    // in another property than asked, a transfer stopped half-way) copies
+    // again from the same window: the new copy is read, and the failed one
+    // given up.
+    void aProgramsNextCopyIsReadAfterAFailedRead_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("a request left unanswered") << int(FaultyClipboardOwner::Fault::leavesUnanswered) << true;
+        QTest::newRow("an answer in another property")
+            << int(FaultyClipboardOwner::Fault::answersInAnotherProperty) << false;
+        QTest::newRow("a transfer stopped") << int(FaultyClipboardOwner::Fault::stopsTransfer) << true;
+    }
+    void aProgramsNextCopyIsReadAfterAFailedRead()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, lost);
+        XSelectionReader::Limits limits;
+        limits.replacedAnswerMs = 500;
+        limits.replacedIdleMs = 1000;
+        Reading reading(limits);
+        QVERIFY(reading.started());
+        FaultyClipboardOwner owner;
+        QVERIFY(owner.copy("the first copy", FaultyClipboardOwner::Fault(fault)));
+        QVERIFY(desktop::waitUntil([&] { return owner.failed(); }));
+        QVERIFY(owner.copy("the second copy", FaultyClipboardOwner::Fault::none));
+        QVERIFY(reading.waitForCopy(2));
+        QCOMPARE(reading.bytes(2, PasteboardType::utf8String), QByteArray("the second copy"));
+        QVERIFY(reading.waitForCopy(1));
+        QVERIFY(reading.copy(1)->entries.isEmpty());
+        QCOMPARE(reading.copy(1)->lost(), lost);
+        QCOMPARE(owner.client().errors(), QList<QByteArray>());
+    }
+
+    // The program quits (its reader goes) while an owner is still busy with a
+    // request, or still writing the piece asked for last: the owner's writes
+    // land on a window that is still there, and the window goes once the
+    // owner is done.
     void anOwnerStillWritingWhenTheProgramQuitsIsNotHarmed_data()
     {
         QTest::addColumn<int>("answerMs");
         QTest::addColumn<int>("chunkMs");
         QTest::newRow("busy before its answer") << 2500 << 0;
-        QTest::newRow("writing a chunk") << 0 << 2500;
+        QTest::newRow("writing a piece") << 0 << 2500;
     }
     void anOwnerStillWritingWhenTheProgramQuitsIsNotHarmed()
     {
         QFETCH(int, answerMs);
         QFETCH(int, chunkMs);
+        XClipboardOwner looker;  // looks at the server's windows
+        QCOMPARE(readerWindows(looker.connection()), 0);
         const QByteArray image = randomBytes(2 * 1024 * 1024, 5);
+        auto reading = std::make_unique<Reading>();
+        QVERIFY(reading->started());
         PatientClipboardOwner owner({"image/png", image, answerMs, chunkMs, {}});
         QVERIFY(owner.copied());
-        auto requestor = std::make_unique<XSelectionReader::Requestor>();
-        {
-            BackgroundRead read(*requestor, kWanted);
-            if (answerMs > 0)
-                QVERIFY(desktop::waitUntil([&] { return owner.requests() == 1; }, 30000));
-            else
-                QVERIFY(desktop::waitUntil([&] { return owner.chunksAsked() >= 2; }, 30000));
-        }
-        requestor.reset();  // as at quit
-        // The owner's last writes: its answer, or every chunk asked for.
         if (answerMs > 0)
-            QVERIFY(desktop::waitUntil([&] { return owner.answers() == 1; }, 30000));
+            QVERIFY(desktop::waitUntil([&] { return owner.requests() == 1; }));
         else
-            QVERIFY(desktop::waitUntil([&] { return owner.chunksWritten() == owner.chunksAsked(); }, 30000));
-        QVERIFY2(!desktop::waitUntil([&] { return !owner.client().errors().isEmpty(); }, 2000),
-                 owner.client().errors().join(' ').constData());
+            QVERIFY(desktop::waitUntil([&] { return owner.chunksAsked() >= 2; }));
+        reading.reset();  // as at quit
+        // Only the window the owner writes to is left.
+        QVERIFY(desktop::waitUntil([&] { return readerWindows(looker.connection()) <= 1; }));
+        // The owner's last writes: its answer, or every piece asked for.
+        if (answerMs > 0)
+            QVERIFY(desktop::waitUntil([&] { return owner.answers() == 1; }));
+        else
+            QVERIFY(desktop::waitUntil([&] { return owner.chunksWritten() == owner.chunksAsked(); }));
+        // Then it goes.
+        QVERIFY(desktop::waitUntil([&] { return readerWindows(looker.connection()) == 0; }));
+        QCOMPARE(owner.client().errors(), QList<QByteArray>());
     }
 
-    // Kept windows go once their owner is gone, at the next read.
+    // A window kept for an owner that never answers goes as soon as the
+    // owner does.
     void aKeptWindowGoesWithItsOwner()
     {
-        XSelectionReader::Requestor requestor;
+        XSelectionReader::Limits limits;
+        limits.replacedAnswerMs = 500;
+        Reading reading(limits);
+        QVERIFY(reading.started());
         auto silent = std::make_unique<XClipboardOwner>();
         silent->setSilent(true);
         QVERIFY(silent->copyText("never sent"));
-        {
-            BackgroundRead read(requestor, kWanted);
-            QVERIFY(!desktop::waitUntil([&] { return read.done(); }, 1000));  // waited for while it owns
-            read.cancel();
-            QVERIFY(desktop::waitUntil([&] { return read.done(); }, 30000));
-            QCOMPARE(requestor.keptWindows(), 1);
-        }
-        XClipboardOwner next;  // made first: X reuses the ids of a client gone
-        const xcb_window_t gone = silent->window();
-        silent.reset();
-        // Its window goes once the server has seen its connection close.
-        QVERIFY(desktop::waitUntil([&] {
-            xcb_generic_error_t *error = nullptr;
-            auto *r = xcb_get_window_attributes_reply(next.connection(), xcb_get_window_attributes(next.connection(), gone),
-                                                      &error);
-            std::free(r);
-            std::free(error);
-            return r == nullptr;
-        }, 30000));
-        QVERIFY(next.copyText("after"));
-        BackgroundRead read(requestor, kWanted);
-        QVERIFY(desktop::waitUntil([&] { return read.done(); }, 30000));
-        QCOMPARE(read.bytes(PasteboardType::utf8String), QByteArray("after"));
-        QCOMPARE(requestor.keptWindows(), 0);
-    }
-
-    // An owner that loses the selection before it answers ends the read.
-    void aReadEndsWhenItsOwnerLosesTheSelection()
-    {
-        XSelectionReader::Requestor requestor;
-        XClipboardOwner silent;
-        silent.setSilent(true);
-        QVERIFY(silent.copyText("never sent"));
-        BackgroundRead read(requestor, kWanted);
-        QVERIFY(!desktop::waitUntil([&] { return read.done(); }, 1000));
+        QVERIFY(!reading.waitForCopy(1, 1000));  // waited for while it owns the clipboard
         XClipboardOwner next;
         QVERIFY(next.copyText("taken over"));
-        QVERIFY(desktop::waitUntil([&] { return read.done(); }, 30000));
-        QVERIFY(read.entries().isEmpty());
+        QVERIFY(reading.waitForCopy(1));
+        QVERIFY(reading.copy(1)->lost());
+        QVERIFY(reading.waitForCopy(2));
+        QCOMPARE(reading.bytes(2, PasteboardType::utf8String), QByteArray("taken over"));
+        QVERIFY(desktop::waitUntil([&] { return reading.reader().keptWindows() == 1; }));
+        silent.reset();
+        QVERIFY(desktop::waitUntil([&] { return reading.reader().keptWindows() == 0; }));
     }
 
     // Through the program's clipboard: GIMP's large image, late and in pieces.

@@ -46,8 +46,17 @@ void FakePasteboard::setContentsSilently(const QList<Entry> &entries)
 {
     m_entries = entries;
     m_ownsContents = false;
+    m_replacedBeforeRead = false;
     ownerGone = false;
     ++m_changeCount;
+}
+
+void FakePasteboard::loseCopy()
+{
+    setContentsSilently({});
+    m_replacedBeforeRead = true;
+    Q_EMIT changeNoticed();
+    Q_EMIT changed();
 }
 
 void FakePasteboard::setText(const QString &text)

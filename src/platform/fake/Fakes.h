@@ -55,6 +55,7 @@ public:
         return std::nullopt;
     }
     QStringList typesOverLimit() const override { return overLimit; }
+    bool replacedBeforeRead() const override { return m_replacedBeforeRead; }
     bool write(const QList<Entry> &entries) override;
     bool writeSelection(const QList<Entry> &entries) override
     {
@@ -68,6 +69,9 @@ public:
     void clear();
     // Replaces the contents without telling (a clipboard that cannot report).
     void setContentsSilently(const QList<Entry> &entries);
+    // Another program copied, and its copy was replaced before any of it
+    // could be read.
+    void loseCopy();
 
     bool reportsChanges() const override { return reportsEveryChange; }
     bool reportsEveryChange = true;
@@ -91,6 +95,7 @@ private:
     QList<Entry> m_entries;
     qint64 m_changeCount = 0;
     bool m_ownsContents = false;
+    bool m_replacedBeforeRead = false;
 };
 
 class FakeWorkspace final : public Workspace

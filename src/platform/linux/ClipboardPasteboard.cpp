@@ -3,38 +3,35 @@
 #include "XClipboardManager.h"
 #include "XConnection.h"
 #include "XSelectionReader.h"
-#include "XSelectionWatcher.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMap>
 #include <QMimeData>
-#include <QThreadPool>
 
 #include <atomic>
 
 namespace {
 
-// The CLIPBOARD selection. QClipboard tells of every change and writes; the
-// contents of another program's clipboard are read ahead on a worker thread
-// over an X connection of its own, as long as the owner keeps the clipboard (a
-// blocking QClipboard read would stall the whole program for as long as a slow
-// owner takes, and give up on it after a few seconds).
-// The change count goes up once that read is done, so whoever sees the new
-// count also sees the new contents, and the main thread never waits. Another
-// program's copy is noticed and read on a thread of its own, as it is made, and
-// the copies read are handed on one at a time, each once the one before has
-// been looked at: a copy replaced while the main thread was busy is not lost.
+// The CLIPBOARD selection. QClipboard tells of our own changes and writes;
+// another program's copy is noticed and read on a thread and an X connection
+// of the reader's own, as it is made (a blocking QClipboard read would stall
+// the whole program for as long as a slow owner takes, and give up on it after
+// a few seconds). The change count goes up once that read is done, so whoever
+// sees the new count also sees the new contents, and the main thread never
+// waits. The copies read are handed on in the order they were made, one at a
+// time, each once the one before has been looked at: a copy replaced while
+// the main thread was busy, or while it was still being read, is not lost.
 class ClipboardPasteboard final : public Pasteboard
 {
 public:
     ClipboardPasteboard()
     {
-        m_pool.setMaxThreadCount(1);
         m_readsX = QGuiApplication::platformName() == u"xcb";
         if (m_readsX)
-            m_requestor = std::make_unique<XSelectionReader::Requestor>();
+            startReading();
         if (auto *cb = QGuiApplication::clipboard()) {
             connect(cb, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
                 if (mode != QClipboard::Clipboard || m_writing)
@@ -44,9 +41,9 @@ public:
                 auto *board = QGuiApplication::clipboard();
                 if (m_ownData && board->ownsClipboard() && board->mimeData(QClipboard::Clipboard) == m_ownData)
                     return;
-                // Another program's copies are the watcher's (Qt may still
+                // Another program's copies are the reader's (Qt may still
                 // take the clipboard for its own a moment after it lost it).
-                if (m_watcher && !(board->ownsClipboard() && ownedAtServer()))
+                if (m_reader && m_reader->watches() && !(board->ownsClipboard() && ownedAtServer()))
                     return;
                 contentsChanged();
             });
@@ -61,7 +58,10 @@ public:
             connect(m_manager, &XClipboardManager::ownerQuit, this, &Pasteboard::ownerQuit);
             // The role goes before the program's own clipboard does.
             connect(qApp, &QCoreApplication::aboutToQuit, m_manager, &XClipboardManager::stop);
-            startWatching();
+            connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+                if (m_reader)
+                    m_reader->stop();
+            });
         }
     }
 
@@ -70,9 +70,8 @@ public:
         if (m_manager)
             m_manager->stop();
         ++*m_generation;
-        if (m_watcher)
-            m_watcher->stop();
-        m_pool.waitForDone();
+        if (m_reader)
+            m_reader->stop();
     }
 
     qint64 changeCount() const override { return m_changeCount; }
@@ -102,6 +101,7 @@ public:
     }
 
     QStringList typesOverLimit() const override { return m_overLimit; }
+    bool replacedBeforeRead() const override { return m_replacedBeforeRead; }
 
     bool write(const QList<Entry> &entries) override
     {
@@ -198,39 +198,36 @@ private:
         startRead(serial);
     }
 
-    // Another program's copies, noticed on the watcher's thread: each
-    // change is counted at once, and the owner read while it holds the
-    // clipboard (only the last of changes that came together can be).
-    void startWatching()
+    // Another program's copies, noticed on the reader's thread: each change
+    // is counted at once, and the copy read while its owner holds the
+    // clipboard (and taken in as far as it was asked for once it is replaced).
+    void startReading()
     {
         auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         if (!x11 || !x11->connection())
             return;
         const xcb_setup_t *setup = xcb_get_setup(x11->connection());
         const quint32 ownBase = setup->resource_id_base, ownMask = setup->resource_id_mask;
-        m_watcher = std::make_unique<XSelectionWatcher>([this, ownBase, ownMask](xcb_window_t owner, int changes) {
+        XSelectionReader::Limits limits;
+        limits.maxBytes = &Pasteboard::readLimit;
+        auto noticedOwner = [this, ownBase, ownMask](xcb_window_t owner) -> std::optional<qint64> {
             // Our own copies are told of by Qt, with their data at hand.
             if (owner != XCB_NONE && (owner & ~ownMask) == ownBase)
-                return;
-            qint64 serial = 0;
-            for (int i = 0; i < changes; ++i) {
-                serial = ++*m_generation;
-                QMetaObject::invokeMethod(this, [this, serial] { noticed(serial); }, Qt::QueuedConnection);
-            }
-            XSelectionReader::Entries read;
-            if (owner != XCB_NONE) {
-                XSelectionReader::Limits limits;
-                limits.maxBytes = &Pasteboard::readLimit;
-                read = m_requestor->read(readableTypes(), limits, [this] { return m_watcher->isStopping(); });
-                // Given up for the next owner, which is told of next.
-                if (read.isEmpty() && m_watcher->currentOwner() != owner)
-                    return;
-            }
-            QMetaObject::invokeMethod(
-                this, [this, serial, read = std::move(read)] { received(serial, read); }, Qt::QueuedConnection);
-        });
-        if (!m_watcher->start())
-            m_watcher.reset();
+                return std::nullopt;
+            const qint64 serial = ++*m_generation;
+            QMetaObject::invokeMethod(this, [this, serial] { noticed(serial); }, Qt::QueuedConnection);
+            if (owner != XCB_NONE)
+                return serial;
+            // Emptied, or its owner went: nothing to read.
+            QMetaObject::invokeMethod(this, [this, serial] { received(serial, {}); }, Qt::QueuedConnection);
+            return std::nullopt;
+        };
+        auto read = [this](qint64 id, const XSelectionReader::Copy &copy) {
+            QMetaObject::invokeMethod(this, [this, id, copy] { received(id, copy); }, Qt::QueuedConnection);
+        };
+        m_reader = std::make_unique<XSelectionReader::Reader>(readableTypes(), limits, noticedOwner, read);
+        if (!m_reader->start())
+            m_reader.reset();
     }
 
     void noticed(qint64 serial)
@@ -240,25 +237,46 @@ private:
         m_noticed = serial;
         m_ownData = nullptr;
         m_ownsContents = false;
+        m_awaited.append(serial);
         Q_EMIT changeNoticed();
     }
 
-    void received(qint64 serial, const XSelectionReader::Entries &read)
+    void received(qint64 serial, const XSelectionReader::Copy &copy)
     {
-        m_reads.append({serial, read});
+        // Read ahead of any news of changes (what was there at start, or a
+        // change only Qt told of): the contents unless a change came since.
+        if (serial == 0 || !m_reader->watches()) {
+            if (*m_generation == serial)
+                publishRead(copy, serial);
+            return;
+        }
+        if (serial <= m_changeCount)
+            return;  // our own write replaced it
+        m_reads.insert(serial, copy);
         handOnRead();
     }
 
-    // The next copy read, once whoever looks at a change has looked at the
-    // one before (they are told in a queued call, which comes first).
+    // The copies read, in the order they were made (one still being read
+    // holds up those after it), each once whoever looks at a change has
+    // looked at the one before (they are told in a queued call, which comes
+    // first).
     void handOnRead()
     {
-        while (!m_handingOn && !m_reads.isEmpty()) {
-            const auto [serial, read] = m_reads.takeFirst();
-            if (serial <= m_changeCount)
-                continue;  // our own write replaced it
+        while (!m_handingOn && !m_awaited.isEmpty()) {
+            const qint64 serial = m_awaited.first();
+            if (serial <= m_changeCount) {
+                m_awaited.removeFirst();  // our own write replaced it
+                m_reads.remove(serial);
+                continue;
+            }
+            const auto it = m_reads.find(serial);
+            if (it == m_reads.end())
+                return;
+            const XSelectionReader::Copy copy = *it;
+            m_reads.erase(it);
+            m_awaited.removeFirst();
             m_handingOn = true;
-            publishRead(read, serial);
+            publishRead(copy, serial);
             QMetaObject::invokeMethod(this, [this] {
                 m_handingOn = false;
                 handOnRead();
@@ -266,24 +284,11 @@ private:
         }
     }
 
-    // `generation`: the change read (0: what was there at start); a later
-    // change ends the read.
+    // `generation`: the change read (0: what was there at start).
     void startRead(qint64 generation)
     {
-        const auto current = m_generation;
-        m_pool.start([this, current, generation] {
-            XSelectionReader::Limits limits;
-            limits.maxBytes = &Pasteboard::readLimit;
-            XSelectionReader::Entries read =
-                m_requestor->read(readableTypes(), limits, [current, generation] { return *current != generation; });
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, read = std::move(read)] {
-                    if (*m_generation == generation)
-                        publishRead(read, generation);
-                },
-                Qt::QueuedConnection);
-        });
+        if (m_reader)
+            m_reader->readNow(generation);
     }
 
     QList<Entry> localEntries() const
@@ -301,13 +306,14 @@ private:
 
     // What another program offers. A text over its limit is kept cut, with
     // its full size; anything else over it (a cut image or document is no
-    // use) is left out, and a line says so.
-    void publishRead(const XSelectionReader::Entries &read, qint64 serial)
+    // use) is left out, and a line says so. Of a copy replaced while it was
+    // read, the types read by then.
+    void publishRead(const XSelectionReader::Copy &read, qint64 serial)
     {
         QList<Entry> entries;
         QHash<QString, qint64> fullSizes;
         QStringList overLimit;
-        for (const XSelectionReader::Entry &e : read) {
+        for (const XSelectionReader::Entry &e : read.entries) {
             if (e.isCut() && e.mimeType != PasteboardType::utf8String && e.mimeType != PasteboardType::string) {
                 Diagnostics::print(QStringLiteral("⚠️ Not reading %1 from the clipboard: it is larger than %2 MB")
                                        .arg(e.mimeType)
@@ -319,33 +325,40 @@ private:
                 fullSizes.insert(e.mimeType, e.fullSize);
             entries.append({e.mimeType, e.bytes});
         }
-        publish(entries, serial, fullSizes, overLimit);
+        if (read.replaced && !read.lost()) {
+            QStringList types;
+            for (const Entry &e : std::as_const(entries))
+                types.append(e.first);
+            Diagnostics::print(QStringLiteral("ℹ️ A copy was replaced while it was read; what was read of it: ")
+                               + types.join(QStringLiteral(", ")));
+        }
+        publish(entries, serial, fullSizes, overLimit, read.lost());
     }
 
     // `serial`: the change these are the contents of (0: what was there at start).
     void publish(const QList<Entry> &entries, qint64 serial, const QHash<QString, qint64> &fullSizes = {},
-                 const QStringList &overLimit = {})
+                 const QStringList &overLimit = {}, bool replacedBeforeRead = false)
     {
         m_entries = entries;
         m_fullSizes = fullSizes;
         m_overLimit = overLimit;
+        m_replacedBeforeRead = replacedBeforeRead;
         m_changeCount = std::max(m_changeCount, serial);
         Q_EMIT changed();
     }
 
-    // Its windows outlive a read: an owner may still be writing to them.
-    std::unique_ptr<XSelectionReader::Requestor> m_requestor;
-    QThreadPool m_pool;  // after the requestor: its reads end first
-    // The last change counted (noticed here, on the watcher's thread or by
+    std::unique_ptr<XSelectionReader::Reader> m_reader;
+    // The last change counted (noticed here, on the reader's thread or by
     // our own write); a read of an earlier one is out of date.
     std::shared_ptr<std::atomic<qint64>> m_generation = std::make_shared<std::atomic<qint64>>(0);
-    std::unique_ptr<XSelectionWatcher> m_watcher;  // after the requestor: its reads end first
-    QList<std::pair<qint64, XSelectionReader::Entries>> m_reads;  // read, not yet handed on
+    QList<qint64> m_awaited;                       // other programs' changes not yet handed on, in order
+    QMap<qint64, XSelectionReader::Copy> m_reads;  // read, not yet handed on
     bool m_handingOn = false;
     qint64 m_noticed = 0;  // the last change noticed on this thread
     QList<Entry> m_entries;
     QHash<QString, qint64> m_fullSizes;  // texts read only in part
     QStringList m_overLimit;             // types left out for their size
+    bool m_replacedBeforeRead = false;
     qint64 m_changeCount = 0;
     const QMimeData *m_ownData = nullptr;  // what our last write put up (owned by QClipboard)
     XClipboardManager *m_manager = nullptr;
