@@ -256,7 +256,8 @@ private Q_SLOTS:
         QFETCH(int, answerMs);
         QFETCH(int, chunkMs);
         XClipboardOwner looker;  // looks at the server's windows
-        QCOMPARE(readerWindows(looker.connection()), 0);
+        // (Those kept for the owners of the tests before go as the server sees them go.)
+        QVERIFY(desktop::waitUntil([&] { return readerWindows(looker.connection()) == 0; }));
         const QByteArray image = randomBytes(2 * 1024 * 1024, 5);
         auto reading = std::make_unique<Reading>();
         QVERIFY(reading->started());
