@@ -1,5 +1,7 @@
 #include "QBDesign.h"
 
+#include "QBInput.h"
+
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -12,6 +14,7 @@ void QBDesign::registerQmlModule(QQmlEngine &engine)
         return true;
     }();
     Q_UNUSED(registered);
+    QBInput::watch();
     if (!engine.importPathList().contains(QStringLiteral("qrc:/qt/qml")))
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }

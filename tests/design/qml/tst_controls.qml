@@ -469,9 +469,10 @@ Item {
             keyClick(data.key)
             tryVerify(() => field.menu.opened)
             verify(!field.activeFocus)
+            // On its first entry, lit: one Down reaches the second.
+            tryCompare(field.menu, "currentIndex", 0)
             const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'triggered' }", tc)
             spy.target = field.menu.itemAt(1)
-            keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Return)
             compare(spy.count, 1)

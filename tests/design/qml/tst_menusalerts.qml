@@ -56,6 +56,21 @@ Item {
         }
     }
 
+    // The first entry hidden, then a separator; the last one disabled.
+    Component {
+        id: gappedMenuComponent
+        QBMenu {
+            property alias cut: cut
+            property alias paste: paste
+            property alias remove: remove
+            QBMenuItem { text: "Copy"; shown: false }
+            QBMenuSeparator {}
+            QBMenuItem { id: cut; text: "Cut" }
+            QBMenuItem { id: paste; text: "Paste" }
+            QBMenuItem { id: remove; text: "Delete"; enabled: false }
+        }
+    }
+
     Component {
         id: recorderComponent
         QBShortcutRecorder {
@@ -174,9 +189,9 @@ Item {
             const triggered = createTemporaryObject(signalSpyComponent, stage, { target: menu.cut, signalName: "triggered" })
             // The pointer rests where "Copy" will be drawn.
             mouseMove(stage, 40, 24)
+            keyClick(Qt.Key_Shift)
             menu.popup(stage, 10, 10)
-            // Down twice before the menu is drawn: "Cut".
-            keyClick(Qt.Key_Down)
+            // Down before the menu is drawn: from "Copy", where the keys open it, to "Cut".
             keyClick(Qt.Key_Down)
             compare(menu.currentIndex, 1)
             tryCompare(menu, "opened", true)
@@ -223,6 +238,64 @@ Item {
             verify(menu.hidden.activeFocus, "a shown entry is reached by the arrows")
             keyClick(Qt.Key_Return)
             compare(hiddenTriggered.count, 1)
+        }
+
+        // Opened by the keys, a menu starts on its first entry (one the
+        // arrows stop on), so that Return chooses it at once; opened by the
+        // pointer, on none. Up and Down go round past either end, over
+        // hidden, disabled entries and separators.
+        function test_keysStartOnTheFirstEntryAndGoRound_data() {
+            return [
+                { tag: "by keys, Return", pointer: false, keys: [], current: "Copy" },
+                { tag: "by keys, Up", pointer: false, keys: [Qt.Key_Up], current: "Delete" },
+                { tag: "by keys, Up, Down", pointer: false, keys: [Qt.Key_Up, Qt.Key_Down], current: "Copy" },
+                { tag: "by keys, Down thrice", pointer: false, keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down], current: "Copy" },
+                { tag: "by the pointer", pointer: true, keys: [], current: "" },
+                { tag: "by the pointer, Up", pointer: true, keys: [Qt.Key_Up], current: "Delete" },
+                { tag: "by the pointer, Down", pointer: true, keys: [Qt.Key_Down], current: "Copy" },
+                { tag: "gaps, by keys", gapped: true, pointer: false, keys: [], current: "Cut" },
+                { tag: "gaps, by keys, Up", gapped: true, pointer: false, keys: [Qt.Key_Up], current: "Paste" },
+                { tag: "gaps, by keys, Down twice", gapped: true, pointer: false, keys: [Qt.Key_Down, Qt.Key_Down], current: "Cut" },
+            ]
+        }
+        function test_keysStartOnTheFirstEntryAndGoRound(data) {
+            const menu = createTemporaryObject(data.gapped ? gappedMenuComponent : plainMenuComponent, stage)
+            // The press that opens it: a click somewhere, or a key.
+            if (data.pointer)
+                mouseClick(stage, 300, 400)
+            else
+                keyClick(Qt.Key_Shift)
+            menu.popup(stage, 10, 10)
+            tryCompare(menu, "opened", true)
+            for (const key of data.keys)
+                keyClick(key)
+            const current = menu.itemAt(menu.currentIndex)
+            compare(current ? current.text : "", data.current)
+            if (!current)
+                return
+            verify(current.highlighted)
+            verify(current.activeFocus)
+            const triggered = createTemporaryObject(signalSpyComponent, stage, { target: current, signalName: "triggered" })
+            keyClick(Qt.Key_Return)
+            compare(triggered.count, 1, "Return chose another entry than the one lit")
+            tryCompare(menu, "visible", false)
+        }
+
+        // Opened again, it starts afresh: not on the entry left last time.
+        function test_reopenedMenuStartsAfresh() {
+            const menu = createTemporaryObject(plainMenuComponent, stage)
+            keyClick(Qt.Key_Shift)
+            menu.popup(stage, 10, 10)
+            tryCompare(menu, "opened", true)
+            keyClick(Qt.Key_Down)
+            compare(menu.currentIndex, 1)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+            mouseClick(stage, 300, 400)
+            menu.popup(stage, 10, 10)
+            tryCompare(menu, "opened", true)
+            compare(menu.currentIndex, -1)
+            menu.close()
         }
 
         // A click or Space asks to record, a click while recording asks to

@@ -179,8 +179,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!window()->merge()->multiSelectMode());
     }
 
-    // The Menu key and Shift+F10 open the selected row's menu in the list;
-    // Escape gives the keys back to the list; an entry chosen acts on that row.
+    // The Menu key and Shift+F10 open the selected row's menu in the list,
+    // on its first entry; Escape gives the keys back to the list; an entry
+    // chosen acts on that row.
     void theRowMenuOpensFromTheKeys_data()
     {
         QTest::addColumn<QString>("menuKey");
@@ -200,14 +201,21 @@ private Q_SLOTS:
         QTRY_VERIFY(focusIn(QStringLiteral("listKeys")));
         QVERIFY(focuskeys::ringShown(focused()));
 
-        // "Copy", the first entry, copies the selected row's clip.
+        // It opens on "Copy", its first entry, lit; Up goes round to the
+        // last, "Delete", and Down back. Return copies the selected row's clip.
         QVERIFY(desktop::xclipSet("elsewhere"));
         QTRY_VERIFY(storedClip(QStringLiteral("elsewhere")));
         window()->history()->setSelectedIndex(2);
         const QString expected = window()->history()->selectedItem()->getContentAsString().value_or(QString());
         QVERIFY(key(menuKey));
         QTRY_VERIFY((menu = openPopup("QQuickMenu")));
-        QVERIFY(key(QStringLiteral("Down")));
+        QTRY_COMPARE(focused()->property("text").toString(), QStringLiteral("Copy"));
+        QVERIFY(focused()->property("highlighted").toBool());
+        QVERIFY(focuskeys::press(panel(), QStringLiteral("Up")));
+        QCOMPARE(focused()->property("text").toString(), QStringLiteral("Delete"));
+        QVERIFY(focused()->property("highlighted").toBool());
+        QVERIFY(focuskeys::press(panel(), QStringLiteral("Down")));
+        QCOMPARE(focused()->property("text").toString(), QStringLiteral("Copy"));
         QVERIFY(key(QStringLiteral("Return")));
         QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), expected.toUtf8(), 5000);
         QTRY_VERIFY(focusIn(QStringLiteral("listKeys")));

@@ -233,7 +233,8 @@ private Q_SLOTS:
     }
 
     // By the keys alone: Tab reaches the e-mail address, Return opens its
-    // actions, the arrows and Return copy it.
+    // actions on the first, lit; Up goes round to the last, and Return
+    // copies it.
     void theKeysReachADatumAndCopyIt()
     {
         QQuickItem *mail = datumButton(QStringLiteral("billing@example.org"));
@@ -248,7 +249,11 @@ private Q_SLOTS:
         desktop::xdotool({"key", "Return"});
         QTRY_COMPARE(menuEntries(QStringLiteral("detectedMenu")),
                      (QStringList{QStringLiteral("New Email"), QStringLiteral("Copy Email Address")}));
-        QVERIFY(chooseByKeys(QStringLiteral("detectedMenu"), QStringLiteral("Copy Email Address")));
+        QTRY_COMPARE(menuCurrent(QStringLiteral("detectedMenu")), QStringLiteral("New Email"));
+        desktop::xdotool({"key", "Up"});
+        QTRY_COMPARE(menuCurrent(QStringLiteral("detectedMenu")), QStringLiteral("Copy Email Address"));
+        desktop::xdotool({"key", "Return"});
+        QTRY_VERIFY(!openMenu(QStringLiteral("detectedMenu")));
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("billing@example.org"), 10000);
         QVERIFY(urls.opened.size() == 1);
     }

@@ -182,10 +182,11 @@ private Q_SLOTS:
         QVERIFY(item(QStringLiteral("titleField")));
         QTRY_COMPARE(focusedName(), QStringLiteral("slotField"));
 
-        // The first Down reaches "None"; past the separator, the third is slot 2.
+        // It opens on "None"; past the separator, the second Down is slot 2.
         QVERIFY(press(QStringLiteral("space")));
         QTRY_VERIFY(slot->property("menu").value<QObject *>()->property("opened").toBool());
-        for (int i = 0; i < 3; ++i)
+        QTRY_COMPARE(panel()->activeFocusItem()->property("text").toString(), QStringLiteral("None"));
+        for (int i = 0; i < 2; ++i)
             QVERIFY(press(QStringLiteral("Down")));
         QVERIFY(press(QStringLiteral("Return")));
         QTRY_COMPARE(findItem(slot, QStringLiteral("title"))->property("text").toString(),

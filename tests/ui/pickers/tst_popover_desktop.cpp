@@ -289,14 +289,22 @@ private Q_SLOTS:
         QTRY_COMPARE(popoverItem(QStringLiteral("recordingText"))->property("text").toString(), QStringLiteral("Recording"));
         QVERIFY(popover()->isVisible() && popover()->isActive());
 
-        // Space and Return open the gear's menu; Escape closes only the
-        // menu, and the gear has the keys again, ringed.
+        // Space and Return open the gear's menu on its first entry; Escape
+        // closes only the menu, and the gear has the keys again, ringed.
         for (const QString &opener : {QStringLiteral("space"), QStringLiteral("Return")}) {
             // Back from the switch, or on from the search.
             QVERIFY(key(keyboard::focusedName(popover()) == u"recordingSwitch" ? "shift+Tab" : "Tab"));
             QTRY_COMPARE(keyboard::focusedName(popover()), QStringLiteral("menuButton"));
             QVERIFY(key(opener));
             QTRY_VERIFY2(menu->property("visible").toBool(), qPrintable(opener));
+            // On its first entry, lit; Up goes round to the last.
+            const auto lit = [&] {
+                QQuickItem *entry = popover()->activeFocusItem();
+                return entry && entry->property("highlighted").toBool() ? entry->property("text").toString() : QString();
+            };
+            QTRY_COMPARE(lit(), QStringLiteral("Open Quillbox"));
+            QVERIFY(key("Up"));
+            QTRY_COMPARE(lit(), QStringLiteral("Quit Quillbox"));
             QVERIFY(key("Escape"));
             QTRY_VERIFY(!menu->property("visible").toBool());
             QVERIFY(popover()->isVisible() && popover()->isActive());

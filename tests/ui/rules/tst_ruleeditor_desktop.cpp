@@ -352,9 +352,18 @@ private Q_SLOTS:
         // the keys are back on the menu's button, which opens it again.
         QVERIFY(tabTo(QStringLiteral("sampleApp")));
         QVERIFY(press(QStringLiteral("space")));
-        // Down to the last entry.
-        for (int i = 0; i < 8; ++i)
+        // It opens on the app in force, lit; Down to the last entry.
+        const auto lit = [&] {
+            QQuickItem *entry = settings()->activeFocusItem();
+            return entry && entry->property("highlighted").toBool() ? entry->property("text").toString() : QString();
+        };
+        QTRY_VERIFY(!lit().isEmpty());
+        for (int i = 0; i < 12 && lit() != u"Choose app…"; ++i) {
+            const QString before = lit();
             QVERIFY(press(QStringLiteral("Down")));
+            QTRY_VERIFY(lit() != before);
+        }
+        QCOMPARE(lit(), QStringLiteral("Choose app…"));
         QVERIFY(press(QStringLiteral("Return")));
         QTRY_VERIFY(popupShown(QStringLiteral("appChooser")));
         QVERIFY(press(QStringLiteral("Escape")));

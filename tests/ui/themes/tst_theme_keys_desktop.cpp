@@ -245,9 +245,9 @@ private Q_SLOTS:
         QObject *menu = tile->findChild<QObject *>(QStringLiteral("actionsMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
-        // Down to "Delete…", the last entry.
-        for (int i = 0; i < 5; ++i)
-            QVERIFY(key(QStringLiteral("Down")));
+        // Opened on its first entry; Up goes round to "Delete…", the last.
+        QTRY_VERIFY(focused()->property("highlighted").toBool());
+        QVERIFY(key(QStringLiteral("Up")));
         QTRY_COMPARE(focused()->property("text").toString(), QStringLiteral("Delete…"));
         QVERIFY(key(QStringLiteral("Return")));
         QObject *alert = settings->view()->findChild<QObject *>(QStringLiteral("deleteAlert"));
