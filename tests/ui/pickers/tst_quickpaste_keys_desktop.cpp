@@ -150,6 +150,28 @@ private Q_SLOTS:
         QVERIFY2(target->waitForText(QStringLiteral("charlie three"), 5000), qPrintable(target->text()));
         QVERIFY(closedToTarget());
     }
+
+    // Hotkey, type, Return: shown again, the last search is there but
+    // selected, so what is typed replaces it and Return pastes what it finds.
+    void typingReplacesTheLastSearch()
+    {
+        const QString before = target->text();
+        QCOMPARE(open(), QString());
+        desktop::xdotool({"type", "--delay", "30", "bra"});
+        QTRY_COMPARE(searchText(), QStringLiteral("bra"));
+        QVERIFY(press(QStringLiteral("Escape")));
+        QVERIFY(closedToTarget());
+
+        QCOMPARE(open(), QString());
+        QCOMPARE(searchText(), QStringLiteral("bra"));
+        QTRY_COMPARE(searchInput()->property("selectedText").toString(), QStringLiteral("bra"));
+        desktop::xdotool({"type", "--delay", "30", "alp"});
+        QTRY_COMPARE(searchText(), QStringLiteral("alp"));
+        QTRY_COMPARE(selectedTitle(), QStringLiteral("alpha one"));
+        QVERIFY(press(QStringLiteral("Return")));
+        QVERIFY2(target->waitForText(before + QStringLiteral("alpha one"), 5000), qPrintable(target->text()));
+        QVERIFY(closedToTarget());
+    }
 };
 
 QB_DESKTOP_TEST(TestQuickPasteKeysDesktop)

@@ -47,8 +47,11 @@ Rectangle {
     Keys.onPressed: event => event.accepted = search.takeTyping(event)
     Connections {
         target: root.model
+        // Shown again: the last search is kept, selected, so that what is
+        // typed replaces it.
         function onFocusSearchRequested() {
             search.input.forceActiveFocus()
+            search.input.selectAll()
         }
         function onSelectedIndexChanged() {
             if (root.model.selectedIndex >= 0 && root.model.selectedIndex < list.count)
