@@ -46,6 +46,7 @@ atspi::Node nodeFrom(const QByteArray &line)
     n.name = o.value(QStringLiteral("name")).toString();
     n.states = strings(o.value(QStringLiteral("states")));
     n.actions = strings(o.value(QStringLiteral("actions")));
+    n.text = o.value(QStringLiteral("text")).toString();
     n.under = o.value(QStringLiteral("under")).toString();
     return n;
 }

@@ -26,6 +26,7 @@ struct Node {
     QString name;
     QStringList states;   // "visible", "showing", "focusable", ...
     QStringList actions;  // action names ("Press", "Copy", ...)
+    QString text;         // what its Text interface reads; empty without one
     QString under;        // name of the nearest named ancestor
 
     bool has(const QString &state) const { return states.contains(state); }

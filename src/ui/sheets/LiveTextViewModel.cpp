@@ -203,17 +203,24 @@ void LiveTextViewModel::applyOutcome(const OCROutcome &outcome)
         Q_EMIT selectionChanged();
 }
 
-QString LiveTextViewModel::selectedText() const
+QString LiveTextViewModel::wordsText(int first, int last) const
 {
     QString text;
     const QList<LiveTextWordModel::Word> &words = m_words.words();
-    for (int i = m_words.selectionFirst(); i <= m_words.selectionLast() && i < words.size(); ++i) {
-        if (i > m_words.selectionFirst())
+    for (int i = first; i <= last && i < words.size(); ++i) {
+        if (i > first)
             text += words[i].line == words[i - 1].line ? u' ' : u'\n';
         text += words[i].text;
     }
     return text;
 }
+
+QString LiveTextViewModel::selectedText() const
+{
+    return wordsText(m_words.selectionFirst(), m_words.selectionLast());
+}
+
+QString LiveTextViewModel::text() const { return wordsText(0, int(m_words.words().size()) - 1); }
 
 int LiveTextViewModel::wordAt(double x, double y, bool nearest) const
 {

@@ -40,6 +40,9 @@ class LiveTextViewModel : public QObject
     // Web addresses, e-mail addresses and phone numbers in the text, each
     // over the words it spans.
     Q_PROPERTY(LiveTextBoxModel *detected READ detected CONSTANT)
+    // All the words recognised, a line break between lines (as a copy of
+    // them all reads): what a screen reader reads of the picture.
+    Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
 
@@ -70,6 +73,7 @@ public:
     LiveTextBoxModel *detected() { return &m_detected; }
     bool hasSelection() const { return m_words.selectionFirst() <= m_words.selectionLast(); }
     QString selectedText() const;
+    QString text() const;
 
     // The word under a point of the picture (0…1, from the top left), or -1.
     // With `nearest`, a point beside the words gives the closest word instead:
@@ -115,6 +119,8 @@ private:
     void startAnalysis();
     void stopAnalysis();
     void clearAnalysis();
+    // The words from `first` to `last`, a line break between lines.
+    QString wordsText(int first, int last) const;
 
     QPointer<ClipSource> m_clips;
     QMetaObject::Connection m_clipsChanged;

@@ -191,6 +191,25 @@ private Q_SLOTS:
         QVERIFY(!overlay.model.copySelection());
     }
 
+    // What a screen reader reads of the picture: every word recognised, a
+    // line break between lines, readable as the change is told; another
+    // picture reads as nothing until its analysis arrives.
+    void theTextReadsEveryWordByLine()
+    {
+        Overlay overlay;
+        QStringList told;
+        QObject::connect(&overlay.model, &LiveTextViewModel::changed, &overlay.model,
+                         [&] { told << overlay.model.text(); });
+        QCOMPARE(overlay.model.text(), QString());
+        overlay.showSample();
+        const QString all = DemoImageText::sample().lines.join(u'\n');
+        QCOMPARE(overlay.model.text(), all);
+        QCOMPARE(told.last(), all);
+        overlay.model.setImage(png(DemoImageText::sample().image), QStringLiteral("another"));
+        QCOMPARE(overlay.model.text(), QString());
+        QCOMPARE(told.last(), QString());
+    }
+
     // A code's payload opens only when it is an http, https or mailto address.
     void codesOpenOnlyWebAndMail_data()
     {

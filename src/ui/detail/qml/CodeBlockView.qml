@@ -59,6 +59,8 @@ Item {
         width: model.labelWidth
         readOnly: true
         enabled: false
+        // Line numbers are not read out; the code is.
+        Accessible.ignored: true
         textFormat: TextEdit.PlainText
         font: QB.monoFont(12)
         color: QB.text3
@@ -88,6 +90,9 @@ Item {
             color: QB.text
             selectionColor: QB.accentSoft
             selectedTextColor: QB.text
+            // Read by a screen reader (as plain text).
+            Accessible.role: Accessible.StaticText
+            Accessible.name: model.text
         }
     }
 }

@@ -10,6 +10,9 @@ Rectangle {
     property color fg: QB.text
     property color bg: QB.graySoft
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.text
+
     implicitWidth: row.implicitWidth + 14
     implicitHeight: 20
     radius: 5

@@ -69,6 +69,8 @@ Column {
             Text {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 text: "Extracted text"
                 font: QB.look.uiFont(12, Font.DemiBold)
                 color: QB.text
@@ -130,6 +132,9 @@ Column {
                 wrapMode: TextEdit.Wrap
                 readOnly: true
                 selectByMouse: true
+                // Read by a screen reader (as plain text).
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
         Flow {

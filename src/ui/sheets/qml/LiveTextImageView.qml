@@ -183,6 +183,22 @@ Item {
             }
         }
 
+        // The text recognised, for a screen reader (not drawn: the picture
+        // shows it).
+        TextEdit {
+            objectName: "liveTextText"
+            anchors.fill: parent
+            visible: root.model.text !== ""
+            text: root.model.text
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            activeFocusOnPress: false
+            color: "transparent"
+            clip: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
         // The web addresses, e-mail addresses and phone numbers, underlined.
         // Buttons for the keys and screen readers (the pointer's clicks come
         // through the text area above them, which also drags over them).
