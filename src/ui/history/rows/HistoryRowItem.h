@@ -8,7 +8,8 @@
 // named actions "Copy", "Pin" and "Delete" beside its label. They read the
 // row's own properties `clipId`, `accessibilityLabel`, `isSelected`, `clips`
 // (a ClipSource) and `actions` (ClipActions) and act on the clip as the row
-// menu does; without them they do nothing.
+// menu does; without them they do nothing. (How a screen reader reads it:
+// HistoryAccessibility.h.)
 class HistoryRowItem : public QQuickItem
 {
     Q_OBJECT

@@ -171,9 +171,14 @@ Rectangle {
                 reuseItems: true
                 model: root.model.rows
                 delegate: HUDItemRow {
+                    id: hudRow
                     width: ListView.view.width
                     onPointerMoved: position => root.model.pointerMoved(index, position)
                     onClicked: root.model.pasteRow(index)
+                    // Kept for reuse, a row still has the clip it showed last:
+                    // hidden, so that a screen reader does not read it.
+                    ListView.onPooled: hudRow.visible = false
+                    ListView.onReused: hudRow.visible = true
                 }
             }
         }

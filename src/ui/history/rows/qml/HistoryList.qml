@@ -50,6 +50,8 @@ Item {
         objectName: "listKeys"
         anchors.fill: parent
         focusPolicy: Qt.TabFocus
+        // A screen reader reads the rows shown, from the top down.
+        AccessibleRows.view: list
         Accessible.role: Accessible.List
         Accessible.name: "History"
         Keys.onPressed: event => {
@@ -89,7 +91,13 @@ Item {
                 clips: root.clips
                 actions: root.actions
                 Component.onCompleted: root.pages.rowMade(row.index)
-                ListView.onReused: root.pages.rowMade(row.index)
+                // Kept for reuse, a row still has the clip it showed last:
+                // hidden, so that a screen reader does not read it.
+                ListView.onPooled: row.visible = false
+                ListView.onReused: {
+                    row.visible = true
+                    root.pages.rowMade(row.index)
+                }
                 onTapped: modifiers => {
                     if (root.merge.multiSelectMode)
                         root.merge.toggleMergeSelection(row.clipId, (modifiers & Qt.ShiftModifier) !== 0)
