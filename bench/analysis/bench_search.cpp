@@ -1,6 +1,6 @@
-// The history search on every keystroke, and the code language guess, over
+// The weighted search over clips, and the code language guess, over
 // histories of 10,000 and 100,000 clips of realistic text, read from a store
-// file as the history window reads them.
+// file.
 #include <benchmark/benchmark.h>
 
 #include "ClipboardItem.h"
@@ -9,14 +9,6 @@
 #include "ModelContainer.h"
 #include "ModelContext.h"
 #include "PersistenceService.h"
-
-#if __has_include("SearchCorpus.h")
-#include "SearchCorpus.h"
-#include "SearchThreads.h"
-#define QB_HAS_SEARCH_CORPUS 1
-#else
-#define QB_HAS_SEARCH_CORPUS 0
-#endif
 
 #include <QDir>
 #include <QMap>
@@ -251,74 +243,6 @@ const QStringList queries{
     QStringLiteral("e"),             // one character found nearly everywhere
 };
 
-#if QB_HAS_SEARCH_CORPUS
-// One keystroke: the prepared history scored against the query, as the
-// history window runs it after each pause in typing.
-void BM_SearchKeystroke(benchmark::State &state)
-{
-    LoadedHistory history(int(state.range(1)));
-    const QString &query = queries[state.range(0)];
-    state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
-    SearchCorpus corpus;
-    corpus.sync(history.clips);
-    qsizetype hits = 0;
-    for (auto _ : state) {
-        corpus.forgetPastSearches();
-        const SearchHits results = corpus.search(query, history.clips);
-        hits = results.size();
-        benchmark::DoNotOptimize(results.isEmpty());
-    }
-    state.counters["results"] = double(hits);
-    state.counters["corpus_MB"] = double(corpus.memoryBytes()) / 1048576.0;
-    state.SetItemsProcessed(state.iterations() * history.clips.size());
-}
-BENCHMARK(BM_SearchKeystroke)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {10000, 100000}})
-    ->ArgNames({"query", "clips"})
-    ->Unit(benchmark::kMillisecond);
-
-// The same on one thread: the whole work of a keystroke.
-void BM_SearchKeystrokeOneThread(benchmark::State &state)
-{
-    SearchThreads::setThreadLimit(1);
-    BM_SearchKeystroke(state);
-    SearchThreads::setThreadLimit(0);
-}
-BENCHMARK(BM_SearchKeystrokeOneThread)
-    ->ArgsProduct({{1, 4}, {100000}})
-    ->ArgNames({"query", "clips"})
-    ->Unit(benchmark::kMillisecond);
-
-// The last keystroke of "meeting notes" typed after a pause at "meeting note":
-// only the earlier hits are scored again.
-void BM_SearchGrownQuery(benchmark::State &state)
-{
-    LoadedHistory history(int(state.range(0)));
-    SearchCorpus corpus;
-    corpus.sync(history.clips);
-    for (auto _ : state) {
-        state.PauseTiming();
-        corpus.forgetPastSearches();
-        corpus.search(QStringLiteral("meeting note"), history.clips);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(corpus.search(QStringLiteral("meeting notes"), history.clips).size());
-    }
-}
-BENCHMARK(BM_SearchGrownQuery)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
-
-// The highlight ranges of the rows on screen (30 of "e").
-void BM_RangesOfShownRows(benchmark::State &state)
-{
-    LoadedHistory history(int(state.range(0)));
-    SearchCorpus corpus;
-    corpus.sync(history.clips);
-    const SearchHits hits = corpus.search(QStringLiteral("e"), history.clips);
-    for (auto _ : state)
-        for (qsizetype i = 0; i < std::min<qsizetype>(30, hits.size()); ++i)
-            benchmark::DoNotOptimize(corpus.matchRanges(QStringLiteral("e"), hits.item(i)).size());
-}
-BENCHMARK(BM_RangesOfShownRows)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
-
 // The contents of every clip but images, read in batches (no copy kept).
 void BM_ReadContents(benchmark::State &state)
 {
@@ -336,79 +260,10 @@ void BM_ReadContents(benchmark::State &state)
 }
 BENCHMARK(BM_ReadContents)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
 
-// The first keystroke after the history was loaded: the corpus is made
-// ready (contents read from the store in batches) and searched for "e".
-void BM_FirstKeystrokeAfterLoad(benchmark::State &state)
-{
-    const int size = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto history = std::make_unique<LoadedHistory>(size);
-        state.ResumeTiming();
-        SearchCorpus corpus;
-        corpus.sync(history->clips);
-        benchmark::DoNotOptimize(corpus.search(QStringLiteral("e"), history->clips).size());
-        state.PauseTiming();
-        history.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_FirstKeystrokeAfterLoad)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// What starting a background sync after a load costs the calling thread (the
-// clips' fields taken); the texts are made on a worker meanwhile.
-void BM_BackgroundSyncStart(benchmark::State &state)
-{
-    const int size = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto history = std::make_unique<LoadedHistory>(size);
-        auto corpus = std::make_unique<SearchCorpus>();
-        state.ResumeTiming();
-        corpus->syncInBackground(history->clips);
-        state.PauseTiming();
-        corpus.reset();
-        history.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_BackgroundSyncStart)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// From the start of a background sync after a load until the texts are ready
-// (what a keystroke that comes early waits for).
-void BM_BackgroundSyncWhole(benchmark::State &state)
-{
-    const int size = int(state.range(0));
-    long faults = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto history = std::make_unique<LoadedHistory>(size);
-        auto corpus = std::make_unique<SearchCorpus>();
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
-        state.ResumeTiming();
-        corpus->syncInBackground(history->clips);
-        benchmark::DoNotOptimize(corpus->size());
-        state.PauseTiming();
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
-        faults += after.ru_minflt - before.ru_minflt;
-        auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-        cpu += ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime);
-        corpus.reset();
-        history.reset();
-        state.ResumeTiming();
-    }
-    state.counters["page_faults"] = double(faults) / double(state.iterations());
-    state.counters["all_threads_cpu_ms"] = cpu / double(state.iterations());
-}
-BENCHMARK(BM_BackgroundSyncWhole)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(5);
-#endif
 
 // FuzzySearch::search() over the loaded history: every clip scored afresh,
-// with the ranges of every hit (the one-off form; its first call reads the
-// contents).
+// with the ranges of every hit (the history window searches its index
+// instead; bench/history).
 void BM_SearchFunction(benchmark::State &state)
 {
     LoadedHistory history(int(state.range(1)));

@@ -1,14 +1,13 @@
-// The history view model at 10,000 and 100,000 stored clips: loading the
-// whole history (first time, after a capture, and all of it again), one
-// search keystroke through the model (filter, search, sort, list model and
-// the rows on screen; the search pause excluded), a new order or filter of
-// the list, and the counts by kind.
+// The history view model and its index at 1,000 to 300,000 stored clips:
+// the index read, one search keystroke through the model (its order worked
+// out off the main thread, the list model and the rows on screen; the search
+// pause excluded), a new order or filter of the list, the sidebar's counts,
+// an opening after a let-go, and the collection row and editor.
 #include <benchmark/benchmark.h>
 
 #include "BenchHistory.h"
 #include "ClipboardItem.h"
 #include "HistoryIndex.h"
-#include "SearchThreads.h"
 #include "HistoryListModel.h"
 #include "HistorySheets.h"
 #include "MainWindowViewModel.h"
@@ -126,11 +125,24 @@ ModelContainer &storeOf(int clips)
     return *store;
 }
 
-// A view model set up over the store of `clips` clips.
+// Runs the event loop, asleep between turns, until `done`.
+void waitUntil(const std::function<bool()> &done)
+{
+    while (!done()) {
+        QThread::msleep(1);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A view model set up over the store of `clips` clips, listed, its search texts read.
 struct LoadedHistory {
     ModelContext context;
     MainWindowViewModel vm;
-    explicit LoadedHistory(int clips) : context(storeOf(clips)), vm(&context) { vm.setup(); }
+    explicit LoadedHistory(int clips) : context(storeOf(clips)), vm(&context)
+    {
+        vm.setup();
+        waitUntil([this] { return !vm.isLoading() && !vm.isOrdering() && vm.index().isSearchReady(); });
+    }
 };
 
 // What a list view asks of the rows on screen.
@@ -144,129 +156,17 @@ void readVisibleRows(HistoryListModel &model)
             benchmark::DoNotOptimize(model.data(model.index(row), role));
 }
 
-// The first load in a new store context: every clip read from the store.
-void BM_HistoryLoadFirst(benchmark::State &state)
-{
-    ModelContainer &store = storeOf(int(state.range(0)));
-    for (auto _ : state) {
-        auto context = std::make_unique<ModelContext>(store);
-        auto vm = std::make_unique<MainWindowViewModel>(context.get());
-        vm->setup();
-        readVisibleRows(*vm->items());
-        benchmark::DoNotOptimize(vm->allCount());
-        state.PauseTiming();
-        vm.reset();
-        context.reset();
-        state.ResumeTiming();
-    }
-    state.counters["clips"] = double(state.range(0));
-}
-BENCHMARK(BM_HistoryLoadFirst)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The main thread's processor time of a first load (milliseconds), the
-// whole history read where it is asked for (`background` 0) or on a thread of
-// its own and handed over in one step (1); `wall` is until the list is in.
-void BM_HistoryLoadMainThread(benchmark::State &state)
-{
-    ModelContainer &store = storeOf(int(state.range(0)));
-    const auto threadMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    };
-    double wall = 0;
-    for (auto _ : state) {
-        auto context = std::make_unique<ModelContext>(store);
-        auto vm = std::make_unique<MainWindowViewModel>(context.get());
-        vm->setLoadsInBackground(state.range(1) != 0);
-        QElapsedTimer clock;
-        clock.start();
-        const double before = threadMs();
-        vm->setup();
-        double busy = threadMs() - before;
-        while (vm->isLoading()) {
-            QThread::msleep(1);  // waiting: no processor time of this thread
-            const double at = threadMs();
-            QCoreApplication::processEvents();
-            busy += threadMs() - at;
-        }
-        readVisibleRows(*vm->items());
-        wall += double(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(busy / 1e3);
-        benchmark::DoNotOptimize(vm->allCount());
-        vm.reset();
-        context.reset();
-    }
-    state.counters["wall_ms"] = wall / double(state.iterations());
-}
-BENCHMARK(BM_HistoryLoadMainThread)
-    ->ArgNames({"clips", "background"})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
-
-// The `count` newest clips go again, so that every run finds the same store.
-void removeNewest(ModelContext &context, qint64 count)
-{
-    FetchDescriptor<ClipboardItem> added;
-    added.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
-    added.fetchLimit = count;
-    for (const ClipboardItemPtr &clip : context.fetch(added))
-        context.remove(clip);
-    context.save();
-}
-
-// A reload after one new capture (saved by another context, as capture does).
-void BM_ReloadAfterCapture(benchmark::State &state)
-{
-    LoadedHistory history(int(state.range(0)));
-    ModelContext capture(storeOf(int(state.range(0))));
-    QRandomGenerator rng(7);
-    qint64 next = state.range(0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        capture.insert(makeClip(next++, rng));
-        capture.save();
-        state.ResumeTiming();
-        history.vm.loadAllItems();
-        readVisibleRows(*history.vm.items());
-    }
-    removeNewest(capture, next - state.range(0));
-}
-BENCHMARK(BM_ReloadAfterCapture)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
-
-// The whole history read again in the same context (the first reload, or one
-// after more changes than a reload reads one by one).
-void BM_FullReload(benchmark::State &state)
-{
-    LoadedHistory history(int(state.range(0)));
-    ModelContext other(storeOf(int(state.range(0))));
-    const auto clips = other.fetch<ClipboardItem>(FetchDescriptor<ClipboardItem>{});
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (int i = 0; i < 501; ++i)  // over the limit of a reload that reads changes only
-            clips[i]->setCopyCount(clips[i]->copyCount() + 1);
-        other.save();
-        state.ResumeTiming();
-        history.vm.loadAllItems();
-        readVisibleRows(*history.vm.items());
-    }
-}
-BENCHMARK(BM_FullReload)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
-
 const QStringList kQueries{QStringLiteral("e"), QStringLiteral("log"), QStringLiteral("meeting notes"),
                            QStringLiteral("invoice total")};
 
-// Waits, asleep, until a search ordered off the main thread is listed.
+// Waits, asleep, until an order worked out off the main thread is listed.
 void untilListed(MainWindowViewModel &vm)
 {
-    if (!vm.isOrdering())
+    if (!vm.isOrdering() && !vm.isLoading())
         return;
     QEventLoop loop;
     QObject::connect(&vm, &MainWindowViewModel::listChanged, &loop, [&vm, &loop] {
-        if (!vm.isOrdering())
+        if (!vm.isOrdering() && !vm.isLoading())
             loop.quit();
     });
     loop.exec();
@@ -326,6 +226,7 @@ void BM_ListOrder(benchmark::State &state)
         case 1: vm.setSelectedSourceApp(on ? std::optional<QString>(QStringLiteral("Slack")) : std::nullopt); break;
         default: vm.setSelectedType(on ? std::optional<ClipboardType>(ClipboardType::link) : std::nullopt); break;
         }
+        untilListed(vm);
         readVisibleRows(*vm.items());
     }
     state.counters["rows"] = double(vm.items()->rowCount());
@@ -334,51 +235,6 @@ BENCHMARK(BM_ListOrder)
     ->ArgsProduct({{0, 1, 2}, {1000, 100000}})
     ->ArgNames({"change", "clips"})
     ->Unit(benchmark::kMillisecond);
-
-// The first keystroke ("e") after the history was loaded, at once or some
-// time later (the search's texts are made ready in the background meanwhile;
-// the main thread is idle).
-void BM_FirstKeystrokeAfterLoad(benchmark::State &state)
-{
-    ModelContainer &store = storeOf(int(state.range(0)));
-    const int waitMs = int(state.range(1));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto context = std::make_unique<ModelContext>(store);
-        auto vm = std::make_unique<MainWindowViewModel>(context.get());
-        vm->setup();
-        if (waitMs > 0)
-            QThread::msleep(waitMs);
-        state.ResumeTiming();
-        searchFor(*vm, QStringLiteral("e"));
-        readVisibleRows(*vm->items());
-        state.PauseTiming();
-        vm.reset();
-        context.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_FirstKeystrokeAfterLoad)
-    ->ArgsProduct({{10000, 100000}, {0, 300}})
-    ->ArgNames({"clips", "ms_after_load"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-
-// The sidebar's counts by kind the first time (the language guess of every
-// text clip, its content read off the main thread), from the load until the
-// counts are ready.
-void BM_KindCounts(benchmark::State &state)
-{
-    storeOf(int(state.range(0)));
-    for (auto _ : state) {
-        LoadedHistory history(int(state.range(0)));
-        while (!history.vm.kindCountsReady())
-            QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(history.vm.kindCounts());
-    }
-}
-// Once per size: later runs would find every kind known.
-BENCHMARK(BM_KindCounts)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The store's smart collections, made once: by application, by text, by
 // hand (100 clips), and one with neither filter nor clip.
@@ -423,9 +279,11 @@ void BM_SidebarCounts(benchmark::State &state)
     services.history = &history;
     ModalWindowViewModel window(services);
     history.setup();
-    while (!history.kindCountsReady())
-        QCoreApplication::processEvents();
+    waitUntil([&history] { return history.countsKnown() && !history.isLoading() && !history.isOrdering(); });
     SidebarViewModel &sidebar = *window.sidebar();
+    // The collections counted once, as the sidebar asks (off the main thread).
+    sidebar.refresh();
+    waitUntil([&history] { return !history.index().isCounting(); });
     for (auto _ : state) {
         sidebar.refresh();
         benchmark::DoNotOptimize(sidebar.collections()->rows());
@@ -448,14 +306,15 @@ struct SidebarHistory {
         services.history = &history;
         window = std::make_unique<ModalWindowViewModel>(services);
         history.setup();
-        while (!history.kindCountsReady())
-            QCoreApplication::processEvents();
+        waitUntil([this] { return history.countsKnown() && !history.isLoading() && !history.isOrdering(); });
+        window->sidebar()->refresh();
+        waitUntil([this] { return !history.index().isCounting(); });
     }
 };
 
 // A collection's rule changed and saved elsewhere (its text pattern, in turn
 // "invoice" and "invoices"): the save, the collections read again, that one
-// counted over every clip, every row refreshed.
+// counted over every clip (off the main thread), every row refreshed.
 void BM_SidebarCountsRuleEdited(benchmark::State &state)
 {
     SidebarHistory h(int(state.range(0)));
@@ -469,6 +328,7 @@ void BM_SidebarCountsRuleEdited(benchmark::State &state)
         plural = !plural;
         invoices->setFilterTextPattern(plural ? QStringLiteral("invoices") : QStringLiteral("invoice"));
         editor.save();
+        waitUntil([&h] { return !h.history.index().isCounting(); });
         benchmark::DoNotOptimize(h.window->sidebar()->collections()->rows());
     }
     invoices->setFilterTextPattern(QStringLiteral("invoice"));
@@ -476,8 +336,9 @@ void BM_SidebarCountsRuleEdited(benchmark::State &state)
 }
 BENCHMARK(BM_SidebarCountsRuleEdited)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
 
-// A reload after one new capture with the sidebar shown: the reload of
-// BM_ReloadAfterCapture plus the counts of the new clip and every row refreshed.
+// One new capture with the sidebar shown: its save read into the index, the
+// new order listed and the rows on screen read, the counts of the new clip
+// and every row refreshed.
 void BM_SidebarReloadAfterCapture(benchmark::State &state)
 {
     SidebarHistory h(int(state.range(0)));
@@ -487,9 +348,10 @@ void BM_SidebarReloadAfterCapture(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         capture.insert(makeClip(next++, rng));
-        capture.save();
         state.ResumeTiming();
-        h.history.loadAllItems();
+        capture.save();
+        untilListed(h.history);
+        readVisibleRows(*h.history.items());
         benchmark::DoNotOptimize(h.window->sidebar()->collections()->rows());
     }
     removeNewest(capture, next - state.range(0));
@@ -662,8 +524,6 @@ void BM_SearchAfterReopen(benchmark::State &state)
     MainWindowViewModel::Timing timing;
     timing.searchDebounceMs = 0;
     vm.setTiming(timing);
-    vm.setLoadsInBackground(true);
-    vm.setListsByIndex(true);
     vm.setup();
     auto listed = [&vm] { return !vm.isLoading() && !vm.isOrdering() && vm.index().isSearchReady(); };
     MainThreadTime mainThread;
@@ -723,18 +583,16 @@ BENCHMARK(BM_IndexOrder)
     ->Unit(benchmark::kMillisecond);
 
 // Opening the window again after its history was let go (hidden a minute):
-// the main thread's time and wall time until rows are listed (`rows_ms`:
-// the index's first rows, else the whole history), until the whole history
-// is listed (`listed_ms`: its order worked out too; `listed_main_ms` the
-// main thread's time until then), and the longest main-thread stretch meanwhile.
-// `byIndex` 1 lists as the window does, by the index with rows read by id
-// (`clips_made`: the clip objects made by an opening and its rows on screen).
+// the main thread's time and wall time until rows are listed (`rows_ms`),
+// until the whole history is listed (`listed_ms`: its order worked out too;
+// `listed_main_ms` the main thread's time until then), and the longest
+// main-thread stretch meanwhile; `clips_made` the clip objects made by an
+// opening and its rows on screen. (`byIndex` 1: as the window lists, by the
+// index with rows read by id; kept for the figures of earlier runs.)
 void BM_ReopenAfterLetGo(benchmark::State &state)
 {
     ModelContext context(storeOf(int(state.range(0))));
     MainWindowViewModel vm(&context);
-    vm.setLoadsInBackground(true);
-    vm.setListsByIndex(state.range(1) != 0);
     vm.setup();
     while (vm.isLoading() || !vm.index().isBuilt()) {
         QThread::msleep(1);
@@ -785,7 +643,7 @@ void BM_ReopenAfterLetGo(benchmark::State &state)
     state.counters["longest_ms"] = longest;
 }
 BENCHMARK(BM_ReopenAfterLetGo)
-    ->ArgsProduct({{1000, 10000, 100000, 300000}, {0, 1}})
+    ->ArgsProduct({{1000, 10000, 100000, 300000}, {1}})
     ->ArgNames({"clips", "byIndex"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
@@ -794,9 +652,8 @@ BENCHMARK(BM_ReopenAfterLetGo)
 // One keystroke as the window takes it, the search pause excluded: opened
 // again after its history was let go (hidden a minute), the query goes from
 // one character less to the full query and the list is updated with the
-// rows on screen read. `byIndex` 1 searches the index as the window does
-// (its order worked out off the main thread); 0 searches the loaded history
-// (the history read first, and kept). The time shown is the wall time until
+// rows on screen read, its order worked out off the main thread (`byIndex`
+// 1 as in earlier runs). The time shown is the wall time until
 // the rows are read; `main_thread_ms` the main thread's CPU meanwhile, with
 // `private_MiB` the process's private memory while the search is listed and
 // `search_bytes_per_clip` what the index's search texts hold per clip.
@@ -804,27 +661,22 @@ void BM_WindowSearchKeystroke(benchmark::State &state)
 {
     const QString query = kQueries[state.range(0)];
     const int clips = int(state.range(1));
-    const bool byIndex = state.range(2) != 0;
     state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
     ModelContext context(storeOf(clips));
     MainWindowViewModel vm(&context);
     MainWindowViewModel::Timing timing;
     timing.searchDebounceMs = 0;
     vm.setTiming(timing);
-    vm.setLoadsInBackground(true);
-    vm.setListsByIndex(byIndex);
     vm.setup();
     auto settle = [&vm] {
-        while (vm.isLoading() || !vm.index().isBuilt() || (vm.listsByIndex() && !vm.index().isSearchReady())) {
+        while (vm.isLoading() || !vm.index().isBuilt() || !vm.index().isSearchReady()) {
             QThread::msleep(1);
             QCoreApplication::processEvents();
         }
     };
     settle();
-    if (byIndex) {
-        vm.releaseLoadedHistory();
-        vm.setup();
-    }
+    vm.releaseLoadedHistory();
+    vm.setup();
     // The texts are ready, as after the first search.
     searchFor(vm, query);
     settle();
@@ -849,16 +701,15 @@ void BM_WindowSearchKeystroke(benchmark::State &state)
     state.counters["search_bytes_per_clip"] = double(vm.index().searchMemoryBytes()) / double(clips);
 }
 BENCHMARK(BM_WindowSearchKeystroke)
-    ->ArgsProduct({{0, 1}, {1000, 10000, 100000, 300000}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {1000, 10000, 100000, 300000}, {1}})
     ->ArgNames({"query", "clips", "byIndex"})
     ->Unit(benchmark::kMillisecond);
 
 // A smart collection stored, the window shown again after its history was
 // let go and then, as the user does, its "Invoices" collection row chosen
 // (`what` 0) or the list grouped by application (`what` 1), with the
-// collections' counts in. `byIndex` 0 reads and lists the whole history as
-// the window did whenever a smart collection was stored; 1 lists and counts
-// by the index as it does now. The time shown is the main thread's CPU from
+// collections' counts in, listed and counted by the index (`byIndex` 1 as
+// in earlier runs). The time shown is the main thread's CPU from
 // the opening until that list is in; `wall_ms` the wall time, `longest_ms`
 // the longest main-thread stretch meanwhile, `listed` the rows.
 void BM_CollectionRowAndGroupedSort(benchmark::State &state)
@@ -877,13 +728,11 @@ void BM_CollectionRowAndGroupedSort(benchmark::State &state)
         if (c->name() == u"Invoices")
             invoices = c->id().toString(QUuid::WithoutBraces);
     MainWindowViewModel vm(&context);
-    vm.setLoadsInBackground(true);
-    vm.setListsByIndex(state.range(2) != 0);
     vm.setup();
     MainThreadTime mainThread;
     double wall = 0;
     auto counted = [&vm, &collections] {
-        if (!vm.collectionCountsKnown())
+        if (!vm.countsKnown())
             return false;
         const QList<int> counts = vm.collectionCounts(collections);
         return std::none_of(counts.cbegin(), counts.cend(), [](int n) { return n < 0; });
@@ -920,7 +769,7 @@ void BM_CollectionRowAndGroupedSort(benchmark::State &state)
     vm.setSortOption(SortOption::copyTime);
 }
 BENCHMARK(BM_CollectionRowAndGroupedSort)
-    ->ArgsProduct({{1000, 10000, 100000, 300000}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{1000, 10000, 100000, 300000}, {0, 1}, {1}})
     ->ArgNames({"clips", "grouped", "byIndex"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
@@ -928,15 +777,13 @@ BENCHMARK(BM_CollectionRowAndGroupedSort)
 
 // The "Terminal" collection's editor opened from the window, listed as it is
 // after an opening, until its count is shown; then its text filter typed
-// ("invoice") until the new count is shown. `byIndex` 1 counts by the index
-// as the window does; 0 as it did before: the whole history read at once,
-// the count made over it. The time shown is the main thread's CPU over
+// ("invoice") until the new count is shown, counted by the index (`byIndex`
+// 1 as in earlier runs). The time shown is the main thread's CPU over
 // both; `wall_ms` the wall time, `longest_ms` the longest main-thread
 // stretch, `count` the last count.
 void BM_CollectionEditorCount(benchmark::State &state)
 {
     const int clips = int(state.range(0));
-    const bool byIndex = state.range(1) != 0;
     ModelContainer &store = storeOf(clips);
     addCollections(store);
     ModelContext context(store);
@@ -945,8 +792,6 @@ void BM_CollectionEditorCount(benchmark::State &state)
         if (c->name() == u"Terminal")
             terminal = c->id();
     MainWindowViewModel vm(&context);
-    vm.setLoadsInBackground(true);
-    vm.setListsByIndex(true);
     vm.setup();
     HistorySheets sheets(&vm);
     CollectionEditorModel *editor = sheets.collectionEditor();
@@ -966,13 +811,7 @@ void BM_CollectionEditorCount(benchmark::State &state)
         clock.start();
         const double start = mainThread.cpu;
         mainThread.step([&] {
-            if (byIndex) {
-                sheets.openCollectionEditor(terminal);
-            } else {
-                vm.loadHistoryNow();
-                editor->setCounter(nullptr);
-                editor->open(terminal, vm.allItems());
-            }
+            sheets.openCollectionEditor(terminal);
         });
         mainThread.until([&] { return !editor->counting(); });
         mainThread.step([&] { editor->setFilterTextPattern(QStringLiteral("invoice")); });
@@ -986,7 +825,7 @@ void BM_CollectionEditorCount(benchmark::State &state)
     sheets.closeSheet(HistoryStates::Sheet::CollectionEditor);
 }
 BENCHMARK(BM_CollectionEditorCount)
-    ->ArgsProduct({{1000, 10000, 100000, 300000}, {0, 1}})
+    ->ArgsProduct({{1000, 10000, 100000, 300000}, {1}})
     ->ArgNames({"clips", "byIndex"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

@@ -35,12 +35,10 @@ struct FuzzySearchResult {
     QList<MatchRange> matchRanges;
 };
 
-// Weighted fuzzy search of the history. Results are those of scoring every
-// given clip afresh; behind it, a shared SearchCorpus keeps each clip's
-// lower-cased texts from one call to the next. A caller that searches the
-// same clips again and again (the history window) is better off with a
-// SearchCorpus of its own: hits without ranges, ranges only for the rows
-// shown. Main thread only.
+// Weighted fuzzy search of the history: every given clip scored afresh, its
+// contents read as the clips give them. The history window searches its
+// index instead (IndexSearch), with the same scoring and the same results.
+// Main thread only.
 namespace FuzzySearch {
 
 // The clips that match `query`, best first, each with its highlight ranges;

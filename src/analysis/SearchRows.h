@@ -1,7 +1,7 @@
 #pragma once
 
 // What the history search keeps of a clip and scores, shared by the searches
-// over clip objects (SearchCorpus) and over stored rows (the history's
+// over clip objects (FuzzySearch::search()) and over stored rows (the history's
 // index): the folded texts of a clip, its field values interned in a table,
 // the row a search reads, and the scoring of rows.
 

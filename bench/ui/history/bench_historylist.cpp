@@ -80,11 +80,11 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// How the list's rows come: the whole history loaded; listed by the index,
-// each row's clip read as it is drawn; listed by the index with the rows
-// drawn first and the pages ahead read off the main thread (as the window does).
+// How the list's rows come: each row's clip read as it is drawn; or the
+// rows drawn first and the pages ahead read off the main thread (as the
+// window does).
 namespace Rows {
-enum { loaded = 0, byIndex = 1, byIndexReadAhead = 2 };
+enum { byIndex = 1, byIndexReadAhead = 2 };
 }
 
 // The list as the history window shows it (372 × 700), over a store of `clips` clips.
@@ -101,19 +101,13 @@ struct ListWindow {
     {
         context = std::make_unique<ModelContext>(benchhistory::storeOf(QStringLiteral("list"), clips));
         history = std::make_unique<MainWindowViewModel>(context.get());
-        if (rows != Rows::loaded) {
-            history->setLoadsInBackground(true);
-            history->setListsByIndex(true);
-            history->setReadsRowsInBackground(rows == Rows::byIndexReadAhead);
-            history->startIndex();
-        }
+        history->setReadsRowsInBackground(rows == Rows::byIndexReadAhead);
+        history->startIndex();
         ModalWindowViewModel::Services services;
         services.history = history.get();
         window = std::make_unique<ModalWindowViewModel>(services);
         window->appeared();
-        if (!waitFor([this, rows] {
-                return !history->isLoading() && (rows == Rows::loaded || (history->listsByIndex() && !history->isOrdering()));
-            })) {
+        if (!waitFor([this] { return !history->isLoading() && history->historyReady() && !history->isOrdering(); })) {
             error = QStringLiteral("the history did not load within two minutes");
             return;
         }
@@ -154,10 +148,8 @@ struct ListWindow {
     // search waits for them), then the list as before.
     bool settle()
     {
-        if (!waitFor([this] { return history->kindCountsReady(); }))
-            return false;
-        // Listed by the index, a search waits for the search texts.
-        if (history->listsByIndex() && !waitFor([this] { return history->index().isSearchReady(); }))
+        // A search waits for the search texts.
+        if (!waitFor([this] { return history->index().isSearchReady(); }))
             return false;
         history->setSearchQuery(QStringLiteral("note"));
         history->filterItems();
@@ -189,7 +181,7 @@ std::unique_ptr<ListWindow> &shownList()
 }
 
 // A fresh list window over `clips` clips; the one before is closed.
-ListWindow &freshList(int clips, int rows = Rows::loaded)
+ListWindow &freshList(int clips, int rows = Rows::byIndexReadAhead)
 {
     static bool ready = [] {
         QBDesign::useSoftwareRendererByDefault();
@@ -271,14 +263,6 @@ void BM_ListScrollFrame(benchmark::State &state)
 
 BENCHMARK(BM_ListScrollFrame)
     ->ArgNames({"clips", "fromEnd", "settled", "ahead", "rows"})
-    ->Args({10000, 0, 0, 1, Rows::loaded})
-    ->Args({10000, 0, 1, 1, Rows::loaded})
-    ->Args({10000, 1, 1, 1, Rows::loaded})
-    ->Args({100000, 0, 0, 1, Rows::loaded})
-    ->Args({100000, 0, 1, 0, Rows::loaded})
-    ->Args({100000, 0, 1, 1, Rows::loaded})
-    ->Args({100000, 1, 1, 0, Rows::loaded})
-    ->Args({100000, 1, 1, 1, Rows::loaded})
     ->Args({100000, 0, 1, 1, Rows::byIndex})
     ->Args({100000, 0, 1, 1, Rows::byIndexReadAhead})
     ->Args({100000, 1, 1, 1, Rows::byIndex})
@@ -327,7 +311,7 @@ void BM_ListKeystrokeFrame(benchmark::State &state)
         clock.start();
         const double cpu = threadCpuMs();
         v.history->filterItems();
-        if (rows != Rows::loaded && !waitSleeping([&v] { return !v.history->isOrdering(); })) {
+        if (!waitSleeping([&v] { return !v.history->isOrdering(); })) {
             state.SkipWithError("a search was not listed within two minutes");
             return;
         }
@@ -351,9 +335,6 @@ void BM_ListKeystrokeFrame(benchmark::State &state)
 
 BENCHMARK(BM_ListKeystrokeFrame)
     ->ArgNames({"clips", "rows"})
-    ->Args({1000, Rows::loaded})
-    ->Args({10000, Rows::loaded})
-    ->Args({100000, Rows::loaded})
     ->Args({1000, Rows::byIndexReadAhead})
     ->Args({10000, Rows::byIndexReadAhead})
     ->Args({100000, Rows::byIndexReadAhead})

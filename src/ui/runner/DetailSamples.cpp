@@ -111,11 +111,16 @@ ViewSpec detailSample(const QString &sort, bool revealed, const QString &firstSo
                 auto *context = new ModelContext(*host.modelContainer(), &host);
                 auto *history = new MainWindowViewModel(context, host.clipboardMonitor(), &host);
                 history->setup();
+                // Newest first, as the history lists them; held while the
+                // view stands, so that the pane finds them dressed up.
+                FetchDescriptor<ClipboardItem> newestFirst;
+                newestFirst.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
+                const auto clips = std::make_shared<QList<ClipboardItemPtr>>(context->fetch(newestFirst));
+                QObject::connect(&host, &QObject::destroyed, [clips] {});
                 QString clipId, firstClipId;
-                for (const ClipboardItemPtr &item : history->allItems()) {
+                for (const ClipboardItemPtr &item : *clips) {
                     if (clipId.isEmpty() && isSort(*item, sort)) {
                         dressUp(*item, sort);
-                        history->setSelectedItem(item);
                         clipId = item->id().toString(QUuid::WithoutBraces);
                     }
                     if (!firstSort.isEmpty() && firstClipId.isEmpty() && isSort(*item, firstSort))

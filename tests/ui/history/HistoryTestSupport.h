@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -27,10 +28,45 @@ struct HistoryHarness : ClipsHarness {
                                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
+    // Waits until what was asked of the list is listed: the index read, the
+    // order worked out and its first rows read, off the main thread.
+    bool settle() const
+    {
+        return QTest::qWaitFor([this] { return !vm->isLoading() && !vm->isOrdering(); }, 20000);
+    }
+    // Sets the view model up and waits for its first listing and for the
+    // index's search texts (read after it), as a window is some time after
+    // it opened.
+    void setup()
+    {
+        vm->setup();
+        settle();
+        QTest::qWaitFor([this] { return vm->index().isSearchReady(); }, 20000);
+    }
+    // Every stored clip as the store holds it now, newest first.
+    QList<ClipboardItemPtr> storedNewestFirst() const
+    {
+        ModelContext other(*store.container);
+        QList<ClipboardItemPtr> all = other.fetch(FetchDescriptor<ClipboardItem>());
+        std::stable_sort(all.begin(), all.end(), [](const ClipboardItemPtr &a, const ClipboardItemPtr &b) {
+            return a->timestamp() > b->timestamp();
+        });
+        return all;
+    }
     // The view model's own object of a clip.
     ClipboardItemPtr mine(const ClipboardItemPtr &clip) const { return vm->item(clip->id()); }
-    QStringList listed() const { return texts(vm->displayItems()); }
-    QString selectedText() const { return vm->selectedItem() ? vm->selectedItem()->preview() : QString(); }
+    // The listed clips' texts, once what was asked is listed.
+    QStringList listed() const
+    {
+        if (!settle())
+            return {QStringLiteral("(the list was not settled within 20 s)")};
+        return texts(vm->displayItems());
+    }
+    QString selectedText() const
+    {
+        settle();
+        return vm->selectedItem() ? vm->selectedItem()->preview() : QString();
+    }
 };
 
 // Reads one role of every row.

@@ -48,11 +48,26 @@ struct WindowHarness : HistoryHarness {
         for (int i = 0; i < count; ++i)
             clips.append(makeClip(Clip(QStringLiteral("clip %1").arg(i)).at(now.addSecs(-i))));
         store_(clips);
-        window->appeared();
+        appear();
     }
-    void select(int row) { vm->setSelectedIndex(row); }
+    // The window appears, and what it lists is listed (its search texts read too).
+    void appear()
+    {
+        window->appeared();
+        settle();
+        QTest::qWaitFor([this] { return vm->index().isSearchReady(); }, 20000);
+    }
+    void select(int row)
+    {
+        settle();
+        vm->setSelectedIndex(row);
+    }
     QString selected() const { return selectedText(); }
-    int selectedRow() const { return vm->selectedIndex(); }
+    int selectedRow() const
+    {
+        settle();
+        return vm->selectedIndex();
+    }
     bool key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         return window->handleKey(key, int(modifiers));

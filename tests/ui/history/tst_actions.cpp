@@ -83,7 +83,7 @@ private Q_SLOTS:
         h.pasteboard.setText(QStringLiteral("before"));
         const Entries before = h.pasteboard.contents();
         const auto clip = storedIn(h, values(ClipboardType(type), content, QStringLiteral("preview")));
-        h.vm->setup();
+        h.setup();
         h.vm->clipActions()->copyToClipboard(clip->id().toString());
         const auto stored = reread(h, clip->id());
         if (written.isEmpty()) {
@@ -106,7 +106,7 @@ private Q_SLOTS:
     {
         HistoryHarness h(true);
         const auto clip = h.add(Clip(QStringLiteral("again")));
-        h.vm->setup();
+        h.setup();
         h.vm->clipActions()->copyToClipboard(h.mine(clip));
         QVERIFY(h.monitor->isInternalCopy());
         QCOMPARE(h.pasteboard.contents(), (Entries{{PasteboardType::string, "again"}}));
@@ -120,7 +120,7 @@ private Q_SLOTS:
     {
         HistoryHarness h;
         const auto clip = h.add(Clip(QStringLiteral("count me")));
-        h.vm->setup();
+        h.setup();
         h.pasteboard.refuseWrites = true;
         h.vm->clipActions()->copyToClipboard(h.mine(clip));
         QCOMPARE(h.vm->errorMessage(), QStringLiteral("Failed to copy item: the clipboard did not take it"));
@@ -143,7 +143,7 @@ private Q_SLOTS:
         HistoryHarness h;
         h.vm->clipActions()->copyToClipboard(textClip(QStringLiteral("loose")));
         QCOMPARE(h.pasteboard.contents(), (Entries{{PasteboardType::string, "loose"}}));
-        QVERIFY(h.vm->allItems().isEmpty());
+        QCOMPARE(h.vm->items()->count(), 0);
     }
 
     void deleteItem()
@@ -152,7 +152,7 @@ private Q_SLOTS:
         const auto pinned = h.add(Clip(QStringLiteral("pinned")).at(march(1)).pin());
         const auto first = h.add(Clip(QStringLiteral("first")).at(march(3)));
         const auto selected = h.add(Clip(QStringLiteral("selected")).at(march(2)));
-        h.vm->setup();
+        h.setup();
 
         h.vm->clipActions()->deleteItem(pinned->id().toString());
         QCOMPARE(h.vm->errorMessage(), QStringLiteral("Cannot delete pinned items. Unpin the item first."));
@@ -184,7 +184,7 @@ private Q_SLOTS:
     {
         HistoryHarness h;
         const auto clip = h.add(Clip(QStringLiteral("pin me")));
-        h.vm->setup();
+        h.setup();
         h.vm->clipActions()->togglePin(clip->id().toString());
         QVERIFY(reread(h, clip->id())->isPinned());
         QCOMPARE(h.vm->pinnedCount(), 1);
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QFETCH(QString, signal);
         HistoryHarness h;
         const auto clip = h.add(Clip(QStringLiteral("short-lived")));
-        h.vm->setup();
+        h.setup();
         const QDateTime before = QDateTime::currentDateTimeUtc();
         h.vm->clipActions()->setExpiry(clip->id().toString(), seconds);
         const auto stored = reread(h, clip->id())->expiresAt();
@@ -231,7 +231,7 @@ private Q_SLOTS:
     {
         HistoryHarness h;
         const auto clip = h.add(Clip(QStringLiteral("kept")));
-        h.vm->setup();
+        h.setup();
         {
             const auto refusal = h.refuseWrites();
             h.vm->clipActions()->setExpiry(clip->id().toString(), 30);
@@ -251,7 +251,7 @@ private Q_SLOTS:
         rich.originalSize = 900000;
         const auto clip = storedIn(h, rich);
         h.add(Clip(QStringLiteral("newer")).at(march(2)));
-        h.vm->setup();
+        h.setup();
         h.vm->setSelectedItem(h.mine(clip));
 
         const QString text = QStringLiteral("  edited\nsecond line é");
@@ -284,7 +284,7 @@ private Q_SLOTS:
     {
         HistoryHarness h;
         const auto rich = storedIn(h, values(ClipboardType::richText, kRtf, QStringLiteral("bold text")));
-        h.vm->setup();
+        h.setup();
         h.vm->setSelectedTypeName(QStringLiteral("richText"));
         h.vm->setSelectedItem(h.mine(rich));
         h.vm->clipActions()->editItem(h.mine(rich), QStringLiteral("now plain"));
@@ -299,9 +299,10 @@ private Q_SLOTS:
         const auto b = storedIn(h, values(ClipboardType::richText, kRtf, QStringLiteral("bold text")));
         const QString long600 = QString(600, u'x');
         const auto c = h.add(Clip(long600).at(march(2)));
-        h.vm->setup();
+        h.setup();
         h.vm->clipActions()->mergeItems(QStringList{a->id().toString(), b->id().toString(), c->id().toString()});
 
+        QVERIFY(h.settle());
         const ClipboardItemPtr merged = h.vm->selectedItem();
         QVERIFY(merged);
         QCOMPARE(merged->sourceAppName(), std::optional<QString>(QStringLiteral("Quillbox (Merged)")));
@@ -310,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(merged->size(), qint64(merged->content().size()));
         QCOMPARE(merged->type(), QStringLiteral("plainText"));
         QVERIFY(!merged->maskMode() && !merged->expiresAt());
-        QCOMPARE(h.vm->allItems().size(), 4);  // the sources stay
+        QCOMPARE(h.vm->allCount(), 4);  // the sources stay
         QCOMPARE(h.signalsNamed(QStringLiteral("itemsMerged")), QStringList{"3"});
     }
 
@@ -329,7 +330,7 @@ private Q_SLOTS:
         const auto a = h.add(Clip(QStringLiteral("a")));
         const auto image = storedIn(h, imageValues());
         const auto file = storedIn(h, values(ClipboardType::file, "/tmp/x", QStringLiteral("x")));
-        h.vm->setup();
+        h.setup();
         QList<QUuid> ids{a->id()};
         if (case_ == u"gone")
             ids.append(QUuid::createUuid());
@@ -375,9 +376,10 @@ private Q_SLOTS:
             c.find<ClipboardItem>(picture->id())->setMaskMode(QStringLiteral("listOnly"));
             c.save();
         }
-        h.vm->setup();
+        h.setup();
 
         h.vm->clipActions()->mergeItems(QList<QUuid>{other->id(), masked->id()});
+        QVERIFY(h.settle());
         const ClipboardItemPtr merged = reread(h, h.vm->selectedItem()->id());
         QCOMPARE(merged->maskMode(), std::optional<QString>(QStringLiteral("listAndPreviews")));
         QCOMPARE(merged->expiresAt(), std::optional<QDateTime>(soon));
@@ -397,7 +399,7 @@ private Q_SLOTS:
         HistoryHarness h;
         const auto picture = storedIn(h, imageValues());
         h.add(Clip(QStringLiteral("selected")).at(QDateTime::currentDateTimeUtc().addSecs(60)));
-        h.vm->setup();
+        h.setup();
         const QString before = h.selectedText();
         h.vm->clipActions()->saveOCRTextAsNewItem(QStringLiteral("Total: 42 €"), h.mine(picture));
         ClipboardItemPtr made;
@@ -423,7 +425,7 @@ private Q_SLOTS:
         const auto a = h.add(Clip(QStringLiteral("a")));
         const auto b = h.add(Clip(QStringLiteral("b")));
         const auto picture = storedIn(h, imageValues());
-        h.vm->setup();
+        h.setup();
         {
             const auto refusal = h.refuseWrites();
             h.vm->clipActions()->mergeItems(QList<QUuid>{a->id(), b->id()});
@@ -433,8 +435,7 @@ private Q_SLOTS:
         }
         QVERIFY(!h.context.hasChanges());
         QCOMPARE(h.store.clips().size(), 3);
-        h.vm->loadAllItems();
-        QCOMPARE(h.vm->allItems().size(), 3);
+        QCOMPARE(h.listed().size(), 3);
     }
 
     void mergedClipKeepsTheItemLimit()
@@ -443,7 +444,7 @@ private Q_SLOTS:
         UserDefaults::standard().set(QStringLiteral("maxItems"), 2);
         const auto a = h.add(Clip(QStringLiteral("a")).at(march(1)));
         const auto b = h.add(Clip(QStringLiteral("b")).at(march(2)));
-        h.vm->setup();
+        h.setup();
         h.vm->clipActions()->mergeItems(QList<QUuid>{b->id(), a->id()});
         QCOMPARE(h.listed(), (QStringList{"b\na", "b"}));
         QCOMPARE(h.selectedText(), QStringLiteral("b\na"));

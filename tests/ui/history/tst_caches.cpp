@@ -149,7 +149,7 @@ private Q_SLOTS:
         v.preview = QStringLiteral("Image");
         v.size = v.content.size();
         const auto clip = h.store_({std::make_shared<ClipboardItem>(v)}).first();
-        h.vm->setup();
+        h.setup();
         HistoryListModel &model = *h.vm->items();
         QCOMPARE(model.data(model.index(0), HistoryListModel::TileStyleRole).value<ClipListModel::TileStyle>(),
                  ClipListModel::TileStyle::Type);
@@ -187,7 +187,7 @@ private Q_SLOTS:
             clip->setFileExtension(extension);
         HistoryHarness h;
         h.store_({clip});
-        h.vm->setup();
+        h.setup();
         HistoryListModel &model = *h.vm->items();
         QCOMPARE(model.rowCount(), 1);
         QTEST(model.data(model.index(0), HistoryListModel::MonospacedRole).toBool(), "monospaced");

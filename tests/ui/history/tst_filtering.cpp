@@ -1,7 +1,6 @@
 #include "HistoryTestSupport.h"
 #include "TestSupport.h"
 
-#include "HistoryFiltering.h"
 
 using namespace historytest;
 
@@ -23,31 +22,41 @@ QList<ClipboardItemPtr> sample()
 
 QDate day(int d) { return QDate(2024, 3, d); }
 
+// The sample stored, listed by a view model.
+struct SampleHarness : HistoryHarness {
+    SampleHarness()
+    {
+        store_(sample());
+        setup();
+    }
+};
+
 } // namespace
 
-// Filters, sort orders and sections over clips in memory.
+// The history list's filters, sort orders and sections, as the list shows them.
 class TestHistoryFiltering : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void filters_data()
     {
-        using F = HistoryFiltering::Filters;
+        using F = MainWindowViewModel::Filters;
         QTest::addColumn<F>("filters");
         QTest::addColumn<QStringList>("kept");
-        const QStringList all = texts(sample());
-        QTest::newRow("no filter keeps everything in order") << F{} << all;
+        const QStringList all{"next day", "end of day", "safari text", "lower safari link", "no app colour",
+                              "mail rich", "terminal file"};
+        QTest::newRow("no filter keeps everything, newest first") << F{} << all;
         QTest::newRow("type by stored name") << F{ClipboardType::plainText, {}, {}, {}, {}}
-                                             << QStringList{"safari text", "end of day", "next day"};
+                                             << QStringList{"next day", "end of day", "safari text"};
         QTest::newRow("application exactly, none dropped")
-            << F{{}, QStringLiteral("Safari"), {}, {}, {}} << QStringList{"safari text", "end of day", "next day"};
+            << F{{}, QStringLiteral("Safari"), {}, {}, {}} << QStringList{"next day", "end of day", "safari text"};
         QTest::newRow("tag exactly") << F{{}, {}, QStringLiteral("work"), {}, {}}
                                      << QStringList{"safari text", "mail rich"};
         QTest::newRow("start from midnight") << F{{}, {}, {}, day(14), {}}
-                                             << QStringList{"safari text", "lower safari link", "end of day", "next day"};
+                                             << QStringList{"next day", "end of day", "safari text", "lower safari link"};
         QTest::newRow("end is the start of the next day")
             << F{{}, {}, {}, {}, day(15)}
-            << QStringList{"safari text", "lower safari link", "no app colour", "mail rich", "end of day",
+            << QStringList{"end of day", "safari text", "lower safari link", "no app colour", "mail rich",
                            "terminal file"};
         QTest::newRow("one day") << F{{}, {}, {}, day(13), day(13)} << QStringList{"no app colour", "mail rich"};
         QTest::newRow("every filter at once") << F{ClipboardType::plainText, QStringLiteral("Safari"),
@@ -56,26 +65,15 @@ private Q_SLOTS:
     }
     void filters()
     {
-        QFETCH(HistoryFiltering::Filters, filters);
+        QFETCH(MainWindowViewModel::Filters, filters);
         QFETCH(QStringList, kept);
-        QCOMPARE(texts(HistoryFiltering::filter(sample(), filters)), kept);
-    }
-
-    void unknownTypeName()
-    {
-        auto odd = textClip(QStringLiteral("odd"));
-        odd->setType(QStringLiteral("sticker"));
-        QList<ClipboardItemPtr> clips{odd, textClip(QStringLiteral("plain"))};
-        HistoryFiltering::Filters f;
-        for (ClipboardType type : ClipboardTypes::allCases()) {
-            f.type = type;
-            QVERIFY(!HistoryFiltering::filter(clips, f).contains(odd));
-        }
-        // It sorts and groups as text.
-        HistoryFiltering::sort(clips, SortOption::type, false);
-        const auto sections = HistoryFiltering::sections(clips, SortOption::type);
-        QCOMPARE(sections.size(), 1);
-        QCOMPARE(sections.first().title, QStringLiteral("Text"));
+        SampleHarness h;
+        h.vm->setSelectedType(filters.type);
+        h.vm->setSelectedSourceApp(filters.sourceApp);
+        h.vm->setSelectedTag(filters.tag);
+        h.vm->setDateRangeStart(filters.start);
+        h.vm->setDateRangeEnd(filters.end);
+        QCOMPARE(h.listed(), kept);
     }
 
     void sort_data()
@@ -89,7 +87,7 @@ private Q_SLOTS:
         QTest::newRow("oldest first") << int(SortOption::copyTime) << true
                                       << QStringList{"terminal file", "mail rich", "no app colour",
                                                      "lower safari link", "safari text", "end of day", "next day"};
-        // Equal counts keep the newest-first order of the input, both ways.
+        // Equal counts keep the newest-first order, both ways.
         QTest::newRow("most copied") << int(SortOption::numberOfCopies) << false
                                      << QStringList{"next day", "end of day", "safari text", "no app colour",
                                                     "terminal file", "lower safari link", "mail rich"};
@@ -121,48 +119,10 @@ private Q_SLOTS:
         QFETCH(int, option);
         QFETCH(bool, ascending);
         QFETCH(QStringList, order);
-        QList<ClipboardItemPtr> clips = sample();
-        // Newest first, as loaded.
-        HistoryFiltering::sort(clips, SortOption::copyTime, false);
-        HistoryFiltering::sort(clips, SortOption(option), ascending);
-        QCOMPARE(texts(clips), order);
-    }
-
-    // Search hits newest first from the searched list's own order: the same
-    // as sorting them, ties in time included; nothing when the list is not
-    // newest first.
-    void hitsNewestFirst_data()
-    {
-        QTest::addColumn<QList<int>>("minutes");  // of each listed clip, in list order
-        QTest::addColumn<bool>("inOrder");
-        QTest::newRow("distinct times") << QList<int>{50, 40, 30, 20, 10} << true;
-        QTest::newRow("runs of one time") << QList<int>{50, 50, 50, 30, 30, 10, 10, 10, 10} << true;
-        QTest::newRow("all at one time") << QList<int>{7, 7, 7, 7, 7, 7} << true;
-        QTest::newRow("not newest first") << QList<int>{50, 40, 45, 20} << false;
-        QTest::newRow("nothing listed") << QList<int>{} << true;
-    }
-    void hitsNewestFirst()
-    {
-        QFETCH(QList<int>, minutes);
-        QFETCH(bool, inOrder);
-        // Texts that score differently, so that the hits' order is not the list's.
-        static const QStringList words{QStringLiteral("note"), QStringLiteral("a note"), QStringLiteral("note note"),
-                                       QStringLiteral("the notebook"), QStringLiteral("n o t e"),
-                                       QStringLiteral("notes")};
-        QList<ClipboardItemPtr> list;
-        for (qsizetype i = 0; i < minutes.size(); ++i)
-            list.append(makeClip(Clip(words[i % words.size()] + QStringLiteral(" %1").arg(i))
-                                     .at(march(1).addSecs(minutes[i] * 60))));
-        SearchCorpus corpus;
-        const SearchHits hits = corpus.search(QStringLiteral("note"), list);
-        QCOMPARE(hits.size(), list.size());
-        const auto fast = HistoryFiltering::hitsNewestFirst(hits);
-        QCOMPARE(fast.has_value(), inOrder);
-        if (!fast)
-            return;
-        QList<ClipboardItemPtr> sorted = hits.items();
-        HistoryFiltering::sort(sorted, SortOption::copyTime, false);
-        QCOMPARE(texts(*fast), texts(sorted));
+        SampleHarness h;
+        h.vm->setSortOption(SortOption(option));
+        h.vm->setSortAscending(ascending);
+        QCOMPARE(h.listed(), order);
     }
 
     void sections_data()
@@ -173,31 +133,21 @@ private Q_SLOTS:
                                << QStringList{"Color", "File", "Link", "Rich Text", "Text"};
         QTest::newRow("apps") << int(SortOption::app)
                               << QStringList{"Unknown", "Mail", "Safari", "Terminal", "safari"};
-        QTest::newRow("no sections by time") << int(SortOption::copyTime) << QStringList{};
-        QTest::newRow("no sections by size") << int(SortOption::size) << QStringList{};
     }
     void sections()
     {
         QFETCH(int, option);
         QFETCH(QStringList, titles);
-        QList<ClipboardItemPtr> clips = sample();
-        HistoryFiltering::sort(clips, SortOption::copyTime, false);
-        HistoryFiltering::sort(clips, SortOption(option), false);
-        const QList<ItemSection> sections = HistoryFiltering::sections(clips, SortOption(option));
-        QStringList got;
-        QList<ClipboardItemPtr> flattened;
-        QSet<QUuid> ids;
-        for (const ItemSection &s : sections) {
-            got.append(s.title);
-            QVERIFY(!s.items.isEmpty());
-            ids.insert(s.id);
-            flattened += s.items;
-        }
-        QCOMPARE(got, titles);
-        QCOMPARE(ids.size(), sections.size());
-        if (!titles.isEmpty())
-            QCOMPARE(flattened, clips);
-        QVERIFY(HistoryFiltering::sections({}, SortOption(option)).isEmpty());
+        SampleHarness h;
+        h.vm->setSortOption(SortOption(option));
+        QVERIFY(h.settle());
+        QVERIFY(h.vm->isGrouped());
+        // Each title is one run of rows, in the list's order.
+        QStringList runs;
+        for (const QVariant &section : column(*h.vm->items(), HistoryListModel::SectionRole))
+            if (runs.isEmpty() || runs.last() != section.toString())
+                runs.append(section.toString());
+        QCOMPARE(runs, titles);
     }
 };
 

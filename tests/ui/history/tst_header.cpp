@@ -108,7 +108,7 @@ private Q_SLOTS:
         // The next morning the same filter reads as its date.
         Clock::setNowFunction([] { return QDateTime(kToday.addDays(1), QTime(8, 0)); });
         changed.clear();
-        h.window->appeared();
+        h.appear();
         QCOMPARE(changed.size(), 1);
         QCOMPARE(h.window->filterBar()->dateLabel(), QStringLiteral("15 Mar – 16 Mar"));
     }
@@ -136,7 +136,7 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("noon of the 2nd")).at(march(2)));
         h.add(Clip(QStringLiteral("last second of the 2nd")).at(march(2, 23, 59, 59)));
         h.add(Clip(QStringLiteral("midnight of the 3rd")).at(march(3, 0)));
-        h.window->appeared();
+        h.appear();
         // Counted over the whole history, whatever the list shows.
         h.vm->setSearchQuery(QStringLiteral("noon"));
         h.vm->filterItems();

@@ -73,8 +73,6 @@ void listByIndex(HistoryHarness &h)
     timing.reloadIntervalWithoutMonitorMs = 600000;
     timing.searchDebounceMs = 0;
     h.vm->setTiming(timing);
-    h.vm->setLoadsInBackground(true);
-    h.vm->setListsByIndex(true);
     h.vm->setup();
 }
 
@@ -128,10 +126,9 @@ void searchesAsTheWeightedSearch(HistoryHarness &h, const QString &query, bool r
     const quint64 before = PersistentModel::madeCount();
     h.vm->setSearchQuery(query);
     h.vm->filterItems();
-    QVERIFY(h.vm->listsByIndex());
+    QVERIFY(h.vm->historyReady());
     QVERIFY(!h.vm->isLoading());
     QTRY_VERIFY(!h.vm->isOrdering());
-    QCOMPARE(h.vm->allItems().size(), 0);
     QCOMPARE(rowIds(*h.vm->items()), hitsNewestFirst(query, all));
     if (readsNoClip)
         QCOMPARE(PersistentModel::madeCount(), before);
@@ -426,8 +423,8 @@ private Q_SLOTS:
         check();
     }
 
-    // The index orders and filters as the history list does over the clips
-    // themselves: every sort option both ways, each filter and sidebar row.
+    // The list shows the index's order of what is set: every sort option
+    // both ways, each filter and sidebar row.
     void ordersAsTheListSorts()
     {
         HistoryHarness h;
@@ -439,10 +436,10 @@ private Q_SLOTS:
         h.add(Clip(codeText).at(march(4)).from(QStringLiteral("Zed")).tagged({QStringLiteral("code"), QStringLiteral("work")}));
         h.add(Clip(QStringLiteral("e")).at(march(5)).copied(5).pin());
         h.add(Clip(QStringLiteral("f")).at(march(5)));
-        h.vm->setup();
-        QTRY_VERIFY(h.vm->index().isBuilt());
+        h.setup();
         const HistoryIndex &index = h.vm->index();
         auto listedIds = [&h] {
+            h.settle();
             QList<QUuid> out;
             for (const ClipboardItemPtr &clip : h.vm->displayItems())
                 out.append(clip->id());
@@ -452,8 +449,6 @@ private Q_SLOTS:
             for (const bool ascending : {false, true}) {
                 h.vm->setSortOption(sort);
                 h.vm->setSortAscending(ascending);
-                // Sorted from the newest first list (a sort keeps the ties of the one before).
-                h.vm->filterItems();
                 HistoryIndex::Query q;
                 q.sort = sort;
                 q.ascending = ascending;
@@ -510,7 +505,6 @@ private Q_SLOTS:
         for (const Case &c : cases) {
             HistoryIndex::Query q;
             c.set(*h.vm, q);
-            h.vm->filterItems();
             QVERIFY2(index.order(q, 100) == listedIds(), c.name);
             h.vm->setSelectedType(std::nullopt);
             h.vm->setSelectedSourceApp(std::nullopt);
@@ -580,83 +574,6 @@ private Q_SLOTS:
         }
     }
 
-    void listsTheIndexWhileTheHistoryIsRead()
-    {
-        HistoryHarness h;
-        MainWindowViewModel::Timing timing;
-        timing.reloadIntervalWithoutMonitorMs = 600000;
-        h.vm->setTiming(timing);
-        {
-            ModelContext other(*h.store.container);
-            for (int i = 0; i < 150; ++i)
-                other.insert(makeClip(Clip(QStringLiteral("clip %1").arg(i)).at(march(1).addSecs(60 * i))));
-            other.save();
-        }
-        std::atomic<bool> go = false;
-        h.vm->setLoadsInBackground(true);
-        h.vm->setBackgroundReadHook([&go](const std::atomic<bool> &cancelled) {
-            while (!go.load() && !cancelled.load())
-                QThread::msleep(1);
-        });
-        QSignalSpy resets(h.vm->items(), &QAbstractItemModel::modelReset);
-        h.vm->setup();
-        QVERIFY(h.vm->isLoading());
-        QTRY_VERIFY(h.vm->index().isBuilt());
-        QVERIFY(h.vm->isLoading());
-        QCOMPARE(h.vm->allCount(), 150);
-        QCOMPARE(h.vm->displayItems().size(), 100);
-        QCOMPARE(h.listed().first(), QStringLiteral("clip 149"));
-        QCOMPARE(h.listed().last(), QStringLiteral("clip 50"));
-        QCOMPARE(h.selectedText(), QStringLiteral("clip 149"));
-        h.vm->setSelectedIndex(5);
-        QCOMPARE(h.selectedText(), QStringLiteral("clip 144"));
-
-        h.add(Clip(QStringLiteral("new")).at(march(2)));
-        QCOMPARE(h.listed().first(), QStringLiteral("new"));
-        QCOMPARE(h.vm->allCount(), 151);
-        QCOMPARE(h.selectedText(), QStringLiteral("clip 144"));
-        QCOMPARE(h.vm->selectedIndex(), 6);
-
-        // Oldest first: the selected clip is not among the first rows, and stays selected.
-        h.vm->setSortAscending(true);
-        QCOMPARE(h.listed().first(), QStringLiteral("clip 0"));
-        QCOMPARE(h.selectedText(), QStringLiteral("clip 144"));
-        QCOMPARE(h.vm->selectedIndex(), -1);
-        h.vm->setSortAscending(false);
-        QCOMPARE(h.vm->selectedIndex(), 6);
-
-        // A search needs the clips' texts: the loading look until they are read.
-        h.vm->setSearchQuery(QStringLiteral("clip 1"));
-        h.vm->filterItems();
-        QCOMPARE(h.vm->displayItems().size(), 0);
-        QVERIFY(h.vm->isLoading());
-        h.vm->setSearchQuery(QString());
-        h.vm->filterItems();
-        QCOMPARE(h.vm->displayItems().size(), 100);
-
-        go = true;
-        QTRY_VERIFY(!h.vm->isLoading());
-        QTRY_COMPARE(h.vm->displayItems().size(), 151);
-        QCOMPARE(h.listed().first(), QStringLiteral("new"));
-        QCOMPARE(h.selectedText(), QStringLiteral("clip 144"));
-        QCOMPARE(h.vm->selectedIndex(), 6);
-        QCOMPARE(resets.size(), 0);
-
-        // A history read whole is let go (the window hidden), list and all;
-        // a copy or a search reads no rows: only the counts follow, and the
-        // next opening lists it.
-        h.vm->setBackgroundReadHook({});
-        h.vm->releaseLoadedHistory();
-        QCOMPARE(h.vm->displayItems().size(), 0);
-        h.add(Clip(QStringLiteral("copied while hidden")).at(march(3)));
-        h.vm->filterItems();
-        QCOMPARE(h.vm->displayItems().size(), 0);
-        QCOMPARE(h.vm->allCount(), 152);
-        h.vm->setup();
-        QTRY_VERIFY(!h.vm->isLoading());
-        QTRY_COMPARE(h.listed().first(), QStringLiteral("copied while hidden"));
-    }
-
     // Listed by index, the let-go keeps the list: no row leaves, the order
     // and the selection stay, and only the clips of the rows shown and the
     // selected one are still held (the others are read again when drawn).
@@ -683,7 +600,7 @@ private Q_SLOTS:
 
         h.vm->releaseLoadedHistory(30);
         QVERIFY(h.vm->isReleased());
-        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(h.vm->historyReady());
         QVERIFY(!h.vm->isLoading());
         QVERIFY(h.vm->historyReady());
         QCOMPARE(rowIds(*list), ids);
@@ -731,11 +648,10 @@ private Q_SLOTS:
             return args[0].toModelIndex().row() == 0 && args[1].toModelIndex().row() >= 29;
         }));
         QVERIFY(!h.vm->isReleased());
-        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(h.vm->historyReady());
         QVERIFY(!h.vm->isLoading());
         QVERIFY(!h.vm->isOrdering());
         QCOMPARE(hold.orders.load(), 0);
-        QCOMPARE(h.vm->allItems().size(), 0);
         QCOMPARE(title(0), QStringLiteral("copied while hidden"));
         QCOMPARE(h.selectedText(), QStringLiteral("clip 459"));
         QCOMPARE(h.vm->selectedIndex(), 40);
@@ -767,21 +683,18 @@ private Q_SLOTS:
         }
         // The model tester matches over every row: here only what a view reads counts.
         h.tester.reset();
-        h.vm->setLoadsInBackground(true);
-        h.vm->setListsByIndex(true);
         h.vm->setup();
         QVERIFY(h.vm->isLoading());
         QCOMPARE(h.vm->displayItems().size(), 0);
-        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->historyReady());
         // Hidden a while and opened again: counted from here (the index's
         // build read the texts whose kind the store did not hold yet).
         h.vm->releaseLoadedHistory();
         const quint64 before = PersistentModel::madeCount();
         h.vm->setup();
-        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(h.vm->historyReady());
         QVERIFY(!h.vm->isLoading());
         QVERIFY(h.vm->historyReady());
-        QCOMPARE(h.vm->allItems().size(), 0);
         HistoryListModel *list = h.vm->items();
         // The first rows at once, the rest once the whole order is in.
         QVERIFY(list->count() > 0);
@@ -803,7 +716,7 @@ private Q_SLOTS:
         QCOMPARE(far->preview(), QStringLiteral("clip 499"));
 
         h.vm->setSelectedType(ClipboardType::link);
-        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(h.vm->historyReady());
         QTRY_COMPARE(list->count(), clips / 3);
         QCOMPARE(title(0), QStringLiteral("clip 2997"));
         h.vm->setSortAscending(true);
@@ -826,20 +739,19 @@ private Q_SLOTS:
         QCOMPARE(title(1), QStringLiteral("clip 2997"));
         h.add(Clip(QStringLiteral("new")).at(march(5)));
         QTRY_COMPARE(title(0), QStringLiteral("new"));
-        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(h.vm->historyReady());
 
         // A search is listed by index too.
         h.vm->setSearchQuery(QStringLiteral("clip 2997"));
         QTRY_COMPARE(h.listed(), QStringList{QStringLiteral("clip 2997")});
-        QVERIFY(h.vm->listsByIndex());
-        QCOMPARE(h.vm->allItems().size(), 0);
+        QVERIFY(h.vm->historyReady());
         h.vm->setSearchQuery(QString());
         QTRY_COMPARE(list->count(), clips);
 
         // Let go and opened again: its first rows listed by index at once.
         h.vm->releaseLoadedHistory();
         h.vm->setup();
-        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(h.vm->historyReady());
         QCOMPARE(title(0), QStringLiteral("new"));
         QTRY_COMPARE(list->count(), clips);
     }
@@ -868,7 +780,6 @@ private Q_SLOTS:
         std::atomic<bool> hold = !shownBefore;
         std::atomic<int> reads = 0;
         const auto release = qScopeGuard([&] { hold = false; });
-        h.vm->setReadsRowsInBackground(true);
         h.vm->setRowReadHook([&] {
             ++reads;
             while (hold)
@@ -879,7 +790,7 @@ private Q_SLOTS:
         if (shownBefore) {
             // Listed, then a search that is read while the list stays.
             listByIndex(h);
-            QTRY_VERIFY(h.vm->listsByIndex() && !h.vm->isOrdering() && list->count() == 260);
+            QTRY_VERIFY(h.vm->historyReady() && !h.vm->isOrdering() && list->count() == 260);
             before = rowIds(*list);
             // Hidden a while and shown again: the rows' clips let go, the list kept.
             h.vm->releaseLoadedHistory();
@@ -926,7 +837,7 @@ private Q_SLOTS:
         if (shownBefore)
             QCOMPARE(rowIds(*list), before);  // still the list before, nothing of the new order
         hold = false;
-        QTRY_VERIFY(!h.vm->isOrdering() && !h.vm->isLoading() && h.vm->listsByIndex());
+        QTRY_VERIFY(!h.vm->isOrdering() && !h.vm->isLoading() && h.vm->historyReady());
 
         QList<ClipboardItemPtr> all = storedNewestFirst(h);
         if (h.vm->sortAscending())
@@ -1016,7 +927,7 @@ private Q_SLOTS:
 
         listByIndex(h);
         QTRY_VERIFY(h.vm->index().isSearchReady());
-        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->historyReady());
         searchesAsTheWeightedSearch(h, query);
     }
 
@@ -1052,7 +963,7 @@ private Q_SLOTS:
 
         listByIndex(h);
         QTRY_VERIFY(h.vm->index().isSearchReady());
-        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->historyReady());
         QTRY_VERIFY(!h.vm->isLoading());
         for (const char *q : {"e", "report", "needle", "custom", "grüße", "café ☕", "i̇stanbul", "istanbul", "i̇zmir r",
                               "rpt", "the review", "ipsum 63", "xlorem", "zzz"}) {
@@ -1081,7 +992,7 @@ private Q_SLOTS:
         h.store_(made);
         h.tester.reset();
         listByIndex(h);
-        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->historyReady());
         QTRY_VERIFY(h.vm->index().isSearchReady());
         h.vm->releaseLoadedHistory();
         h.vm->setup();
@@ -1094,7 +1005,7 @@ private Q_SLOTS:
         QSignalSpy resets(list, &QAbstractItemModel::modelReset);
         h.vm->setSearchQuery(QStringLiteral("even"));
         QTRY_COMPARE(list->count(), clips / 2);
-        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(h.vm->historyReady());
         QVERIFY(h.vm->isSearching());
         QCOMPARE(rowIds(*list), hitsNewestFirst(QStringLiteral("even"), all));
         // The selected clip is still listed: still selected.
@@ -1123,7 +1034,6 @@ private Q_SLOTS:
 
         const quint64 madeNow = PersistentModel::madeCount() - before;
         QVERIFY2(madeNow < 1000, qPrintable(QStringLiteral("%1 clip objects made").arg(madeNow)));
-        QCOMPARE(h.vm->allItems().size(), 0);
 
         h.vm->setSearchQuery(QString());
         QTRY_COMPARE(list->count(), clips);
@@ -1156,7 +1066,7 @@ private Q_SLOTS:
             edit.save();
         }
         QTRY_COMPARE(h.listed(), (QStringList{"third report", "notes", "first report"}));
-        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(h.vm->historyReady());
     }
 
     // A search is ordered off the main thread: until its order is in, the
@@ -1170,7 +1080,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i)
             h.add(Clip(QStringLiteral("clip %1 %2").arg(i).arg(i % 2 ? "odd" : "even")).at(march(1).addSecs(60 * i)));
         listByIndex(h);
-        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->historyReady());
         QTRY_VERIFY(h.vm->index().isSearchReady());
         HistoryListModel *list = h.vm->items();
         QTRY_COMPARE(list->count(), 40);
@@ -1224,90 +1134,78 @@ private Q_SLOTS:
         QCOMPARE(resets.size(), 0);
     }
 
-    // The whole list is ordered off the main thread too. An opening (the
-    // window shown again after it let go of a history read whole, as it is
-    // where the index cannot list) lists its first rows
-    // at once, the selected clip kept though it is further down, and the
-    // rest when the order is in; a new sort keeps the rows shown until then;
-    // an opening on a search shows the loading look until its hits are in,
-    // never an empty result.
+    // An opening whose order is worked out off the main thread lists its
+    // first rows at once and the rest when the order is in; a new sort keeps
+    // the rows shown and the selection until then; an opening on a search
+    // shows the loading look until its hits are in, never an empty result.
     void anOpeningWhoseOrderIsWorkedOutListsItsFirstRowsAndKeepsTheSelection()
     {
         HistoryHarness h;
         constexpr int clips = 150;
         storeNumberedClips(h, clips);
-        listByIndex(h);
-        QTRY_VERIFY(h.vm->listsByIndex());
-        QTRY_VERIFY(h.vm->index().isSearchReady());
         HistoryListModel *list = h.vm->items();
-        QTRY_COMPARE(list->count(), clips);
-        QVERIFY(!h.vm->isLoading());
-        h.vm->setSelectedIndex(120);
-        QCOMPARE(h.selectedText(), QStringLiteral("clip 29"));
-        const QUuid selected = list->idAt(120);
         QSignalSpy resets(list, &QAbstractItemModel::modelReset);
+        {
+            // The search texts land after these orders (their landing waits
+            // for an order under way to stop, which a held one never does).
+            const auto textsHeld = std::make_shared<std::atomic<bool>>(true);
+            h.vm->setSearchBuildHook([textsHeld] {
+                while (*textsHeld)
+                    QThread::msleep(1);
+            });
+            const auto releaseTexts = qScopeGuard([textsHeld] { *textsHeld = false; });
+            HeldOrders hold(*h.vm);
+            std::atomic<bool> &held = hold.held;
+            std::atomic<int> &orders = hold.orders;
+            listByIndex(h);
+            QTRY_VERIFY(orders > 0);
+            QVERIFY(h.vm->isOrdering());
+            QTRY_VERIFY(h.vm->historyReady());
+            QVERIFY(!h.vm->isLoading());
+            QCOMPARE(list->count(), 100);
+            QCOMPARE(h.vm->items()->itemAt(0)->preview(), QStringLiteral("clip 149"));
+            QCOMPARE(h.vm->items()->itemAt(99)->preview(), QStringLiteral("clip 50"));
+            held = false;
+            QTRY_VERIFY(!h.vm->isOrdering());
+            QCOMPARE(list->count(), clips);
+            QCOMPARE(h.listed().last(), QStringLiteral("clip 0"));
+            h.vm->setSelectedIndex(120);
+            QCOMPARE(h.selectedText(), QStringLiteral("clip 29"));
+            QCOMPARE(list->data(list->index(120), HistoryListModel::IsSelectedRole), QVariant(true));
 
-        HeldOrders hold(*h.vm);
-        std::atomic<bool> &held = hold.held;
-        std::atomic<int> &orders = hold.orders;
+            // A new sort: the rows stay as they were until its order is in.
+            held = true;
+            const int before = orders;
+            h.vm->setSortAscending(true);
+            QTRY_VERIFY(orders > before);
+            QCOMPARE(list->count(), clips);
+            QCOMPARE(h.vm->items()->itemAt(0)->preview(), QStringLiteral("clip 149"));
+            QCOMPARE(h.vm->selectedIndex(), 120);
+            QVERIFY(!h.vm->isLoading());
+            held = false;
+            QTRY_COMPARE(h.listed().first(), QStringLiteral("clip 0"));
+            QCOMPARE(h.selectedText(), QStringLiteral("clip 29"));
+            QCOMPARE(h.vm->selectedIndex(), 29);
+            h.vm->setSortAscending(false);
+            QTRY_COMPARE(h.listed().first(), QStringLiteral("clip 149"));
+            QCOMPARE(resets.size(), 0);
+            h.vm->setOrderHook({});
+        }
 
-        h.vm->loadHistoryNow();
-        QVERIFY(!h.vm->listsByIndex());
-        QCOMPARE(h.vm->selectedIndex(), 120);
-        h.vm->releaseLoadedHistory();
-        QCOMPARE(list->count(), 0);
-        h.vm->setup();
-        QTRY_VERIFY(orders > 0);
-        QVERIFY(h.vm->isOrdering());
-        QVERIFY(!h.vm->isLoading());
-        // Ready once the kinds of the history read just before are counted too.
-        QTRY_VERIFY(h.vm->historyReady());
-        QCOMPARE(list->count(), 100);
-        QCOMPARE(h.listed().first(), QStringLiteral("clip 149"));
-        QCOMPARE(h.listed().last(), QStringLiteral("clip 50"));
-        QCOMPARE(h.selectedText(), QStringLiteral("clip 29"));
-        QCOMPARE(h.vm->selectedItemId(), selected.toString(QUuid::WithoutBraces));
-        held = false;
-        QTRY_VERIFY(!h.vm->isOrdering());
-        QCOMPARE(list->count(), clips);
-        QCOMPARE(h.listed().last(), QStringLiteral("clip 0"));
-        QCOMPARE(h.vm->selectedIndex(), 120);
-        QCOMPARE(list->data(list->index(120), HistoryListModel::IsSelectedRole), QVariant(true));
-
-        // A new sort: the rows stay as they were until its order is in.
-        held = true;
-        int before = orders;
-        h.vm->setSortAscending(true);
-        QTRY_VERIFY(orders > before);
-        QCOMPARE(list->count(), clips);
-        QCOMPARE(h.listed().first(), QStringLiteral("clip 149"));
-        QCOMPARE(h.vm->selectedIndex(), 120);
-        QVERIFY(!h.vm->isLoading());
-        held = false;
-        QTRY_COMPARE(h.listed().first(), QStringLiteral("clip 0"));
-        QCOMPARE(h.selectedText(), QStringLiteral("clip 29"));
-        QCOMPARE(h.vm->selectedIndex(), 29);
-        h.vm->setSortAscending(false);
-        QTRY_COMPARE(h.listed().first(), QStringLiteral("clip 149"));
-        QCOMPARE(resets.size(), 0);
-
-        // Opened again on a search: the loading look until its hits are in.
-        h.vm->setSearchQuery(QStringLiteral("clip 14"));
+        // Opened on a search: the loading look until its hits are in.
         const QList<QUuid> hits = hitsNewestFirst(QStringLiteral("clip 14"), storedNewestFirst(h));
         QVERIFY(!hits.isEmpty());
-        QTRY_COMPARE(rowIds(*list), hits);
-        h.vm->loadHistoryNow();
-        QCOMPARE(rowIds(*list), hits);
-        h.vm->releaseLoadedHistory();
-        held = true;
-        before = orders;
-        h.vm->setup();
-        QTRY_VERIFY(orders > before);
-        QCOMPARE(list->count(), 0);
+        h.tester.reset();
+        h.vm = std::make_unique<MainWindowViewModel>(&h.context);
+        HeldOrders hold(*h.vm);
+        h.vm->setSearchQuery(QStringLiteral("clip 14"));
+        listByIndex(h);
+        QTRY_VERIFY(hold.orders > 0);
+        QCOMPARE(h.vm->items()->count(), 0);
         QVERIFY(h.vm->isLoading());
-        held = false;
+        hold.held = false;
         QTRY_VERIFY(!h.vm->isLoading());
-        QCOMPARE(rowIds(*list), hits);
+        QCOMPARE(rowIds(*h.vm->items()), hits);
     }
 
     // Typed before the search's texts are read: the loading look (never an
@@ -1324,7 +1222,7 @@ private Q_SLOTS:
         });
         const auto release = qScopeGuard([&held] { held = false; });
         listByIndex(h);
-        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->historyReady());
         QCOMPARE(h.listed(), (QStringList{"beta", "alpha"}));
         h.vm->setSearchQuery(QStringLiteral("alp"));
         h.vm->filterItems();
@@ -1333,7 +1231,7 @@ private Q_SLOTS:
         held = false;
         QTRY_VERIFY(!h.vm->isLoading());
         QCOMPARE(h.listed(), QStringList{"alpha"});
-        QVERIFY(h.vm->listsByIndex());
+        QVERIFY(h.vm->historyReady());
     }
 
     // The search's texts are packed as their blocks fill and at the let-go,
@@ -1346,7 +1244,7 @@ private Q_SLOTS:
         const QList<ClipboardItemPtr> old = storeSearchMix(h);
         listByIndex(h);
         QTRY_VERIFY(h.vm->index().isSearchReady());
-        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->historyReady());
         const QStringList queries{"e", "report", "needle 17", "grüße", "work", "pdf", "ocr rep", "zeta", "tagged-old",
                                   "xyz"};
         auto searchAll = [&] {
@@ -1563,7 +1461,7 @@ private Q_SLOTS:
             loadingAfterTheSaves = h.vm->isLoading() && h.vm->items()->count() == 0 && !selected;
         });
         go.release();
-        QTRY_VERIFY(h.vm->listsByIndex());
+        QTRY_VERIFY(h.vm->historyReady());
         QVERIFY(loadingAfterTheSaves);
         QTRY_VERIFY(!h.vm->isLoading());
         QCOMPARE(h.listed(), (QStringList{"copied", "kept"}));

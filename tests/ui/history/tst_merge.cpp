@@ -49,7 +49,7 @@ struct ThreeTicked : WindowHarness {
         oldest = add(Clip(QStringLiteral("oldest")).at(now.addSecs(-30)).copied(1));
         middle = add(Clip(QStringLiteral("middle")).at(now.addSecs(-20)).copied(3));
         newest = add(Clip(QStringLiteral("newest")).at(now.addSecs(-10)).copied(2));
-        window->appeared();
+        appear();
         window->merge()->setMultiSelectMode(true);
         QStringList ids;
         for (const QString &name : tickOrder)
@@ -86,6 +86,7 @@ private Q_SLOTS:
         QFETCH(QString, joined);
         ThreeTicked h(tickOrder);
         h.window->filterBar()->chooseSort(sortEntry);
+        QVERIFY(h.settle());
         const MergeSelectionModel &panel = *h.window->merge()->mergeSelection();
         QCOMPARE(column(panel, MergeSelectionModel::TitleRole).join(u'\n'), joined);
         QCOMPARE(column(panel, MergeSelectionModel::PositionRole).first(), QStringLiteral("1"));
@@ -148,7 +149,7 @@ private Q_SLOTS:
         const QDateTime now = QDateTime::currentDateTime();
         const auto image = stored(h, ClipboardType::image, "\x89PNG", QStringLiteral("Image (8×8)"), now.addSecs(-5));
         const auto text = h.add(Clip(QStringLiteral("abc")).at(now));
-        h.window->appeared();
+        h.appear();
         h.window->merge()->setMultiSelectMode(true);
         h.window->merge()->setSelectedForMerge({idOf(image), idOf(text)});
         h.window->merge()->copySelected();
@@ -193,6 +194,7 @@ private Q_SLOTS:
         QVERIFY(!merged->maskMode() && !merged->expiresAt());
         // The sources stay; the new clip is selected and shown.
         QCOMPARE(h.store.clips().size(), 4);
+        QVERIFY(h.settle());
         QCOMPARE(h.vm->selectedItemId(), idOf(merged));
         QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Detail);
         QCOMPARE(h.signalsNamed(QStringLiteral("itemsMerged")), QStringList{"2"});
@@ -217,13 +219,15 @@ private Q_SLOTS:
         const MergeSelectionModel &panel = *h.window->merge()->mergeSelection();
         h.vm->setSearchQuery(QStringLiteral("middle"));
         h.vm->filterItems();
+        QVERIFY(h.settle());
         QCOMPARE(column(panel, MergeSelectionModel::TitleRole), QStringList{"middle"});
         QCOMPARE(h.window->merge()->selectedForMerge().size(), 3);
         h.vm->setSearchQuery(QString());
         h.vm->filterItems();
+        QVERIFY(h.settle());
         QCOMPARE(panel.rowCount(), 3);
         h.window->selectSidebar(HistoryStates::SidebarRowCase::TypeRow, QStringLiteral("link"));
-        QVERIFY(h.vm->displayItems().isEmpty());
+        QVERIFY(h.listed().isEmpty());
         QCOMPARE(panel.rowCount(), 3);
     }
 
@@ -235,7 +239,7 @@ private Q_SLOTS:
         const auto pinned = h.add(Clip(QStringLiteral("pinned")).at(now.addSecs(-1)).pin());
         const auto c = h.add(Clip(QStringLiteral("c")).at(now.addSecs(-2)));
         const auto untouched = h.add(Clip(QStringLiteral("untouched")).at(now.addSecs(-3)));
-        h.window->appeared();
+        h.appear();
         h.window->merge()->toggleMultiSelect();
         h.window->merge()->setSelectedForMerge({idOf(a), idOf(pinned), idOf(c)});
         h.window->merge()->deleteSelected();
@@ -370,7 +374,7 @@ private Q_SLOTS:
                                      .at(now.addSecs(-1))
                                      .from(QStringLiteral("Mail")));
         mask(h, secret);
-        h.window->appeared();
+        h.appear();
         h.window->merge()->setMultiSelectMode(true);
         h.window->merge()->setSelectedForMerge({idOf(secret), idOf(plain)});
         const MergeSelectionModel &panel = *h.window->merge()->mergeSelection();

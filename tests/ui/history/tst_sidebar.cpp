@@ -48,8 +48,8 @@ struct SidebarFixture : WindowHarness {
         byApp = collection(QStringLiteral("From Firefox"), [](SmartCollection &c) { c.setFilterSourceApp(QStringLiteral("Firefox")); });
         byHand = collection(QStringLiteral("Picked"), [this](SmartCollection &c) { c.addItem(*handPicked); });
         everything = collection(QStringLiteral("Everything"), [](SmartCollection &) {});
-        window->appeared();
-        QTRY_VERIFY(vm->kindCountsReady());
+        appear();
+        QVERIFY(vm->countsKnown());
         QCOMPARE(vm->kindCount(QStringLiteral("code")), 1);
     }
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
         // Colours before files; the six add up to All history.
         QCOMPARE(rowsOf(*h.sidebar().kinds()),
                  (QStringList{"Text=2", "Links=1", "Images=1", "Code=1", "Colors=1", "Files=1"}));
-        QCOMPARE(rowsOf(*h.sidebar().collections()), (QStringList{"From Firefox=2", "Picked=1", "Everything=7"}));
+        QTRY_COMPARE(rowsOf(*h.sidebar().collections()), (QStringList{"From Firefox=2", "Picked=1", "Everything=7"}));
 
         // One entry on the stack makes it "Active".
         SequenceItem entry;
@@ -175,14 +175,14 @@ private Q_SLOTS:
     void anEmptyHistoryCountsZero()
     {
         WindowHarness h;
-        h.window->appeared();
-        QTRY_VERIFY(h.vm->kindCountsReady());
+        h.appear();
+        QTRY_VERIFY(h.vm->countsKnown());
         SidebarViewModel &s = *h.window->sidebar();
         QCOMPARE(rowsOf(*s.library()), (QStringList{"All history=0", "Pinned=0", "Snippets=0", "Paste stack=0"}));
         QCOMPARE(rowsOf(*s.kinds()), (QStringList{"Text=0", "Links=0", "Images=0", "Code=0", "Colors=0", "Files=0"}));
         QCOMPARE(s.collections()->rowCount(), 0);
         h.storeCollection(QStringLiteral("Nothing yet"));
-        QCOMPARE(rowsOf(*s.collections()), QStringList{"Nothing yet=0"});
+        QTRY_COMPARE(rowsOf(*s.collections()), QStringList{"Nothing yet=0"});
     }
 
     // Until the history is read and its kinds counted, the rows show no
@@ -199,15 +199,15 @@ private Q_SLOTS:
                  (QStringList{"All history=" + none, "Pinned=" + none, "Snippets=0", "Paste stack=0"}));
         for (const SidebarRow &row : s.kinds()->rows())
             QCOMPARE(row.count, SidebarRow::notCounted);
-        QCOMPARE(rowsOf(*s.collections()), QStringList{"Everything=" + none});
+        QTRY_COMPARE(rowsOf(*s.collections()), QStringList{"Everything=" + none});
         QVERIFY2(!s.capacityText().contains(u"items"), qPrintable(s.capacityText()));
 
-        h.window->appeared();
-        QTRY_VERIFY(h.vm->kindCountsReady());
+        h.appear();
+        QTRY_VERIFY(h.vm->countsKnown());
         QCOMPARE(rowsOf(*s.library()), (QStringList{"All history=1", "Pinned=0", "Snippets=0", "Paste stack=0"}));
         QVERIFY2(s.capacityText().endsWith(u" · 1 items"), qPrintable(s.capacityText()));
         QCOMPARE(rowsOf(*s.kinds()), (QStringList{"Text=1", "Links=0", "Images=0", "Code=0", "Colors=0", "Files=0"}));
-        QCOMPARE(rowsOf(*s.collections()), QStringList{"Everything=1"});
+        QTRY_COMPARE(rowsOf(*s.collections()), QStringList{"Everything=1"});
     }
 
     void deletingACollection()
@@ -216,11 +216,11 @@ private Q_SLOTS:
         h.sidebar().select(HistoryStates::SidebarRowCase::CollectionRow, h.byApp);
         // Another one goes; the selection stays.
         h.sidebar().deleteCollection(h.everything);
-        QCOMPARE(rowsOf(*h.sidebar().collections()), (QStringList{"From Firefox=2", "Picked=1"}));
+        QTRY_COMPARE(rowsOf(*h.sidebar().collections()), (QStringList{"From Firefox=2", "Picked=1"}));
         QCOMPARE(selectedRows(h.sidebar()), QStringList{"From Firefox"});
         // The selected one goes: All history is selected.
         h.sidebar().deleteCollection(h.byApp);
-        QCOMPARE(rowsOf(*h.sidebar().collections()), QStringList{"Picked=1"});
+        QTRY_COMPARE(rowsOf(*h.sidebar().collections()), QStringList{"Picked=1"});
         QCOMPARE(selectedRows(h.sidebar()), QStringList{"All history"});
         QCOMPARE(h.listed().size(), 7);
     }
@@ -245,18 +245,19 @@ private Q_SLOTS:
                                       .at(march(1).addSecs(i))));
         store_(clips);
         vm.setup();
-        QTRY_VERIFY(vm.kindCountsReady());
+        auto settled = [&vm] { return QTest::qWaitFor([&vm] { return !vm.isLoading() && !vm.isOrdering(); }, 20000); };
+        QVERIFY(settled());
+        QVERIFY(vm.countsKnown());
         QCOMPARE(vm.kindCount(QStringLiteral("code")), 400);
         QCOMPARE(vm.kindCount(QStringLiteral("text")), 200);
-        for (const ClipboardItemPtr &clip : vm.allItems())
-            QVERIFY2(!clip->storedLocation(ClipboardItem::Content).isNull(), "content was loaded");
-        // The list of one kind waits for a classification under way.
+        // A new clip's kind is known as it is listed.
         store_({makeClip(Clip(QStringLiteral("SELECT id, name FROM clips WHERE pinned = 1 ORDER BY id;")).at(march(2)))});
-        vm.loadAllItems();
         vm.selectSidebar(HistoryStates::SidebarRowCase::TypeRow, QStringLiteral("code"));
-        QVERIFY(vm.kindCountsReady());
         QCOMPARE(vm.kindCount(QStringLiteral("code")), 401);
-        QCOMPARE(vm.displayItems().size(), 401);
+        QVERIFY(settled());
+        QCOMPARE(vm.items()->count(), 401);
+        for (const ClipboardItemPtr &clip : vm.displayItems())
+            QVERIFY2(!clip->storedLocation(ClipboardItem::Content).isNull(), "content was loaded");
     }
 
     // A reload counts only the changed clips: after each change the counts are
@@ -269,9 +270,10 @@ private Q_SLOTS:
         const auto snippet = h.add(Clip(code).at(march(2)));
         const auto link = h.add(Clip(QStringLiteral("https://example.org")).of(ClipboardType::link).at(march(3)).pin());
         h.add(Clip(QStringLiteral("more words")).at(march(4)));
-        h.vm->setup();
+        h.setup();
         auto expect = [&h](int text, int codeClips, int links, int pinned) {
-            QTRY_VERIFY(h.vm->kindCountsReady());
+            QVERIFY(h.settle());
+            QVERIFY(h.vm->countsKnown());
             QCOMPARE(h.vm->kindCount(QStringLiteral("text")), text);
             QCOMPARE(h.vm->kindCount(QStringLiteral("code")), codeClips);
             QCOMPARE(h.vm->kindCount(QStringLiteral("link")), links);
@@ -297,7 +299,6 @@ private Q_SLOTS:
             other.remove(other.find<ClipboardItem>(snippet->id()));
             other.save();
         }
-        h.vm->loadAllItems();
         expect(2, 2, 0, 2);
     }
 
@@ -336,8 +337,8 @@ private Q_SLOTS:
         });
         const QUuid picked = make(QStringLiteral("Picked"), [&work](SmartCollection &c) { c.addItem(*work); });
         make(QStringLiteral("Everything"), [](SmartCollection &) {});
-        h.window->appeared();
-        QTRY_VERIFY(h.vm->kindCountsReady());
+        h.appear();
+        QVERIFY(h.settle());
         SidebarViewModel &sidebar = *h.window->sidebar();
 
         auto expectFullCounts = [&h, &sidebar](const QStringList &expected) {
@@ -345,9 +346,10 @@ private Q_SLOTS:
             FetchDescriptor<SmartCollection> oldestFirst;
             oldestFirst.sortBy = {{SmartCollection::Fields::createdAt, SortDescriptor::Forward}};
             QStringList full;
+            const QList<ClipboardItemPtr> all = h.storedNewestFirst();
             for (const SmartCollectionPtr &c : fresh.fetch(oldestFirst))
-                full.append(c->name() + u'=' + QString::number(c->count(h.vm->allItems())));
-            QCOMPARE(rowsOf(*sidebar.collections()), full);
+                full.append(c->name() + u'=' + QString::number(c->count(all)));
+            QTRY_COMPARE(rowsOf(*sidebar.collections()), full);
             QCOMPARE(full, expected);
         };
         expectFullCounts({"Recent=4", "Recent Firefox=1", "Invoices=1", "Work=1", "Links and one=2", "Picked=1",
@@ -357,7 +359,6 @@ private Q_SLOTS:
         // one deleted leaves them all.
         h.vm->clipActions()->editItem(h.mine(work), QStringLiteral("invoice for work"));
         h.vm->clipActions()->deleteItem(h.mine(link));
-        h.vm->loadAllItems();
         expectFullCounts({"Recent=3", "Recent Firefox=1", "Invoices=2", "Work=1", "Links and one=1", "Picked=1",
                           "Everything=4"});
 
@@ -368,7 +369,6 @@ private Q_SLOTS:
             other.find<ClipboardItem>(old->id())->setTimestamp(march(19, 20));
             other.save();
         }
-        h.vm->loadAllItems();
         expectFullCounts({"Recent=5", "Recent Firefox=3", "Invoices=3", "Work=1", "Links and one=1", "Picked=1",
                           "Everything=5"});
 
@@ -393,7 +393,7 @@ private Q_SLOTS:
         sidebar.deleteCollection(picked.toString(QUuid::WithoutBraces));
         make(QStringLiteral("Last day"), [](SmartCollection &c) { c.setFilterDaysBack(1); });
         h.vm->releaseLoadedHistory();
-        h.vm->setup();
+        h.setup();
         sidebar.refresh();
         expectFullCounts({"Recent=4", "Recent Firefox=2", "Invoices=1", "Work=1", "Links and one=1",
                           "Everything=5", "Last day=1"});
@@ -461,7 +461,7 @@ private Q_SLOTS:
     void pauseButton()
     {
         WindowHarness h;
-        h.window->appeared();
+        h.appear();
         SidebarViewModel &s = *h.window->sidebar();
         QSignalSpy changed(&s, &SidebarViewModel::pausedChanged);
         QCOMPARE(s.statusText(), QStringLiteral("Recording"));

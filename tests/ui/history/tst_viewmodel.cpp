@@ -2,14 +2,16 @@
 #include "Dates.h"
 #include "TestSupport.h"
 
-#include "NotificationCenter.h"
+#include "FuzzySearch.h"
 #include "SmartCollection.h"
+#include "StoreConnection.h"
 
-#include <QThread>
 #include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
 
-#include <atomic>
 #include <optional>
+#include <variant>
 
 using namespace historytest;
 
@@ -23,38 +25,78 @@ struct LoadCounter {
     int count() const { return int(spy.size()) / 2; }
 };
 
-// Holds the background reads of a view model: read n (from 0) waits until
-// more than n are let through, or until it is dropped (cancelled).
-struct ReadGate {
-    std::atomic<int> started = 0;
-    std::atomic<int> letThrough = 0;
-    // Counted as a read's thread ends, after it has handed the read back.
-    std::shared_ptr<std::atomic<int>> ended = std::make_shared<std::atomic<int>>(0);
-
-    explicit ReadGate(MainWindowViewModel &vm)
+// Holds the read of a view model's index until let through.
+struct BuildGate {
+    QSemaphore started;
+    QSemaphore go;
+    explicit BuildGate(MainWindowViewModel &vm)
     {
-        vm.setLoadsInBackground(true);
-        vm.setBackgroundReadHook([this, ended = ended](const std::atomic<bool> &cancelled) {
-            struct AtThreadEnd {
-                std::shared_ptr<std::atomic<int>> count;
-                ~AtThreadEnd()
-                {
-                    if (count)
-                        ++*count;
-                }
-            };
-            thread_local AtThreadEnd atEnd;
-            atEnd.count = ended;
-            const int n = started++;
-            while (letThrough.load() <= n && !cancelled.load())
-                QThread::msleep(1);
+        vm.index().setBuildHook([this] {
+            started.release();
+            go.acquire();
         });
     }
-    // Read n is waiting on its thread.
-    bool waiting(int n) const { return started.load() > n; }
-    // The threads of this many reads have ended.
-    int threadsEnded() const { return ended->load(); }
+    // The read waits on its thread.
+    bool waiting() { return started.tryAcquire(1, 20000); }
+    void letThrough() { go.release(); }
 };
+
+QStringList idsAsTexts(const QList<FuzzySearchResult> &results)
+{
+    QStringList out;
+    for (const FuzzySearchResult &r : results)
+        out.append(r.item->id().toString() + u' ' + QString::number(r.score));
+    return out;
+}
+
+// The list as worked out from the clips themselves: filtered, searched best
+// first, then sorted stably as the list sorts (type labels and application
+// names by character order, "" for none; within a type or an application
+// the time in the sort's direction).
+QList<ClipboardItemPtr> expectedList(const QList<ClipboardItemPtr> &newestFirst,
+                                     const MainWindowViewModel::Filters &f, const QString &query, SortOption option,
+                                     bool ascending)
+{
+    QList<ClipboardItemPtr> out;
+    for (const ClipboardItemPtr &c : newestFirst) {
+        const qint64 t = c->timestamp().toMSecsSinceEpoch();
+        if ((f.type && c->type() != ClipboardTypes::rawValue(*f.type)) || (f.sourceApp && c->sourceAppName() != f.sourceApp)
+            || (f.tag && !c->tags().contains(*f.tag))
+            || (f.start.isValid() && t < f.start.startOfDay().toMSecsSinceEpoch())
+            || (f.end.isValid() && t >= f.end.addDays(1).startOfDay().toMSecsSinceEpoch()))
+            continue;
+        out.append(c);
+    }
+    if (!query.isEmpty()) {
+        QList<ClipboardItemPtr> best;
+        for (const FuzzySearchResult &r : FuzzySearch::search(query, out))
+            best.append(r.item);
+        out = best;
+    }
+    auto key = [option](const ClipboardItemPtr &c) -> std::variant<qint64, QString> {
+        switch (option) {
+        case SortOption::copyTime: return c->timestamp().toMSecsSinceEpoch();
+        case SortOption::numberOfCopies: return c->copyCount();
+        case SortOption::size: return c->size();
+        case SortOption::type: return ClipboardTypes::displayName(c->clipboardType());
+        case SortOption::app: return c->sourceAppName().value_or(QString());
+        }
+        return qint64(0);
+    };
+    const bool grouped = option == SortOption::type || option == SortOption::app;
+    std::stable_sort(out.begin(), out.end(), [&](const ClipboardItemPtr &a, const ClipboardItemPtr &b) {
+        const auto ka = key(a), kb = key(b);
+        if (ka != kb) {
+            // Numbers largest first, names A to Z, unless ascending.
+            const bool less = grouped ? ka < kb : ka > kb;
+            return ascending ? !less : less;
+        }
+        if (grouped && a->timestamp() != b->timestamp())
+            return ascending ? a->timestamp() < b->timestamp() : a->timestamp() > b->timestamp();
+        return false;
+    });
+    return out;
+}
 
 } // namespace
 
@@ -70,19 +112,22 @@ private Q_SLOTS:
         HistoryHarness h;
         h.add(Clip(QStringLiteral("stored")));
         h.vm->loadAllItems();
-        QVERIFY(h.vm->allItems().isEmpty());
+        h.vm->filterItems();
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(50));
         QVERIFY(!h.vm->isLoading());
+        QVERIFY(!h.vm->index().isBuilding() && !h.vm->index().isBuilt());
         QCOMPARE(h.vm->items()->rowCount(), 0);
     }
 
     void emptyStore()
     {
         HistoryHarness h;
-        h.vm->setup();
-        QVERIFY(h.vm->allItems().isEmpty());
-        QVERIFY(h.vm->displayItems().isEmpty());
+        h.setup();
+        QVERIFY(h.vm->historyReady());
+        QVERIFY(h.listed().isEmpty());
         QVERIFY(!h.vm->selectedItem());
         QCOMPARE(h.vm->selectedIndex(), -1);
+        QCOMPARE(h.vm->allCount(), 0);
         QCOMPARE(h.vm->kindCounts().value(QStringLiteral("text")).toInt(), 0);
     }
 
@@ -92,18 +137,17 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("old")).at(march(1)));
         h.add(Clip(QStringLiteral("new")).at(march(3)));
         h.add(Clip(QStringLiteral("mid")).at(march(2)).pin());
-        h.vm->setup();
+        h.setup();
         QCOMPARE(h.listed(), (QStringList{"new", "mid", "old"}));
         QCOMPARE(h.selectedText(), QStringLiteral("new"));
         QCOMPARE(h.vm->allCount(), 3);
         QCOMPARE(h.vm->pinnedCount(), 1);
-        QTRY_COMPARE(h.vm->kindCount(QStringLiteral("text")), 3);
+        QCOMPARE(h.vm->kindCount(QStringLiteral("text")), 3);
         QCOMPARE(column(*h.vm->items(), HistoryListModel::IsSelectedRole), (QVariantList{true, false, false}));
 
-        // A kept selection survives a reload.
+        // A kept selection survives a new clip.
         h.vm->setSelectedIndex(2);
         h.add(Clip(QStringLiteral("newest")).at(march(4)));
-        h.vm->loadAllItems();
         QCOMPARE(h.listed(), (QStringList{"newest", "new", "mid", "old"}));
         QCOMPARE(h.selectedText(), QStringLiteral("old"));
         QCOMPARE(h.vm->selectedIndex(), 3);
@@ -128,7 +172,7 @@ private Q_SLOTS:
         const auto alpha = h.add(Clip(QStringLiteral("alpha")).at(march(1)).from(QStringLiteral("Mail")));
         h.add(Clip(QStringLiteral("beta")).at(march(3)).from(QStringLiteral("Notes")));
         h.add(Clip(QStringLiteral("gamma")).at(march(2)).from(QStringLiteral("Notes")).pin());
-        h.vm->setup();
+        h.setup();
         h.vm->setSelectedIndex(2);
         QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
         if (change == u"filter") {
@@ -140,7 +184,6 @@ private Q_SLOTS:
             ModelContext other(*h.store.container);
             other.remove(other.find<ClipboardItem>(alpha->id()));
             other.save();
-            h.vm->loadAllItems();
         } else if (change == u"sidebar") {
             h.vm->selectSidebar(HistoryStates::SidebarRowCase::PinnedRow);
         } else {
@@ -150,8 +193,8 @@ private Q_SLOTS:
         QCOMPARE(h.vm->selectedItemId().isEmpty(), selected.isEmpty());
     }
 
-    // A history let go while the window is hidden keeps its selection through
-    // what is applied meanwhile; read again, the same clip is selected.
+    // A history let go while the window is hidden keeps its list and its
+    // selection through what is applied meanwhile, and shows them again.
     void aLetGoHistoryKeepsItsSelection_data()
     {
         QTest::addColumn<QString>("change");
@@ -166,52 +209,54 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("alpha")).at(march(1)));
         h.add(Clip(QStringLiteral("beta")).at(march(3)));
         h.add(Clip(QStringLiteral("gamma")).at(march(2)));
-        h.vm->setup();
+        h.setup();
         h.vm->setSelectedIndex(2);
         QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
         if (change == u"search")
             h.vm->setSearchQuery(QString());
         h.vm->releaseLoadedHistory();
+        QVERIFY(h.vm->isReleased());
         if (change == u"search")
             h.vm->filterItems();  // the pass the pause in typing ends in
         else if (change == u"sort")
             h.vm->setSortAscending(false);
         else
             h.vm->setDateRangeStart(QDate());
-        QCOMPARE(h.vm->displayItems().size(), 0);
+        QCOMPARE(h.listed(), (QStringList{"beta", "gamma", "alpha"}));
         h.vm->setup();
+        QVERIFY(!h.vm->isReleased());
         QCOMPARE(h.listed(), (QStringList{"beta", "gamma", "alpha"}));
         QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
         QCOMPARE(h.vm->selectedIndex(), 2);
     }
 
-    // Read on a thread of its own, the history leaves the model answering
-    // meanwhile; the clips that come in are the window context's own objects.
+    // The index is read on a thread of its own, the model answering
+    // meanwhile; the clips listed are the window context's own objects.
     void theModelAnswersWhileTheHistoryIsRead()
     {
         HistoryHarness h;
         const auto alpha = h.add(Clip(QStringLiteral("alpha")).at(march(1)));
         h.add(Clip(QStringLiteral("beta")).at(march(3)).pin());
         h.add(Clip(QStringLiteral("gamma")).at(march(2)));
-        ReadGate gate(*h.vm);
+        BuildGate gate(*h.vm);
         h.vm->setup();
-        QTRY_VERIFY(gate.waiting(0));
+        QVERIFY(gate.waiting());
         QVERIFY(h.vm->isLoading());
+        QVERIFY(!h.vm->historyReady());
         h.vm->setSearchQuery(QStringLiteral("a"));
         h.vm->filterItems();
         h.vm->selectSidebar(HistoryStates::SidebarRowCase::PinnedRow);
         QCOMPARE(h.vm->sidebarCase(), HistoryStates::SidebarRowCase::PinnedRow);
         QCOMPARE(h.vm->searchQuery(), QStringLiteral("a"));
-        // The counts come from the index, built meanwhile; the search waits for the clips.
-        QTRY_COMPARE(h.vm->allCount(), 3);
-        QCOMPARE(h.vm->pinnedCount(), 1);
-        QVERIFY(h.listed().isEmpty());
+        QVERIFY(!h.vm->countsKnown());
+        QCOMPARE(h.vm->items()->rowCount(), 0);
         QVERIFY(h.vm->isLoading());
 
         h.vm->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
-        gate.letThrough = 1;
-        QTRY_VERIFY(!h.vm->isLoading());
+        gate.letThrough();
         QCOMPARE(h.listed(), (QStringList{"beta", "gamma", "alpha"}));
+        QVERIFY(h.vm->isSearching());
+        QCOMPARE(h.vm->allCount(), 3);
         QCOMPARE(h.vm->pinnedCount(), 1);
         QCOMPARE(h.selectedText(), QStringLiteral("beta"));
         const ClipboardItemPtr mine = h.mine(alpha);
@@ -220,132 +265,92 @@ private Q_SLOTS:
         QCOMPARE(mine->content(), QByteArray("alpha"));  // its lazy content reads from the store
     }
 
-    // A clip saved after the background read took its rows is listed as soon
-    // as that read is in, not at the next periodic reload.
+    // A clip saved while the index is read is listed as soon as it is in.
     void aClipSavedWhileTheHistoryIsReadIsListed()
     {
         HistoryHarness h;
-        MainWindowViewModel::Timing timing;
-        timing.reloadIntervalWithoutMonitorMs = 600000;
-        h.vm->setTiming(timing);
         h.add(Clip(QStringLiteral("alpha")).at(march(1)));
-        ReadGate gate(*h.vm);
+        BuildGate gate(*h.vm);
         h.vm->setup();
-        QTRY_VERIFY(gate.waiting(0));
-        gate.letThrough = 1;
-        // The read ends on its thread; its rows wait for this thread's events.
-        QThread::msleep(300);
+        QVERIFY(gate.waiting());
         h.add(Clip(QStringLiteral("beta")).at(march(2)));
-        QTRY_COMPARE(h.listed(), (QStringList{"beta", "alpha"}));
-        QTRY_VERIFY(!h.vm->isLoading());
+        gate.letThrough();
+        QCOMPARE(h.listed(), (QStringList{"beta", "alpha"}));
         QCOMPARE(h.vm->allCount(), 2);
     }
 
-    // "History ready" comes once the background read is listed and its kinds
-    // are counted; a slot of the signal reads the list and counts whole. It
-    // stays through a reload and goes with the history let go.
+    // "History ready" comes once the index's order is listed with its
+    // counts; a slot of the signal reads the list and counts whole. It
+    // stays through later changes and a let-go, whose list stays.
     void historyReadyComesWithTheListedHistory()
     {
         HistoryHarness h;
         h.add(Clip(QStringLiteral("alpha")).at(march(1)));
         h.add(Clip(QStringLiteral("def f(x):\n    return x\n")).at(march(2)));
-        ReadGate gate(*h.vm);
+        BuildGate gate(*h.vm);
         QStringList seen;
         connect(h.vm.get(), &MainWindowViewModel::historyReadyChanged, this, [&] {
             int counted = 0;
             for (const QVariant &count : h.vm->kindCounts())
                 counted += count.toInt();
             seen.append(QStringLiteral("%1 listed, %2 counted, ready %3")
-                            .arg(h.vm->displayItems().size())
+                            .arg(h.vm->items()->count())
                             .arg(counted)
                             .arg(h.vm->historyReady()));
         });
         h.vm->setup();
-        QTRY_VERIFY(gate.waiting(0));
+        QVERIFY(gate.waiting());
         QVERIFY(!h.vm->historyReady());
-        gate.letThrough = 1;
+        gate.letThrough();
         QTRY_VERIFY(h.vm->historyReady());
         QCOMPARE(seen, QStringList{QStringLiteral("2 listed, 2 counted, ready 1")});
         QCOMPARE(h.vm->kindCount(QStringLiteral("code")), 1);
 
         h.add(Clip(QStringLiteral("beta")).at(march(3)));
-        h.vm->loadAllItems();
-        QTRY_COMPARE(h.vm->allCount(), 3);
-        QVERIFY(h.vm->historyReady());
+        QCOMPARE(h.listed().size(), 3);
+        QCOMPARE(h.vm->allCount(), 3);
         h.vm->releaseLoadedHistory();
-        QVERIFY(!h.vm->historyReady());
-        QCOMPARE(seen.size(), 2);
-        QVERIFY2(seen.last().startsWith(QStringLiteral("0 listed")) && seen.last().endsWith(QStringLiteral("ready 0")),
-                 qPrintable(seen.last()));
+        QVERIFY(h.vm->historyReady());
+        QCOMPARE(seen.size(), 1);
     }
 
-    // A read superseded by a newer one (the history let go and asked for
-    // again) is dropped when it ends; the newer one is listed.
-    void aSupersededReadIsDropped()
+    // Let go while the index is read, the history is listed at the next
+    // set-up, with what was saved meanwhile, and not before.
+    void aHistoryLetGoWhileReadIsListedWhenShownAgain()
     {
         HistoryHarness h;
         h.add(Clip(QStringLiteral("alpha")).at(march(1)));
-        ReadGate gate(*h.vm);
+        BuildGate gate(*h.vm);
         h.vm->setup();
-        QTRY_VERIFY(gate.waiting(0));
+        QVERIFY(gate.waiting());
         h.vm->releaseLoadedHistory();
-        QVERIFY(!h.vm->isLoading());
         h.add(Clip(QStringLiteral("beta")).at(march(2)));
-        h.vm->setup();
-        QTRY_VERIFY(gate.waiting(1));
-        // The first read has ended (dropped on its thread) and is handed back.
-        QTRY_VERIFY(gate.threadsEnded() >= 1);
+        gate.letThrough();
+        QTRY_VERIFY(h.vm->index().isBuilt());
         QVERIFY(qbtest::timersStartedBeforeHaveRun());
-        QVERIFY(h.vm->isLoading());
-        // Meanwhile the index lists the clips, the one saved since included.
-        QTRY_COMPARE(h.listed(), (QStringList{"beta", "alpha"}));
-        QCOMPARE(h.vm->allCount(), 2);
-        gate.letThrough = 2;
-        QTRY_VERIFY(!h.vm->isLoading());
+        QCOMPARE(h.vm->items()->count(), 0);
+        QVERIFY(!h.vm->historyReady());
+        h.vm->setup();
         QCOMPARE(h.listed(), (QStringList{"beta", "alpha"}));
+        QVERIFY(h.vm->historyReady());
     }
 
-    // Quitting while a read runs: the read stops and its thread is joined.
+    // Quitting while the index is read: the read stops and nothing arrives
+    // for the view model that is gone.
     void quittingWhileTheHistoryIsReadIsClean()
     {
         HistoryHarness h;
         h.add(Clip(QStringLiteral("alpha")));
-        ReadGate gate(*h.vm);
+        std::atomic<bool> started = false;
+        h.vm->index().setBuildHook([&started] {
+            started = true;
+            QThread::msleep(200);
+        });
         h.vm->setup();
-        QTRY_VERIFY(gate.waiting(0));
+        QTRY_VERIFY(started.load());
         h.tester.reset();
         h.vm.reset();
-        QVERIFY(qbtest::timersStartedBeforeHaveRun());  // nothing arrives for the view model that is gone
-        QCOMPARE(gate.started.load(), 1);
-    }
-
-    // Let go and read again in the background: a search typed while the
-    // read runs waits for it, and the selected clip stays selected.
-    void aLetGoHistoryReadInTheBackgroundKeepsItsSelectionAndSearch()
-    {
-        HistoryHarness h;
-        h.add(Clip(QStringLiteral("alpha")).at(march(1)));
-        h.add(Clip(QStringLiteral("beta")).at(march(3)));
-        h.add(Clip(QStringLiteral("gamma")).at(march(2)));
-        h.add(Clip(QStringLiteral("delta")).at(march(4)));
-        ReadGate gate(*h.vm);
-        gate.letThrough = 1;
-        h.vm->setup();
-        QTRY_VERIFY(!h.vm->isLoading());
-        h.vm->setSelectedIndex(3);
-        QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
-        h.vm->releaseLoadedHistory();
-        h.vm->setup();
-        QTRY_VERIFY(gate.waiting(1));
-        h.vm->setSearchQuery(QStringLiteral("a"));
-        h.vm->filterItems();
-        QCOMPARE(h.vm->displayItems().size(), 0);
-        gate.letThrough = 2;
-        QTRY_VERIFY(!h.vm->isLoading());
-        QCOMPARE(h.listed(), (QStringList{"delta", "beta", "gamma", "alpha"}));
-        QCOMPARE(h.selectedText(), QStringLiteral("alpha"));
-        QCOMPARE(h.vm->selectedIndex(), 3);
-        QVERIFY(h.vm->isSearching());
+        QVERIFY(qbtest::timersStartedBeforeHaveRun(300));
     }
 
     void clipsOutsideTheListCannotBeSelected()
@@ -353,8 +358,9 @@ private Q_SLOTS:
         HistoryHarness h;
         h.add(Clip(QStringLiteral("shown")).of(ClipboardType::link));
         const auto hidden = h.add(Clip(QStringLiteral("hidden")));
-        h.vm->setup();
+        h.setup();
         h.vm->setSelectedTypeName(QStringLiteral("link"));
+        QCOMPARE(h.listed(), QStringList{"shown"});
         h.vm->setSelectedItem(h.mine(hidden));
         QCOMPARE(h.selectedText(), QStringLiteral("shown"));
         h.vm->setSelectedIndex(7);
@@ -369,7 +375,7 @@ private Q_SLOTS:
         h.vm->setTiming(timing);
         h.add(Clip(QStringLiteral("abc")).at(march(1)));
         h.add(Clip(QStringLiteral("xyz")).at(march(2)));
-        h.vm->setup();
+        h.setup();
         QSignalSpy passes(h.vm.get(), &MainWindowViewModel::listChanged);
         QElapsedTimer clock;
         clock.start();
@@ -400,6 +406,7 @@ private Q_SLOTS:
         // A single space is a search too.
         h.vm->setSearchQuery(QStringLiteral(" "));
         h.vm->filterItems();
+        QVERIFY(h.settle());
         QVERIFY(h.vm->isSearching());
         QCOMPARE(h.signalsNamed(QStringLiteral("searchPerformed")).size(), 3);
     }
@@ -412,15 +419,15 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("the quarterly report draft")).at(march(3)));
         h.add(Clip(QStringLiteral("unrelated")).at(march(4)));
         h.add(Clip(QStringLiteral("r e p o r t")).at(march(2)).from(QStringLiteral("Reporter")));
-        h.vm->setup();
+        h.setup();
         h.vm->setSearchQuery(QStringLiteral("report"));
         h.vm->filterItems();
+        QCOMPARE(h.listed(), (QStringList{"the quarterly report draft", "r e p o r t", "report"}));
         QStringList best;
         for (const FuzzySearchResult &r : h.vm->searchResults())
             best.append(r.item->preview());
         QCOMPARE(best.first(), QStringLiteral("report"));
         QVERIFY(!best.contains(QStringLiteral("unrelated")));
-        QCOMPARE(h.listed(), (QStringList{"the quarterly report draft", "r e p o r t", "report"}));
 
         // Titles equal to their preview carry the preview's hit ranges.
         const QVariantList highlights = column(*h.vm->items(), HistoryListModel::TitleHighlightsRole);
@@ -430,10 +437,10 @@ private Q_SLOTS:
 
         // Sorting by copies keeps the listed hits.
         h.vm->setSortOption(SortOption::numberOfCopies);
-        QCOMPARE(h.vm->displayItems().size(), 3);
+        QCOMPARE(h.listed().size(), 3);
         h.vm->setSearchQuery({});
         h.vm->filterItems();
-        QCOMPARE(h.vm->displayItems().size(), 4);
+        QCOMPARE(h.listed().size(), 4);
         QVERIFY(h.vm->searchResults().isEmpty());
         QCOMPARE(column(*h.vm->items(), HistoryListModel::TitleHighlightsRole).first(), QVariant(QVariantList{}));
     }
@@ -453,23 +460,21 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("Émile wrote")).at(march(2)).tagged({QStringLiteral("work")}));
         h.add(Clip(QStringLiteral("/home/ada/report.pdf")).of(ClipboardType::file).at(march(3)));
         h.add(Clip(QStringLiteral("reply to everyone")).at(march(4)).from(QStringLiteral("Mailspring")));
-        h.vm->setup();
+        h.setup();
         h.vm->setSearchQuery(query);
         h.vm->filterItems();
-        const QList<FuzzySearchResult> expected = FuzzySearch::search(query, h.vm->allItems());
+        QVERIFY(h.settle());
+        const QList<FuzzySearchResult> expected = FuzzySearch::search(query, h.storedNewestFirst());
         const QList<FuzzySearchResult> got = h.vm->searchResults();
-        QCOMPARE(got.size(), expected.size());
-        for (qsizetype i = 0; i < got.size(); ++i) {
-            QCOMPARE(got[i].item, expected[i].item);
-            QCOMPARE(got[i].score, expected[i].score);
+        QCOMPARE(idsAsTexts(got), idsAsTexts(expected));
+        for (qsizetype i = 0; i < got.size(); ++i)
             QCOMPARE(h.vm->matchRanges(got[i].item), expected[i].matchRanges);
-        }
-        QCOMPARE(h.vm->displayItems().size(), expected.size());
+        QCOMPARE(h.listed().size(), expected.size());
     }
 
-    // After a load the search's texts are made ready in the background: a
-    // search at once or later lists what the weighted search finds, and a
-    // view model let go meanwhile stops the work cleanly.
+    // A search typed as the history opens, before its search texts are read,
+    // waits for them and then lists what the weighted search finds; a view
+    // model let go meanwhile stops the work cleanly.
     void searchWhileTheHistoryIsMadeReady()
     {
         HistoryHarness h;
@@ -482,6 +487,7 @@ private Q_SLOTS:
             MainWindowViewModel early(&h.context);
             early.setup();
         }
+        const QList<ClipboardItemPtr> stored = h.storedNewestFirst();
         for (int waitMs : {0, 300}) {
             MainWindowViewModel vm(&h.context);
             vm.setup();
@@ -489,21 +495,17 @@ private Q_SLOTS:
             for (const QString &query : {QStringLiteral("budget"), QStringLiteral("note 14")}) {
                 vm.setSearchQuery(query);
                 vm.filterItems();
-                const QList<FuzzySearchResult> expected = FuzzySearch::search(query, vm.allItems());
+                QVERIFY(QTest::qWaitFor([&vm] { return !vm.isLoading() && !vm.isOrdering(); }, 20000));
+                const QList<FuzzySearchResult> expected = FuzzySearch::search(query, stored);
                 QVERIFY(!expected.isEmpty());
-                const QList<FuzzySearchResult> got = vm.searchResults();
-                QCOMPARE(got.size(), expected.size());
-                for (qsizetype i = 0; i < got.size(); ++i) {
-                    QCOMPARE(got[i].item, expected[i].item);
-                    QCOMPARE(got[i].score, expected[i].score);
-                }
+                QCOMPARE(idsAsTexts(vm.searchResults()), idsAsTexts(expected));
             }
         }
     }
 
     // Every filter, search and order the list is given matches the list
     // worked out from the clips themselves (filtered, searched best first,
-    // then sorted), the first time and after a reload brought a new clip.
+    // then sorted), the first time and after a new clip was saved.
     void filtersSearchesAndOrdersMatchTheClips_data()
     {
         QTest::addColumn<int>("filter");
@@ -521,9 +523,11 @@ private Q_SLOTS:
         const QStringList apps{QStringLiteral("Mail"), QStringLiteral("Files"), QStringLiteral("mail")};
         QList<ClipboardItemPtr> clips;
         for (int i = 0; i < 40; ++i) {
-            // Times repeat, so that ties in time are ordered by the hits.
+            // Times repeat a minute apart, so that ties in time are ordered
+            // by the hits; each clip is stored alone, so that the store's
+            // order of equal times is the order they are made in.
             Clip c(QStringLiteral("%1 %2 %3").arg(i % 3 ? "note" : "report", i % 5 ? "draft" : "notes").arg(i));
-            c.at(march(1 + i % 6).addSecs((i % 4) * 60)).copied(i % 3).of(i % 7 ? ClipboardType::plainText : ClipboardType::link);
+            c.at(march(1 + i % 6).addSecs((i % 4) * 60 + i)).copied(i % 3).of(i % 7 ? ClipboardType::plainText : ClipboardType::link);
             if (i % 4)
                 c.from(apps[i % 3]);
             if (i % 5 == 0)
@@ -531,7 +535,7 @@ private Q_SLOTS:
             clips.append(makeClip(c));
         }
         h.store_(clips);
-        h.vm->setup();
+        h.setup();
         switch (filter) {
         case 1: h.vm->setSelectedSourceApp(QStringLiteral("Mail")); break;
         case 2: h.vm->setSelectedTag(QStringLiteral("work")); break;
@@ -546,30 +550,22 @@ private Q_SLOTS:
                 for (const bool ascending : {false, true}) {
                     h.vm->setSortOption(option);
                     h.vm->setSortAscending(ascending);
-                    h.vm->filterItems();  // from the hits, best first
-                    HistoryFiltering::Filters f;
+                    MainWindowViewModel::Filters f;
                     f.type = h.vm->selectedType();
                     f.sourceApp = h.vm->selectedSourceApp();
                     f.tag = h.vm->selectedTag();
                     f.start = h.vm->dateRangeStart();
                     f.end = h.vm->dateRangeEnd();
-                    QList<ClipboardItemPtr> expected = HistoryFiltering::filter(h.vm->allItems(), f);
-                    if (!query.isEmpty()) {
-                        QList<ClipboardItemPtr> best;
-                        for (const FuzzySearchResult &r : FuzzySearch::search(query, expected))
-                            best.append(r.item);
-                        expected = best;
-                    }
-                    HistoryFiltering::sort(expected, option, ascending);
+                    const QList<ClipboardItemPtr> expected =
+                        expectedList(h.storedNewestFirst(), f, query, option, ascending);
                     QVERIFY(!expected.isEmpty());
-                    QCOMPARE(texts(h.vm->displayItems()), texts(expected));
+                    QCOMPARE(h.listed(), texts(expected));
                 }
             }
-            // Back to the usual order, then a new clip is read in.
+            // Back to the usual order, then a new clip comes in.
             h.vm->setSortOption(SortOption::copyTime);
             h.vm->setSortAscending(false);
             h.add(Clip(QStringLiteral("note report %1").arg(pass)).at(march(3)).from(QStringLiteral("Mail")).tagged({QStringLiteral("work")}));
-            h.vm->loadAllItems();
             QVERIFY(h.listed().contains(QStringLiteral("note report %1").arg(pass)));
         }
     }
@@ -579,7 +575,7 @@ private Q_SLOTS:
         HistoryHarness h;
         h.add(Clip(QStringLiteral("a")).at(march(1)).copied(5));
         h.add(Clip(QStringLiteral("b")).at(march(2)).copied(1));
-        h.vm->setup();
+        h.setup();
         QSignalSpy changed(h.vm.get(), &MainWindowViewModel::sortOptionChanged);
         h.vm->setSortOption(SortOption::copyTime);
         h.vm->setSortOption(SortOption::numberOfCopies);
@@ -599,24 +595,49 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("yesterday")).at(now.addDays(-1)).from(QStringLiteral("Mail")));
         h.add(Clip(QStringLiteral("https://a.example")).of(ClipboardType::link).at(now.addDays(-3)));
         h.add(Clip(QStringLiteral("old")).at(now.addDays(-10)).from(QStringLiteral("Notes")));
-        h.vm->setup();
+        h.setup();
         QVERIFY(!h.vm->isGrouped());
         QCOMPARE(column(*h.vm->items(), HistoryListModel::SectionRole),
                  (QVariantList{"Today", "Yesterday", "Sunday", "10 March 2024"}));
 
         QSignalSpy grouping(h.vm.get(), &MainWindowViewModel::groupingChanged);
         h.vm->setSortOption(SortOption::type);
+        QVERIFY(h.settle());
         QVERIFY(h.vm->isGrouped());
         QCOMPARE(column(*h.vm->items(), HistoryListModel::SectionRole), (QVariantList{"Link", "Text", "Text", "Text"}));
-        QCOMPARE(h.vm->groupedItems().size(), 2);
 
         h.vm->setSortOption(SortOption::app);
+        QVERIFY(h.settle());
         QCOMPARE(column(*h.vm->items(), HistoryListModel::SectionRole),
                  (QVariantList{"Unknown", "Mail", "Mail", "Notes"}));
         h.vm->setSortOption(SortOption::copyTime);
-        QVERIFY(h.vm->groupedItems().isEmpty());
+        QVERIFY(h.settle());
+        QVERIFY(!h.vm->isGrouped());
         QCOMPARE(grouping.size(), 2);
         Clock::setNowFunction({});
+    }
+
+    // A clip whose stored type name is none of the types' shows as text, is
+    // kept by no type filter, and sorts and groups as text.
+    void anUnknownTypeNameIsKeptByNoTypeFilter()
+    {
+        HistoryHarness h;
+        const ClipboardItemPtr odd = makeClip(Clip(QStringLiteral("odd")).at(march(2)));
+        odd->setType(QStringLiteral("sticker"));
+        h.store_({odd});
+        h.add(Clip(QStringLiteral("plain")).at(march(1)));
+        h.add(Clip(QStringLiteral("https://a.example")).of(ClipboardType::link).at(march(3)));
+        h.setup();
+        QCOMPARE(h.listed(), (QStringList{"https://a.example", "odd", "plain"}));
+        for (const ClipboardType type : ClipboardTypes::allCases()) {
+            h.vm->setSelectedType(type);
+            QVERIFY2(!h.listed().contains(QStringLiteral("odd")), qPrintable(ClipboardTypes::rawValue(type)));
+        }
+        h.vm->setSelectedType(std::nullopt);
+        h.vm->setSortOption(SortOption::type);
+        QCOMPARE(h.listed(), (QStringList{"https://a.example", "odd", "plain"}));
+        QCOMPARE(column(*h.vm->items(), HistoryListModel::SectionRole), (QVariantList{"Link", "Text", "Text"}));
+        QCOMPARE(h.vm->kindCount(QStringLiteral("text")), 2);
     }
 
     void sidebarNarrowsTheList()
@@ -626,7 +647,7 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("{\"port\": 8080, \"debug\": true}")).at(march(2)));
         h.add(Clip(QStringLiteral("https://example.org")).of(ClipboardType::link).at(march(3)).pin());
         const auto tagged = h.add(Clip(QStringLiteral("in a collection")).at(march(4)));
-        h.vm->setup();
+        h.setup();
         auto collection = std::make_shared<SmartCollection>(QUuid::createUuid(), QStringLiteral("Picked"),
                                                             QStringLiteral("folder"), QStringLiteral("#ff0000"),
                                                             QDateTime::currentDateTimeUtc());
@@ -634,7 +655,7 @@ private Q_SLOTS:
         h.context.insert(collection);
         h.context.save();
 
-        QTRY_COMPARE(h.vm->kindCount(QStringLiteral("code")), 1);
+        QCOMPARE(h.vm->kindCount(QStringLiteral("code")), 1);
         QCOMPARE(h.vm->kindCount(QStringLiteral("link")), 1);
         QCOMPARE(h.vm->kindCount(QStringLiteral("text")), 2);
 
@@ -664,85 +685,48 @@ private Q_SLOTS:
         QCOMPARE(h.listed().size(), 4);
     }
 
-    void reloadsOnNotifications()
-    {
-        HistoryHarness h;
-        h.vm->setup();
-        for (const QString &name : {NotificationName::expiredItemsDeleted, NotificationName::linkPreviewUpdated}) {
-            const QString text = QStringLiteral("after ") + name;
-            h.add(Clip(text));
-            NotificationCenter::defaultCenter().post(name);
-            QVERIFY(h.listed().contains(text));
-        }
-        // Another notification does not reload.
-        h.add(Clip(QStringLiteral("unseen")));
-        NotificationCenter::defaultCenter().post(NotificationName::clipboardChanged);
-        QVERIFY(!h.listed().contains(QStringLiteral("unseen")));
-    }
-
-    void aBurstOfCapturesReloadsOnce()
+    // Captures, deletions and edits by other parts of the program are listed
+    // as they are saved, a burst of them too.
+    void savesByOtherPartsAreListed()
     {
         HistoryHarness h(true);
-        MainWindowViewModel::Timing timing;
-        timing.captureReloadDebounceMs = 300;
-        h.vm->setTiming(timing);
-        // As each capture lands: the loads made by then; and how long after
-        // the last one the reload starts, timed from before the view model
-        // hears of it (this handler comes first).
-        QList<int> loadsAtCapture;
-        QElapsedTimer sinceCapture;
-        qint64 reloadAfter = -1;
-        std::optional<LoadCounter> loads;
-        QObject guard;
-        connect(h.monitor.get(), &ClipboardMonitor::latestItemChanged, &guard, [&] {
-            loadsAtCapture.append(loads ? loads->count() : -1);
-            sinceCapture.start();
-        });
-        h.vm->setup();
-        loads.emplace(*h.vm);
-        connect(h.vm.get(), &MainWindowViewModel::isLoadingChanged, &guard, [&] {
-            if (reloadAfter < 0)
-                reloadAfter = sinceCapture.elapsed();
-        });
-        for (const QString &text : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) {
-            // Each copy 50 ms after the last one landed, well inside the pause.
-            if (sinceCapture.isValid())
-                QTRY_VERIFY(sinceCapture.elapsed() >= 50);
+        h.setup();
+        for (const QString &text : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")})
             h.copyText(text);
-        }
-        QCOMPARE(loadsAtCapture, (QList<int>{0, 0, 0}));
-        QTRY_COMPARE(loads->count(), 1);
-        // A pause after the last capture (a coarse timer may fire 5 % early,
-        // its time rounded to whole milliseconds; the clock here is read in
-        // whole ones too).
-        QVERIFY2(reloadAfter >= timing.captureReloadDebounceMs * 95 / 100 - 2, qPrintable(QString::number(reloadAfter)));
-        QCOMPARE(h.listed(), (QStringList{"three", "two", "one"}));
-        QVERIFY(qbtest::timersStartedBeforeHaveRun(2 * timing.captureReloadDebounceMs));
-        QCOMPARE(loads->count(), 1);
+        QTRY_COMPARE(h.listed(), (QStringList{"three", "two", "one"}));
+        ModelContext other(*h.store.container);
+        FetchDescriptor<ClipboardItem> d;
+        for (const ClipboardItemPtr &clip : other.fetch(d))
+            if (clip->preview() == u"two")
+                other.remove(clip);
+            else if (clip->preview() == u"one")
+                clip->setIsPinned(true);
+        other.save();
+        QCOMPARE(h.listed(), (QStringList{"three", "one"}));
+        QCOMPARE(h.vm->pinnedCount(), 1);
     }
 
-    void timerReloadsWhenAClipWasSaved()
+    void timerRedrawsTheRows()
     {
         HistoryHarness h;
         MainWindowViewModel::Timing timing;
         timing.reloadIntervalWithoutMonitorMs = 100;
         h.vm->setTiming(timing);
-        h.vm->setup();
+        h.setup();
         h.add(Clip(QStringLiteral("later")));
-        QTRY_COMPARE(h.listed(), QStringList{"later"});
+        QCOMPARE(h.listed(), QStringList{"later"});
 
-        // Nothing saved: the rows are redrawn (their times move on), nothing is read.
+        // The rows are redrawn (their times move on), nothing is read.
         LoadCounter loads(*h.vm);
         QSignalSpy redrawn(h.vm->items(), &QAbstractItemModel::dataChanged);
         QTRY_VERIFY(redrawn.size() >= 2);
         QCOMPARE(loads.count(), 0);
-
-        // Setting up again adds no second timer or observer.
-        h.vm->setup();
-        QCOMPARE(NotificationCenter::defaultCenter().observerCount(NotificationName::expiredItemsDeleted), 1);
+        QVERIFY(h.vm->reloadsPeriodically());
+        h.vm->stopPeriodicReload();
+        QVERIFY(!h.vm->reloadsPeriodically());
     }
 
-    void kindsAreCountedInSteps()
+    void kindsAreCounted()
     {
         HistoryHarness h;
         QList<ClipboardItemPtr> clips;
@@ -751,21 +735,21 @@ private Q_SLOTS:
                                               : QStringLiteral("note %1").arg(i))
                                       .at(march(1).addSecs(i))));
         h.store_(clips);
-        h.vm->setup();
-        QTRY_COMPARE(h.vm->kindCount(QStringLiteral("code")), 2000);
+        h.setup();
+        QCOMPARE(h.vm->kindCount(QStringLiteral("code")), 2000);
         QCOMPARE(h.vm->kindCount(QStringLiteral("text")), 1000);
         QCOMPARE(h.vm->allCount(), 3000);
     }
 
-    // A reload reads the clips saved since the last one; it ends where a
-    // reload of the whole history would.
-    void reloadsReadOnlyWhatChanged()
+    // What other contexts change is listed as the store now has it: the
+    // same list as a view model set up afresh.
+    void changesAreListedAsTheStoreHasThem()
     {
         HistoryHarness h;
         QList<ClipboardItemPtr> clips;
         for (int i = 0; i < 20; ++i)
             clips.append(h.add(Clip(QStringLiteral("clip %1").arg(i)).at(march(1).addSecs(i * 60))));
-        h.vm->setup();
+        h.setup();
         {
             ModelContext other(*h.store.container);
             other.remove(other.find<ClipboardItem>(clips[3]->id()));
@@ -776,56 +760,65 @@ private Q_SLOTS:
             other.save();
         }
         h.vm->clipActions()->togglePin(h.mine(clips[12]));
-        h.vm->loadAllItems();
-        const QStringList incremental = h.listed();
-        QCOMPARE(incremental.size(), 20);
-        QCOMPARE(incremental.first(), QStringLiteral("clip 5"));
-        QCOMPARE(incremental.last(), QStringLiteral("clip 17"));
-        QVERIFY(incremental.contains(QStringLiteral("renamed")));
+        const QStringList changed = h.listed();
+        QCOMPARE(changed.size(), 20);
+        QCOMPARE(changed.first(), QStringLiteral("clip 5"));
+        QCOMPARE(changed.last(), QStringLiteral("clip 17"));
+        QVERIFY(changed.contains(QStringLiteral("renamed")));
         QCOMPARE(h.vm->pinnedCount(), 1);
-        MainWindowViewModel full(&h.context);
-        full.setup();
-        QCOMPARE(texts(full.allItems()), incremental);
+        MainWindowViewModel fresh(&h.context);
+        fresh.setup();
+        QVERIFY(QTest::qWaitFor([&fresh] { return !fresh.isLoading() && !fresh.isOrdering(); }, 20000));
+        QCOMPARE(texts(fresh.displayItems()), changed);
 
-        // More changes than a reload reads one by one: the whole history.
+        // Many changes at once.
         QList<ClipboardItemPtr> many;
         for (int i = 0; i < 600; ++i)
             many.append(makeClip(Clip(QStringLiteral("bulk %1").arg(i)).at(march(3).addSecs(i))));
         h.store_(many);
-        h.vm->loadAllItems();
-        QCOMPARE(h.vm->allCount(), 620);
         QCOMPARE(h.listed().first(), QStringLiteral("bulk 599"));
+        QCOMPARE(h.vm->allCount(), 620);
     }
 
     void newClipsAreInsertedRows()
     {
         HistoryHarness h;
         h.add(Clip(QStringLiteral("first")).at(march(1)));
-        h.vm->setup();
+        h.setup();
         QSignalSpy inserted(h.vm->items(), &QAbstractItemModel::rowsInserted);
         QSignalSpy reset(h.vm->items(), &QAbstractItemModel::modelReset);
         h.add(Clip(QStringLiteral("second")).at(march(2)));
-        h.vm->loadAllItems();
+        QCOMPARE(h.listed(), (QStringList{"second", "first"}));
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(inserted.first().at(1).toInt(), 0);
         QCOMPARE(reset.size(), 0);
     }
 
+    // A read that fails keeps the list and says why; the next reload reads
+    // the history again, and its success leaves the message.
     void failedLoadKeepsTheList()
     {
         HistoryHarness h;
-        h.add(Clip(QStringLiteral("kept")));
-        h.vm->setup();
-        h.add(Clip(QStringLiteral("not seen")));
+        h.add(Clip(QStringLiteral("kept")).at(march(1)));
+        h.setup();
+        // A save the index cannot read.
         h.store.container->connection()->exec("ALTER TABLE ZCLIPBOARDITEM RENAME TO ZMOVED");
-        h.vm->loadAllItems();
-        QVERIFY(h.vm->errorMessage().startsWith(QStringLiteral("Failed to load items: ")));
+        Q_EMIT h.store.container->didSave(
+            ModelChanges{{{ClipboardItem::schema().name, QUuid::createUuid(), ModelChange::Inserted}}});
+        QTRY_VERIFY(h.vm->errorMessage().startsWith(QStringLiteral("Failed to load items: ")));
+        QTRY_VERIFY(!h.vm->index().isBuilding());
         QVERIFY(!h.vm->isLoading());
         QCOMPARE(h.listed(), QStringList{"kept"});
         h.store.container->connection()->exec("ALTER TABLE ZMOVED RENAME TO ZCLIPBOARDITEM");
+        {
+            // Saved unheard: only a read of the whole history finds it.
+            const QSignalBlocker unheard(h.store.container.get());
+            h.add(Clip(QStringLiteral("not seen")).at(march(2)));
+        }
+        QCOMPARE(h.listed(), QStringList{"kept"});
         const QString message = h.vm->errorMessage();
         h.vm->loadAllItems();
-        QCOMPARE(h.listed(), (QStringList{"not seen", "kept"}));
+        QTRY_COMPARE(h.listed(), (QStringList{"not seen", "kept"}));
         QCOMPARE(h.vm->errorMessage(), message);  // a later success leaves it
     }
 
@@ -833,11 +826,14 @@ private Q_SLOTS:
     {
         HistoryHarness h;
         h.add(Clip(QStringLiteral("x")));
-        h.vm->setup();
+        h.setup();
         QVERIFY(h.signalsNamed(QStringLiteral("filterApplied")).isEmpty());
         h.vm->setDateRangeStart(QDate(2000, 1, 1));
         QVERIFY(h.vm->hasDateRange());
-        h.vm->loadAllItems();
+        QVERIFY(h.settle());
+        QCOMPARE(h.signalsNamed(QStringLiteral("filterApplied")).size(), 1);
+        h.add(Clip(QStringLiteral("y")));
+        QVERIFY(h.settle());
         QCOMPARE(h.signalsNamed(QStringLiteral("filterApplied")).size(), 2);
         h.vm->setSelectedTypeName(QStringLiteral("sticker"));  // no such type: unchanged
         QCOMPARE(h.vm->selectedTypeName(), QString());

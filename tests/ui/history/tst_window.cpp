@@ -275,83 +275,43 @@ private Q_SLOTS:
         // the first page, as does clearing it.
         h.vm->setSearchQuery(QStringLiteral("clip"));
         h.vm->filterItems();
-        QCOMPARE(h.vm->displayItems().size(), 75);
+        QCOMPARE(h.listed().size(), 75);
         QCOMPARE(page->rowCount(), 75);  // the same clips: the page stays
         h.vm->setSearchQuery(QStringLiteral("clip 1"));
         h.vm->filterItems();
-        QVERIFY(h.vm->displayItems().size() > 1 && h.vm->displayItems().size() < 30);
+        const qsizetype found = h.listed().size();
+        QVERIFY(found > 1 && found < 30);
         QCOMPARE(page->limit(), 30);
-        QCOMPARE(page->rowCount(), int(h.vm->displayItems().size()));
+        QCOMPARE(page->rowCount(), int(found));
         QVERIFY(!page->canFetchMore({}));
         h.vm->setSearchQuery({});
         h.vm->filterItems();
+        QVERIFY(h.settle());
         QCOMPARE(page->rowCount(), 30);
         QVERIFY(page->canFetchMore({}));
         page->fetchMore({});
         QCOMPARE(page->rowCount(), 60);
         // So does another sidebar row, even one that lists the same clips.
         h.window->selectSidebar(HistoryStates::SidebarRowCase::PasteStackRow);
+        QVERIFY(h.settle());
         QCOMPARE(page->rowCount(), 30);
         page->fetchMore({});
-        // A reload that keeps the count keeps the page.
-        h.vm->loadAllItems();
+        // A new order that keeps the count keeps the page.
+        h.vm->setSortAscending(true);
+        QVERIFY(h.settle());
         QCOMPARE(page->rowCount(), 60);
     }
 
-    // A hidden window lets its loaded history go after the delay, and reads
-    // it again, with its state, when it shows.
-    void aHiddenWindowReleasesItsHistoryUntilShownAgain()
+    // A window hidden long enough keeps its list, its search and its
+    // paging through the let-go, its counts following the saves: shown again
+    // it opens as after a short while, on the clip selected far down, or on
+    // a copy made meanwhile.
+    void aHiddenWindowKeepsItsListAndPaging()
     {
         WindowHarness h;
-        h.window->setReleaseDelay(50);
-        h.show(40);
-        h.window->visibleItems()->fetchMore({});
-        h.select(33);
-        h.vm->setSearchQuery(QStringLiteral("clip 3"));
-        h.vm->filterItems();
-        const QString selected = h.selected();
-        const qsizetype found = h.vm->displayItems().size();
-        QVERIFY(found > 1 && found < 40);
-
-        // Shown again within the delay: nothing is let go.
-        h.window->disappeared();
-        h.window->appeared();
-        QVERIFY(qbtest::timersStartedBeforeHaveRun(150));
-        QVERIFY(!h.vm->isReleased());
-
-        QTRY_VERIFY(h.vm->index().isBuilt());
-        h.window->disappeared();
-        QTRY_VERIFY(h.vm->isReleased());
-        // The clips go; their counts stay, kept by the history's index.
-        QCOMPARE(h.vm->allCount(), 40);
-        QCOMPARE(h.vm->items()->rowCount(), 0);
-        // A clip copied meanwhile is counted, not read while hidden...
-        h.store_({makeClip(Clip(QStringLiteral("clip new")).at(QDateTime::currentDateTime().addSecs(5)))});
-        h.vm->loadAllItems();
-        QCOMPARE(h.vm->allCount(), 41);
-        QCOMPARE(h.vm->items()->rowCount(), 0);
-
-        // ...but with the rest when the window shows again.
-        h.window->appeared();
-        QVERIFY(!h.vm->isReleased());
-        QCOMPARE(h.vm->allCount(), 41);
-        QCOMPARE(h.vm->searchQuery(), QStringLiteral("clip 3"));
-        QCOMPARE(h.vm->displayItems().size(), found);
-        QCOMPARE(h.selected(), selected);
-    }
-
-    // Listed by the index, a window hidden long enough keeps its list and
-    // its paging through the let-go: shown again it opens as after a short
-    // while, on the clip selected far down, or on a copy made meanwhile.
-    void aHiddenWindowListedByIndexKeepsItsListAndPaging()
-    {
-        WindowHarness h;
-        h.vm->setListsByIndex(true);
         h.window->setReleaseDelay(50);
         h.show(100);
-        QTRY_VERIFY(h.vm->listsByIndex());
-        QTRY_COMPARE(h.vm->items()->count(), 100);
-        QTRY_VERIFY(!h.vm->isOrdering());
+        QCOMPARE(h.vm->items()->count(), 100);
         HistoryPageModel *page = h.window->visibleItems();
         page->fetchMore({});
         QCOMPARE(page->rowCount(), 60);
@@ -362,7 +322,7 @@ private Q_SLOTS:
         h.window->disappeared();
         QTRY_VERIFY(h.vm->isReleased());
         QCOMPARE(page->rowCount(), 60);
-        h.window->appeared();
+        h.appear();
         QVERIFY(!h.vm->isReleased());
         QCOMPARE(page->rowCount(), 60);
         QCOMPARE(h.selectedRow(), 45);
@@ -374,7 +334,7 @@ private Q_SLOTS:
         QTRY_VERIFY(h.vm->isReleased());
         h.store_({makeClip(Clip(QStringLiteral("clip new")).at(QDateTime::currentDateTime().addSecs(5)))});
         QTRY_COMPARE(h.vm->items()->count(), 101);
-        h.window->appeared();
+        h.appear();
         QCOMPARE(h.selectedRow(), 0);
         QCOMPARE(h.selected(), QStringLiteral("clip new"));
         QCOMPARE(resets.size(), 0);
@@ -385,17 +345,14 @@ private Q_SLOTS:
     void aWindowShownAsACopyIsListedOpensOnIt()
     {
         WindowHarness h;
-        h.vm->setListsByIndex(true);
         h.window->setReleaseDelay(50);
         h.show(20);
-        QTRY_VERIFY(h.vm->listsByIndex());
-        QTRY_COMPARE(h.vm->items()->count(), 20);
-        QTRY_VERIFY(!h.vm->isOrdering());
+        QCOMPARE(h.vm->items()->count(), 20);
         h.select(5);
         h.window->disappeared();
         QTRY_VERIFY(h.vm->isReleased());
         h.store_({makeClip(Clip(QStringLiteral("clip new")).at(QDateTime::currentDateTime().addSecs(5)))});
-        h.window->appeared();
+        h.appear();
         QTRY_COMPARE(h.vm->items()->count(), 21);
         QTRY_COMPARE(h.selected(), QStringLiteral("clip new"));
         QCOMPARE(h.selectedRow(), 0);
@@ -433,7 +390,7 @@ private Q_SLOTS:
             QVERIFY(!h.vm->isReleased());
 
         h.store_({makeClip(Clip(QStringLiteral("clip new")).at(now.addSecs(5)))});
-        h.window->appeared();
+        h.appear();
         QTRY_COMPARE(h.selected(), QStringLiteral("clip new"));
         QCOMPARE(h.window->visibleItems()->rowCount(), 30);
         QVERIFY(h.vm->reloadsPeriodically());
@@ -455,23 +412,14 @@ private Q_SLOTS:
         h.show(40);
         h.select(3);
         h.window->disappeared();
-        h.window->appeared();
+        h.appear();
         QCOMPARE(h.selectedRow(), 3);
 
         h.window->disappeared();
         h.store_({makeClip(Clip(QStringLiteral("clip new")).at(QDateTime::currentDateTime().addSecs(5)))});
-        h.window->appeared();
+        h.appear();
         QCOMPARE(h.selectedRow(), 0);
         QCOMPARE(h.selected(), QStringLiteral("clip new"));
-
-        // Past the first page, once the window let its history go and pages anew.
-        h.window->visibleItems()->fetchMore({});
-        h.select(35);
-        h.window->disappeared();
-        QTRY_VERIFY(h.vm->isReleased());
-        h.window->appeared();
-        QCOMPARE(h.window->visibleItems()->rowCount(), ModalWindowViewModel::loadBatchSize);
-        QCOMPARE(h.selectedRow(), 0);
     }
 
     void arrowsMoveTheSelection_data()
@@ -624,7 +572,7 @@ private Q_SLOTS:
         WindowHarness h;
         auto clip = makeClip(Clip(QString::fromUtf8(content)).of(ClipboardType(type)));
         h.store_({clip});
-        h.window->appeared();
+        h.appear();
         QVERIFY(h.key(Qt::Key_Return, Qt::ShiftModifier));
         QCOMPARE(h.closes, 1);
         QCOMPARE(h.clipboardText(), pasted);
@@ -707,7 +655,7 @@ private Q_SLOTS:
         file->setTimestamp(now.addSecs(-2));
         pinned->setTimestamp(now.addSecs(-3));
         h.store_({image, rich, file, pinned});
-        h.window->appeared();
+        h.appear();
         const int ctrl = int(Qt::ControlModifier);
         const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
 
@@ -735,6 +683,7 @@ private Q_SLOTS:
         h.window->sheets()->closeSheet(HistoryStates::Sheet::EditItem);
 
         // File: its path.
+        QVERIFY(h.settle());
         const int fileRow = h.vm->items()->rowOf(file->id());
         h.select(fileRow);
         QVERIFY(h.window->handleKey(Qt::Key_C, ctrlShift));
@@ -747,17 +696,20 @@ private Q_SLOTS:
         QVERIFY(!h.mine(file)->isPinned());
 
         // A pinned clip is not deleted, and nothing is said.
+        QVERIFY(h.settle());
         h.select(h.vm->items()->rowOf(pinned->id()));
         QVERIFY(h.window->handleKey(Qt::Key_Backspace, ctrl));
         QVERIFY(h.vm->item(pinned->id()));
         QVERIFY(h.vm->errorMessage().isEmpty());
         // An unpinned one is.
+        QVERIFY(h.settle());
         h.select(h.vm->items()->rowOf(file->id()));
         QVERIFY(h.window->handleKey(Qt::Key_Backspace, ctrl));
         QVERIFY(!h.vm->item(file->id()));
         QCOMPARE(h.signalsNamed(QStringLiteral("itemDeleted")), QStringList{"File"});
 
         // Copy: counted and marked as the program's own.
+        QVERIFY(h.settle());
         h.select(h.vm->items()->rowOf(pinned->id()));
         QVERIFY(h.window->handleKey(Qt::Key_C, ctrl));
         QCOMPARE(h.clipboardText(), QStringLiteral("keep me"));
@@ -790,7 +742,7 @@ private Q_SLOTS:
         copy->setId(clip->id());
         shared.insert(copy);
         shared.save();
-        h.window->appeared();
+        h.appear();
         QVERIFY(h.window->handleKey(Qt::Key_C, int(Qt::ControlModifier | Qt::ShiftModifier)));
         QCOMPARE(h.clipboardText(), QStringLiteral("one time"));
         QTRY_VERIFY_WITH_TIMEOUT(!ModelContext(ModelContainerProvider::shared().container()).find<ClipboardItem>(clip->id()),
@@ -930,9 +882,9 @@ private Q_SLOTS:
         QSignalSpy pane(h.window.get(), &ModalWindowViewModel::mainPaneChanged);
         // The first clip replaces the placeholder.
         h.copyText(QStringLiteral("first"));
-        h.vm->loadAllItems();
         QCOMPARE(h.window->mainPane(), HistoryStates::MainPane::Columns);
         QCOMPARE(pane.count(), 1);
+        QVERIFY(h.settle());
 
         // The right column.
         QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Detail);
@@ -941,6 +893,7 @@ private Q_SLOTS:
         h.window->merge()->exitMultiSelect();
         h.vm->setSearchQuery(QStringLiteral("nothing like it"));
         h.vm->filterItems();
+        QVERIFY(h.settle());
         QCOMPARE(h.window->rightPane(), HistoryStates::RightPane::Empty);
     }
 
@@ -1017,7 +970,7 @@ private Q_SLOTS:
         QVERIFY(h.window->sheets()->editSheet()->save());
         QVERIFY(h.window->sheets()->editingItemId().isEmpty());
         QVERIFY(!h.window->sheetOpen());
-        QVERIFY(texts(h.vm->allItems()).contains(QStringLiteral("edited")));
+        QVERIFY(h.listed().contains(QStringLiteral("edited")));
     }
 
     // A refused save keeps the sheet open on the same clip, with the typed
@@ -1090,7 +1043,7 @@ private Q_SLOTS:
         QVERIFY(h.key(Qt::Key_F, Qt::ControlModifier));
         QCOMPARE(focus.count(), 1);
         QVERIFY(h.window->searchFocused());
-        h.window->appeared();
+        h.appear();
         QCOMPARE(focus.count(), 2);
     }
 };

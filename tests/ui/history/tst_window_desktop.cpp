@@ -317,7 +317,6 @@ private Q_SLOTS:
         QVERIFY(!history->isReleased());
         QCOMPARE(listedIds(), ids);
         QCOMPARE(history->selectedItem()->id().toString(), selected);
-        QCOMPARE(history->allItems().size(), 0);
         // The row drawn selected is the same one.
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findShown(root(), QStringLiteral("row2"))));
@@ -329,84 +328,6 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("alpha"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 1, 5000);
         history->setSearchQuery(QString());
-        closeWithEscape();
-    }
-
-    // A window that read its whole history (as it does where its index
-    // cannot list) lets it go, list and all; it opens on the rows of the history's
-    // index, reading no clips but those of its rows (a read of the history is
-    // held here as a slow store would, and none comes), while the whole
-    // list's order is still worked out (held here too): never "No matching
-    // clips" nor the loading look, the keys move the selection, a copy made
-    // meanwhile comes in at the top with the same clip selected.
-    void aWindowListsItsClipsWhileItsHistoryIsRead()
-    {
-        openWithHotkey();
-        MainWindowViewModel *history = window()->history();
-        history->setSearchQuery(QString());
-        QTRY_VERIFY_WITH_TIMEOUT(window()->visibleItems()->count() >= 3, 5000);
-        auto held = std::make_shared<std::atomic<bool>>(true);
-        history->setBackgroundReadHook([held](const std::atomic<bool> &cancelled) {
-            while (held->load() && !cancelled.load())
-                QThread::msleep(1);
-        });
-        const auto letGo = qScopeGuard([held, history] {
-            held->store(false);
-            history->setBackgroundReadHook({});
-        });
-        const QStringList ids = listedIds();
-        history->loadHistoryNow();
-        QVERIFY(!history->listsByIndex());
-        QCOMPARE(listedIds(), ids);
-        window()->setReleaseDelay(100);
-        closeWithEscape();
-        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
-        QCOMPARE(window()->visibleItems()->count(), 0);
-        window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
-        // (Bounded, so that a save waiting for the order cannot hang the test.)
-        auto ordering = std::make_shared<std::atomic<bool>>(true);
-        history->setOrderHook([ordering] {
-            QElapsedTimer held;
-            held.start();
-            while (ordering->load() && held.elapsed() < 60000)
-                QThread::msleep(1);
-        });
-        const auto orderGo = qScopeGuard([ordering, history] {
-            ordering->store(false);
-            history->setOrderHook({});
-        });
-
-        openWithHotkey();
-        QVERIFY(history->listsByIndex());
-        QVERIFY(history->isOrdering());
-        // Its first rows read (off the main thread: seconds on a loaded machine).
-        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 10000);
-        QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
-        QCOMPARE(listedIds(), ids);
-        QVERIFY(!shows(QStringLiteral("emptyList")));
-        QVERIFY(!shows(QStringLiteral("listLoading")));
-        QVERIFY(history->isOrdering());
-        ordering->store(false);
-        QTRY_VERIFY(!history->isOrdering());
-        history->setOrderHook({});
-        QCOMPARE(listedIds(), ids);
-        desktop::xdotool({"key", "--delay", "15", "--repeat", "5", "Up"});
-        QTRY_COMPARE(history->selectedIndex(), 0);
-        desktop::xdotool({"key", "Down"});
-        QTRY_COMPARE(history->selectedIndex(), 1);
-        const QString selected = history->selectedItem()->id().toString();
-
-        QVERIFY(desktop::xclipSet("copied while read"));
-        QTRY_COMPARE_WITH_TIMEOUT(findItem(root(), QStringLiteral("row0"))->property("title").toString(),
-                                  QStringLiteral("copied while read"), 10000);
-        QVERIFY(history->listsByIndex());
-        QVERIFY(!history->isLoading());
-        QCOMPARE(history->selectedItem()->id().toString(), selected);
-        QCOMPARE(listedIds().mid(1), ids);
-        QTRY_VERIFY((row = findShown(root(), QStringLiteral("row2"))));
-        QTRY_VERIFY(row->property("isSelected").toBool());
-        history->setBackgroundReadHook({});
         closeWithEscape();
     }
 
@@ -558,10 +479,9 @@ private Q_SLOTS:
     }
 
     // Last, as it leaves a large history behind: a window that let its
-    // history go, over a large history, opens at once,
-    // listed by its index; the word typed searches the index: the matching
-    // rows are drawn, newest first, and no history is read for it (a read
-    // is held here as a slow store would, and none comes).
+    // history go, over a large history, opens at once, listed by its index;
+    // the word typed searches the index: the matching rows are drawn,
+    // newest first.
     void aReleasedWindowSearchesALargeHistoryByItsIndex()
     {
         openWithHotkey();
@@ -584,15 +504,6 @@ private Q_SLOTS:
             capture.save();
         }
         QTRY_VERIFY_WITH_TIMEOUT(history->allCount() >= many, 30000);
-        auto held = std::make_shared<std::atomic<bool>>(true);
-        history->setBackgroundReadHook([held](const std::atomic<bool> &cancelled) {
-            while (held->load() && !cancelled.load())
-                QThread::msleep(1);
-        });
-        const auto letGo = qScopeGuard([held, history] {
-            held->store(false);
-            history->setBackgroundReadHook({});
-        });
         window()->setReleaseDelay(100);
         closeWithEscape();
         QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
@@ -600,7 +511,7 @@ private Q_SLOTS:
 
         openWithHotkey();
         QVERIFY(desktop::isViewable(panel()->winId()));
-        QVERIFY(history->listsByIndex());
+        QVERIFY(history->historyReady());
         QTRY_VERIFY(window()->searchFocused());
         desktop::xdotool({"type", "--delay", "20", "quokka"});
         QQuickItem *field = findItem(root(), QStringLiteral("searchField"));
@@ -615,8 +526,7 @@ private Q_SLOTS:
             QCOMPARE(item->property("title").toString(),
                      QStringLiteral("quokka sighting %1").arg(7 + 5000 * (3 - row)));
         }
-        QVERIFY(history->listsByIndex());
-        QCOMPARE(history->allItems().size(), 0);
+        QVERIFY(history->historyReady());
         history->setSearchQuery(QString());
         closeWithEscape();
     }
@@ -670,7 +580,7 @@ private Q_SLOTS:
         });
 
         openWithHotkey();
-        QVERIFY(history->listsByIndex());
+        QVERIFY(history->historyReady());
         QQuickItem *row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((row = findItem(root(), u"collection:" + name)) && row->isVisible(), 10000);
         // Its count, as the sidebar draws it.
@@ -713,8 +623,7 @@ private Q_SLOTS:
         QCOMPARE(listed->rowOf(marks[5000]), listed->rowOf(marks[19999]) + 9999);
         QVERIFY(listed->rowOf(marks[19999]) > listed->rowOf(marks[0]));
         QVERIFY(history->isGrouped());
-        QVERIFY(history->listsByIndex());
-        QCOMPARE(history->allItems().size(), 0);
+        QVERIFY(history->historyReady());
 
         // The collection's editor, from its row's menu: its count as drawn,
         // then again as its text filter is typed.
@@ -749,8 +658,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE_WITH_TIMEOUT(countText->property("text").toString(),
                                   QStringLiteral("4 items right now. New copies that match join automatically."), 30000);
-        QVERIFY(history->listsByIndex());
-        QCOMPARE(history->allItems().size(), 0);
+        QVERIFY(history->historyReady());
         desktop::xdotool({"key", "Escape"});
         QTRY_VERIFY(!findShown(panel()->contentItem(), QStringLiteral("collectionEditor")));
         closeWithEscape();
@@ -780,7 +688,7 @@ private Q_SLOTS:
             capture.save();
         }
         QTRY_VERIFY_WITH_TIMEOUT(history->allCount() >= many, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(history->listsByIndex() && !history->isOrdering()
+        QTRY_VERIFY_WITH_TIMEOUT(history->historyReady() && !history->isOrdering()
                                      && history->items()->count() == history->allCount(), 30000);
         auto titles = [this](int from, int rows) {
             QStringList out;
@@ -824,7 +732,6 @@ private Q_SLOTS:
         QCOMPARE(history->items()->count(), count + 1);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(removed.size(), 0);
-        QCOMPARE(history->allItems().size(), 0);
         QVERIFY2(PersistentModel::madeCount() - made < 500,
                  qPrintable(QStringLiteral("%1 clip objects made").arg(PersistentModel::madeCount() - made)));
         closeWithEscape();
@@ -861,7 +768,7 @@ private Q_SLOTS:
             capture.save();
         }
         QCOMPARE(expected.size(), matching);
-        QTRY_VERIFY_WITH_TIMEOUT(history->listsByIndex() && !history->isOrdering() && history->index().isSearchReady()
+        QTRY_VERIFY_WITH_TIMEOUT(history->historyReady() && !history->isOrdering() && history->index().isSearchReady()
                                      && history->items()->count() == history->allCount()
                                      && history->allCount() >= many,
                                  30000);

@@ -23,8 +23,8 @@ namespace {
 
 QString utf8Text(QByteArrayView bytes) { return QString::fromUtf8(bytes.data(), bytes.size()); }
 
-// A stored type name without making a string; an unknown one is plain text.
-ClipboardType typeOf(QByteArrayView raw)
+// A stored type name without making a string; none for a name of no type.
+std::optional<ClipboardType> storedType(QByteArrayView raw)
 {
     static const QList<std::pair<QByteArray, ClipboardType>> names = [] {
         QList<std::pair<QByteArray, ClipboardType>> out;
@@ -35,8 +35,11 @@ ClipboardType typeOf(QByteArrayView raw)
     for (const auto &[name, type] : names)
         if (raw == name)
             return type;
-    return ClipboardType::plainText;
+    return std::nullopt;
 }
+
+// The type a stored name reads as: plain text for a name of no type.
+ClipboardType typeOf(QByteArrayView raw) { return storedType(raw).value_or(ClipboardType::plainText); }
 
 // A text clip whose language was never stored: what a guess reads of it.
 struct Unguessed {
@@ -59,7 +62,10 @@ HistoryIndex::Entry entryOf(const StoreReader::IndexRow &r, std::optional<Clipbo
     e.timeMs = r.timestampMs;
     e.size = r.size;
     e.setCopyCount(r.copyCount);
-    e.setType(typeOf(r.type));
+    if (const std::optional<ClipboardType> type = storedType(r.type))
+        e.setType(*type);
+    else
+        e.typeCode = quint8(quint8(ClipboardType::plainText) | HistoryIndex::Entry::otherTypeName);
     e.pinned = r.isPinned;
     e.live = true;
     unguessed.reset();
@@ -228,7 +234,7 @@ struct HistoryIndex::Members {
     // The filters answered by the entry's keys.
     bool passesKeys(const Entry &e) const
     {
-        return !noneFilter && (!type || e.type() == *type) && (!app || e.app == *app)
+        return !noneFilter && (!type || e.isStoredAs(*type)) && (!app || e.app == *app)
                && (tagged.empty() || (e.tagSet < tagged.size() && tagged[e.tagSet]));
     }
     qint8 textAnswer(quint32 slot) const { return slot < textAnswers.size() ? textAnswers[slot] : qint8(-1); }
@@ -894,7 +900,8 @@ std::optional<HistoryIndex::OrderPlan> HistoryIndex::plan(const Query &query, qs
     return p;
 }
 
-QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst) const
+QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst,
+                                 const QList<QUuid> *among) const
 {
     std::optional<OrderPlan> p = plan(query, limit);
     if (!p)
@@ -908,18 +915,27 @@ QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit, QList<Sear
         }
         keepTextAnswers(*p->members);
     }
+    if (among) {
+        std::vector<quint32> slots;
+        for (const QUuid &id : *among)
+            if (const std::optional<quint32> slot = m_data.slotOf.find(id, m_data.entries))
+                slots.push_back(*slot);
+        std::sort(slots.begin(), slots.end());
+        slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+        return orderBy(*p, m_data, m_search, contentReader(), bestFirst, nullptr, &slots);
+    }
     return orderBy(*p, m_data, m_search, contentReader(), bestFirst, nullptr);
 }
 
 QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const IndexSearch &search,
                                    const IndexSearch::ReadContents &read, QList<SearchHit> *bestFirst,
-                                   const std::atomic<bool> *cancelled)
+                                   const std::atomic<bool> *cancelled, const std::vector<quint32> *among)
 {
     const Query &query = plan.query;
     auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
     auto passes = [&](quint32 slot) {
         const Entry &e = d.entries[slot];
-        return e.live && (!query.type || e.type() == *query.type) && (!query.app || e.app == plan.app)
+        return e.live && (!query.type || e.isStoredAs(*query.type)) && (!query.app || e.app == plan.app)
                && (!query.tag || plan.tagSets.contains(e.tagSet)) && e.timeMs >= query.fromMs
                && e.timeMs < query.untilMs && (!query.pinnedOnly || e.pinned) && (!query.kind || e.kind == *query.kind)
                && (!plan.members || plan.members->contains(slot, e));
@@ -969,7 +985,7 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
     // A first page without a search: the smallest keys kept as the entries
     // are read, with nothing made per clip (an opening, right after the
     // memory was handed back, pays for every page it touches).
-    if (!searching && limit < size_t(d.count) / 4) {
+    if (!searching && !among && limit < size_t(d.count) / 4) {
         std::vector<Keys> best;
         best.reserve(limit + 1);
         // The slots mostly lie oldest first: read newest first, few keys
@@ -997,10 +1013,16 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
         return out;
     }
     std::vector<quint32> hits;
-    hits.reserve(size_t(d.count));
-    for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot)
-        if (passes(slot))
-            hits.push_back(slot);
+    if (among) {
+        for (const quint32 slot : *among)
+            if (passes(slot))
+                hits.push_back(slot);
+    } else {
+        hits.reserve(size_t(d.count));
+        for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot)
+            if (passes(slot))
+                hits.push_back(slot);
+    }
     // A search keeps its hits, each with its score (by position in `hits`).
     std::vector<qint64> score;
     if (searching) {

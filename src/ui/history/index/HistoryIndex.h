@@ -60,13 +60,18 @@ public:
         quint32 copyCount = 0;  // held at most 2^32 - 1
         quint32 app = 0;        // appName(); 0 without one
         quint32 tagSet = 0;     // tagsOf(); 0 without tags
-        quint8 typeCode = 0;    // a ClipboardType
+        quint8 typeCode = 0;    // a ClipboardType, with otherTypeName for a stored name of none
         quint8 kind = noKind;   // a QBContentKind::Value
         bool pinned = false;
         bool live = false;  // a free slot otherwise
 
-        ClipboardType type() const { return ClipboardType(typeCode); }
+        // The stored type name is none of the types': the clip shows, sorts
+        // and groups as text, and no type filter keeps it.
+        static constexpr quint8 otherTypeName = 0x80;
+        ClipboardType type() const { return ClipboardType(typeCode & ~otherTypeName); }
         void setType(ClipboardType t) { typeCode = quint8(t); }
+        // What a type filter keeps: the stored name is `t`'s.
+        bool isStoredAs(ClipboardType t) const { return typeCode == quint8(t); }
         void setCopyCount(qint64 n) { copyCount = quint32(std::clamp<qint64>(n, 0, std::numeric_limits<quint32>::max())); }
     };
 
@@ -158,7 +163,9 @@ public:
         QUuid id;
         qint64 score = 0;
     };
-    QList<QUuid> order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst = nullptr) const;
+    // With `among`, only those clips are ordered (a few picked ones).
+    QList<QUuid> order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst = nullptr,
+                       const QList<QUuid> *among = nullptr) const;
     // The same order worked out on a thread of its own: `ordered` follows
     // with it, unless a newer orderLater() or cancelOrdering() came first.
     // A save, a build or the search's texts landing meanwhile wait for it
@@ -279,9 +286,10 @@ private:
     // What order() works out on the main thread before it reads the entries:
     // nothing when no clip can pass.
     std::optional<OrderPlan> plan(const Query &query, qsizetype limit) const;
+    // Orders the slots of `among`, else every slot.
     static QList<QUuid> orderBy(const OrderPlan &plan, const Data &data, const IndexSearch &search,
                                 const IndexSearch::ReadContents &read, QList<SearchHit> *bestFirst,
-                                const std::atomic<bool> *cancelled);
+                                const std::atomic<bool> *cancelled, const std::vector<quint32> *among = nullptr);
     // Reads the store rows' previews: visit(row, UTF-8 preview). Throws StoreError.
     using ReadPreviews = std::function<void(const QList<qint64> &rows,
                                             const std::function<void(qint64, QByteArrayView)> &visit)>;

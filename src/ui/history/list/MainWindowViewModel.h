@@ -3,18 +3,13 @@
 #include "store/ClipboardItem.h"
 #include "capture/ClipboardMonitor.h"
 #include "store/ModelContext.h"
-#include "analysis/SearchCorpus.h"
 #include "ClipRowCache.h"
-#include "HistoryFiltering.h"
 #include "HistoryIndex.h"
 #include "HistoryListModel.h"
-#include "HistoryLoader.h"
 #include "HistoryTypes.h"
 #include "ui/clips/StoreClipActions.h"
 
 #include <QDate>
-#include <QHash>
-#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -24,32 +19,30 @@
 #include <optional>
 
 
-// The state behind the history window: the whole history as last read from
-// the store (newest first, HistoryLoader), the filtered, searched and sorted
+// The state behind the history window: the filtered, searched and sorted
 // list it shows (`items`, narrowed further by the sidebar row), the search
 // hits and the selected clip. It owns the clip actions on its clips
 // (`clipActions`), which it hands to its panes.
 //
-// It reloads from the store on a new capture (100 ms after the last one), on
-// "expiredItemsDeleted" and "linkPreviewUpdated", and every 30 s (5 s without
-// a capture monitor) when a clip was saved meanwhile (else the rows are only
-// redrawn, for their times); the list follows the search field 0.3 s after
-// the last keystroke. A reload reads only the clips saved since the last one
-// (the store container reports every save), the whole history the first time
-// and after many changes. Filters, sort and sidebar writes apply at once. An
-// action that wrote the store reloads at once; a failed one, or a failed load,
-// leaves its text in `errorMessage`, which only the next failure replaces.
+// Everything is listed through the history's index (HistoryIndex): the list's
+// rows are the index's order of ids (searches, filters, sorts and sidebar
+// rows alike), worked out off the main thread, and each row's clip is read
+// by id as the row is drawn (a few pages held, ClipRowCache; the first rows
+// of a new order are read off the main thread before it is listed). A
+// search's highlights are worked out for the rows drawn; the counts
+// (clips, pinned, kinds, collections) are the index's. What needs a clip
+// reads it by id (item()).
+//
+// The index is read once, off the main thread, and then follows the store's
+// saves: a capture, a deletion or an action of the window lists the new
+// order on its own. The list follows the search field 0.3 s after the last
+// keystroke; filters, sort and sidebar writes apply at once. Every 30 s (5 s
+// without a capture monitor) the rows are redrawn, for their times. A failed
+// read leaves its text in `errorMessage`, which only the next failure
+// replaces; the next reload tries again.
 //
 // The selection always names a listed clip: when the filters, the search or a
 // deletion hide it, the first listed clip is selected (none for an empty list).
-//
-// Listed by index (setListsByIndex()), the list needs no clip objects while
-// the list's rows are the index's order of ids (searches, filters, sorts
-// and collection rows alike) and each row's clip is read by id as the row is
-// drawn (a few pages held, ClipRowCache); a search's highlights are worked
-// out for the rows drawn, and the collections are counted over the index.
-// What needs every clip (loadHistoryNow()) reads the whole history, as
-// above, until it is let go.
 //
 // Usage signals: "sortChanged" (option), "searchPerformed" (resultCount),
 // "filterApplied". Main thread only.
@@ -93,89 +86,81 @@ class MainWindowViewModel : public QObject
     Q_PROPERTY(int allCount READ allCount NOTIFY countsChanged)
     Q_PROPERTY(int pinnedCount READ pinnedCount NOTIFY countsChanged)
     // Clips per display kind ("text", "link", "image", "code", "file", "color"),
-    // every kind present. Kinds are worked out off the main thread after a
-    // load (the language guess reads the contents of text clips); until they
-    // are, the counts of the previous load stay.
+    // every kind present; all 0 until the history's index is read.
     Q_PROPERTY(QVariantMap kindCounts READ kindCounts NOTIFY countsChanged)
-    // The kinds of the last load are all counted.
-    Q_PROPERTY(bool kindCountsReady READ kindCountsReady NOTIFY countsChanged)
+    // The counts are of the store (its index is read).
+    Q_PROPERTY(bool kindCountsReady READ countsKnown NOTIFY countsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    // The history has been read and listed since setup(), with its kinds
-    // counted: the window shows the store, not a load under way. Stays true
-    // through later reloads; false again once a list that is not kept is let
-    // go (see releaseLoadedHistory()).
+    // The history has been listed since setup(), with its counts: the window
+    // shows the store, not a read under way. Stays true through later changes.
     Q_PROPERTY(bool historyReady READ historyReady NOTIFY historyReadyChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
 
 public:
-    // Delays of the reload triggers and the search debounce.
+    // Delays of the search debounce and the redraw of the rows' times.
     struct Timing {
         int searchDebounceMs = 300;
-        int captureReloadDebounceMs = 100;
         int reloadIntervalMs = 30000;               // with a capture monitor
         int reloadIntervalWithoutMonitorMs = 5000;
     };
 
+    // The filters of the list; an unset field does not filter.
+    struct Filters {
+        std::optional<ClipboardType> type;   // the stored type must equal it
+        std::optional<QString> sourceApp;    // exact application name
+        std::optional<QString> tag;          // one tag exactly equal
+        QDate start;                         // first day, from its start
+        QDate end;                           // last day, up to the start of the next day
+
+        bool isActive() const { return type || sourceApp || tag || start.isValid() || end.isValid(); }
+    };
+
     // `context` is the store context of the window (not owned); `monitor` the
-    // running capture object, or none. Nothing is read before setup().
+    // running capture object, or none. Nothing is read before setup() or
+    // startIndex().
     explicit MainWindowViewModel(ModelContext *context, ClipboardMonitor *monitor = nullptr,
                                  QObject *parent = nullptr);
     ~MainWindowViewModel() override;
 
     void setTiming(const Timing &timing) { m_timing = timing; }
-    // Reads the whole history on a thread of its own (with a store connection
-    // of its own), so the window answers while it loads: `isLoading` until the
-    // clips are in. Off: every load is read where it is asked for.
-    void setLoadsInBackground(bool background) { m_loader.setReadsInBackground(background); }
-    void setBackgroundReadHook(HistoryLoader::ReadHook hook) { m_loader.setReadHook(std::move(hook)); }
-    // Lists by the history's index where it can (see above); set before setup().
-    void setListsByIndex(bool byIndex)
-    {
-        m_listsByIndex = byIndex;
-        m_index.setKeepsSearchTexts(byIndex);
-    }
+    // The clips of the rows a new order draws first, and the pages ahead of
+    // the rows drawn, are read off this thread, and the order is listed once
+    // its first rows are read (see ClipRowCache); on by default. Off, rows are
+    // read where they are drawn (for measurements).
+    void setReadsRowsInBackground(bool background) { m_rows.setReadsInBackground(background ? this : nullptr); }
+    // Runs on the thread reading rows, after each read (tests: a read under way).
+    void setRowReadHook(std::function<void()> hook) { m_rows.setReadHook(std::move(hook)); }
     // Runs on the thread reading the search's texts of the index (tests: a slow store).
     void setSearchBuildHook(std::function<void()> hook) { m_index.setSearchBuildHook(std::move(hook)); }
     // Runs on the thread ordering a search by the index (tests: a slow order).
     void setOrderHook(std::function<void()> hook) { m_index.setOrderHook(std::move(hook)); }
-    // Listed by index, the clips of the rows a new order draws first, and
-    // the pages ahead of the rows drawn, are read off this thread; the order
-    // is listed once its first rows are read (see ClipRowCache).
-    void setReadsRowsInBackground(bool background) { m_rows.setReadsInBackground(background ? this : nullptr); }
-    // Runs on the thread reading rows, after each read (tests: a read under way).
-    void setRowReadHook(std::function<void()> hook) { m_rows.setReadHook(std::move(hook)); }
-    // The list shows the index's order, its rows read by id.
-    bool listsByIndex() const { return m_rowsByIndex; }
-    // A search's order is worked out off this thread, and its first rows
-    // read: the list shows the previous one until it is in (listChanged).
-    bool isOrdering() const { return m_rowsByIndex && (m_index.isOrdering() || m_pendingOrder.has_value()); }
-    // Reads the whole history now where it is not read (the list then shows
-    // it as loaded): for what needs every clip, such as a collection's editor.
-    void loadHistoryNow();
+    // An order is worked out off this thread, or its first rows read: the
+    // list shows the previous one until it is in (listChanged).
+    bool isOrdering() const { return m_index.isOrdering() || m_pendingOrder.has_value(); }
 
-    // Loads the history and starts the reload triggers (once; a later call
-    // only reloads). Without a store context it does nothing.
+    // Lists the history and starts the periodic redraw (the first call reads
+    // the index, unless startIndex() did; a later call after a let-go
+    // redraws the rows kept). Without a store context it does nothing.
     Q_INVOKABLE void setup();
-    // Lets go of what the hidden window can do without: the loaded history
-    // with its search texts, the thumbnails and the store's cached pages.
-    // Listed by the index, the list stays as it is (its order, rows and
-    // selection, following the saves meanwhile) and only the clips of its
-    // first `shownRows` rows and the selected one stay held. Else the list
-    // empties and the next setup() lists the history again; nothing is
-    // reloaded until then. The filters, the search text and the selected
-    // clip stay. The index's search texts are packed until the next setup().
+    // Lets go of what the hidden window can do without: the thumbnails and
+    // the store's cached pages, and the clips of the rows but its first
+    // `shownRows` and the selected one. The list stays as it is (its order,
+    // rows and selection, following the saves meanwhile); the index's search
+    // texts are packed until the next setup().
     void releaseLoadedHistory(int shownRows = 0);
-    bool isReleased() const { return m_loader.isReleased(); }
-    // The window was hidden: the periodic reload stops (the next setup()
-    // reloads and starts it again); saved clips still reload the history.
+    bool isReleased() const { return m_released; }
+    // The window was hidden: the periodic redraw (and retry of a failed
+    // read) stops, the next setup() starts it again; saved clips are still
+    // listed.
     void stopPeriodicReload() { m_reloadTimer.stop(); }
     bool reloadsPeriodically() const { return m_reloadTimer.isActive(); }
-    // Reads the whole history again and rebuilds the list.
+    // Reads the history again where a read failed; the list otherwise
+    // follows the store by itself.
     Q_INVOKABLE void loadAllItems();
-    // Applies the filters and the search to the loaded clips, then sorts.
+    // Lists the index's order for the filters, the search and the sidebar row.
     Q_INVOKABLE void filterItems();
 
-    // Copy, delete, pin, edit, merge … of the loaded clips; their failures
+    // Copy, delete, pin, edit, merge … of the listed clips; their failures
     // land in `errorMessage`.
     StoreClipActions *clipActions() { return &m_actions; }
 
@@ -191,34 +176,26 @@ public:
 
     // ---- state ----
     HistoryListModel *items() { return &m_listModel; }
-    // Every stored clip, newest first, as last loaded (none while listed by
-    // index: loadHistoryNow() reads them).
-    const QList<ClipboardItemPtr> &allItems() const { return m_loader.items(); }
-    // Filtered, searched and sorted (before the sidebar row narrows it); none
-    // while listed by index.
-    const QList<ClipboardItemPtr> &filteredItems() const { return m_filteredItems; }
-    // The capture times of every stored clip (milliseconds since the epoch),
-    // from the index once it is built, else from the loaded history.
+    // The capture times of every stored clip (milliseconds since the epoch).
     std::vector<qint64> clipTimes() const;
-    // How many clips are filtered (all listed ones while listed by index).
-    qsizetype filteredCount() const { return m_rowsByIndex ? m_listModel.count() : m_filteredItems.size(); }
-    // What the list shows: `filteredItems` narrowed by the sidebar row. Listed
-    // by index, every listed clip is read for it: the window reads its rows
-    // through items() instead.
+    // How many clips are listed.
+    qsizetype filteredCount() const { return m_listModel.count(); }
+    // The clips of every listed row, each read for it: the window reads its
+    // rows through items() instead.
     QList<ClipboardItemPtr> displayItems() const;
-    // The type or application sections of `filteredItems`; empty for other orders.
-    const QList<ItemSection> &groupedItems() const { return m_groupedItems; }
-    // The search hits, best first with their scores; empty without a query.
-    const SearchHits &searchHits() const { return m_searchHits; }
-    // The same as results, without highlight ranges (see matchRanges()); listed
-    // by index, the hits' clips are read for it.
+    // Of the clips `ids`, those the filters and the applied search list, in
+    // the list's order, whatever the sidebar row narrows the list to (the
+    // ticked clips a merge takes); each read for it.
+    QList<ClipboardItemPtr> filteredAmong(const QList<QUuid> &ids) const;
+    // The search hits, best first with their scores, without highlight
+    // ranges (see matchRanges()); the hits' clips are read for it.
     QList<FuzzySearchResult> searchResults() const;
     // The highlight ranges of a clip for the applied query; empty when it is
     // no hit. Worked out per call: for the rows on screen.
     QList<FuzzySearchResult::MatchRange> matchRanges(const ClipboardItemPtr &item);
     ClipboardItemPtr selectedItem() const { return m_selectedItem; }
     void setSelectedItem(const ClipboardItemPtr &item);
-    // A stored clip by id (as loaded, else read), or null.
+    // A stored clip by id (held, else read), or null.
     ClipboardItemPtr item(const QUuid &id) const;
     ClipboardMonitor *clipboardMonitor() const { return m_monitor; }
     ModelContext *modelContext() const { return m_context; }
@@ -246,42 +223,30 @@ public:
     QDate dateRangeEnd() const { return m_filters.end; }
     void setDateRangeEnd(const QDate &date);
     bool hasDateRange() const { return m_filters.start.isValid() || m_filters.end.isValid(); }
-    HistoryStates::SidebarRowCase sidebarCase() const { return SidebarSelection::rowCase(m_sidebarSelection.selectionCase); }
+    HistoryStates::SidebarRowCase sidebarCase() const;
     QString sidebarKind() const;
     QString sidebarCollectionId() const;
     QString selectedItemId() const;
     int selectedIndex() const;
     void setSelectedIndex(int row);
-    bool isGrouped() const { return m_rowsByIndex ? m_groupedByIndex : !m_groupedItems.isEmpty(); }
+    bool isGrouped() const { return m_grouped; }
     bool isSearching() const { return !m_appliedQuery.isEmpty(); }
-    // The counts come from the history's index once it is built (kept up to
-    // date save by save), else from the loaded history.
-    int allCount() const { return m_index.isBuilt() ? int(m_index.count()) : int(m_loader.items().size()); }
-    int pinnedCount() const { return m_index.isBuilt() ? m_index.pinnedCount() : m_loader.pinnedCount(); }
-    // allCount() and pinnedCount() are of a built index or a loaded history,
-    // the kind counts of a counted one (else they read 0 for nothing counted yet).
-    bool countsKnown() const { return m_index.isBuilt() || m_loader.hasHistory(); }
-    bool kindCountsKnown() const { return m_index.isBuilt() || m_loader.kindsEverCounted(); }
-    // The collections are counted over the index once it is built (listed by
-    // index), else over the loaded history.
-    bool collectionCountsKnown() const { return countsCollectionsByIndex() || m_loader.hasHistory(); }
+    // The counts are the index's, kept up to date save by save.
+    int allCount() const { return int(m_index.count()); }
+    int pinnedCount() const { return m_index.pinnedCount(); }
+    // The counts are of the store: its index is read (else they read 0 for
+    // nothing counted yet).
+    bool countsKnown() const { return m_index.isBuilt(); }
     QVariantMap kindCounts() const;
-    bool kindCountsReady() const { return m_index.isBuilt() || m_loader.kindCountsReady(); }
     // The clips of one display kind in the whole history, from the counts.
-    int kindCountOf(QBContentKind kind) const
-    {
-        return m_index.isBuilt() ? m_index.kindCount(kind) : m_loader.kindCountOf(kind);
-    }
-    // The list shows the index's first rows while the history is read.
-    bool showsIndexRows() const { return !m_historyListed && m_listModel.count() > 0; }
+    int kindCountOf(QBContentKind kind) const { return m_index.kindCount(kind); }
     // What the list orders and counts by, for every stored clip.
     const HistoryIndex &index() const { return m_index; }
     HistoryIndex &index() { return m_index; }
-    // Set to list by the index (setListsByIndex()).
-    bool usesIndex() const { return m_listsByIndex; }
-    // Builds the index off the main thread (once; it then follows the saves).
+    // Reads the index off the main thread (once; it then follows the saves).
     void startIndex();
-    // The member count of each collection, in their order (see collectionCountsKnown()).
+    // The member count of each collection, in their order; -1 for one not
+    // counted yet (counted off the main thread; countsChanged follows).
     QList<int> collectionCounts(const QList<SmartCollectionPtr> &collections);
     bool isLoading() const { return m_isLoading; }
     bool historyReady() const { return m_historyReady; }
@@ -307,36 +272,24 @@ Q_SIGNALS:
     void errorMessageChanged();
 
 private:
-    void historyLoaded(HistoryLoader::Load load, const QString &error);
-    // What the index alone can list now.
-    bool indexCanList() const;
     HistoryIndex::Query indexQuery() const;
-    // The list as the index orders it, rows by id.
+    // The first listing once the index is in (on a later turn than its landing).
+    void listFirstTime();
+    // Asks the index for the order of what is asked for now.
     void listByIndex();
-    // The list awaited the index, which is in now.
-    void listAwaitedIndex();
     // The rows of an order the index worked out for `query`.
     // Only the first rows (`whole` false): a selected clip not among them stays selected.
     // With rows read in the background, listed once the rows drawn first are read.
     void takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole = true);
     void listIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole);
     void takePendingOrder(quint64 serial);
-    // Something needs the clips: the whole history is read, as without the index.
-    void leaveIndexRows();
-    void setGroupedByIndex(bool grouped);
-    bool countsCollectionsByIndex() const { return m_listsByIndex && m_index.isBuilt(); }
-    // Until the history is listed: its first rows as the index orders them.
-    void showIndexRows();
-    bool listsHistory() const { return !m_loader.isReleased() && !m_loader.awaitsHistory(); }
-    void sortItems();
-    void showList();
-    void reloadIfStoreChanged();
+    void setGrouped(bool grouped);
+    void indexFailed(const QString &error);
     void keepSelectionListed();
     void keepSelection();
     void setErrorMessage(const QString &message);
     void setLoading(bool loading);
-    // Ready once a load is listed and its kinds are counted.
-    void updateHistoryReady();
+    void setHistoryReady(bool ready);
     QString sectionOf(const ClipboardItem &item) const;
     QList<Utf16Range> titleHighlights(const ClipboardItemPtr &item, const QString &title);
 
@@ -344,10 +297,12 @@ private:
     QPointer<ClipboardMonitor> m_monitor;
     Timing m_timing;
     bool m_isSetUp = false;
+    bool m_released = false;
+    bool m_listed = false;  // the index's order has been listed
+    bool m_readFailed = false;  // the store could not be read: the next reload reads it again
 
-    HistoryLoader m_loader;
     HistoryIndex m_index;
-    mutable ClipRowCache m_rows;  // the clips of rows listed by id
+    mutable ClipRowCache m_rows;  // the clips of the listed rows
     // An order whose first rows are being read.
     struct PendingOrder {
         QList<QUuid> ids;
@@ -356,40 +311,24 @@ private:
     };
     std::optional<PendingOrder> m_pendingOrder;
     quint64 m_pendingSerial = 0;  // the read each pending order waits for
-    bool m_listsByIndex = false;
-    bool m_rowsByIndex = false;
-    bool m_awaitsIndex = false;  // set up, listing once the index is built
-    bool m_needsClips = false;   // the history is read until it is let go
     StoreClipActions m_actions;
-    // The integer keys of the loaded clips, and the positions among them of
-    // `m_filteredItems`, in their order.
-    HistoryFiltering::Keys m_keys;
-    std::vector<quint32> m_order;
-    QList<ClipboardItemPtr> m_filteredItems;
-    bool m_filteredInStoreOrder = false;  // filtered clips still newest first, as loaded
-    QList<ItemSection> m_groupedItems;
-    bool m_groupedByIndex = false;  // listed by index in type or application order
-    SearchCorpus m_corpus;
-    SearchHits m_searchHits;
+    bool m_grouped = false;  // listed in type or application order
     ClipboardItemPtr m_selectedItem;
     HistoryListModel m_listModel;
 
     QString m_searchQuery;
-    QString m_appliedQuery;  // the query of the last filter pass
+    QString m_appliedQuery;  // the query of the order listed
     QString m_orderedQuery;  // the query of the order under way off this thread
     QUuid m_selectWhenOrdered;  // a clip to select once that order lists it
-    HistoryFiltering::Filters m_filters;
+    Filters m_filters;
     SortOption m_sortOption = SortOption::copyTime;
     bool m_sortAscending = false;
     SidebarSelection m_sidebarSelection;
 
     bool m_isLoading = false;
-    bool m_historyListed = false;  // a load was listed since setup() or the last release
     bool m_historyReady = false;
-    bool m_loadAgain = false;  // asked for while a load was read in the background
     QString m_errorMessage;
 
     QTimer m_searchDebounce;
-    QTimer m_captureDebounce;
     QTimer m_reloadTimer;
 };

@@ -137,22 +137,12 @@ QList<ClipboardItemPtr> MultiSelection::mergeSelectionItems() const
 {
     if (!m_history || m_selectedForMerge.isEmpty())
         return {};
-    QSet<QUuid> ticked;
+    // In the list's order, as the filters and the search list them (not
+    // narrowed by the sidebar row); only the ticked clips are read.
+    QList<QUuid> ticked;
     for (const QString &id : m_selectedForMerge)
-        ticked.insert(QUuid::fromString(id));
-    QList<ClipboardItemPtr> out;
-    // Listed by id, only the ticked rows' clips are read.
-    if (const HistoryListModel *list = m_history->items(); list->rowsById()) {
-        for (int row = 0; row < list->count(); ++row)
-            if (ticked.contains(list->idAt(row)))
-                if (ClipboardItemPtr clip = list->itemAt(row))
-                    out.append(std::move(clip));
-        return out;
-    }
-    for (const ClipboardItemPtr &item : m_history->filteredItems())
-        if (ticked.contains(item->id()))
-            out.append(item);
-    return out;
+        ticked.append(QUuid::fromString(id));
+    return m_history->filteredAmong(ticked);
 }
 
 void MultiSelection::updateMergeSelection()

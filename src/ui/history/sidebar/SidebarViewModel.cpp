@@ -203,8 +203,8 @@ void SidebarViewModel::updateKinds()
     for (const KindRow &k : kKindRows) {
         SidebarRow row{SidebarSelection::Case::type, QBContentKind(k.kind).rawValue(),
                        QString::fromUtf16(k.title), QBContentKind(k.kind).symbol(), {},
-                       m_history && m_history->kindCountsKnown() ? m_history->kindCountOf(k.kind)
-                                                                 : SidebarRow::notCounted,
+                       m_history && m_history->countsKnown() ? m_history->kindCountOf(k.kind)
+                                                             : SidebarRow::notCounted,
                        {}, false};
         row.selected = isSelected(row);
         rows.append(row);
@@ -225,7 +225,7 @@ void SidebarViewModel::updateCollections()
                        collection.name(),
                        {},
                        collection.colorHex(),
-                       m_history && m_history->collectionCountsKnown() ? counts[k] : SidebarRow::notCounted,
+                       m_history && m_history->countsKnown() ? counts[k] : SidebarRow::notCounted,
                        {},
                        false};
         row.selected = isSelected(row);

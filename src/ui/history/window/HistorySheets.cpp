@@ -30,13 +30,10 @@ HistorySheets::HistorySheets(MainWindowViewModel *history, QObject *parent) : QO
         if (m_open == Sheet::CollectionEditor && !m_subject.isNull())
             Q_EMIT editedCollectionAboutToBeDeleted(m_subject);
     });
-    // The editor's count follows the history as it is reloaded.
+    // The editor counts over the history's index, and again as it changes.
     if (history) {
         m_indexCounter = new IndexDraftCounter(history->index(), this);
-        connect(history, &MainWindowViewModel::countsChanged, this, [this] {
-            if (m_open == Sheet::CollectionEditor && m_history && !m_history->usesIndex())
-                m_collectionEditor->setClips(m_history->allItems());
-        });
+        m_collectionEditor->setCounter(m_indexCounter);
     }
 }
 
@@ -88,17 +85,7 @@ void HistorySheets::openSnippetEditor(const QString &prefill)
 
 void HistorySheets::openCollectionEditor(const QUuid &collectionId)
 {
-    // The editor counts what its rules match over every clip: by the index,
-    // or over the whole history read.
-    if (m_history && m_history->usesIndex()) {
-        m_collectionEditor->setCounter(m_indexCounter);
-        m_collectionEditor->open(collectionId);
-    } else {
-        m_collectionEditor->setCounter(nullptr);
-        if (m_history)
-            m_history->loadHistoryNow();
-        m_collectionEditor->open(collectionId, m_history ? m_history->allItems() : QList<ClipboardItemPtr>());
-    }
+    m_collectionEditor->open(collectionId);
     open(Sheet::CollectionEditor, collectionId);
 }
 

@@ -18,10 +18,6 @@ ViewSpec HistoryWindow::viewSpec(SidebarSelection::Case sidebar)
                 ThumbnailImageProvider::install(ViewEngine::engine());
                 ModelContext *context = host.modelContainer() ? new ModelContext(*host.modelContainer(), &host) : nullptr;
                 auto *history = new MainWindowViewModel(context, host.clipboardMonitor(), &host);
-                history->setLoadsInBackground(true);
-                // Its rows read by id where the index can list them.
-                history->setListsByIndex(true);
-                history->setReadsRowsInBackground(true);
                 // Read once, off the main thread; the counts and the first rows come from it.
                 history->startIndex();
                 history->setSidebarSelection(SidebarSelection::ofCase(sidebar));

@@ -49,11 +49,7 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
     connect(&m_releaseTimer, &QTimer::timeout, this, [this] {
         if (!m_history)
             return;
-        const bool keepsList = m_history->listsByIndex();
         m_history->releaseLoadedHistory(m_page.count());
-        // An emptied list comes back from its top, a page at a time.
-        if (!keepsList)
-            m_page.resetPaging();
         // The panes follow what is loaded now: a view made meanwhile (a theme
         // change rebuilds it) reads them, and must hear when they change back.
         derivedChanged();
@@ -176,7 +172,7 @@ void ModalWindowViewModel::openingPrepared()
 
 bool ModalWindowViewModel::listsOpeningRows() const
 {
-    return m_history && (!m_history->isLoading() || m_history->showsIndexRows()) && !m_history->isOrdering();
+    return m_history && !m_history->isLoading() && !m_history->isOrdering();
 }
 
 void ModalWindowViewModel::settleOpeningSelection()

@@ -124,8 +124,8 @@ public:
     Q_INVOKABLE void appeared();
     // The view was hidden. Unless it shows again within the release delay,
     // what the hidden window can do without is let go until the next
-    // appearance (see MainWindowViewModel::releaseLoadedHistory(); a list
-    // kept keeps its paging too).
+    // appearance (see MainWindowViewModel::releaseLoadedHistory(); the list
+    // keeps its paging too).
     Q_INVOKABLE void disappeared();
     static constexpr int defaultReleaseDelayMs = 60'000;
     // While the window has not been shown yet: the history is listed as its

@@ -101,6 +101,14 @@ public:
         return new ModalWindowViewModel(services, owner);
     }
 
+    // What the window asks of its history is listed: its index read, the
+    // order worked out and its first rows read, off the main thread.
+    Q_INVOKABLE bool listed(ModalWindowViewModel *window) const
+    {
+        const MainWindowViewModel *history = window->history();
+        return history->historyReady() && !history->isLoading() && !history->isOrdering();
+    }
+
     // A paste stack holding these texts.
     Q_INVOKABLE PasteStackViewModel *stack(const QStringList &texts, QObject *owner = nullptr)
     {

@@ -38,7 +38,9 @@ Item {
         function open(clips, secondsApart) {
             const model = fixture.window(clips, [], secondsApart || 1)
             const view = createTemporaryObject(windowComponent, top, { model: model })
-            tryCompare(model.history, "isLoading", false)
+            tryVerify(() => fixture.listed(model))
+            // The rows it shows first are made, as a user sees them.
+            tryVerify(() => !find(view, "historyList") || find(view, "historyList").rowsMade)
             return view
         }
 
@@ -78,8 +80,10 @@ Item {
             const list = find(view, "list")
             tryCompare(list, "count", 30)
             verify(view.model.visibleItems.hasMore)
+            // Each page comes as the end is in reach (the next one may follow
+            // ahead of it).
             list.positionViewAtEnd()
-            tryCompare(list, "count", 60)
+            tryVerify(() => list.count >= 60)
             list.positionViewAtEnd()
             tryCompare(list, "count", 75)
             verify(!view.model.visibleItems.hasMore)
@@ -116,7 +120,7 @@ Item {
             const view = open(75)
             const list = find(view, "list")
             list.positionViewAtEnd()
-            tryCompare(list, "count", 60)
+            tryVerify(() => list.count >= 60)
             view.model.history.searchQuery = "clip 1"
             tryVerify(() => list.count < 30 && list.count > 0)
             view.model.history.searchQuery = ""
@@ -294,7 +298,7 @@ Item {
             const model = fixture.window(2)
             const imageId = fixture.addImage(model, "Invoice 42 due Friday")
             const view = createTemporaryObject(windowComponent, top, { model: model })
-            tryCompare(model.history, "isLoading", false)
+            tryVerify(() => fixture.listed(model))
             tryCompare(find(view, "list"), "count", 3)
             // The image is the newest clip; select another one first.
             mouseClick(row(view, 1))
@@ -339,7 +343,7 @@ Item {
         }
         function test_aSecretsTileShowsItsSymbol(data) {
             const view = createTemporaryObject(windowComponent, top, { model: fixture.windowOf([data.text]) })
-            tryCompare(view.model.history, "isLoading", false)
+            tryVerify(() => fixture.listed(view.model))
             const tile = find(row(view, 0), "tile")
             verify(tile)
             tryCompare(tile, "tileStyle", ClipListModel.Detector)
@@ -379,7 +383,7 @@ Item {
             const model = fixture.window(1)
             fixture.addImage(model, "", "#FF0000")
             const view = createTemporaryObject(windowComponent, top, { model: model })
-            tryCompare(model.history, "isLoading", false)
+            tryVerify(() => fixture.listed(model))
             const tile = find(row(view, 0), "tile")
             tryCompare(tile, "tileStyle", ClipListModel.Thumbnail)
             const back = find(tile, "thumbnail")
@@ -396,7 +400,7 @@ Item {
             const model = fixture.window(1)
             fixture.addImage(model, "", "#FF0000")
             const view = createTemporaryObject(windowComponent, top, { model: model })
-            tryCompare(model.history, "isLoading", false)
+            tryVerify(() => fixture.listed(model))
             const tile = find(row(view, 0), "tile")
             tryCompare(tile, "tileStyle", ClipListModel.Thumbnail)
             const at = tile.mapToItem(view, 0, 0)

@@ -33,7 +33,7 @@ Item {
         function open(clips) {
             const model = fixture.window(clips, [])
             const view = createTemporaryObject(windowComponent, top, { model: model })
-            tryCompare(model.history, "isLoading", false)
+            tryVerify(() => fixture.listed(model))
             return view
         }
 
@@ -89,6 +89,7 @@ Item {
             mouseClick(find(view, "mergeButton"))
             verify(!model.merge.multiSelectMode)
             tryCompare(model.history, "allCount", 6)
+            tryVerify(() => fixture.listed(model))
             compare(find(view, "listCount").text, "6")
             compare(model.history.selectedIndex, 0)
 
@@ -184,6 +185,7 @@ Item {
             verify(model.history.hasDateRange)
             compare(label.text, data.label)
             // Every clip is from a moment ago: only "Yesterday" hides them.
+            tryVerify(() => fixture.listed(model))
             compare(model.history.items.count, data.range === "Yesterday" ? 0 : 4)
 
             // Opened again, the picker starts from the filter; Escape cancels.

@@ -33,7 +33,9 @@ Item {
         function open(clips, stack) {
             const model = fixture.window(clips, stack || [])
             const view = createTemporaryObject(windowComponent, top, { model: model })
-            tryCompare(model.history, "isLoading", false)
+            tryVerify(() => fixture.listed(model))
+            // The rows it shows first are made, as a user sees them.
+            tryVerify(() => !find(view, "historyList") || find(view, "historyList").rowsMade)
             return view
         }
 
@@ -70,7 +72,7 @@ Item {
             compare(find(view, "listTitle").text, "All history")
             compare(find(view, "listCount").text, "75")
             list.positionViewAtEnd()
-            tryCompare(list, "count", 60)
+            tryVerify(() => list.count >= 60)
         }
 
         function test_searchTakesTheTypingAndArrowsMoveTheList() {

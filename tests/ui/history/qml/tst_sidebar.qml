@@ -33,7 +33,7 @@ Item {
         function open(clips, stack) {
             const model = fixture.window(clips, stack || [])
             const view = createTemporaryObject(windowComponent, top, { model: model })
-            tryCompare(model.history, "isLoading", false)
+            tryVerify(() => fixture.listed(model))
             tryCompare(model.history, "kindCountsReady", true)
             return view
         }
@@ -106,7 +106,7 @@ Item {
             tryCompare(collections, "count", 1)
             const row = find(view, "collection:A collection with a rather long name that must elide")
             verify(row)
-            compare(find(row, "count").text, "2")
+            tryCompare(find(row, "count"), "text", "2")
             mouseClick(row)
             compare(view.model.history.sidebarCollectionId, id)
             mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)

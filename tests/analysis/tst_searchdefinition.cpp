@@ -5,11 +5,8 @@
 #include "FoldedText.h"
 #include "FuzzyScoring.h"
 #include "FuzzySearch.h"
-#include "SearchCorpus.h"
 
-#include <QFile>
 #include <QRandomGenerator>
-#include <QThread>
 
 using MatchRange = FuzzySearchResult::MatchRange;
 using MatchField = MatchRange::MatchField;
@@ -17,7 +14,7 @@ using MatchField = MatchRange::MatchField;
 namespace {
 
 // One clip scored as the search is defined, field by field, with the plain
-// scorer over UTF-16 text: the yardstick for the corpus and its shortcuts.
+// scorer over UTF-16 text: the yardstick for the search and its shortcuts.
 struct Expected {
     qint64 score = 0;
     QList<MatchRange> ranges;
@@ -77,11 +74,12 @@ QStringList expectedHits(const QString &query, const QList<ClipboardItemPtr> &it
     return out;
 }
 
-QStringList hitList(const SearchHits &hits)
+// The same of what FuzzySearch::search() finds among `items`.
+QStringList hitList(const QList<FuzzySearchResult> &results, const QList<ClipboardItemPtr> &items)
 {
     QStringList out;
-    for (qsizetype i = 0; i < hits.size(); ++i)
-        out.append(QStringLiteral("clip %1: %2").arg(hits.position(i)).arg(hits.score(i)));
+    for (const FuzzySearchResult &r : results)
+        out.append(QStringLiteral("clip %1: %2").arg(items.indexOf(r.item)).arg(r.score));
     return out;
 }
 
@@ -194,11 +192,9 @@ private:
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<ClipboardItemPtr>)
-
-// The prepared search: scores, order and ranges as the search defines them,
-// whatever shortcut a keystroke takes.
-class TestSearchCorpus : public QObject
+// The search's scores, order and ranges as the search defines them, field
+// by field, and its scoring shortcuts against the plain scorer.
+class TestSearchDefinition : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -267,141 +263,44 @@ private Q_SLOTS:
         QCOMPARE(copy.view().toString(), sources[3].toLower());
     }
 
-    // Random clips and queries: the corpus finds what the definition finds,
-    // in the same order, with the same highlight ranges, also when the list
-    // is large enough to be cut into pieces for several threads.
-    void searchMatchesTheDefinition_data()
-    {
-        QTest::addColumn<int>("clips");
-        QTest::addColumn<qint64>("budget");
-        QTest::newRow("few clips") << 60 << SearchCorpus::defaultMemoryBudget;
-        QTest::newRow("many clips, in pieces") << 3000 << SearchCorpus::defaultMemoryBudget;
-        QTest::newRow("no text kept") << 300 << qint64(0);
-    }
+    // Random clips and queries: the search finds what the definition finds,
+    // in the same order, with the same highlight ranges.
     void searchMatchesTheDefinition()
     {
-        QFETCH(int, clips);
-        QFETCH(qint64, budget);
-        ClipMaker maker{quint32(clips)};
+        ClipMaker maker{300};
         QList<ClipboardItemPtr> items;
-        for (int i = 0; i < clips; ++i)
+        for (int i = 0; i < 300; ++i)
             items.append(maker.make());
-        SearchCorpus corpus(budget);
-        corpus.sync(items);
         QStringList queries{QStringLiteral("e"), QStringLiteral("LOG"), QStringLiteral("red car"),
                             QStringLiteral(" "), QStringLiteral("\u0130"), QStringLiteral("m\u00FCnchen"),
                             QStringLiteral("kelvin"), QStringLiteral("\u037E"), QStringLiteral("cpy"),
-                            QStringLiteral("STRASSE"), QStringLiteral("stra\u00DFe"), QStringLiteral("#ff")};
+                            QStringLiteral("STRASSE"), QStringLiteral("stra\u00DFe"), QStringLiteral("#ff"),
+                            QStringLiteral("abcd")};
         for (int i = 0; i < 25; ++i)
             queries.append(maker.queryFrom(items));
         for (const QString &query : std::as_const(queries)) {
-            const SearchHits hits = corpus.search(query, items);
-            QCOMPARE(hitList(hits), expectedHits(query, items));
-            for (qsizetype i = 0; i < std::min<qsizetype>(hits.size(), 40); ++i)
-                QCOMPARE(corpus.matchRanges(query, hits.item(i)), expectedScore(query, *hits.item(i)).ranges);
+            const QList<FuzzySearchResult> results = FuzzySearch::search(query, items);
+            QCOMPARE(hitList(results, items), expectedHits(query, items));
+            for (const FuzzySearchResult &r : results)
+                QCOMPARE(r.matchRanges, expectedScore(query, *r.item).ranges);
         }
+        QVERIFY(FuzzySearch::search(QString(), items).isEmpty());
     }
 
-    // Typing a query one character at a time, and deleting it again: each
-    // keystroke gives what a fresh search gives, narrowed or not.
-    void growingQueries_data()
-    {
-        QTest::addColumn<QList<ClipboardItemPtr>>("items");
-        QTest::addColumn<QString>("typed");
-
-        // Shorter forms of these find less than the longer form does.
-        const QList<ClipboardItemPtr> tricky{
-            clip(QStringLiteral("the car is red")),              // "red " is absent, "red car" all words
-            clip(QStringLiteral("red\ncar")),
-            clip(QStringLiteral("a123456bcd")),                 // "ab" spans 8 > 6, "abcd" spans 10 <= 12
-            clip(QStringLiteral("car red")),
-            clip(QStringLiteral("x"), QStringLiteral("red car")),
-        };
-        QTest::newRow("trailing space, then a second word") << tricky << QStringLiteral("red car");
-        QTest::newRow("leading spaces") << tricky << QStringLiteral("  red car");
-        QTest::newRow("subsequence span grows more slowly") << tricky << QStringLiteral("abcd");
-        QTest::newRow("case of the typed text") << tricky << QStringLiteral("RED Car");
-
-        ClipMaker maker(5);
-        QList<ClipboardItemPtr> random;
-        for (int i = 0; i < 1500; ++i)
-            random.append(maker.make());
-        QTest::newRow("random clips, one word") << random << QStringLiteral("Login");
-        QTest::newRow("random clips, words") << random << QStringLiteral("log tag red car");
-        QTest::newRow("random clips, outside ASCII") << random << QStringLiteral("M\u00FCnchen Stra\u00DFe");
-    }
-    void growingQueries()
-    {
-        QFETCH(QList<ClipboardItemPtr>, items);
-        QFETCH(QString, typed);
-        SearchCorpus corpus;
-        corpus.sync(items);
-        QStringList keystrokes;
-        for (qsizetype n = 1; n <= typed.size(); ++n)
-            keystrokes.append(typed.left(n));
-        for (qsizetype n = typed.size() - 1; n >= 1; --n)
-            keystrokes.append(typed.left(n));
-        for (const QString &query : std::as_const(keystrokes))
-            QCOMPARE(hitList(corpus.search(query, items)), expectedHits(query, items));
-    }
-
-    // A search over another list, or after a clip changed, does not reuse
-    // what an earlier search found.
-    void changesBetweenKeystrokes()
-    {
-        QList<ClipboardItemPtr> items{clip(QStringLiteral("alpha beta")), clip(QStringLiteral("beta gamma")),
-                                      clip(QStringLiteral("gamma delta"))};
-        SearchCorpus corpus;
-        corpus.sync(items);
-        QCOMPARE(hitList(corpus.search(QStringLiteral("gamma"), items)), expectedHits(QStringLiteral("gamma"), items));
-
-        // The first clip's text changes: a longer query finds it.
-        items[0]->setContent(QByteArrayLiteral("gamma delta epsilon"));
-        items[0]->setPreview(QStringLiteral("gamma delta epsilon"));
-        corpus.update(items[0]);
-        QCOMPARE(hitList(corpus.search(QStringLiteral("gamma delta"), items)),
-                 expectedHits(QStringLiteral("gamma delta"), items));
-
-        // A changed clip that was not handed over is made ready again.
-        items[1]->setTags({QStringLiteral("gamma delta")});
-        QCOMPARE(hitList(corpus.search(QStringLiteral("gamma delta"), items)),
-                 expectedHits(QStringLiteral("gamma delta"), items));
-
-        // Another list: only its clips, in its order.
-        const QList<ClipboardItemPtr> filtered{items[2], items[0]};
-        QCOMPARE(hitList(corpus.search(QStringLiteral("gamma delta e"), filtered)),
-                 expectedHits(QStringLiteral("gamma delta e"), filtered));
-
-        corpus.remove(items[2].get());
-        QVERIFY(!corpus.contains(items[2].get()));
-        QCOMPARE(corpus.size(), 2);
-        corpus.sync({items[1]});
-        QCOMPARE(corpus.size(), 1);
-        QVERIFY(corpus.search(QStringLiteral("alpha"), {}).isEmpty());
-        QVERIFY(corpus.search(QString(), items).isEmpty());
-    }
-
-    // Many equal scores across the pieces that are scored apart.
+    // Many equal scores keep the order of the list.
     void tiesKeepTheListOrder()
     {
         QList<ClipboardItemPtr> items;
-        for (int i = 0; i < 5000; ++i)
+        for (int i = 0; i < 3000; ++i)
             items.append(clip(i % 3 ? QStringLiteral("my tag") : QStringLiteral("tag cloud")));
-        SearchCorpus corpus;
-        const SearchHits hits = corpus.search(QStringLiteral("tag"), items);
-        QCOMPARE(hits.size(), 5000);
-        for (qsizetype i = 1; i < hits.size(); ++i) {
-            QVERIFY(hits.score(i - 1) >= hits.score(i));
-            if (hits.score(i - 1) == hits.score(i))
-                QVERIFY(hits.position(i - 1) < hits.position(i));
-        }
-        QCOMPARE(hits.item(0), items[0]);
-        QCOMPARE(hits.results().size(), 5000);
-        QCOMPARE(hits.items().constFirst(), items[0]);
+        const QList<FuzzySearchResult> results = FuzzySearch::search(QStringLiteral("tag"), items);
+        QCOMPARE(results.size(), 3000);
+        QCOMPARE(hitList(results, items), expectedHits(QStringLiteral("tag"), items));
     }
 
-    // Stored clips: contents are read from the store in batches; a clip
-    // changed in memory is searched as it is now.
+    // Stored clips: their contents are read from the store; a clip changed
+    // in memory is searched as it is now, and a row deleted by another
+    // context reads as an empty content.
     void storedClips()
     {
         TempStore store;
@@ -416,130 +315,17 @@ private Q_SLOTS:
         QList<ClipboardItemPtr> items = context.fetch<ClipboardItem>();
         QCOMPARE(items.size(), 400);
         items[5]->setContent(QByteArrayLiteral("changed in memory: zebra"));
-
-        SearchCorpus corpus;
-        corpus.sync(items);
-        QVERIFY(corpus.memoryBytes() > 0);
-        QCOMPARE(hitList(corpus.search(QStringLiteral("zebra"), items)), QStringList{QStringLiteral("clip 5: 710")});
-        for (const QString &query : {QStringLiteral("log"), QStringLiteral("tag"), QStringLiteral("e")})
-            QCOMPARE(hitList(corpus.search(query, items)), expectedHits(query, items));
-
-        // A row deleted by another context reads as an empty content.
+        QCOMPARE(hitList(FuzzySearch::search(QStringLiteral("zebra"), items), items),
+                 QStringList{QStringLiteral("clip 5: 710")});
         {
             ModelContext other(*store.container);
-            auto gone = other.find<ClipboardItem>(items[7]->id());
-            other.remove(gone);
+            other.remove(other.find<ClipboardItem>(items[7]->id()));
             other.save();
         }
-        SearchCorpus fresh;
-        QCOMPARE(hitList(fresh.search(QStringLiteral("e"), items)), expectedHits(QStringLiteral("e"), items));
-    }
-
-    // Many stored clips are made ready through connections of their own, in
-    // parallel, now or in the background: whenever the search comes, and
-    // whatever cancels the preparation, it finds what the definition finds.
-    void preparationInParallelAndInBackground_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<qint64>("budget");
-        for (const char *how : {"sync", "search at once", "search later", "cancelled by a sync",
-                                "cancelled by another background sync", "store file unreachable"}) {
-            QTest::newRow(how) << QString::fromUtf8(how) << SearchCorpus::defaultMemoryBudget;
-            QTest::addRow("%s, small budget", how) << QString::fromUtf8(how) << qint64(20000);
-        }
-    }
-    void preparationInParallelAndInBackground()
-    {
-        QFETCH(QString, how);
-        QFETCH(qint64, budget);
-        TempStore store;
-        ClipMaker maker(11);
-        {
-            ModelContext writer(*store.container);
-            for (int i = 0; i < 3000; ++i)
-                writer.insert(maker.make());
-            writer.save();
-        }
-        ModelContext context(*store.container);
-        QList<ClipboardItemPtr> items = context.fetch<ClipboardItem>();
-        QCOMPARE(items.size(), 3000);
-        // Changed in memory, loaded, and never saved: read from the clips.
-        items[5]->setContent(QByteArrayLiteral("changed in memory: zebra"));
-        (void)items[6]->content();
-        items.insert(9, maker.make());
-        items[9]->setContent(QByteArrayLiteral("unsaved zebra"));
-        // Clips listed twice, and a list with gaps where the clips are read
-        // a piece at a time (1,024 to a piece).
-        items.insert(1500, items[3]);
-        QList<ClipboardItemPtr> withGaps = items;
-        for (qsizetype at : {qsizetype(1024), qsizetype(2048), qsizetype(2049), qsizetype(3000)})
-            withGaps.insert(at, nullptr);
-
-        // A store file that cannot be opened again: the clips' own connection reads.
-        const QString moved = store.path() + QStringLiteral(".moved");
-        if (how == QStringLiteral("store file unreachable"))
-            QVERIFY(QFile::rename(store.path(), moved));
-
-        SearchCorpus corpus(budget);
-        if (how == QStringLiteral("sync") || how == QStringLiteral("store file unreachable")) {
-            corpus.sync(items);
-        } else if (how.startsWith(QStringLiteral("search"))) {
-            corpus.syncInBackground(withGaps);
-            QVERIFY(corpus.isSyncing());
-            if (how == QStringLiteral("search later"))
-                QThread::msleep(300);
-        } else if (how == QStringLiteral("cancelled by a sync")) {
-            corpus.syncInBackground(items);
-            corpus.sync(items.mid(0, 2000));
-        } else {
-            corpus.syncInBackground(items.mid(1000));
-            corpus.syncInBackground(items);
-        }
-        const QStringList zebra = hitList(corpus.search(QStringLiteral("zebra"), items));
-        QVERIFY(!corpus.isSyncing());
-        QCOMPARE(zebra.size(), 2);
-        QCOMPARE(zebra, expectedHits(QStringLiteral("zebra"), items));
         for (const QString &query : {QStringLiteral("log"), QStringLiteral("tag"), QStringLiteral("e")})
-            QCOMPARE(hitList(corpus.search(query, items)), expectedHits(query, items));
-        const QList<FuzzySearchResult> ranged = corpus.searchWithRanges(QStringLiteral("cafe"), items);
-        QVERIFY(!ranged.isEmpty());
-        for (const FuzzySearchResult &r : ranged)
-            QCOMPARE(r.matchRanges, expectedScore(QStringLiteral("cafe"), *r.item).ranges);
-        QVERIFY(corpus.memoryBytes() <= budget + 70000);
-        if (how == QStringLiteral("store file unreachable"))
-            QVERIFY(QFile::rename(moved, store.path()));
-    }
-
-    // A corpus let go while its background preparation runs: nothing of it
-    // is touched afterwards, and the clips and the store go on as before.
-    void destroyedWhilePreparing()
-    {
-        TempStore store;
-        ClipMaker maker(12);
-        {
-            ModelContext writer(*store.container);
-            for (int i = 0; i < 4000; ++i)
-                writer.insert(maker.make());
-            writer.save();
-        }
-        auto context = std::make_unique<ModelContext>(*store.container);
-        const QList<ClipboardItemPtr> items = context->fetch<ClipboardItem>();
-        // Read in a context of its own, so that `items` keep no content.
-        ModelContext reference(*store.container);
-        const QStringList expected = expectedHits(QStringLiteral("tag"), reference.fetch<ClipboardItem>());
-        for (int delayMs : {0, 1, 5, 20}) {
-            auto corpus = std::make_unique<SearchCorpus>();
-            corpus->syncInBackground(items);
-            QThread::msleep(delayMs);
-            corpus.reset();
-        }
-        // The clips outlive their store context: the worker never needed it.
-        auto corpus = std::make_unique<SearchCorpus>();
-        corpus->syncInBackground(items);
-        context.reset();
-        QCOMPARE(hitList(corpus->search(QStringLiteral("tag"), items)), expected);
+            QCOMPARE(hitList(FuzzySearch::search(query, items), items), expectedHits(query, items));
     }
 };
 
-QB_TEST(TestSearchCorpus)
-#include "tst_searchcorpus.moc"
+QB_TEST(TestSearchDefinition)
+#include "tst_searchdefinition.moc"
