@@ -10,7 +10,9 @@ area it reaches, and fails on
     src/ ("store/ClipboardItem.h", "ui/history/ClipListModel.h") on an edge
     that pending.txt does not list as "bare",
   - a line of pending.txt that no longer happens (the list only shrinks),
-  - a file in an area the stack does not know.
+  - a file in an area the stack does not know,
+  - an include between two rooms of an area (ROOMS below) against their
+    order, or a file in a room the order does not know.
 The CMake files count too: a library linked (qb_store, qb_ui_history) or a
 QML module named (QML_DEPENDENCIES Quillbox.Kit) by the CMakeLists.txt of an
 area is an edge of that area. With --tests, the tests are read the same way:
@@ -45,6 +47,8 @@ LEVELS = [
     ["demo"],
     ["design"],
     ["ui/clips"],
+    # the history's index and search, under every view that lists it
+    ["history"],
     # the view contract (it hands views the paste stack) and the views' engine
     ["ui/kit"],
     PANES,
@@ -53,6 +57,12 @@ LEVELS = [
     ["main", "ui/runner"],
 ]
 ONLY = {"main": {"app"}}
+# The rooms of an area (its folders src/<area>/<room>/), bottom first: a room
+# may include the files at the top of its area (src/<area>/*.h) and the rooms
+# of a lower level, none of its own level or above; the top includes no room.
+ROOMS = {
+    "ui/history": [["list"], ["rows", "sidebar", "dates", "merge", "quicklook"], ["window"]],
+}
 # Panes that host another pane of their level: the detail pane opens the
 # transform picker and the sheets of its clip (which know nothing of it).
 HOSTS = {("ui/detail", "ui/transforms"), ("ui/detail", "ui/sheets")}
@@ -75,6 +85,27 @@ def area_of(rel):
     if parts[0] == "ui" and len(parts) > 2:
         return "ui/" + parts[1]
     return parts[0]
+
+
+def room_of(rel):
+    """The room of a file of an area with rooms, "" for its top, None for a
+    file of an area without rooms ("ui/history/list/X.h" -> "list")."""
+    area = area_of(rel)
+    if area not in ROOMS:
+        return None
+    rest = rel[len(area) + 1:].split("/")
+    return rest[0] if len(rest) > 1 else ""
+
+
+def room_level(area, room):
+    """The level of a room of `area` (-1 for its top), None for a folder the
+    order does not know."""
+    if room == "":
+        return -1
+    for i, group in enumerate(ROOMS[area]):
+        if room in group:
+            return i
+    return None
 
 
 def level_table():
@@ -206,6 +237,36 @@ class Scan:
                 out.append((src, dst, rel, number, line.strip(), found[1]))
         return out
 
+    def room_problems(self):
+        """The includes between the rooms of one area that go against their
+        order, and the files in rooms the order does not know."""
+        problems, unknown = [], set()
+        for rel in self.files:
+            src_room = room_of(rel)
+            if src_room is None or rel.endswith(".qml"):
+                continue
+            area = area_of(rel)
+            src_level = room_level(area, src_room)
+            if src_level is None:
+                if (area, src_room) not in unknown:
+                    unknown.add((area, src_room))
+                    problems.append(f"{self.root}/{rel}: room {src_room} of {area} is not in the rooms' order "
+                                    "(tests/layering/layering.py ROOMS)")
+                continue
+            with open(os.path.join(self.root, rel), encoding="utf-8", errors="replace") as f:
+                lines = f.read().split("\n")
+            for number, line in enumerate(lines, 1):
+                m = INCLUDE.match(line)
+                found = self.resolve(rel, m.group(1)) if m else None
+                if found is None or area_of(found[0]) != area:
+                    continue
+                dst_room = room_of(found[0])
+                dst_level = room_level(area, dst_room)
+                if dst_room != src_room and dst_level is not None and dst_level >= src_level:
+                    problems.append(f"{self.root}/{rel}:{number}: room {src_room or '(top)'} of {area} -> "
+                                    f"{dst_room or '(top)'} goes against the rooms' order: {line.strip()}")
+        return problems
+
     def edges(self):
         """Every reference between two areas: (from, to, file, line, text, named)."""
         out = []
@@ -295,6 +356,7 @@ def check(root, pending_path, out, tests=None):
         if area not in level:
             first = next(rel for rel in scan.files if area_of(rel) == area)
             problems.append(f"{root}/{first}: area {area} is not in the stack (tests/layering/layering.py LEVELS)")
+    problems += scan.room_problems()
     seen, seen_bare = set(), set()
     for src, dst, rel, number, text, named in scan.edges():
         where = f"{root}/{rel}:{number}"

@@ -121,6 +121,46 @@ class LayeringTest(unittest.TestCase):
         ]
         self.check_cases(cases)
 
+    def test_rooms_follow_their_order(self):
+        # The history window's rooms: list under sidebar under window, the
+        # area's top (its shared enums) under every room.
+        rooms = {"ui/history/list/List.h": "", "ui/history/sidebar/Sidebar.h": "",
+                 "ui/history/window/Window.h": "", "ui/history/States.h": ""}
+
+        def tree(files):
+            out = dict(rooms)
+            out.update(files)
+            return out
+
+        # (case, files, pending, passes, lines printed)
+        cases = [
+            ("rooms include the rooms below them and the top",
+             tree({"ui/history/window/W.cpp": '#include "Window.h"\n#include "Sidebar.h"\n#include "List.h"\n',
+                   "ui/history/sidebar/S.cpp": '#include "List.h"\n#include "States.h"\n'}),
+             "", True, []),
+            ("the sidebar includes the window above it",
+             tree({"ui/history/sidebar/S.cpp": '#include "List.h"\n#include "Window.h"\n'}),
+             "", False, ["src/ui/history/sidebar/S.cpp:2: room sidebar of ui/history -> window goes against "
+                         'the rooms\' order: #include "Window.h"']),
+            ("the list includes the sidebar above it, by its path",
+             tree({"ui/history/list/L.cpp": '#include "../sidebar/Sidebar.h"\n'}),
+             "", False, ["src/ui/history/list/L.cpp:1: room list of ui/history -> sidebar goes against "
+                         'the rooms\' order: #include "../sidebar/Sidebar.h"']),
+            ("a room includes another room of its level",
+             tree({"ui/history/merge/Merge.h": '#include "Sidebar.h"\n'}),
+             "", False, ["src/ui/history/merge/Merge.h:1: room merge of ui/history -> sidebar goes against "
+                         'the rooms\' order: #include "Sidebar.h"']),
+            ("the top includes a room",
+             tree({"ui/history/Top.h": '#include "List.h"\n'}),
+             "", False, ["src/ui/history/Top.h:1: room (top) of ui/history -> list goes against "
+                         'the rooms\' order: #include "List.h"']),
+            ("a room the order does not know",
+             tree({"ui/history/attic/A.cpp": '#include "List.h"\n', "ui/history/attic/B.cpp": ""}),
+             "", False, ["src/ui/history/attic/A.cpp: room attic of ui/history is not in the rooms' order "
+                         "(tests/layering/layering.py ROOMS)"]),
+        ]
+        self.check_cases(cases)
+
     def test_cmake_files(self):
         libraries = {"store/CMakeLists.txt": "qb_library(qb_store PUBLIC_LIBS Qt6::Gui)\n"}
         # (case, files, pending, passes, lines printed)

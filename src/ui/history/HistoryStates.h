@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/HistoryTypes.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -78,3 +80,19 @@ enum class SidebarRowCase {
 Q_ENUM_NS(SidebarRowCase)
 
 } // namespace HistoryStates
+
+// A sidebar row's group as the views name it, and back; an out-of-range row
+// case is none.
+namespace SidebarRowCases {
+inline HistoryStates::SidebarRowCase of(SidebarSelection::Case c) { return HistoryStates::SidebarRowCase(int(c)); }
+inline std::optional<SidebarSelection::Case> caseOf(HistoryStates::SidebarRowCase rowCase)
+{
+    return SidebarSelection::caseOf(int(rowCase));
+}
+static_assert(int(SidebarSelection::Case::all) == int(HistoryStates::SidebarRowCase::AllRow)
+              && int(SidebarSelection::Case::pinned) == int(HistoryStates::SidebarRowCase::PinnedRow)
+              && int(SidebarSelection::Case::snippets) == int(HistoryStates::SidebarRowCase::SnippetsRow)
+              && int(SidebarSelection::Case::pasteStack) == int(HistoryStates::SidebarRowCase::PasteStackRow)
+              && int(SidebarSelection::Case::type) == int(HistoryStates::SidebarRowCase::TypeRow)
+              && int(SidebarSelection::Case::collection) == int(HistoryStates::SidebarRowCase::CollectionRow));
+} // namespace SidebarRowCases

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackgroundJob.h"
+#include "history/BackgroundJob.h"
 #include "store/ClipboardItem.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/clips/ClipListModel.h"
-#include "HistoryTypes.h"
+#include "history/HistoryTypes.h"
 #include "platform/base/Text.h"
 
 #include <QtQml/qqmlregistration.h>

@@ -534,7 +534,7 @@ void MainWindowViewModel::setDateRangeEnd(const QDate &date)
 
 void MainWindowViewModel::selectSidebar(HistoryStates::SidebarRowCase rowCase, const QString &payload)
 {
-    const std::optional<SidebarSelection::Case> c = SidebarSelection::caseOf(rowCase);
+    const std::optional<SidebarSelection::Case> c = SidebarRowCases::caseOf(rowCase);
     if (!c)
         return;
     if (*c == SidebarSelection::Case::type) {
@@ -561,7 +561,7 @@ void MainWindowViewModel::setSidebarSelection(const SidebarSelection &selection)
 
 HistoryStates::SidebarRowCase MainWindowViewModel::sidebarCase() const
 {
-    return SidebarSelection::rowCase(m_sidebarSelection.selectionCase);
+    return SidebarRowCases::of(m_sidebarSelection.selectionCase);
 }
 
 QString MainWindowViewModel::sidebarKind() const

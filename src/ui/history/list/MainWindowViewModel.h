@@ -4,9 +4,10 @@
 #include "capture/ClipboardMonitor.h"
 #include "store/ModelContext.h"
 #include "ClipRowCache.h"
-#include "HistoryIndex.h"
+#include "history/HistoryIndex.h"
 #include "HistoryListModel.h"
-#include "HistoryTypes.h"
+#include "HistoryStates.h"
+#include "history/HistoryTypes.h"
 #include "ui/clips/StoreClipActions.h"
 
 #include <QDate>

@@ -71,7 +71,7 @@ QVariant SidebarRowModel::data(const QModelIndex &index, int role) const
     case CountRole: return row.count;
     case BadgeRole: return row.badge;
     case SelectedRole: return row.selected;
-    case RowCaseRole: return QVariant::fromValue(SidebarSelection::rowCase(row.selectionCase));
+    case RowCaseRole: return QVariant::fromValue(SidebarRowCases::of(row.selectionCase));
     default: return {};
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HistoryStates.h"
-#include "HistoryTypes.h"
+#include "history/HistoryTypes.h"
 #include "store/SmartCollection.h"
 
 #include <QAbstractListModel>

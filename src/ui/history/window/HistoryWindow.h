@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryTypes.h"
+#include "history/HistoryTypes.h"
 #include "ui/kit/ViewHost.h"
 
 #include <QSize>

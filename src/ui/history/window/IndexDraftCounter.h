@@ -1,6 +1,6 @@
 #pragma once
 
-#include "index/HistoryIndex.h"
+#include "history/HistoryIndex.h"
 #include "ui/sheets/CollectionDraftCounter.h"
 
 #include <optional>

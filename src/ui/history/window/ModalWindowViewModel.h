@@ -9,7 +9,7 @@
 #include "HistorySnippets.h"
 #include "HistoryPanes.h"
 #include "HistoryPageModel.h"
-#include "HistoryTypes.h"
+#include "history/HistoryTypes.h"
 #include "MainWindowViewModel.h"
 #include "MultiSelection.h"
 #include "ui/clips/PasteStackViewModel.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "HistoryStates.h"
 #include "store/ClipboardItem.h"
 #include "design/QBContentKind.h"
 
@@ -43,10 +42,9 @@ struct SidebarSelection {
     static SidebarSelection ofType(QBContentKind k) { return {Case::type, k, {}}; }
     static SidebarSelection ofCollection(const QUuid &id) { return {Case::collection, QBContentKind::text, id}; }
 
-    // The case as the sidebar's rows and the views name it, and back; an
-    // out-of-range row case is none.
-    static HistoryStates::SidebarRowCase rowCase(Case c) { return HistoryStates::SidebarRowCase(int(c)); }
-    static std::optional<Case> caseOf(HistoryStates::SidebarRowCase rowCase);
+    // The case of a number (the views' SidebarRowCase); an out-of-range
+    // number is none.
+    static std::optional<Case> caseOf(int number);
 
     bool operator==(const SidebarSelection &o) const
     {

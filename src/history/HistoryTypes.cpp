@@ -25,19 +25,11 @@ std::optional<SortOption> SortOptions::fromRawValue(QStringView raw)
     return std::nullopt;
 }
 
-static_assert(int(SidebarSelection::Case::all) == int(HistoryStates::SidebarRowCase::AllRow)
-              && int(SidebarSelection::Case::pinned) == int(HistoryStates::SidebarRowCase::PinnedRow)
-              && int(SidebarSelection::Case::snippets) == int(HistoryStates::SidebarRowCase::SnippetsRow)
-              && int(SidebarSelection::Case::pasteStack) == int(HistoryStates::SidebarRowCase::PasteStackRow)
-              && int(SidebarSelection::Case::type) == int(HistoryStates::SidebarRowCase::TypeRow)
-              && int(SidebarSelection::Case::collection) == int(HistoryStates::SidebarRowCase::CollectionRow));
-
-std::optional<SidebarSelection::Case> SidebarSelection::caseOf(HistoryStates::SidebarRowCase rowCase)
+std::optional<SidebarSelection::Case> SidebarSelection::caseOf(int number)
 {
-    const int c = int(rowCase);
-    if (c < int(Case::all) || c > int(Case::collection))
+    if (number < int(Case::all) || number > int(Case::collection))
         return std::nullopt;
-    return Case(c);
+    return Case(number);
 }
 
 size_t qHash(const SidebarSelection &selection, size_t seed)
