@@ -336,6 +336,17 @@ void BM_SidebarCountsRuleEdited(benchmark::State &state)
 }
 BENCHMARK(BM_SidebarCountsRuleEdited)->Arg(10000)->Arg(100000)->ArgName("clips")->Unit(benchmark::kMillisecond);
 
+// The `count` newest clips go again, so that every run finds the same store.
+void removeNewest(ModelContext &context, qint64 count)
+{
+    FetchDescriptor<ClipboardItem> added;
+    added.sortBy = {{ClipboardItem::Fields::timestamp, SortDescriptor::Reverse}};
+    added.fetchLimit = count;
+    for (const ClipboardItemPtr &clip : context.fetch(added))
+        context.remove(clip);
+    context.save();
+}
+
 // One new capture with the sidebar shown: its save read into the index, the
 // new order listed and the rows on screen read, the counts of the new clip
 // and every row refreshed.
