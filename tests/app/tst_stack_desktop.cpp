@@ -62,10 +62,15 @@ private Q_SLOTS:
     {
         QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->isExposed());
         FloatingPanel *panel = delegate->modalWindow();
+        // The window manager places a window before it maps it, but Qt may
+        // first read the place of the frame made around it, (0,0), and the
+        // window's only from the manager's later notice. The place on screen
+        // as it is shown is the one Qt comes to (a jump after would not be).
+        const QPoint start = desktop::placeOf(panel->winId()).topLeft();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->position(), start, desktop::kWaitMs);
         QTRY_VERIFY(panel->isActive());
         QQuickItem *guarded = panel->view()->findChild<QQuickItem *>("guarded");
         QVERIFY(guarded);
-        const QPoint start = panel->position();
 
         drag(onScreen(guarded, {200, 300}), {120, 60});
         QVERIFY(staysAt(panel, start));
@@ -102,7 +107,8 @@ private Q_SLOTS:
 
         // Its header drags it; its rows do not.
         QTRY_VERIFY(window->isExposed());
-        const QPoint start = window->position();
+        const QPoint start = desktop::placeOf(window->winId()).topLeft();
+        QTRY_COMPARE_WITH_TIMEOUT(window->position(), start, desktop::kWaitMs);
         QQuickItem *row = findItem(window->rootItem(), "row1");
         QVERIFY(row);
         drag(onScreen(row, {150, 17}), {-80, 40});

@@ -274,20 +274,27 @@ quint64 desktop::transientFor(quint64 window)
     return ids.isEmpty() ? 0 : ids.first();
 }
 
-QList<QPair<quint64, QRect>> desktop::shownWindowsOf(qint64 pid)
+QRect desktop::placeOf(quint64 window)
 {
     static const QRegularExpression position(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
     static const QRegularExpression size(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+    const QString out = QString::fromLatin1(xdotool({"getwindowgeometry", QString::number(window)}).out);
+    const QRegularExpressionMatch p = position.match(out), s = size.match(out);
+    if (!p.hasMatch() || !s.hasMatch())
+        return {};
+    return {p.captured(1).toInt(), p.captured(2).toInt(), s.captured(1).toInt(), s.captured(2).toInt()};
+}
+
+QList<QPair<quint64, QRect>> desktop::shownWindowsOf(qint64 pid)
+{
     QList<QPair<quint64, QRect>> windows;
     const Result found = searchWindows({"--all", "--onlyvisible", "--pid", QString::number(pid), "--name", ".*"});
     for (const QByteArray &id : found.out.split('\n')) {
         if (id.trimmed().isEmpty())
             continue;
-        const QString out = QString::fromLatin1(xdotool({"getwindowgeometry", QString::fromLatin1(id.trimmed())}).out);
-        const QRegularExpressionMatch p = position.match(out), s = size.match(out);
-        if (p.hasMatch() && s.hasMatch())
-            windows.append({id.trimmed().toULongLong(), QRect(p.captured(1).toInt(), p.captured(2).toInt(),
-                                                               s.captured(1).toInt(), s.captured(2).toInt())});
+        const quint64 window = id.trimmed().toULongLong();
+        if (const QRect place = placeOf(window); place.isValid())
+            windows.append({window, place});
     }
     return windows;
 }

@@ -108,6 +108,9 @@ bool isViewable(quint64 window);
 QString inFrontOf(quint64 window, quint64 below);
 // The window that `window` is transient for (WM_TRANSIENT_FOR), 0 when none.
 quint64 transientFor(quint64 window);
+// A window's place on the screen as the X server has it, as xdotool reads
+// it; empty when it cannot be read.
+QRect placeOf(quint64 window);
 // The shown windows of a process (by _NET_WM_PID) with their place on the
 // screen, as xdotool reads them.
 QList<QPair<quint64, QRect>> shownWindowsOf(qint64 pid);
