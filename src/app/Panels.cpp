@@ -1,6 +1,7 @@
 #include "Panels.h"
 
 #include "platform/base/Diagnostics.h"
+#include "platform/base/Heaps.h"
 #include "ui/clips/PasteHelper.h"
 #include "design/QBFonts.h"
 #include "design/QBTokens.h"
@@ -204,6 +205,8 @@ void QmlWindow::hideEvent(QHideEvent *event)
 {
     QQuickWindow::hideEvent(event);
     releaseResources();
+    // What drawing it kept free in the heaps goes back once the program is quiet.
+    Heaps::giveBackWhenQuiet();
 }
 
 QmlWindow::~QmlWindow()

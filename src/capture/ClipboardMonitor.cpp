@@ -6,6 +6,7 @@
 #include "analysis/ContentDetector.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/base/Heaps.h"
 #include "store/Formatters.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
@@ -307,14 +308,19 @@ void ClipboardMonitor::processCaptures()
     m_processingCaptures = true;
     // In the order of the copies: a text copied while an image is re-encoded
     // waits for it, so that both are stored, and looked up as duplicates, in turn.
+    bool finished = false;
     while (!m_captures.isEmpty() && !m_captures.first()->work) {
         const std::shared_ptr<Capture> capture = m_captures.takeFirst();
+        finished = true;
         if (capture->clip) {
             m_clipChanges.insert(capture->clip.get(), capture->change);
             continueCapture(capture->clip, capture->sourceURL);
         }
     }
     m_processingCaptures = false;
+    // What a copy's buffers left free in the heaps goes back once copies stop.
+    if (finished)
+        Heaps::giveBackWhenQuiet();
 }
 
 void ClipboardMonitor::continueCapture(const ClipboardItemPtr &item, const std::optional<QString> &sourceURL)

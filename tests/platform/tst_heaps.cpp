@@ -3,6 +3,8 @@
 #include "Heaps.h"
 
 #include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <latch>
@@ -29,6 +31,14 @@ int heapCount()
     const QByteArray info(text, qsizetype(size));
     std::free(text);
     return int(info.count("<heap nr="));
+}
+
+// The page faults this thread has taken so far.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
 }
 
 // A block written through, so that the compiler keeps its malloc and free.
@@ -91,37 +101,47 @@ private Q_SLOTS:
 #endif
     }
 
-    // Freeing a large block does not make the heaps keep the next ones: a
-    // large block is still mapped on its own and unmapped as it is freed, and
-    // blocks freed at a heap's top go back to the system.
-    void largeBlocksGoBackOnceFreed()
+    // A large block of a size freed before comes from the heap again: its
+    // pages are not mapped and faulted in anew each time (a picture's
+    // buffers on their way to the store, the renderer's at every frame).
+    void aBlockOfASizeFreedBeforeReusesItsPages()
     {
 #ifndef __GLIBC__
         QSKIP("the heaps are the C library's own choice here");
 #else
         Heaps::shareBetweenThreads();
-        // The C library would take this one's size as its bounds from now on.
-        std::free(filledBlock(size_t(16) << 20));
+        constexpr size_t large = size_t(16) << 20;
+        std::free(filledBlock(large));
+        std::free(filledBlock(large));
 
-        const size_t mappedBefore = mallinfo2().hblkhd;
-        constexpr size_t large = size_t(Heaps::kLargeBlockBytes) * 8;
+        const long faultsBefore = minorFaults();
         void *block = filledBlock(large);
-        QVERIFY(block);
-        const size_t mappedWith = mallinfo2().hblkhd;
+        const long faults = minorFaults() - faultsBefore;
         std::free(block);
-        QVERIFY2(mappedWith >= mappedBefore + large,
-                 qPrintable(QStringLiteral("a block of %1 bytes was not mapped on its own").arg(large)));
-        QCOMPARE(mallinfo2().hblkhd, mappedBefore);
+        const long pages = long(large / size_t(getpagesize()));
+        QVERIFY2(faults < pages / 8,
+                 qPrintable(QStringLiteral("filling a block of %1 bytes faulted in %2 of its %3 pages")
+                                .arg(large)
+                                .arg(faults)
+                                .arg(pages)));
+#endif
+    }
 
-        // Smaller blocks, 4 MiB of them, freed: the heap's top is trimmed.
-        std::vector<void *> blocks;
-        for (int i = 0; i < 64; ++i)
-            blocks.push_back(filledBlock(size_t(Heaps::kLargeBlockBytes) / 2));
-        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-            std::free(*it);
-        const size_t top = mallinfo2().keepcost;
-        QVERIFY2(top < (size_t(1) << 20),
-                 qPrintable(QStringLiteral("the heap keeps %1 free bytes at its top").arg(top)));
+    // What the heaps keep free goes back to the system once the program is
+    // quiet.
+    void freeMemoryGoesBackOnceQuiet()
+    {
+#ifndef __GLIBC__
+        QSKIP("the heaps are the C library's own choice here");
+#else
+        Heaps::shareBetweenThreads();
+        constexpr size_t large = size_t(16) << 20;
+        std::free(filledBlock(large));
+        std::free(filledBlock(large));
+        QVERIFY2(mallinfo2().keepcost >= large / 2, "the heap gave the freed block back at once");
+
+        Heaps::giveBackWhenQuiet();
+        QTRY_VERIFY_WITH_TIMEOUT(mallinfo2().keepcost < (size_t(1) << 20), Heaps::kQuietMs * 10);
 #endif
     }
 };

@@ -1,5 +1,10 @@
 #include "Heaps.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+
 // <cstdlib> brings the C library's feature macros (__GLIBC__) that the
 // checks below read.
 #include <cstdlib>
@@ -12,9 +17,6 @@ void Heaps::shareBetweenThreads()
 {
 #ifdef __GLIBC__
     mallopt(M_ARENA_MAX, kMaxHeaps);
-    // Set, the two thresholds no longer follow the largest block freed.
-    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-    mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes);
 #endif
 }
 
@@ -23,4 +25,19 @@ void Heaps::giveBackFree()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+void Heaps::giveBackWhenQuiet()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    static QPointer<QTimer> quiet;
+    if (!quiet) {
+        quiet = new QTimer(app);
+        quiet->setSingleShot(true);
+        quiet->setInterval(kQuietMs);
+        QObject::connect(quiet, &QTimer::timeout, app, [] { QThreadPool::globalInstance()->start(&giveBackFree); });
+    }
+    quiet->start();
 }
