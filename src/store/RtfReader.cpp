@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -334,9 +335,13 @@ private:
         else if (word == "fs") s.halfPoints = int(std::clamp<qint64>(param, 0, 3000));
         else if (word == "plain") s = Style{};
         else if (!g.skip) {
-            if (word == "par" || word == "line" || word == "row" || word == "sect" || word == "page")
+            if (word == "row")
+                endRow();
+            else if (word == "cell")
+                endCell();
+            else if (word == "par" || word == "line" || word == "sect" || word == "page")
                 emitText(QStringLiteral("\n"));
-            else if (word == "tab" || word == "cell")
+            else if (word == "tab")
                 emitText(QStringLiteral("\t"));
             else if (word == "emdash")
                 emitText(QString(QChar(0x2014)));
@@ -404,6 +409,21 @@ private:
         appendText(s);
     }
 
+    // A table's cells are separated by tabs and its rows end lines: the tab of
+    // a cell is written before the text that follows it, so that the last
+    // cell of a row has none.
+    void endCell()
+    {
+        flushBytes();
+        ++m_cellsEnded;
+    }
+    void endRow()
+    {
+        flushBytes();
+        m_cellsEnded = std::max(0, m_cellsEnded - 1);
+        emitText(QStringLiteral("\n"));
+    }
+
     void emitText(const QString &s)
     {
         flushBytes();
@@ -421,6 +441,10 @@ private:
     {
         if (s.isEmpty() || m_stack.last().skip)
             return;
+        if (m_cellsEnded > 0) {
+            const QString tabs(std::exchange(m_cellsEnded, 0), u'\t');
+            appendText(tabs);
+        }
         m_text += s;
         if (!m_html)
             return;
@@ -480,6 +504,7 @@ private:
     CodePage m_codePage;
     QByteArray m_bytes;
     QString m_text;
+    int m_cellsEnded = 0;  // table cells ended since the last text
     QString m_htmlBody;
     bool m_spanOpen = false;
     Style m_spanStyle;

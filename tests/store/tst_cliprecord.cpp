@@ -548,6 +548,15 @@ private Q_SLOTS:
         QTest::newRow("field result kept") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}}")
                                            << OptString(QStringLiteral("link"));
         QTest::newRow("symbols") << QByteArray("{\\rtf1 a\\tab b\\emdash c\\line d}") << OptString(QStringLiteral("a\tb—c\nd"));
+        // A table's cells are separated by tabs, as spreadsheets write them
+        // as text; an empty cell keeps its place.
+        QTest::newRow("table rows")
+            << QByteArray("{\\rtf\\ansi\\trowd\\cellx1\\cellx2\\pard\\intbl Name\\cell Qty\\cell\\row\n"
+                          "\\trowd\\cellx1\\cellx2\\pard\\intbl Bolt\\cell 4\\cell\\row}")
+            << OptString(QStringLiteral("Name\tQty\nBolt\t4\n"));
+        QTest::newRow("table with empty cells")
+            << QByteArray("{\\rtf\\ansi\\trowd\\pard\\intbl\\cell b\\cell\\cell\\row\\trowd\\pard\\intbl a\\cell\\cell c\\cell\\row}")
+            << OptString(QStringLiteral("\tb\t\na\t\tc\n"));
         QTest::newRow("mac code page") << QByteArray("{\\rtf1\\mac caf\\'8e}") << OptString(QStringLiteral("café"));
         QTest::newRow("unclosed") << QByteArray("{\\rtf1 abc") << OptString(QStringLiteral("abc"));
         QTest::newRow("leading blanks") << QByteArray("\n {\\rtf1 x}") << OptString(QStringLiteral("x"));
