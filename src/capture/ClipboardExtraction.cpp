@@ -1,5 +1,6 @@
 // Reading the clipboard into a new clip: the richest type first (files, PNG,
-// TIFF, RTF, HTML, then the string, which is a link, a colour or plain text).
+// TIFF, RTF, HTML, then the string, which is a link, a colour or plain text;
+// a picture offered beside text comes after the text).
 #include "ClipboardMonitor.h"
 
 #include "platform/base/Dates.h"
@@ -158,6 +159,33 @@ FileImage loadImageFile(const QString &path, const QString &name)
     return std::move(*state->result);
 }
 
+std::optional<QByteArray> offered(const QList<Pasteboard::Entry> &clipboard, const QString &mimeType)
+{
+    for (const Pasteboard::Entry &entry : clipboard)
+        if (entry.first == mimeType)
+            return entry.second;
+    return std::nullopt;
+}
+
+// The copy's string (UTF-8 text, else plain text), read only as far as a clip
+// can keep it: `fullSize` is the size its owner announced, -1 when read whole.
+std::optional<QString> copiedText(const QList<Pasteboard::Entry> &clipboard, const QHash<QString, qint64> &fullSizes,
+                                  qint64 *fullSize)
+{
+    std::optional<QString> text;
+    if (const auto utf8 = offered(clipboard, PasteboardType::utf8String)) {
+        *fullSize = fullSizes.value(PasteboardType::utf8String, -1);
+        text = Text::fromUtf8(*fullSize >= 0 ? Text::withoutCutUtf8End(*utf8) : *utf8);
+    } else if (const auto plain = offered(clipboard, PasteboardType::string)) {
+        *fullSize = fullSizes.value(PasteboardType::string, -1);
+        text = Text::decodeUtf8(*fullSize >= 0 ? Text::withoutCutUtf8End(*plain) : *plain)
+                   .value_or(QString::fromLatin1(*plain));
+    }
+    if (text && text->isEmpty())
+        text.reset();
+    return text;
+}
+
 } // namespace
 
 ClipboardItemPtr ClipboardMonitor::extractClipboardData()
@@ -208,92 +236,142 @@ ClipboardMonitor::Capture ClipboardMonitor::beginCapture(qint64 change)
             capture.fullSizes.insert(type, *fullSize);
     }
     capture.sourceURL = currentSourceURL();
-    extract(capture, Step::file);
+    capture.pictureAfterText = isTextBesidePicture(capture);
+    if (capture.pictureAfterText)
+        capture.order = {Step::file, Step::richText, Step::string, Step::png, Step::tiff};
+    extract(capture, 0);
     return capture;
 }
 
-void ClipboardMonitor::extract(Capture &capture, Step from)
+// A picture offered beside text is how the text looks (a spreadsheet offers
+// its cells as a picture too, before them): the text is what was copied, and
+// the picture is kept only when the text shows nothing (a browser's Copy
+// Image offers the picture with web formatting that is the picture alone).
+bool ClipboardMonitor::isTextBesidePicture(const Capture &capture)
+{
+    const auto has = [&](const QString &mimeType) { return offered(capture.clipboard, mimeType).has_value(); };
+    if (!has(PasteboardType::png) && !has(PasteboardType::tiff))
+        return false;
+    if (has(PasteboardType::rtf) || has(PasteboardType::applicationRtf) || has(PasteboardType::html))
+        return true;
+    qint64 fullSize = -1;
+    const std::optional<QString> text = copiedText(capture.clipboard, capture.fullSizes, &fullSize);
+    if (!text)
+        return false;
+    // Markup of the picture alone names it; it shows no text.
+    const QString shown = Text::trimmed(*text);
+    const bool pictureTag = shown.startsWith(u"<img", Qt::CaseInsensitive) && shown.endsWith(u'>')
+                            && shown.count(u'<') == 1;
+    return !shown.isEmpty() && !pictureTag;
+}
+
+void ClipboardMonitor::extract(Capture &capture, qsizetype from)
 {
     capture.work.reset();
     capture.clip.reset();
-    auto data = [&](const QString &mimeType) -> std::optional<QByteArray> {
-        for (const Pasteboard::Entry &entry : std::as_const(capture.clipboard))
-            if (entry.first == mimeType)
-                return entry.second;
-        return std::nullopt;
-    };
+    for (qsizetype at = from; at < capture.order.size();) {
+        capture.at = at;
+        capture.step = capture.order.at(at);
+        const StepEnd end = extractStep(capture);
+        if (end == StepEnd::done)
+            return;
+        at = nextStep(capture, end);
+    }
+}
 
-    if (from <= Step::file) {
-        if (const QStringList paths = copiedFilePaths(data(PasteboardType::fileURL), data(PasteboardType::gnomeCopiedFiles));
+// The step after the current one; after a text that shows nothing, the first
+// step that is no text (a picture set aside for it), if any.
+qsizetype ClipboardMonitor::nextStep(const Capture &capture, StepEnd end)
+{
+    const auto isText = [](Step step) { return step == Step::richText || step == Step::string; };
+    qsizetype next = capture.at + 1;
+    if (end == StepEnd::noText)
+        while (next < capture.order.size() && isText(capture.order.at(next)))
+            ++next;
+    return next;
+}
+
+ClipboardMonitor::StepEnd ClipboardMonitor::extractStep(Capture &capture)
+{
+    switch (capture.step) {
+    case Step::file:
+        if (const QStringList paths = copiedFilePaths(offered(capture.clipboard, PasteboardType::fileURL),
+                                                      offered(capture.clipboard, PasteboardType::gnomeCopiedFiles));
             paths.size() == 1) {
             extractFile(capture, paths.first());
-            return;
+            return StepEnd::done;
         } else if (paths.size() > 1) {
             extractFiles(capture, paths);
-            return;
+            return StepEnd::done;
         }
+        return StepEnd::next;
+    case Step::png:
+        return extractImage(capture, PasteboardType::png) ? StepEnd::done : StepEnd::next;
+    case Step::tiff:
+        return extractImage(capture, PasteboardType::tiff) ? StepEnd::done : StepEnd::next;
+    case Step::richText:
+        return extractRichText(capture);
+    case Step::string: {
+        qint64 fullSize = -1;
+        if (const std::optional<QString> text = copiedText(capture.clipboard, capture.fullSizes, &fullSize)) {
+            capture.clip = extractString(*text, capture.base, fullSize);
+            return StepEnd::done;
+        }
+        return StepEnd::next;
     }
-    if (from <= Step::png && extractImage(capture, PasteboardType::png))
-        return;
-    if (from <= Step::tiff && extractImage(capture, PasteboardType::tiff))
-        return;
-    // A long text is read only as far as a clip can keep it; its owner
-    // announced the whole size.
-    std::optional<QString> text;
-    std::optional<qint64> fullSize;
-    if (const auto utf8 = data(PasteboardType::utf8String)) {
-        fullSize = capture.fullSizes.value(PasteboardType::utf8String, -1);
-        text = Text::fromUtf8(*fullSize >= 0 ? Text::withoutCutUtf8End(*utf8) : *utf8);
-    } else if (const auto plain = data(PasteboardType::string)) {
-        fullSize = capture.fullSizes.value(PasteboardType::string, -1);
-        text = Text::decodeUtf8(*fullSize >= 0 ? Text::withoutCutUtf8End(*plain) : *plain)
-                   .value_or(QString::fromLatin1(*plain));
     }
-    if (text && text->isEmpty())
-        text.reset();
+    return StepEnd::next;
+}
 
+// RTF (with the web formatting its owner offered too), else HTML; a large
+// document is left to the worker.
+ClipboardMonitor::StepEnd ClipboardMonitor::extractRichText(Capture &capture)
+{
     // Web formatting kept with the RTF, as its owner offered it (browsers
     // read it, not RTF); too large a one is left out.
-    std::optional<QByteArray> html = data(PasteboardType::html);
-    if (from <= Step::richText) {
-        capture.step = Step::richText;
-        for (const QString &mime : {PasteboardType::rtf, PasteboardType::applicationRtf}) {
-            if (const auto rtf = data(mime)) {
-                const std::optional<QByteArray> offered =
-                    html && html->size() <= maxTextContentSize ? html : std::nullopt;
-                if (rtf->size() > kRichTextReadInPlaceBytes) {
-                    capture.work = Work{*rtf, {}, QStringLiteral("an RTF document"), capture.base,
-                                        DocumentFormat::rtf, offered};
-                    return;
-                }
-                if (auto values = richTextValues(*rtf, capture.base, offered))
-                    capture.clip = std::make_shared<ClipboardItem>(*values);
-                return;
+    const std::optional<QByteArray> html = offered(capture.clipboard, PasteboardType::html);
+    for (const QString &mime : {PasteboardType::rtf, PasteboardType::applicationRtf}) {
+        if (const auto rtf = offered(capture.clipboard, mime)) {
+            const std::optional<QByteArray> formatting =
+                html && html->size() <= maxTextContentSize ? html : std::nullopt;
+            if (rtf->size() > kRichTextReadInPlaceBytes) {
+                capture.work = Work{*rtf, {}, QStringLiteral("an RTF document"), capture.base, DocumentFormat::rtf,
+                                    formatting};
+                return StepEnd::done;
             }
-        }
-        // Web formatting; HTML that shows no text leaves the copy to its string.
-        if (html) {
-            if (html->size() > maxTextContentSize && text) {
-                // Kept as plain text, which its owner offered too: the
-                // document itself is never read.
-                capture.clip = std::make_shared<ClipboardItem>(
-                    richOrPlainValues(*html, *text, capture.base, QStringLiteral("HTML")));
-                return;
-            }
-            if (html->size() > kRichTextReadInPlaceBytes) {
-                capture.work = Work{*html, {}, QStringLiteral("an HTML document"), capture.base, DocumentFormat::html, {}};
-                return;
-            }
-            if (auto values = htmlValues(*html, capture.base)) {
+            if (auto values = richTextValues(*rtf, capture.base, formatting)) {
                 capture.clip = std::make_shared<ClipboardItem>(*values);
-                return;
+                return StepEnd::done;
             }
+            return StepEnd::noText;
         }
     }
+    if (!html)
+        return StepEnd::next;
+    qint64 fullSize = -1;
+    const std::optional<QString> text = copiedText(capture.clipboard, capture.fullSizes, &fullSize);
+    if (html->size() > maxTextContentSize && text) {
+        // Kept as plain text, which its owner offered too: the document
+        // itself is never read.
+        capture.clip = std::make_shared<ClipboardItem>(richOrPlainValues(*html, *text, capture.base, QStringLiteral("HTML")));
+        return StepEnd::done;
+    }
+    if (html->size() > kRichTextReadInPlaceBytes) {
+        capture.work = Work{*html, {}, QStringLiteral("an HTML document"), capture.base, DocumentFormat::html, {}};
+        return StepEnd::done;
+    }
+    if (auto values = htmlValues(*html, capture.base)) {
+        capture.clip = std::make_shared<ClipboardItem>(*values);
+        return StepEnd::done;
+    }
+    return htmlShowsNothing(capture);
+}
 
-    capture.step = Step::string;
-    if (text)
-        capture.clip = extractString(*text, capture.base, fullSize.value_or(-1));
+// HTML that shows no text leaves the copy to its string; beside a picture, to
+// the picture (the string names it at most).
+ClipboardMonitor::StepEnd ClipboardMonitor::htmlShowsNothing(const Capture &capture)
+{
+    return capture.pictureAfterText ? StepEnd::noText : StepEnd::next;
 }
 
 // A file ends the extraction: with a clip, an image to re-encode, or nothing.
@@ -367,10 +445,7 @@ void ClipboardMonitor::extractFiles(Capture &capture, const QStringList &paths)
 // whole picture is decoded and re-encoded off the main thread.
 bool ClipboardMonitor::extractImage(Capture &capture, const QString &mimeType)
 {
-    std::optional<QByteArray> bytes;
-    for (const Pasteboard::Entry &entry : std::as_const(capture.clipboard))
-        if (entry.first == mimeType)
-            bytes = entry.second;
+    const std::optional<QByteArray> bytes = offered(capture.clipboard, mimeType);
     if (!bytes || !looksLikeImage(*bytes))
         return false;
     capture.step = mimeType == PasteboardType::png ? Step::png : Step::tiff;
@@ -416,10 +491,11 @@ void ClipboardMonitor::complete(Capture &capture, const PreparedWork &prepared)
     if (capture.work && capture.work->document) {
         const DocumentFormat format = capture.work->format;
         capture.work.reset();
-        if (prepared.document)
+        if (prepared.document) {
             capture.clip = std::make_shared<ClipboardItem>(*prepared.document);
-        else if (format == DocumentFormat::html)
-            extract(capture, Step::string);  // no text shown: the copy's string
+            return;
+        }
+        extract(capture, nextStep(capture, format == DocumentFormat::html ? htmlShowsNothing(capture) : StepEnd::noText));
         return;
     }
     const bool fromFile = capture.step == Step::file;
@@ -427,7 +503,7 @@ void ClipboardMonitor::complete(Capture &capture, const PreparedWork &prepared)
         Diagnostics::print(prepared.why);
     if (prepared.image.isNull()) {
         // No image after all: the next types on offer are tried.
-        extract(capture, fromFile ? Step::png : Step(int(capture.step) + 1));
+        extract(capture, nextStep(capture, StepEnd::next));
         return;
     }
     capture.work.reset();

@@ -176,6 +176,10 @@ Q_SIGNALS:
 private:
     // The steps of extraction, richest type first.
     enum class Step { file, png, tiff, richText, string };
+    // How a step ended: `done` with a clip, work for the worker, or nothing
+    // at all for the copy; `next` for the next step; `noText` when the text
+    // shows nothing, which ends the text steps.
+    enum class StepEnd { done, next, noText };
     // Work for the worker thread: an image to decode and re-encode (the
     // clipboard's bytes, or a file), or a rich document to read (its bytes).
     enum class DocumentFormat { rtf, html };
@@ -203,7 +207,12 @@ private:
         ClipboardItem::Values base;          // the time and the source application
         std::optional<QString> sourceURL;    // the page address the browser put up with it
         bool disableImageCopy = false;
-        Step step = Step::file;              // the step that found the clip or the image
+        // The steps in the order they are tried; a picture offered beside
+        // text comes after the text.
+        QList<Step> order{Step::file, Step::png, Step::tiff, Step::richText, Step::string};
+        bool pictureAfterText = false;
+        qsizetype at = 0;                    // the step under way, in `order`
+        Step step = Step::file;              // that step
         std::optional<Work> work;            // an image still to re-encode or a document to read
         ClipboardItem::Values image;         // that image's clip, but for its bytes
         ClipboardItemPtr clip;               // once read; nothing when the copy gave none
@@ -269,7 +278,14 @@ private:
     // `change`), then the steps from `from` on, until one finds a clip or an
     // image to re-encode, or ends the capture.
     Capture beginCapture(qint64 change);
-    void extract(Capture &capture, Step from);
+    void extract(Capture &capture, qsizetype from);
+    static qsizetype nextStep(const Capture &capture, StepEnd end);
+    StepEnd extractStep(Capture &capture);
+    StepEnd extractRichText(Capture &capture);
+    static StepEnd htmlShowsNothing(const Capture &capture);
+    // Whether the copy offers a picture and, beside it, text that may be
+    // what was copied (RTF, HTML or a string that is not blank).
+    static bool isTextBesidePicture(const Capture &capture);
     // The clip of a read document or a re-encoded image; the following steps
     // when the image was none.
     void complete(Capture &capture, const PreparedWork &prepared);

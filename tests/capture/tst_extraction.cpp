@@ -25,6 +25,26 @@ QImage picture(int w, int h, QColor color = QColor(40, 120, 200))
 
 QByteArray rtfOf(const QString &body) { return "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 " + body.toUtf8() + "}"; }
 
+// LibreOffice Calc 7.4's copy of A1:C3, as it offers it.
+const QByteArray kCalcHtml =
+    "<!DOCTYPE html>\n\n<html>\n<head>\n\t\n\t<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"/>\n"
+    "\t<title></title>\n\t<meta name=\"generator\" content=\"LibreOffice 7.4.7.2 (Linux)\"/>\n</head>\n\n<body>\n"
+    "<table cellspacing=\"0\" border=\"0\">\n\t<colgroup width=\"52\"></colgroup>\n"
+    "\t<tr>\n\t\t<td height=\"17\" align=\"left\">Name</td>\n\t\t<td align=\"left\">Qty</td>\n"
+    "\t\t<td align=\"left\">Price</td>\n\t</tr>\n"
+    "\t<tr>\n\t\t<td height=\"17\" align=\"left\">Bolt</td>\n\t\t<td align=\"right\" sdval=\"4\">4</td>\n"
+    "\t\t<td align=\"right\" sdval=\"0.25\">0.25</td>\n\t</tr>\n"
+    "\t<tr>\n\t\t<td height=\"17\" align=\"left\">Nut</td>\n\t\t<td align=\"right\" sdval=\"10\">10</td>\n"
+    "\t\t<td align=\"right\" sdval=\"0.1\">0.1</td>\n\t</tr>\n</table>\n</body>\n\n</html>\n";
+const QByteArray kCalcRtf =
+    "{\\rtf\\ansi\n{\n"
+    "\\trowd\\trgaph30\\trleft-30\\trrh256\\clvertalb\\cellx777\\clvertalb\\cellx1307\\clvertalb\\cellx1976\\pard\\plain\\intbl\n"
+    "\\ql Name\\cell\\ql Qty\\cell\\ql Price\\cell\\row\n"
+    "\\trowd\\trgaph30\\trleft-30\\trrh256\\clvertalb\\cellx777\\clvertalb\\cellx1307\\clvertalb\\cellx1976\\pard\\plain\\intbl\n"
+    "\\ql Bolt\\cell\\qr 4\\cell\\qr 0.25\\cell\\row\n"
+    "\\trowd\\trgaph30\\trleft-30\\trrh256\\clvertalb\\cellx777\\clvertalb\\cellx1307\\clvertalb\\cellx1976\\pard\\plain\\intbl\n"
+    "\\ql Nut\\cell\\qr 10\\cell\\qr 0.1\\cell\\row\n}\n}\n";
+
 QByteArray uriList(const QStringList &paths)
 {
     QByteArray out;
@@ -287,7 +307,7 @@ private Q_SLOTS:
         QTest::newRow("PNG while images are off") << PasteboardType::png << encodedImage(picture(8, 8), "PNG") << true
                                                   << "";
         QTest::newRow("bytes that are no image fall through") << PasteboardType::png << QByteArray("not a png")
-                                                              << false << "with text";
+                                                              << false << "<img src=\"a.png\">";
     }
     void images()
     {
@@ -297,7 +317,8 @@ private Q_SLOTS:
         QFETCH(QString, preview);
         CaptureHarness h;
         UserDefaults::standard().set(QStringLiteral("disableImageCopy"), disabled);
-        h.pasteboard.setContents({{mime, bytes}, {PasteboardType::utf8String, "with text"}});
+        // Beside the picture, its markup as text: no text that was copied.
+        h.pasteboard.setContents({{mime, bytes}, {PasteboardType::utf8String, "<img src=\"a.png\">"}});
         qbtest::DiagnosticsCapture out;
         const ClipboardItemPtr clip = h.monitor->extractClipboardData();
         QCOMPARE(clip ? clip->preview() : QString(), preview);
@@ -309,6 +330,115 @@ private Q_SLOTS:
         QCOMPARE(clip->size(), clip->content().size());
         QVERIFY(!clip->getContentAsImage().isNull());
         QVERIFY(!clip->sourceFilePath());
+    }
+
+    // What an owner offers beside a picture decides what was copied: text
+    // that shows something is the copy (a spreadsheet offers its cells as a
+    // picture first); the picture is kept when the text shows nothing or is
+    // the picture alone (a browser's Copy Image). Targets in the owner's order.
+    void aPictureBesideTextIsKeptAsTheText_data()
+    {
+        QTest::addColumn<QList<Pasteboard::Entry>>("offered");
+        QTest::addColumn<bool>("imagesOff");
+        QTest::addColumn<QString>("type");        // empty: nothing is captured
+        QTest::addColumn<QString>("text");        // the clip's plain text (image: its preview)
+        QTest::addColumn<bool>("ownerHtmlKept");  // the owner's HTML goes back with the clip
+        const QByteArray png = encodedImage(picture(129, 51), "PNG");
+        const QByteArray bmp = encodedImage(picture(129, 51), "BMP");
+        const QString cells = QStringLiteral("Name\tQty\tPrice\nBolt\t4\t0.25\nNut\t10\t0.1\n");
+        const QByteArray empty = "\t\t\n\t\t\n";
+        const QByteArray lonePicture = "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">"
+                                       "<img src=\"http://127.0.0.1:8719/pic.png\" id=\"alone\">";
+        const QByteArray bigTable = "<table>" + QByteArray(70000 / 20, 'x').replace('x', "<tr><td>4</td></tr>")
+                                    + "<tr><td>Total</td></tr></table>";
+        const QByteArray bigPicture = "<img src=\"data:image/png;base64," + png.toBase64().repeated(40) + "\">";
+        const QByteArray pictureRtf = "{\\rtf1\\ansi{\\pict\\pngblip " + png.toHex().repeated(40) + "}\\par}";
+        using L = QList<Pasteboard::Entry>;
+        QTest::newRow("LibreOffice Calc's cells")
+            << L{{PasteboardType::png, png}, {QStringLiteral("image/bmp"), bmp}, {PasteboardType::html, kCalcHtml},
+                 {PasteboardType::rtf, kCalcRtf}, {PasteboardType::utf8String, cells.toUtf8()}}
+            << false << "richText" << cells << true;
+        QTest::newRow("Calc's cells while images are off")
+            << L{{PasteboardType::png, png}, {PasteboardType::html, kCalcHtml}, {PasteboardType::rtf, kCalcRtf},
+                 {PasteboardType::utf8String, cells.toUtf8()}}
+            << true << "richText" << cells << true;
+        QTest::newRow("Calc's empty cells")
+            << L{{PasteboardType::png, png}, {PasteboardType::html, "<table><tr><td></td><td></td></tr></table>"},
+                 {PasteboardType::rtf, "{\\rtf\\ansi\\trowd\\cellx1\\cellx2\\pard\\intbl\\cell\\cell\\row}"},
+                 {PasteboardType::utf8String, empty}}
+            << false << "image" << "Image (129×51)" << false;
+        QTest::newRow("Firefox's Copy Image")
+            << L{{PasteboardType::html, lonePicture}, {PasteboardType::png, png}, {QStringLiteral("image/jpeg"), "…"}}
+            << false << "image" << "Image (129×51)" << false;
+        QTest::newRow("Chromium's Copy image")
+            << L{{PasteboardType::png, png}, {PasteboardType::html, "<img src=\"http://127.0.0.1:8719/pic.png\"/>"}}
+            << false << "image" << "Image (129×51)" << false;
+        QTest::newRow("Copy Image with the picture's address as text")
+            << L{{PasteboardType::png, png}, {PasteboardType::html, lonePicture},
+                 {PasteboardType::utf8String, "http://127.0.0.1:8719/pic.png"}}
+            << false << "image" << "Image (129×51)" << false;
+        QTest::newRow("GIMP's picture") << L{{PasteboardType::png, png}} << false << "image" << "Image (129×51)" << false;
+        QTest::newRow("a picture with a caption")
+            << L{{PasteboardType::png, png}, {PasteboardType::utf8String, "Figure 1: sales by month"}}
+            << false << "plainText" << "Figure 1: sales by month" << false;
+        QTest::newRow("a picture with blank text")
+            << L{{PasteboardType::png, png}, {PasteboardType::utf8String, " \n\t"}} << false << "image"
+            << "Image (129×51)" << false;
+        QTest::newRow("RTF that shows nothing beside a picture: the picture, not nothing")
+            << L{{PasteboardType::png, png}, {PasteboardType::rtf, "{\\rtf1\\ansi \\par}"},
+                 {PasteboardType::utf8String, "words"}}
+            << false << "image" << "Image (129×51)" << false;
+        QTest::newRow("a picture as TIFF beside HTML")
+            << L{{PasteboardType::tiff, encodedImage(picture(30, 20), "TIFF")}, {PasteboardType::html, "<p>Hello</p>"}}
+            << false << "richText" << "Hello" << true;
+        QTest::newRow("files come first")
+            << L{{PasteboardType::fileURL, "file:///tmp/report.pdf\r\n"}, {PasteboardType::png, png},
+                 {PasteboardType::utf8String, "/tmp/report.pdf"}}
+            << false << "file" << "/tmp/report.pdf" << false;
+        // Large documents are read on the worker, and come back to the picture.
+        QTest::newRow("a large table beside a picture")
+            << L{{PasteboardType::png, png}, {PasteboardType::html, bigTable}} << false << "richText"
+            << QString() << true;
+        QTest::newRow("a large picture alone in HTML")
+            << L{{PasteboardType::png, png}, {PasteboardType::html, bigPicture}} << false << "image"
+            << "Image (129×51)" << false;
+        QTest::newRow("a large RTF of a picture alone")
+            << L{{PasteboardType::png, png}, {PasteboardType::rtf, pictureRtf}, {PasteboardType::utf8String, "x"}}
+            << false << "image" << "Image (129×51)" << false;
+    }
+    void aPictureBesideTextIsKeptAsTheText()
+    {
+        QFETCH(QList<Pasteboard::Entry>, offered);
+        QFETCH(bool, imagesOff);
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        QFETCH(bool, ownerHtmlKept);
+        CaptureHarness h;
+        UserDefaults::standard().set(QStringLiteral("disableImageCopy"), imagesOff);
+        h.copy(offered);
+        const QList<ClipboardItemPtr> clips = h.store.clips();
+        QCOMPARE(clips.isEmpty() ? QString() : clips.first()->type(), type);
+        if (type.isEmpty())
+            return;
+        QCOMPARE(clips.size(), 1);
+        const ClipboardItemPtr clip = clips.first();
+        const QString plain = type == u"image" ? clip->preview() : clip->getContentAsString().value_or(QString());
+        if (!text.isEmpty())
+            QCOMPARE(plain, text);
+        else
+            QVERIFY2(Text::trimmed(plain).endsWith(QStringLiteral("4\nTotal")), qPrintable(plain.right(40)));
+        QByteArray html;
+        for (const Pasteboard::Entry &entry : offered)
+            if (entry.first == PasteboardType::html)
+                html = entry.second;
+        // What a paste gets back: the owner's web formatting, and the text
+        // for editors and terminals.
+        const QList<Pasteboard::Entry> entries = ClipboardMonitor::clipboardEntries(*clip);
+        QCOMPARE(entries.contains(Pasteboard::Entry(PasteboardType::html, html)), ownerHtmlKept);
+        if (type != u"image" && type != u"file")
+            QVERIFY(entries.contains(Pasteboard::Entry(PasteboardType::string, plain.toUtf8())));
+        else
+            QVERIFY(!entries.contains(Pasteboard::Entry(PasteboardType::string, plain.toUtf8())));
     }
 
     void imageOverTheDecodeLimitSaysWhy_data()
@@ -330,19 +460,21 @@ private Q_SLOTS:
         const QString path = dir.path() + QStringLiteral("/huge.png");
         QVERIFY(writeFile(path, huge));
         CaptureHarness h;
+        // The picture also as TIFF, or the file's name as text.
         h.pasteboard.setContents({asFile ? Pasteboard::Entry{PasteboardType::fileURL, uriList({path})}
                                          : Pasteboard::Entry{PasteboardType::png, huge},
-                                  {PasteboardType::utf8String, "with text"}});
+                                  asFile ? Pasteboard::Entry{PasteboardType::utf8String, "with text"}
+                                         : Pasteboard::Entry{PasteboardType::tiff, encodedImage(picture(30, 20), "TIFF")}});
         qbtest::DiagnosticsCapture out;
         const ClipboardItemPtr clip = h.monitor->extractClipboardData();
         QVERIFY2(out.contains(line), qPrintable(out.lines().join(u'\n')));
         // As with any image that cannot be read, the next type is taken.
         QVERIFY(clip);
-        QCOMPARE(clip->preview(), QStringLiteral("with text"));
+        QCOMPARE(clip->preview(), asFile ? QStringLiteral("with text") : QStringLiteral("Image (30×20)"));
 
         // An image that is simply damaged says nothing of the kind.
         out.clear();
-        h.pasteboard.setContents({{PasteboardType::png, "not a png"}, {PasteboardType::utf8String, "with text"}});
+        h.pasteboard.setContents({{PasteboardType::png, "not a png"}, {PasteboardType::utf8String, "<img src=\"x.png\">"}});
         QVERIFY(h.monitor->extractClipboardData());
         for (const QString &l : out.lines())
             QVERIFY2(!l.contains(QStringLiteral("decode limit")), qPrintable(l));

@@ -184,7 +184,8 @@ private Q_SLOTS:
     {
         CaptureHarness h;
         copyNow(h, {{PasteboardType::png, smallPng(Qt::green)}});
-        copyNow(h, {{PasteboardType::png, smallPng(Qt::green)}, {PasteboardType::utf8String, "alt text"}});
+        // Copied again, in a browser: with the picture alone as web formatting.
+        copyNow(h, {{PasteboardType::png, smallPng(Qt::green)}, {PasteboardType::html, "<img src=\"a.png\">"}});
         QVERIFY(h.settle());
         const auto clips = h.store.clips();
         QCOMPARE(clips.size(), 1);
