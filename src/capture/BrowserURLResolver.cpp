@@ -5,14 +5,17 @@
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QPair>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
 #include <memory>
+#include <stop_token>
 
 namespace {
 
@@ -49,15 +52,25 @@ const QList<QPair<QString, Method>> &table()
     return rows;
 }
 
-// The resolver's own serial worker.
+// The resolver's own serial worker, and what stops the reads it was given.
+struct Reads {
+    QPointer<QThreadPool> queue;
+    std::stop_source stop;
+};
+Reads &reads()
+{
+    static Reads r;
+    return r;
+}
+
 QThreadPool &queue()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool(QCoreApplication::instance());
-        p->setMaxThreadCount(1);
-        p->setObjectName(QStringLiteral("quillbox.browser-url"));
-        return p;
-    }();
+    QPointer<QThreadPool> &pool = reads().queue;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        pool->setObjectName(QStringLiteral("quillbox.browser-url"));
+    }
     return *pool;
 }
 
@@ -139,13 +152,28 @@ void BrowserURLResolver::resolve(const QString &bundleID, std::optional<qint64> 
     } else if (pid) {
         readPid = *pid;
     }
+    // A read is made only while its answer is waited for: one that waited in
+    // the queue behind a slow browser past its deadline is not made at all.
     BrowserAddressReader *reader = &BrowserAddressReader::shared();
-    queue().start([reader, bundleID, readPid, deliver] {
+    const QDeadlineTimer deadline(qMax(0, int(timeout * 1000)));
+    queue().start([reader, bundleID, readPid, deliver, deadline, stop = reads().stop.get_token()] {
         std::optional<QString> address;
-        if (readPid > 0)
-            address = reader->frontAddress(bundleID, readPid, kReaderTimeoutMs);
+        const int left = int(qMin<qint64>(kReaderTimeoutMs, deadline.remainingTime()));
+        if (readPid > 0 && left > 0 && !stop.stop_requested())
+            address = reader->frontAddress(bundleID, readPid, left, stop);
         deliver(normalize(address));
     });
+}
+
+void BrowserURLResolver::endReads()
+{
+    Reads &r = reads();
+    if (r.queue)
+        r.queue->clear();
+    r.stop.request_stop();
+    r.stop = std::stop_source();
+    if (r.queue)
+        r.queue->waitForDone();
 }
 
 std::optional<QString> BrowserURLResolver::normalize(const std::optional<QString> &text)

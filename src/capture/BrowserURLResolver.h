@@ -32,6 +32,13 @@ QStringList appleScriptBrowsers();
 void resolve(const QString &bundleID, std::optional<qint64> pid, double timeout,
              std::function<void(std::optional<QString>)> completion);
 
+// Ends the reads that resolve() started, before what they use goes (the
+// reader, and whoever asked): reads not yet made are dropped, the one under
+// way is told to stop, and this returns once it has (within one question to
+// the browser). Their completions are still called, with nothing, by their
+// deadlines. Main thread.
+void endReads();
+
 // Trims the text, refuses it when empty or when it holds a space, puts
 // "https://" in front when it has no "://", and keeps it when it parses as an
 // http or https URL whose host contains a dot or is "localhost".

@@ -123,7 +123,9 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
 
 ClipboardMonitor::~ClipboardMonitor()
 {
-    // Work not yet begun is dropped; work under way ends first.
+    // Work not yet begun is dropped; work under way ends first. So do the
+    // reads of page addresses it asked for (a browser may not answer).
+    BrowserURLResolver::endReads();
     m_worker.clear();
     m_worker.waitForDone();
 }

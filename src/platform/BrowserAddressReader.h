@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 // Reads the address shown by the front window of a browser through the
 // accessibility tree: the page address of its web document, else the text of
@@ -19,9 +20,11 @@ public:
     static std::unique_ptr<BrowserAddressReader> createDefault();
 
     // Reads the active window of the browser process `pid` (0: unknown, which
-    // gives nothing). Blocks the calling thread for at most `timeoutMs`; called
-    // off the main thread.
-    virtual std::optional<QString> frontAddress(const QString &appIdentifier, qint64 pid, int timeoutMs) = 0;
+    // gives nothing). Blocks the calling thread for at most `timeoutMs`, and
+    // gives up, with nothing, soon after `stop` is requested (within one
+    // question to the browser); called off the main thread.
+    virtual std::optional<QString> frontAddress(const QString &appIdentifier, qint64 pid, int timeoutMs,
+                                                std::stop_token stop) = 0;
     // Whether this session has an accessibility bus to ask (running, or
     // started on first use). Asks the session bus only; main thread.
     virtual bool isReachable() = 0;

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 // Counts the notifications of one name while it lives.
@@ -21,6 +24,41 @@ struct Posts {
     {
         NotificationCenter::defaultCenter().addObserver(name, &guard, [this](const Notification &n) { seen.append(n); });
     }
+};
+
+// A browser whose accessibility tree does not answer: a read lasts its whole
+// time, or until it is told to stop. Its record outlives it, and tells
+// whether it went while it was read.
+class UnansweringBrowser final : public BrowserAddressReader
+{
+public:
+    struct Record {
+        std::atomic<int> begun = 0;
+        std::atomic<int> reading = 0;
+        std::atomic<bool> goneWhileRead = false;
+    };
+    explicit UnansweringBrowser(std::shared_ptr<Record> record) : m_record(std::move(record)) {}
+    ~UnansweringBrowser() override
+    {
+        if (m_record->reading > 0)
+            m_record->goneWhileRead = true;
+    }
+    std::optional<QString> frontAddress(const QString &, qint64, int timeoutMs, std::stop_token stop) override
+    {
+        const std::shared_ptr<Record> record = m_record;
+        ++record->reading;
+        ++record->begun;
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::unique_lock lock(mutex);
+        never.wait_for(lock, stop, std::chrono::milliseconds(timeoutMs), [] { return false; });
+        --record->reading;
+        return std::nullopt;
+    }
+    bool isReachable() override { return true; }
+
+private:
+    std::shared_ptr<Record> m_record;
 };
 
 } // namespace
@@ -596,7 +634,25 @@ private Q_SLOTS:
         const auto clips = h.store.clips();
         for (const auto &c : clips)
             QVERIFY(!c->sourceURL());
-        QVERIFY(desktop::waitUntil([&] { return h.reader.answered == 1; }, 3000));
+    }
+
+    // The program quits (or a test ends) while a browser that does not answer
+    // is read for a copy's page: the read ends before the monitor has gone,
+    // and so before the reader goes.
+    void aReadOfAPageEndsBeforeTheMonitorGoes()
+    {
+        auto record = std::make_shared<UnansweringBrowser::Record>();
+        {
+            CaptureHarness h;
+            UnansweringBrowser browser(record);
+            ScopedService<BrowserAddressReader> installed(&browser);
+            h.workspace.setFront(RunningApp{QStringLiteral("firefox"), QStringLiteral("Firefox"), 321, 5, true});
+            h.copyText(QStringLiteral("from a hung browser"));
+            QVERIFY(desktop::waitUntil([&] { return record->begun == 1; }));
+            h.monitor.reset();
+            QCOMPARE(record->reading.load(), 0);
+        }
+        QVERIFY(!record->goneWhileRead);
     }
 };
 

@@ -142,6 +142,66 @@ private Q_SLOTS:
         QVERIFY(!outcome->value);
     }
 
+    // A browser that hangs holds up the reads behind it: those whose answer
+    // nobody waits for any more by the time their turn comes are not made.
+    void aReadNobodyWaitsForAnyMoreIsNotMade()
+    {
+        FakeWorkspace workspace;
+        ScopedService<Workspace> ws(&workspace);
+        FakeBrowserAddressReader reader;
+        ScopedService<BrowserAddressReader> rs(&reader);
+        workspace.running = {app(QStringLiteral("firefox"), 7), app(QStringLiteral("google-chrome"), 8)};
+        reader.addresses.insert(QStringLiteral("google-chrome"), QStringLiteral("https://example.org/later"));
+        reader.delayMs = 900;  // each read takes longer than a copy waits
+        // The first is read until its deadline; the others' deadlines pass meanwhile.
+        QList<std::shared_ptr<Outcome>> hung{::resolve(QStringLiteral("firefox"), 7, 0.3),
+                                             ::resolve(QStringLiteral("firefox"), 7, 0.1),
+                                             ::resolve(QStringLiteral("firefox"), 7, 0.1)};
+        // Behind them, a read with all the time it needs.
+        const auto later = ::resolve(QStringLiteral("google-chrome"), 8, 30);
+        QVERIFY(desktop::waitUntil([&] { return later->calls > 0; }, 20000));
+        QCOMPARE(later->value.value_or(QString()), QStringLiteral("https://example.org/later"));
+        for (const auto &outcome : std::as_const(hung)) {
+            QCOMPARE(outcome->calls, 1);
+            QVERIFY(!outcome->value);
+        }
+        // The first read was under way (unless its turn came too late as
+        // well); the two waiting behind it were not made.
+        QVERIFY2(reader.asked.count(QStringLiteral("firefox")) <= 1, qPrintable(reader.asked.join(u' ')));
+        QCOMPARE(reader.asked.last(), QStringLiteral("google-chrome"));
+        BrowserURLResolver::endReads();
+    }
+
+    // What asked for reads ends them before it goes, and the browser's
+    // reader with it: the read under way stops, the waiting ones are dropped.
+    void endReadsEndsTheReadUnderWayAndDropsTheRest()
+    {
+        FakeWorkspace workspace;
+        ScopedService<Workspace> ws(&workspace);
+        FakeBrowserAddressReader reader;
+        ScopedService<BrowserAddressReader> rs(&reader);
+        workspace.running = {app(QStringLiteral("firefox"), 7)};
+        reader.delayMs = 60000;  // a browser that does not answer
+        const auto first = ::resolve(QStringLiteral("firefox"), 7, 30);
+        const auto second = ::resolve(QStringLiteral("firefox"), 7, 30);
+        QVERIFY(desktop::waitUntil([&] { return !reader.asked.isEmpty(); }));
+        BrowserURLResolver::endReads();
+        // Nothing reads any more once it returns.
+        QCOMPARE(reader.answered.load(), 1);
+        QCOMPARE(reader.asked, QStringList{"firefox"});
+        // The stopped read answers its asker with nothing, at once.
+        QVERIFY(desktop::waitUntil([&] { return first->calls > 0; }, 5000));
+        QVERIFY(!first->value);
+        QCOMPARE(second->calls, 0);  // its deadline answers it
+
+        // Reads asked for afterwards are made as before.
+        reader.delayMs = 0;
+        reader.addresses.insert(QStringLiteral("firefox"), QStringLiteral("https://example.org/after"));
+        const auto after = ::resolve(QStringLiteral("firefox"), 7, 30);
+        QVERIFY(desktop::waitUntil([&] { return after->calls > 0; }));
+        QCOMPARE(after->value.value_or(QString()), QStringLiteral("https://example.org/after"));
+    }
+
     void runningBrowsersAreListed()
     {
         FakeWorkspace workspace;

@@ -539,7 +539,7 @@ private Q_SLOTS:
     {
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         // Start the accessibility bus before the fixtures look for it.
-        BrowserAddressReader::shared().frontAddress(QString(), 1, 1000);
+        BrowserAddressReader::shared().frontAddress(QString(), 1, 1000, {});
     }
 
     void readsTheAddressField_data()
@@ -570,7 +570,7 @@ private Q_SLOTS:
         const qint64 pid = withPid ? browser.pid() : 0;
         desktop::waitUntil([&] {
             std::unique_ptr<QThread> worker(QThread::create(
-                [&] { address = reader.frontAddress(QStringLiteral("qbbrowser"), pid, 800); }));
+                [&] { address = reader.frontAddress(QStringLiteral("qbbrowser"), pid, 800, {}); }));
             worker->start();
             worker->wait();
             return address.has_value();

@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QMutex>
-#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 QStringList FakePasteboard::types() const
 {
@@ -120,7 +123,7 @@ HotkeyService::Status FakeHotkeyService::registerHotkey(int id, const QString &s
 }
 
 std::optional<QString> FakeBrowserAddressReader::frontAddress(const QString &appIdentifier, qint64 pid,
-                                                              int timeoutMs)
+                                                              int timeoutMs, std::stop_token stop)
 {
     {
         static QMutex mutex;
@@ -129,9 +132,13 @@ std::optional<QString> FakeBrowserAddressReader::frontAddress(const QString &app
         askedPids.append(pid);
     }
     std::optional<QString> out;
-    if (delayMs > 0)
-        QThread::msleep(ulong(qMin(delayMs, timeoutMs)));
-    if (!(needsPid && pid == 0) && delayMs <= timeoutMs) {
+    if (delayMs > 0) {
+        std::mutex mutex;
+        std::condition_variable_any stopped;
+        std::unique_lock lock(mutex);
+        stopped.wait_for(lock, stop, std::chrono::milliseconds(qMin(delayMs, timeoutMs)), [] { return false; });
+    }
+    if (!(needsPid && pid == 0) && delayMs <= timeoutMs && !stop.stop_requested()) {
         const auto it = addresses.constFind(appIdentifier);
         if (it != addresses.cend())
             out = *it;

@@ -207,11 +207,12 @@ public:
 class FakeBrowserAddressReader final : public BrowserAddressReader
 {
 public:
-    std::optional<QString> frontAddress(const QString &appIdentifier, qint64 pid, int timeoutMs) override;
+    std::optional<QString> frontAddress(const QString &appIdentifier, qint64 pid, int timeoutMs,
+                                        std::stop_token stop) override;
     bool isReachable() override { return reachable; }
     QHash<QString, QString> addresses;  // by application identifier
     bool reachable = true;
-    int delayMs = 0;                    // how long a read takes
+    int delayMs = 0;                    // how long a read takes (unless it is stopped)
     bool needsPid = false;              // answers only when given a process id
     QStringList asked;                  // identifiers, in order (from any thread)
     QList<qint64> askedPids;
