@@ -390,7 +390,7 @@ void ClipboardMonitor::continueCapture(const ClipboardItemPtr &item, const std::
     if (const auto front = Workspace::shared().frontmostApplication(); front && front->identifier == *bundleID)
         pid = front->pid;
     QPointer<ClipboardMonitor> self(this);
-    BrowserURLResolver::resolve(*bundleID, pid, sourcePageTimeoutMs / 1000.0,
+    BrowserURLResolver::resolve(*bundleID, pid, sourcePageWaitMs / 1000.0,
                                 [self, item](std::optional<QString> address) {
                                     item->setSourceURL(address);
                                     if (self)

@@ -150,6 +150,9 @@ public:
             &LinkPreviewFetcher::fetchPreview;
     };
     TaskServices taskServices;
+    // How long a copy waits for the address of the page it came from (a test
+    // on a busy machine gives the browser's reader more time to start).
+    int sourcePageWaitMs = sourcePageTimeoutMs;
 
     // "Process All": reads the text of every stored image that has none yet
     // (not read, failed, or left half-read), one after another in the

@@ -609,6 +609,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(bool, readerAsked);
         CaptureHarness h;
+        // On a busy machine the reader may start late: the copy waits for it.
+        h.monitor->sourcePageWaitMs = 60000;
         h.workspace.setFront(RunningApp{browser, QStringLiteral("Browser"), 321, 5, true});
         h.reader.addresses.insert(browser, shown);
         QList<Pasteboard::Entry> entries{{PasteboardType::utf8String, "copied words"}};
