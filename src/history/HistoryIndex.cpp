@@ -11,17 +11,23 @@
 #include "platform/base/Text.h"
 #include "platform/base/Threads.h"
 #include "platform/base/Timings.h"
+#include "analysis/SearchThreads.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <mutex>
 #include <numeric>
 
 namespace {
 
 QString utf8Text(QByteArrayView bytes) { return QString::fromUtf8(bytes.data(), bytes.size()); }
+
+// The search holds every clip's text whole: a search reads no store.
+constexpr qint64 wholeContents = std::numeric_limits<qint64>::max();
 
 // A stored type name without making a string; none for a name of no type.
 std::optional<ClipboardType> storedType(QByteArrayView raw)
@@ -175,7 +181,7 @@ struct HistoryIndex::SearchJob {
             StoreReader reader(path);
             search.reserve(quint32(rowOfSlot.size()));
             reader.forEachSearchRow(
-                IndexSearch::heldContentBytes,
+                wholeContents,
                 [this, &slotOfRow](const StoreReader::SearchRow &r) {
                     const auto it = slotOfRow.constFind(r.row);
                     if (it != slotOfRow.cend()) {
@@ -349,13 +355,14 @@ struct HistoryIndex::CountJob {
 
 // An ordering on a thread of its own: it reads the index's entries and
 // texts, which stay as they are until it has ended (OrderingPause), and
-// the texts not held through a connection of its own.
+// the previews of a collection's text filter through a connection of its own.
 struct HistoryIndex::OrderJob {
     std::optional<OrderPlan> plan;  // none: no clip passes
     const Data *data = nullptr;
     const IndexSearch *search = nullptr;
     QString path;
     std::function<void()> hook;
+    FirstPage firstPage;
     QList<QUuid> ids;
     std::atomic<bool> cancelled = false;
 
@@ -366,12 +373,6 @@ struct HistoryIndex::OrderJob {
         if (!plan || cancelled)
             return;
         std::unique_ptr<StoreReader> reader;
-        const IndexSearch::ReadContents read = [&](const QList<std::pair<qint64, qsizetype>> &rows,
-                                                   const std::function<void(qsizetype, QByteArrayView)> &sink) {
-            if (!reader)
-                reader = std::make_unique<StoreReader>(path);
-            reader->readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows, sink);
-        };
         if (plan->members) {
             try {
                 plan->members->readTexts(*data, [&](const QList<qint64> &rows,
@@ -384,7 +385,7 @@ struct HistoryIndex::OrderJob {
                 // The clips whose previews were not read are left out.
             }
         }
-        ids = orderBy(*plan, *data, *search, read, nullptr, &cancelled);
+        ids = orderBy(*plan, *data, *search, nullptr, &cancelled, nullptr, &firstPage);
     }
 };
 
@@ -677,14 +678,6 @@ StoreReader &HistoryIndex::reader() const
     return *m_reader;
 }
 
-IndexSearch::ReadContents HistoryIndex::contentReader() const
-{
-    return [this](const QList<std::pair<qint64, qsizetype>> &rows,
-                  const std::function<void(qsizetype, QByteArrayView)> &sink) {
-        reader().readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows, sink);
-    };
-}
-
 void HistoryIndex::readSearchTexts(const QList<quint32> &slots)
 {
     QHash<qint64, quint32> slotOfRow;
@@ -697,7 +690,7 @@ void HistoryIndex::readSearchTexts(const QList<quint32> &slots)
     }
     if (rows.isEmpty())
         return;
-    reader().searchRowsOf(rows, IndexSearch::heldContentBytes, [this, &slotOfRow](const StoreReader::SearchRow &r) {
+    reader().searchRowsOf(rows, wholeContents, [this, &slotOfRow](const StoreReader::SearchRow &r) {
         if (const auto it = slotOfRow.constFind(r.row); it != slotOfRow.cend())
             m_search.set(*it, typeOf(r.type), r);
     });
@@ -922,14 +915,63 @@ QList<QUuid> HistoryIndex::order(const Query &query, qsizetype limit, QList<Sear
                 slots.push_back(*slot);
         std::sort(slots.begin(), slots.end());
         slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
-        return orderBy(*p, m_data, m_search, contentReader(), bestFirst, nullptr, &slots);
+        return orderBy(*p, m_data, m_search, bestFirst, nullptr, &slots);
     }
-    return orderBy(*p, m_data, m_search, contentReader(), bestFirst, nullptr);
+    return orderBy(*p, m_data, m_search, bestFirst, nullptr);
 }
 
+namespace {
+
+// A listed clip's sort keys side by side, compared in turn, smallest first:
+// the sort's key in its direction; within a type or an application the time
+// in that direction; the best hit; the newest; the last stored.
+struct OrderKeys {
+    qint64 key;
+    qint64 groupTime;
+    qint64 score;
+    qint64 time;
+    qint64 row;
+    quint32 slot;
+    bool operator<(const OrderKeys &o) const
+    {
+        if (key != o.key)
+            return key < o.key;
+        if (groupTime != o.groupTime)
+            return groupTime < o.groupTime;
+        if (score != o.score)
+            return score < o.score;
+        if (time != o.time)
+            return time < o.time;
+        return row < o.row;
+    }
+};
+
+// Keeps `k` among the `n` smallest keys of `best`, a heap with the largest on
+// top; false when it is not among them.
+bool keepSmallest(std::vector<OrderKeys> &best, size_t n, const OrderKeys &k)
+{
+    if (best.size() < n) {
+        best.push_back(k);
+        std::push_heap(best.begin(), best.end());
+        return true;
+    }
+    if (n == 0 || !(k < best.front()))
+        return false;
+    std::pop_heap(best.begin(), best.end());
+    best.back() = k;
+    std::push_heap(best.begin(), best.end());
+    return true;
+}
+
+// A search walks the slots in pieces of neighbours, the pieces whose best
+// sort key comes first before the others.
+constexpr quint32 kPieceSlots = 4096;
+
+} // namespace
+
 QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const IndexSearch &search,
-                                   const IndexSearch::ReadContents &read, QList<SearchHit> *bestFirst,
-                                   const std::atomic<bool> *cancelled, const std::vector<quint32> *among)
+                                   QList<SearchHit> *bestFirst, const std::atomic<bool> *cancelled,
+                                   const std::vector<quint32> *among, const FirstPage *firstPage)
 {
     const Query &query = plan.query;
     auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
@@ -940,37 +982,14 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
                && e.timeMs < query.untilMs && (!query.pinnedOnly || e.pinned) && (!query.kind || e.kind == *query.kind)
                && (!plan.members || plan.members->contains(slot, e));
     };
-    // Each hit's sort keys side by side, compared in turn, smallest first:
-    // the sort's key in its direction; within a type or an application the
-    // time in that direction; the best hit; the newest; the last stored.
-    struct Keys {
-        qint64 key;
-        qint64 groupTime;
-        qint64 score;
-        qint64 time;
-        qint64 row;
-        quint32 slot;
-        bool operator<(const Keys &o) const
-        {
-            if (key != o.key)
-                return key < o.key;
-            if (groupTime != o.groupTime)
-                return groupTime < o.groupTime;
-            if (score != o.score)
-                return score < o.score;
-            if (time != o.time)
-                return time < o.time;
-            return row < o.row;
-        }
-    };
+    using Keys = OrderKeys;
     const bool up = query.ascending;
     const bool grouped = query.sort == SortOption::type || query.sort == SortOption::app;
     const bool searching = !query.search.isEmpty();
     auto rankOf = [&plan](quint32 group) {
         return group < plan.rank.size() ? qint64(plan.rank[group]) : qint64(plan.rank.size());
     };
-    auto keysOf = [&](quint32 slot, qint64 score) {
-        const Entry &e = d.entries[slot];
+    auto sortKey = [&](const Entry &e) {
         qint64 key = 0;  // larger first
         switch (query.sort) {
         case SortOption::copyTime: key = e.timeMs; break;
@@ -979,9 +998,30 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
         case SortOption::type: key = -rankOf(quint32(e.type())); break;
         case SortOption::app: key = -rankOf(e.app); break;
         }
-        return Keys{up ? key : -key, grouped ? (up ? e.timeMs : -e.timeMs) : 0, -score, -e.timeMs, -e.row, slot};
+        return up ? key : -key;
+    };
+    auto keysOf = [&](quint32 slot, qint64 score) {
+        const Entry &e = d.entries[slot];
+        return Keys{sortKey(e), grouped ? (up ? e.timeMs : -e.timeMs) : 0, -score, -e.timeMs, -e.row, slot};
     };
     const size_t limit = size_t(qMax<qsizetype>(0, plan.limit));
+    // Hits best first, equal scores in the history's order, newest first.
+    auto appendBestFirst = [&d](std::vector<OrderKeys> hits, QList<SearchHit> &out) {
+        std::sort(hits.begin(), hits.end(), [](const OrderKeys &a, const OrderKeys &b) {
+            if (a.score != b.score)
+                return a.score < b.score;
+            return a.time != b.time ? a.time < b.time : a.row < b.row;
+        });
+        for (const OrderKeys &k : hits)
+            out.append({d.entries[k.slot].id, -k.score});
+    };
+    auto idsOf = [&d](const std::vector<Keys> &keys, size_t n) {
+        QList<QUuid> out;
+        out.reserve(qsizetype(n));
+        for (size_t i = 0; i < n; ++i)
+            out.append(d.entries[keys[i].slot].id);
+        return out;
+    };
     // A first page without a search: the smallest keys kept as the entries
     // are read, with nothing made per clip (an opening, right after the
     // memory was handed back, pays for every page it touches).
@@ -995,91 +1035,190 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
             const quint32 slot = quint32(up ? i : slots - 1 - i);
             if (!passes(slot))
                 continue;
-            const Keys k = keysOf(slot, 0);
-            if (best.size() < limit) {
-                best.push_back(k);
-                std::push_heap(best.begin(), best.end());
-            } else if (k < best.front()) {
-                std::pop_heap(best.begin(), best.end());
-                best.back() = k;
-                std::push_heap(best.begin(), best.end());
-            }
+            keepSmallest(best, limit, keysOf(slot, 0));
         }
         std::sort_heap(best.begin(), best.end());
-        QList<QUuid> out;
-        out.reserve(qsizetype(best.size()));
-        for (const Keys &k : best)
-            out.append(d.entries[k.slot].id);
-        return out;
+        return idsOf(best, best.size());
     }
-    std::vector<quint32> hits;
     if (among) {
-        for (const quint32 slot : *among)
-            if (passes(slot))
-                hits.push_back(slot);
-    } else {
-        hits.reserve(size_t(d.count));
+        // A few picked clips: each scored, then sorted.
+        std::optional<FuzzySearch::Query> q;
+        std::optional<IndexSearch::Scan> scan;
+        if (searching) {
+            q.emplace(FuzzySearch::lowercased(query.search));
+            scan.emplace(search, *q);
+        }
+        std::vector<Keys> keys;
+        for (const quint32 slot : *among) {
+            if (!passes(slot))
+                continue;
+            const qint64 score = scan ? scan->score(slot) : 0;
+            if (!scan || score >= 1)
+                keys.push_back(keysOf(slot, score));
+        }
+        if (bestFirst)
+            appendBestFirst(keys, *bestFirst);
+        const size_t n = qMin(limit, keys.size());
+        std::sort(keys.begin(), keys.end());
+        return idsOf(keys, n);
+    }
+    if (!searching) {
+        std::vector<Keys> keys;
+        keys.reserve(size_t(d.count));
         for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot)
             if (passes(slot))
-                hits.push_back(slot);
-    }
-    // A search keeps its hits, each with its score (by position in `hits`).
-    std::vector<qint64> score;
-    if (searching) {
+                keys.push_back(keysOf(slot, 0));
         if (stopped())
             return {};
-        const FuzzySearch::Query q(FuzzySearch::lowercased(query.search));
-        const std::vector<FuzzySearch::ScoredHit> found = search.search(
-            q, hits, [&d](quint32 slot) { return d.entries[slot].row; }, read);
-        std::vector<quint32> matched;
-        matched.reserve(found.size());
-        score.reserve(found.size());
-        for (const FuzzySearch::ScoredHit &h : found) {
-            matched.push_back(hits[size_t(h.position)]);
-            score.push_back(h.score);
-        }
-        hits = std::move(matched);
-        if (bestFirst) {
-            // Equal scores in the history's order, newest first.
-            std::vector<size_t> best(hits.size());
-            std::iota(best.begin(), best.end(), size_t(0));
-            std::stable_sort(best.begin(), best.end(), [&](size_t x, size_t y) {
-                const Entry &a = d.entries[hits[x]];
-                const Entry &b = d.entries[hits[y]];
-                if (score[x] != score[y])
-                    return score[x] > score[y];
-                return a.timeMs != b.timeMs ? a.timeMs > b.timeMs : a.row > b.row;
-            });
-            for (const size_t i : best)
-                bestFirst->append({d.entries[hits[i]].id, score[i]});
-        }
+        const size_t n = qMin(limit, keys.size());
+        // The slots mostly lie oldest first: newest first is then that order turned round.
+        if (std::is_sorted(keys.crbegin(), keys.crend()))
+            std::reverse(keys.begin(), keys.end());
+        else if (std::is_sorted(keys.cbegin(), keys.cend()))
+            ;  // in order already
+        else if (n < keys.size())
+            std::partial_sort(keys.begin(), keys.begin() + qptrdiff(n), keys.end());
+        else
+            std::sort(keys.begin(), keys.end());
+        return idsOf(keys, n);
     }
+
+    // A search: each piece of slots is scored on the search threads, the
+    // pieces whose best key comes first taken first; each keeps its hits'
+    // keys, sorted. Once the pieces taken in turn hold a full first page
+    // that no piece after them can beat, that page is handed over (when the
+    // rest looks to take a while); the whole order is the pieces' merged.
+    const FuzzySearch::Query q(FuzzySearch::lowercased(query.search));
+    const IndexSearch::Scan scan(search, q);
+    const quint32 slotCount = quint32(d.entries.size());
+    const size_t pieceCount = (size_t(slotCount) + kPieceSlots - 1) / kPieceSlots;
+    struct Piece {
+        qint64 bound = std::numeric_limits<qint64>::max();  // the least sort key of a clip that passes
+        std::vector<Keys> hits;
+    };
+    std::vector<Piece> pieces(pieceCount);
+    auto sliceOf = [slotCount](size_t piece) {
+        const quint32 begin = quint32(piece) * kPieceSlots;
+        return std::pair<quint32, quint32>{begin, std::min(slotCount, begin + kPieceSlots)};
+    };
+    SearchThreads::forEachPiece(qsizetype(pieceCount), [&](qsizetype i) {
+        const auto [begin, end] = sliceOf(size_t(i));
+        qint64 bound = std::numeric_limits<qint64>::max();
+        for (quint32 slot = begin; slot < end; ++slot)
+            if (passes(slot))
+                bound = std::min(bound, sortKey(d.entries[slot]));
+        pieces[size_t(i)].bound = bound;
+    });
+    std::vector<size_t> turn;  // the pieces with a clip that passes, best bound first
+    turn.reserve(pieceCount);
+    for (size_t i = 0; i < pieceCount; ++i)
+        if (pieces[i].bound != std::numeric_limits<qint64>::max())
+            turn.push_back(i);
+    // Equal bounds: the newer slots first, as the history lies.
+    std::sort(turn.begin(), turn.end(), [&pieces](size_t a, size_t b) {
+        return pieces[a].bound != pieces[b].bound ? pieces[a].bound < pieces[b].bound : a > b;
+    });
+
+    // The first page: the pieces done in turn, the best keys among them.
+    const size_t pageSize = firstPage && firstPage->handOver && firstPage->rows > 0 ? size_t(firstPage->rows) : 0;
+    std::mutex pageLock;
+    std::vector<bool> done(turn.size(), false);
+    size_t inTurn = 0;  // the pieces done in turn, from the first
+    size_t doneCount = 0;
+    bool pageGiven = pageSize == 0 || pageSize >= limit;
+    std::vector<Keys> page;  // a heap, the worst on top
+    QElapsedTimer clock;
+    clock.start();
+    auto pieceDone = [&](size_t at) {
+        const std::lock_guard<std::mutex> lock(pageLock);
+        done[at] = true;
+        ++doneCount;
+        if (pageGiven)
+            return;
+        for (; inTurn < turn.size() && done[inTurn]; ++inTurn) {
+            for (const Keys &k : pieces[turn[inTurn]].hits)
+                if (!keepSmallest(page, pageSize, k))
+                    break;  // sorted: the rest of the piece is worse
+        }
+        if (inTurn >= turn.size() || page.size() < pageSize || !(page.front().key < pieces[turn[inTurn]].bound))
+            return;
+        // Final: worth handing over when the rest takes longer than the page's lead.
+        const double left = double(clock.nsecsElapsed()) / 1e6 / double(doneCount) * double(turn.size() - doneCount);
+        if (left < firstPage->worthMs)
+            return;
+        pageGiven = true;
+        std::vector<Keys> sorted = page;
+        std::sort(sorted.begin(), sorted.end());
+        firstPage->handOver(idsOf(sorted, sorted.size()));
+    };
+    SearchThreads::forEachPiece(qsizetype(turn.size()), [&](qsizetype at) {
+        Piece &piece = pieces[turn[size_t(at)]];
+        if (!stopped()) {
+            const auto [begin, end] = sliceOf(turn[size_t(at)]);
+            // Newest first within the piece: its hits come out nearly sorted.
+            for (quint32 slot = end; slot-- > begin;) {
+                if (slot >= begin + 6)
+                    scan.prefetch(slot - 6);
+                if (!passes(slot))
+                    continue;
+                const qint64 score = scan.score(slot);
+                if (score >= 1)
+                    piece.hits.push_back(keysOf(slot, score));
+            }
+            std::sort(piece.hits.begin(), piece.hits.end());
+        }
+        pieceDone(size_t(at));
+    });
     if (stopped())
         return {};
-    std::vector<Keys> keys(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i)
-        keys[i] = keysOf(hits[i], searching ? score[i] : 0);
-    const size_t n = qMin(limit, keys.size());
-    // The slots mostly lie oldest first: newest first is then that order turned round.
-    if (std::is_sorted(keys.crbegin(), keys.crend()))
-        std::reverse(keys.begin(), keys.end());
-    else if (std::is_sorted(keys.cbegin(), keys.cend()))
-        ;  // in order already
-    else if (n < keys.size())
-        std::partial_sort(keys.begin(), keys.begin() + qptrdiff(n), keys.end());
-    else
-        std::sort(keys.begin(), keys.end());
+
+    size_t total = 0;
+    for (const size_t i : turn)
+        total += pieces[i].hits.size();
+    if (bestFirst) {
+        std::vector<Keys> hits;
+        hits.reserve(total);
+        for (const size_t i : turn)
+            hits.insert(hits.end(), pieces[i].hits.cbegin(), pieces[i].hits.cend());
+        appendBestFirst(std::move(hits), *bestFirst);
+    }
+    // The pieces merged: taken in turn they are mostly in order already
+    // (the history lies newest last), and are then only joined.
+    const size_t n = qMin(limit, total);
     QList<QUuid> out;
     out.reserve(qsizetype(n));
-    for (size_t i = 0; i < n; ++i)
-        out.append(d.entries[keys[i].slot].id);
+    std::vector<std::pair<size_t, size_t>> heads;  // (piece in turn, next hit)
+    for (size_t at = 0; at < turn.size(); ++at)
+        if (!pieces[turn[at]].hits.empty())
+            heads.push_back({at, 0});
+    auto keyAt = [&](const std::pair<size_t, size_t> &h) -> const Keys & { return pieces[turn[h.first]].hits[h.second]; };
+    auto worse = [&](const std::pair<size_t, size_t> &a, const std::pair<size_t, size_t> &b) { return keyAt(b) < keyAt(a); };
+    size_t next = 0;  // the first head not in the heap yet
+    std::vector<std::pair<size_t, size_t>> heap;
+    while (size_t(out.size()) < n) {
+        // A piece joins the merge once a hit of its could come next: its
+        // bound, and every later piece's, no longer above the best so far.
+        while (next < heads.size()
+               && (heap.empty() || !(keyAt(heap.front()).key < pieces[turn[heads[next].first]].bound))) {
+            heap.push_back(heads[next++]);
+            std::push_heap(heap.begin(), heap.end(), worse);
+        }
+        std::pop_heap(heap.begin(), heap.end(), worse);
+        std::pair<size_t, size_t> &h = heap.back();
+        out.append(d.entries[keyAt(h).slot].id);
+        if (++h.second < pieces[turn[h.first]].hits.size())
+            std::push_heap(heap.begin(), heap.end(), worse);
+        else
+            heap.pop_back();
+    }
     return out;
 }
 
-void HistoryIndex::orderLater(const Query &query, qsizetype limit)
+void HistoryIndex::orderLater(const Query &query, qsizetype limit, qsizetype firstPage)
 {
     m_orderQuery = query;
     m_orderLimit = limit;
+    m_orderFirstPage = firstPage;
     ++m_orderRequests;
     startOrdering();
 }
@@ -1093,6 +1232,16 @@ void HistoryIndex::startOrdering()
     job->search = &m_search;
     job->path = m_container ? m_container->path() : QString();
     job->hook = m_orderHook;
+    const quint64 started = ++m_orderStarts;
+    job->firstPage.rows = m_orderFirstPage;
+    job->firstPage.worthMs = m_firstPageWorthMs;
+    // Handed over on this thread, unless this ordering was dropped or has landed meanwhile.
+    job->firstPage.handOver = [this, started](const QList<QUuid> &ids) {
+        QMetaObject::invokeMethod(this, [this, started, ids] {
+            if (started == m_orderStarts && m_ordering.isRunning())
+                Q_EMIT orderedFirst(ids);
+        }, Qt::QueuedConnection);
+    };
     m_ordering.start(std::move(job));
 }
 
@@ -1108,8 +1257,7 @@ QList<FuzzySearchResult::MatchRange> HistoryIndex::matchRanges(const QString &se
     const std::optional<quint32> slot = m_data.slotOf.find(id, m_data.entries);
     if (search.isEmpty() || !m_searchReady || !slot)
         return {};
-    return m_search.matchRanges(FuzzySearch::Query(FuzzySearch::lowercased(search)), *slot, m_data.entries[*slot].row,
-                                contentReader());
+    return m_search.matchRanges(FuzzySearch::Query(FuzzySearch::lowercased(search)), *slot);
 }
 
 // ---- smart collections ----

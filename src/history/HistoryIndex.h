@@ -170,11 +170,17 @@ public:
     // with it, unless a newer orderLater() or cancelOrdering() came first.
     // A save, a build or the search's texts landing meanwhile wait for it
     // to stop and start it again over what they changed.
-    void orderLater(const Query &query, qsizetype limit);
+    // With `firstPage`, the first that many clips are handed over first
+    // (`orderedFirst`) when they are known before the rest, and the rest
+    // takes a while longer (a search over a long history).
+    void orderLater(const Query &query, qsizetype limit, qsizetype firstPage = 0);
     void cancelOrdering();
     bool isOrdering() const { return m_ordering.isRunning() || m_orderAwaitsTexts; }
     // Runs on the ordering's thread before it orders (tests: a slow order).
     void setOrderHook(std::function<void()> hook) { m_orderHook = std::move(hook); }
+    // How long the rest of an ordering must look to take for its first page
+    // to be handed over first (half a frame by default; tests: 0).
+    void setFirstPageWorth(double ms) { m_firstPageWorthMs = ms; }
     // The highlight ranges of one clip for a search, as FuzzySearch::search()
     // gives them; empty when it is no hit.
     QList<FuzzySearchResult::MatchRange> matchRanges(const QString &search, const QUuid &id) const;
@@ -218,6 +224,8 @@ Q_SIGNALS:
     void failed(const QString &error);
     // The clips of the last orderLater(), in order.
     void ordered(const QList<QUuid> &ids);
+    // The first page of the ordering under way, as `ordered` will list it.
+    void orderedFirst(const QList<QUuid> &ids);
     // The collections of the last countCollections() are counted.
     void collectionsCounted();
     // The draft of countDraft(): its members, and how many of the clips
@@ -286,10 +294,16 @@ private:
     // What order() works out on the main thread before it reads the entries:
     // nothing when no clip can pass.
     std::optional<OrderPlan> plan(const Query &query, qsizetype limit) const;
+    // The first page of an ordering, handed over (from its thread) once final.
+    struct FirstPage {
+        qsizetype rows = 0;
+        double worthMs = 0;  // handed over only when the rest looks to take that long
+        std::function<void(const QList<QUuid> &ids)> handOver;
+    };
     // Orders the slots of `among`, else every slot.
     static QList<QUuid> orderBy(const OrderPlan &plan, const Data &data, const IndexSearch &search,
-                                const IndexSearch::ReadContents &read, QList<SearchHit> *bestFirst,
-                                const std::atomic<bool> *cancelled, const std::vector<quint32> *among = nullptr);
+                                QList<SearchHit> *bestFirst, const std::atomic<bool> *cancelled,
+                                const std::vector<quint32> *among = nullptr, const FirstPage *firstPage = nullptr);
     // Reads the store rows' previews: visit(row, UTF-8 preview). Throws StoreError.
     using ReadPreviews = std::function<void(const QList<qint64> &rows,
                                             const std::function<void(qint64, QByteArrayView)> &visit)>;
@@ -324,7 +338,6 @@ private:
     void readSearchTexts(const QList<quint32> &slots);
     // The main thread's connection, opened when first needed. Throws StoreError.
     StoreReader &reader() const;
-    IndexSearch::ReadContents contentReader() const;
 
     QPointer<ModelContainer> m_container;
     mutable std::unique_ptr<StoreReader> m_reader;  // the main thread's, for saves and searches
@@ -343,7 +356,10 @@ private:
     std::function<void()> m_orderHook;
     Query m_orderQuery;  // what orderLater() was last asked
     qsizetype m_orderLimit = 0;
+    qsizetype m_orderFirstPage = 0;
+    double m_firstPageWorthMs = 8;
     quint64 m_orderRequests = 0;
+    quint64 m_orderStarts = 0;
     BackgroundJob<OrderJob> m_ordering;
     // Per text filter, per slot: 1 the clip's preview holds it, 0 not, -1 not read.
     mutable QHash<QString, std::vector<qint8>> m_textAnswers;

@@ -244,27 +244,12 @@ struct Slot {
     ClipboardType type = ClipboardType::plainText;
 };
 
-// A slot's byte: its type and whether its text is held.
-constexpr quint8 keptBit = 0x80;
-quint8 slotInfo(ClipboardType type, bool kept) { return quint8(type) | (kept ? keptBit : 0); }
-ClipboardType typeOf(quint8 info) { return ClipboardType(info & ~keptBit); }
-
-// The texts of a row whose content is not held, made of `content` (none:
-// it could not be read, and counts as empty, as the clip would give it).
-ClipTexts textsOf(const Slot &s, std::optional<QByteArrayView> content)
-{
-    ClipTexts texts;
-    const std::optional<FoldedText> main = foldContent(s.type, content.value_or(QByteArrayView("")));
-    if (main)
-        texts.main = *main;
-    placePreview(texts, main.has_value(), FoldedText::fromText(s.row.previewView().toString()));
-    return texts;
-}
+// A slot's byte: its type.
+quint8 slotInfo(ClipboardType type) { return quint8(type); }
+ClipboardType typeOf(quint8 info) { return ClipboardType(info); }
 
 // What an IndexSearch holds.
 struct State {
-    using ReadContents = IndexSearch::ReadContents;
-
     std::vector<const char *> records;  // by slot, null: no clip; packed ones marked
     std::vector<quint8> info;            // by slot: slotInfo()
     ValueTable values;
@@ -355,33 +340,6 @@ struct State {
         layout = newLayout();
         dead = 0;
     }
-    // Reads the contents of the slots at `positions` of `list`, in batches,
-    // for `use(position, texts)`.
-    void readTexts(const std::vector<qsizetype> &positions, const std::vector<quint32> &list,
-                   const std::function<qint64(quint32)> &storeRow, const ReadContents &read,
-                   const std::function<void(qsizetype, const Slot &, const ClipTexts &)> &use) const
-    {
-        constexpr size_t batch = 32;
-        for (size_t from = 0; from < positions.size(); from += batch) {
-            const size_t to = std::min(positions.size(), from + batch);
-            QList<std::pair<qint64, qsizetype>> rows;
-            std::vector<std::optional<QByteArray>> contents(to - from);
-            for (size_t i = from; i < to; ++i)
-                rows.append({storeRow(list[size_t(positions[i])]), qsizetype(i - from)});
-            try {
-                read(rows, [&](qsizetype i, QByteArrayView bytes) { contents[size_t(i)] = bytes.toByteArray(); });
-            } catch (...) {
-                // What could not be read counts as empty.
-            }
-            for (size_t i = from; i < to; ++i) {
-                Slot s;
-                if (!slotAt(list[size_t(positions[i])], s) || !s.row.present)
-                    continue;
-                const std::optional<QByteArray> &bytes = contents[i - from];
-                use(positions[i], s, textsOf(s, bytes ? std::optional<QByteArrayView>(*bytes) : std::nullopt));
-            }
-        }
-    }
 };
 
 } // namespace IndexSearchParts
@@ -446,23 +404,16 @@ void IndexSearch::set(quint32 slot, ClipboardType type, const StoreReader::Searc
 
     FoldedText preview = FoldedText::fromUtf8(row.preview).value_or(FoldedText());
     ClipTexts texts;
-    bool kept = true;
-    if (type == ClipboardType::image) {
-        placePreview(texts, false, std::move(preview));
-    } else if (row.content) {
-        std::optional<FoldedText> main = foldContent(type, *row.content);
-        if (main)
-            texts.main = std::move(*main);
-        placePreview(texts, main.has_value(), std::move(preview));
-    } else {
-        // Too long to hold: the preview alone, the text read by each search.
-        kept = false;
-        texts.ownPreview = std::move(preview);
-    }
-    const char *record = recorded(Row::of(texts, fields.data(), quint32(fields.size()), kept), d->arena);
+    std::optional<FoldedText> main;
+    if (type != ClipboardType::image)
+        main = foldContent(type, row.content.value_or(QByteArrayView("")));
+    if (main)
+        texts.main = std::move(*main);
+    placePreview(texts, main.has_value(), std::move(preview));
+    const char *record = recorded(Row::of(texts, fields.data(), quint32(fields.size()), true), d->arena);
     d->live += headerOf(record).bytes;
     d->records[slot] = record;
-    d->info[slot] = slotInfo(type, kept);
+    d->info[slot] = slotInfo(type);
     d->compactIfWasteful();
 }
 
@@ -487,9 +438,8 @@ void IndexSearch::reserve(quint32 slots)
     d->info.reserve(size_t(slots) + slots / 16 + 64);
 }
 
-std::vector<FuzzySearch::ScoredHit> IndexSearch::search(const FuzzySearch::Query &query, const std::vector<quint32> &list,
-                                           const std::function<qint64(quint32)> &storeRow,
-                                           const ReadContents &read) const
+std::vector<FuzzySearch::ScoredHit> IndexSearch::search(const FuzzySearch::Query &query,
+                                                        const std::vector<quint32> &list) const
 {
     using namespace IndexSearchParts;
     const std::vector<qint64> valueScores = d->values.scoresForWeight5(query);
@@ -518,6 +468,8 @@ std::vector<FuzzySearch::ScoredHit> IndexSearch::search(const FuzzySearch::Query
         if (!scan.empty()) {
             for (ScoredHit &h : hits)
                 h.position = scan[size_t(h.position)];
+            // Back into list order before sorting, so that ties keep it.
+            std::sort(hits.begin(), hits.end(), [](const ScoredHit &a, const ScoredHit &b) { return a.position < b.position; });
         }
     } else {
         hits = scoreKeptRows(count, [&](qsizetype i) {
@@ -529,44 +481,38 @@ std::vector<FuzzySearch::ScoredHit> IndexSearch::search(const FuzzySearch::Query
             return record ? rowOf(record) : Row();
         }, query, valueScores, false);
     }
-
-    // Clips whose text is not held are read again.
-    std::vector<qsizetype> unkept;
-    for (qsizetype i = 0; i < count; ++i) {
-        const quint32 slot = list[size_t(i)];
-        if (recordOf(slot) && !(d->info[slot] & keptBit))
-            unkept.push_back(i);
-    }
-    if (!unkept.empty()) {
-        d->readTexts(unkept, list, storeRow, read, [&](qsizetype position, const Slot &s, const ClipTexts &texts) {
-            const qint64 total = scoreRow(Row::of(texts, s.row.fields, s.row.fieldCount, true), query, valueScores);
-            if (total >= 1)
-                hits.push_back({total, position});
-        });
-    }
-    // Back into list order before sorting, so that ties keep it.
-    if (!unkept.empty() || !scan.empty())
-        std::sort(hits.begin(), hits.end(), [](const ScoredHit &a, const ScoredHit &b) { return a.position < b.position; });
     sortByScore(hits);
     return hits;
 }
 
-QList<FuzzySearchResult::MatchRange> IndexSearch::matchRanges(const FuzzySearch::Query &query, quint32 slot, qint64 storeRow,
-                                                              const ReadContents &read) const
+QList<FuzzySearchResult::MatchRange> IndexSearch::matchRanges(const FuzzySearch::Query &query, quint32 slot) const
 {
     using namespace IndexSearchParts;
-    if (!holds(slot))
+    Slot s;
+    if (!holds(slot) || !d->slotAt(slot, s))
         return {};
-    if (d->info[slot] & keptBit) {
-        Slot s;
-        return d->slotAt(slot, s) ? rangesOf(s.row, query, d->values) : QList<FuzzySearchResult::MatchRange>();
-    }
-    QList<FuzzySearchResult::MatchRange> out;
-    d->readTexts({0}, {slot}, [storeRow](quint32) { return storeRow; }, read,
-                 [&](qsizetype, const Slot &held, const ClipTexts &texts) {
-                     out = rangesOf(Row::of(texts, held.row.fields, held.row.fieldCount, true), query, d->values);
-                 });
-    return out;
+    return rangesOf(s.row, query, d->values);
+}
+
+IndexSearch::Scan::Scan(const IndexSearch &search, const FuzzySearch::Query &query)
+    : m_search(search), m_query(query), m_valueScores(search.d->values.scoresForWeight5(query))
+{
+}
+
+qint64 IndexSearch::Scan::score(quint32 slot) const
+{
+    using namespace IndexSearchParts;
+    Slot s;
+    if (!m_search.d->slotAt(slot, s) || !s.row.present)
+        return 0;  // none, or missed: the index reads the texts again
+    return scoreRow(s.row, m_query, m_valueScores);
+}
+
+void IndexSearch::Scan::prefetch(quint32 slot) const
+{
+    const std::vector<const char *> &records = m_search.d->records;
+    if (slot < records.size() && !IndexSearchParts::isPackedPointer(records[slot]))
+        __builtin_prefetch(records[slot]);
 }
 
 qint64 IndexSearch::memoryBytes() const

@@ -12,23 +12,15 @@
 #include <vector>
 
 // The searched texts of the clips of the history's index, by the index's
-// slot: each clip's full text and preview lower-cased once, its other
-// searched fields interned, all of it packed in blocks of memory (9 bytes
-// per clip beside a record of a 24-byte header, its texts and values, which
-// is compressed with them). A clip whose content is longer than
-// `heldContentBytes` keeps only its preview: each search that needs its text
-// reads it from the store again. Results and their order are those of
-// FuzzySearch::search() over the same clips. Belongs to one thread.
+// slot: each clip's full text and preview lower-cased once, however long the
+// text, its other searched fields interned, all of it packed in blocks of
+// memory (9 bytes per clip beside a record of a 24-byte header, its texts
+// and values, which is compressed with them). A search reads nothing else:
+// no store. Results and their order are those of FuzzySearch::search() over
+// the same clips. Belongs to one thread.
 class IndexSearch
 {
 public:
-    // Stored content bytes held at most per clip.
-    static constexpr qint64 heldContentBytes = qint64(16) << 10;
-
-    // Reads the stored contents of (store row, position) pairs: sink(position, bytes).
-    using ReadContents = std::function<void(const QList<std::pair<qint64, qsizetype>> &rows,
-                                            const std::function<void(qsizetype, QByteArrayView)> &sink)>;
-
     IndexSearch();
     ~IndexSearch();
     IndexSearch(IndexSearch &&) noexcept;
@@ -45,13 +37,27 @@ public:
 
     // The clips of `slots` that match the lower-cased query, best first,
     // equal scores in the order of `slots`; positions are into `slots`.
-    // `storeRow` gives a slot's store row, for the texts read again.
-    std::vector<FuzzySearch::ScoredHit> search(const FuzzySearch::Query &query, const std::vector<quint32> &slots,
-                                               const std::function<qint64(quint32)> &storeRow,
-                                               const ReadContents &read) const;
+    std::vector<FuzzySearch::ScoredHit> search(const FuzzySearch::Query &query, const std::vector<quint32> &slots) const;
     // The highlight ranges of one clip, as FuzzySearch::search() gives them.
-    QList<FuzzySearchResult::MatchRange> matchRanges(const FuzzySearch::Query &query, quint32 slot, qint64 storeRow,
-                                                     const ReadContents &read) const;
+    QList<FuzzySearchResult::MatchRange> matchRanges(const FuzzySearch::Query &query, quint32 slot) const;
+
+    // One query's scoring of single clips, for a search that walks the slots
+    // itself; the field values are scored once, as it is made. score() can
+    // be called on any number of threads at once.
+    class Scan
+    {
+    public:
+        Scan(const IndexSearch &search, const FuzzySearch::Query &query);
+        // The clip's total: below 1 when it is no hit (or the slot holds none).
+        qint64 score(quint32 slot) const;
+        // Asks for the clip's texts ahead of score() (the records lie apart).
+        void prefetch(quint32 slot) const;
+
+    private:
+        const IndexSearch &m_search;
+        const FuzzySearch::Query &m_query;
+        std::vector<qint64> m_valueScores;
+    };
 
     // Bytes held: texts (packed ones as packed), field values and the slots.
     qint64 memoryBytes() const;

@@ -7,8 +7,10 @@
 #include "IndexSearch.h"
 #include "ModelContainer.h"
 #include "SmartCollection.h"
+#include "SearchThreads.h"
 #include "StoredLanguage.h"
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
@@ -878,8 +880,7 @@ private Q_SLOTS:
     // over the stored clips, listed newest first, each with its score and
     // highlight ranges, whatever field matched (a rich text's plain text, a
     // file's name and extension, an image's recognised text, colours, web
-    // addresses and code language, a text too long to be held), and no
-    // history is read for it.
+    // addresses and code language, a long text), and no history is read for it.
     void aSearchByIndexFindsWhatTheWeightedSearchFinds_data()
     {
         QTest::addColumn<QString>("query");
@@ -919,10 +920,8 @@ private Q_SLOTS:
             v.fileExtension = QStringLiteral("pdf");
             h.store_({std::make_shared<ClipboardItem>(v)});
         }
-        // Longer than a clip's text is held: read again by the search.
         const QString longText = QStringLiteral("long text ") + QStringLiteral("lorem ipsum ").repeated(2000)
             + QStringLiteral("the needle in the report");
-        QVERIFY(longText.size() > IndexSearch::heldContentBytes);
         h.add(Clip(longText).at(march(9)));
 
         listByIndex(h);
@@ -933,8 +932,8 @@ private Q_SLOTS:
 
     // Long texts: a search finds, scores and highlights them as the weighted
     // search does, wherever the preview lies in the text (or apart from it),
-    // in non-ASCII text and in text that lower-casing makes longer, up to the
-    // longest text held and just past it.
+    // in non-ASCII text and in text that lower-casing makes longer, around
+    // 16 KiB (what was once the longest text held).
     void aSearchOverLongTextsFindsWhatTheWeightedSearchFinds()
     {
         HistoryHarness h;
@@ -951,8 +950,8 @@ private Q_SLOTS:
         h.add(Clip(QStringLiteral("Grüße aus München — café ☕ report ").repeated(12)).at(march(4)));
         h.add(Clip(QStringLiteral("İSTANBUL REPORT İZMIR ").repeated(12)).at(march(5)));
         const QString tail = QStringLiteral(" the needle in the report");
-        const QString held = QStringLiteral("lorem ipsum ").repeated(2000).left(IndexSearch::heldContentBytes - tail.size()) + tail;
-        QCOMPARE(held.toUtf8().size(), IndexSearch::heldContentBytes);
+        const QString held = QStringLiteral("lorem ipsum ").repeated(2000).left((16 << 10) - tail.size()) + tail;
+        QCOMPARE(held.toUtf8().size(), 16 << 10);
         h.add(Clip(held).at(march(6)));
         h.add(Clip(QStringLiteral("x") + held).at(march(7)));
         h.add(Clip(QStringLiteral("short report")).at(march(8)));
@@ -1334,8 +1333,8 @@ private Q_SLOTS:
     // The search over packed texts gives the hits, scores and highlight
     // ranges of the same texts in the clear, whatever order the searched
     // slots come in: the history's order, turned round (a sort the other
-    // way), shuffled across the blocks (another sort), a filter, and clips
-    // whose text is read again from the store.
+    // way), shuffled across the blocks (another sort), a filter, and long
+    // texts (in blocks of their own).
     void packedTextsSearchAsTheClearOnes_data()
     {
         QTest::addColumn<QString>("order");
@@ -1352,7 +1351,7 @@ private Q_SLOTS:
         constexpr quint32 count = 6000;
         std::vector<QByteArray> contents(count);
         std::vector<QByteArray> previews(count);
-        const QByteArray longText = QByteArray("a long text, read again ").repeated(1200);
+        const QByteArray longText = QByteArray("a long text, in a block of its own ").repeated(2000);
         auto fill = [&](IndexSearch &search) {
             for (quint32 slot = 0; slot < count; ++slot) {
                 contents[slot] = QStringLiteral("Note %1: the needle %2, Grüße ").arg(slot).arg(slot % 250).toUtf8()
@@ -1367,16 +1366,10 @@ private Q_SLOTS:
                 if (slot % 3 == 0)
                     row.sourceAppName = QByteArrayView("Firework");
                 if (slot % 400 == 7)
-                    row.content = std::nullopt;  // too long to hold: read again
-                else
-                    row.content = contents[slot];
+                    contents[slot] = longText + contents[slot];
+                row.content = contents[slot];
                 search.set(slot, ClipboardType::plainText, row);
             }
-        };
-        const IndexSearch::ReadContents read = [&](const QList<std::pair<qint64, qsizetype>> &rows,
-                                                   const std::function<void(qsizetype, QByteArrayView)> &sink) {
-            for (const auto &[row, position] : rows)
-                sink(position, QByteArray(longText + contents[size_t(row - 1)]));
         };
         IndexSearch clear;
         IndexSearch packed;
@@ -1399,9 +1392,8 @@ private Q_SLOTS:
             std::shuffle(slots.begin(), slots.end(), random);
         }
         const FuzzySearch::Query q(FuzzySearch::lowercased(query));
-        auto storeRow = [](quint32 slot) { return qint64(slot) + 1; };
-        const std::vector<FuzzySearch::ScoredHit> expected = clear.search(q, slots, storeRow, read);
-        const std::vector<FuzzySearch::ScoredHit> got = packed.search(q, slots, storeRow, read);
+        const std::vector<FuzzySearch::ScoredHit> expected = clear.search(q, slots);
+        const std::vector<FuzzySearch::ScoredHit> got = packed.search(q, slots);
         QVERIFY(!packed.isDamaged());
         QCOMPARE(got.size(), expected.size());
         QVERIFY(!expected.empty());
@@ -1409,7 +1401,7 @@ private Q_SLOTS:
             QCOMPARE(got[i].position, expected[i].position);
             QCOMPARE(got[i].score, expected[i].score);
             const quint32 slot = slots[size_t(got[i].position)];
-            QCOMPARE(packed.matchRanges(q, slot, storeRow(slot), read), clear.matchRanges(q, slot, storeRow(slot), read));
+            QCOMPARE(packed.matchRanges(q, slot), clear.matchRanges(q, slot));
         }
         // Deleted and set again while packed: the values of those let go
         // are given back, the new texts (in the clear) searched with the rest.
@@ -1428,8 +1420,8 @@ private Q_SLOTS:
         }
         slots.erase(std::remove_if(slots.begin(), slots.end(), [](quint32 slot) { return slot % 7 == 0 && slot % 14 != 0; }),
                     slots.end());
-        const std::vector<FuzzySearch::ScoredHit> afterClear = clear.search(q, slots, storeRow, read);
-        const std::vector<FuzzySearch::ScoredHit> afterPacked = packed.search(q, slots, storeRow, read);
+        const std::vector<FuzzySearch::ScoredHit> afterClear = clear.search(q, slots);
+        const std::vector<FuzzySearch::ScoredHit> afterPacked = packed.search(q, slots);
         QCOMPARE(afterPacked.size(), afterClear.size());
         for (size_t i = 0; i < afterPacked.size(); ++i) {
             QCOMPARE(afterPacked[i].position, afterClear[i].position);
@@ -1595,6 +1587,134 @@ private Q_SLOTS:
             check(when);
             if (QTest::currentTestFailed())
                 return;
+        }
+    }
+
+    // Every text is held whole, however long (a note of 300 KB, a rich text
+    // of 60 KB of RTF): a search finds a match at its very end as the
+    // weighted search does, with its score and highlights, and reads nothing
+    // from the store (its file is moved away for the searches), over texts
+    // in the clear and packed.
+    void aSearchReadsNothingFromTheStore_data()
+    {
+        QTest::addColumn<QString>("query");
+        for (const char *q : {"needle", "e", "last words", "better", "zq", "ndl", "grüße"})
+            QTest::newRow(q) << QString::fromUtf8(q);
+    }
+    void aSearchReadsNothingFromTheStore()
+    {
+        QFETCH(QString, query);
+        IndexHarness h;
+        h.add(Clip(QStringLiteral("lorem ipsum dolor ").repeated(17000) + QStringLiteral("the needle, last words")).at(march(1)));
+        QByteArray rtf = longRtf(60 << 10);
+        rtf.insert(rtf.size() - 1, "zq needle\\par\n");
+        h.add(Clip(QString::fromLatin1(rtf)).of(ClipboardType::richText).at(march(2)));
+        h.add(Clip(QStringLiteral("a short needle")).at(march(3)));
+        h.add(Clip(QStringLiteral("Grüße, last words")).at(march(4)).tagged({QStringLiteral("zq")}));
+        QVERIFY(h.build());
+        h.index.setKeepsSearchTexts(true);
+        QTRY_VERIFY_WITH_TIMEOUT(h.index.isSearchReady(), 30000);
+        const QList<ClipboardItemPtr> all = h.store.clips();
+        const QList<FuzzySearchResult> expected = FuzzySearch::search(query, all);
+        QVERIFY(!expected.isEmpty());
+
+        const QString path = h.store.container->path();
+        QStringList moved;
+        const auto back = qScopeGuard([&moved] {
+            for (const QString &file : moved)
+                QFile::rename(file + QStringLiteral(".away"), file);
+        });
+        for (const QString &file : QStringList{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+            if (QFile::exists(file) && QFile::rename(file, file + QStringLiteral(".away")))
+                moved.append(file);
+        QVERIFY(!QFile::exists(path));
+
+        auto searches = [&](const char *what) {
+            HistoryIndex::Query q;
+            q.search = query;
+            QSignalSpy ordered(&h.index, &HistoryIndex::ordered);
+            h.index.orderLater(q, h.index.count());
+            QVERIFY2(ordered.wait(30000), what);
+            QVERIFY2(ordered.first().first().value<QList<QUuid>>() == hitsNewestFirst(query, all), what);
+            QList<HistoryIndex::SearchHit> best;
+            h.index.order(q, 0, &best);
+            QCOMPARE(best.size(), expected.size());
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                QVERIFY2(best[i].id == expected[i].item->id() && best[i].score == expected[i].score, what);
+                QVERIFY2(h.index.matchRanges(query, best[i].id) == expected[i].matchRanges, what);
+            }
+        };
+        searches("in the clear");
+        if (QTest::currentTestFailed())
+            return;
+        h.index.packSearchTexts();
+        QTRY_VERIFY_WITH_TIMEOUT(h.index.isSearchPacked() && !h.index.isPacking(), 30000);
+        searches("packed");
+    }
+
+    // A search over a history of several thousand clips hands over its
+    // first page before the whole order, as the whole order begins: the
+    // newest hits, also when old clips were copied again since (their slots
+    // lie among the oldest), and the oldest first the other way round; the
+    // whole order is the weighted search's hits in the list's order.
+    void aSearchHandsItsFirstPageOverFirst()
+    {
+        IndexHarness h;
+        QList<ClipboardItemPtr> clips;
+        {
+            ModelContext other(*h.store.container);
+            for (int i = 0; i < 9000; ++i) {
+                clips.append(makeClip(Clip(QStringLiteral("note %1, %2").arg(i).arg(i % 3 ? QStringLiteral("alpha") : QStringLiteral("beta report")))
+                                          .at(march(1).addSecs(60 * i))));
+                other.insert(clips.last());
+            }
+            other.save();
+        }
+        // Copied again: the newest clips, in the oldest slots.
+        for (const int i : {4, 40, 400})
+            h.change(clips[i]->id(), [i](ClipboardItem &c) { c.setTimestamp(march(9).addSecs(i)); });
+        h.change(clips[41]->id(), [](ClipboardItem &c) { c.setTimestamp(march(1).addSecs(-60)); });
+        QVERIFY(h.build());
+        h.index.setKeepsSearchTexts(true);
+        QTRY_VERIFY_WITH_TIMEOUT(h.index.isSearchReady(), 30000);
+        h.index.setFirstPageWorth(0);
+        // One search thread: the pieces are done in turn, the first page is known early.
+        SearchThreads::setThreadLimit(1);
+        const auto threads = qScopeGuard([] { SearchThreads::setThreadLimit(0); });
+        const QList<ClipboardItemPtr> all = h.store.clips();
+        for (const char *query : {"beta", "e", "note 4", "alpha 3"}) {
+            for (const bool ascending : {false, true}) {
+                const QByteArray what = QByteArray(query) + (ascending ? ", oldest first" : ", newest first");
+                HistoryIndex::Query q;
+                q.search = QString::fromUtf8(query);
+                q.ascending = ascending;
+                QList<QUuid> expected = hitsNewestFirst(q.search, all);
+                if (ascending)
+                    std::reverse(expected.begin(), expected.end());
+                QSignalSpy first(&h.index, &HistoryIndex::orderedFirst);
+                QSignalSpy ordered(&h.index, &HistoryIndex::ordered);
+                h.index.orderLater(q, h.index.count(), 30);
+                QVERIFY2(ordered.wait(30000), what.constData());
+                QVERIFY2(ordered.first().first().value<QList<QUuid>>() == expected, what.constData());
+                QVERIFY2(first.size() == 1, what.constData());
+                QVERIFY2(first.first().first().value<QList<QUuid>>() == expected.mid(0, 30), what.constData());
+            }
+        }
+        // However many threads, a first page handed over is the whole order's.
+        SearchThreads::setThreadLimit(0);
+        for (const SortOption sort : {SortOption::copyTime, SortOption::numberOfCopies, SortOption::type}) {
+            HistoryIndex::Query q;
+            q.search = QStringLiteral("e");
+            q.sort = sort;
+            QSignalSpy first(&h.index, &HistoryIndex::orderedFirst);
+            QSignalSpy ordered(&h.index, &HistoryIndex::ordered);
+            h.index.orderLater(q, h.index.count(), 30);
+            QVERIFY(ordered.wait(30000));
+            const QList<QUuid> whole = ordered.first().first().value<QList<QUuid>>();
+            QCOMPARE(whole, h.index.order(q, h.index.count()));
+            QVERIFY(first.size() <= 1);
+            if (!first.isEmpty())
+                QCOMPARE(first.first().first().value<QList<QUuid>>(), whole.mid(0, 30));
         }
     }
 

@@ -103,6 +103,10 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     connect(&m_index, &HistoryIndex::ordered, this, [this](const QList<QUuid> &ids) {
         takeIndexOrder(ids, m_orderedQuery);
     });
+    // A search's first hits, while the rest are still ordered.
+    connect(&m_index, &HistoryIndex::orderedFirst, this, [this](const QList<QUuid> &ids) {
+        takeIndexOrder(ids, m_orderedQuery, false);
+    });
     connect(&m_index, &HistoryIndex::collectionsCounted, this, &MainWindowViewModel::countsChanged);
     connect(&m_index, &HistoryIndex::changed, this, [this](const QList<QUuid> &ids) {
         m_rows.forget(ids);
@@ -257,7 +261,7 @@ void MainWindowViewModel::listByIndex()
     else if (opening)
         setLoading(true);
     m_orderedQuery = m_searchQuery;
-    m_index.orderLater(query, m_index.count());
+    m_index.orderLater(query, m_index.count(), m_searchQuery.isEmpty() ? 0 : kFirstRows);
 }
 
 void MainWindowViewModel::takeIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole)
@@ -299,7 +303,7 @@ void MainWindowViewModel::listIndexOrder(const QList<QUuid> &ids, const QString 
     m_listModel.setRowIds(ids, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
     setGrouped((m_sortOption == SortOption::type || m_sortOption == SortOption::app) && !ids.isEmpty());
     Timings::mark(QStringLiteral("history listed by index %1").arg(ids.size()));
-    if (!m_appliedQuery.isEmpty())
+    if (whole && !m_appliedQuery.isEmpty())
         AnalyticsService::shared().signal(QStringLiteral("searchPerformed"),
                                           {{QStringLiteral("resultCount"), QString::number(ids.size())}});
     else if (whole && m_filters.isActive())
