@@ -165,10 +165,12 @@ void untilListed(MainWindowViewModel &vm)
     if (!vm.isOrdering() && !vm.isLoading())
         return;
     QEventLoop loop;
-    QObject::connect(&vm, &MainWindowViewModel::listChanged, &loop, [&vm, &loop] {
-        if (!vm.isOrdering() && !vm.isLoading())
-            loop.quit();
-    });
+    // The list changes before its loading look goes.
+    for (auto changed : {&MainWindowViewModel::listChanged, &MainWindowViewModel::isLoadingChanged})
+        QObject::connect(&vm, changed, &loop, [&vm, &loop] {
+            if (!vm.isOrdering() && !vm.isLoading())
+                loop.quit();
+        });
     loop.exec();
 }
 
@@ -515,7 +517,7 @@ void BM_IndexSearch(benchmark::State &state)
     state.counters["clear_MiB"] = double(index.packedSearchClearBytes()) / (1 << 20);
 }
 BENCHMARK(BM_IndexSearch)
-    ->ArgsProduct({{0, 1}, {10000, 100000, 300000}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {10000, 100000, 300000}, {0, 1, 2}})
     ->ArgNames({"query", "clips", "store"})
     ->Unit(benchmark::kMillisecond);
 
@@ -660,6 +662,77 @@ BENCHMARK(BM_ReopenAfterLetGo)
     ->UseManualTime()
     ->Iterations(3);
 
+// Waits until the view model is listed and its index's search texts are read.
+void untilSearchReady(MainWindowViewModel &vm)
+{
+    while (vm.isLoading() || !vm.index().isBuilt() || !vm.index().isSearchReady()) {
+        QThread::msleep(1);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Sets the view model up to search at once (no search pause), ready to search.
+void setUpForSearches(MainWindowViewModel &vm)
+{
+    MainWindowViewModel::Timing timing;
+    timing.searchDebounceMs = 0;
+    vm.setTiming(timing);
+    vm.setup();
+    untilSearchReady(vm);
+}
+
+// The last key of a search, the search pause over, until its hits are
+// listed with the rows on screen read (the time shown, wall time): its first
+// page when the whole order takes longer than a frame, else the whole. The
+// list showed a search that found nothing before. `whole_ms`: until the
+// whole order is listed; `main_thread_ms`: the main thread's processor time
+// until the hits are listed.
+void BM_SearchHitsListed(benchmark::State &state)
+{
+    const QString query = kQueries[state.range(0)];
+    const int clips = int(state.range(1));
+    state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
+    ModelContext context(storeOf(clips));
+    MainWindowViewModel vm(&context);
+    setUpForSearches(vm);
+    searchFor(vm, query);
+    auto hitsListed = [&vm] { return vm.items()->count() > 0 && !vm.isLoading(); };
+    double cpu = 0;
+    double whole = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        searchFor(vm, QStringLiteral("qz4"));
+        vm.setSearchQuery(query);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const double at = threadCpuMs();
+        vm.filterItems();
+        if (!hitsListed()) {
+            QEventLoop loop;
+            for (auto changed : {&MainWindowViewModel::listChanged, &MainWindowViewModel::isLoadingChanged})
+                QObject::connect(&vm, changed, &loop, [&] {
+                    if (hitsListed())
+                        loop.quit();
+                });
+            loop.exec();
+        }
+        readVisibleRows(*vm.items());
+        cpu += threadCpuMs() - at;
+        state.PauseTiming();
+        untilListed(vm);
+        whole += double(clock.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["main_thread_ms"] = cpu / double(state.iterations());
+    state.counters["whole_ms"] = whole / double(state.iterations());
+    state.counters["results"] = double(vm.items()->rowCount());
+}
+BENCHMARK(BM_SearchHitsListed)
+    ->ArgsProduct({{0, 1, 2}, {100000, 300000}})
+    ->ArgNames({"query", "clips"})
+    ->Unit(benchmark::kMillisecond);
+
 // One keystroke as the window takes it, the search pause excluded: opened
 // again after its history was let go (hidden a minute), the query goes from
 // one character less to the full query and the list is updated with the
@@ -675,17 +748,8 @@ void BM_WindowSearchKeystroke(benchmark::State &state)
     state.SetLabel(QStringLiteral("\"%1\"").arg(query).toStdString());
     ModelContext context(storeOf(clips));
     MainWindowViewModel vm(&context);
-    MainWindowViewModel::Timing timing;
-    timing.searchDebounceMs = 0;
-    vm.setTiming(timing);
-    vm.setup();
-    auto settle = [&vm] {
-        while (vm.isLoading() || !vm.index().isBuilt() || !vm.index().isSearchReady()) {
-            QThread::msleep(1);
-            QCoreApplication::processEvents();
-        }
-    };
-    settle();
+    setUpForSearches(vm);
+    auto settle = [&vm] { untilSearchReady(vm); };
     vm.releaseLoadedHistory();
     vm.setup();
     // The texts are ready, as after the first search.
