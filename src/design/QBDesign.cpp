@@ -1,5 +1,6 @@
 #include "QBDesign.h"
 
+#include "AccessibleStates.h"
 #include "QBInput.h"
 
 #include <QQmlEngine>
@@ -11,6 +12,7 @@ void QBDesign::registerQmlModule(QQmlEngine &engine)
 {
     static const bool registered = [] {
         qml_register_types_Quillbox_Design();
+        AccessibleStates::install();
         return true;
     }();
     Q_UNUSED(registered);

@@ -5,7 +5,8 @@ class QQmlEngine;
 namespace QBDesign {
 
 // Makes `import Quillbox.Design` (the QB singleton and the shared controls)
-// available in `engine`.
+// available in `engine`, and has screen readers told which items are
+// disabled (AccessibleStates).
 void registerQmlModule(QQmlEngine &engine);
 
 // Windows are drawn by Qt Quick's software renderer unless QT_QUICK_BACKEND or

@@ -10,7 +10,8 @@ import Quillbox.Design
 // clears its flag in those handlers. It opens with the focus on the cancel
 // button; Return presses the default button, the confirm button unless it is
 // destructive or missing. Closed, the focus goes back where it was, with its
-// ring when the answer came from the keyboard.
+// ring when the answer came from the keyboard. A screen reader reads it as an
+// alert named by its title, the message as its description.
 QBSheetPresenter {
     id: root
 
@@ -57,6 +58,9 @@ QBSheetPresenter {
 
     contentItem: ColumnLayout {
         spacing: 8
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.title
+        Accessible.description: root.message
         Keys.onReturnPressed: root.answer(root.confirmIsDefault, false)
         Keys.onEnterPressed: root.answer(root.confirmIsDefault, false)
         Text {
@@ -85,7 +89,8 @@ QBSheetPresenter {
             Item { Layout.fillWidth: true }
             QBButton {
                 objectName: "cancelButton"
-                focus: true
+                // Every time it opens, whichever button answered last.
+                focus: root.visible
                 text: root.cancelText
                 kind: root.confirmText === "" ? QBButton.Primary : QBButton.Secondary
                 buttonHeight: 28

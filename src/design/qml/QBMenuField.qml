@@ -14,7 +14,8 @@ Item {
     // What a screen reader calls it (it hears the choice after it): the
     // label of the row it sits in unless given.
     property string label: {
-        for (let p = root.parent; p; p = p.parent)
+        // A sheet's title names the sheet, not the controls in it.
+        for (let p = root.parent; p && p.keepsKeys === undefined; p = p.parent)
             if (typeof p.title === "string" && p.title !== "")
                 return p.title
         return ""

@@ -36,7 +36,8 @@ Rectangle {
     Accessible.name: {
         if (root.label !== "")
             return root.label
-        for (let p = root.parent; p; p = p.parent)
+        // A sheet's title names the sheet, not the controls in it.
+        for (let p = root.parent; p && p.keepsKeys === undefined; p = p.parent)
             if (typeof p.title === "string" && p.title !== "")
                 return p.title
         return ""

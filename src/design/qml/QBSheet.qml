@@ -13,7 +13,8 @@ import Quillbox.Design
 // takes what the header and footer leave. While shown it holds the keyboard
 // focus (QBModalFocus): it starts on `initialFocus` (else on the sheet),
 // Tab goes round the sheet's controls only, and the focus goes back where it
-// was once the sheet is gone.
+// was once the sheet is gone. A screen reader reads it as a dialog named by
+// its title, the subtitle as its description.
 Rectangle {
     id: root
 
@@ -58,6 +59,9 @@ Rectangle {
     implicitWidth: 560
     implicitHeight: column.implicitHeight
     color: QB.win
+    Accessible.role: Accessible.Dialog
+    Accessible.name: root.title
+    Accessible.description: root.subtitle
 
     // Shown, it holds the keys (a newer sheet over it takes them).
     readonly property bool keepsKeys: visible

@@ -11,7 +11,9 @@ import Quillbox.Design
 // has closed the focus goes back to the control that had it before it opened
 // (a menu that opened it being gone, the control before that), ringed unless
 // `returnFocusReason` says the answer came from a click. Nothing closes it
-// but its owner, unless `closePolicy` says otherwise.
+// but its owner, unless `closePolicy` says otherwise. A screen reader reads
+// what it shows, not the frame: a QBSheet as a dialog named by its title, a
+// QBAlert as an alert with its message.
 Popup {
     id: root
 
@@ -75,6 +77,9 @@ Popup {
         }
         return false
     }
+
+    // The popup's own item, which holds the frame and the content.
+    Component.onCompleted: root.contentItem.parent.Accessible.ignored = true
 
     onAboutToShow: root.returnFocusReason = Qt.TabFocusReason
     onClosed: {

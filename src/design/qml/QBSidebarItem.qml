@@ -7,8 +7,8 @@ import Quillbox.Design
 // the title and an optional count, with selected and hover states. It takes
 // no focus unless the caller gives it a focusPolicy; then it is ringed while
 // it has the keyboard focus, and Space, Return or a screen reader's Press
-// choose it.
-T.AbstractButton {
+// choose it. A screen reader reads it as a list item, selected while it is.
+T.ItemDelegate {
     id: control
 
     property string title
@@ -31,6 +31,8 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     Accessible.name: title
+    Accessible.selectable: true
+    Accessible.selected: control.selected
     Accessible.onPressAction: control.clicked()
     Keys.onPressed: event => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)

@@ -27,7 +27,8 @@ Item {
         if (root.text !== "")
             return root.text
         // Else the title of the row (or group) it sits in.
-        for (let p = root.parent; p; p = p.parent)
+        // A sheet's title names the sheet, not the controls in it.
+        for (let p = root.parent; p && p.keepsKeys === undefined; p = p.parent)
             if (typeof p.title === "string" && p.title !== "")
                 return p.title
         return ""

@@ -143,6 +143,26 @@ Item {
             tryVerify(() => host.opener.activeFocus)
         }
 
+        // Answered by its Delete button from the keys, it opens again on
+        // Cancel: Return then says no.
+        function test_alertOpensAgainOnCancel() {
+            const host = openAlert("Delete", true)
+            keyClick(Qt.Key_Tab)
+            const confirm = findChild(host.alert.contentItem, "confirmButton")
+            tryVerify(() => confirm.activeFocus)
+            keyClick(Qt.Key_Space)
+            tryCompare(host.alert, "visible", false)
+            compare(acceptedSpy.count, 1)
+            host.alert.open()
+            tryCompare(host.alert, "opened", true)
+            const cancel = findChild(host.alert.contentItem, "cancelButton")
+            tryVerify(() => cancel.activeFocus, 1000, "the alert opens again on its cancel button")
+            keyClick(Qt.Key_Return)
+            tryCompare(host.alert, "visible", false)
+            compare(acceptedSpy.count, 1)
+            compare(cancelledSpy.count, 1)
+        }
+
         // A caller that binds `visible` to its flag sees it open again.
         function test_alertReopensFromABinding() {
             const host = createTemporaryObject(alertComponent, stage)

@@ -78,9 +78,9 @@ private Q_SLOTS:
     void pressDoesWhatSpaceDoes()
     {
         show(QStringLiteral("general"));
-        QCOMPARE(atspi::doAction(node("push button", QStringLiteral("Shortcuts")), QStringLiteral("Press")), QString());
+        QCOMPARE(atspi::doAction(node("list item", QStringLiteral("Shortcuts")), QStringLiteral("Press")), QString());
         QTRY_COMPARE(model()->selectedTab(), QStringLiteral("shortcuts"));
-        QCOMPARE(atspi::doAction(node("push button", QStringLiteral("General")), QStringLiteral("Press")), QString());
+        QCOMPARE(atspi::doAction(node("list item", QStringLiteral("General")), QStringLiteral("Press")), QString());
         QTRY_COMPARE(model()->selectedTab(), QStringLiteral("general"));
 
         QCOMPARE(atspi::doAction(node("radio button", QStringLiteral("Playful")), QStringLiteral("Press")), QString());
