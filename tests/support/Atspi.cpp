@@ -48,6 +48,9 @@ atspi::Node nodeFrom(const QByteArray &line)
     n.actions = strings(o.value(QStringLiteral("actions")));
     n.text = o.value(QStringLiteral("text")).toString();
     n.under = o.value(QStringLiteral("under")).toString();
+    n.description = o.value(QStringLiteral("description")).toString();
+    for (const QJsonValue &v : o.value(QStringLiteral("value")).toArray())
+        n.value << v.toDouble();
     return n;
 }
 
@@ -68,8 +71,13 @@ QString atspi::Node::describe() const
     QStringList steps;
     for (int i : path)
         steps << QString::number(i);
-    return QStringLiteral("%1 '%2' [%3] {%4} at %5 (%6,%7 %8x%9) under '%10' in window %11 '%12'")
-        .arg(role, name, states.join(u','), actions.join(u','), steps.join(u'/'))
+    QString said = u'\'' + name + u'\'';
+    if (!description.isEmpty())
+        said += QStringLiteral(" (") + description + u')';
+    if (!value.isEmpty())
+        said += QStringLiteral(" = %1").arg(value.first());
+    return QStringLiteral("%1 %2 [%3] {%4} at %5 (%6,%7 %8x%9) under '%10' in window %11 '%12'")
+        .arg(role, said, states.join(u','), actions.join(u','), steps.join(u'/'))
         .arg(extents.x())
         .arg(extents.y())
         .arg(extents.width())

@@ -27,12 +27,16 @@ struct Node {
     QStringList states;   // "visible", "showing", "focusable", ...
     QStringList actions;  // action names ("Press", "Copy", ...)
     QString text;         // what its Text interface reads; empty without one
+    QString description;
+    // Current, minimum and maximum of a node with a value (a slider); empty else.
+    QList<double> value;
     QString under;        // name of the nearest named ancestor
 
     bool has(const QString &state) const { return states.contains(state); }
     // A control a user can reach or work: focusable, or with an action.
     bool isControl() const;
-    // "role 'name' [states] {actions} at path", for failure messages.
+    // "role 'name' (description) = value [states] {actions} at path", for
+    // failure messages.
     QString describe() const;
 };
 

@@ -108,9 +108,20 @@ void ThemeSettingsModel::confirmDelete()
     Q_EMIT deletingChanged();
     if (!theme)
         return;
+    // The tile after it, else the one before (the last built-in one for the first).
+    const QList<CustomTheme> themes = ThemeStore::shared().themes();
+    qsizetype at = 0;
+    while (at < themes.size() && themes.at(at).id != theme->id)
+        ++at;
+    const QString neighbour = at + 1 < themes.size() ? themes.at(at + 1).id
+                              : at > 0              ? themes.at(at - 1).id
+                                                    : CustomTheme::builtIn(AppTheme::playful).id;
     QString error;
-    if (!ThemeStore::shared().deleteTheme(*theme, &error))
+    if (!ThemeStore::shared().deleteTheme(*theme, &error)) {
         showAlert(QStringLiteral("Couldn’t delete “%1”").arg(theme->name), error);
+        return;
+    }
+    setFocusThemeId(neighbour);
 }
 
 void ThemeSettingsModel::cancelDelete()
@@ -183,7 +194,18 @@ void ThemeSettingsModel::showAlert(const QString &title, const QString &message)
 
 void ThemeSettingsModel::selectLater(const QString &id)
 {
-    QTimer::singleShot(0, this, [id] { ThemeActions::select(id); });
+    QTimer::singleShot(0, this, [this, id] {
+        ThemeActions::select(id);
+        setFocusThemeId(id);
+    });
+}
+
+void ThemeSettingsModel::setFocusThemeId(const QString &id)
+{
+    if (id == m_focusThemeId)
+        return;
+    m_focusThemeId = id;
+    Q_EMIT focusThemeIdChanged();
 }
 
 void ThemeSettingsModel::closeSheet() { setSheet(std::nullopt); }

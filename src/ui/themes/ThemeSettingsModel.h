@@ -29,6 +29,10 @@ class ThemeSettingsModel : public QObject
     // A command that failed; empty title for none.
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
+    // The tile the keys go to once the sheet or alert is gone: the theme
+    // saved or used (set once it is the theme in force), or the neighbour of
+    // the theme deleted; empty for none.
+    Q_PROPERTY(QString focusThemeId READ focusThemeId NOTIFY focusThemeIdChanged)
 public:
     ThemeSettingsModel(AppSettings &settings, QObject *parent = nullptr);
 
@@ -41,6 +45,9 @@ public:
     QString deleteTitle() const;
     QString alertTitle() const { return m_alertTitle; }
     QString alertMessage() const { return m_alertMessage; }
+    QString focusThemeId() const { return m_focusThemeId; }
+    // The view has put the keys on that tile.
+    Q_INVOKABLE void focusThemeTaken() { setFocusThemeId({}); }
 
     // Reads the themes folder again, so the tiles show what is on disk.
     Q_INVOKABLE void reload();
@@ -82,10 +89,13 @@ Q_SIGNALS:
     void sheetChanged();
     void deletingChanged();
     void alertChanged();
+    void focusThemeIdChanged();
 
 private:
     void showAlert(const QString &title, const QString &message);
+    // Makes the theme the app theme on the next turn, then asks for its tile's focus.
     void selectLater(const QString &id);
+    void setFocusThemeId(const QString &id);
 
     QPointer<AppSettings> m_settings;
     ThemeTileListModel *m_builtIns;
@@ -95,4 +105,5 @@ private:
     std::optional<CustomTheme> m_exporting;
     QString m_alertTitle;
     QString m_alertMessage;
+    QString m_focusThemeId;
 };

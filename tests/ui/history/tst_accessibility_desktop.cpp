@@ -11,11 +11,24 @@
 #include "ModalWindowViewModel.h"
 #include "OnboardingWindow.h"
 #include "PickerViews.h"
+#include "RuleEditorViewModel.h"
+#include "RulesSettingsModels.h"
+#include "RulesSettingsViewModel.h"
 #include "SettingsTab.h"
+#include "SettingsViewModel.h"
+#include "StorageViewModel.h"
+#include "ThemeColorPopoverModel.h"
+#include "ThemeEditorViewModel.h"
+#include "ThemeSettingsModel.h"
+#include "design/ThemeStore.h"
 
+#include <QAccessible>
+#include <QFile>
+#include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -31,7 +44,7 @@ QStringList unnamedControls(const QList<atspi::Node> &nodes, int *controls)
             continue;
         ++*controls;
         if (node.name.trimmed().isEmpty()) {
-            unnamed << node.describe();
+            unnamed << QStringLiteral("no name: ") + node.describe();
             // Each on its own line too: the failure message is cut short.
             qWarning("no name: %s", qPrintable(node.describe()));
         }
@@ -78,6 +91,110 @@ QStringList emptyNames(const QList<atspi::Node> &nodes, const Unsayable &unsayab
             faults << QStringLiteral("named by its placeholder: ") + node.describe();
         else if (node.extents.width() <= 0 || node.extents.height() <= 0)
             faults << QStringLiteral("reported shown without a place: ") + node.describe();
+    }
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    return faults;
+}
+
+// The dialogs and alerts of these nodes, shown, that a screen reader cannot
+// announce: a dialog or alert without a name, an alert without its message.
+QStringList dialogFaults(const QList<atspi::Node> &nodes)
+{
+    QStringList faults;
+    for (const atspi::Node &node : nodes) {
+        if (!node.has(QStringLiteral("showing")))
+            continue;
+        const bool alert = node.role == QLatin1String("alert");
+        if ((alert || node.role == QLatin1String("dialog")) && node.name.trimmed().isEmpty())
+            faults << QStringLiteral("a dialog without a name: ") + node.describe();
+        else if (alert && node.description.trimmed().isEmpty())
+            faults << QStringLiteral("an alert without its message: ") + node.describe();
+    }
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    return faults;
+}
+
+// The shown controls whose name says nothing of what they are for: the name
+// of the dialog they are in, or that of a control of another kind beside
+// them (the switch and the pop-up of a row both named by the row).
+QStringList sharedNames(const QList<atspi::Node> &nodes)
+{
+    QStringList faults;
+    QSet<QString> dialogs;
+    for (const atspi::Node &node : nodes)
+        if ((node.role == QLatin1String("dialog") || node.role == QLatin1String("alert"))
+            && node.has(QStringLiteral("showing")))
+            dialogs.insert(node.name);
+    QHash<QString, const atspi::Node *> byName;
+    for (const atspi::Node &node : nodes) {
+        if (!node.isControl() || !node.has(QStringLiteral("showing")) || node.name.trimmed().isEmpty()
+            || node.role == QLatin1String("scroll bar"))
+            continue;
+        // (A button may say what the dialog is for: "Add tag" in "Add tag".)
+        if (node.under == node.name && dialogs.contains(node.name) && node.role != QLatin1String("push button"))
+            faults << QStringLiteral("named as the dialog it is in: ") + node.describe();
+        const QString key = node.under + u'\n' + node.name;
+        const atspi::Node *other = byName.value(key);
+        if (other && other->role != node.role)
+            faults << QStringLiteral("shares its name with %1: ").arg(other->describe()) + node.describe();
+        byName.insert(key, &node);
+    }
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    return faults;
+}
+
+// The item of the node at `path` below the window, as this process has it.
+QQuickItem *itemAt(QWindow *window, const QList<int> &path)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+    for (int index : path) {
+        if (!iface)
+            return nullptr;
+        iface = iface->child(index);
+    }
+    return iface ? qobject_cast<QQuickItem *>(iface->object()) : nullptr;
+}
+
+// The shown nodes whose state as read differs from what their item draws:
+// enabled or disabled (by itself or an ancestor), and the choice a tab, list
+// item, radio button, check box or switch shows (its `selected` or `checked`).
+QStringList stateFaults(const QList<atspi::Node> &nodes, QWindow *window)
+{
+    QStringList faults;
+    for (const atspi::Node &node : nodes) {
+        if (node.path.isEmpty() || !node.has(QStringLiteral("showing")))
+            continue;
+        const QQuickItem *item = itemAt(window, node.path);
+        if (!item)
+            continue;
+        const bool readEnabled = node.has(QStringLiteral("enabled")) && node.has(QStringLiteral("sensitive"));
+        if (readEnabled != item->isEnabled())
+            faults << QStringLiteral("drawn %1, read %2: ")
+                          .arg(item->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
+                               readEnabled ? QStringLiteral("enabled") : QStringLiteral("disabled"))
+                          + node.describe();
+        const bool choice = node.role == QLatin1String("page tab") || node.role == QLatin1String("list item")
+                            || node.role == QLatin1String("radio button");
+        const bool check = node.role == QLatin1String("check box") || node.role == QLatin1String("toggle button")
+                           || node.role == QLatin1String("radio button");
+        const QVariant selected = item->property("selected");
+        const QString selectedState =
+            node.role == QLatin1String("radio button") ? QStringLiteral("checked") : QStringLiteral("selected");
+        if (choice && selected.typeId() == QMetaType::Bool && selected.toBool() != node.has(selectedState))
+            faults << QStringLiteral("drawn %1, read %2: ")
+                          .arg(selected.toBool() ? QStringLiteral("chosen") : QStringLiteral("not chosen"),
+                               node.has(selectedState) ? selectedState : QStringLiteral("not ") + selectedState)
+                          + node.describe();
+        const QVariant checked = item->property("checked");
+        if (check && checked.typeId() == QMetaType::Bool && checked.toBool() != node.has(QStringLiteral("checked")))
+            faults << QStringLiteral("drawn %1, read %2: ")
+                          .arg(checked.toBool() ? QStringLiteral("on") : QStringLiteral("off"),
+                               node.has(QStringLiteral("checked")) ? QStringLiteral("checked")
+                                                                    : QStringLiteral("not checked"))
+                          + node.describe();
     }
     for (const QString &fault : faults)
         qWarning("%s", qPrintable(fault));
@@ -320,11 +437,55 @@ private Q_SLOTS:
 
 QB_ATSPI_DESKTOP_TEST(TestHistoryAccessibilityDesktop)
 
-// Every window and sheet of the program, opened in turn: each shown control
-// has a name a screen reader can say.
+// Every window, sheet and alert of the program, opened in turn, as a screen
+// reader reads it: each shown control has a name; a dialog has its title as
+// name, an alert its message as description; and what is said of each
+// control's state (enabled, selected, checked) is what the view draws.
 class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
+
+    QTemporaryDir files;
+
+    AppWindow *settings() const { return delegate->settingsWindow(); }
+    // A view model of the settings window's view ("model", "rules", "storage").
+    template <typename T>
+    T *settingsModel(const char *name) const
+    {
+        return settings() && settings()->view() ? settings()->view()->property(name).value<T *>() : nullptr;
+    }
+    ThemeSettingsModel *themes() const
+    {
+        auto *model = settingsModel<SettingsViewModel>("model");
+        return model ? model->themes() : nullptr;
+    }
+    ThemeEditorViewModel *themeEditor() const
+    {
+        ThemeSettingsModel *model = themes();
+        return model && model->sheet() ? model->sheet()->editor() : nullptr;
+    }
+    QWindow *settingsPage(const QString &page)
+    {
+        delegate->showSettingsPage(page);
+        desktop::waitUntil([&] { return settingsModel<SettingsViewModel>("model") != nullptr; });
+        return settings();
+    }
+    QString clipOf(ClipboardType type) const
+    {
+        for (const ClipboardItemPtr &clip : window()->visibleClips())
+            if (clip->clipboardType() == type)
+                return clip->id().toString(QUuid::WithoutBraces);
+        return {};
+    }
+    // A theme file the import refuses.
+    QString badThemeFile()
+    {
+        const QString path = files.filePath(QStringLiteral("broken.quillbox-theme.json"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("{\n  \"format\": \"quillbox-theme\",\n  \"colors\": [\n");
+        return path;
+    }
 
     // Opens what the row names; the window it is in.
     QWindow *open(const QString &what)
@@ -335,9 +496,12 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
                 delegate->showModalWindow();
             return panel();
         };
-        if (what == QLatin1String("history")) {
+        const auto selectText = [&] {
             model->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
             model->history()->setSelectedIndex(0);
+        };
+        if (what == QLatin1String("history")) {
+            selectText();
             return history();
         }
         if (what == QLatin1String("snippets") || what == QLatin1String("pasteStack")) {
@@ -351,8 +515,7 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             return history();
         }
         if (what == QLatin1String("edit sheet")) {
-            model->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
-            model->history()->setSelectedIndex(0);
+            selectText();
             model->editSelectedItem();
             return history();
         }
@@ -364,11 +527,19 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             model->sheets()->openSnippetEditor(QString());
             return history();
         }
-        if (what == QLatin1String("add tag")) {
-            model->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
-            model->history()->setSelectedIndex(0);
-            model->panes()->detail()->showSheet(DetailStates::Sheet::AddTag);
+        if (what == QLatin1String("add tag") || what == QLatin1String("transform picker")
+            || what == QLatin1String("delete alert")) {
+            selectText();
+            model->panes()->detail()->showSheet(what == QLatin1String("add tag") ? DetailStates::Sheet::AddTag
+                                                : what == QLatin1String("transform picker")
+                                                    ? DetailStates::Sheet::TransformPicker
+                                                    : DetailStates::Sheet::DeleteConfirmation);
             return history();
+        }
+        if (what == QLatin1String("image-text sheet")) {
+            QWindow *shownIn = history();
+            model->sheets()->openImageText(clipOf(ClipboardType::image));
+            return shownIn;
         }
         if (what == QLatin1String("popover")) {
             delegate->showPopover();
@@ -383,17 +554,66 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             return delegate->welcomeWindow();
         }
         if (what.startsWith(QLatin1String("settings "))) {
-            delegate->showSettingsPage(what.mid(9));
-            return delegate->settingsWindow();
+            return settingsPage(what.mid(9));
         }
         if (what == QLatin1String("app chooser")) {
-            QWindow *settings = open(QStringLiteral("settings privacy"));
+            QWindow *shownIn = settingsPage(QStringLiteral("privacy"));
             // The page is made as it is shown.
             desktop::waitUntil([&] { return appChooser() != nullptr; });
             QObject *chooser = appChooser();
             if (!chooser || !QMetaObject::invokeMethod(chooser, "open"))
                 return nullptr;
-            return settings;
+            return shownIn;
+        }
+        if (what == QLatin1String("reset alert")) {
+            QWindow *shownIn = settingsPage(QStringLiteral("about"));
+            settingsModel<SettingsViewModel>("model")->setShowResetAlert(true);
+            return shownIn;
+        }
+        if (what == QLatin1String("clear history alert")) {
+            QWindow *shownIn = settingsPage(QStringLiteral("storage"));
+            settingsModel<StorageViewModel>("storage")->setShowClearAlert(true);
+            return shownIn;
+        }
+        if (what.startsWith(QLatin1String("rule "))) {
+            QWindow *shownIn = settingsPage(QStringLiteral("rules"));
+            auto *rules = settingsModel<RulesSettingsViewModel>("rules");
+            // A stored rule with a condition and tag, expiry and mask actions.
+            if (what != QLatin1String("rule editor menu")) {
+                if (rules->rules()->rowCount() == 0)
+                    rules->addPreset(rulePreset());
+                if (rules->rules()->rowCount() == 0)
+                    return nullptr;
+                const QString id = rules->rules()->data(rules->rules()->index(0), RuleListModel::RuleIdRole).toString();
+                if (what == QLatin1String("rule delete alert"))
+                    rules->askDelete(id);
+                else
+                    rules->edit(id);
+                return shownIn;
+            }
+            rules->addRule();
+            if (what == QLatin1String("rule editor menu") && rules->editor())
+                rules->editor()->toggleMenu(RuleEditorViewModel::Menu::Action);
+            return shownIn;
+        }
+        if (what.startsWith(QLatin1String("theme "))) {
+            QWindow *shownIn = settingsPage(QStringLiteral("general"));
+            ThemeSettingsModel *model = themes();
+            if (what == QLatin1String("theme import error")) {
+                model->importFile(QUrl::fromLocalFile(badThemeFile()));
+            } else if (what == QLatin1String("theme delete alert")) {
+                ThemeStore &store = ThemeStore::shared();
+                if (model->customThemes()->count() == 0
+                    && !store.save(store.newDraft(CustomTheme::builtIn(AppTheme::classic)), nullptr))
+                    return nullptr;
+                model->requestDelete(
+                    model->customThemes()->data(model->customThemes()->index(0), ThemeTileListModel::ThemeIdRole).toString());
+            } else {
+                model->newTheme();
+                if (what == QLatin1String("theme colour popover") && themeEditor())
+                    themeEditor()->toggleCell(QStringLiteral("accent"), false);
+            }
+            return shownIn;
         }
         return nullptr;
     }
@@ -409,33 +629,51 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             model->sheets()->closeSheet(HistoryStates::Sheet::CollectionEditor);
         else if (what == QLatin1String("snippet editor"))
             model->sheets()->closeSheet(HistoryStates::Sheet::SnippetEditor);
+        else if (what == QLatin1String("image-text sheet"))
+            model->sheets()->closeSheet(HistoryStates::Sheet::ImageText);
         else if (what == QLatin1String("add tag"))
             model->panes()->detail()->closeSheet(DetailStates::Sheet::AddTag);
+        else if (what == QLatin1String("transform picker"))
+            model->panes()->detail()->closeSheet(DetailStates::Sheet::TransformPicker);
+        else if (what == QLatin1String("delete alert"))
+            model->panes()->detail()->closeSheet(DetailStates::Sheet::DeleteConfirmation);
         else if (what == QLatin1String("popover"))
             delegate->closePopover();
         else if (what == QLatin1String("quick-paste"))
             delegate->hideHUDWindow();
         else if (what == QLatin1String("onboarding"))
             delegate->welcomeWindow()->hide();
-        else if (what.startsWith(QLatin1String("settings ")))
-            delegate->settingsWindow()->hide();
-        else if (what == QLatin1String("app chooser")) {
+        else if (settings() && settings()->isVisible()) {
             if (QObject *chooser = appChooser())
                 QMetaObject::invokeMethod(chooser, "close");
-            delegate->settingsWindow()->hide();
+            if (auto *model = settingsModel<SettingsViewModel>("model"))
+                model->setShowResetAlert(false);
+            if (auto *storage = settingsModel<StorageViewModel>("storage"))
+                storage->setShowClearAlert(false);
+            if (auto *rules = settingsModel<RulesSettingsViewModel>("rules")) {
+                rules->cancelDelete();
+                rules->closeEditor();
+            }
+            if (ThemeSettingsModel *model = themes()) {
+                model->cancelDelete();
+                model->closeSheet();
+            }
+            settings()->hide();
         }
     }
     // The privacy page's chooser of applications to ignore.
     QObject *appChooser()
     {
-        AppWindow *settings = delegate->settingsWindow();
-        return settings && settings->view() ? settings->view()->findChild<QObject *>(QStringLiteral("appChooser"))
-                                            : nullptr;
+        AppWindow *shownIn = settings();
+        return shownIn && shownIn->view() ? shownIn->view()->findChild<QObject *>(QStringLiteral("appChooser"))
+                                          : nullptr;
     }
+    static QString rulePreset() { return QStringLiteral("password"); }
 
 private Q_SLOTS:
     void initTestCase()
     {
+        QVERIFY(files.isValid());
         delegate.reset();
         testsupport::registerViewModules();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
@@ -448,10 +686,16 @@ private Q_SLOTS:
         delegate->applicationDidFinishLaunching();
         QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
         QTRY_VERIFY(window());
+        copyPicture();
         copyToTop("a clip to show");
         copyToTop("https://example.com/page");
     }
-    void cleanupTestCase() { terminate(); }
+    void cleanupTestCase()
+    {
+        for (const CustomTheme &theme : ThemeStore::shared().themes())
+            ThemeStore::shared().deleteTheme(theme, nullptr);
+        terminateWithDefaults();
+    }
 
     // Windows and sheets, then the settings tabs: two functions, each well
     // inside the per-function watchdog (a tree read takes seconds).
@@ -465,7 +709,7 @@ private Q_SLOTS:
     void everyShownControlHasAName()
     {
         QFETCH(QString, what);
-        checkNames(what);
+        checkRead(what);
     }
     void everySettingsTabControlHasAName_data()
     {
@@ -478,7 +722,48 @@ private Q_SLOTS:
     void everySettingsTabControlHasAName()
     {
         QFETCH(QString, what);
-        checkNames(what);
+        checkRead(what);
+    }
+
+    // Each sheet is a dialog named by its title; each alert an alert named
+    // by its title with its message as description.
+    void everySheetAndAlertIsReadWithItsWords_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        const QString dialog = QStringLiteral("dialog");
+        const QString alert = QStringLiteral("alert");
+        QTest::newRow("edit sheet") << "edit sheet" << dialog << "Edit content" << QString();
+        QTest::newRow("collection editor") << "collection editor" << dialog << "New collection"
+                                           << "Smart collections update as you copy";
+        QTest::newRow("snippet editor") << "snippet editor" << dialog << "New snippet" << QString();
+        QTest::newRow("image-text sheet") << "image-text sheet" << dialog << "Extracted Text" << QString();
+        QTest::newRow("transform picker") << "transform picker" << dialog << QString() << QString();
+        QTest::newRow("delete alert") << "delete alert" << alert << "Delete Item?" << "This action cannot be undone.";
+        QTest::newRow("rule editor") << "rule editor" << dialog << "Edit rule" << QString();
+        QTest::newRow("rule editor menu") << "rule editor menu" << dialog << "New rule" << QString();
+        QTest::newRow("rule delete alert") << "rule delete alert" << alert << "Delete Rule?" << QString();
+        QTest::newRow("theme editor") << "theme editor" << dialog << QString() << QString();
+        QTest::newRow("theme colour popover") << "theme colour popover" << dialog << QString() << QString();
+        QTest::newRow("theme import error") << "theme import error" << alert << "Couldn’t import theme" << QString();
+        QTest::newRow("theme delete alert")
+            << "theme delete alert" << alert << QString()
+            << "The theme file is moved to the Trash. Windows using it switch to Classic.";
+        QTest::newRow("reset alert") << "reset alert" << alert << "Reset to Defaults?"
+                                     << "Restores shortcuts, theme, privacy and retention options. History is kept.";
+        QTest::newRow("clear history alert") << "clear history alert" << alert << "Clear All History?"
+                                             << "This will permanently delete all clipboard history items. This "
+                                                "action cannot be undone.";
+    }
+    void everySheetAndAlertIsReadWithItsWords()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        checkRead(what, role, name, description);
     }
 
     // A search field is read by what it searches; its placeholder is a hint.
@@ -522,34 +807,110 @@ private Q_SLOTS:
                                   + fields.join(u'\n')));
     }
 
+    // The colour popover's sliders read the colour it shows: the hue in
+    // degrees, the square's saturation in percent with its brightness.
+    void theColourSlidersReadTheColour()
+    {
+        QWindow *shownWindow = open(QStringLiteral("theme colour popover"));
+        QVERIFY(shownWindow);
+        ThemeColorPopoverModel *popover = nullptr;
+        QTRY_VERIFY((popover = themeEditor() ? themeEditor()->popover() : nullptr));
+        const int hue = qRound(popover->hue() * 360);
+        const int sat = qRound(popover->sat() * 100);
+        const int bri = qRound(popover->bri() * 100);
+        QVERIFY2(hue > 0 && sat > 0, "the accent colour has a hue and a saturation");
+        const QList<atspi::Node> nodes = windowNodes(shownWindow);
+        close(QStringLiteral("theme colour popover"));
+        const auto slider = [&](const QString &name) -> std::optional<atspi::Node> {
+            for (const atspi::Node &node : nodes)
+                if (node.role == QLatin1String("slider") && node.name == name && node.has(QStringLiteral("showing")))
+                    return node;
+            return std::nullopt;
+        };
+        const std::optional<atspi::Node> hueSlider = slider(QStringLiteral("Hue"));
+        const std::optional<atspi::Node> square = slider(QStringLiteral("Saturation and brightness"));
+        QVERIFY(hueSlider && square);
+        QCOMPARE(hueSlider->value, (QList<double>{double(hue), 0, 360}));
+        QCOMPARE(square->value, (QList<double>{double(sat), 0, 100}));
+        QCOMPARE(square->description, QStringLiteral("Saturation %1 %, brightness %2 %").arg(sat).arg(bri));
+    }
+
 private:
-    void checkNames(const QString &what)
+    // The nodes of the shown window on the bus, once it has them where it
+    // is shown.
+    QList<atspi::Node> windowNodes(QWindow *shownWindow)
+    {
+        QList<atspi::Node> nodes;
+        QString error;
+        desktop::waitUntil(
+            [&] {
+                const std::optional<QList<atspi::Node>> all =
+                    atspi::tree({}, QCoreApplication::applicationPid(), &error);
+                nodes = atspi::windowAt(all.value_or(QList<atspi::Node>()), shownWindow->geometry());
+                return !nodes.isEmpty();
+            },
+            30000);
+        if (nodes.isEmpty())
+            qWarning("%s", qPrintable(error));
+        return nodes;
+    }
+    // Reads the window of `what` over the bus; with a `role`, a shown node of
+    // that role must be there, named `name` and described by `description`
+    // where they are given (else with any name but an empty one).
+    void checkRead(const QString &what, const QString &role = {}, const QString &name = {},
+                   const QString &description = {})
     {
         QWindow *shownWindow = open(what);
         QVERIFY(shownWindow);
         QTRY_VERIFY_WITH_TIMEOUT(shownWindow->isExposed(), 10000);
         // Let the view settle (sheets and pages appear in one frame or two).
         QTest::qWait(300);
-
-        QString error;
-        const std::optional<QList<atspi::Node>> all = atspi::tree({}, QCoreApplication::applicationPid(), &error);
-        QVERIFY2(all, qPrintable(error));
-        const QList<atspi::Node> nodes = atspi::windowAt(*all, shownWindow->geometry());
-        QVERIFY2(!nodes.isEmpty(), "the window is not on the accessibility bus");
+        QList<atspi::Node> nodes;
+        // The sheet or alert comes on its own turn: read again until it is there.
+        const auto hasExpected = [&] {
+            for (const atspi::Node &node : nodes)
+                if (node.role == role && node.has(QStringLiteral("showing")) && (name.isEmpty() || node.name == name))
+                    return true;
+            return role.isEmpty();
+        };
+        desktop::waitUntil([&] {
+            nodes = windowNodes(shownWindow);
+            return hasExpected();
+        }, 20000);
+        // QB_ATSPI_DUMP=1: every shown node as read, to see what a screen reader says.
+        if (qEnvironmentVariableIsSet("QB_ATSPI_DUMP"))
+            for (const atspi::Node &node : nodes)
+                if (node.has(QStringLiteral("showing")))
+                    qInfo("%s", qPrintable(node.describe()));
+        QStringList faults;
         int controls = 0;
-        const QStringList unnamed = unnamedControls(nodes, &controls);
+        faults << unnamedControls(nodes, &controls);
         Unsayable unsayable;
         if (auto *quick = qobject_cast<QQuickWindow *>(shownWindow))
             collectUnsayable(quick->contentItem(), unsayable);
-        const QStringList saidNothing = emptyNames(nodes, unsayable);
+        faults << emptyNames(nodes, unsayable) << sharedNames(nodes) << dialogFaults(nodes)
+               << stateFaults(nodes, shownWindow);
+        QStringList expected;
+        if (!role.isEmpty() && !hasExpected()) {
+            expected << QStringLiteral("no shown %1 named '%2'; the dialogs and alerts:").arg(role, name);
+            for (const atspi::Node &node : nodes)
+                if (node.role == QLatin1String("dialog") || node.role == QLatin1String("alert"))
+                    expected << node.describe();
+        }
+        for (const atspi::Node &node : nodes)
+            if (!role.isEmpty() && node.role == role && node.has(QStringLiteral("showing"))
+                && (name.isEmpty() || node.name == name) && !description.isEmpty() && node.description != description)
+                expected << QStringLiteral("described '%1', not '%2': ").arg(node.description, description)
+                                + node.describe();
         close(what);
+        QVERIFY2(!nodes.isEmpty(), "the window is not on the accessibility bus");
         // The window's own name: what a screen reader says as it comes up.
         QVERIFY2(!nodes.first().name.trimmed().isEmpty(), qPrintable(nodes.first().describe()));
         QVERIFY(controls > 0);
-        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 controls have no name:\n")
-                                                   .arg(unnamed.size())
-                                                   .arg(controls) + unnamed.join(u'\n')));
-        QVERIFY2(saidNothing.isEmpty(), qPrintable(saidNothing.join(u'\n')));
+        QVERIFY2(expected.isEmpty(), qPrintable(expected.join(u'\n')));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults among %2 controls:\n")
+                                                  .arg(faults.size())
+                                                  .arg(controls) + faults.join(u'\n')));
     }
 };
 

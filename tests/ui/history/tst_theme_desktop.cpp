@@ -139,12 +139,11 @@ private Q_SLOTS:
         clickAt(hex);
         desktop::xdotool({"key", "ctrl+a"});
         desktop::xdotool({"type", "#203040"});
+        // Return applies the colour and closes the popover.
         desktop::xdotool({"key", "Return"});
-        QTRY_COMPARE(hex->property("text").toString(), QStringLiteral("#203040"));
+        QTRY_VERIFY(!vm->themes()->sheet()->editor()->popover());
 
         // Ctrl+Enter saves: the theme is stored and becomes the app theme.
-        desktop::xdotool({"key", "Escape"});  // closes the popover first
-        QTest::qWait(200);
         desktop::xdotool({"key", "ctrl+Return"});
         QTRY_COMPARE(ThemeStore::shared().themes().size(), 1);
         const CustomTheme saved = ThemeStore::shared().themes().first();

@@ -184,6 +184,36 @@ private Q_SLOTS:
         QCOMPARE(sample->property("text").toString(), QStringLiteral("a\tb"));
     }
 
+    // A tag action added by keys takes them in its new tag field, where a
+    // comma ends a tag; an action without a value (Pin) leaves them on "Add
+    // action". Space on a grip opens its row's menu, Move up dimmed on the
+    // first row.
+    void anAddedTagActionTakesTheKeys()
+    {
+        openEditor();
+        addFromMenu(QStringLiteral("addAction"), QStringLiteral("pin"));
+        clickAt(item(QStringLiteral("addAction")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("filter"));
+        desktop::xdotool({"type", "--delay", "30", "tag"});
+        QVERIFY(press(QStringLiteral("Return")));
+        QTRY_VERIFY(!item(QStringLiteral("menuPanel")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("action1/tagInput"));
+        desktop::xdotool({"type", "--delay", "30", "work,"});
+        QTRY_VERIFY(findShownWithText(item(QStringLiteral("action1")), QStringLiteral("work")));
+        QCOMPARE(focusedName(), QStringLiteral("action1/tagInput"));
+
+        QVERIFY(tabTo(QStringLiteral("action0/grip")));
+        QVERIFY(press(QStringLiteral("space")));
+        QQuickItem *moveUp = nullptr;
+        QTRY_VERIFY((moveUp = findShownWithText(settings()->contentItem(), QStringLiteral("Move up"))));
+        while (moveUp && !moveUp->inherits("QQuickMenuItem"))
+            moveUp = moveUp->parentItem();
+        QVERIFY(moveUp && !moveUp->isEnabled());
+        QVERIFY(press(QStringLiteral("Escape")));
+        QTRY_VERIFY(!findShownWithText(settings()->contentItem(), QStringLiteral("Move up")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("action0/grip"));
+    }
+
     // From the name field Tab visits every control in reading order, each
     // with the focus shown, and comes back to the name field; Shift+Tab
     // walks the same way back.

@@ -9,6 +9,7 @@
 
 #include "AppSettings.h"
 #include "Appearance.h"
+#include "ThemeActions.h"
 #include "ThemeModel.h"
 #include "SettingsViewModel.h"
 #include "ThemeSettingsModel.h"
@@ -79,6 +80,19 @@ private Q_SLOTS:
         settings->close();
         QTRY_VERIFY(!settings->isVisible());
         Appearance::setApplicationAppearance(Appearance::Choice::system);
+        // Only the custom theme, as a test that failed half-way may leave
+        // others, or none.
+        AppSettings::shared().setAppThemeID(QStringLiteral("classic"));
+        for (const CustomTheme &theme : QList<CustomTheme>(ThemeStore::shared().themes()))
+            if (theme.id != customId)
+                ThemeStore::shared().deleteTheme(theme);
+        if (!ThemeStore::shared().theme(customId)) {
+            CustomTheme ocean = ThemeStore::shared().newDraft(CustomTheme::builtIn(AppTheme::classic));
+            ocean.name = QStringLiteral("Ocean");
+            const std::optional<CustomTheme> stored = ThemeStore::shared().save(ocean);
+            QVERIFY(stored);
+            customId = stored->id;
+        }
     }
 
     // "New theme…" from the keys: the editor takes the focus on its name
@@ -285,6 +299,111 @@ private Q_SLOTS:
             QVERIFY2(!texts.join(u'|').contains(QLatin1String(word)), qPrintable(texts.join(u'|')));
         QQuickItem *close = findItem(preview, QStringLiteral("closeMark"));
         QVERIFY(close && close->isVisible());
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!model()->themes()->sheet());
+    }
+
+    // Ctrl+Enter in the editor saves the theme and makes it the app theme:
+    // the keys are on its tile, ringed, and Tab goes on from there.
+    void savingPutsTheKeysOnTheSavedTile()
+    {
+        QVERIFY(tabTo(QStringLiteral("newThemeButton")));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("nameField"))));
+        QVERIFY(key(QStringLiteral("ctrl+Return")));
+        QTRY_COMPARE(ThemeStore::shared().themes().size(), 2);
+        QString saved;
+        for (const CustomTheme &theme : ThemeStore::shared().themes())
+            if (theme.id != customId)
+                saved = theme.id;
+        QTRY_COMPARE(AppSettings::shared().appThemeID(), saved);
+        QTRY_VERIFY(focused() && focused() == themeTile(settings->contentItem(), saved));
+        QVERIFY(focuskeys::ringShown(focused()));
+        QVERIFY(key(QStringLiteral("Tab")));
+        QTRY_VERIFY(focused() && focused() != themeTile(settings->contentItem(), saved));
+        QVERIFY(!focusIn(named(QStringLiteral("search"))));
+        QVERIFY(ThemeStore::shared().deleteTheme(*ThemeStore::shared().theme(saved)));
+        AppSettings::shared().setAppThemeID(QStringLiteral("classic"));
+    }
+
+    // "Use now" (Ctrl+Enter) on an imported theme: the keys are on its tile.
+    void useNowPutsTheKeysOnTheUsedTile()
+    {
+        CustomTheme coral = ThemeStore::shared().newDraft(CustomTheme::builtIn(AppTheme::playful));
+        coral.name = QStringLiteral("Coral");
+        const QString path = dir.filePath(QStringLiteral("coral.quillbox-theme.json"));
+        QVERIFY(ThemeActions::exportTheme(coral, path));
+
+        QVERIFY(tabTo(QStringLiteral("importButton")));
+        QVERIFY(key(QStringLiteral("space")));
+        QVERIFY(desktop::filepanel::answer(path));
+        QTRY_VERIFY(named(QStringLiteral("useNowButton")));
+        QTRY_COMPARE(ThemeStore::shared().themes().size(), 2);
+        QVERIFY(key(QStringLiteral("ctrl+Return")));
+        QString used;
+        for (const CustomTheme &theme : ThemeStore::shared().themes())
+            if (theme.id != customId)
+                used = theme.id;
+        QTRY_COMPARE(AppSettings::shared().appThemeID(), used);
+        QTRY_VERIFY(focused() && focused() == themeTile(settings->contentItem(), used));
+        QVERIFY(focuskeys::ringShown(focused()));
+        QVERIFY(ThemeStore::shared().deleteTheme(*ThemeStore::shared().theme(used)));
+        AppSettings::shared().setAppThemeID(QStringLiteral("classic"));
+    }
+
+    // A theme deleted from its tile's menu: the keys go to the tile after
+    // it, else to the one before it.
+    void deletingPutsTheKeysOnTheNeighbour()
+    {
+        CustomTheme zephyr = ThemeStore::shared().newDraft(CustomTheme::builtIn(AppTheme::classic));
+        zephyr.name = QStringLiteral("Zephyr");
+        const std::optional<CustomTheme> stored = ThemeStore::shared().save(zephyr);
+        QVERIFY(stored);
+        QTRY_VERIFY(themeTile(settings->contentItem(), stored->id));
+        const auto deleteByKeys = [&](const QString &id) {
+            QVERIFY(tabToTile(id));
+            QVERIFY(key(QStringLiteral("Menu")));
+            QVERIFY(focuskeys::downTo(settings, QStringLiteral("Delete…")));
+            QVERIFY(key(QStringLiteral("Return")));
+            QTRY_COMPARE(focused()->objectName(), QStringLiteral("cancelButton"));
+            QVERIFY(key(QStringLiteral("Tab")));
+            QTRY_COMPARE(focused()->objectName(), QStringLiteral("confirmButton"));
+            QVERIFY(key(QStringLiteral("space")));
+            QTRY_VERIFY(!ThemeStore::shared().theme(id));
+        };
+        // Ocean, then Zephyr: Ocean's neighbour is Zephyr, Zephyr's the built-in Playful.
+        deleteByKeys(customId);
+        QTRY_VERIFY(focused() && focused() == themeTile(settings->contentItem(), stored->id));
+        QVERIFY(focuskeys::ringShown(focused()));
+        deleteByKeys(stored->id);
+        QTRY_VERIFY(focused() && focused() == themeTile(settings->contentItem(), QStringLiteral("playful")));
+        QVERIFY(focuskeys::ringShown(focused()));
+    }
+
+    // Return in the colour popover's hex field applies the colour and closes
+    // the popover, with the keys back on the cell; a bad code stays open.
+    void returnInTheHexFieldAppliesAndCloses()
+    {
+        QVERIFY(tabTo(QStringLiteral("newThemeButton")));
+        QVERIFY(key(QStringLiteral("space")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("nameField"))));
+        QQuickItem *cell = nullptr;
+        QTRY_VERIFY((cell = named(QStringLiteral("cell-text-dark"))));
+        QVERIFY(tabTo(cell));
+        QVERIFY(key(QStringLiteral("space")));
+        QQuickItem *hex = nullptr;
+        QTRY_VERIFY((hex = named(QStringLiteral("hexField"))) && hex->hasActiveFocus());
+        QVERIFY(key(QStringLiteral("ctrl+a")));
+        QVERIFY(desktop::xdotool({"type", "#12345"}).exitCode == 0);
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_VERIFY(named(QStringLiteral("hexError")) && named(QStringLiteral("hexError"))->isVisible());
+        QVERIFY(hex->isVisible() && hex->hasActiveFocus());
+        QVERIFY(desktop::xdotool({"type", "6"}).exitCode == 0);
+        QVERIFY(key(QStringLiteral("Return")));
+        QTRY_VERIFY(!named(QStringLiteral("hexField")) || !named(QStringLiteral("hexField"))->isVisible());
+        QVERIFY2(accessibleName(cell).endsWith(QStringLiteral("#123456")), qPrintable(accessibleName(cell)));
+        QTRY_COMPARE(focused(), cell);
+        QVERIFY(model()->themes()->sheet());
         QVERIFY(key(QStringLiteral("Escape")));
         QTRY_VERIFY(!model()->themes()->sheet());
     }

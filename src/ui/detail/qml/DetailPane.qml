@@ -266,10 +266,11 @@ Rectangle {
     }
 
     // The transform picker, above the bar's trailing end; it grows to the
-    // left when a submenu opens.
-    Popup {
+    // left when a submenu opens. A dialog to a screen reader, named.
+    QBDialog {
         id: transformPopup
         objectName: "transformPopup"
+        title: "Transform"
         parent: actionBar
         x: actionBar.width - 24 - width
         y: -height - 6

@@ -44,6 +44,14 @@ Item {
     readonly property real contentHeight: height - contentTop
 
     objectName: "action" + index
+
+    // Puts the keys in the tag field; false for an action without one.
+    function focusValue(): bool {
+        if (row.valueEditor !== RuleActionListModel.Tags)
+            return false
+        tagField.input.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
     implicitHeight: (index > 0 ? 1 : 0) + (hasEditor ? editor.actionRowHeight : Math.max(40, content.implicitHeight + 16))
     height: implicitHeight
 
@@ -66,6 +74,10 @@ Item {
         onClicked: rowMenu.popup()
     }
 
+    // Opened from the grip's keys, it gives the focus back to the grip.
+    QBFocusReturn {
+        popup: rowMenu
+    }
     QBMenu {
         id: rowMenu
         QBMenuItem {
@@ -99,6 +111,8 @@ Item {
             objectName: "grip"
             reorder: row.editor.actionDrag
             rowId: row.actionId
+            title: row.title
+            menu: rowMenu
             rows: row.rows
             size: 14
             color: row.dragging ? QB.accentText : QB.text3
@@ -132,6 +146,7 @@ Item {
             Layout.fillHeight: true
 
             RuleTagField {
+                id: tagField
                 objectName: "tags"
                 visible: row.valueEditor === RuleActionListModel.Tags
                 anchors.verticalCenter: parent.verticalCenter
@@ -142,6 +157,7 @@ Item {
 
             RuleSelect {
                 objectName: "collection"
+                label: "Collection"
                 visible: row.valueEditor === RuleActionListModel.Collection
                 anchors.fill: parent
                 title: row.collectionTitle
@@ -174,6 +190,7 @@ Item {
                 spacing: 8
                 RuleNumberField {
                     objectName: "amount"
+                    label: "Expire after"
                     minimumWidth: 52
                     value: row.amount
                     from: 1
@@ -182,6 +199,7 @@ Item {
                 }
                 RuleSelect {
                     objectName: "unit"
+                    label: "Unit"
                     fixedWidth: 110
                     title: row.unitTitle
                     menu: RuleChoiceMenu {
@@ -197,6 +215,7 @@ Item {
 
             RuleSelect {
                 objectName: "mask"
+                label: row.title
                 visible: row.valueEditor === RuleActionListModel.Mask
                 anchors.fill: parent
                 title: row.maskTitle
@@ -209,6 +228,7 @@ Item {
 
             RuleSelect {
                 objectName: "transform"
+                label: row.title
                 visible: row.valueEditor === RuleActionListModel.ChangeCase || row.valueEditor === RuleActionListModel.Transform
                 anchors.fill: parent
                 title: row.transformTitle

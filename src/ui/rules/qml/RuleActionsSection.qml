@@ -17,6 +17,13 @@ ColumnLayout {
     // The list of rows (drop targets of a drag).
     readonly property Item list: rows
 
+    // Puts the keys in the value the action of row `index` asks for (its
+    // tag field); false when it asks for none to be typed.
+    function focusValue(index: int): bool {
+        const row = repeater.itemAt(index) as RuleActionRow
+        return row !== null && row.focusValue()
+    }
+
     spacing: 8
 
     RowLayout {

@@ -18,6 +18,8 @@ Rectangle {
     border.color: QB.line2
     border.width: open ? 1 : 0
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: root.text
 
     QBFocusRing {
         shown: root.activeFocus

@@ -4,12 +4,17 @@ import QtQuick
 import Quillbox.Design
 
 // "All" or "Any" of the conditions, as two segments; a click (or Space on
-// a segment that Tab reached) emits picked(value) with true for "All".
+// a segment that Tab reached) emits picked(value) with true for "All". A
+// screen reader reads `label` and each segment as a tab, selected as drawn.
 Rectangle {
     id: root
 
     property bool matchAll: true
+    property string label
     signal picked(bool value)
+
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: root.label
 
     implicitWidth: row.implicitWidth + 4
     implicitHeight: 24
@@ -36,6 +41,10 @@ Rectangle {
                 radius: 5
                 color: selected ? QB.raised : "transparent"
                 activeFocusOnTab: true
+                Accessible.role: Accessible.PageTab
+                Accessible.name: label.text
+                Accessible.selectable: true
+                Accessible.selected: segment.selected
                 Keys.onSpacePressed: root.picked(segment.modelData)
                 Accessible.onPressAction: root.picked(segment.modelData)
                 Keys.onReturnPressed: root.picked(segment.modelData)

@@ -10,7 +10,8 @@ import Quillbox.Rules
 // The rule editor sheet: header with the rule's place and switch, the
 // builder column (name, "When", "Then"), the test column and the footer
 // with Cancel and "Save rule". The add menus open over the whole sheet.
-// Ctrl+Enter saves; Escape closes an open menu, else cancels.
+// Ctrl+Enter saves; Escape closes an open menu, else cancels. A screen
+// reader reads the sheet and its menus as one dialog named by its title.
 Item {
     id: root
 
@@ -22,11 +23,16 @@ Item {
     readonly property Item liveTestColumn: liveTest
     // The menu last opened, while it is open or its focus is handed back.
     property int openedMenu: RuleEditorViewModel.None
+    // The number of actions when the action menu opened.
+    property int actionsBefore: 0
 
     implicitWidth: 744
     implicitHeight: 646
     width: 744
     height: 646
+    Accessible.role: Accessible.Dialog
+    Accessible.name: root.editor.title
+    Accessible.description: root.editor.subtitle
 
     // The keyboard focus to the name field (the sheet calls it on opening).
     function focusName() {
@@ -49,12 +55,16 @@ Item {
         function onOpenMenuChanged() {
             root.updateAnchors()
             // A menu that closes gives the focus back to the button that opened it.
-            if (root.editor.openMenu !== RuleEditorViewModel.None)
+            // A tag action it added takes the keys in its tag field.
+            if (root.editor.openMenu !== RuleEditorViewModel.None) {
                 root.openedMenu = root.editor.openMenu
-            else if (root.openedMenu !== RuleEditorViewModel.None) {
-                const button = root.openedMenu === RuleEditorViewModel.Condition ? conditions.addButton : actions.addButton
+                root.actionsBefore = root.editor.actions.count
+            } else if (root.openedMenu !== RuleEditorViewModel.None) {
+                const action = root.openedMenu === RuleEditorViewModel.Action
+                const added = action && root.editor.actions.count > root.actionsBefore
                 root.openedMenu = RuleEditorViewModel.None
-                button.forceActiveFocus()
+                if (!added || !actions.focusValue(root.editor.actions.count - 1))
+                    (action ? actions.addButton : conditions.addButton).forceActiveFocus()
             }
         }
     }
@@ -76,6 +86,8 @@ Item {
         focusScope: root
         id: sheet
         objectName: "sheet"
+        // The dialog is the view around it, with its menus.
+        Accessible.ignored: true
         anchors.fill: parent
         fillsHeight: true
         bodyTopMargin: 0
@@ -114,6 +126,7 @@ Item {
             },
             QBToggle {
                 objectName: "enabled"
+                label: "Enabled"
                 checked: root.editor.ruleEnabled
                 onToggled: value => root.editor.ruleEnabled = value
             }
@@ -178,6 +191,7 @@ Item {
                         RuleField {
                             id: nameField
                             objectName: "name"
+                            label: "Name"
                             placeholderText: "Rule name"
                             text: root.editor.name
                             onTextEdited: root.editor.name = text

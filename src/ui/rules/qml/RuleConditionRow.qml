@@ -61,6 +61,7 @@ Item {
 
         RuleSelect {
             objectName: "field"
+            label: "Condition " + (row.index + 1)
             fixedWidth: 116
             title: row.fieldTitle
             menu: RuleChoiceMenu {
@@ -71,6 +72,7 @@ Item {
         }
         RuleSelect {
             objectName: "operator"
+            label: "Comparison"
             fixedWidth: 116
             title: row.operatorTitle
             menu: RuleChoiceMenu {
@@ -87,6 +89,7 @@ Item {
 
             RuleSelect {
                 objectName: "detector"
+                label: row.fieldTitle
                 visible: row.valueEditor === RuleConditionListModel.Detector
                 anchors.fill: parent
                 title: row.detectorTitle
@@ -109,6 +112,7 @@ Item {
 
             RuleField {
                 objectName: "textValue"
+                label: row.fieldTitle
                 visible: row.valueEditor === RuleConditionListModel.Text || row.valueEditor === RuleConditionListModel.Website
                 anchors.fill: parent
                 text: row.text
@@ -124,6 +128,8 @@ Item {
                 spacing: 4
                 RuleNumberField {
                     objectName: "lower"
+                    label: "From"
+                    Accessible.description: row.unit
                     value: row.minimum
                     from: row.lowest
                     to: row.highest
@@ -137,6 +143,8 @@ Item {
                 }
                 RuleNumberField {
                     objectName: "upper"
+                    label: "To"
+                    Accessible.description: row.unit
                     value: row.maximum
                     from: row.lowest
                     to: row.highest
@@ -155,6 +163,7 @@ Item {
 
             RuleSelect {
                 objectName: "apps"
+                label: row.fieldTitle
                 visible: row.valueEditor === RuleConditionListModel.App
                 anchors.fill: parent
                 title: row.appsTitle
@@ -190,6 +199,7 @@ Item {
 
             RuleSelect {
                 objectName: "contentType"
+                label: row.fieldTitle
                 visible: row.valueEditor === RuleConditionListModel.ContentType
                 anchors.fill: parent
                 title: row.contentTypeTitle

@@ -28,6 +28,7 @@ ColumnLayout {
         }
         RuleAllAnySwitch {
             objectName: "allAny"
+            label: "Conditions that must match"
             matchAll: section.editor.matchAll
             onPicked: value => section.editor.matchAll = value
         }

@@ -8,13 +8,15 @@ import Quillbox.Design
 import Quillbox.Rules
 
 // The newest clips the draft would have matched (at most 50), with their
-// masked titles; shown while `check.showMatches` is on.
-Popup {
+// masked titles; shown while `check.showMatches` is on. A dialog to a
+// screen reader, named by its header.
+QBDialog {
     id: root
 
     required property RuleHistoryCheck check
 
     objectName: "matchesPopup"
+    title: root.check.matchesHeader
     width: 320
     padding: 0
     // Kept inside the window.

@@ -96,6 +96,7 @@ Rectangle {
                             TextArea {
                                 id: sample
                                 objectName: "sample"
+                                Accessible.name: "Sample"
                                 padding: 0
                                 text: column.test.sample
                                 placeholderText: "Paste a sample…"

@@ -75,6 +75,7 @@ Rectangle {
                     T.TextField {
                         id: filter
                         objectName: "filter"
+                        Accessible.name: root.menu.placeholder
                         anchors.fill: parent
                         text: root.menu.query
                         font: QB.systemFont(13)

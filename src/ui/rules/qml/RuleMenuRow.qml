@@ -65,6 +65,14 @@ Item {
         visible: row.kind === RuleMenuColumnModel.Item
         anchors.fill: parent
         radius: 5
+        // The arrows of the filter field move the highlight; Return or a
+        // screen reader's Press chooses.
+        Accessible.role: Accessible.MenuItem
+        Accessible.name: row.title
+        Accessible.description: row.added ? "Added" : row.detail
+        Accessible.selectable: true
+        Accessible.selected: row.highlighted
+        Accessible.onPressAction: row.menu.choose(row.itemId)
         color: row.highlighted ? QB.accent : "transparent"
 
         // The title keeps its width; a long detail is cut first.

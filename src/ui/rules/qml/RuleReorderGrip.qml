@@ -5,7 +5,9 @@ import Quillbox.Rules
 // The grip a row is dragged by. While it is dragged, the pointer over a row
 // of `rows` aims at the gap before or after that row, measured on the row as
 // laid out (its `contentTop` and `contentHeight`); a release over a row drops
-// there, a release anywhere else only ends the drag.
+// there, a release anywhere else only ends the drag. Alt+Up and Alt+Down move
+// the row a place; Space, Return or a screen reader's Press open `menu`
+// (the row's, with Move up and Move down).
 Item {
     id: grip
 
@@ -20,12 +22,30 @@ Item {
     readonly property bool dragging: reorder.draggingId === rowId && rowId !== ""
     // The last pointer position over the list, in scene coordinates.
     property point lastScenePosition
+    // What the row is, for a screen reader ("Move Add tag").
+    property string title
+    property QBMenu menu: null
+
+    function openMenu() {
+        if (grip.menu)
+            grip.menu.popup(grip, 0, grip.height + 4)
+    }
 
     implicitWidth: size
     implicitHeight: size
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: grip.title !== "" ? "Move " + grip.title : "Move"
+    Accessible.description: "Alt+Up or Alt+Down"
+    Accessible.onPressAction: grip.openMenu()
 
     Keys.onPressed: event => {
+        if ([Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter].includes(event.key)
+                && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier) {
+            event.accepted = true
+            grip.openMenu()
+            return
+        }
         if ((event.key === Qt.Key_Up || event.key === Qt.Key_Down)
                 && (event.modifiers & ~Qt.KeypadModifier) === Qt.AltModifier) {
             event.accepted = true

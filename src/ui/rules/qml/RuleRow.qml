@@ -33,6 +33,7 @@ Item {
     readonly property real contentHeight: pane.rowHeight
 
     objectName: "rule" + index
+    readonly property QBMenu commands: menu
     implicitHeight: contentTop + contentHeight
     height: implicitHeight
 
@@ -103,6 +104,8 @@ Item {
             Layout.leftMargin: 8
             reorder: row.pane.drag
             rowId: row.ruleId
+            title: row.name
+            menu: row.commands
             rows: row.rows
             handWhileDragging: true
             QBToolTip {

@@ -6,11 +6,13 @@ import Quillbox.Design
 // A pop-up menu button of the rule views: an optional leading view, the
 // title and an up-down chevron on a raised, outlined field. A click emits
 // opening() and then shows `menu` below the button. Without `fixedWidth`
-// it stretches across its layout cell.
+// it stretches across its layout cell. A screen reader reads it as a combo
+// box named by `label` (what it chooses), the choice as its description.
 Item {
     id: root
 
     property string title
+    property string label
     property real fixedWidth: -1
     property real fontSize: 13
     property Menu menu: null
@@ -20,6 +22,9 @@ Item {
     signal opening()
 
     activeFocusOnTab: true
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: root.label !== "" ? root.label : root.title
+    Accessible.description: root.label !== "" ? root.title : ""
     Keys.onSpacePressed: open()
     Accessible.onPressAction: open()
     // Return presses it too; Ctrl+Return goes on to the sheet's Save.

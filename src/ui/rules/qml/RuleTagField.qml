@@ -8,7 +8,8 @@ import Quillbox.Design
 // The tags of an add-tag action in one 222 x 28 box: the first two as chips,
 // a counter for the rest, and an input. What is typed is handed out through
 // commit(input) at a comma, on Return and when the input loses the focus; a
-// chip's cross emits removeTag(tag).
+// chip's cross emits removeTag(tag). A screen reader reads the input as
+// "Tags", the tags as its description.
 Rectangle {
     id: root
 
@@ -23,6 +24,11 @@ Rectangle {
     color: QB.raised
     border.color: input.activeFocus ? QB.accent : QB.line2
     border.width: input.activeFocus ? 2 : 1
+
+    // The tags as one line.
+    function listed(tags: var): string {
+        return tags.join(", ")
+    }
 
     function commitInput() {
         const typed = input.text
@@ -64,6 +70,9 @@ Rectangle {
                     Item {
                         implicitWidth: 10
                         implicitHeight: 10
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Remove " + chip.modelData
+                        Accessible.onPressAction: root.removeTag(chip.modelData)
                         QBSymbol {
                             anchors.centerIn: parent
                             symbol: "xmark"
@@ -101,6 +110,9 @@ Rectangle {
             Layout.minimumWidth: 20
             clip: true
             activeFocusOnTab: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Tags"
+            Accessible.description: root.listed(root.tags)
             font: QB.systemFont(13)
             color: QB.text
             selectionColor: QB.accentSoft

@@ -184,6 +184,7 @@ SettingsPage {
                 spacing: 16
                 QBSegmented {
                     anchors.verticalCenter: parent.verticalCenter
+                    label: "Accuracy"
                     options: [["fast", "Fast"], ["accurate", "Accurate"]]
                     selection: root.model.settings.ocrAccuracy
                     onActivated: value => root.model.settings.ocrAccuracy = value
@@ -193,6 +194,7 @@ SettingsPage {
                     width: 140
                     height: 28
                     objectName: "ocrLanguage"
+                    label: "Language"
                     options: root.model.ocrLanguages
                     selection: root.model.settings.ocrLanguage
                     onActivated: value => root.model.settings.ocrLanguage = value

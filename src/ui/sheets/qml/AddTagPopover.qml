@@ -92,6 +92,8 @@ Rectangle {
             }
             Row {
                 spacing: 8
+                Accessible.role: Accessible.List
+                Accessible.name: "Color"
                 Repeater {
                     id: swatches
                     model: root.model.colorOptions

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Quillbox.Design
 
 // One round colour choice, 22 points: a ring around a dot while selected,
-// a plain dot else.
-AbstractButton {
+// a plain dot else. A screen reader reads it as an item of its list of
+// colours, selected while it is.
+T.ItemDelegate {
     id: control
 
     property color swatchColor
@@ -19,6 +21,8 @@ AbstractButton {
     padding: 0
 
     Accessible.name: help
+    Accessible.selectable: true
+    Accessible.selected: control.selected
     Accessible.onPressAction: if (control.enabled) control.clicked()
     QBToolTip {
         shown: control.hovered && control.help !== ""

@@ -403,6 +403,7 @@ QBSheet {
                         TextArea {
                             id: editor
                             objectName: "editor"
+                            Accessible.name: "Extracted text"
                             anchors.fill: parent
                             leftPadding: 9
                             rightPadding: 9

@@ -277,6 +277,7 @@ QBSheet {
                 QBMenuField {
                     id: slotField
                     objectName: "slotField"
+                    label: "Quick paste shortcut"
                     Layout.preferredWidth: 132
                     title: root.editor ? root.editor.slotTitle : ""
                     dimmed: root.editor !== null && root.editor.shortcutIndex < 0

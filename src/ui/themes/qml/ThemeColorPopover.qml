@@ -10,7 +10,9 @@ import Quillbox.Themes
 // hex text, a colour from the screen or one of the theme's own colours.
 // Every change is written through at once. Each part is a Tab stop: the
 // arrows move the square's knob and the hue (Shift: in larger steps), Space
-// or Return presses a button.
+// or Return presses a button; Return in the hex field applies it and closes
+// the popover. A screen reader reads the hue in degrees and the square's
+// saturation (with its brightness as the description) in percent.
 Item {
     id: root
 
@@ -92,8 +94,16 @@ Item {
             radius: 6
             color: root.model.hueColor
             activeFocusOnTab: true
+            // What a screen reader reads as the slider's value (Left and Right move it).
+            readonly property int value: Math.round(root.model.sat * 100)
+            readonly property int minimumValue: 0
+            readonly property int maximumValue: 100
+            readonly property int stepSize: 2
             Accessible.role: Accessible.Slider
             Accessible.name: "Saturation and brightness"
+            Accessible.description: "Saturation " + value + " %, brightness " + Math.round(root.model.bri * 100) + " %"
+            Accessible.onIncreaseAction: root.model.nudgeSquare(0.02, 0)
+            Accessible.onDecreaseAction: root.model.nudgeSquare(-0.02, 0)
             Keys.onPressed: event => {
                 const step = (event.modifiers & Qt.ShiftModifier) ? 0.1 : 0.02
                 const moves = {[Qt.Key_Left]: [-step, 0], [Qt.Key_Right]: [step, 0],
@@ -152,8 +162,15 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 14
             activeFocusOnTab: true
+            // What a screen reader reads as the slider's value, in degrees.
+            readonly property int value: Math.round(root.model.hue * 360)
+            readonly property int minimumValue: 0
+            readonly property int maximumValue: 360
+            readonly property int stepSize: 4
             Accessible.role: Accessible.Slider
             Accessible.name: "Hue"
+            Accessible.onIncreaseAction: root.model.nudgeHue(0.01)
+            Accessible.onDecreaseAction: root.model.nudgeHue(-0.01)
             Keys.onPressed: event => {
                 const step = (event.modifiers & Qt.ShiftModifier) ? 0.05 : 0.01
                 if (event.key === Qt.Key_Left || event.key === Qt.Key_Down) {
@@ -277,7 +294,13 @@ Item {
                         Accessible.role: Accessible.EditableText
                         Accessible.name: "Hex"
                         onTextEdited: root.model.hexText = text
-                        onAccepted: root.model.commitHex()
+                        // Return applies the colour and closes the popover (a bad
+                        // code stays, with the error below).
+                        onAccepted: {
+                            root.model.commitHex()
+                            if (root.model.hexValid)
+                                root.closeRequested()
+                        }
                         Text {
                             visible: hexField.text === ""
                             text: "#RRGGBB"

@@ -96,6 +96,7 @@ QBSheet {
                     QBTextField {
                         id: nameField
                         objectName: "nameField"
+                        label: "Name"
                         Layout.fillWidth: true
                         implicitHeight: 30
                         elide: Text.ElideRight

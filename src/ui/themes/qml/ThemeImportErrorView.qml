@@ -7,7 +7,8 @@ import Quillbox.Themes
 
 // Why a theme file was refused and, where the problem has a place in the
 // file, the lines around it with the offending one marked. Return presses
-// the focused button ("OK" when the sheet opens), Escape is "OK".
+// the focused button ("OK" when the sheet opens), Escape is "OK". A screen
+// reader reads it as an alert: the title, then why.
 Rectangle {
     id: root
 
@@ -18,6 +19,9 @@ Rectangle {
     implicitHeight: column.implicitHeight + 36
     color: QB.win
     radius: QB.playful ? 16 : 10
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: title.text
+    Accessible.description: message.text
 
     // The keys stay in the sheet, starting on OK.
     readonly property bool keepsKeys: visible
@@ -55,6 +59,7 @@ Rectangle {
             }
         }
         Text {
+            id: title
             Layout.alignment: Qt.AlignHCenter
             text: "Couldn’t import theme"
             font: QB.playful ? QB.fredoka(13, Font.Bold) : QB.systemFont(13, Font.Bold)
@@ -62,6 +67,7 @@ Rectangle {
             textFormat: Text.PlainText
         }
         Text {
+            id: message
             objectName: "message"
             Layout.fillWidth: true
             text: root.sheet.message

@@ -8,14 +8,50 @@ import Quillbox.Themes
 // The theme rows of the General page: the tiles of Classic, Playful and
 // every custom theme (a click makes a theme the app theme), and the row
 // that creates, imports and exports themes. Sheets, alerts and panels are
-// the ThemeSheetHost's.
+// the ThemeSheetHost's. After a save, an import's "Use now" or a delete,
+// the keys go to the tile the model names (`focusThemeId`) once no sheet or
+// alert is in front.
 Column {
     id: root
 
     required property ThemeSettingsModel model
 
     width: parent ? parent.width : implicitWidth
-    Component.onCompleted: root.model.reload()
+    Component.onCompleted: {
+        root.model.reload()
+        focusLater.restart()
+    }
+
+    function focusTile() {
+        const id = root.model.focusThemeId
+        // A page on its way out (the window is rebuilt as the theme changes)
+        // leaves it to the new one.
+        if (id === "" || !root.visible || root.Window.window === null || root.model.sheet !== null
+                || root.model.confirmingDelete || root.model.alertTitle !== "")
+            return
+        for (const tiles of [builtInTiles, customTiles]) {
+            for (let i = 0; i < tiles.count; ++i) {
+                const tile = tiles.itemAt(i) as ThemeTile
+                if (tile && tile.themeId === id && tile.visible)
+                    tile.forceActiveFocus(Qt.TabFocusReason)
+            }
+        }
+        // Asked once: a tile that is not there (any more) is not waited for.
+        root.model.focusThemeTaken()
+    }
+    // On the next turn: a sheet or alert that is closing gives the keys back first.
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: root.focusTile()
+    }
+    Connections {
+        target: root.model
+        function onFocusThemeIdChanged() { focusLater.restart() }
+        function onSheetChanged() { focusLater.restart() }
+        function onDeletingChanged() { focusLater.restart() }
+        function onAlertChanged() { focusLater.restart() }
+    }
 
     Column {
         id: block
@@ -59,6 +95,7 @@ Column {
                 objectName: "builtInRow"
                 spacing: 10
                 Repeater {
+                    id: builtInTiles
                     model: root.model.builtInThemes
                     delegate: tileDelegate
                 }
@@ -69,6 +106,7 @@ Column {
                 width: parent.width
                 spacing: 10
                 Repeater {
+                    id: customTiles
                     model: root.model.customThemes
                     delegate: tileDelegate
                 }

@@ -12,6 +12,9 @@ TransformMenuRow {
     required property string key
     required property string title
     required property string detail
+    // What a screen reader says: the transform and what it would make.
+    text: title
+    Accessible.description: detail
     required property string symbol
     required property bool rowEnabled
     required property bool highlighted

@@ -17,6 +17,9 @@ TransformMenuRow {
     required property string titleBefore
     required property string titleMatch
     required property string titleAfter
+    // What a screen reader says: the transform and what it would make.
+    text: titleBefore + titleMatch + titleAfter
+    Accessible.description: detail
 
     objectName: "match_" + key
     lit: match.highlighted

@@ -12,6 +12,7 @@ T.AbstractButton {
     required property TransformPickerViewModel picker
     required property string key
     required property string title
+    text: title
     required property string symbol
     required property bool lead
     required property bool newBadge

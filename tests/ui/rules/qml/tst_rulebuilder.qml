@@ -88,7 +88,8 @@ Item {
             keyClick(Qt.Key_Backspace)
             verify(!editor.hasInvalidPattern)
 
-            // On to "Add action": a tag, typed with a comma and Return.
+            // On to "Add action": a tag, whose new field takes the keys,
+            // typed with a comma and Return.
             keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Tab)
@@ -99,11 +100,8 @@ Item {
             typeText("tag")
             keyClick(Qt.Key_Return)
             compare(editor.actions.count, 1)
-            keyClick(Qt.Key_Backtab)
-            verify(find(find(sheet, "action0"), "remove").activeFocus)
-            keyClick(Qt.Key_Backtab)
             const tags = find(find(sheet, "action0"), "tagInput")
-            verify(tags.activeFocus)
+            tryVerify(() => tags.activeFocus, 1000, "the new tag field takes the keys")
             typeText("work,urgent")
             keyClick(Qt.Key_Return)
 
