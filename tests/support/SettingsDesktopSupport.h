@@ -49,6 +49,23 @@ inline std::unique_ptr<AppDelegate> launch(const QTemporaryDir &dir, SettingsTab
     return delegate;
 }
 
+// From the sidebar row that has the keys, Down or Up to `row` (the rows
+// are one Tab stop); false when a press does not move the keys.
+inline bool arrowToRow(QQuickWindow *window, QQuickItem *row)
+{
+    for (int i = 0; row && i < 12; ++i) {
+        QQuickItem *at = window->activeFocusItem();
+        if (!at)
+            return false;
+        if (tabwalk::isWithin(at, row))
+            return true;
+        const bool down = row->mapToScene(QPointF(0, 0)).y() > at->mapToScene(QPointF(0, 0)).y();
+        if (!focuskeys::press(window, down ? QStringLiteral("Down") : QStringLiteral("Up")))
+            return false;
+    }
+    return false;
+}
+
 } // namespace settingsdesktop
 
 // Base of the desktop tests of the settings window: the program launched
@@ -105,4 +122,11 @@ protected:
     }
     bool tabTo(const QString &name) { return tabUntil([&] { return focusIn(named(name)); }); }
     bool tabTo(QQuickItem *item) { return tabUntil([&] { return focused() == item; }); }
+    // Goes to the sidebar's row of `tab` as a user does: Tab to the rows
+    // (one stop), then Down or Up to it.
+    bool toSidebarRow(const QString &tab)
+    {
+        return tabUntil([&] { return focused() && focused()->objectName().startsWith(QLatin1String("tab_")); })
+               && settingsdesktop::arrowToRow(settings, named(QStringLiteral("tab_") + tab));
+    }
 };

@@ -178,6 +178,17 @@ QStringList CollectionEditorModel::colorOptions()
     return colors;
 }
 
+QString CollectionEditorModel::colorTitle(const QString &hex)
+{
+    static const QHash<QString, QString> titles{
+        {QStringLiteral("#3D78FF"), QStringLiteral("Blue")},   {QStringLiteral("#8F54FF"), QStringLiteral("Purple")},
+        {QStringLiteral("#33C773"), QStringLiteral("Green")},  {QStringLiteral("#FF8400"), QStringLiteral("Orange")},
+        {QStringLiteral("#F55775"), QStringLiteral("Pink")},   {QStringLiteral("#8C8C94"), QStringLiteral("Gray")},
+        {QStringLiteral("#FF3B30"), QStringLiteral("Red")},    {QStringLiteral("#5856D6"), QStringLiteral("Indigo")},
+    };
+    return titles.value(hex.toUpper(), hex);
+}
+
 void CollectionEditorModel::setFilterContentType(const QString &type)
 {
     if (type == m_filterContentType)

@@ -105,6 +105,8 @@ public:
     // What a screen reader calls an icon of iconOptions ("Code icon").
     Q_INVOKABLE static QString iconTitle(const QString &symbol);
     static QStringList colorOptions();
+    // What a screen reader calls a colour of colorOptions ("Blue").
+    Q_INVOKABLE static QString colorTitle(const QString &hex);
     QString filterContentType() const { return m_filterContentType; }
     void setFilterContentType(const QString &type);
     QString contentTypeLabel() const;

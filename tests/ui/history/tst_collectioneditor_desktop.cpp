@@ -150,16 +150,58 @@ private Q_SLOTS:
         openEditor(QStringLiteral("Links"));
         if (QTest::currentTestFailed())
             return;
-        QStringList expected;
-        for (const QString &icon : CollectionEditorModel::iconOptions())
-            expected << u"icon-" + icon;
-        for (const QString &hex : CollectionEditorModel::colorOptions())
-            expected << u"color-" + hex;
+        // The icons and the colours are one stop each, on the chosen one.
+        QStringList expected{u"icon-" + CollectionEditorModel::iconOptions().first(),
+                             u"color-" + CollectionEditorModel::colorOptions().first()};
         expected << QStringLiteral("contentType") << QStringLiteral("sourceApp") << QStringLiteral("tagDraft")
                  << QStringLiteral("textPattern") << QStringLiteral("daysBack") << QStringLiteral("delete")
                  << QStringLiteral("cancel") << QStringLiteral("save") << QStringLiteral("name");
 
         keyboard::tabCycle(panel(), expected);
+    }
+
+    // In the icons and the colours the arrows choose (Up and Down between
+    // the two rows of icons, Home and End), and the chosen one is where
+    // Tab and Shift+Tab come back to; Escape leaves the stored collection.
+    void theArrowsChooseInAGroup()
+    {
+        openEditor(QStringLiteral("Links"));
+        if (QTest::currentTestFailed())
+            return;
+        CollectionEditorModel *model = window()->sheets()->collectionEditor();
+        const QStringList icons = CollectionEditorModel::iconOptions();
+        const QStringList colors = CollectionEditorModel::colorOptions();
+        QVERIFY(press(QStringLiteral("Tab")));
+        QTRY_COMPARE(focusedName(), u"icon-" + icons.at(0));
+        const struct {
+            const char *key;
+            int icon;
+        } iconSteps[] = {{"Right", 1}, {"Down", 10}, {"Left", 9}, {"Up", 0}, {"Left", 0}, {"End", 17}, {"Home", 0},
+                         {"Right", 1}};
+        for (const auto &step : iconSteps) {
+            QVERIFY(press(QString::fromLatin1(step.key)));
+            QTRY_COMPARE(focusedName(), u"icon-" + icons.at(step.icon));
+            QCOMPARE(model->icon(), icons.at(step.icon));
+        }
+        QVERIFY(press(QStringLiteral("Tab")));
+        QTRY_COMPARE(focusedName(), u"color-" + colors.at(0));
+        QVERIFY(press(QStringLiteral("End")));
+        QTRY_COMPARE(focusedName(), u"color-" + colors.last());
+        QVERIFY(press(QStringLiteral("Left")));
+        QTRY_COMPARE(focusedName(), u"color-" + colors.at(colors.size() - 2));
+        QCOMPARE(model->colorHex(), colors.at(colors.size() - 2));
+        QVERIFY(press(QStringLiteral("shift+Tab")));
+        QTRY_COMPARE(focusedName(), u"icon-" + icons.at(1));
+        QVERIFY(press(QStringLiteral("Tab")));
+        QTRY_COMPARE(focusedName(), u"color-" + colors.at(colors.size() - 2));
+        QVERIFY(press(QStringLiteral("Tab")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("contentType"));
+
+        QVERIFY(press(QStringLiteral("Escape")));
+        QTRY_VERIFY(!editor());
+        ModelContext reader(*delegate->modelContainer());
+        for (const SmartCollectionPtr &c : reader.fetch<SmartCollection>())
+            QCOMPARE(c->icon(), QStringLiteral("folder"));
     }
 };
 

@@ -43,6 +43,32 @@ private Q_SLOTS:
         QVERIFY(focusIn(named(QStringLiteral("tab_shortcuts"))));
     }
 
+    // The sidebar's rows are one Tab stop, as a list is: Tab from a row goes
+    // on to the page, Shift+Tab comes back to the row the arrows were on
+    // last, Home and End go to the first and last rows.
+    void theSidebarIsOneTabStop()
+    {
+        show(QStringLiteral("general"));
+        QVERIFY(tabTo(QStringLiteral("tab_general")));
+        QVERIFY(key(QStringLiteral("Down")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("tab_shortcuts"))));
+        QVERIFY(key(QStringLiteral("Tab")));
+        QTRY_VERIFY(focused() && !focused()->objectName().startsWith(QLatin1String("tab_")));
+        QVERIFY(!focusIn(named(QStringLiteral("pages"))));
+        QVERIFY(key(QStringLiteral("shift+Tab")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("tab_shortcuts"))));
+        QVERIFY(key(QStringLiteral("shift+Tab")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("search"))));
+        QVERIFY(key(QStringLiteral("Tab")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("tab_shortcuts"))));
+        QVERIFY(key(QStringLiteral("End")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("tab_about"))));
+        QVERIFY(key(QStringLiteral("Home")));
+        QTRY_VERIFY(focusIn(named(QStringLiteral("tab_general"))));
+        // Moving by the arrows does not open a page.
+        QCOMPARE(model()->selectedTab(), QStringLiteral("general"));
+    }
+
     // Escape first empties the search, then closes the window; Ctrl+W closes it at once.
     void escapeEmptiesTheSearchThenCloses()
     {
@@ -57,7 +83,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!settings->isVisible());
 
         show(QStringLiteral("general"));
-        QVERIFY(tabTo(QStringLiteral("tab_about")));
+        QVERIFY(toSidebarRow(QStringLiteral("about")));
         QVERIFY(key(QStringLiteral("ctrl+w")));
         QTRY_VERIFY(!settings->isVisible());
     }
@@ -95,7 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(QString, control);
         show(page);
-        QVERIFY(tabTo(control));
+        QVERIFY(control.startsWith(QLatin1String("tab_")) ? toSidebarRow(control.mid(4)) : tabTo(control));
         if (control == u"search") {
             QVERIFY(desktop::xdotool({"type", "json"}).exitCode == 0);
             QTRY_COMPARE(model()->searchText(), QStringLiteral("json"));

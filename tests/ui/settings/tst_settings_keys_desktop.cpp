@@ -50,10 +50,12 @@ class TestSettingsKeysDesktop : public QObject
         }
         return false;
     }
-    // Opens a page with the keys: Tab to its row in the sidebar, Space.
+    // Opens a page with the keys: Tab to the sidebar's rows (one stop), Down
+    // or Up to its row, Space.
     bool openPage(const QString &tab)
     {
-        if (!tabTo(QStringLiteral("tab_") + tab) || !key(QStringLiteral("space")))
+        if (!tabTo(QStringLiteral("pages")) || !settingsdesktop::arrowToRow(settings, named(QStringLiteral("tab_") + tab))
+            || !key(QStringLiteral("space")))
             return false;
         return desktop::waitUntil([&] {
             QQuickItem *page = named(QStringLiteral("page"));

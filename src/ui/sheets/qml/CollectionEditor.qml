@@ -2,12 +2,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Quillbox.Design
 import Quillbox.Sheets
 
 // The smart-collection editor: name, icon, colour, the five filters and the
 // live count; Save (Ctrl+Enter), Cancel (Escape) and, when editing, Delete
-// with its confirmation. It closes itself through the model's `closed`.
+// with its confirmation. It closes itself through the model's `closed`. The
+// icons and the colours are one Tab stop each, on the chosen one: the arrows
+// choose another (Up and Down between the rows of icons, Home and End).
 QBSheet {
     id: root
 
@@ -30,16 +33,49 @@ QBSheet {
     onAccepted: root.model.save()
     onCancelled: root.model.cancel()
 
-    component IconTile: AbstractButton {
+    function listed(options: var, value: string): bool {
+        return options.indexOf(value) >= 0
+    }
+    // The arrow keys of a group of choices laid out `columns` to a row:
+    // the choice they lead to, or -1.
+    function choiceAfter(event: var, at: int, count: int, columns: int): int {
+        if (event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+            return -1
+        const to = event.key === Qt.Key_Left ? at - 1 : event.key === Qt.Key_Right ? at + 1
+                 : event.key === Qt.Key_Up ? at - columns : event.key === Qt.Key_Down ? at + columns
+                 : event.key === Qt.Key_Home ? 0 : event.key === Qt.Key_End ? count - 1 : -2
+        if (to === -2)
+            return -1
+        event.accepted = true
+        return to >= 0 && to < count && to !== at ? to : -1
+    }
+
+    component IconTile: T.ItemDelegate {
         id: tile
-        property string symbol
+        required property int index
+        required property string modelData
+        readonly property string symbol: modelData
         readonly property bool selected: root.model.icon === symbol
         objectName: "icon-" + symbol
         Accessible.name: root.model.iconTitle(symbol)
+        Accessible.selectable: true
+        Accessible.selected: tile.selected
+        Accessible.onPressAction: tile.clicked()
         implicitWidth: 36
         implicitHeight: 32
-        focusPolicy: Qt.TabFocus
+        // The group is one Tab stop, on the chosen icon (the first when
+        // the collection's own is none of them).
+        focusPolicy: selected || (index === 0 && !root.listed(root.model.iconOptions, root.model.icon))
+                     ? Qt.TabFocus : Qt.NoFocus
         padding: 0
+        Keys.onPressed: event => {
+            const to = root.choiceAfter(event, tile.index, icons.count, 9)
+            if (to < 0)
+                return
+            // The focus first: a tile that has it stays a Tab stop.
+            icons.itemAt(to).forceActiveFocus(Qt.TabFocusReason)
+            root.model.icon = root.model.iconOptions[to]
+        }
         QBFocusRing {
             shown: tile.visualFocus
             cornerRadius: root.playful ? 10 : 6
@@ -89,19 +125,16 @@ QBSheet {
         QBFieldLabel {
             text: "Icon"
         }
-        Repeater {
-            model: 2
-            delegate: Row {
-                id: iconRow
-                required property int index
-                spacing: 6
-                Repeater {
-                    model: Math.max(0, Math.min(9, root.model.iconOptions.length - iconRow.index * 9))
-                    delegate: IconTile {
-                        required property int index
-                        symbol: root.model.iconOptions[iconRow.index * 9 + index]
-                    }
-                }
+        Grid {
+            objectName: "icons"
+            columns: 9
+            spacing: 6
+            Accessible.role: Accessible.List
+            Accessible.name: "Icon"
+            Repeater {
+                id: icons
+                model: root.model.iconOptions
+                delegate: IconTile {}
             }
         }
     }
@@ -113,16 +146,33 @@ QBSheet {
             text: "Color"
         }
         Row {
+            objectName: "colors"
             spacing: 8
+            Accessible.role: Accessible.List
+            Accessible.name: "Color"
             Repeater {
+                id: colors
                 model: root.model.colorOptions
                 delegate: ColorSwatch {
+                    id: swatch
+                    required property int index
                     required property string modelData
                     objectName: "color-" + modelData
-                    Accessible.name: "Color " + modelData
+                    Accessible.name: root.model.colorTitle(modelData)
                     swatchColor: QB.colorFromHex(modelData)
                     selected: root.model.colorHex === modelData
+                    // The group is one Tab stop, on the chosen colour (the
+                    // first when the collection's own is none of them).
+                    focusPolicy: selected || (index === 0 && !root.listed(root.model.colorOptions, root.model.colorHex))
+                                 ? Qt.TabFocus : Qt.NoFocus
                     onClicked: root.model.colorHex = modelData
+                    Keys.onPressed: event => {
+                        const to = root.choiceAfter(event, swatch.index, colors.count, colors.count)
+                        if (to < 0)
+                            return
+                        colors.itemAt(to).forceActiveFocus(Qt.TabFocusReason)
+                        root.model.colorHex = root.model.colorOptions[to]
+                    }
                 }
             }
         }
