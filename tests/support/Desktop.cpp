@@ -285,6 +285,11 @@ QRect desktop::placeOf(quint64 window)
     return {p.captured(1).toInt(), p.captured(2).toInt(), s.captured(1).toInt(), s.captured(2).toInt()};
 }
 
+bool desktop::waitUntilPlaced(QWindow *window, int timeoutMs)
+{
+    return window && waitUntil([&] { return placeOf(window->winId()) == window->geometry(); }, timeoutMs);
+}
+
 QList<QPair<quint64, QRect>> desktop::shownWindowsOf(qint64 pid)
 {
     QList<QPair<quint64, QRect>> windows;

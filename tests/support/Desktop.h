@@ -111,6 +111,11 @@ quint64 transientFor(quint64 window);
 // A window's place on the screen as the X server has it, as xdotool reads
 // it; empty when it cannot be read.
 QRect placeOf(quint64 window);
+// Waits until this process has `window` where the X server has it. The
+// window manager places a window as it maps it, and a busy program learns
+// where only later: until then a point mapped from one of its items to the
+// screen lies off the item (a click there may land on the desktop).
+bool waitUntilPlaced(QWindow *window, int timeoutMs = kWaitMs);
 // The shown windows of a process (by _NET_WM_PID) with their place on the
 // screen, as xdotool reads them.
 QList<QPair<quint64, QRect>> shownWindowsOf(qint64 pid);
