@@ -5,10 +5,13 @@
 #include "TestSupport.h"
 
 #include "ClipboardMonitor.h"
+#include "CollectionEditorModel.h"
 #include "DetailViewModel.h"
+#include "HistoryFilterBar.h"
 #include "HistoryPanes.h"
 #include "MainWindowViewModel.h"
 #include "ModalWindowViewModel.h"
+#include "ModelContext.h"
 #include "OnboardingWindow.h"
 #include "PickerViews.h"
 #include "RuleEditorViewModel.h"
@@ -16,9 +19,13 @@
 #include "RulesSettingsViewModel.h"
 #include "SettingsTab.h"
 #include "SettingsViewModel.h"
+#include "SmartCollection.h"
+#include "Snippet.h"
+#include "SnippetsViewModel.h"
 #include "StorageViewModel.h"
 #include "ThemeColorPopoverModel.h"
 #include "ThemeEditorViewModel.h"
+#include "ThemeActions.h"
 #include "ThemeSettingsModel.h"
 #include "design/ThemeStore.h"
 
@@ -446,6 +453,9 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
     Q_OBJECT
 
     QTemporaryDir files;
+    // A stored collection and snippet, whose delete alerts are read.
+    QString collectionId;
+    QString snippetId;
 
     AppWindow *settings() const { return delegate->settingsWindow(); }
     // A view model of the settings window's view ("model", "rules", "storage").
@@ -487,6 +497,15 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
         return path;
     }
 
+    // A theme file the import takes.
+    QString goodThemeFile()
+    {
+        CustomTheme coral = ThemeStore::shared().newDraft(CustomTheme::builtIn(AppTheme::playful));
+        coral.name = QStringLiteral("Coral");
+        const QString path = files.filePath(QStringLiteral("coral.quillbox-theme.json"));
+        return ThemeActions::exportTheme(coral, path) ? path : QString();
+    }
+
     // Opens what the row names; the window it is in.
     QWindow *open(const QString &what)
     {
@@ -521,6 +540,21 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
         }
         if (what == QLatin1String("collection editor")) {
             model->collections()->newCollection();
+            return history();
+        }
+        if (what == QLatin1String("collection delete alert")) {
+            model->collections()->editCollection(collectionId);
+            model->sheets()->collectionEditor()->setShowDeleteConfirm(true);
+            return history();
+        }
+        if (what == QLatin1String("snippet delete alert")) {
+            model->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
+            model->panes()->snippets()->requestDelete(snippetId);
+            return history();
+        }
+        if (what == QLatin1String("date filter")) {
+            model->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
+            model->filterBar()->setShowDatePicker(true);
             return history();
         }
         if (what == QLatin1String("snippet editor")) {
@@ -601,6 +635,8 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             ThemeSettingsModel *model = themes();
             if (what == QLatin1String("theme import error")) {
                 model->importFile(QUrl::fromLocalFile(badThemeFile()));
+            } else if (what == QLatin1String("theme import result")) {
+                model->importFile(QUrl::fromLocalFile(goodThemeFile()));
             } else if (what == QLatin1String("theme delete alert")) {
                 ThemeStore &store = ThemeStore::shared();
                 if (model->customThemes()->count() == 0
@@ -627,6 +663,13 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
             model->sheets()->closeSheet(HistoryStates::Sheet::EditItem);
         else if (what == QLatin1String("collection editor"))
             model->sheets()->closeSheet(HistoryStates::Sheet::CollectionEditor);
+        else if (what == QLatin1String("collection delete alert")) {
+            model->sheets()->collectionEditor()->setShowDeleteConfirm(false);
+            model->sheets()->closeSheet(HistoryStates::Sheet::CollectionEditor);
+        } else if (what == QLatin1String("snippet delete alert"))
+            model->panes()->snippets()->cancelDelete();
+        else if (what == QLatin1String("date filter"))
+            model->filterBar()->setShowDatePicker(false);
         else if (what == QLatin1String("snippet editor"))
             model->sheets()->closeSheet(HistoryStates::Sheet::SnippetEditor);
         else if (what == QLatin1String("image-text sheet"))
@@ -689,6 +732,17 @@ private Q_SLOTS:
         copyPicture();
         copyToTop("a clip to show");
         copyToTop("https://example.com/page");
+        ModelContext writer(*delegate->modelContainer());
+        const auto collection = std::make_shared<SmartCollection>(QUuid::createUuid(), QStringLiteral("Invoices"),
+                                                                  QStringLiteral("folder"), QStringLiteral("#3D78FF"),
+                                                                  QDateTime::currentDateTime());
+        const auto snippet = std::make_shared<Snippet>(QStringLiteral("Sign-off"), QStringLiteral("Regards"),
+                                                       QStringLiteral("Mail"), std::nullopt);
+        writer.insert(collection);
+        writer.insert(snippet);
+        writer.save();
+        collectionId = collection->id().toString(QUuid::WithoutBraces);
+        snippetId = snippet->modelID().toString(QUuid::WithoutBraces);
     }
     void cleanupTestCase()
     {
@@ -738,7 +792,12 @@ private Q_SLOTS:
         QTest::newRow("edit sheet") << "edit sheet" << dialog << "Edit content" << QString();
         QTest::newRow("collection editor") << "collection editor" << dialog << "New collection"
                                            << "Smart collections update as you copy";
+        QTest::newRow("collection delete alert") << "collection delete alert" << alert << "Delete “Invoices”?"
+                                                 << "Items stay in your history. Only the collection is removed.";
         QTest::newRow("snippet editor") << "snippet editor" << dialog << "New snippet" << QString();
+        QTest::newRow("snippet delete alert") << "snippet delete alert" << alert << "Delete Snippet?"
+                                              << "This action cannot be undone.";
+        QTest::newRow("date filter") << "date filter" << dialog << "Date range" << QString();
         QTest::newRow("image-text sheet") << "image-text sheet" << dialog << "Extracted Text" << QString();
         QTest::newRow("transform picker") << "transform picker" << dialog << QString() << QString();
         QTest::newRow("delete alert") << "delete alert" << alert << "Delete Item?" << "This action cannot be undone.";
@@ -748,6 +807,7 @@ private Q_SLOTS:
         QTest::newRow("theme editor") << "theme editor" << dialog << QString() << QString();
         QTest::newRow("theme colour popover") << "theme colour popover" << dialog << QString() << QString();
         QTest::newRow("theme import error") << "theme import error" << alert << "Couldn’t import theme" << QString();
+        QTest::newRow("theme import result") << "theme import result" << dialog << QString() << QString();
         QTest::newRow("theme delete alert")
             << "theme delete alert" << alert << QString()
             << "The theme file is moved to the Trash. Windows using it switch to Classic.";
@@ -863,8 +923,8 @@ private:
         QWindow *shownWindow = open(what);
         QVERIFY(shownWindow);
         QTRY_VERIFY_WITH_TIMEOUT(shownWindow->isExposed(), 10000);
-        // Let the view settle (sheets and pages appear in one frame or two).
-        QTest::qWait(300);
+        // Sheets and pages appear as the next frame is made.
+        QVERIFY(waitForLayout(qobject_cast<QQuickWindow *>(shownWindow)));
         QList<atspi::Node> nodes;
         // The sheet or alert comes on its own turn: read again until it is there.
         const auto hasExpected = [&] {
