@@ -1,13 +1,16 @@
-// quillbox-fill-store [--languages-guessed] STORE CLIPS: makes the store file
-// STORE hold the benchmarks' mixed history of CLIPS clips (for the measuring
-// scripts). With --languages-guessed its text clips have their language
-// guessed, as they have once the program has run over the store.
+// quillbox-fill-store [--languages-guessed] [--days-old DAYS] STORE CLIPS:
+// makes the store file STORE hold the benchmarks' mixed history of CLIPS
+// clips (for the measuring scripts), the newest copied now or, with
+// --days-old, DAYS days ago. With --languages-guessed its text clips have
+// their language guessed, as they have once the program has run over the
+// store.
 #include "BenchHistory.h"
 #include "StoreReader.h"
 #include "StoredLanguage.h"
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -38,15 +41,21 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments();
     const bool guessed = args.removeAll(QStringLiteral("--languages-guessed")) > 0;
-    bool ok = false;
-    const qint64 clips = args.value(2).toLongLong(&ok);
+    bool ok = true;
+    int daysOld = 0;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--days-old")); at > 0) {
+        daysOld = args.value(at + 1).toInt(&ok);
+        ok = ok && daysOld >= 0;
+        args.remove(at, std::min<qsizetype>(2, args.size() - at));
+    }
+    const qint64 clips = ok ? args.value(2).toLongLong(&ok) : 0;
     if (args.size() != 3 || !ok || clips < 0) {
-        std::fprintf(stderr, "usage: quillbox-fill-store [--languages-guessed] STORE CLIPS\n");
+        std::fprintf(stderr, "usage: quillbox-fill-store [--languages-guessed] [--days-old DAYS] STORE CLIPS\n");
         return 2;
     }
     try {
         auto container = ModelContainer::open(args[1], ModelContainer::quillboxSchema());
-        benchhistory::fill(*container, clips);
+        benchhistory::fillUpTo(*container, clips, QDateTime::currentDateTime().addDays(-daysOld));
         if (guessed)
             guessLanguages(*container);
     } catch (const std::exception &error) {

@@ -31,14 +31,14 @@ inline QByteArray pngOf(const QImage &image)
     return bytes;
 }
 
-// Adds `size` clips, one every 20 seconds up to now, in one save.
-inline void fill(ModelContainer &container, qint64 size)
+// Adds `size` clips, one every 20 seconds up to `end`, in one save.
+inline void fillUpTo(ModelContainer &container, qint64 size, const QDateTime &end)
 {
     QImage small(64, 48, QImage::Format_RGB32);
     small.fill(Qt::darkGreen);
     const QByteArray smallPng = pngOf(small);
     ModelContext context(container);
-    const QDateTime start = QDateTime::currentDateTime().addSecs(-20 * size);
+    const QDateTime start = end.addSecs(-20 * size);
     for (qint64 i = 0; i < size; ++i) {
         ClipboardItem::Values v;
         v.timestamp = start.addSecs(i * 20);
@@ -68,6 +68,9 @@ inline void fill(ModelContainer &container, qint64 size)
     }
     context.save();
 }
+
+// The same, up to now.
+inline void fill(ModelContainer &container, qint64 size) { fillUpTo(container, size, QDateTime::currentDateTime()); }
 
 // Adds `size` plain-text clips of real text: pieces of the text files under
 // /usr/share/doc and /usr/include, of clip-like lengths (a few characters to
