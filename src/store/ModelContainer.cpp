@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -31,8 +33,7 @@ QString StoreSql::quoted(const char *name)
 
 namespace {
 
-// How long a statement waits for another connection that holds the file.
-constexpr int kBusyTimeoutMs = 3000;
+constexpr int kBusyTimeoutMs = StoreConnection::busyTimeoutMs;
 // Tries at emptying the log come after this, then twice as late each time.
 constexpr int kFirstLogRetryMs = 500;
 constexpr int kLastLogRetryMs = 8000;
@@ -248,6 +249,70 @@ void StoreConnection::exec(const char *sql)
 }
 
 void StoreConnection::execQuietly(const char *sql) { sqlite3_exec(db->getHandle(), sql, nullptr, nullptr, nullptr); }
+
+qint64 StoreConnection::monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+namespace {
+
+// SQLite's own wait sleeps ever longer (up to 100 ms a try), and may find
+// the lock taken again by then: this one looks every millisecond.
+int waitForLock(void *data, int tries)
+{
+    auto *c = static_cast<StoreConnection *>(data);
+    const qint64 now = StoreConnection::monotonicMs();
+    if (tries == 0)
+        c->busySince = now;
+    c->lastBlockedAt.store(now, std::memory_order_relaxed);
+    if (now - c->busySince >= c->busyWaitMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+// What every connection to a store file sets for itself.
+void setUp(SQLite::Database &db)
+{
+    // SQLite falls back to reading a file it may not write; every later
+    // save would then fail.
+    if (sqlite3_db_readonly(db.getHandle(), "main") == 1)
+        throw StoreError(QStringLiteral("The store file may not be written."), StoreError::Kind::Failed,
+                         SQLITE_READONLY);
+    const std::string mode = db.execAndGet("PRAGMA journal_mode = WAL").getString();
+    if (mode != "wal")
+        throw StoreError(QStringLiteral("The store cannot use write-ahead logging (journal mode %1).")
+                             .arg(QString::fromStdString(mode)),
+                         StoreError::Kind::Failed);
+    db.exec("PRAGMA synchronous = NORMAL");
+    // What is deleted is overwritten, not merely unlinked.
+    db.exec("PRAGMA secure_delete = ON");
+}
+
+} // namespace
+
+void StoreConnection::setBusyWait(int ms)
+{
+    busyWaitMs = ms;
+    sqlite3_busy_handler(db->getHandle(), ms > 0 ? waitForLock : nullptr, this);
+}
+
+std::shared_ptr<StoreConnection> StoreConnection::openAlongside(const StoreConnection &main)
+{
+    auto connection = std::make_shared<StoreConnection>();
+    connection->path = main.path;
+    try {
+        connection->db = std::make_unique<SQLite::Database>(QFile::encodeName(main.path).toStdString(),
+                                                            SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+        connection->db->setBusyTimeout(kBusyTimeoutMs);
+        setUp(*connection->db);
+    } catch (const SQLite::Exception &e) {
+        throw StoreSql::error(e);
+    }
+    return connection;
+}
 
 bool StoreConnection::readLazy(const EntitySchema &entity, qint64 rowId, int field,
                                const std::function<void(const RowReader &)> &read)
@@ -513,24 +578,13 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, const 
             ::close(fd);
     }
     auto connection = std::make_shared<StoreConnection>();
+    connection->path = path;
     try {
         // The connection is guarded by its own mutex, so SQLite's is not needed.
         connection->db = std::make_unique<SQLite::Database>(
             native.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
-        connection->db->setBusyTimeout(kBusyTimeoutMs);
-        // SQLite falls back to reading a file it may not write; every later
-        // save would then fail.
-        if (sqlite3_db_readonly(connection->db->getHandle(), "main") == 1)
-            throw StoreError(QStringLiteral("The store file may not be written."), StoreError::Kind::Failed,
-                             SQLITE_READONLY);
-        const std::string mode = connection->db->execAndGet("PRAGMA journal_mode = WAL").getString();
-        if (mode != "wal")
-            throw StoreError(QStringLiteral("The store cannot use write-ahead logging (journal mode %1).")
-                                 .arg(QString::fromStdString(mode)),
-                             StoreError::Kind::Failed);
-        connection->db->exec("PRAGMA synchronous = NORMAL");
-        // What is deleted is overwritten, not merely unlinked.
-        connection->db->exec("PRAGMA secure_delete = ON");
+        connection->setBusyWait(kBusyTimeoutMs);
+        setUp(*connection->db);
         // Reading the history through a memory map spares a copy of every page.
         connection->db->exec("PRAGMA mmap_size = " QB_STORE_MMAP_SIZE);
         if (checkPages)
@@ -695,6 +749,9 @@ void ModelContainer::adoptConnection(ModelContainer &other)
     m_connection->statements.clear();
     other.m_connection->statements.clear();
     m_connection->db = std::move(other.m_connection->db);
+    // Its wait for the lock told the other connection.
+    if (m_connection->db)
+        m_connection->setBusyWait(kBusyTimeoutMs);
 }
 
 void ModelContainer::releaseMemory()
@@ -716,11 +773,11 @@ void ModelContainer::checkpoint()
         throw StoreError(QStringLiteral("The store is closed."));
     sqlite3 *db = m_connection->db->getHandle();
     // Waiting here for a reader would hold the caller (the main thread).
-    sqlite3_busy_timeout(db, 0);
+    m_connection->setBusyWait(0);
     int logFrames = 0;
     int copiedFrames = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    m_connection->setBusyWait(kBusyTimeoutMs);
     // Busy: another connection reads (or writes) the store; what could be
     // written back was, but the log was not emptied.
     if (rc == SQLITE_BUSY)

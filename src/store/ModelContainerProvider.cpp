@@ -434,6 +434,9 @@ void ModelContainerProvider::startRepair()
     if (!m_container || m_container->isRepairing())
         return;
     Diagnostics::print(QStringLiteral("🔧 Rebuilding the damaged store from what can be read, in the background..."));
+    // The old clips are deleted by the next launch, from the rebuilt store:
+    // nothing writes to the damaged one behind the container's back.
+    stopSweep();
     Timings::mark(QStringLiteral("repair start"));
     // What is saved from now on is carried over into the rebuilt store.
     m_changedDuringRepair.clear();
@@ -555,11 +558,9 @@ void ModelContainerProvider::deleteOldItemsInBackground(int days)
 {
     if (!m_container)
         return;
+    stopSweep();  // one at a time
     const std::shared_ptr<StoreConnection> connection = m_container->connection();
     const QPointer<ModelContainer> container(m_container.get());
-    if (*m_cancelled)  // what stopWork() ended is over
-        m_cancelled = std::make_shared<std::atomic<bool>>(false);
-    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
     // What is stored from now on is the next launch's to look at.
     qint64 lastRow = 0;
     try {
@@ -574,10 +575,13 @@ void ModelContainerProvider::deleteOldItemsInBackground(int days)
     }
     if (lastRow == 0)
         return;
-    m_workers.start([connection, container, cancelled, days, lastRow] {
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_sweepStop = stop;
+    m_sweeper.start([connection, container, stop, days, lastRow] {
         try {
             RetentionSweep::deleteItemsOlderThan(
-                connection, days, *cancelled, [container](const ModelChanges &changes, bool masked) {
+                connection, days, *stop,
+                [container](const ModelChanges &changes, bool masked) {
                     // Told of on the container's thread as a save of the deletions is.
                     QMetaObject::invokeMethod(
                         container.data(),
@@ -590,7 +594,7 @@ void ModelContainerProvider::deleteOldItemsInBackground(int days)
                         },
                         Qt::QueuedConnection);
                 },
-                500, lastRow);
+                {}, lastRow);
         } catch (const StoreError &e) {
             if (e.kind() != StoreError::Kind::Damaged)  // reported as damage: the store is rebuilt
                 Diagnostics::print(QStringLiteral("Failed to cleanup old items: ") + e.description());
@@ -598,9 +602,17 @@ void ModelContainerProvider::deleteOldItemsInBackground(int days)
     });
 }
 
+void ModelContainerProvider::stopSweep()
+{
+    if (m_sweepStop)
+        *m_sweepStop = true;
+    m_sweeper.waitForDone();
+}
+
 void ModelContainerProvider::stopWork()
 {
     *m_cancelled = true;
+    stopSweep();
     m_workers.waitForDone();
     // A rebuild cut short: the damaged store goes on as it is.
     if (m_container && m_container->isRepairing()) {

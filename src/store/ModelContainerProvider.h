@@ -87,9 +87,11 @@ public:
     // page starts the same rebuild.
     void checkInBackground(QObject *context, std::function<void()> done);
     // Deletes the unpinned clips captured more than `days` calendar days ago
-    // on a worker thread, a batch at a time, while the program goes on (a
-    // save waits for one batch at most); the container tells of each batch
-    // as of a save. stopWork() ends it; the next launch deletes the rest.
+    // on a worker thread, over a connection of its own, a short transaction
+    // at a time, while the program goes on (reads never wait for it, a save
+    // for one transaction at most); the container tells of the deletions as
+    // of a save, a few times a second. stopWork() or a rebuild of the store
+    // ends it; the next launch deletes the rest.
     void deleteOldItemsInBackground(int days);
     // Stops the check, rebuild or deletion under way, and waits for it (at
     // quit): the store goes on as it is.
@@ -143,6 +145,8 @@ private:
     void startRepair();
     void finishRepair(const std::optional<StoreError> &rebuildError);
     void fail(const QString &line, const QString &message, qint64 ownerPid = 0);
+    // Ends the deletion of old clips under way, and waits for it.
+    void stopSweep();
 
     Options m_options;
     std::unique_ptr<QLockFile> m_lock;
@@ -153,6 +157,8 @@ private:
     bool m_backgroundCheckStarted = false;
     bool m_repairGaveUp = false;
     QThreadPool m_workers;
+    QThreadPool m_sweeper;
+    std::shared_ptr<std::atomic<bool>> m_sweepStop;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
     QMetaObject::Connection m_tracking;
     QList<ModelChange> m_changedDuringRepair;

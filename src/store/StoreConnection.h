@@ -16,6 +16,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -68,9 +69,31 @@ struct EntitySql {
 struct StoreConnection {
     std::unique_ptr<SQLite::Database> db;
     QRecursiveMutex mutex;
+    QString path;  // the store file, set at open
     ModelContainer *container = nullptr;
     QHash<const EntitySchema *, EntitySql> entities;
     QHash<QString, std::shared_ptr<SqlStatement>> statements;
+    // Milliseconds of the monotonic clock.
+    static qint64 monotonicMs();
+    // When a statement of this connection last found the store locked by
+    // another connection (monotonicMs(); 0: never).
+    // A long write on a connection of its own (openAlongside) starts no
+    // transaction while this connection waits, so its saves go first.
+    std::atomic<qint64> lastBlockedAt{0};
+    // How long a statement waits for another connection that holds the file.
+    static constexpr int busyTimeoutMs = 3000;
+    // Sets that wait, in steps of a millisecond, telling lastBlockedAt as it
+    // waits (0: a statement fails at once with Busy).
+    void setBusyWait(int ms);
+    int busyWaitMs = 0;
+    qint64 busySince = 0;
+
+    // Opens another connection to the store file of `main` (without taking
+    // its mutex), set up as the container's is, for a long write off the
+    // main thread (the one thread that uses it). Its transactions hold
+    // neither `main` nor the readers of the store; a save of `main` waits for
+    // one of them at most. Throws StoreError.
+    static std::shared_ptr<StoreConnection> openAlongside(const StoreConnection &main);
 
     const EntitySql &sqlFor(const EntitySchema &entity);
     // A prepared statement from the cache, reset and without bindings.

@@ -2,6 +2,7 @@
 
 #include "StoreTestSupport.h"
 
+#include "StoreConnection.h"
 #include "StoreError.h"
 #include "StoreReader.h"
 
@@ -660,6 +661,31 @@ private Q_SLOTS:
             QCOMPARE(int(e.kind()), kind);
             QVERIFY(!e.description().isEmpty());
         }
+    }
+
+    // Another connection's write under way (the retention's deletion): a
+    // save waits for it and then goes through; the wait is told of, so that
+    // the other writer lets the save go first.
+    void aSaveWaitsForAnotherConnectionsWrite()
+    {
+        TempStore store;
+        SQLite::Database other(store.path().toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN IMMEDIATE");
+        const std::shared_ptr<StoreConnection> connection = store.container->connection();
+        const qint64 blockedBefore = connection->lastBlockedAt;
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            // Once the save waits.
+            while (connection->lastBlockedAt == blockedBefore)
+                QThread::msleep(1);
+            other.exec("COMMIT");
+        }));
+        writer->start();
+        ModelContext context(*store.container);
+        context.insert(textClip(QStringLiteral("saved after the other write")));
+        context.save();
+        QVERIFY(writer->wait());
+        ModelContext reader(*store.container);
+        QCOMPARE(previews(reader.fetch<ClipboardItem>()), QStringList{"saved after the other write"});
     }
 
     void aLockedStoreIsBusyNotUnreadable()

@@ -6,6 +6,7 @@
 #include "ImageCompression.h"
 #include "PersistenceService.h"
 #include "RetentionSweep.h"
+#include "StoreConnection.h"
 #include "UserDefaults.h"
 
 #include <QBuffer>
@@ -17,11 +18,17 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <atomic>
 
 namespace {
 const QDateTime baseTime(QDate(2024, 5, 1), QTime(12, 0));
+// The bound of a wait for what another thread does.
+constexpr int kWaitMs = 30000;
+// The retention's deletion a clip a transaction, each told of at once (the
+// batches stay as they are set, however long a transaction takes).
+const RetentionSweep::Pace kClipAtATime{.firstBatch = 1, .largestBatch = 1, .transactionMs = 3600000, .tellEveryMs = 0};
 
 QImage noise(int size)
 {
@@ -236,7 +243,7 @@ private Q_SLOTS:
         };
         PersistenceService service(context);
         const auto deleteOld = [&] {
-            RetentionSweep::deleteItemsOlderThan(store.container->connection(), 30, cancelled, told, 1);
+            RetentionSweep::deleteItemsOlderThan(store.container->connection(), 30, cancelled, told, kClipAtATime);
         };
         qbtest::DiagnosticsCapture out;
         deleteOld();
@@ -255,10 +262,20 @@ private Q_SLOTS:
         Clock::setNowFunction({});
     }
 
-    // A masked clip among a batch is told of (its deletion must not stay in
-    // the log); a stop asked for between batches leaves the rest for later.
-    void retentionBatchesTellOfMaskedClipsAndStop()
+    // The log keeps no copy of a masked clip the deletion took: it is emptied
+    // before the deletion is told of; only when a reader keeps it from being
+    // emptied is the masked clip told of, for the caller to go on trying. A
+    // stop asked for between batches leaves the rest for later.
+    void retentionEmptiesTheLogOfMaskedClipsAndStops_data()
     {
+        QTest::addColumn<bool>("readerHolds");
+        QTest::newRow("no reader") << false;
+        QTest::newRow("a reader holds the log") << true;
+    }
+
+    void retentionEmptiesTheLogOfMaskedClipsAndStops()
+    {
+        QFETCH(bool, readerHolds);
         TempStore store;
         ModelContext context(*store.container);
         const QDateTime old = Clock::now().addDays(-100);
@@ -269,15 +286,138 @@ private Q_SLOTS:
             context.insert(textClip(QStringLiteral("old %1").arg(i), old.addSecs(i)));
         context.save();
 
+        std::unique_ptr<SQLite::Database> reader;
+        if (readerHolds) {
+            reader = std::make_unique<SQLite::Database>(store.path().toStdString(), SQLite::OPEN_READONLY);
+            reader->exec("BEGIN");
+            QCOMPARE(reader->execAndGet("SELECT COUNT(*) FROM ZCLIPBOARDITEM").getInt(), 5);
+        }
+        const QString log = store.path() + QStringLiteral("-wal");
         std::atomic<bool> cancelled{false};
         QList<bool> masked;
+        QList<qint64> logSizes;
         const auto told = [&](const ModelChanges &, bool anyMasked) {
             masked.append(anyMasked);
+            logSizes.append(QFileInfo(log).size());
             cancelled = masked.size() == 2;
         };
-        QCOMPARE(RetentionSweep::deleteItemsOlderThan(store.container->connection(), 30, cancelled, told, 2), 4);
-        QCOMPARE(masked, (QList<bool>{true, false}));
+        RetentionSweep::Pace twoAtATime = kClipAtATime;
+        twoAtATime.firstBatch = twoAtATime.largestBatch = 2;
+        QCOMPARE(RetentionSweep::deleteItemsOlderThan(store.container->connection(), 30, cancelled, told, twoAtATime),
+                 4);
+        QCOMPARE(masked, (QList<bool>{readerHolds, false}));
+        if (!readerHolds)
+            QCOMPARE(logSizes.first(), 0);
+        reader.reset();
         QCOMPARE(previews(context.fetch<ClipboardItem>()), QStringList{"old 3"});
+    }
+
+    // The deletion writes on a connection of its own: the container's stays
+    // free for the main thread's reads and saves all along (here it is held
+    // throughout, as a long read on the main thread holds it).
+    void retentionNeverHoldsTheContainersConnection()
+    {
+        TempStore store;
+        ModelContext context(*store.container);
+        const QDateTime old = Clock::now().addDays(-100);
+        for (int i = 0; i < 300; ++i)
+            context.insert(textClip(QStringLiteral("old %1").arg(i), old.addSecs(i)));
+        context.insert(textClip(QStringLiteral("new")));
+        context.save();
+
+        const std::shared_ptr<StoreConnection> connection = store.container->connection();
+        std::atomic<bool> cancelled{false};
+        std::atomic<qint64> deleted{-1};
+        std::atomic<qint64> told{0};
+        RetentionSweep::Pace pace = kClipAtATime;
+        pace.firstBatch = pace.largestBatch = 16;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            deleted = RetentionSweep::deleteItemsOlderThan(
+                connection, 30, cancelled, [&](const ModelChanges &changes, bool) { told += changes.changes.size(); },
+                pace);
+        }));
+        bool ended = false;
+        {
+            QMutexLocker held(&connection->mutex);
+            worker->start();
+            ended = worker->wait(QDeadlineTimer(kWaitMs));
+            cancelled = true;
+        }
+        worker->wait();
+        QVERIFY2(ended, "the deletion waited for the container's connection");
+        QCOMPARE(deleted.load(), 300);
+        QCOMPARE(told.load(), 300);
+        QCOMPARE(previews(context.fetch<ClipboardItem>()), QStringList{"new"});
+    }
+
+    // The deletion writes the log back into the store as it goes, so that
+    // the log never holds much more than the limit; while a reader keeps it
+    // from being emptied, the deletion waits for the reader (and a stop ends
+    // the wait), then goes on.
+    void retentionKeepsTheLogSmall()
+    {
+        TempStore store;
+        {
+            ModelContext context(*store.container);
+            const QDateTime old = Clock::now().addDays(-100);
+            const QString padding(2000, u'x');
+            for (int i = 0; i < 4000; ++i)
+                context.insert(textClip(QStringLiteral("old %1 ").arg(i) + padding, old.addSecs(i)));
+            context.save();
+            store.container->checkpoint();
+        }
+        const QString log = store.path() + QStringLiteral("-wal");
+        RetentionSweep::Pace pace = kClipAtATime;
+        pace.firstBatch = pace.largestBatch = 20;
+        pace.logLimitBytes = 512 << 10;
+        // The log is looked at after each transaction, which adds less than
+        // the limit (20 clips of 2 KB and their index entries: some 60 pages).
+        const qint64 bound = 2 * pace.logLimitBytes;
+        std::atomic<qint64> largestLog{0};
+        std::atomic<qint64> told{0};
+        const auto tell = [&](const ModelChanges &changes, bool) {
+            told += changes.changes.size();
+            largestLog = std::max(largestLog.load(), QFileInfo(log).size());
+        };
+        std::atomic<bool> cancelled{false};
+        std::atomic<qint64> deleted{-1};
+        const auto sweep = [&] {
+            deleted = -1;
+            return std::unique_ptr<QThread>(QThread::create([&] {
+                deleted =
+                    RetentionSweep::deleteItemsOlderThan(store.container->connection(), 30, cancelled, tell, pace);
+            }));
+        };
+
+        // A reader holds what the log held as it began.
+        {
+            SQLite::Database reader(store.path().toStdString(), SQLite::OPEN_READONLY);
+            reader.exec("BEGIN");
+            QCOMPARE(reader.execAndGet("SELECT COUNT(*) FROM ZCLIPBOARDITEM").getInt(), 4000);
+            std::unique_ptr<QThread> worker = sweep();
+            worker->start();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() >= pace.logLimitBytes, kWaitMs);
+            // Meanwhile the log stays as it is (a deletion that went on would
+            // soon have it many times the limit).
+            static_cast<void>(QTest::qWaitFor([&] { return QFileInfo(log).size() > 4 * pace.logLimitBytes; }, 500));
+            cancelled = true;
+            QVERIFY(worker->wait(QDeadlineTimer(kWaitMs)));
+            QVERIFY(deleted > 0);
+            QVERIFY(deleted < 4000);
+            QCOMPARE(told.load(), deleted.load());
+            QVERIFY2(QFileInfo(log).size() <= bound, qPrintable(QString::number(QFileInfo(log).size())));
+        }
+        // Without it, the deletion goes on to the end.
+        const qint64 before = told;
+        cancelled = false;
+        std::unique_ptr<QThread> worker = sweep();
+        worker->start();
+        QVERIFY(worker->wait(QDeadlineTimer(kWaitMs * 4)));
+        QCOMPARE(deleted.load() + before, 4000);
+        QCOMPARE(told.load(), 4000);
+        QVERIFY2(largestLog <= bound, qPrintable(QString::number(largestLog)));
+        ModelContext reader(*store.container);
+        QCOMPARE(reader.fetchCount(FetchDescriptor<ClipboardItem>()), 0);
     }
 
     void duplicateCandidatesAreNewestOfOneType()
