@@ -80,7 +80,13 @@ void ExpiryManager::stop()
 
 void ExpiryManager::storeSaved(const ModelChanges &changes)
 {
-    if (m_context && changes.touches(ClipboardItem::schema().name))
+    if (!m_context)
+        return;
+    // Only a clip stored or changed can be due sooner; a deletion (the
+    // retention clean-up tells of hundreds of thousands) cannot.
+    const QString clips = ClipboardItem::schema().name;
+    if (std::any_of(changes.changes.cbegin(), changes.changes.cend(),
+                    [&](const ModelChange &c) { return c.entity == clips && c.kind != ModelChange::Deleted; }))
         scheduleNextSweep();
 }
 
