@@ -102,11 +102,17 @@ void guessKinds(StoreReader &reader, std::vector<Unguessed> &unguessed, std::vec
     for (size_t i = 0; i < unguessed.size(); ++i)
         if (unguessed[i].values.size <= CodeDetector::maxContentBytes)
             rows.append({entries[unguessed[i].slot].row, qsizetype(i)});
-    if (!rows.isEmpty())
-        reader.readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows,
+    // A part at a time, so that a quit does not wait for all of them (at
+    // 300,000 clips on a busy machine they take many seconds).
+    constexpr qsizetype kRowsAtATime = 4096;
+    for (qsizetype from = 0; from < rows.size(); from += kRowsAtATime) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return;
+        reader.readLazyBatch(ClipboardItem::schema(), ClipboardItem::Content, rows.mid(from, kRowsAtATime),
                              [&unguessed](qsizetype i, QByteArrayView bytes) {
                                  unguessed[size_t(i)].values.content = bytes.toByteArray();
                              });
+    }
     for (const Unguessed &u : unguessed) {
         if (cancelled && cancelled->load(std::memory_order_relaxed))
             return;
@@ -533,6 +539,7 @@ bool HistoryIndex::build()
     job->path = path;
     job->hook = m_buildHook;
     m_savedDuringBuild.clear();
+    m_deletedDuringBuild.clear();
     m_searchBuild.cancel();
     m_build.start(std::move(job));
     return true;
@@ -557,7 +564,13 @@ void HistoryIndex::landBuild(std::unique_ptr<Job> job)
     m_searchReady = false;
     Timings::mark(QStringLiteral("history index built %1").arg(m_data.count));
     // Saves made while it read may or may not be in it: read them again.
-    const QSet<QUuid> saved = std::exchange(m_savedDuringBuild, {});
+    // Deletions only leave (the retention clean-up tells of a great many).
+    const QSet<QUuid> deleted = std::exchange(m_deletedDuringBuild, {});
+    QSet<QUuid> saved = std::exchange(m_savedDuringBuild, {});
+    for (const QUuid &id : deleted) {
+        saved.remove(id);
+        removeClip(id);
+    }
     if (!saved.isEmpty())
         reread(QList<QUuid>(saved.cbegin(), saved.cend()));
     if (m_keepsSearchTexts)
@@ -721,7 +734,11 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
     if (ids.isEmpty() || (m_container && m_container->isRepairing()))
         return;  // read with the rest once the store is rebuilt
     if (m_build.isRunning()) {
-        m_savedDuringBuild.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
+        m_savedDuringBuild.unite(QSet<QUuid>(saved.cbegin(), saved.cend()));
+        if (saved.size() < ids.size())
+            for (const ModelChange &change : changes.changes)
+                if (change.kind == ModelChange::Deleted && change.entity == ClipboardItem::schema().name)
+                    m_deletedDuringBuild.insert(change.id);
         return;
     }
     if (!m_built)

@@ -347,6 +347,7 @@ private:
     bool m_keepsSearchTexts = false;
     bool m_searchReady = false;
     QSet<QUuid> m_savedDuringBuild;
+    QSet<QUuid> m_deletedDuringBuild;
     QSet<QUuid> m_savedDuringSearchBuild;
     Data m_data;
     IndexSearch m_search;
