@@ -14,6 +14,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <memory>
+
 namespace {
 
 const QString kCaptureStarted = QStringLiteral("✅ Capture started");
@@ -47,21 +49,41 @@ QStringList storedCopies()
     return out;
 }
 
-// Stores `count` text clips named `prefix` and their number, a second apart
-// from `start` on.
-void addClips(const QByteArray &prefix, int count, const QDateTime &start)
+// Stores `count` text clips named `prefix` and their number (followed by
+// `padding` bytes), a second apart from `start` on.
+void addClips(const QByteArray &prefix, int count, const QDateTime &start, int padding = 0)
 {
     auto container = ModelContainer::open(storeFile(), ModelContainer::quillboxSchema());
     ModelContext context(*container);
     for (int i = 0; i < count; ++i) {
         ClipboardItem::Values v;
-        v.content = prefix + QByteArray::number(i);
+        v.content = prefix + QByteArray::number(i) + QByteArray(padding, 'x');
         v.preview = QString::fromUtf8(v.content);
         v.size = v.content.size();
         v.timestamp = start.addSecs(i);
         context.insert(std::make_shared<ClipboardItem>(v));
     }
     context.save();
+}
+
+qint64 fileSize(const QString &path) { return QFileInfo::exists(path) ? QFileInfo(path).size() : 0; }
+
+// The history window of the program, when it is shown and has the focus.
+quint64 focusedHistoryWindow(qint64 pid)
+{
+    const quint64 active = desktop::activeWindow();
+    for (const auto &[window, frame] : desktop::shownWindowsOf(pid))
+        if (window == active && frame.size() == QSize(1280, 800))
+            return window;
+    return 0;
+}
+
+bool historyWindowShown(qint64 pid)
+{
+    for (const auto &[window, frame] : desktop::shownWindowsOf(pid))
+        if (frame.size() == QSize(1280, 800))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -150,6 +172,112 @@ private Q_SLOTS:
         int code = 0;
         QVERIFY(app.terminate(&code));
         QCOMPARE(code, 0);
+    }
+
+    // A long history older than the retention is deleted while the user goes
+    // on: each copy made meanwhile is stored at once, in order, and the
+    // history window opens by the hotkey and closes by Escape each time. For
+    // the first copies another program reads the store (the deletion then
+    // waits for it rather than let the write-ahead log grow), for the next
+    // ones the deletion runs; a quit cuts it short and leaves a sound store,
+    // and the next launch deletes the rest.
+    void copiesAndKeysAreAnsweredWhileALongHistoryIsDeleted()
+    {
+        // Deleting them adds many times the log's limit to the log.
+        constexpr int kOld = 20000;
+        constexpr int kPadding = 2000;
+        constexpr int kCopiesWhileRead = 4;
+        constexpr int kCopiesMade = 8;
+        const QByteArray prefix = "old history ";
+        addClips(prefix, kOld, QDateTime::currentDateTime().addDays(-400), kPadding);
+        const auto oldClips = [&] {
+            SQLite::Database db(storeFile().toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
+            SQLite::Statement count(db, "SELECT COUNT(*) FROM ZCLIPBOARDITEM WHERE preview LIKE ?");
+            count.bind(1, QString::fromLatin1(prefix + '%').toStdString());
+            return count.executeStep() ? count.getColumn(0).getInt() : -1;
+        };
+        const auto integrity = [] {
+            SQLite::Database db(storeFile().toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
+            return QString::fromStdString(db.execAndGet("PRAGMA integrity_check").getString());
+        };
+        QCOMPARE(oldClips(), kOld);
+        UserDefaults::standard().set(QStringLiteral("hasCompletedOnboarding"), true);
+        UserDefaults::standard().remove(QStringLiteral("retentionDays"));  // a month
+        UserDefaults::standard().sync();
+        const int before = storedCopies().size();
+        const QString log = storeFile() + QStringLiteral("-wal");
+        qint64 largestLog = 0;
+        const auto deleting = [](Quillbox &app) { return app.countStartingWith(QStringLiteral("Deleted ")) == 0; };
+
+        // Another program reads the store from before the launch on.
+        auto reader =
+            std::make_unique<SQLite::Database>(storeFile().toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
+        reader->exec("BEGIN");
+        QCOMPARE(reader->execAndGet("SELECT COUNT(*) FROM ZCLIPBOARDITEM WHERE preview LIKE 'old history %'").getInt(),
+                 kOld);
+
+        Quillbox app;
+        QVERIFY2(app.waitForLine(kCaptureStarted, 1, desktop::kLaunchMs), qPrintable(app.lines().join(u'\n')));
+        QStringList copied;
+        for (int i = 1; i <= kCopiesMade; ++i) {
+            // Then the reader is done.
+            if (i == kCopiesWhileRead + 1)
+                reader.reset();
+            const QString text = kCopied + QStringLiteral("while a long history goes %1").arg(i);
+            QVERIFY(desktop::xclipSet(text.toUtf8()));
+            copied.append(text);
+            QVERIFY2(desktop::waitUntil([&] {
+                         largestLog = std::max(largestLog, fileSize(log));
+                         return storedCopies().mid(before) == copied;
+                     }),
+                     qPrintable(storedCopies().mid(before).join(u", ") + u'\n' + app.lines().join(u'\n')));
+            // The deletion still runs (it waits for the reader): the copy
+            // was not held up until its end.
+            if (reader)
+                QVERIFY2(deleting(app),
+                         qPrintable(QStringLiteral("copy %1 was stored once the old clips were deleted\n").arg(i)
+                                    + app.lines().join(u'\n')));
+            // The window the launch shows by itself, then the hotkey's.
+            if (i > 1) {
+                QVERIFY2(app.waitForLine(kReady), qPrintable(app.lines().join(u'\n')));
+                QCOMPARE(desktop::xdotool({"key", "ctrl+alt+space"}).exitCode, 0);
+            }
+            QVERIFY2(desktop::waitUntil([&] { return focusedHistoryWindow(app.pid()) != 0; },
+                                        i == 1 ? desktop::kLaunchMs : desktop::kWaitMs),
+                     qPrintable(QStringLiteral("copy %1: the hotkey showed no history window\n").arg(i)
+                                + app.lines().join(u'\n')));
+            QCOMPARE(desktop::xdotool({"key", "Escape"}).exitCode, 0);
+            QVERIFY2(desktop::waitUntil([&] { return !historyWindowShown(app.pid()); }),
+                     qPrintable(QStringLiteral("copy %1: Escape left the history window\n").arg(i)
+                                + app.lines().join(u'\n')));
+            largestLog = std::max(largestLog, fileSize(log));
+        }
+
+        // A quit while the deletion runs (on a fast machine it may be over):
+        // it ends, telling how many went.
+        const bool stillDeleting = deleting(app);
+        int code = 0;
+        QVERIFY(app.terminate(&code));
+        QCOMPARE(code, 0);
+        QVERIFY2(largestLog < (64 << 20), qPrintable(QStringLiteral("the log grew to %1 bytes").arg(largestLog)));
+        QCOMPARE(integrity(), QStringLiteral("ok"));
+        const int left = oldClips();
+        if (stillDeleting)
+            QVERIFY2(left > 0, "the quit waited for every old clip to be deleted");
+        QCOMPARE(storedCopies().mid(before), copied);
+
+        // The next launch deletes the rest, and keeps the copies.
+        if (left > 0) {
+            Quillbox next;
+            QVERIFY2(next.waitForLine(QStringLiteral("Deleted %1 items older than 30 days").arg(left), 1,
+                                      desktop::kLaunchMs),
+                     qPrintable(next.lines().join(u'\n')));
+            QVERIFY(next.terminate(&code));
+            QCOMPARE(code, 0);
+        }
+        QCOMPARE(oldClips(), 0);
+        QCOMPARE(storedCopies().mid(before), copied);
+        QCOMPARE(integrity(), QStringLiteral("ok"));
     }
 };
 
