@@ -1,5 +1,7 @@
 #include "SearchThreads.h"
 
+#include "platform/base/Workers.h"
+
 #include <QRunnable>
 #include <QSemaphore>
 #include <QThread>
@@ -11,17 +13,7 @@
 
 namespace {
 
-QThreadPool &pool()
-{
-    static QThreadPool *instance = [] {
-        auto *p = new QThreadPool;
-        p->setObjectName(QStringLiteral("Search"));
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-        p->setExpiryTimeout(10000);
-        return p;
-    }();
-    return *instance;
-}
+QThreadPool &pool() { return Workers::pool(Workers::Pool::Search); }
 
 struct Work {
     const std::function<void(qsizetype)> *body = nullptr;
@@ -71,7 +63,10 @@ void SearchThreads::forEachPiece(qsizetype pieces, const std::function<void(qsiz
     Work work;
     work.body = &body;
     work.pieces = pieces;
-    const qsizetype helperCount = std::min<qsizetype>(pieces - 1, threadCount() - 1);
+    // A caller behind the main thread works alone: the threads it started
+    // would keep its priority, and the search the user waits for with them.
+    const qsizetype helperCount =
+        Workers::callerIsLowered() ? 0 : std::min<qsizetype>(pieces - 1, threadCount() - 1);
     std::vector<std::unique_ptr<Helper>> helpers;
     helpers.reserve(size_t(helperCount));
     for (qsizetype i = 0; i < helperCount; ++i) {

@@ -4,9 +4,10 @@
 
 #include <functional>
 
-// The threads the history search spreads its work over: a pool of its own
-// (idle threads end after a while) plus the calling thread, which takes part
-// and returns when every piece is done. Pieces are handed out one at a time,
+// The threads the history search spreads its work over: the search's pool
+// (Workers::Pool::Search, as the main thread; idle threads end after a while)
+// plus the calling thread, which takes part and returns when every piece is
+// done; a caller behind the main thread works alone. Pieces are handed out one at a time,
 // so uneven pieces balance out.
 namespace SearchThreads {
 

@@ -9,7 +9,6 @@
 #include "ui/clips/ContentKindCache.h"
 #include "platform/base/Heaps.h"
 #include "platform/base/Text.h"
-#include "platform/base/Threads.h"
 #include "platform/base/Timings.h"
 #include "analysis/SearchThreads.h"
 
@@ -122,7 +121,8 @@ void guessKinds(StoreReader &reader, std::vector<Unguessed> &unguessed, std::vec
 
 } // namespace
 
-// A build read on a thread of its own; it touches nothing of the index.
+// A build read on a worker (behind the main thread); it touches nothing of
+// the index.
 struct HistoryIndex::Job {
     QString path;
     std::function<void()> hook;
@@ -132,7 +132,6 @@ struct HistoryIndex::Job {
 
     void run()
     {
-        Threads::yieldToTheMainThread();
         if (hook)
             hook();
         try {
@@ -175,7 +174,6 @@ struct HistoryIndex::SearchJob {
 
     void run()
     {
-        Threads::yieldToTheMainThread();
         if (hook)
             hook();
         QHash<qint64, quint32> slotOfRow;
@@ -218,7 +216,6 @@ struct HistoryIndex::PackJob {
     std::atomic<bool> cancelled = false;
     void run()
     {
-        Threads::yieldToTheMainThread();
         packed = IndexSearch::pack(*source, cancelled);
     }
 };
@@ -359,7 +356,7 @@ struct HistoryIndex::CountJob {
     }
 };
 
-// An ordering on a thread of its own: it reads the index's entries and
+// An ordering off the main thread: it reads the index's entries and
 // texts, which stay as they are until it has ended (OrderingPause), and
 // the previews of a collection's text filter through a connection of its own.
 struct HistoryIndex::OrderJob {
@@ -434,17 +431,17 @@ HistoryIndex::HistoryIndex(QObject *parent)
     // What a build read on its thread is let go as it lands: the heaps give
     // it back, off this thread, once the reads that follow it are in too
     // (giveBackFree()).
-    : QObject(parent), m_build(this,
+    : QObject(parent), m_build(this, Workers::Pool::Background,
                                [this](std::unique_ptr<Job> job) {
                                    landBuild(std::move(job));
                                    giveBackFree();
                                }),
-      m_searchBuild(this,
+      m_searchBuild(this, Workers::Pool::Background,
                     [this](std::unique_ptr<SearchJob> job) {
                         landSearchBuild(std::move(job));
                         giveBackFree();
                     }),
-      m_ordering(this,
+      m_ordering(this, Workers::Pool::Waited,
                  [this](std::unique_ptr<OrderJob> job) {
                      if (job->plan && job->plan->members)
                          keepTextAnswers(*job->plan->members);
@@ -458,7 +455,7 @@ HistoryIndex::HistoryIndex(QObject *parent)
                      }
                      Q_EMIT ordered(job->ids);
                  }),
-      m_counting(this,
+      m_counting(this, Workers::Pool::Waited,
                  [this](std::unique_ptr<CountJob> job) {
                      if (!job->error.isEmpty())
                          return;  // the last counts stand
@@ -469,7 +466,7 @@ HistoryIndex::HistoryIndex(QObject *parent)
                          m_tallies.insert(tally.rule.collection, std::move(tally));
                      Q_EMIT collectionsCounted();
                  }),
-      m_draftCounting(this,
+      m_draftCounting(this, Workers::Pool::Waited,
                       [this](std::unique_ptr<CountJob> job) {
                           if (!job->error.isEmpty() || job->tallies.isEmpty()) {
                               Q_EMIT draftCounted(-1, -1);
@@ -487,8 +484,8 @@ HistoryIndex::HistoryIndex(QObject *parent)
                               manual += m_data.slotOf.contains(id, m_data.entries) ? 1 : 0;
                           Q_EMIT draftCounted(tally.always + int(recent), manual);
                       }),
-      m_giveBack(this, [](std::unique_ptr<GiveBackJob>) {}),
-      m_packing(this,
+      m_giveBack(this, Workers::Pool::Waited, [](std::unique_ptr<GiveBackJob>) {}),
+      m_packing(this, Workers::Pool::Background,
                 [this](std::unique_ptr<PackJob> job) {
                     landPacked(std::move(job));
                     giveBackFree();

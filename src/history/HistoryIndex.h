@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackgroundJob.h"
+#include "platform/base/BackgroundJob.h"
 #include "store/ClipboardType.h"
 #include "store/ModelChanges.h"
 #include "store/SmartCollection.h"
@@ -32,7 +32,7 @@ class StoreReader;
 // clip, without a clip object: id, store row, times, type, display kind,
 // pinned, copy count, size, source application and tags (those two interned,
 // so a clip holds a number for each). Built once from the store in one query
-// of these columns on a thread of its own (build(); `built` follows on the
+// of these columns off the main thread (build(); `built` follows on the
 // main thread), then kept up to date by the store's saves (`changed` follows
 // each, once the index reads the new values). Saves made while it is built
 // are read again when it lands. The counts (clips, pinned, per kind) follow
@@ -80,7 +80,7 @@ public:
 
     // Follows the saves of `container` and reads its file; builds nothing yet.
     void attach(ModelContainer *container);
-    // Reads the whole index again on a thread of its own, dropping a build
+    // Reads the whole index again off the main thread, dropping a build
     // under way; false when there is no store file to read.
     bool build();
     bool isBuilding() const { return m_build.isRunning(); }
@@ -166,7 +166,7 @@ public:
     // With `among`, only those clips are ordered (a few picked ones).
     QList<QUuid> order(const Query &query, qsizetype limit, QList<SearchHit> *bestFirst = nullptr,
                        const QList<QUuid> *among = nullptr) const;
-    // The same order worked out on a thread of its own: `ordered` follows
+    // The same order worked out off the main thread: `ordered` follows
     // with it, unless a newer orderLater() or cancelOrdering() came first.
     // A save, a build or the search's texts landing meanwhile wait for it
     // to stop and start it again over what they changed.

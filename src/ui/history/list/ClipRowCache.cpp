@@ -12,7 +12,7 @@
 #include <atomic>
 #include <vector>
 
-// One read of clips by id, on a thread of its own with a connection of its own.
+// One read of clips by id, on a worker with a connection of its own.
 struct ClipRowCache::ReadJob {
     QString path;
     QList<QUuid> ids;
@@ -51,7 +51,7 @@ void ClipRowCache::setReadsInBackground(QObject *owner)
     const ModelContainer *container = m_context ? m_context->container() : nullptr;
     if (!owner || !container || container->path().isEmpty())
         return;
-    m_reading = std::make_unique<BackgroundJob<ReadJob>>(owner, [this](std::unique_ptr<ReadJob> job) {
+    m_reading = std::make_unique<BackgroundJob<ReadJob>>(owner, Workers::Pool::Waited, [this](std::unique_ptr<ReadJob> job) {
         landRead(std::move(job));
     });
 }

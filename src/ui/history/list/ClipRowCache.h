@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/BackgroundJob.h"
+#include "platform/base/BackgroundJob.h"
 #include "store/ClipboardItem.h"
 
 #include <QHash>
@@ -22,7 +22,7 @@ class QObject;
 // stays the same object (the store context's).
 //
 // With reads in the background (setReadsInBackground()), pages are read on a
-// thread of its own with a store connection of its own and taken over by the
+// worker with a store connection of its own and taken over by the
 // context in one step on the owner's thread: readFirst() reads the rows a new
 // list draws first before it is shown, and a row drawn near the edge of what
 // is held reads the next page ahead. A row asked for before its clip is
