@@ -429,6 +429,8 @@ void AppDelegate::applicationWillTerminate()
         disconnect(m_eventHandler);
     m_eventHandler = {};
     NotificationCenter::defaultCenter().removeObservers(this);
+    // Written now: a quit that runs out of time ends before the settings' own teardown.
+    UserDefaults::standard().sync();
     // A check or rebuild under way stops (copies held for it are saved as
     // far as the store lets them).
     ModelContainerProvider::shared().stopWork();

@@ -1,5 +1,7 @@
 #include "UnixSignals.h"
 
+#include "QuitDeadline.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -39,6 +41,7 @@ UnixSignals::~UnixSignals()
 
 void UnixSignals::handler(int signalNumber)
 {
+    QuitDeadline::begin();
     const unsigned char sig = static_cast<unsigned char>(signalNumber);
     if (s_fds[0] >= 0) {
         [[maybe_unused]] ssize_t n = ::write(s_fds[0], &sig, 1);

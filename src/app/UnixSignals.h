@@ -5,7 +5,8 @@
 class QSocketNotifier;
 
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the main thread, so the
-// program can quit through its normal shutdown.
+// program can quit through its normal shutdown; the quit's deadline
+// (QuitDeadline) starts as the signal arrives.
 class UnixSignals : public QObject
 {
     Q_OBJECT

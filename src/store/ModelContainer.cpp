@@ -627,6 +627,18 @@ void ModelContainer::close()
     m_connection->db.reset();
 }
 
+std::function<bool()> ModelContainer::holdAtExit() const
+{
+    return [connection = m_connection] {
+        // Never let go: the process ends holding it.
+        connection->mutex.lock();
+        if (!connection->db)
+            return false;
+        sqlite3_wal_checkpoint_v2(connection->db->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return true;
+    };
+}
+
 void ModelContainer::setRepairing(bool repairing, bool repaired)
 {
     if (m_repairing == repairing)

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 struct StoreConnection;
@@ -82,6 +83,14 @@ public:
     // Takes over the connection of another container on the same path (a
     // store put in place of this one's file); `other` is left closed.
     void adoptConnection(ModelContainer &other);
+
+    // For a process that ends before it closes the store: what to run, on
+    // any thread and also once the container is gone, as it ends. It waits
+    // for the write under way (a transaction is never cut), writes the log
+    // back as far as readers let it, and keeps every later read and write
+    // from beginning, so that nothing is half written when the process goes.
+    // False when the store was closed already (nothing to hold).
+    std::function<bool()> holdAtExit() const;
 
     // Internal: the shared connection of every context made on the container.
     const std::shared_ptr<StoreConnection> &connection() const { return m_connection; }

@@ -632,6 +632,27 @@ void ModelContainerProvider::markCleanQuit()
         QFile::remove(m_options.runningMarker);
 }
 
+std::function<void()> ModelContainerProvider::holdAtExit() const
+{
+    if (!m_container)
+        return {};
+    // The markers as markCleanQuit() removes them, and the lock as close()
+    // lets it go (a new launch need not wait for this process to be gone);
+    // by name, as the process goes. Once close() has closed the store, they
+    // may be a new launch's: they stay.
+    QList<QByteArray> files;
+    for (const QString &file : {m_options.runningMarker, m_lock ? m_options.startingMarker : QString(),
+                                m_lock ? m_options.lockFile : QString()})
+        if (!file.isEmpty())
+            files.append(QFile::encodeName(file));
+    return [hold = m_container->holdAtExit(), files] {
+        if (!hold())
+            return;
+        for (const QByteArray &file : files)
+            ::unlink(file.constData());
+    };
+}
+
 void ModelContainerProvider::close()
 {
     stopWork();

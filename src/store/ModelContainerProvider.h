@@ -98,6 +98,12 @@ public:
     void stopWork();
     // The run ends cleanly: the next launch need not check the pages.
     void markCleanQuit();
+    // For a process that ends before it closes the store: what to run as it
+    // ends (any thread, also once the provider is gone). The store's write
+    // under way ends and no later one begins (ModelContainer::holdAtExit()),
+    // the run is marked as ended cleanly, as the store is left whole, and
+    // the lock is let go. Nothing without a store.
+    std::function<void()> holdAtExit() const;
     // At quit, once nothing reads or writes records any more: the store is
     // closed (every later read or save fails) and the lock let go, so that
     // a new launch can take over at once.

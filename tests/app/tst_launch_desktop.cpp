@@ -4,6 +4,7 @@
 #include "QuillboxProcess.h"
 #include "StoreDamage.h"
 #include "TestSupport.h"
+#include "TextPictures.h"
 
 #include "ClipboardItem.h"
 #include "ModelContainer.h"
@@ -193,6 +194,65 @@ private Q_SLOTS:
             QVERIFY(lockIsFree(lockFile));
             QCOMPARE(app.exitCode(), 0);
         }
+    }
+
+    // Work that cannot be cut short does not hold a quit up: the text engine
+    // loading its data (many seconds on a busy machine) or a picture file
+    // that never comes (a network folder that hangs). The program ends while
+    // the work is still held there, its store whole and left as a quit leaves
+    // it, and the picture's clip kept for the next launch to read.
+    void quitEndsWhateverAWorkerIsDoing_data()
+    {
+        QTest::addColumn<QString>("heldAt");
+        QTest::addColumn<bool>("asFile");
+        QTest::newRow("the text engine loading its data") << QStringLiteral("eng.traineddata") << false;
+        QTest::newRow("a picture file that never comes") << QStringLiteral("never-comes.png") << true;
+    }
+    void quitEndsWhateverAWorkerIsDoing()
+    {
+        QFETCH(QString, heldAt);
+        QFETCH(bool, asFile);
+        QFile::remove(ModelContainerProvider::storeURL());
+        const QByteArray picture = textpictures::png(textPicture({QStringLiteral("Minutes of the meeting")}));
+        QTemporaryDir files;
+        const HoldPoint worker({QStringLiteral("open:") + heldAt});
+        {
+            Quillbox app(worker.environment());
+            QVERIFY2(app.waitForLine(kReady), qPrintable(app.lines().join(u'\n')));
+            if (asFile) {
+                QFile file(files.filePath(heldAt));
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(picture) == picture.size());
+                file.close();
+                QVERIFY(desktop::xclipSet(QUrl::fromLocalFile(file.fileName()).toEncoded() + '\0',
+                                          QStringLiteral("text/uri-list")));
+            } else {
+                QVERIFY(desktop::xclipSet(picture, QStringLiteral("image/png")));
+            }
+            QVERIFY2(worker.reached(), qPrintable((app.lines() + app.errorLines()).join(u'\n')));
+            int exitCode = -1;
+            QVERIFY(app.terminate(&exitCode));
+            QCOMPARE(exitCode, 0);
+            QVERIFY2(app.lines().contains(QStringLiteral("✅ Quillbox stopped")), qPrintable(app.lines().join(u'\n')));
+        }
+        // Whole (every page is checked as it opens), with the picture read from the clipboard.
+        {
+            auto container = ModelContainer::open(ModelContainerProvider::storeURL(), ModelContainer::quillboxSchema());
+            QVERIFY(container);
+            ModelContext context(*container);
+            const QList<ClipboardItemPtr> clips = context.fetch(FetchDescriptor<ClipboardItem>());
+            if (!asFile) {
+                QCOMPARE(clips.size(), 1);
+                QCOMPARE(clips.first()->clipboardType(), ClipboardType::image);
+            }
+        }
+        // The next launch finds the store as a quit leaves it: no check of its pages.
+        Quillbox next;
+        QVERIFY2(next.waitForLine(kReady), qPrintable((next.lines() + next.errorLines()).join(u'\n')));
+        QVERIFY2(!next.lines().contains(QStringLiteral("🔍 The last run did not end cleanly: checking the store")),
+                 qPrintable(next.lines().join(u'\n')));
+        int exitCode = -1;
+        QVERIFY(next.terminate(&exitCode));
+        QCOMPARE(exitCode, 0);
     }
 };
 

@@ -1,8 +1,8 @@
 // Preloaded into the program under test (LD_PRELOAD): holds the process at
 // one file operation, so that a test can kill it, or act meanwhile, at that
 // very point. QB_HOLD_AT names the points, "open:SUFFIX" or "rename:SUFFIX"
-// (the path opened, or the new name of a rename, ends with SUFFIX), several
-// of them split by '|'. When the
+// (the path opened, by open() or fopen(), or the new name of a rename, ends
+// with SUFFIX), several of them split by '|'. When the
 // thread that gets there is held, the file $QB_HOLD_DIR/held appears (with
 // the process id and the path); the operation goes on once the test creates
 // $QB_HOLD_DIR/release. The first such operation only is held.
@@ -121,6 +121,19 @@ int openat64(int dir, const char *path, int flags, ...)
     va_end(args);
     holdAt("open", path);
     return ((int (*)(int, const char *, int, ...))next("openat64"))(dir, path, flags, mode);
+}
+
+// The C library opens what fopen() names without going through open().
+FILE *fopen(const char *path, const char *mode)
+{
+    holdAt("open", path);
+    return ((FILE * (*)(const char *, const char *)) next("fopen"))(path, mode);
+}
+
+FILE *fopen64(const char *path, const char *mode)
+{
+    holdAt("open", path);
+    return ((FILE * (*)(const char *, const char *)) next("fopen64"))(path, mode);
 }
 
 int rename(const char *from, const char *to)

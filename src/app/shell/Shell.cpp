@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "QbUiAreas.h"
+#include "QuitDeadline.h"
 #include "UnixSignals.h"
 #include "design/QBDesign.h"
 #include "platform/AppInstance.h"
@@ -25,6 +26,8 @@
 
 namespace {
 constexpr int kWatchedLaunchSeconds = 10;
+// How long a quit may take: past it, what is left of it is not waited for.
+constexpr std::chrono::milliseconds kQuitDeadline{1500};
 }
 
 void Shell::prepare(const QString &version)
@@ -49,6 +52,9 @@ int Shell::run(QApplication &app)
 
     UnixSignals signals_;
     QObject::connect(&signals_, &UnixSignals::terminationRequested, &app, [](int) { QApplication::quit(); });
+    // A quit's clock starts as it is asked for (a signal starts it at once,
+    // also while the main thread is busy).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, &QuitDeadline::begin);
 
     // A second launch brings the running instance forward and ends.
     std::optional<AppInstance> instance(std::in_place, QFileInfo(ModelContainerProvider::storeURL()).path());
@@ -79,8 +85,10 @@ int Shell::run(QApplication &app)
         }
         // An autostart entry of an earlier version starts this one as it should.
         LoginItem::shared().renew();
+        QuitDeadline::prepare(kQuitDeadline, ModelContainerProvider::shared().holdAtExit());
 
         rc = app.exec();
+        QuitDeadline::setExitCode(rc);
     }
     // The windows are gone with the delegate; their engine goes before the
     // store lets go of its lock, so that nothing holds the lock once the
@@ -88,6 +96,6 @@ int Shell::run(QApplication &app)
     ViewEngine::shutdown();
     instance.reset();
     ModelContainerProvider::shared().close();
-    Diagnostics::print(QStringLiteral("✅ Quillbox stopped"));
+    QuitDeadline::sayStopped();
     return rc;
 }
