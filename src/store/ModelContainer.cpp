@@ -630,12 +630,14 @@ void ModelContainer::close()
 std::function<bool()> ModelContainer::holdAtExit() const
 {
     return [connection = m_connection] {
-        // Never let go: the process ends holding it.
-        connection->mutex.lock();
-        if (!connection->db)
+        // Never let go: the process ends holding it. A write that holds it
+        // longer (a clean-up's batch on a busy machine) is not waited for:
+        // the log leaves its transaction out at the next open. Nothing is
+        // written back from the log here: at hundreds of megabytes that
+        // would hold the quit for as long.
+        if (!connection->mutex.tryLock(kExitHoldMs))
             return false;
-        sqlite3_wal_checkpoint_v2(connection->db->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        return true;
+        return bool(connection->db);
     };
 }
 

@@ -86,11 +86,12 @@ public:
 
     // For a process that ends before it closes the store: what to run, on
     // any thread and also once the container is gone, as it ends. It waits
-    // for the write under way (a transaction is never cut), writes the log
-    // back as far as readers let it, and keeps every later read and write
-    // from beginning, so that nothing is half written when the process goes.
-    // False when the store was closed already (nothing to hold).
+    // up to kExitHoldMs for the write under way to end and keeps every later
+    // read and write from beginning, so that nothing is half written when
+    // the process goes. False when the store was closed already, or a write
+    // was still under way (SQLite's log rolls it back at the next open).
     std::function<bool()> holdAtExit() const;
+    static constexpr int kExitHoldMs = 400;
 
     // Internal: the shared connection of every context made on the container.
     const std::shared_ptr<StoreConnection> &connection() const { return m_connection; }

@@ -102,7 +102,9 @@ public:
     // ends (any thread, also once the provider is gone). The store's write
     // under way ends and no later one begins (ModelContainer::holdAtExit()),
     // the run is marked as ended cleanly, as the store is left whole, and
-    // the lock is let go. Nothing without a store.
+    // the lock is let go; a write that does not end in time is left to
+    // SQLite's log, and the run is left marked as unclean (the next launch
+    // checks the store). Nothing without a store.
     std::function<void()> holdAtExit() const;
     // At quit, once nothing reads or writes records any more: the store is
     // closed (every later read or save fails) and the lock let go, so that
