@@ -241,8 +241,15 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
             break;
     }
     if (!provider.hasContainer()) {
-        const QString message = provider.failure() ? provider.failure()->message
-                                                   : QStringLiteral("Quillbox can’t open its history.");
+        QString message = provider.failure() ? provider.failure()->message : QStringLiteral("Quillbox can’t open its history.");
+        // Not the instance's fault: the name it is reached by is taken.
+        const std::optional<AppInstance::TakenName> taken = m_appInstance ? m_appInstance->takenName() : std::nullopt;
+        if (taken && provider.failure() && provider.failure()->ownerPid)
+            message = QStringLiteral("Quillbox is already running (process %1), but another user (uid %2) holds the "
+                                     "socket name %3 it is reached by.")
+                          .arg(provider.failure()->ownerPid)
+                          .arg(taken->uid)
+                          .arg(taken->name);
         Diagnostics::printError(QStringLiteral("❌ ") + message);
         Notifier::shared().deliver(QStringLiteral("Quillbox can’t open its history"), message);
         Notifier::shared().waitForDelivery(kLastNotificationWaitMs);

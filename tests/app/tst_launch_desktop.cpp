@@ -11,6 +11,7 @@
 #include "ModelContainerProvider.h"
 #include "ModelContext.h"
 #include "UserDefaults.h"
+#include "platform/AppInstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,9 @@
 #include <QUrl>
 
 #include <memory>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -339,6 +343,84 @@ private Q_SLOTS:
         dying.crash();
         QVERIFY2(second.waitForLine(kReady), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
         QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(second.pid()); }, desktop::kLaunchMs));
+    }
+
+    // On a busy machine the running instance answers late (starved for
+    // seconds, here stopped until the launch says it waits): the launch asks
+    // once and waits for its answer, and the instance comes forward once.
+    void aLaunchWaitsForTheAnswerOfABusyInstance()
+    {
+        Quillbox first;
+        QVERIFY2(readyWithHistoryClosed(first), qPrintable(first.lines().join(u'\n')));
+        QCOMPARE(::kill(pid_t(first.pid()), SIGSTOP), 0);
+        auto goOn = qScopeGuard([&] { ::kill(pid_t(first.pid()), SIGCONT); });
+
+        Quillbox second;
+        const QString waiting = QStringLiteral("ℹ️ Quillbox (process %1) is busy: waiting for its answer").arg(first.pid());
+        QVERIFY(desktop::waitUntil([&] { return second.lines().contains(waiting) || second.exitCode(0) != -2; },
+                                   desktop::kLaunchMs));
+        QVERIFY2(second.exitCode(0) == -2, qPrintable((second.lines() + second.errorLines()).join(u'\n')));
+        goOn.dismiss();
+        QCOMPARE(::kill(pid_t(first.pid()), SIGCONT), 0);
+
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.lines().contains(kHandedOver), qPrintable((second.lines() + second.errorLines()).join(u'\n')));
+        QVERIFY(first.waitForLine(kReopened));
+        QVERIFY(desktop::waitUntil([&] { return showsHistoryWindow(first.pid()); }, desktop::kLaunchMs));
+        QCOMPARE(first.lines().count(kReopened), 1);
+    }
+
+    // The abstract socket's name is known to every user: one that another
+    // user took first keeps launches from reaching the instance by it (it
+    // never answers for it). Where it is the only way to the instance (no
+    // runtime folder, something in the way of the socket file), both the
+    // instance and a later launch say at once which name another user holds.
+    void aSocketNameAnotherUserHoldsIsNamed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("acting as another user needs root");
+        const QString storeFolder = QFileInfo(ModelContainerProvider::storeURL()).path();
+        const QString name = AppInstance(storeFolder).abstractName();
+        QProcess squatter;
+        squatter.start(QStringLiteral("python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import os, socket, sys\n"
+                                       "os.setgid(65534); os.setuid(65534)\n"
+                                       "s = socket.socket(socket.AF_UNIX)\n"
+                                       "s.bind(b'\\0' + sys.argv[1].encode())\n"
+                                       "s.listen(8)\n"
+                                       "print('ready', flush=True)\n"
+                                       "sys.stdin.read()\n"),
+                        name});
+        auto stop = qScopeGuard([&] {
+            squatter.closeWriteChannel();
+            squatter.waitForFinished(5000);
+        });
+        QVERIFY(desktop::waitUntil([&] { return squatter.canReadLine() || squatter.state() == QProcess::NotRunning; }));
+        QCOMPARE(squatter.readLine().trimmed(), QByteArray("ready"));
+
+        const QString socket = storeFolder + QStringLiteral("/Quillbox.socket");
+        QFile::remove(socket);
+        QVERIFY(QDir().mkpath(socket));
+        const auto removeFolder = qScopeGuard([&] { QDir(socket).removeRecursively(); });
+        QProcessEnvironment noRuntime = QProcessEnvironment::systemEnvironment();
+        noRuntime.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const QString taken = QStringLiteral("⚠️ Another user (uid 65534) holds the socket name @%1, Quillbox's own: "
+                                             "Quillbox cannot be reached through it")
+                                  .arg(name);
+        Quillbox first(noRuntime);
+        QVERIFY2(first.waitForLine(kReady), qPrintable((first.lines() + first.errorLines()).join(u'\n')));
+        QVERIFY2(first.errorLines().contains(taken), qPrintable(first.errorLines().join(u'\n')));
+
+        Quillbox second(noRuntime);
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY2(second.errorLines().contains(taken), qPrintable(second.errorLines().join(u'\n')));
+        QVERIFY2(second.errorLines().contains(QStringLiteral("❌ Quillbox is already running (process %1), but another "
+                                                             "user (uid 65534) holds the socket name @%2 it is reached by.")
+                                                  .arg(first.pid())
+                                                  .arg(name)),
+                 qPrintable((second.lines() + second.errorLines()).join(u'\n')));
+        QVERIFY(!first.lines().contains(kReopened));
     }
 
     // A folder where the socket beside the lock belongs (with no runtime

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,6 +30,8 @@ const QByteArray kElsewhere = "elsewhere";
 constexpr int kRequestTimeoutMs = 2000;
 // How often a launch looks again at an instance that is starting.
 constexpr int kPollMs = 100;
+// After this long without an answer, a launch says that it waits.
+constexpr int kBusyNoteMs = 3000;
 constexpr qsizetype kLongestLine = 512;
 // The longest path a local socket can have (sun_path less its last zero).
 constexpr qsizetype kLongestSocketPath = 107;
@@ -42,15 +46,25 @@ std::pair<QByteArray, QString> splitLine(const QByteArray &line)
     return {trimmed.left(space), QString::fromUtf8(trimmed.mid(space + 1)).trimmed()};
 }
 
-// Whether the process at the other end of a local socket runs as this user.
-bool peerIsThisUser(qintptr descriptor)
+// The process at the other end of a local socket; nullopt when unknown.
+std::optional<struct ucred> peerOf(qintptr descriptor)
 {
     struct ucred credentials {};
     socklen_t length = sizeof credentials;
-    return descriptor >= 0
-        && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
-        && credentials.uid == ::geteuid();
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return std::nullopt;
+    return credentials;
 }
+
+// Whether the process at the other end of a local socket runs as this user.
+bool peerIsThisUser(qintptr descriptor)
+{
+    const std::optional<struct ucred> peer = peerOf(descriptor);
+    return peer && peer->uid == ::geteuid();
+}
+
+// An abstract name as /proc/net/unix and ss show it.
+QString shown(const QString &name, bool abstract) { return abstract ? u'@' + name : name; }
 
 bool isSocket(const QString &path)
 {
@@ -66,6 +80,8 @@ struct AppInstance::Private {
     std::vector<std::unique_ptr<QLocalServer>> servers;
     QString display;
     QString otherDisplay;
+    std::optional<TakenName> taken;
+    bool toldOfWait = false;
 
     struct Channel {
         QString name;
@@ -80,12 +96,35 @@ struct AppInstance::Private {
         return all;
     }
 
+    enum class Reached {
+        NoOne,      // nobody listens there
+        OtherUser,  // another user's process holds the name
+        Connected,  // a process of this user's listens (nothing asked yet)
+        Answered,   // the instance answered
+        NoAnswer,   // it was asked, and hung up without an answer (it ended)
+    };
+
     void answer(AppInstance *instance, QLocalSocket *socket);
-    // One try at one socket: true when an instance answered. While
-    // `keepWaiting` says so, the answer is waited for beyond the deadline.
-    bool handOver(const Channel &channel, QDeadlineTimer &deadline, const std::function<bool()> &keepWaiting,
-                  int answerMs);
+    // Connects `socket` to a channel by `connectBy`: NoOne, OtherUser or Connected.
+    Reached connect(QLocalSocket &socket, const Channel &channel, const QDeadlineTimer &connectBy);
+    // One try at one socket: connects by `connectBy`, asks once and waits for
+    // the answer for as long as the instance keeps the connection (as long as
+    // it lives: busy or still starting, it answers when it gets to it).
+    Reached handOver(const Channel &channel, const QDeadlineTimer &connectBy);
+    // Says at once, and once, that another user holds a name of this user's.
+    void noteTaken(const Channel &channel, uint uid);
 };
+
+void AppInstance::Private::noteTaken(const Channel &channel, uint uid)
+{
+    const bool known = taken && taken->name == shown(channel.name, channel.abstract);
+    taken = TakenName{shown(channel.name, channel.abstract), uid};
+    if (!known)
+        Diagnostics::printError(QStringLiteral("⚠️ Another user (uid %1) holds the socket name %2, Quillbox's own: "
+                                               "Quillbox cannot be reached through it")
+                                    .arg(uid)
+                                    .arg(taken->name));
+}
 
 void AppInstance::Private::answer(AppInstance *instance, QLocalSocket *socket)
 {
@@ -108,41 +147,54 @@ void AppInstance::Private::answer(AppInstance *instance, QLocalSocket *socket)
         Q_EMIT instance->reopenRequested();
 }
 
-bool AppInstance::Private::handOver(const Channel &channel, QDeadlineTimer &deadline,
-                                    const std::function<bool()> &keepWaiting, int answerMs)
+AppInstance::Private::Reached AppInstance::Private::connect(QLocalSocket &socket, const Channel &channel,
+                                                           const QDeadlineTimer &connectBy)
 {
-    QLocalSocket socket;
     if (channel.abstract)
         socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(channel.name);
-    if (!socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime()))))
-        return false;  // nobody listens here
-    if (!peerIsThisUser(socket.socketDescriptor())) {
-        Diagnostics::printError(QStringLiteral("⚠️ Not handing over to %1: it belongs to another user").arg(channel.name));
-        return false;
+    if (!socket.waitForConnected(int(qMax<qint64>(1, connectBy.remainingTime()))))
+        return Reached::NoOne;
+    const std::optional<struct ucred> peer = peerOf(socket.socketDescriptor());
+    if (!peer || peer->uid != ::geteuid()) {
+        noteTaken(channel, peer ? uint(peer->uid) : uint(-1));
+        return Reached::OtherUser;
     }
+    return Reached::Connected;
+}
+
+AppInstance::Private::Reached AppInstance::Private::handOver(const Channel &channel, const QDeadlineTimer &connectBy)
+{
+    QLocalSocket socket;
+    if (const Reached reached = connect(socket, channel, connectBy); reached != Reached::Connected)
+        return reached;
+    const std::optional<struct ucred> peer = peerOf(socket.socketDescriptor());
+    // One request, then its answer: an instance that is busy (a loaded
+    // machine) or still starting answers once it gets to it, and one that
+    // ends hangs up.
     socket.write(kReopen + ' ' + display.toUtf8() + '\n');
-    socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())));
-    // An instance that is still starting answers once its launch is done.
+    socket.flush();
+    QElapsedTimer waited;
+    waited.start();
     while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState) {
-        if (keepWaiting && keepWaiting())
-            deadline.setRemainingTime(answerMs);
-        else if (deadline.hasExpired())
-            break;
-        socket.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(kPollMs))));
+        socket.waitForReadyRead(kPollMs);
+        if (!toldOfWait && waited.hasExpired(kBusyNoteMs)) {
+            toldOfWait = true;
+            Diagnostics::print(QStringLiteral("ℹ️ Quillbox (process %1) is busy: waiting for its answer").arg(peer->pid));
+        }
     }
     if (!socket.canReadLine())
-        return false;
+        return Reached::NoAnswer;
     const auto [word, where] = splitLine(socket.readLine(kLongestLine + 1));
     if (word == kAnswer) {
         otherDisplay.clear();
-        return true;
+        return Reached::Answered;
     }
     if (word == kElsewhere && !where.isEmpty()) {
         otherDisplay = where;
-        return true;
+        return Reached::Answered;
     }
-    return false;
+    return Reached::NoAnswer;
 }
 
 AppInstance::AppInstance(const QString &key, QObject *parent) : QObject(parent), d(std::make_unique<Private>())
@@ -170,6 +222,8 @@ AppInstance::AppInstance(const QString &key, QObject *parent) : QObject(parent),
 AppInstance::~AppInstance() = default;
 
 QStringList AppInstance::socketPaths() const { return d->paths; }
+
+QString AppInstance::abstractName() const { return d->abstractName; }
 
 QString AppInstance::otherDisplay() const { return d->otherDisplay; }
 
@@ -199,12 +253,23 @@ bool AppInstance::sameDisplay(const QString &a, const QString &b)
     return normal(a) == normal(b);
 }
 
+std::optional<AppInstance::TakenName> AppInstance::takenName() const { return d->taken; }
+
 bool AppInstance::handOver(int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    for (const Private::Channel &channel : d->channels())
-        if (d->handOver(channel, deadline, {}, timeoutMs))
+    const QDeadlineTimer connectBy(timeoutMs);
+    for (const Private::Channel &channel : d->channels()) {
+        switch (d->handOver(channel, connectBy)) {
+        case Private::Reached::Answered:
             return true;
+        case Private::Reached::NoAnswer:
+            return false;  // asked once: the instance ended meanwhile
+        case Private::Reached::NoOne:
+        case Private::Reached::OtherUser:
+        case Private::Reached::Connected:
+            break;
+        }
+    }
     return false;  // nobody listens: no instance runs
 }
 
@@ -212,12 +277,26 @@ bool AppInstance::handOverWhileStarting(const std::function<bool()> &starting, i
 {
     QDeadlineTimer deadline(answerMs);
     for (;;) {
-        for (const Private::Channel &channel : d->channels())
-            if (d->handOver(channel, deadline, starting, answerMs))
+        bool taken = false;
+        for (const Private::Channel &channel : d->channels()) {
+            switch (d->handOver(channel, deadline)) {
+            case Private::Reached::Answered:
                 return true;
+            case Private::Reached::NoAnswer:
+                return false;
+            case Private::Reached::OtherUser:
+                taken = true;
+                break;
+            case Private::Reached::NoOne:
+            case Private::Reached::Connected:
+                break;
+            }
+        }
+        // Once started, the instance listens where it can: where another
+        // user holds the name, it cannot be reached, and waiting is no use.
         if (starting())
             deadline.setRemainingTime(answerMs);
-        else if (deadline.hasExpired())
+        else if (taken || deadline.hasExpired())
             return false;
         QThread::msleep(kPollMs);
     }
@@ -245,6 +324,11 @@ bool AppInstance::listen()
             server->setSocketOptions(QLocalServer::UserAccessOption);
         }
         if (!server->listen(path)) {
+            // A name anyone may take: one that another user holds is said as such.
+            QLocalSocket holder;
+            if (channel.abstract
+                && d->connect(holder, channel, QDeadlineTimer(kRequestTimeoutMs)) == Private::Reached::OtherUser)
+                continue;
             Diagnostics::printError(QStringLiteral("⚠️ Later launches cannot reach this one at %1: %2")
                                         .arg(path, server->errorString()));
             continue;
@@ -257,8 +341,15 @@ bool AppInstance::listen()
                     socket->abort();
                     continue;
                 }
-                // A caller that never says anything is let go.
-                QTimer::singleShot(kRequestTimeoutMs, socket, [socket] { socket->abort(); });
+                // A caller that never says anything is let go (one whose
+                // request came while this one was busy is answered).
+                QTimer::singleShot(kRequestTimeoutMs, socket, [this, socket] {
+                    socket->waitForReadyRead(0);
+                    if (socket->canReadLine())
+                        d->answer(this, socket);
+                    else
+                        socket->abort();
+                });
                 connect(socket, &QLocalSocket::readyRead, this, [this, socket] { d->answer(this, socket); });
             }
         });
