@@ -24,7 +24,10 @@ class TestEmptyStateDesktop : public HistoryDesktopTest
         }
         if (!panel() || !panel()->isVisible())
             pressHotkey();
-        return desktop::waitUntil([&] { return panel() && panel()->isExposed() && panel()->isActive(); });
+        // Placed, too: until Qt has the place the window manager gave it, a
+        // click at one of its items lands where the window was not.
+        return desktop::waitUntil([&] { return panel() && panel()->isExposed() && panel()->isActive(); })
+            && desktop::waitUntilPlaced(panel());
     }
 
 private Q_SLOTS:
@@ -54,7 +57,9 @@ private Q_SLOTS:
         clickOnScreen(linkItem);
 
         AppWindow *settings = nullptr;
-        QTRY_VERIFY((settings = delegate->settingsWindow()) && settings->isExposed() && settings->isActive());
+        QVERIFY(desktop::waitUntil([&] {
+            return (settings = delegate->settingsWindow()) && settings->isExposed() && settings->isActive();
+        }));
         QCOMPARE(settings->view()->property("model").value<QObject *>()->property("selectedTab").toString(), page);
         QQuickItem *shown = nullptr;
         QTRY_VERIFY((shown = settings->view()->findChild<QQuickItem *>(control)) && shown->isVisible());
