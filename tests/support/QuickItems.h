@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -80,12 +81,19 @@ inline bool waitForLayout(QQuickWindow *window, int timeoutMs = 10000)
     return done;
 }
 
-// The middle of an item on screen, once its window has laid it out: a layout
-// places an item a binding has just shown only as the next frame is made
-// (until then it sits at 0,0, over whatever is drawn there).
+// The middle of an item on screen, once its window is where the X server has
+// it and has laid it out. A window just shown learns where the window manager
+// put it only later (until then it reads 0,0), and a layout places an item a
+// binding has just shown only as the next frame is made: either way a point
+// mapped too early lies off the item.
 inline QPoint centreOnScreen(QQuickItem *item)
 {
-    waitForLayout(item->window());
+    QQuickWindow *window = item->window();
+    if (window && QGuiApplication::platformName() == QLatin1String("xcb")
+        && !desktop::waitUntilPlaced(window, 5000))
+        qWarning("centreOnScreen: the window is not where the X server has it (%d,%d)",
+                 window->x(), window->y());
+    waitForLayout(window);
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 

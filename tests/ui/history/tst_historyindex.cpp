@@ -9,6 +9,7 @@
 #include "SmartCollection.h"
 #include "SearchThreads.h"
 #include "StoredLanguage.h"
+#include "platform/base/Workers.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -609,6 +610,9 @@ private Q_SLOTS:
         QCOMPARE(h.selectedText(), QStringLiteral("clip 459"));
         QCOMPARE(h.vm->selectedIndex(), 40);
         QCOMPARE(removed.size(), 0);
+        // A page read ahead before the let-go may still be making its clips
+        // on a worker (the count is the whole process's): let it end first.
+        QVERIFY(Workers::pool(Workers::Pool::Waited).waitForDone(60000));
         quint64 before = PersistentModel::madeCount();
         for (int row = 0; row < 30; ++row)
             QCOMPARE(title(row), QStringLiteral("clip %1").arg(clips - 1 - row));
