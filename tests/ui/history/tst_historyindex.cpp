@@ -804,11 +804,17 @@ private Q_SLOTS:
             // The search's texts are in (read after the index, a while on a
             // busy machine): a search before shows the loading look instead.
             QTRY_VERIFY(!h.vm->isOrdering() && h.vm->index().isSearchReady());
+            // A page read ahead meanwhile ends first: held too, it would keep
+            // a second worker (a two-core machine has two) from the order.
+            QVERIFY(Workers::pool(Workers::Pool::Waited).waitForDone(60000));
             hold = true;
             const int readsBefore = reads;
             h.vm->setSearchQuery(QStringLiteral("clip 1"));
             h.vm->filterItems();
-            QTRY_VERIFY(reads > readsBefore && h.vm->isOrdering() && !h.vm->index().isOrdering());
+            QTRY_VERIFY2(reads > readsBefore && h.vm->isOrdering() && !h.vm->index().isOrdering(),
+                         qPrintable(QStringLiteral("reads %1 before %2 vm ordering %3 index ordering %4 count %5 loading %6")
+                                        .arg(reads.load()).arg(readsBefore).arg(h.vm->isOrdering()).arg(h.vm->index().isOrdering())
+                                        .arg(list->count()).arg(h.vm->isLoading())));
             QCOMPARE(rowIds(*list), before);
         } else {
             listByIndex(h);
