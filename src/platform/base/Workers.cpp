@@ -5,6 +5,11 @@
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <utility>
+
 #ifdef __linux__
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -13,21 +18,28 @@
 
 namespace {
 
+enum class Priority { AsMainThread, Behind, Last };
+
 struct PoolInfo {
     const char *name;
-    bool behindMainThread;
-    int threads;  // 0: one per core
+    Priority priority;
+    int threads;  // 0: one per core; below 0: as many fewer
+    bool keepsThreads = false;
 };
 
 PoolInfo infoOf(Workers::Pool which)
 {
     switch (which) {
-    case Workers::Pool::Waited: return {"Waited", false, 0};
+    case Workers::Pool::Waited: return {"Waited", Priority::AsMainThread, 0};
     // The thread that asked takes part too.
-    case Workers::Pool::Search: return {"Search", false, -1};
-    case Workers::Pool::Background: return {"Background", true, 0};
+    case Workers::Pool::Search: return {"Search", Priority::AsMainThread, -1};
+    case Workers::Pool::Background: return {"Background", Priority::Behind, 0};
+    case Workers::Pool::Last: return {"Last", Priority::Last, 0};
+    // An engine's loop holds a thread while a collection is due. Its thread
+    // stays: the program's one engine keeps to the thread that made it.
+    case Workers::Pool::Highlight: return {"Highlight", Priority::AsMainThread, 0, true};
     }
-    return {"Background", true, 0};
+    return {"Background", Priority::Behind, 0};
 }
 
 QThreadPool *makePool(Workers::Pool which)
@@ -35,8 +47,9 @@ QThreadPool *makePool(Workers::Pool which)
     const PoolInfo info = infoOf(which);
     auto *p = new QThreadPool;
     p->setObjectName(QString::fromLatin1(info.name));
-    p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() + (info.threads < 0 ? info.threads : 0)));
-    p->setExpiryTimeout(10000);
+    const int threads = info.threads > 0 ? info.threads : QThread::idealThreadCount() + info.threads;
+    p->setMaxThreadCount(std::max(1, threads));
+    p->setExpiryTimeout(info.keepsThreads ? -1 : 10000);
     return p;
 }
 
@@ -56,26 +69,97 @@ QThreadPool &Workers::pool(Pool which)
     static QThreadPool *waited = makePool(Pool::Waited);
     static QThreadPool *search = makePool(Pool::Search);
     static QThreadPool *background = makePool(Pool::Background);
+    static QThreadPool *last = makePool(Pool::Last);
+    static QThreadPool *highlight = makePool(Pool::Highlight);
     switch (which) {
     case Pool::Waited: return *waited;
     case Pool::Search: return *search;
     case Pool::Background: break;
+    case Pool::Last: return *last;
+    case Pool::Highlight: return *highlight;
     }
     return *background;
 }
 
 QFuture<void> Workers::run(Pool which, std::function<void()> job)
 {
-    const bool behind = infoOf(which).behindMainThread;
-    return QtConcurrent::run(&pool(which), [behind, job = std::move(job)] {
+    const Priority priority = infoOf(which).priority;
+    return QtConcurrent::run(&pool(which), [priority, job = std::move(job)] {
         // Once per thread: its pool's priority. Never on the main thread.
         thread_local bool set = false;
-        if (behind && !set && !onMainThread()) {
-            Threads::yieldToTheMainThread();
+        if (!set && !onMainThread()) {
+            if (priority == Priority::Behind)
+                Threads::yieldToTheMainThread();
+            else if (priority == Priority::Last)
+                Threads::yieldToEverything();
             set = true;
         }
         job();
     });
+}
+
+struct Workers::Serial::Queue {
+    Pool pool;
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> jobs;
+    bool draining = false;  // a task of the pool runs the jobs
+
+    // Runs the jobs until none is left; one task at a time.
+    static void drain(const std::shared_ptr<Queue> &q)
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::lock_guard lock(q->mutex);
+                if (q->jobs.empty()) {
+                    q->draining = false;
+                    q->idle.notify_all();
+                    return;
+                }
+                job = std::move(q->jobs.front());
+                q->jobs.pop_front();
+            }
+            job();
+        }
+    }
+};
+
+Workers::Serial::Serial(Pool pool) : d(std::make_shared<Queue>())
+{
+    d->pool = pool;
+}
+
+Workers::Serial::~Serial()
+{
+    clear();
+    waitForDone();
+}
+
+void Workers::Serial::start(std::function<void()> job)
+{
+    std::lock_guard lock(d->mutex);
+    d->jobs.push_back(std::move(job));
+    if (std::exchange(d->draining, true))
+        return;
+    // Not waited for through its future: a wait there may run it on the waiting thread.
+    run(d->pool, [q = d] { Queue::drain(q); });
+}
+
+void Workers::Serial::clear()
+{
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(d->mutex);
+        dropped.swap(d->jobs);
+    }
+    // What the dropped jobs hold goes outside the lock.
+}
+
+void Workers::Serial::waitForDone()
+{
+    std::unique_lock lock(d->mutex);
+    d->idle.wait(lock, [this] { return !d->draining; });
 }
 
 bool Workers::callerIsLowered()
