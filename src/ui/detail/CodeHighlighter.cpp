@@ -3,6 +3,7 @@
 #include "CodeHTMLParser.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/ProgramModules.h"
+#include "platform/base/Workers.h"
 
 #include "scriptengine/ScriptEngine.h"
 
@@ -17,8 +18,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <pthread.h>
-#include <thread>
+#include <utility>
 
 namespace {
 
@@ -97,23 +97,22 @@ public:
         if (stopping)
             return;
         jobs.push_back(std::move(job));
-        if (!thread.joinable())
-            thread = std::thread([this] { run(); });
+        startLoop();
         wake.notify_one();
     }
 
     void stop()
     {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-            jobs.clear();
-        }
+        std::unique_lock lock(mutex);
+        stopping = true;
+        jobs.clear();
+        // The loop ends the engine on its own thread.
+        if (engine.load())
+            startLoop();
         // A script in hand stops at the watchdog's next tick.
         stopRequested = true;
         wake.notify_one();
-        if (thread.joinable())
-            thread.join();
+        ended.wait(lock, [this] { return !looping; });
     }
 
     void runHighlight(const QString &code, const QString &language, const CodeHighlightRequestPtr &request,
@@ -150,11 +149,18 @@ public:
 private:
     void run();
     void release();
+    // Under the mutex: runs the loop on the highlighter's thread unless it runs.
+    void startLoop()
+    {
+        if (!std::exchange(looping, true))
+            Workers::run(Workers::Pool::Highlight, [this] { run(); });
+    }
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable ended;
     std::deque<std::function<void()>> jobs;
-    std::thread thread;
+    bool looping = false;  // run() is under way or about to be
     bool stopping = false;
 
     // Worker thread only: once no job has come for options.idleCollectSeconds
@@ -170,12 +176,13 @@ private:
     // Worker thread only.
     bool failed = false;  // the module or the library could not be loaded: no more tries
     EngineModule module;
-    void *engine = nullptr;
+    std::atomic<void *> engine = nullptr;  // read by stop()
 };
 
+// Runs the jobs, and the collection once they pause; returns when nothing is
+// left to do (the thread stays in its pool for the next jobs).
 void HighlightEngine::Worker::run()
 {
-    pthread_setname_np(pthread_self(), "QB.Highlighter");
     using Clock = std::chrono::steady_clock;
     for (;;) {
         std::function<void()> job;
@@ -190,13 +197,14 @@ void HighlightEngine::Worker::run()
                     break;
                 }
                 // Wakes for a job, or for the collection when it waits.
-                if (collectPending)
-                    wake.wait_until(lock, collectAt);
-                else {
+                if (!collectPending) {
                     if (options.didSettle)
                         options.didSettle();
-                    wake.wait(lock);
+                    looping = false;
+                    ended.notify_all();
+                    return;
                 }
+                wake.wait_until(lock, collectAt);
             }
             if (stopping)
                 break;
@@ -220,6 +228,9 @@ void HighlightEngine::Worker::run()
                     + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.idleCollectSeconds));
     }
     release();
+    std::lock_guard lock(mutex);
+    looping = false;
+    ended.notify_all();
 }
 
 void HighlightEngine::Worker::release()

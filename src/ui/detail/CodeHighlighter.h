@@ -39,7 +39,7 @@ double now();
 QString format(double milliseconds);
 } // namespace CBTiming
 
-// highlight.js in a JavaScriptCore context on a worker thread of its own.
+// highlight.js in a JavaScriptCore context, run on the highlighter's pool.
 // Jobs run one at a time in the order they were asked for; the first one
 // loads the engine module and the library, which count as available only
 // when a small test highlight succeeded. An engine that failed to load
@@ -91,7 +91,7 @@ public:
     // library again. Returns at once.
     void letGo();
 
-    // Ends the worker thread after the job in hand; jobs still waiting are
+    // Ends the engine after the job in hand; jobs still waiting are
     // dropped. The destructor does this too.
     void stop();
 
