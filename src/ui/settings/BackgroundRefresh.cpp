@@ -2,11 +2,13 @@
 
 #include "store/ModelContainer.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
-
 BackgroundRefresh::BackgroundRefresh(ModelContainer *container, Work work, QObject *parent)
-    : QObject(parent), m_container(container), m_work(std::move(work))
+    : QObject(parent), m_container(container), m_work(std::move(work)),
+      m_job(this, Workers::Pool::Waited, [this](std::unique_ptr<Job> done) {
+          if (done->apply)
+              done->apply();
+          Q_EMIT loadingChanged();
+      })
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(150);
@@ -17,6 +19,9 @@ BackgroundRefresh::BackgroundRefresh(ModelContainer *container, Work work, QObje
                 m_debounce.start();
         });
 }
+
+// The work may read its owner: it has ended before the owner goes.
+BackgroundRefresh::~BackgroundRefresh() { m_job.cancelAndWait(); }
 
 void BackgroundRefresh::setActive(bool active)
 {
@@ -32,18 +37,10 @@ void BackgroundRefresh::setActive(bool active)
 void BackgroundRefresh::refresh()
 {
     m_debounce.stop();
-    const quint64 generation = ++m_generation;
-    if (m_running++ == 0)
+    const bool wasLoading = loading();
+    auto job = std::make_unique<Job>();
+    job->work = m_work;
+    m_job.start(std::move(job));
+    if (!wasLoading)
         Q_EMIT loadingChanged();
-    // The watcher goes with this object, so a late result reaches nobody.
-    auto *watcher = new QFutureWatcher<std::function<void()>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        const std::function<void()> apply = watcher->result();
-        if (generation == m_generation && apply)
-            apply();
-        if (--m_running == 0)
-            Q_EMIT loadingChanged();
-    });
-    watcher->setFuture(QtConcurrent::run(m_work));
 }

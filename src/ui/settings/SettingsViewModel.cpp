@@ -8,15 +8,15 @@
 #include "CheckForUpdatesViewModel.h"
 #include "platform/LoginItem.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Workers.h"
 #include "analysis/OCRService.h"
 #include "SettingsTabListModel.h"
 #include "design/ThemeStore.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFutureWatcher>
+#include <QPointer>
 #include <QLocale>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -212,14 +212,16 @@ void SettingsViewModel::requestBrowserAccess()
         return;
     setRequestingBrowserAccess(true);
     // The request blocks while the desktop answers: on a worker, with the
-    // answer handed back here. The watcher goes with this object.
-    auto *watcher = new QFutureWatcher<QStringList>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        m_requestingBrowserAccess = false;
-        setBrowserAccessGranted(watcher->result());
+    // answer handed back here, unless this object has gone.
+    Workers::run(Workers::Pool::Waited, [guard = QPointer(this), request = m_browserRequester] {
+        const QStringList granted = request();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, granted] {
+            if (!guard)
+                return;
+            guard->m_requestingBrowserAccess = false;
+            guard->setBrowserAccessGranted(granted);
+        }, Qt::QueuedConnection);
     });
-    watcher->setFuture(QtConcurrent::run(m_browserRequester));
 }
 
 QString SettingsViewModel::browserAccessSubtitle() const

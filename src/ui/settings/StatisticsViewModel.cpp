@@ -39,7 +39,8 @@ StatisticsViewModel::StatisticsViewModel(ModelContainer *container, QObject *par
     }, this);
 }
 
-StatisticsViewModel::~StatisticsViewModel() = default;
+// The figures' work reads this object: it ends first.
+StatisticsViewModel::~StatisticsViewModel() { delete m_refresh; }
 
 QList<UsageBarListModel::Entry> StatisticsViewModel::appEntries(const QList<HistoryStatistics::AppCount> &apps)
 {

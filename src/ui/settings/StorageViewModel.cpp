@@ -65,7 +65,8 @@ StorageViewModel::StorageViewModel(ModelContainer *container, AppSettings &setti
     });
 }
 
-StorageViewModel::~StorageViewModel() = default;
+// The figures' work reads this object: it ends first.
+StorageViewModel::~StorageViewModel() { delete m_refresh; }
 
 QString StorageViewModel::retentionLabel(int days)
 {
