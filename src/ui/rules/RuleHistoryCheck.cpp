@@ -2,20 +2,18 @@
 
 #include "ui/clips/ItemDisplay.h"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include "platform/base/Workers.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 
-// One worker: a newer run waits for an abandoned one to notice and stop.
-QThreadPool &checkPool()
+// One run at a time: a newer run waits for an abandoned one to notice and stop.
+Workers::Serial &checks()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return *pool;
+    static auto *serial = new Workers::Serial(Workers::Pool::Waited);
+    return *serial;
 }
 
 } // namespace
@@ -140,16 +138,15 @@ void RuleHistoryCheck::start()
     auto inputs = m_inputs;
     const QList<RuleCondition> conditions = m_conditions;
     const bool matchAll = m_matchAll;
-    auto *watcher = new QFutureWatcher<std::optional<QList<int>>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        const std::optional<QList<int>> indices = watcher->result();
-        watcher->deleteLater();
-        if (indices)
-            deliver(generation, *indices);
+    checks().start([guard = QPointer(this), conditions, matchAll, inputs, current, generation] {
+        std::optional<QList<int>> indices = match(conditions, matchAll, *inputs, current.get(), generation);
+        if (!indices)
+            return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, generation, indices = std::move(*indices)] {
+            if (guard)
+                guard->deliver(generation, indices);
+        }, Qt::QueuedConnection);
     });
-    watcher->setFuture(QtConcurrent::run(&checkPool(), [conditions, matchAll, inputs, current, generation] {
-        return match(conditions, matchAll, *inputs, current.get(), generation);
-    }));
 }
 
 void RuleHistoryCheck::deliver(quint64 generation, const QList<int> &indices)

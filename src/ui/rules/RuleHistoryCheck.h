@@ -3,7 +3,6 @@
 #include "ui/clips/ClipListModel.h"
 #include "rules/RuleMatcher.h"
 
-#include <QFutureWatcher>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 

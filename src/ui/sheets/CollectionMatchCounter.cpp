@@ -3,14 +3,13 @@
 CollectionMatchCounter::CollectionMatchCounter(QObject *parent)
     : CollectionDraftCounter(parent), m_clips(std::make_shared<const QList<SmartCollection::ClipFacts>>())
 {
-    m_pool.setMaxThreadCount(1);
 }
 
 CollectionMatchCounter::~CollectionMatchCounter()
 {
     if (m_currentStop)
         m_currentStop->store(true);
-    m_pool.waitForDone();
+    m_counts.waitForDone();
 }
 
 void CollectionMatchCounter::setClips(const QList<ClipboardItemPtr> &items)
@@ -64,7 +63,7 @@ void CollectionMatchCounter::start(Job job)
     setRunning(true);
     // The counter outlives the job (its destructor waits for it); the answer
     // is delivered on the main thread and dropped when the counter is gone.
-    m_pool.start([this, job = std::move(job)] {
+    m_counts.start([this, job = std::move(job)] {
         const std::optional<Result> result = countClips(*job.membership, *job.clips, job.stop.get());
         QMetaObject::invokeMethod(
             this, [this, stop = job.stop, result] { finished(stop, result); }, Qt::QueuedConnection);

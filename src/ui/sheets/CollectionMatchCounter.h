@@ -3,10 +3,10 @@
 #include "CollectionDraftCounter.h"
 #include "store/ClipboardItem.h"
 #include "store/SmartCollection.h"
+#include "platform/base/Workers.h"
 
 #include <QList>
 #include <QObject>
-#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -56,7 +56,8 @@ private:
 
     Clips m_clips;
     qsizetype m_syncLimit = defaultSyncLimit;
-    QThreadPool m_pool;
+    // One count at a time, as the main thread: the editor waits for it.
+    Workers::Serial m_counts{Workers::Pool::Waited};
     std::shared_ptr<std::atomic<bool>> m_currentStop;
     std::optional<Job> m_pending;
 };

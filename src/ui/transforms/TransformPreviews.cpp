@@ -1,25 +1,20 @@
 #include "TransformPreviews.h"
 
 #include "platform/base/Text.h"
+#include "platform/base/Workers.h"
 #include "analysis/TextTransformer.h"
 #include "TransformSummary.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
-
 
 namespace {
 
-// One thread for every picker's long work, one piece at a time.
-QThreadPool &workers()
+// Every picker's long work, one piece at a time.
+Workers::Serial &workers()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool(QCoreApplication::instance());
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return *pool;
+    static auto *serial = new Workers::Serial(Workers::Pool::Waited);
+    return *serial;
 }
 
 } // namespace
