@@ -2,6 +2,7 @@
 
 #include "platform/base/Regex.h"
 #include "platform/base/Text.h"
+#include "platform/base/Workers.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -280,7 +280,7 @@ private:
         // Decoding proves the bytes are an image; it runs off the main thread.
         QPointer<PreviewFetch> self(this);
         const QByteArray bytes = response.body;
-        QThreadPool::globalInstance()->start([self, bytes] {
+        Workers::run(Workers::Pool::Background, [self, bytes] {
             QByteArray copy = bytes;
             QBuffer buffer(&copy);
             buffer.open(QIODevice::ReadOnly);

@@ -6,6 +6,7 @@
 #include "platform/base/ProgramModules.h"
 #include "platform/base/Regex.h"
 #include "platform/base/Text.h"
+#include "platform/base/Workers.h"
 #include "WebLink.h"
 
 #include <QBuffer>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
 
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
@@ -283,33 +283,25 @@ bool recognitionStopped()
 // freed memory).
 void endRecognition();
 
-QThreadPool &workers()
+// One recognition at a time, behind the main thread.
+Workers::Serial &workers()
 {
-    recogniser();  // made first, so it outlives the pool's last task at exit
-    struct Workers {
-        QThreadPool pool;
-        Workers()
-        {
-            pool.setMaxThreadCount(1);
-            qAddPostRoutine(endRecognition);
-        }
-        ~Workers()
-        {
-            stopping() = true;
-            pool.clear();
-            pool.waitForDone();
-        }
+    recogniser();  // made first, so it outlives the queue's last job at exit
+    struct Worker {
+        Workers::Serial serial{Workers::Pool::Background};
+        Worker() { qAddPostRoutine(endRecognition); }
+        ~Worker() { stopping() = true; }  // the queue then drops what waits and waits for the rest
     };
-    static Workers workers;
-    return workers.pool;
+    static Worker worker;
+    return worker.serial;
 }
 
 void endRecognition()
 {
     stopping() = true;
-    QThreadPool &pool = workers();
-    pool.clear();
-    pool.waitForDone();
+    Workers::Serial &serial = workers();
+    serial.clear();
+    serial.waitForDone();
     recogniser().end();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Workers.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -7,7 +9,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <functional>
@@ -63,7 +64,9 @@ public:
             return State::loading;
         m_pending.insert(key, revision);
         ++m_decodes;
-        QThreadPool::globalInstance()->start(
+        // A picture on screen is waited for: as the main thread.
+        Workers::run(
+            Workers::Pool::Waited,
             [this, key, revision, decode = std::function<QImage()>(std::forward<MakeDecode>(makeDecode)())] {
                 const QImage decoded = decode();
                 QMetaObject::invokeMethod(
