@@ -117,8 +117,6 @@ ClipboardMonitor::ClipboardMonitor(ModelContainer &modelContainer, QObject *pare
     m_context->setAutosaveEnabled(true);
     m_persistenceService = std::make_unique<PersistenceService>(*m_context);
     m_languages = std::make_unique<LanguageGuesser>(modelContainer, [this] { return isCapturing(); });
-    // One piece at a time: a decoded picture and its encodings are large.
-    m_worker.setMaxThreadCount(1);
 }
 
 ClipboardMonitor::~ClipboardMonitor()

@@ -5,6 +5,7 @@
 #include "analysis/LinkPreviewFetcher.h"
 #include "analysis/OCRService.h"
 #include "platform/Pasteboard.h"
+#include "platform/base/Workers.h"
 #include "store/PersistenceService.h"
 #include "SourceTracker.h"
 
@@ -14,7 +15,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
@@ -336,5 +336,7 @@ private:
     quint64 m_nextSerial = 0;
     QDateTime m_lastCopyTime;  // the time given to the last copy
     bool m_processingCaptures = false;
-    QThreadPool m_worker;  // last: its work ends before the rest goes
+    // Last: its work ends before the rest goes. One piece at a time: a
+    // decoded picture and its encodings are large.
+    Workers::Serial m_worker{Workers::Pool::Waited};
 };

@@ -3,7 +3,6 @@
 #include "store/ClipboardItem.h"
 #include "analysis/CodeDetector.h"
 #include "platform/base/Diagnostics.h"
-#include "platform/base/Threads.h"
 #include "store/ModelContainer.h"
 #include "store/StoreError.h"
 #include "store/StoreReader.h"
@@ -23,9 +22,6 @@ QString guessed(const ClipboardItem::Values &values)
 LanguageGuesser::LanguageGuesser(ModelContainer &container, std::function<bool()> busy, QObject *parent)
     : QObject(parent), m_container(container), m_busy(std::move(busy))
 {
-    // Not at idle priority: on a busy machine such a thread waits minutes
-    // for a processor, and quitting waits for it to stop.
-    m_worker.setMaxThreadCount(1);
     m_writeTimer.setSingleShot(true);
     m_writeTimer.setInterval(writeDelayMs);
     connect(&m_writeTimer, &QTimer::timeout, this, &LanguageGuesser::write);
@@ -57,7 +53,6 @@ void LanguageGuesser::guess(const ClipboardItem &item)
         values.content = item.content();
     ++m_underWay;
     m_worker.start([this, values, target = StoredLanguage::targetOf(m_container, item)] {
-        Threads::yieldToEverything();
         const StoredLanguage::Guess guess{target, guessed(values)};
         QMetaObject::invokeMethod(
             this,
@@ -123,7 +118,6 @@ void LanguageGuesser::startBacklogTurn()
     m_backlogUnderWay = true;
     m_worker.start([this, after = m_backlogAfter, path = m_container.path(), connection = std::weak_ptr(m_container.connection()),
                     stop = m_stop] {
-        Threads::yieldToEverything();
         QList<StoredLanguage::Guess> guesses;
         qint64 last = after;
         bool more = false;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/base/Workers.h"
 #include "store/StoredLanguage.h"
 
 #include <QList>
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -60,5 +60,8 @@ private:
     bool m_backlogUnderWay = false;
     qint64 m_backlogAfter = 0;      // the stored clips up to this row are done
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
-    QThreadPool m_worker;  // last: its work ends before the rest goes
+    // Last: its work ends before the rest goes. Behind the rest of the
+    // session, not at idle priority: on a busy machine such a thread waits
+    // minutes for a processor, and quitting waits for it to stop.
+    Workers::Serial m_worker{Workers::Pool::Last};
 };
