@@ -446,7 +446,7 @@ void ModelContainerProvider::startRepair()
     const QString store = m_options.storeFile;
     const QString target = rebuildingFile();
     const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
-    m_workers.start([this, store, target, cancelled] {
+    m_rebuild.start([this, store, target, cancelled] {
         std::optional<StoreError> error;
         try {
             rebuildInto(store, target, cancelled.get());
@@ -517,7 +517,7 @@ void ModelContainerProvider::checkInBackground(QObject *context, std::function<v
     const QString path = m_options.storeFile;
     const QPointer<QObject> guard(context);
     const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
-    m_workers.start([this, path, guard, cancelled, done = std::move(done)] {
+    m_check.start([this, path, guard, cancelled, done = std::move(done)] {
         std::optional<StoreError> damage;
         try {
             ModelContainer::checkPages(path, cancelled.get());
@@ -613,7 +613,8 @@ void ModelContainerProvider::stopWork()
 {
     *m_cancelled = true;
     stopSweep();
-    m_workers.waitForDone();
+    m_check.waitForDone();
+    m_rebuild.waitForDone();
     // A rebuild cut short: the damaged store goes on as it is.
     if (m_container && m_container->isRepairing()) {
         QObject::disconnect(m_tracking);

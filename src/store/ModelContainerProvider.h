@@ -3,6 +3,7 @@
 #include "ModelContainer.h"
 #include "StoreError.h"
 #include "StoreRecovery.h"
+#include "platform/base/Workers.h"
 
 #include <QObject>
 #include <QString>
@@ -164,7 +165,9 @@ private:
     bool m_checkedAtOpen = false;
     bool m_backgroundCheckStarted = false;
     bool m_repairGaveUp = false;
-    QThreadPool m_workers;
+    // The check of the pages and the rebuild, each apart, behind the main thread.
+    Workers::Serial m_check{Workers::Pool::Background};
+    Workers::Serial m_rebuild{Workers::Pool::Background};
     QThreadPool m_sweeper;
     std::shared_ptr<std::atomic<bool>> m_sweepStop;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
