@@ -148,8 +148,34 @@ private:
         }
         if (name == u"pre")
             m_pre = qMax(0, m_pre + (closing ? -1 : 1));
-        if (blockTags().contains(name)) {
+        if (name == u"tr") {
+            // A row is a line; the table before its first row breaks the line.
+            if (!closing) {
+                m_rows.append(Row{});
+                return;
+            }
+            if (!m_rows.isEmpty())
+                m_rows.removeLast();
+            m_cellFresh = false;
+        }
+        if ((name == u"td" || name == u"th") && !m_rows.isEmpty()) {
+            // A row's cells are one line, a tab between each two.
+            if (!closing) {
+                Row &row = m_rows.last();
+                if (row.cells++ > 0) {
+                    if (!row.fresh)
+                        m_newLine = false;  // what ended the cell before
+                    ++m_tabs;
+                }
+                m_cellFresh = true;
+                m_space = false;
+            }
+            return;
+        }
+        // A block at the start of a cell does not break its row.
+        if (blockTags().contains(name) && !m_cellFresh) {
             m_newLine = !m_out.isEmpty();
+            m_tabs = 0;
             m_space = false;
         }
     }
@@ -191,16 +217,29 @@ private:
                 m_space = !m_lineStart && !m_newLine;
                 continue;
             }
-            if (m_newLine) {
-                append(u'\n');
+            if (m_newLine || m_tabs > 0) {
+                if (m_newLine)
+                    append(u'\n');
+                for (; m_tabs > 0; --m_tabs)
+                    append(u'\t');
                 m_newLine = false;
             } else if (m_space) {
                 append(u' ');
             }
             m_space = false;
             m_lineStart = false;
+            shown();
             append(c);
         }
+    }
+
+    // Text has been shown in the rows and the cell open.
+    void shown()
+    {
+        m_cellFresh = false;
+        if (!m_rows.isEmpty() && m_rows.last().fresh)
+            for (Row &row : m_rows)
+                row.fresh = false;
     }
 
     void append(QChar c)
@@ -216,6 +255,13 @@ private:
     QString m_out;
     QString m_pending;
     QString m_hiddenEnd;  // "</script" while inside one
+    struct Row {
+        int cells = 0;
+        bool fresh = true;  // nothing shown in it yet
+    };
+    QList<Row> m_rows;  // the table rows open, innermost last
+    int m_tabs = 0;     // tabs before the next text
+    bool m_cellFresh = false;
     int m_pre = 0;
     bool m_space = false;
     bool m_newLine = false;

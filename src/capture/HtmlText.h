@@ -5,8 +5,8 @@
 
 // The text of an HTML document as a browser shows it, roughly: tags, comments,
 // scripts and styles left out, white space collapsed (but in <pre>), each
-// block, list item and table cell on a line of its own, character references
-// decoded. Read in one pass over pieces of the document without building it,
+// block, list item and table row on a line of its own, a tab between the
+// cells of a row, character references decoded. Read in one pass over pieces of the document without building it,
 // so that a document of tens of megabytes costs little more memory than the
 // text kept, and reading stops once `maxUtf8Bytes` of text are there.
 namespace HtmlText {

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 
 namespace {
@@ -60,6 +62,37 @@ qsizetype validUtf8PrefixLength(const QByteArray &bytes, qsizetype maxBytes)
     return i;
 }
 
+// A table's rows as lines of cells with tabs between them, as browsers and
+// spreadsheets give a table as text (plain text puts each cell on a line).
+// Each cell opens with a mark that the plain text shows as a line break, at
+// the position before its first character; a table at the very start leaves
+// one there before all text, which `leadingMark` tells.
+void separateCellsByTabs(QTextFrame *frame, QString &text, bool &leadingMark)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child)) {
+            for (int row = 0; row < table->rows(); ++row) {
+                bool first = true;
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() != row || cell.column() != column)
+                        continue;  // spanned by a cell before it
+                    const bool firstInRow = first;
+                    first = false;
+                    const int mark = cell.firstPosition() - 1;
+                    if (mark < 0 || mark >= text.size() || text.at(mark) != u'\n')
+                        continue;
+                    if (!firstInRow)
+                        text[mark] = u'\t';
+                    else if (mark == 0)
+                        leadingMark = true;
+                }
+            }
+        }
+        separateCellsByTabs(child, text, leadingMark);
+    }
+}
+
 // The text of HTML content, read as a browser would show it.
 std::optional<QString> htmlText(const QByteArray &content)
 {
@@ -68,8 +101,13 @@ std::optional<QString> htmlText(const QByteArray &content)
         return std::nullopt;
     OfflineDocument document;
     document.setHtml(*html);
+    QString text = document.toPlainText();
+    bool leadingMark = false;
+    separateCellsByTabs(document.rootFrame(), text, leadingMark);
+    if (leadingMark)
+        text.remove(0, 1);
     // Images and other objects are no text.
-    return document.toPlainText().remove(QChar::ObjectReplacementCharacter);
+    return text.remove(QChar::ObjectReplacementCharacter);
 }
 
 QString withEllipsis(const QString &text, qsizetype limit)

@@ -45,6 +45,26 @@ const QByteArray kCalcRtf =
     "\\trowd\\trgaph30\\trleft-30\\trrh256\\clvertalb\\cellx777\\clvertalb\\cellx1307\\clvertalb\\cellx1976\\pard\\plain\\intbl\n"
     "\\ql Nut\\cell\\qr 10\\cell\\qr 0.1\\cell\\row\n}\n}\n";
 
+// A table selected in a page (Ctrl+A) and copied, as Chromium 156 and Firefox
+// ESR 153 offer it: the table as HTML, and their own text of it, a tab
+// between the cells of a row.
+const QByteArray kChromiumTableHtml =
+    "<table border=\"1\" id=\"parts\" style=\"color: rgb(0, 0, 0); font-family: &quot;Times New Roman&quot;; "
+    "font-size: medium; font-style: normal; font-weight: 400; white-space: normal;\"><tbody><tr><th>Name</th>"
+    "<th>Qty</th><th>Price</th></tr><tr><td>Bolt</td><td>4</td><td>0.25</td></tr><tr><td>Nut</td><td>10</td>"
+    "<td>0.1</td></tr></tbody></table>";
+const QByteArray kChromiumTableText = "Name\tQty\tPrice\nBolt\t4\t0.25\nNut\t10\t0.1";
+const QByteArray kFirefoxTableHtml =
+    "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"><table border=\"1\" id=\"parts\">\n"
+    "<tbody><tr><th>Name</th><th>Qty</th><th>Price</th></tr>\n<tr><td>Bolt</td><td>4</td><td>0.25</td></tr>\n"
+    "<tr><td>Nut</td><td>10</td><td>0.1</td></tr>\n</tbody></table>";
+const QByteArray kFirefoxTableText = " Name\tQty\tPrice\nBolt\t4\t0.25\nNut\t10\t0.1\n";
+
+QByteArray utf16(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
 QByteArray uriList(const QStringList &paths)
 {
     QByteArray out;
@@ -441,6 +461,56 @@ private Q_SLOTS:
             QVERIFY(!entries.contains(Pasteboard::Entry(PasteboardType::string, plain.toUtf8())));
     }
 
+    // A table copied in a browser keeps its rows: the text made of its web
+    // formatting (searched, pasted into an editor or a terminal once the
+    // browser has quit) has a line for each row and a tab between cells, as
+    // the browser's own text; the formatting goes back as it came.
+    void aBrowsersTableKeepsItsRowsAsText_data()
+    {
+        QTest::addColumn<QList<Pasteboard::Entry>>("offered");
+        QTest::addColumn<QString>("text");  // the clip's plain text
+        using L = QList<Pasteboard::Entry>;
+        const QString page = QStringLiteral("http://127.0.0.1:8731/table.html");
+        QTest::newRow("Chromium's table")
+            << L{{PasteboardType::utf8String, kChromiumTableText}, {PasteboardType::string, kChromiumTableText},
+                 {PasteboardType::chromiumSourceURL, page.toUtf8()}, {PasteboardType::html, kChromiumTableHtml}}
+            << QString::fromUtf8(kChromiumTableText) + u'\n';
+        QTest::newRow("Firefox's table")
+            << L{{PasteboardType::html, kFirefoxTableHtml}, {PasteboardType::utf8String, kFirefoxTableText},
+                 {PasteboardType::string, kFirefoxTableText}, {PasteboardType::mozillaSourceURL, utf16(page)}}
+            << QString::fromUtf8(kChromiumTableText) + u'\n';
+        QTest::newRow("a paragraph, a picture and a table")
+            << L{{PasteboardType::html, "<p>Parts <b>list</b></p><img src=\"http://127.0.0.1:8731/bolt.png\">"
+                                        "<table><tr><td>Bolt</td><td>4</td></tr></table><p>End</p>"},
+                 {PasteboardType::utf8String, "Parts list\n\nBolt\t4\nEnd"}}
+            << "Parts list\nBolt\t4\n\nEnd";
+        // Cells spanning others, empty cells and a cell of two paragraphs.
+        QTest::newRow("spans and empty cells")
+            << L{{PasteboardType::html, "<table><tr><td colspan=\"2\">Wide</td><td>x</td></tr>"
+                                        "<tr><td rowspan=\"2\">Tall</td><td></td><td><p>p1</p><p>p2</p></td></tr>"
+                                        "<tr><td>2</td><td></td></tr></table>"}}
+            << "Wide\tx\nTall\t\tp1\np2\n2\t\n";
+    }
+    void aBrowsersTableKeepsItsRowsAsText()
+    {
+        QFETCH(QList<Pasteboard::Entry>, offered);
+        QFETCH(QString, text);
+        CaptureHarness h;
+        h.copy(offered);
+        QCOMPARE(h.store.clips().size(), 1);
+        const ClipboardItemPtr clip = h.store.clips().first();
+        QCOMPARE(clip->type(), QStringLiteral("richText"));
+        QCOMPARE(clip->getContentAsString().value_or(QStringLiteral("(none)")), text);
+        QCOMPARE(clip->preview(), Text::trimmed(text));
+        QByteArray html;
+        for (const Pasteboard::Entry &entry : offered)
+            if (entry.first == PasteboardType::html)
+                html = entry.second;
+        const QList<Pasteboard::Entry> entries = ClipboardMonitor::clipboardEntries(*clip);
+        QVERIFY(entries.contains(Pasteboard::Entry(PasteboardType::html, html)));
+        QVERIFY(entries.contains(Pasteboard::Entry(PasteboardType::string, text.toUtf8())));
+    }
+
     void imageOverTheDecodeLimitSaysWhy_data()
     {
         QTest::addColumn<bool>("asFile");
@@ -699,9 +769,7 @@ private Q_SLOTS:
         QVERIFY2(grown < 3 * bytes + (qint64(64) << 20), qPrintable(QString::number(grown >> 20) + " MiB"));
         QCOMPARE(h.store.clips().size(), 1);
         const ClipboardItemPtr clip = h.store.clips().first();
-        QVERIFY2(clip->preview().startsWith(withText ? QStringLiteral("row 0\t& more\nrow 1")
-                                                     : QStringLiteral("row 0\n& more\nrow 1")),
-                 qPrintable(clip->preview()));
+        QVERIFY2(clip->preview().startsWith(QStringLiteral("row 0\t& more\nrow 1")), qPrintable(clip->preview()));
         if (bytes > ClipboardMonitor::maxTextContentSize) {
             QCOMPARE(clip->type(), QStringLiteral("plainText"));
             QVERIFY(clip->isTruncated());
@@ -719,7 +787,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("blocks, cells and breaks")
             << QByteArray("<h1>Title</h1><p>One   two\nthree</p><table><tr><td>a</td><td>b</td></tr></table>x<br>y")
-            << "Title\nOne two three\na\nb\nx\ny";
+            << "Title\nOne two three\na\tb\nx\ny";
+        // A row is a line, a tab between its cells, also empty ones; a block
+        // at the start of a cell stays in its row.
+        QTest::newRow("table rows")
+            << QByteArray("<table>\n<tr>\n<th>Name</th> <th>Qty</th></tr>\n<tr><td></td><td>4</td><td></td>"
+                          "<td><p>x</p><p>y</p></td><td>z</td></tr></table>after")
+            << "Name\tQty\n\t4\t\tx\ny\tz\nafter";
+        QTest::newRow("a table in a cell")
+            << QByteArray("<table><tr><td>out</td><td><table><tr><td>in1</td><td>in2</td></tr></table></td>"
+                          "<td>last</td></tr></table>")
+            << "out\tin1\tin2\tlast";
         QTest::newRow("hidden parts") << QByteArray("<head><title>T</title><style>p{}</style></head><!-- c --><script>"
                                                     "if (a < b) x()</script><p>shown</p>")
                                       << "shown";
