@@ -141,6 +141,10 @@ void ClipboardMonitor::stopMonitoring()
     m_monitoring = false;
     m_timer.stop();
     m_pasteboard.setManaging(false);
+    // Copies still waiting for the page they came from are kept without it:
+    // the answer would come after the quit, or never from a browser that hangs.
+    for (const ClipboardItemPtr &item : std::exchange(m_awaitingPage, {}))
+        finishCapture(item);
 }
 
 void ClipboardMonitor::offerLatestAgain(int attemptsLeft)
@@ -388,11 +392,14 @@ void ClipboardMonitor::continueCapture(const ClipboardItemPtr &item, const std::
     if (const auto front = Workspace::shared().frontmostApplication(); front && front->identifier == *bundleID)
         pid = front->pid;
     QPointer<ClipboardMonitor> self(this);
+    m_awaitingPage.append(item);
     BrowserURLResolver::resolve(*bundleID, pid, sourcePageWaitMs / 1000.0,
                                 [self, item](std::optional<QString> address) {
+                                    // Not when a quit has kept it without the page already.
+                                    if (!self || !self->m_awaitingPage.removeOne(item))
+                                        return;
                                     item->setSourceURL(address);
-                                    if (self)
-                                        self->finishCapture(item);
+                                    self->finishCapture(item);
                                 });
 }
 

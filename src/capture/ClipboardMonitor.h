@@ -323,6 +323,7 @@ private:
     qint64 m_lookedAt = -1;  // the change count at the last check
     std::optional<qint64> m_latestItemChange;
     QHash<const ClipboardItem *, qint64> m_clipChanges;  // clips on their way, by their copy's change count
+    QList<ClipboardItemPtr> m_awaitingPage;  // copies waiting for the page they came from, in order
     bool m_isInternalCopy = false;
     bool m_wasPaused = false;
     bool m_saveFailureReported = false;

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "AppSettings.h"
+#include "BrowserURLResolver.h"
 #include "Dates.h"
 #include "Desktop.h"
 #include "NotificationCenter.h"
@@ -655,6 +656,29 @@ private Q_SLOTS:
             QCOMPARE(record->reading.load(), 0);
         }
         QVERIFY(!record->goneWhileRead);
+    }
+
+    // A quit while a copy waits for a browser that does not answer keeps the
+    // copy, without its page, before the program ends; the late answer does
+    // not store it twice.
+    void aCopyWaitingForItsPageIsKeptAtAQuit()
+    {
+        auto record = std::make_shared<UnansweringBrowser::Record>();
+        CaptureHarness h;
+        UnansweringBrowser browser(record);
+        ScopedService<BrowserAddressReader> installed(&browser);
+        h.monitor->sourcePageWaitMs = 60000;
+        h.workspace.setFront(RunningApp{QStringLiteral("firefox"), QStringLiteral("Firefox"), 321, 5, true});
+        h.copyText(QStringLiteral("copied before the quit"));
+        QVERIFY(desktop::waitUntil([&] { return record->begun == 1; }));
+        QVERIFY(h.store.clips().isEmpty());
+        h.monitor->stopMonitoring();
+        QCOMPARE(previews(h.store.clips()), QStringList{"copied before the quit"});
+        QCOMPARE(h.store.clips().first()->sourceURL(), std::nullopt);
+        BrowserURLResolver::endReads();
+        QVERIFY(qbtest::timersStartedBeforeHaveRun());
+        QCoreApplication::processEvents();
+        QCOMPARE(h.store.clips().size(), 1);
     }
 };
 
