@@ -44,6 +44,13 @@ public:
         return out;
     }
     qint64 heldBytes() const { return m_held; }
+    // Keeps the indices of another arena's `count` blocks unused, so that
+    // what refers to them by index (packed blocks) stays valid.
+    void skipBlocks(size_t count)
+    {
+        m_blocks.resize(m_blocks.size() + count);
+        m_sizes.resize(m_sizes.size() + count, 0);
+    }
 
     size_t blockCount() const { return m_blocks.size(); }
     const char *block(size_t i) const { return m_blocks[i].get(); }
@@ -254,8 +261,10 @@ struct State {
     std::vector<quint8> info;            // by slot: slotInfo()
     ValueTable values;
     Arena arena;
-    qint64 live = 0;  // bytes of the rows held in the arena
-    qint64 dead = 0;  // bytes of rows let go since
+    qint64 live = 0;        // bytes of the rows held, in the clear or packed
+    qint64 livePacked = 0;  // of those, the packed rows' (as they are in the clear)
+    qint64 dead = 0;        // bytes of rows let go since that the clear blocks still hold
+    std::vector<quint32> packedRows;  // by block: rows held in a packed block
     quint64 layout = newLayout();
     bool packing = false;  // a pack reads the blocks: they stay where they are
     std::vector<std::shared_ptr<const PackedBlock>> packed;  // by block, null: in the clear
@@ -304,39 +313,51 @@ struct State {
         const char *record = records[slot];
         if (!record)
             return;
+        const bool wasPacked = isPackedPointer(record);
+        const size_t block = wasPacked ? size_t((quintptr(record) & ~packedMark) >> 32) : 0;
         // Values of a row that cannot be read again stay in the table.
         if (toClear(record)) {
             const Row r = rowOf(record);
             for (quint32 i = 0; i < r.fieldCount; ++i)
                 values.release(r.fields[i].value);
-            live -= headerOf(record).bytes;
-            dead += headerOf(record).bytes;
+            const quint32 bytes = headerOf(record).bytes;
+            live -= bytes;
+            if (wasPacked)
+                livePacked -= bytes;
+            else
+                dead += bytes;
         }
         records[slot] = nullptr;
         info[slot] = 0;
+        // A packed block none of whose rows is held any more goes.
+        if (wasPacked && block < packedRows.size() && packedRows[block] > 0 && --packedRows[block] == 0
+            && packed[block]) {
+            packedBytes -= packed[block]->bytes;
+            packedClearBytes -= packed[block]->clearBytes;
+            packed[block].reset();
+        }
     }
-    // Copies every row into a new arena, in the clear, once most of the old
-    // one is let go.
+    // Copies the rows in the clear into new blocks once most of what the
+    // blocks in the clear hold is let go. Packed rows stay where they are: a
+    // clean-up deleting most of a long history reads none of them.
     void compactIfWasteful()
     {
-        if (dead < (qint64(8) << 20) || dead < live || packing)
+        if (dead < (qint64(8) << 20) || dead < live - livePacked || packing)
             return;
         Arena fresh;
+        fresh.skipBlocks(arena.blockCount());
         std::vector<const char *> moved(records.size());
         for (size_t i = 0; i < records.size(); ++i) {
             const char *record = records[i];
-            if (!record)
+            if (!record || isPackedPointer(record)) {
+                moved[i] = record;
                 continue;
-            if (!toClear(record))
-                return;
+            }
             const qsizetype bytes = headerOf(record).bytes;
             moved[i] = static_cast<const char *>(std::memcpy(fresh.take(bytes), record, size_t(bytes)));
         }
         records = std::move(moved);
         arena = std::move(fresh);
-        packed.clear();
-        packedBytes = 0;
-        packedClearBytes = 0;
         layout = newLayout();
         dead = 0;
     }
@@ -607,11 +628,29 @@ bool IndexSearch::takePacked(const std::shared_ptr<const Packed> &packed)
     for (const Packed::Piece &p : packed->pieces)
         ranges.push_back({d->arena.block(p.block), {p.block, p.packed->clearBytes}});
     std::sort(ranges.begin(), ranges.end());
-    for (const char *&record : d->records)
-        record = marked(record, ranges);
     d->packed.resize(d->arena.blockCount());
+    d->packedRows.resize(d->arena.blockCount(), 0);
+    qint64 packedLive = 0;
+    for (const char *&record : d->records) {
+        if (!record || isPackedPointer(record))
+            continue;
+        const char *clear = record;
+        record = marked(record, ranges);
+        if (record != clear) {
+            packedLive += headerOf(clear).bytes;
+            ++d->packedRows[size_t((quintptr(record) & ~packedMark) >> 32)];
+        }
+    }
+    // What the packed blocks held of rows let go is theirs now.
+    qint64 packedClear = 0;
+    for (const Packed::Piece &p : packed->pieces)
+        packedClear += p.packed->clearBytes;
+    d->dead = std::max<qint64>(0, d->dead - (packedClear - packedLive));
+    d->livePacked += packedLive;
     for (const Packed::Piece &p : packed->pieces) {
         d->arena.letGo(p.block);
+        if (d->packedRows[p.block] == 0)
+            continue;  // every row of it was let go while it was packed
         d->packed[p.block] = p.packed;
         d->packedBytes += p.packed->bytes;
         d->packedClearBytes += p.packed->clearBytes;

@@ -66,7 +66,8 @@ public:
     // A full block of texts (neighbouring clips) is compressed whole and its
     // copy in the clear let go; the block being filled stays in the clear.
     // A search decompresses the packed blocks it scans, one at a time, into
-    // a buffer of its own thread that it reuses. set() and remove() go on.
+    // a buffer of its own thread that it reuses. set() and remove() go on; a
+    // packed block whose rows were all removed is let go.
     struct Packed;
     // What a pack reads: the full blocks in the clear as they are now, left
     // in place until takePacked() or dropPacking(). Null when a pack is under

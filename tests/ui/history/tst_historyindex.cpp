@@ -1439,6 +1439,72 @@ private Q_SLOTS:
         }
     }
 
+    // A clean-up that deletes most of a long history (the oldest clips, whose
+    // texts are packed) leaves the texts still held where they are: the next
+    // clip saved decompresses no block (a copy of every row in the clear held
+    // the main thread for 0.8 s at 150,000 clips), the packed blocks emptied
+    // are let go, and the rows left search as the same rows in the clear.
+    void deletingMostPackedTextsDecompressesNothingWhenTheNextClipIsSet()
+    {
+        constexpr quint32 count = 24000;
+        constexpr quint32 deleted = 21600;  // the oldest nine in ten
+        std::vector<QByteArray> contents(count + 1);
+        auto set = [&](IndexSearch &search, quint32 slot) {
+            contents[slot] = QStringLiteral("Note %1, needle %2: ").arg(slot).arg(slot % 97).toUtf8()
+                             + QByteArray("word").append(QByteArray::number(slot * 7919 % 10007)).append(' ').repeated(60);
+            StoreReader::SearchRow row;
+            row.row = slot + 1;
+            row.preview = QByteArrayView(contents[slot]).first(60);
+            row.tagsJson = slot % 5 == 0 ? QByteArrayView("[\"work\"]") : QByteArrayView();
+            row.content = contents[slot];
+            search.set(slot, ClipboardType::plainText, row);
+        };
+        IndexSearch clear;
+        IndexSearch packed;
+        for (quint32 slot = 0; slot < count; ++slot) {
+            set(clear, slot);
+            set(packed, slot);
+        }
+        const std::atomic<bool> cancelled = false;
+        packed.packFilled(1, cancelled);
+        QVERIFY(packed.isPacked());
+        const qint64 packedBefore = packed.packedBytes();
+        QVERIFY(packed.packedClearBytes() > (qint64(12) << 20));  // well past what is copied again at once
+
+        for (IndexSearch *search : {&clear, &packed})
+            for (quint32 slot = 0; slot < deleted; ++slot)
+                search->remove(slot);
+        QVERIFY(!packed.isDamaged());
+        // The blocks whose rows all went are let go.
+        QVERIFY2(packed.packedBytes() < packedBefore / 4,
+                 qPrintable(QStringLiteral("%1 of %2 bytes still packed").arg(packed.packedBytes()).arg(packedBefore)));
+
+        std::atomic<int> decompressed = 0;
+        packed.setDecompressHook([&decompressed] {
+            ++decompressed;
+            return true;
+        });
+        set(clear, count);
+        set(packed, count);
+        QCOMPARE(decompressed.load(), 0);
+        packed.setDecompressHook({});
+
+        std::vector<quint32> slots;
+        for (quint32 slot = deleted; slot <= count; ++slot)
+            slots.push_back(slot);
+        for (const char *query : {"needle 17", "work", "word42", "zq"}) {
+            const FuzzySearch::Query q(FuzzySearch::lowercased(QString::fromLatin1(query)));
+            const std::vector<FuzzySearch::ScoredHit> expected = clear.search(q, slots);
+            const std::vector<FuzzySearch::ScoredHit> got = packed.search(q, slots);
+            QCOMPARE(got.size(), expected.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                QCOMPARE(got[i].position, expected[i].position);
+                QCOMPARE(got[i].score, expected[i].score);
+            }
+        }
+        QVERIFY(!packed.isDamaged());
+    }
+
     // An opening that waits for the index lists it on a turn after the one
     // that takes it in: a copy and a deletion saved in between are in the
     // list, which shows the loading look until then (never an empty list).
