@@ -6,9 +6,14 @@
 #include "ModelContainerProvider.h"
 #include "CollectionEditorModel.h"
 #include "ContentKindCache.h"
+#include "RetentionSweep.h"
+#include "StoreConnection.h"
 #include "TestSupport.h"
 
+#include <QScopeGuard>
 #include <QStandardItemModel>
+
+#include <sqlite3.h>
 
 using namespace historytest;
 
@@ -255,6 +260,69 @@ class TestModalWindowViewModel : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+
+    // The retention clean-up tells of its deletions every quarter second:
+    // the open window follows them (the list, the counts) without a query
+    // of the store on the main thread, whose reads wait for the connection
+    // another thread may hold (a capture's read of a large clip, a save).
+    void theDeletionsOfTheRetentionCleanUpAreFollowedWithoutReadingTheStore()
+    {
+        WindowHarness h;
+        QList<ClipboardItemPtr> clips;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 40; ++i)
+            clips.append(makeClip(Clip(QStringLiteral("old clip %1").arg(i)).at(now.addDays(-60).addSecs(-i))));
+        clips.append(makeClip(Clip(QStringLiteral("new clip")).at(now)));
+        h.store_(clips);
+        h.storeSnippet(QStringLiteral("a snippet"));
+        h.appear();
+        QCOMPARE(h.vm->allCount(), 41);
+        // The models' testers read every row that goes: the program does not.
+        h.pageTester.reset();
+        h.tester.reset();
+
+        // Statements of the container's connection run on the main thread.
+        sqlite3 *db = h.store.container->connection()->db->getHandle();
+        std::atomic<int> mainThreadStatements = 0;
+        QThread *const mainThread = QThread::currentThread();
+        std::function<void()> counter = [&] {
+            if (QThread::currentThread() == mainThread)
+                ++mainThreadStatements;
+        };
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_STMT,
+            [](unsigned, void *context, void *, void *) {
+                                (*static_cast<std::function<void()> *>(context))();
+                return 0;
+            },
+            &counter);
+        const auto untrace = qScopeGuard([db] { sqlite3_trace_v2(db, 0, nullptr, nullptr); });
+
+        // The clean-up as the launch runs it: on a thread, its deletions told
+        // of on the main thread as a save of them.
+        ModelContainer *container = h.store.container.get();
+        std::atomic<bool> cancelled = false;
+        RetentionSweep::Pace pace;
+        pace.firstBatch = pace.largestBatch = 8;
+        pace.tellEveryMs = 0;
+        std::unique_ptr<QThread> sweep(QThread::create([&] {
+            RetentionSweep::deleteItemsOlderThan(container->connection(), 30, cancelled,
+                                                 [container](const ModelChanges &changes, bool) {
+                                                     QMetaObject::invokeMethod(
+                                                         container, [container, changes] { Q_EMIT container->didSave(changes); },
+                                                         Qt::QueuedConnection);
+                                                 },
+                                                 pace);
+        }));
+        sweep->start();
+        QTRY_VERIFY_WITH_TIMEOUT(sweep->isFinished(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.vm->allCount(), 1, 30000);
+        QCoreApplication::processEvents();
+        QCOMPARE(mainThreadStatements.load(), 0);
+        QVERIFY(h.settle());
+        QCOMPARE(h.listed(), QStringList{QStringLiteral("new clip")});
+        QCOMPARE(h.window->snippetCount(), 1);
+    }
 
     void pagesThirtyAtATime()
     {

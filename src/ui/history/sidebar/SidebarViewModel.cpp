@@ -120,9 +120,13 @@ SidebarViewModel::SidebarViewModel(const Services &services, AppSettings &settin
         for (auto signal : {&MainWindowViewModel::countsChanged, &MainWindowViewModel::sidebarSelectionChanged})
             connect(m_history, signal, this, &SidebarViewModel::refresh);
         if (ModelContext *context = m_history->modelContext(); context && context->container()) {
-            // A collection made, renamed, recoloured or deleted; a clip pinned.
-            connect(context->container(), &ModelContainer::didSave, this, [this] {
-                readCollections();
+            // A collection made, renamed, recoloured or deleted; a clip
+            // pinned. The collections are read again only when one changed:
+            // the retention clean-up tells of its deletions every quarter
+            // second.
+            connect(context->container(), &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
+                if (changes.touches(SmartCollection::schema().name))
+                    readCollections();
                 refresh();
             });
         }

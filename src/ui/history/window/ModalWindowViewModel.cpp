@@ -5,6 +5,8 @@
 #include "MainWindowViewModel.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
+#include "store/SmartCollection.h"
+#include "store/Snippet.h"
 #include "ui/clips/PasteHelper.h"
 #include "ui/clips/PasteStackViewModel.h"
 #include "ui/detail/DetailPane.h"
@@ -80,10 +82,14 @@ ModalWindowViewModel::ModalWindowViewModel(const Services &services, QObject *pa
     m_snippetStore = new HistorySnippets(h->modelContext(), h->clipActions(), this);
     connect(m_snippetStore, &HistorySnippets::countChanged, this, &ModalWindowViewModel::snippetCountChanged);
     if (ModelContext *context = h->modelContext(); context && context->container()) {
-        // Snippets counted anew, and a renamed or deleted collection retitled.
-        connect(context->container(), &ModelContainer::didSave, this, [this] {
-            m_snippetStore->update();
-            updateListTitle();
+        // Snippets counted anew, and a renamed or deleted collection
+        // retitled; a save of clips alone (the retention clean-up tells of
+        // its deletions every quarter second) reads neither.
+        connect(context->container(), &ModelContainer::didSave, this, [this](const ModelChanges &changes) {
+            if (changes.touches(Snippet::schema().name))
+                m_snippetStore->update();
+            if (changes.touches(SmartCollection::schema().name))
+                updateListTitle();
         });
     }
     m_sidebar = new SidebarViewModel({h, m_snippetStore, m_pasteStack}, m_settings, this);
