@@ -33,6 +33,13 @@ QString StoreSql::quoted(const char *name)
 
 namespace {
 
+// SQLite counts the memory it holds under one lock of the whole process,
+// taken at every allocation of every connection: a thread preempted while it
+// held it (the retention clean-up, the index's readers) held the main
+// thread's queries for tens of milliseconds. Nothing reads the count. Set
+// before any connection is opened (it cannot be once SQLite is in use).
+[[maybe_unused]] const bool kMemoryNotCounted = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+
 constexpr int kBusyTimeoutMs = StoreConnection::busyTimeoutMs;
 // Tries at emptying the log come after this, then twice as late each time.
 constexpr int kFirstLogRetryMs = 500;

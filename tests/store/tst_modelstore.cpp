@@ -12,6 +12,10 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
+
 Q_DECLARE_METATYPE(Predicate)
 
 namespace {
@@ -686,6 +690,41 @@ private Q_SLOTS:
         QVERIFY(writer->wait());
         ModelContext reader(*store.container);
         QCOMPARE(previews(reader.fetch<ClipboardItem>()), QStringList{"saved after the other write"});
+    }
+
+    // A thread that holds SQLite's lock over its memory (preempted in an
+    // allocation, as the retention clean-up's thread is on a busy machine)
+    // keeps no query of another connection waiting.
+    void aQueryWaitsForNoOtherThreadsAllocation()
+    {
+        TempStore store;
+        {
+            ModelContext context(*store.container);
+            context.insert(textClip(QStringLiteral("read while another thread allocates")));
+            context.save();
+        }
+        std::atomic<bool> read = false;
+        std::atomic<bool> gaveUp = false;
+        std::atomic<bool> holding = false;
+        std::unique_ptr<QThread> holder(QThread::create([&] {
+            sqlite3_mutex *memory = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_MEM);
+            sqlite3_mutex_enter(memory);
+            holding = true;
+            // Let go once the query was read, or (it waits for this lock) at last.
+            QDeadlineTimer deadline(30000);
+            while (!read && !deadline.hasExpired())
+                QThread::msleep(1);
+            gaveUp = !read;
+            sqlite3_mutex_leave(memory);
+        }));
+        holder->start();
+        QTRY_VERIFY(holding);
+        ModelContext reader(*store.container);
+        const QStringList got = previews(reader.fetch<ClipboardItem>());
+        read = true;
+        QVERIFY(holder->wait());
+        QVERIFY2(!gaveUp, "the query waited for the other thread's allocation");
+        QCOMPARE(got, QStringList{"read while another thread allocates"});
     }
 
     void aLockedStoreIsBusyNotUnreadable()
