@@ -474,8 +474,8 @@ private Q_SLOTS:
         const QString first = row->property("title").toString();
         QCOMPARE(history->selectedIndex(), 0);
         desktop::xdotool({"key", "Return"});
-        QTRY_VERIFY(!panel()->isVisible());
-        QVERIFY2(target.waitForText(first, 10000), qPrintable(target.text()));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), desktop::kWaitMs);
+        QVERIFY2(target.waitForText(first, desktop::kWaitMs), qPrintable(target.text()));
     }
 
     // Last, as it leaves a large history behind: a window that let its
