@@ -14,6 +14,8 @@
 #include <xcb/xtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QHash>
 #include <QTimer>
 
 #include <chrono>
@@ -22,6 +24,9 @@
 #include <iterator>
 #include <thread>
 #include <utility>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 constexpr quint32 kCmdShift = MacKeyCodes::commandKey | MacKeyCodes::shiftKey;
@@ -75,6 +80,29 @@ private:
 };
 
 constexpr quint32 kControlKey = 0xffe3, kShiftKey = 0xffe1;
+
+// The process's open sockets: descriptor by inode.
+QHash<QByteArray, int> openSockets()
+{
+    QHash<QByteArray, int> sockets;
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
+        char target[64] = {};
+        const QByteArray path = "/proc/self/fd/" + fd.toLatin1();
+        if (readlink(path.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "socket:", 7) == 0)
+            sockets.insert(QByteArray(target), fd.toInt());
+    }
+    return sockets;
+}
+
+// The sockets in `after` that are not in `before`.
+QList<int> newSockets(const QHash<QByteArray, int> &before, const QHash<QByteArray, int> &after)
+{
+    QList<int> added;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()))
+            added.append(it.value());
+    return added;
+}
 } // namespace
 
 // Hotkeys, synthetic keys, the trust check and the pointer monitor on a real
@@ -371,6 +399,29 @@ private Q_SLOTS:
         QCOMPARE(seen, QStringLiteral("<zq"));
         desktop::xdotool({"type", "k"});
         QVERIFY2(front.waitForText("<zqk"), qPrintable(front.text()));
+    }
+
+    // The server closing the hotkeys' connection (a broken socket) takes
+    // their grabs: they are grabbed again on a new connection.
+    void aHotkeyWorksAgainOnceItsConnectionBroke()
+    {
+        XConnection::shared();
+        const QHash<QByteArray, int> before = openSockets();
+        const std::unique_ptr<HotkeyService> hk = HotkeyService::createDefault();
+        const QHash<QByteArray, int> withOwn = openSockets();
+        const QList<int> own = newSockets(before, withOwn);
+        QCOMPARE(own.size(), 1);
+        QSignalSpy spy(hk.get(), &HotkeyService::activated);
+        QCOMPARE(hk->registerHotkey(7, "ZNQZ", 0x0C, kCmdShift), HotkeyService::Status::Ok);  // Ctrl+Shift+Q
+        desktop::xdotool({"key", "ctrl+shift+q"});
+        QTRY_COMPARE(spy.size(), 1);
+
+        QCOMPARE(::shutdown(own.first(), SHUT_RDWR), 0);
+        // Connected again (on a socket of its own).
+        QTRY_VERIFY_WITH_TIMEOUT(newSockets(withOwn, openSockets()).size() == 1, 10000);
+        desktop::xdotool({"key", "ctrl+shift+q"});
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 10000);
+        QCOMPARE(spy.last().first().toInt(), 7);
     }
 
     void copyTakesTheSelection()

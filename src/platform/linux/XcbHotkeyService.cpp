@@ -1,3 +1,4 @@
+#include "Diagnostics.h"
 #include "HotkeyService.h"
 #include "MacKeyCodes.h"
 #include "XConnection.h"
@@ -71,6 +72,8 @@ public:
 
     ~XcbHotkeyService() override
     {
+        if (m_wake >= 0 && !m_x)
+            close(m_wake);
         if (!m_x)
             return;
         m_x->removeEventHandler(m_handler);
@@ -103,6 +106,8 @@ public:
 
     void unregisterHotkey(int id) override
     {
+        if (!m_x)
+            return;
         const auto it = m_hotkeys.constFind(id);
         if (it == m_hotkeys.cend())
             return;
@@ -366,14 +371,97 @@ private:
                 eventfd_read(m_wake, &count);
             }
             const std::lock_guard lock(m_lock);
-            if (xcb_connection_has_error(m_c))
+            // The server closed the connection (or it broke): its grabs are
+            // gone, and no key would ever come again. The main thread
+            // connects again.
+            if (const int error = xcb_connection_has_error(m_c)) {
+                QMetaObject::invokeMethod(this, [this, error] { connectionLost(error); }, Qt::QueuedConnection);
                 return;
+            }
             while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
                 handleKeyEventLocked(event);
                 free(event);
             }
             if (m_holding && nowMs() - m_alive >= kUnansweredLimitMs)
                 handOverLocked(XCB_NONE);
+        }
+    }
+
+    // On the main thread, once the keys' thread has ended on a broken
+    // connection: a new one takes its place, with the hotkeys grabbed again
+    // (a tap is watched on the shared connection and stays). When none can
+    // be made, or it broke too often lately (a server that keeps closing
+    // it), the hotkeys are reported to have stopped.
+    void connectionLost(int error)
+    {
+        if (!m_x)
+            return;
+        m_reader.join();
+        m_holdTick.stop();
+        {
+            const std::lock_guard lock(m_lock);
+            m_holding = false;
+            m_holdTaken = false;
+            m_holdFor = XCB_NONE;
+            m_held.clear();
+            m_heldDown.clear();
+        }
+        xcb_disconnect(m_c);
+        const qint64 now = nowMs();
+        m_breaks.removeIf([now](qint64 at) { return now - at > kBreaksWindowMs; });
+        m_breaks.append(now);
+        const bool again = m_breaks.size() <= kMostBreaks;
+        m_c = again ? xcb_connect(nullptr, nullptr) : nullptr;
+        if (!m_c || xcb_connection_has_error(m_c)) {
+            Diagnostics::printError(QStringLiteral("❌ The global hotkeys stopped working: their connection to the X "
+                                                   "server broke (%1) and could not be made again")
+                                        .arg(connectionError(error)));
+            if (m_c)
+                xcb_disconnect(m_c);
+            m_c = nullptr;
+            m_x->removeEventHandler(m_handler);
+            m_x->selectRawEvents(this, 0);
+            disconnect(m_x, nullptr, this, nullptr);
+            m_x = nullptr;
+            const std::lock_guard lock(m_lock);
+            m_hotkeys.clear();
+            return;
+        }
+        Diagnostics::printError(QStringLiteral("⚠️ The global hotkeys' connection to the X server broke (%1): "
+                                               "connected again")
+                                    .arg(connectionError(error)));
+        QHash<int, Hotkey> hotkeys = m_hotkeys;
+        for (auto it = hotkeys.begin(); it != hotkeys.end();) {
+            if (it->tap || grab(*it) == Status::Ok) {
+                ++it;
+                continue;
+            }
+            Diagnostics::printError(QStringLiteral("⚠️ A global hotkey could not be grabbed again: another program "
+                                                   "holds it now"));
+            it = hotkeys.erase(it);
+        }
+        {
+            const std::lock_guard lock(m_lock);
+            m_hotkeys = hotkeys;
+        }
+        updateRawSelection();
+        xcb_flush(m_c);
+        m_reader = std::thread([this] { readKeys(); });
+    }
+
+    static QString connectionError(int error)
+    {
+        switch (error) {
+        case XCB_CONN_ERROR:
+            return QStringLiteral("the socket closed or failed");
+        case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+            return QStringLiteral("out of memory");
+        case XCB_CONN_CLOSED_REQ_LEN_EXCEED:
+            return QStringLiteral("a request too long");
+        case XCB_CONN_CLOSED_PARSE_ERR:
+            return QStringLiteral("a malformed reply");
+        default:
+            return QStringLiteral("error %1").arg(error);
         }
     }
 
@@ -595,6 +683,11 @@ private:
     // kUnansweredLimitMs without an answer go where the focus is.
     std::atomic<qint64> m_alive{0};
     static constexpr qint64 kUnansweredLimitMs = 15000;
+    // When the keys' connection broke lately: past kMostBreaks within
+    // kBreaksWindowMs it is not made again.
+    QList<qint64> m_breaks;
+    static constexpr qsizetype kMostBreaks = 5;
+    static constexpr qint64 kBreaksWindowMs = 60000;
 
     // The main thread's.
     static constexpr int kHoldTickMs = 50;
