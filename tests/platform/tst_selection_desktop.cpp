@@ -153,7 +153,9 @@ private Q_SLOTS:
         QVERIFY(reading.waitForCopy(1, 60000));
         QVERIFY(!reading.copy(1)->replaced);
         QVERIFY(reading.bytes(1, PasteboardType::png) == image);
-        QCOMPARE(owner.transfersDone(), 1);
+        // The owner counts the transfer once it sees its last, empty piece
+        // taken, which may be after the reader has the copy.
+        QVERIFY(desktop::waitUntil([&] { return owner.transfersDone() == 1; }));
         QCOMPARE(owner.client().errors(), QList<QByteArray>());
         QVERIFY(desktop::waitUntil([&] { return reading.reader().keptWindows() == 0; }));
     }

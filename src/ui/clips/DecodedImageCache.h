@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/base/Workers.h"
-
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -9,6 +7,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <functional>
@@ -64,9 +63,9 @@ public:
             return State::loading;
         m_pending.insert(key, revision);
         ++m_decodes;
-        // A picture on screen is waited for: as the main thread.
-        Workers::run(
-            Workers::Pool::Waited,
+        // On Qt's shared pool, which the application waits for as it ends:
+        // a decode under way calls back into this cache.
+        QThreadPool::globalInstance()->start(
             [this, key, revision, decode = std::function<QImage()>(std::forward<MakeDecode>(makeDecode)())] {
                 const QImage decoded = decode();
                 QMetaObject::invokeMethod(
