@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "NewestClip.h"
 #include "QuillboxProcess.h"
 #include "TestSupport.h"
 
@@ -51,32 +52,6 @@ private:
     QTcpServer m_server;
 };
 
-struct TableCopy {
-    QString type;
-    QString preview;
-    int count = 0;
-};
-
-TableCopy newestTableCopy()
-{
-    TableCopy out;
-    const QString file = ModelContainerProvider::storeURL();
-    if (!QFile::exists(file))
-        return out;
-    try {
-        SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
-        SQLite::Statement query(db, "SELECT type, preview FROM ZCLIPBOARDITEM ORDER BY timestamp DESC");
-        while (query.executeStep()) {
-            if (out.count++ == 0) {
-                out.type = QString::fromStdString(query.getColumn(0).getString());
-                out.preview = QString::fromStdString(query.getColumn(1).getString());
-            }
-        }
-    } catch (const std::exception &) {
-        return {};  // not made yet, or being written
-    }
-    return out;
-}
 
 QByteArray browserClipboard(const QString &target)
 {
@@ -214,10 +189,10 @@ private Q_SLOTS:
             // come while the page is still loading are asked again.
             QVERIFY2(desktop::waitUntil([&] {
                          return browserKeys(window, {"ctrl+a", "ctrl+c"})
-                                && desktop::waitUntil([] { return newestTableCopy().count > 0; }, 5000);
+                                && desktop::waitUntil([] { return newestClip().count > 0; }, 5000);
                      }, 120000),
                      qPrintable((app.lines() + app.errorLines()).join(u'\n')));
-            const TableCopy stored = newestTableCopy();
+            const StoredClip stored = newestClip();
             QCOMPARE(stored.type, QStringLiteral("richText"));
             QCOMPARE(stored.preview, kTableRows);
             browser.end();

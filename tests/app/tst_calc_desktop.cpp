@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "NewestClip.h"
 #include "QuillboxProcess.h"
 #include "TestSupport.h"
 
@@ -42,35 +43,6 @@ QByteArray sheet()
            " office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">"
            "<office:body><office:spreadsheet><table:table table:name=\"Sheet1\">"
            + rows + "</table:table></office:spreadsheet></office:body></office:document>";
-}
-
-struct StoredClip {
-    QString type;
-    QString preview;
-    int count = 0;
-};
-
-// The newest clip in the store, read as another program would while
-// Quillbox runs, and how many there are.
-StoredClip newestClip()
-{
-    StoredClip out;
-    const QString file = ModelContainerProvider::storeURL();
-    if (!QFile::exists(file))
-        return out;
-    try {
-        SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY, kStoreBusyMs);
-        SQLite::Statement query(db, "SELECT type, preview FROM ZCLIPBOARDITEM ORDER BY timestamp DESC");
-        while (query.executeStep()) {
-            if (out.count++ == 0) {
-                out.type = QString::fromStdString(query.getColumn(0).getString());
-                out.preview = QString::fromStdString(query.getColumn(1).getString());
-            }
-        }
-    } catch (const std::exception &) {
-        return {};  // not made yet, or being written
-    }
-    return out;
 }
 
 QByteArray clipboard(const QString &target, const QString &selection = QStringLiteral("clipboard"))
