@@ -167,9 +167,10 @@ private Q_SLOTS:
         const QString launched = launchFocused();
         QVERIFY2(launched.isEmpty(), qPrintable(launched));
         {
-            // Days old: their spoken times stand still while the test runs.
+            // Four and a half days old: their spoken times ("4 days ago")
+            // stand still for hours, however long the test runs.
             ModelContext context(*delegate->modelContainer());
-            const QDateTime oldest = QDateTime::currentDateTime().addDays(-5);
+            const QDateTime oldest = QDateTime::currentDateTime().addDays(-5).addSecs(12 * 3600);
             for (int i = 1; i <= kClips; ++i) {
                 ClipboardItem::Values v;
                 v.timestamp = oldest.addSecs(60 * i);
