@@ -10,6 +10,7 @@
 #include "platform/base/UserDefaults.h"
 #include "WindowPlacement.h"
 #include "platform/Workspace.h"
+#include "ui/kit/IncubationSlices.h"
 #include "ui/kit/ViewEngine.h"
 
 #include <QAbstractNativeEventFilter>
@@ -20,7 +21,6 @@
 #include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QRegion>
 #include <QScreen>
@@ -29,77 +29,6 @@
 #include <xcb/xcb.h>
 
 #include <limits>
-
-// While views are made in slices, the engine makes what it makes
-// asynchronously a few milliseconds at a time between events. Once they are
-// made and nothing else is being made, the engine makes everything at once
-// again, as other views expect (a sheet's fields are there when it opens).
-class IncubationSlices final : public QObject, public QQmlIncubationController
-{
-public:
-    // The engine's, installed for the first view made in slices; null when
-    // the engine has a controller of another kind.
-    static IncubationSlices *hold(QQmlEngine &engine)
-    {
-        auto *slices = dynamic_cast<IncubationSlices *>(engine.incubationController());
-        if (!slices && !engine.incubationController())
-            slices = new IncubationSlices(engine);
-        if (slices)
-            ++slices->m_views;
-        return slices;
-    }
-    ~IncubationSlices() override { uninstall(); }
-
-    // A view held for is made: the slices end once none is left and nothing
-    // is being made.
-    void release()
-    {
-        --m_views;
-        m_tick.start();
-    }
-    // Makes all that is being made, now.
-    void finish() { incubateFor(std::numeric_limits<int>::max()); }
-
-protected:
-    void incubatingObjectCountChanged(int count) override
-    {
-        if (count > 0 && !m_tick.isActive())
-            m_tick.start();
-    }
-
-private:
-    explicit IncubationSlices(QQmlEngine &engine) : QObject(&engine), m_engine(&engine)
-    {
-        m_tick.setInterval(0);
-        connect(&m_tick, &QTimer::timeout, this, [this] { slice(); });
-        engine.setIncubationController(this);
-    }
-    // Never called from inside an incubation: the engine is let go only
-    // between them.
-    void slice()
-    {
-        // Once the views are made, what they still make (a list's rows
-        // beyond its edge) is made at once too.
-        incubateFor(m_views > 0 ? kSliceMs : std::numeric_limits<int>::max());
-        if (incubatingObjectCount() > 0)
-            return;
-        m_tick.stop();
-        if (m_views <= 0) {
-            uninstall();
-            deleteLater();
-        }
-    }
-    void uninstall()
-    {
-        if (m_engine && m_engine->incubationController() == this)
-            m_engine->setIncubationController(nullptr);
-    }
-
-    static constexpr int kSliceMs = 4;
-    QPointer<QQmlEngine> m_engine;
-    QTimer m_tick;
-    int m_views = 0;
-};
 
 namespace {
 
@@ -324,7 +253,7 @@ void QmlWindow::finishContent()
         // A view made again (at a theme change) while another is made in
         // slices: its parts are made now.
         QQmlEngine *engine = m_root ? qmlEngine(m_root) : nullptr;
-        if (auto *slices = dynamic_cast<IncubationSlices *>(engine ? engine->incubationController() : nullptr))
+        if (IncubationSlices *slices = IncubationSlices::of(engine))
             slices->finish();
         return;
     }

@@ -305,6 +305,37 @@ private Q_SLOTS:
         QVERIFY(!panel->isVisible());
     }
 
+    // Made again while its window waits in the tray (a theme change, once
+    // the launch's slices have ended): its parts are made a slice at a time
+    // between events, as at launch, not in one block in the change's turn.
+    void aViewMadeAgainWhileItsWindowIsHiddenIsMadeInSlices()
+    {
+        UserDefaults::standard().set("hasCompletedOnboarding", true);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setView(AppDelegate::View::History,
+                          {QUrl::fromLocalFile(QStringLiteral(QB_APP_TEST_QML "/PartsView.qml")), {}});
+        delegate->setStartedAtLogin(true);
+        delegate->applicationDidFinishLaunching();
+        QTRY_VERIFY(delegate->modalWindow() && delegate->modalWindow()->view());
+        FloatingPanel *panel = delegate->modalWindow();
+        QTRY_VERIFY(!ShellQml::engine().incubationController());
+        const QPointer<QQuickItem> first = panel->view();
+        const QString theme = AppSettings::shared().appThemeID();
+        AppSettings::shared().setAppThemeID(theme == u"playful" ? QStringLiteral("classic") : QStringLiteral("playful"));
+        // The new view is there, its parts to come.
+        QVERIFY(!panel->view());
+        int turns = 0;
+        while (!panel->view() && turns < 100000) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        QVERIFY(panel->view() && panel->view() != first && partsMade(panel->view()));
+        QVERIFY2(turns > 2, qPrintable(QString::number(turns)));
+        QVERIFY(!panel->isVisible());
+        QTRY_VERIFY(!ShellQml::engine().incubationController());
+        AppSettings::shared().setAppThemeID(theme);
+    }
+
     void storedHotkeySettings_data()
     {
         QTest::addColumn<QVariantMap>("stored");

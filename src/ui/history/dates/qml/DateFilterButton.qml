@@ -94,13 +94,23 @@ T.AbstractButton {
                 picker.setSource(Qt.resolvedUrl("ModernCalendarView.qml"),
                                  {"objectName": "datePicker", "model": control.model.datePicker, "focus": true})
         }
-        onOpened: ((popup.contentItem as Loader).item as ModernCalendarView).focusStart()
+        // Opened while the toolbar is itself being made, the calendar is made
+        // a slice at a time too: the keys go to it once both are there.
+        onOpened: popup.focusPicker()
+        function focusPicker() {
+            const picker = (popup.contentItem as Loader).item as ModernCalendarView
+            if (picker && popup.opened)
+                picker.focusStart()
+        }
         onClosed: control.model.showDatePicker = false
 
         background: Item {}
         contentItem: Loader {
             focus: true
-            onLoaded: (item as ModernCalendarView).cornerRadius = Qt.binding(() => QB.playful ? 16 : 10)
+            onLoaded: {
+                (item as ModernCalendarView).cornerRadius = Qt.binding(() => QB.playful ? 16 : 10)
+                popup.focusPicker()
+            }
         }
     }
 }
