@@ -4,6 +4,7 @@
 #include "XConnection.h"
 #include "XSelectionReader.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,8 +13,50 @@
 #include <QMimeData>
 
 #include <atomic>
+#include <memory>
+
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 namespace {
+
+// Qt's text fields (TextInput, TextEdit) keep whether they could paste by
+// asking the clipboard for its formats each time it changes: on the main
+// thread, a round trip through the clipboard's owner (up to 5 s for an owner
+// that hangs), for every field alive. Nothing of the program reads that (a
+// paste reads the clipboard as it is made), so their watches are cut just
+// before Qt tells of each change.
+void cutTextFieldWatches()
+{
+    if (auto *cb = QGuiApplication::clipboard())
+        QObject::disconnect(cb, SIGNAL(dataChanged()), nullptr, nullptr);
+}
+
+// Sees the X events that make Qt tell of a change of the clipboard before Qt
+// does: another owner (XFixes), the selection lost.
+class TextFieldWatchCutter final : public QAbstractNativeEventFilter
+{
+public:
+    explicit TextFieldWatchCutter(xcb_connection_t *c)
+    {
+        const xcb_query_extension_reply_t *ext = c ? xcb_get_extension_data(c, &xcb_xfixes_id) : nullptr;
+        if (ext && ext->present)
+            m_ownerChange = ext->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const int event = static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f;
+        if (event == XCB_SELECTION_CLEAR || event == m_ownerChange)
+            cutTextFieldWatches();
+        return false;
+    }
+
+private:
+    int m_ownerChange = -1;
+};
 
 // The CLIPBOARD selection. QClipboard tells of our own changes and writes;
 // another program's copy is noticed and read on a thread and an X connection
@@ -30,8 +73,12 @@ public:
     ClipboardPasteboard()
     {
         m_readsX = QGuiApplication::platformName() == u"xcb";
-        if (m_readsX)
+        if (m_readsX) {
+            auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            m_cutter = std::make_unique<TextFieldWatchCutter>(x11 ? x11->connection() : nullptr);
+            qApp->installNativeEventFilter(m_cutter.get());
             startReading();
+        }
         if (auto *cb = QGuiApplication::clipboard()) {
             connect(cb, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
                 if (mode != QClipboard::Clipboard || m_writing)
@@ -67,6 +114,8 @@ public:
 
     ~ClipboardPasteboard() override
     {
+        if (m_cutter && qApp)
+            qApp->removeNativeEventFilter(m_cutter.get());
         if (m_manager)
             m_manager->stop();
         ++*m_generation;
@@ -121,6 +170,7 @@ public:
             for (const Entry &e : entries)
                 md->setData(e.first, e.second);
             m_writing = true;
+            cutTextFieldWatches();
             cb->setMimeData(md, QClipboard::Clipboard);
             m_writing = false;
             m_ownData = md;
@@ -166,6 +216,7 @@ public:
         auto *md = new QMimeData;
         for (const Entry &e : entries)
             md->setData(e.first, e.second);
+        cutTextFieldWatches();
         cb->setMimeData(md, QClipboard::Selection);
         return cb->ownsSelection() || !m_readsX;
     }
@@ -362,6 +413,7 @@ private:
     qint64 m_changeCount = 0;
     const QMimeData *m_ownData = nullptr;  // what our last write put up (owned by QClipboard)
     XClipboardManager *m_manager = nullptr;
+    std::unique_ptr<TextFieldWatchCutter> m_cutter;
     bool m_readsX = false;
     bool m_writing = false;
     bool m_ownsContents = false;

@@ -2,6 +2,7 @@
 #include "HistoryDesktopTest.h"
 #include "QuickItems.h"
 #include "TestSupport.h"
+#include "XClipboardOwner.h"
 
 #include "ClipboardMonitor.h"
 #include "MainWindowViewModel.h"
@@ -11,6 +12,7 @@
 #include "SmartCollection.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -20,6 +22,8 @@
 
 #include <atomic>
 #include <memory>
+
+#include <xcb/xcb.h>
 
 // The running program on a real desktop: the main hotkey opens the history
 // window, the keys drive it and Return pastes into the window that had the
@@ -414,6 +418,47 @@ private Q_SLOTS:
         // Closed on the whole list again, its selection kept.
         history->setSearchQuery(QString());
         QTRY_VERIFY(window()->visibleItems()->count() > 2);
+        closeWithEscape();
+    }
+
+    // A program that owns the clipboard and hangs (as a busy one does) is
+    // never asked anything on the main thread: the copy is read on the
+    // reader's own connection, and typing in the search field is answered
+    // at once. Qt's text fields asked the owner for its formats whenever the
+    // clipboard changed, each waiting up to 5 s for an owner that does not
+    // answer.
+    void typingWhileTheClipboardsOwnerHangsIsAnsweredAtOnce()
+    {
+        openWithHotkey();
+        MainWindowViewModel *history = window()->history();
+        QQuickItem *field = findItem(root(), QStringLiteral("searchField"));
+        QVERIFY(field);
+        QTRY_VERIFY(window()->searchFocused());
+        // Windows of Qt's own connection are the main thread's.
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        QVERIFY(x11);
+        const xcb_setup_t *setup = xcb_get_setup(x11->connection());
+        const uint32_t mainBase = setup->resource_id_base, mask = setup->resource_id_mask;
+        std::atomic<int> askedOnMainThread{0};
+        XClipboardOwner owner([&](XClipboardOwner &, const xcb_generic_event_t &e) {
+            if ((e.response_type & 0x7f) != XCB_SELECTION_REQUEST)
+                return false;
+            const auto &r = reinterpret_cast<const xcb_selection_request_event_t &>(e);
+            if ((r.requestor & ~mask) != mainBase)
+                return false;
+            ++askedOnMainThread;  // left unanswered: the owner hangs for the main thread
+            return true;
+        });
+        const int before = history->allCount();
+        QVERIFY(owner.copyText("hanging owner's words"));
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+
+        desktop::xdotool({"type", "--delay", "20", "hanging"});
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("hanging"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("hanging"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 1, 5000);
+        QCOMPARE(askedOnMainThread.load(), 0);
+        history->setSearchQuery(QString());
         closeWithEscape();
     }
 
