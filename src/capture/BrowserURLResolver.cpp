@@ -2,15 +2,14 @@
 
 #include "platform/BrowserAddressReader.h"
 #include "platform/base/Text.h"
+#include "platform/base/Workers.h"
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QPair>
-#include <QPointer>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -52,9 +51,11 @@ const QList<QPair<QString, Method>> &table()
     return rows;
 }
 
-// The resolver's own serial worker, and what stops the reads it was given.
+// The resolver's reads, one at a time on the Waited pool (a copy waits for
+// its page), and what stops the reads it was given. The queue goes with the
+// application, once its read under way has ended.
 struct Reads {
-    QPointer<QThreadPool> queue;
+    std::unique_ptr<Workers::Serial> queue;
     std::stop_source stop;
 };
 Reads &reads()
@@ -63,15 +64,15 @@ Reads &reads()
     return r;
 }
 
-QThreadPool &queue()
+Workers::Serial &queue()
 {
-    QPointer<QThreadPool> &pool = reads().queue;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
-        pool->setObjectName(QStringLiteral("quillbox.browser-url"));
+    std::unique_ptr<Workers::Serial> &queue = reads().queue;
+    if (!queue) {
+        queue = std::make_unique<Workers::Serial>(Workers::Pool::Waited);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QObject::destroyed, [] { reads().queue.reset(); });
     }
-    return *pool;
+    return *queue;
 }
 
 constexpr int kReaderTimeoutMs = 1000;
