@@ -19,7 +19,6 @@
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QThread>
-#include <QThreadPool>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -168,7 +167,9 @@ private:
     // The check of the pages and the rebuild, each apart, behind the main thread.
     Workers::Serial m_check{Workers::Pool::Background};
     Workers::Serial m_rebuild{Workers::Pool::Background};
-    QThreadPool m_sweeper;
+    // As the main thread: a save of the program waits for the sweep's
+    // transaction under way, which a lowered thread could be kept from ending.
+    Workers::Serial m_sweeper{Workers::Pool::Waited};
     std::shared_ptr<std::atomic<bool>> m_sweepStop;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
     QMetaObject::Connection m_tracking;
