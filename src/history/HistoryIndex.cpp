@@ -220,6 +220,11 @@ struct HistoryIndex::PackJob {
     }
 };
 
+// A walk over every slot off the main thread looks whether it was stopped
+// this often (a mask): a save waits for the ordering and the counting under
+// way to stop before the entries change.
+constexpr quint32 kStopCheckSlots = 4095;
+
 // A collection's membership over the entries: the clips added by hand
 // (whatever the filters say), else every clip that passes all set filters;
 // without filters, every clip when none was added by hand. The text filter
@@ -285,8 +290,11 @@ struct HistoryIndex::Members {
                 if (slot < d.entries.size())
                     consider(slot);
         } else {
-            for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot)
+            for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot) {
+                if ((slot & kStopCheckSlots) == 0 && cancelled && cancelled->load(std::memory_order_relaxed))
+                    return;
                 consider(slot);
+            }
         }
         constexpr qsizetype batch = 20000;
         for (qsizetype from = 0; from < rows.size(); from += batch) {
@@ -308,6 +316,7 @@ struct HistoryIndex::OrderPlan {
     QList<quint32> tagSets;   // the tag sets holding query.tag
     std::vector<int> rank;    // a group's rank by its name (type and app sorts)
     std::optional<Members> members;  // query.collection's
+    std::function<void(quint32)> looked;  // tests: each look whether it was stopped, by step
 };
 
 // Collections counted on a thread of their own, over the entries as they
@@ -315,6 +324,7 @@ struct HistoryIndex::OrderPlan {
 // the previews of text filters.
 struct HistoryIndex::CountJob {
     const Data *data = nullptr;
+    std::function<void(quint32)> looked;  // tests: each look whether it was stopped
     QString path;
     std::vector<Members> members;
     QList<CollectionRule> rules;
@@ -336,6 +346,12 @@ struct HistoryIndex::CountJob {
                 m.readTexts(*data, read, &cancelled);
                 CollectionTally tally{rules[qsizetype(i)], 0, {}};
                 for (quint32 slot = 0; slot < quint32(data->entries.size()); ++slot) {
+                    if ((slot & kStopCheckSlots) == 0) {
+                        if (looked)
+                            looked(slot);
+                        if (cancelled.load(std::memory_order_relaxed))
+                            return;
+                    }
                     const Entry &e = data->entries[slot];
                     if (!e.live)
                         continue;
@@ -981,6 +997,28 @@ bool keepSmallest(std::vector<OrderKeys> &best, size_t n, const OrderKeys &k)
 // sort key comes first before the others.
 constexpr quint32 kPieceSlots = 4096;
 
+// Sorts `keys` as std::sort does, in pieces sorted then merged, looking
+// between two whether it was stopped (a save waits for that); false when
+// it was, the keys then left part sorted.
+template <typename Keys, typename Stopped>
+bool sortUnlessStopped(std::vector<Keys> &keys, const Stopped &stopped)
+{
+    const auto at = [&keys](size_t i) { return keys.begin() + qptrdiff(std::min(i, keys.size())); };
+    for (size_t from = 0; from < keys.size(); from += kPieceSlots) {
+        if (stopped())
+            return false;
+        std::sort(at(from), at(from + kPieceSlots));
+    }
+    for (size_t width = kPieceSlots; width < keys.size(); width *= 2) {
+        for (size_t from = 0; from + width < keys.size(); from += 2 * width) {
+            if (stopped())
+                return false;
+            std::inplace_merge(at(from), at(from + width), at(from + 2 * width));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const IndexSearch &search,
@@ -989,6 +1027,14 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
 {
     const Query &query = plan.query;
     auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+    // A walk over the slots looks whether it was stopped every so many steps.
+    auto stoppedAt = [&](size_t step) {
+        if ((step & kStopCheckSlots) != 0)
+            return false;
+        if (plan.looked)
+            plan.looked(quint32(step));
+        return stopped();
+    };
     auto passes = [&](quint32 slot) {
         const Entry &e = d.entries[slot];
         return e.live && (!query.type || e.isStoredAs(*query.type)) && (!query.app || e.app == plan.app)
@@ -1029,11 +1075,14 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
         for (const OrderKeys &k : hits)
             out.append({d.entries[k.slot].id, -k.score});
     };
-    auto idsOf = [&d](const std::vector<Keys> &keys, size_t n) {
+    auto idsOf = [&d, &stopped](const std::vector<Keys> &keys, size_t n) {
         QList<QUuid> out;
         out.reserve(qsizetype(n));
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
+            if ((i & kStopCheckSlots) == 0 && stopped())
+                return QList<QUuid>();
             out.append(d.entries[keys[i].slot].id);
+        }
         return out;
     };
     // A first page without a search: the smallest keys kept as the entries
@@ -1046,6 +1095,8 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
         // after the first page's displace one.
         const qsizetype slots = qsizetype(d.entries.size());
         for (qsizetype i = 0; i < slots && limit > 0; ++i) {
+            if (stoppedAt(size_t(i)))
+                return {};
             const quint32 slot = quint32(up ? i : slots - 1 - i);
             if (!passes(slot))
                 continue;
@@ -1079,9 +1130,12 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
     if (!searching) {
         std::vector<Keys> keys;
         keys.reserve(size_t(d.count));
-        for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot)
+        for (quint32 slot = 0; slot < quint32(d.entries.size()); ++slot) {
+            if (stoppedAt(slot))
+                return {};
             if (passes(slot))
                 keys.push_back(keysOf(slot, 0));
+        }
         if (stopped())
             return {};
         const size_t n = qMin(limit, keys.size());
@@ -1090,10 +1144,10 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
             std::reverse(keys.begin(), keys.end());
         else if (std::is_sorted(keys.cbegin(), keys.cend()))
             ;  // in order already
-        else if (n < keys.size())
+        else if (n <= kPieceSlots && n < keys.size())
             std::partial_sort(keys.begin(), keys.begin() + qptrdiff(n), keys.end());
-        else
-            std::sort(keys.begin(), keys.end());
+        else if (!sortUnlessStopped(keys, stopped))
+            return {};
         return idsOf(keys, n);
     }
 
@@ -1210,6 +1264,8 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
     size_t next = 0;  // the first head not in the heap yet
     std::vector<std::pair<size_t, size_t>> heap;
     while (size_t(out.size()) < n) {
+        if ((size_t(out.size()) & kStopCheckSlots) == 0 && stopped())
+            return {};
         // A piece joins the merge once a hit of its could come next: its
         // bound, and every later piece's, no longer above the best so far.
         while (next < heads.size()
@@ -1246,6 +1302,8 @@ void HistoryIndex::startOrdering()
     job->search = &m_search;
     job->path = m_container ? m_container->path() : QString();
     job->hook = m_orderHook;
+    if (job->plan)
+        job->plan->looked = m_stopLookHook;
     const quint64 started = ++m_orderStarts;
     job->firstPage.rows = m_orderFirstPage;
     job->firstPage.worthMs = m_firstPageWorthMs;
@@ -1363,6 +1421,7 @@ void HistoryIndex::startCounting()
     job->data = &m_data;
     job->path = m_container ? m_container->path() : QString();
     job->rules = m_countRules;
+    job->looked = m_stopLookHook;
     for (const CollectionRule &rule : m_countRules)
         job->members.push_back(membersTest(rule));
     m_counting.start(std::move(job));
@@ -1390,6 +1449,7 @@ void HistoryIndex::startDraftCount()
     job->data = &m_data;
     job->path = m_container ? m_container->path() : QString();
     job->rules = {*m_draftRule};
+    job->looked = m_stopLookHook;
     job->members.push_back(membersTest(*m_draftRule));
     m_draftCounting.start(std::move(job));
 }

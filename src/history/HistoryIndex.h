@@ -178,6 +178,10 @@ public:
     bool isOrdering() const { return m_ordering.isRunning() || m_orderAwaitsTexts; }
     // Runs on the ordering's thread before it orders (tests: a slow order).
     void setOrderHook(std::function<void()> hook) { m_orderHook = std::move(hook); }
+    // Runs on the ordering's and the countings' threads each time they look
+    // whether they were stopped, with the step of their walk over the slots
+    // (tests: how far a save lets them go before they stop).
+    void setStopLookHook(std::function<void(quint32)> hook) { m_stopLookHook = std::move(hook); }
     // How long the rest of an ordering must look to take for its first page
     // to be handed over first (half a frame by default; tests: 0).
     void setFirstPageWorth(double ms) { m_firstPageWorthMs = ms; }
@@ -355,6 +359,7 @@ private:
     BackgroundJob<SearchJob> m_searchBuild;
     // Reads m_data and m_search: declared after them, so it ends first.
     std::function<void()> m_orderHook;
+    std::function<void(quint32)> m_stopLookHook;
     Query m_orderQuery;  // what orderLater() was last asked
     qsizetype m_orderLimit = 0;
     qsizetype m_orderFirstPage = 0;

@@ -17,6 +17,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
+#include <numeric>
 #include <random>
 
 #include <sys/resource.h>
@@ -328,6 +330,97 @@ private Q_SLOTS:
         QVERIFY(!h.index.entry(gone->id()));
         QVERIFY(h.index.entry(added->id()));
         QCOMPARE(h.index.pinnedCount(), 2);
+    }
+
+    // A save waits for the ordering and the counting under way to stop
+    // before it changes the entries: stopped, a walk over the slots ends at
+    // its next look, one piece of slots later, instead of going on over the
+    // whole history (a save waited 40-128 ms for that at 300,000 clips while
+    // the retention clean-up's deletions started it again and again).
+    void aStoppedWalkOverTheSlotsEndsAtItsNextLook_data()
+    {
+        QTest::addColumn<QString>("walk");
+        QTest::newRow("the whole list's order") << QStringLiteral("order");
+        QTest::newRow("a first page's order") << QStringLiteral("page");
+        QTest::newRow("a draft's count") << QStringLiteral("draft");
+    }
+    void aStoppedWalkOverTheSlotsEndsAtItsNextLook()
+    {
+        QFETCH(QString, walk);
+        // What the hook uses outlives the index, which waits for its jobs.
+        std::mutex lock;
+        QList<quint32> looks;
+        std::atomic<bool> reached = false, held = true;
+        IndexHarness h;
+        auto release = qScopeGuard([&held] { held = false; });
+        {
+            ModelContext other(*h.store.container);
+            for (int i = 0; i < 20000; ++i)  // five pieces of slots
+                other.insert(makeClip(Clip(QStringLiteral("clip %1").arg(i)).at(march(1).addSecs(i))));
+            other.save();
+        }
+        QVERIFY(h.build());
+        h.index.setStopLookHook([&](quint32 step) {
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                looks.append(step);
+            }
+            reached = true;
+            while (held)
+                QThread::msleep(1);
+        });
+        if (walk == QLatin1String("draft"))
+            h.index.countDraft(HistoryIndex::CollectionRule());
+        else
+            h.index.orderLater(HistoryIndex::Query(), walk == QLatin1String("page") ? 10 : h.index.count());
+        QTRY_VERIFY_WITH_TIMEOUT(reached, 60000);
+        // As a save stops it, then waits for it to end.
+        if (walk == QLatin1String("draft"))
+            h.index.cancelDraftCount();
+        else
+            h.index.cancelOrdering();
+        held = false;
+        h.add(Clip(QStringLiteral("copied meanwhile")).at(march(2)));
+        h.index.setStopLookHook({});
+        const std::lock_guard<std::mutex> guard(lock);
+        QCOMPARE(looks, QList<quint32>{0});
+        QCOMPARE(h.index.count(), 20001);
+    }
+
+    // A long history whose slots are out of time order (clips deleted, their
+    // slots taken by newer ones) is ordered whole, in pieces sorted then merged.
+    void aLongHistoryOutOfSlotOrderIsOrderedWhole()
+    {
+        IndexHarness h;
+        std::vector<int> minutes(10000);
+        std::iota(minutes.begin(), minutes.end(), 0);
+        std::shuffle(minutes.begin(), minutes.end(), std::mt19937(11));
+        QList<std::pair<qint64, QUuid>> byTime;
+        {
+            ModelContext other(*h.store.container);
+            for (const int minute : minutes) {
+                const QDateTime at = march(1).addSecs(60 * minute);
+                const ClipboardItemPtr clip = makeClip(Clip(QStringLiteral("clip %1").arg(minute)).at(at));
+                other.insert(clip);
+                byTime.append({at.toMSecsSinceEpoch(), clip->id()});
+            }
+            other.save();
+        }
+        QVERIFY(h.build());
+        std::sort(byTime.begin(), byTime.end());
+        QList<QUuid> oldestFirst;
+        for (const auto &[time, id] : byTime)
+            oldestFirst.append(id);
+        QList<QUuid> newestFirst(oldestFirst.crbegin(), oldestFirst.crend());
+        for (const bool ascending : {false, true}) {
+            HistoryIndex::Query q;
+            q.ascending = ascending;
+            QSignalSpy ordered(&h.index, &HistoryIndex::ordered);
+            h.index.orderLater(q, h.index.count());
+            QVERIFY(ordered.wait(30000));
+            QCOMPARE(ordered.first().first().value<QList<QUuid>>(), ascending ? oldestFirst : newestFirst);
+            QCOMPARE(h.index.order(q, 5000), (ascending ? oldestFirst : newestFirst).mid(0, 5000));
+        }
     }
 
     // The reads nobody waits for at that moment (the whole index, the
