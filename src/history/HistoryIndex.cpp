@@ -123,9 +123,36 @@ void guessKinds(StoreReader &reader, std::vector<Unguessed> &unguessed, std::vec
 
 // A build read on a worker (behind the main thread); it touches nothing of
 // the index.
+// The clips deleted while a build reads: it takes them off its entries on
+// its own thread as it ends (the retention clean-up tells of tens of
+// thousands), those told of after that are removed as it lands.
+struct HistoryIndex::BuildDeletions {
+    std::mutex lock;
+    std::vector<QUuid> ids;
+    bool ended = false;
+
+    // False once the build has taken its last ones.
+    bool add(const QList<QUuid> &more)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (ended)
+            return false;
+        ids.insert(ids.end(), more.cbegin(), more.cend());
+        return true;
+    }
+    // Those told of since the last take; none: the build takes no more.
+    std::vector<QUuid> takeOrEnd()
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        ended = ids.empty();
+        return std::exchange(ids, {});
+    }
+};
+
 struct HistoryIndex::Job {
     QString path;
     std::function<void()> hook;
+    std::shared_ptr<BuildDeletions> deletions;
     Data data;
     QString error;
     std::atomic<bool> cancelled = false;
@@ -154,6 +181,10 @@ struct HistoryIndex::Job {
             guessKinds(reader, unguessed, data.entries, &cancelled);
             for (const Entry &e : data.entries)
                 data.tally(e, 1);
+            if (deletions)
+                for (std::vector<QUuid> gone = deletions->takeOrEnd(); !gone.empty(); gone = deletions->takeOrEnd())
+                    for (const QUuid &id : gone)
+                        data.remove(id);
             data.trimCapacity();
         } catch (const StoreError &e) {
             error = e.description();
@@ -551,6 +582,7 @@ bool HistoryIndex::build()
     auto job = std::make_unique<Job>();
     job->path = path;
     job->hook = m_buildHook;
+    job->deletions = m_buildDeletions = std::make_shared<BuildDeletions>();
     m_savedDuringBuild.clear();
     m_deletedDuringBuild.clear();
     m_searchBuild.cancel();
@@ -577,9 +609,11 @@ void HistoryIndex::landBuild(std::unique_ptr<Job> job)
     m_searchReady = false;
     Timings::mark(QStringLiteral("history index built %1").arg(m_data.count));
     // Saves made while it read may or may not be in it: read them again.
-    // Deletions only leave (the retention clean-up tells of a great many).
+    // Deletions only leave; those told of before it ended have left already.
+    m_buildDeletions.reset();
     const QSet<QUuid> deleted = std::exchange(m_deletedDuringBuild, {});
     QSet<QUuid> saved = std::exchange(m_savedDuringBuild, {});
+    m_removedAsBuilt = deleted.size();
     for (const QUuid &id : deleted) {
         saved.remove(id);
         removeClip(id);
@@ -747,11 +781,17 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
     if (ids.isEmpty() || (m_container && m_container->isRepairing()))
         return;  // read with the rest once the store is rebuilt
     if (m_build.isRunning()) {
+        QList<QUuid> deleted;
+        for (const ModelChange &change : changes.changes)
+            if (change.kind == ModelChange::Deleted && change.entity == ClipboardItem::schema().name)
+                deleted.append(change.id);
+        if (!deleted.isEmpty() && m_buildDeletions && m_buildDeletions->add(deleted)) {
+            for (const QUuid &id : deleted)
+                m_savedDuringBuild.remove(id);
+        } else {
+            m_deletedDuringBuild.unite(QSet<QUuid>(deleted.cbegin(), deleted.cend()));
+        }
         m_savedDuringBuild.unite(QSet<QUuid>(saved.cbegin(), saved.cend()));
-        if (saved.size() < ids.size())
-            for (const ModelChange &change : changes.changes)
-                if (change.kind == ModelChange::Deleted && change.entity == ClipboardItem::schema().name)
-                    m_deletedDuringBuild.insert(change.id);
         return;
     }
     if (!m_built)

@@ -90,6 +90,10 @@ public:
     void finishBuild();
     // Runs on the build's thread before it reads (tests: a slow store).
     void setBuildHook(std::function<void()> hook) { m_buildHook = std::move(hook); }
+    // How many clips deleted while the last build read were left for the
+    // main thread to remove as it landed (those told of before it ended are
+    // removed on its thread).
+    qsizetype removedAsBuilt() const { return m_removedAsBuilt; }
     // Reads and keeps the search's texts of every clip once built (not by default).
     void setKeepsSearchTexts(bool keep)
     {
@@ -246,6 +250,7 @@ private:
     struct CountJob;
     struct Members;
     class OrderingPause;
+    struct BuildDeletions;
     // The slot of each live entry by its id: open addressing over slot
     // numbers alone (the ids are read from the entries), 4 bytes a bucket.
     class SlotTable
@@ -352,6 +357,8 @@ private:
     bool m_searchReady = false;
     QSet<QUuid> m_savedDuringBuild;
     QSet<QUuid> m_deletedDuringBuild;
+    std::shared_ptr<BuildDeletions> m_buildDeletions;  // the build under way's
+    qsizetype m_removedAsBuilt = 0;
     QSet<QUuid> m_savedDuringSearchBuild;
     Data m_data;
     IndexSearch m_search;

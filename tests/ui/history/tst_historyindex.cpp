@@ -423,6 +423,52 @@ private Q_SLOTS:
         }
     }
 
+    // Clips deleted while the index is read are taken off it on the build's
+    // thread before it lands: the retention clean-up deletes tens of
+    // thousands meanwhile, and their removal held the main thread (230 ms
+    // at load 20 as a launch's build of 300,000 clips landed).
+    void deletionsDuringTheBuildLeaveOnItsThread()
+    {
+        IndexHarness h;
+        QList<QUuid> ids;
+        {
+            ModelContext other(*h.store.container);
+            for (int i = 0; i < 3000; ++i) {
+                const ClipboardItemPtr clip = makeClip(Clip(QStringLiteral("clip %1").arg(i)).at(march(1).addSecs(i)));
+                other.insert(clip);
+                ids.append(clip->id());
+            }
+            other.save();
+        }
+        QSemaphore started, go;
+        h.index.setBuildHook([&] {
+            started.release();
+            go.acquire();
+        });
+        auto release = qScopeGuard([&go] { go.release(); });
+        QSignalSpy built(&h.index, &HistoryIndex::built);
+        QVERIFY(h.index.build());
+        started.acquire();
+        for (int from = 0; from < 2400; from += 800) {  // as the clean-up: in batches
+            ModelContext other(*h.store.container);
+            for (const QUuid &id : ids.mid(from, 800))
+                other.remove(other.find<ClipboardItem>(id));
+            other.save();
+        }
+        // A clip saved as the read goes on.
+        const ClipboardItemPtr added = h.add(Clip(QStringLiteral("added")).at(march(2)));
+        release.dismiss();
+        go.release();
+        QVERIFY(built.wait(30000));
+        QCOMPARE(h.index.removedAsBuilt(), 0);
+        QCOMPARE(h.index.count(), 601);
+        for (const QUuid &id : ids.mid(0, 2400))
+            QVERIFY(!h.index.entry(id));
+        for (const QUuid &id : ids.mid(2400))
+            QVERIFY(h.index.entry(id));
+        QVERIFY(h.index.entry(added->id()));
+    }
+
     // The reads nobody waits for at that moment (the whole index, the
     // search's texts) give way to the main thread when the processor is
     // short; the main thread keeps its own priority.
