@@ -49,7 +49,11 @@ QThreadPool *makePool(Workers::Pool which)
     p->setObjectName(QString::fromLatin1(info.name));
     const int threads = info.threads > 0 ? info.threads : QThread::idealThreadCount() + info.threads;
     p->setMaxThreadCount(std::max(1, threads));
-    p->setExpiryTimeout(info.keepsThreads ? -1 : 10000);
+    // A thread behind the main thread ends as soon as it has nothing to do:
+    // one left waiting is the last to get a processor as the process ends,
+    // and the last thread frees the process's memory, at its priority (on
+    // a busy machine seconds after the rest).
+    p->setExpiryTimeout(info.keepsThreads ? -1 : info.priority == Priority::AsMainThread ? 10000 : 0);
     return p;
 }
 
