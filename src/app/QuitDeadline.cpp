@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +36,24 @@ State &state()
 // The end the quit's beginning is written to (-1 until prepared).
 std::atomic<int> beginFd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
+// When the quit began (monotonic nanoseconds), set before the thread is told.
+std::atomic<long long> beganAt{0};
+static_assert(std::atomic<long long>::is_always_lock_free);
+
+long long monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// Sleeps until `ns` on the monotonic clock.
+void sleepUntil(long long ns)
+{
+    const timespec until{time_t(ns / 1000000000LL), long(ns % 1000000000LL)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
 
 // A line on standard output without the C library's streams (they may be
 // going with the process).
@@ -67,7 +87,9 @@ void QuitDeadline::prepare(std::chrono::milliseconds after, std::function<void()
         char byte;
         while (::read(wait, &byte, 1) < 0 && errno == EINTR) {
         }
-        std::this_thread::sleep_for(after);
+        // From the quit's beginning: on a busy machine this thread may get
+        // here a good while after it.
+        sleepUntil(beganAt.load() + std::chrono::nanoseconds(after).count());
         State &s = state();
         // Held until the process ends: a quit that gets there now waits.
         s.mutex.lock();
@@ -86,6 +108,7 @@ void QuitDeadline::begin()
 {
     const int fd = beginFd.exchange(-1);
     if (fd >= 0) {
+        beganAt = monotonicNs();
         const char byte = 1;
         [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
     }
@@ -100,4 +123,11 @@ void QuitDeadline::sayStopped()
     if (std::exchange(s.stoppedSaid, true))
         return;
     Diagnostics::print(QString::fromUtf8(kStopped));
+}
+
+void QuitDeadline::end(int code)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(code);
 }

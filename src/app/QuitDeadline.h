@@ -18,12 +18,17 @@ namespace QuitDeadline {
 // point of the teardown, the process's own exit included. Once only.
 void prepare(std::chrono::milliseconds after, std::function<void()> holdStore);
 // A quit begins: the clock starts (the first call counts; nothing happens
-// before prepare()). Safe in a signal handler.
+// before prepare()). Safe in a signal handler: the deadline counts from the
+// signal, however late the threads get to run.
 void begin();
 // The exit code the process ends with at the deadline (0 until set).
 void setExitCode(int code);
 // Prints "✅ Quillbox stopped" once, whether the quit got there by itself or
 // the deadline ended it.
 void sayStopped();
+// The store is closed and the quit said so: the process ends at once with
+// `code`. What is left (the toolkit's teardown, the heap, threads still at
+// work) goes with the process, without waiting for any of it.
+[[noreturn]] void end(int code);
 
 } // namespace QuitDeadline

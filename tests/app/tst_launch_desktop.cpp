@@ -204,24 +204,33 @@ private Q_SLOTS:
     // loading its data (many seconds on a busy machine) or a picture file
     // that never comes (a network folder that hangs). The program ends while
     // the work is still held there, its store whole and left as a quit leaves
-    // it, and the picture's clip kept for the next launch to read.
+    // it, and the picture's clip kept for the next launch to read. With its
+    // deadline far off, the program ends as soon as its store is closed: the
+    // worker still held is not waited for.
     void quitEndsWhateverAWorkerIsDoing_data()
     {
         QTest::addColumn<QString>("heldAt");
         QTest::addColumn<bool>("asFile");
-        QTest::newRow("the text engine loading its data") << QStringLiteral("eng.traineddata") << false;
-        QTest::newRow("a picture file that never comes") << QStringLiteral("never-comes.png") << true;
+        QTest::addColumn<bool>("farDeadline");
+        QTest::newRow("the text engine loading its data") << QStringLiteral("eng.traineddata") << false << false;
+        QTest::newRow("a picture file that never comes") << QStringLiteral("never-comes.png") << true << false;
+        QTest::newRow("the text engine loading its data, no deadline near")
+            << QStringLiteral("eng.traineddata") << false << true;
     }
     void quitEndsWhateverAWorkerIsDoing()
     {
         QFETCH(QString, heldAt);
         QFETCH(bool, asFile);
+        QFETCH(bool, farDeadline);
         QFile::remove(ModelContainerProvider::storeURL());
         const QByteArray picture = textpictures::png(textPicture({QStringLiteral("Minutes of the meeting")}));
         QTemporaryDir files;
         const HoldPoint worker({QStringLiteral("open:") + heldAt});
         {
-            Quillbox app(worker.environment());
+            QProcessEnvironment environment = worker.environment();
+            if (farDeadline)
+                environment.insert(QStringLiteral("QUILLBOX_QUIT_DEADLINE_MS"), QStringLiteral("600000"));
+            Quillbox app(environment);
             QVERIFY2(app.waitForLine(kReady), qPrintable(app.lines().join(u'\n')));
             if (asFile) {
                 QFile file(files.filePath(heldAt));
@@ -237,6 +246,9 @@ private Q_SLOTS:
             QVERIFY(app.terminate(&exitCode));
             QCOMPARE(exitCode, 0);
             QVERIFY2(app.lines().contains(QStringLiteral("✅ Quillbox stopped")), qPrintable(app.lines().join(u'\n')));
+            if (farDeadline)
+                QVERIFY2(!app.lines().contains(QStringLiteral("⏭️ Quitting without waiting for the work still under way")),
+                         qPrintable(app.lines().join(u'\n')));
         }
         // Whole (every page is checked as it opens), with the picture read from the clipboard.
         {

@@ -13,7 +13,6 @@
 #include "store/ModelContainerProvider.h"
 #include "ui/detail/DetailPane.h"
 #include "ui/history/window/HistoryWindow.h"
-#include "ui/kit/ViewEngine.h"
 #include "ui/onboarding/OnboardingWindow.h"
 #include "ui/pickers/PickerViews.h"
 #include "ui/settings/SettingsWindow.h"
@@ -85,17 +84,22 @@ int Shell::run(QApplication &app)
         }
         // An autostart entry of an earlier version starts this one as it should.
         LoginItem::shared().renew();
-        QuitDeadline::prepare(kQuitDeadline, ModelContainerProvider::shared().holdAtExit());
+        // QUILLBOX_QUIT_DEADLINE_MS: another deadline, for tests that hold a worker.
+        const int deadline = qEnvironmentVariableIntValue("QUILLBOX_QUIT_DEADLINE_MS");
+        QuitDeadline::prepare(deadline > 0 ? std::chrono::milliseconds(deadline) : kQuitDeadline,
+                              ModelContainerProvider::shared().holdAtExit());
 
         rc = app.exec();
         QuitDeadline::setExitCode(rc);
     }
-    // The windows are gone with the delegate; their engine goes before the
-    // store lets go of its lock, so that nothing holds the lock once the
-    // program says it stopped.
-    ViewEngine::shutdown();
+    // The windows are gone with the delegate. Their engine is not torn down
+    // (it waits for its threads, seconds on a busy machine): it goes with
+    // the process.
     instance.reset();
     ModelContainerProvider::shared().close();
     QuitDeadline::sayStopped();
-    return rc;
+    // Nothing of what is left needs tearing down: the toolkit's objects, the
+    // heap and the workers still under way (a picture's reading waits for
+    // its engine's data) go with the process.
+    QuitDeadline::end(rc);
 }

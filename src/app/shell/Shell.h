@@ -12,9 +12,9 @@ namespace Shell {
 // heaps, the renderer) and the program's names and version.
 void prepare(const QString &version);
 
-// Runs the program in `app` until it quits and returns its exit code: hands
-// over to an instance already running, or starts the tray, capture and the
-// windows.
+// Runs the program in `app`: hands over to an instance already running and
+// returns the exit code, or starts the tray, capture and the windows and ends
+// the process once it quit and its store is closed.
 int run(QApplication &app);
 
 } // namespace Shell
