@@ -283,9 +283,17 @@ private Q_SLOTS:
     }
 
     // A window kept for an owner that never answers goes as soon as the
-    // owner does.
+    // owner does, also when a program started right after gets the gone
+    // owner's window id (the X server hands a freed client's ids out again).
+    void aKeptWindowGoesWithItsOwner_data()
+    {
+        QTest::addColumn<bool>("idTakenAgain");
+        QTest::newRow("the owner gone") << false;
+        QTest::newRow("its id taken again at once") << true;
+    }
     void aKeptWindowGoesWithItsOwner()
     {
+        QFETCH(bool, idTakenAgain);
         XSelectionReader::Limits limits;
         limits.replacedAnswerMs = 500;
         Reading reading(limits);
@@ -301,7 +309,14 @@ private Q_SLOTS:
         QVERIFY(reading.waitForCopy(2));
         QCOMPARE(reading.bytes(2, PasteboardType::utf8String), QByteArray("taken over"));
         QVERIFY(desktop::waitUntil([&] { return reading.reader().keptWindows() == 1; }));
+        const xcb_window_t gone = silent->window();
         silent.reset();
+        std::unique_ptr<XClipboardOwner> after;
+        if (idTakenAgain) {
+            after = std::make_unique<XClipboardOwner>();
+            if (after->window() != gone)
+                qInfo("the gone owner's window id was not handed out again");
+        }
         QVERIFY(desktop::waitUntil([&] { return reading.reader().keptWindows() == 0; }));
     }
 

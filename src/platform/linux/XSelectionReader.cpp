@@ -106,6 +106,10 @@ public:
         k.state = state;
         k.since.start();
         m_kept.append(k);
+        // Told when the owner's window goes: its id may soon name another
+        // program's window, so that looking whether it exists says yes.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, owner, XCB_CW_EVENT_MASK, &mask);
         while (m_kept.size() > kMostKeptWindows) {
             const auto idle = std::find_if(m_kept.cbegin(), m_kept.cend(), [](const Kept &k) { return k.state == State::idle; });
             release(idle != m_kept.cend() ? idle - m_kept.cbegin() : 0);
@@ -119,6 +123,16 @@ public:
     {
         const int type = e->response_type & 0x7f;
         xcb_window_t w = XCB_NONE;
+        if (type == XCB_DESTROY_NOTIFY) {
+            const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t *>(e)->window;
+            bool any = false;
+            for (qsizetype i = m_kept.size() - 1; i >= 0; --i)
+                if (m_kept[i].owner == gone) {
+                    release(i);
+                    any = true;
+                }
+            return any;
+        }
         if (type == XCB_SELECTION_NOTIFY)
             w = reinterpret_cast<const xcb_selection_notify_event_t *>(e)->requestor;
         else if (type == XCB_PROPERTY_NOTIFY)
@@ -210,8 +224,13 @@ private:
 
     void release(qsizetype i)
     {
+        const xcb_window_t owner = m_kept[i].owner;
         xcb_destroy_window(c, m_kept[i].window);
         m_kept.removeAt(i);
+        if (std::none_of(m_kept.cbegin(), m_kept.cend(), [owner](const Kept &k) { return k.owner == owner; })) {
+            const uint32_t none = 0;
+            xcb_change_window_attributes(c, owner, XCB_CW_EVENT_MASK, &none);
+        }
     }
 
     xcb_connection_t *c;
@@ -536,6 +555,8 @@ struct Reader::Engine {
                 propertyChanged(*r, p);
             else
                 kept->note(e);
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            kept->note(e);
         }
     }
 
