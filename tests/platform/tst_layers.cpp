@@ -253,6 +253,40 @@ private Q_SLOTS:
         QCOMPARE(pb.changeCount(), written);
     }
 
+    // Other programs' copies the reader is told of only after our own write
+    // (its thread kept busy) came before it: none of them counts as a change
+    // or replaces what was written, and the copy made after the write is
+    // the next change.
+    void copiesToldOfLateDoNotReplaceOurWrite()
+    {
+        Pasteboard &pb = Pasteboard::general();
+        {
+            // A burst of new owners the reader is still telling of when the
+            // write is done, and the program quits (the clipboard is emptied).
+            XClipboardOwner burst;
+            QVERIFY(burst.copyText("burst"));
+            for (int i = 0; i < 5000; ++i)
+                xcb_set_selection_owner(burst.connection(), burst.window(), burst.atom("CLIPBOARD"), XCB_CURRENT_TIME);
+            QCOMPARE(burst.owner(), burst.window());
+        }
+        QVERIFY(pb.write({{PasteboardType::string, "ours"}}));
+        const qint64 written = pb.changeCount();
+        QList<QByteArray> seen;
+        QObject looker;
+        connect(&pb, &Pasteboard::changed, &looker, [&] {
+            seen.append(pb.data(PasteboardType::utf8String).value_or("(none)"));
+        });
+        auto after = std::make_unique<XClipboardOwner>();
+        QVERIFY(after->copyText("after"));
+        QTRY_VERIFY_WITH_TIMEOUT(pb.data(PasteboardType::utf8String) == QByteArray("after"), 60000);
+        QCOMPARE(seen, QList<QByteArray>{"after"});
+        QCOMPARE(pb.changeCount(), written + 1);
+
+        // It quits: the clipboard is empty, told before the next test looks.
+        after.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(pb.changeCount() > written + 1 && pb.types().isEmpty(), 60000);
+    }
+
     // Copies made one after another while the main thread is busy (launching,
     // say) are each read while their program still holds the clipboard, and
     // handed on in order, each looked at (in a queued call, as capture does)

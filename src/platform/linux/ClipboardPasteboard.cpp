@@ -162,6 +162,11 @@ public:
         // it handled, so when another program took the clipboard (or emptied
         // it) a moment ago, let Qt see that news and try again. Qt takes its
         // own request for done: the server is asked who owns it.
+        // The owners the reader tells of until it comes to this write's own
+        // came before it.
+        const bool told = m_reader && m_reader->watches();
+        if (told)
+            ++*m_ownWritesAhead;
         bool taken = false;
         for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
             if (attempt > 0)
@@ -179,6 +184,11 @@ public:
             taken = !m_readsX || (cb->ownsClipboard() && ownedAtServer());
         }
         if (!taken) {
+            if (told) {
+                int n = m_ownWritesAhead->load();
+                while (n > 0 && !m_ownWritesAhead->compare_exchange_weak(n, n - 1)) {
+                }
+            }
             m_ownData = nullptr;
             return false;
         }
@@ -261,9 +271,17 @@ private:
         const quint32 ownBase = setup->resource_id_base, ownMask = setup->resource_id_mask;
         XSelectionReader::Limits limits;
         limits.maxBytes = &Pasteboard::readLimit;
-        auto noticedOwner = [this, ownBase, ownMask](xcb_window_t owner) -> std::optional<qint64> {
+        auto noticedOwner = [this, ownBase, ownMask, ahead = m_ownWritesAhead](xcb_window_t owner) -> std::optional<qint64> {
             // Our own copies are told of by Qt, with their data at hand.
-            if (owner != XCB_NONE && (owner & ~ownMask) == ownBase)
+            if (owner != XCB_NONE && (owner & ~ownMask) == ownBase) {
+                int n = ahead->load();
+                while (n > 0 && !ahead->compare_exchange_weak(n, n - 1)) {
+                }
+                return std::nullopt;
+            }
+            // Told late (this thread was kept from running): our own write
+            // has replaced it already.
+            if (ahead->load() > 0)
                 return std::nullopt;
             const qint64 serial = ++*m_generation;
             QMetaObject::invokeMethod(this, [this, serial] { noticed(serial); }, Qt::QueuedConnection);
@@ -402,6 +420,8 @@ private:
     // The last change counted (noticed here, on the reader's thread or by
     // our own write); a read of an earlier one is out of date.
     std::shared_ptr<std::atomic<qint64>> m_generation = std::make_shared<std::atomic<qint64>>(0);
+    // Our writes the reader has not yet seen take the clipboard.
+    std::shared_ptr<std::atomic<int>> m_ownWritesAhead = std::make_shared<std::atomic<int>>(0);
     QList<qint64> m_awaited;                       // other programs' changes not yet handed on, in order
     QMap<qint64, XSelectionReader::Copy> m_reads;  // read, not yet handed on
     bool m_handingOn = false;
