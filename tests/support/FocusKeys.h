@@ -54,7 +54,7 @@ inline bool ringShown(const QQuickItem *item)
 inline bool press(QQuickWindow *window, const QString &keys)
 {
     QQuickItem *before = window->activeFocusItem();
-    return key(keys) && desktop::waitUntil([&] { return window->activeFocusItem() != before; }, 3000);
+    return key(keys) && desktop::waitUntil([&] { return window->activeFocusItem() != before; }, desktop::kWaitMs);
 }
 
 // In an open menu (or list), presses Down until the focused entry's text is
