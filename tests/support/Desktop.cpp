@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -333,8 +335,13 @@ bool desktop::filepanel::answer(const QString &path)
         return false;
     xdotool({"key", "ctrl+a"});
     xdotool({"type", "--delay", "5", path});
+    // The keys go back to the window it was over: what is typed next reaches it.
+    const QPointer<QWindow> over = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
     xdotool({"key", "Return"});
-    return waitUntil([] { return !shown(); });
+    return waitUntil([&] {
+        return !shown()
+            && (!over || (QGuiApplication::focusWindow() == over && activeWindow() == quint64(over->winId())));
+    });
 }
 
 QString desktop::comesInFrontOf(quint64 window, quint64 below, int holdMs, int timeoutMs)

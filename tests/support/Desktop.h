@@ -132,7 +132,7 @@ QFileDialog *shown();
 // all is; `panel` is the panel found.
 QString comesOver(QWindow *parent, QFileDialog **panel = nullptr);
 // Types a path into the shown panel and presses Return, as a user would;
-// true once the panel has closed.
+// true once the panel has closed and the keys are back on the window it was over.
 bool answer(const QString &path);
 } // namespace filepanel
 

@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -238,6 +239,42 @@ private Q_SLOTS:
         QVERIFY2(again.isEmpty(), qPrintable(again));
         QVERIFY(key(QStringLiteral("Escape")));
         QTRY_VERIFY(!desktop::filepanel::shown());
+    }
+
+    // Another program's window takes the keys and the user comes back
+    // (Alt+Tab): the control that had the keys shows its ring again, and
+    // so after the file panel too.
+    void theRingIsBackFromAnotherWindow()
+    {
+        desktop::Fixture other({QStringLiteral("Notes Beside"), QStringLiteral("qbnotes"), {}});
+        QVERIFY(other.started());
+        const auto toOther = [&] {
+            return desktop::waitUntil([&] { return other.activate(); })
+                && desktop::waitUntil([&] { return QGuiApplication::focusWindow() != settings; });
+        };
+        const auto backToSettings = [&] {
+            return desktop::xdotool({"windowactivate", QString::number(settings->winId())}).exitCode == 0
+                && desktop::waitUntil([&] {
+                       return QGuiApplication::focusWindow() == settings
+                           && desktop::activeWindow() == quint64(settings->winId());
+                   });
+        };
+        QVERIFY(toOther());
+        QVERIFY(backToSettings());
+        QVERIFY(tabTo(QStringLiteral("importButton")));
+        QVERIFY(focuskeys::ringShown(focused()));
+        QVERIFY(toOther());
+        QVERIFY(backToSettings());
+        QTRY_VERIFY(focusIn(named(QStringLiteral("importButton"))));
+        QTRY_VERIFY(focuskeys::ringShown(focused()));
+
+        QVERIFY(key(QStringLiteral("space")));
+        const QString over = desktop::filepanel::comesOver(settings);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        QVERIFY(key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!desktop::filepanel::shown());
+        QTRY_VERIFY(focusIn(named(QStringLiteral("importButton"))));
+        QTRY_VERIFY(focuskeys::ringShown(focused()));
     }
 
     // "Delete…" from a tile's menu (opened by the Menu key or Shift+F10):

@@ -79,10 +79,11 @@ Item {
         function onActiveFocusItemChanged() {
             const w = root.Window.window
             // The keys left for no control of this window (a file panel
-            // over it has them).
+            // over it has them, or another window: the window is no longer
+            // active by then).
             if (!w.activeFocusItem || w.activeFocusItem === w.contentItem) {
                 noteLater.stop()
-                if (root.ringed && w.active)
+                if (root.ringed)
                     root.ringedAtLeave = true
             } else if (root.ringedAtLeave && w.active) {
                 restoreLater.restart()
