@@ -335,7 +335,9 @@ private Q_SLOTS:
         for (int copy = 1; copy <= 2; ++copy) {
             desktop::Fixture owner({{}, {}, {{QStringLiteral("image/png"), png}}});
             QVERIFY(owner.started());
-            QVERIFY(desktop::waitUntil([&] { return toldInLog() == copy; }, 30000));
+            // Known too large from its answer, before any of it is read; the
+            // owner, just launched, may be slow to answer on a busy machine.
+            QVERIFY(desktop::waitUntil([&] { return toldInLog() == copy; }, desktop::kLaunchMs));
         }
         QVERIFY(desktop::waitUntil([&] { return !server.received.isEmpty(); }));
         // A copy kept afterwards: by then any second notice would have come.

@@ -51,12 +51,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 // An X client that takes the clipboard and, asked for `target`, answers
 // with an incremental transfer that goes on and on: `total` bytes in chunks
-// of 256 KiB, announced as 100 MB.
+// of 256 KiB, announced as `announced` bytes (the least it will send).
 class StreamingOwner
 {
 public:
-    StreamingOwner(const QByteArray &target, qint64 total)
-        : m_total(total), m_owner([this](XClipboardOwner &owner, const xcb_generic_event_t &e) { return serve(owner, e); })
+    StreamingOwner(const QByteArray &target, qint64 total, quint32 announced)
+        : m_total(total), m_announced(announced), m_owner([this](XClipboardOwner &owner, const xcb_generic_event_t &e) { return serve(owner, e); })
     {
         m_incr = m_owner.atom("INCR");
         m_target = m_owner.atom(target);
@@ -80,8 +80,7 @@ private:
             m_sent = 0;
             const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
             xcb_change_window_attributes(c, m_requestor, XCB_CW_EVENT_MASK, &mask);
-            const uint32_t announced = 100000000;
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_requestor, m_property, m_incr, 32, 1, &announced);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_requestor, m_property, m_incr, 32, 1, &m_announced);
             owner.notify(r, m_property);
             return true;
         }
@@ -102,6 +101,7 @@ private:
 
     const QByteArray m_chunk = QByteArray(256 * 1024, 'x');
     qint64 m_total;
+    quint32 m_announced;
     std::atomic<xcb_atom_t> m_incr{XCB_ATOM_NONE}, m_target{XCB_ATOM_NONE};
     // Serving thread only.
     xcb_window_t m_requestor = XCB_NONE;
@@ -194,25 +194,36 @@ private Q_SLOTS:
         QCOMPARE(pb.data(PasteboardType::utf8String), std::optional<QByteArray>("after"));
     }
 
+    // `mostServed`: what the owner may be asked for at most. A picture
+    // announced over the limit is known too large at once: none of it is
+    // asked for (once it was read to the limit, at a busy machine's pace).
     void anOwnerThatStreamsOnIsReadOnlyToTheLimit_data()
     {
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QString>("mime");
-        QTest::addColumn<qint64>("limit");
-        QTest::newRow("text") << QByteArray("UTF8_STRING") << PasteboardType::utf8String << Pasteboard::maxTextReadBytes;
-        QTest::newRow("image") << QByteArray("image/png") << PasteboardType::png << Pasteboard::maxReadBytes;
+        QTest::addColumn<quint32>("announced");
+        QTest::addColumn<qint64>("mostServed");
+        const qint64 piece = qint64(1) << 20;
+        QTest::newRow("text") << QByteArray("UTF8_STRING") << PasteboardType::utf8String << quint32(100000000)
+                              << Pasteboard::maxTextReadBytes + piece;
+        QTest::newRow("image announced over the limit")
+            << QByteArray("image/png") << PasteboardType::png << quint32(100000000) << qint64(0);
+        QTest::newRow("image announced under the limit")
+            << QByteArray("image/png") << PasteboardType::png << quint32(1000) << Pasteboard::maxReadBytes + piece;
     }
     void anOwnerThatStreamsOnIsReadOnlyToTheLimit()
     {
         QFETCH(QByteArray, target);
         QFETCH(QString, mime);
-        QFETCH(qint64, limit);
+        QFETCH(quint32, announced);
+        QFETCH(qint64, mostServed);
+        const qint64 limit = Pasteboard::readLimit(mime);
         Pasteboard &pb = Pasteboard::general();
         const qint64 before = pb.changeCount();
         qbtest::DiagnosticsCapture out;
         qbtest::resetPeakMemory();
         const qint64 baseline = qbtest::peakMemory();
-        StreamingOwner owner(target, qint64(512) << 20);
+        StreamingOwner owner(target, qint64(512) << 20, announced);
         // The change that brings this owner's offer: the one of the last
         // owner going (the row before) may still come first.
         QVERIFY(desktop::waitUntil(
@@ -221,14 +232,14 @@ private Q_SLOTS:
         // Read to the limit and given up there: no more is asked for, neither
         // to the end nor until a read's time runs out.
         const qint64 served = owner.served();
-        QVERIFY2(served <= limit + (qint64(1) << 20), qPrintable(QString::number(served)));
+        QVERIFY2(served <= mostServed, qPrintable(QString::number(served)));
         QVERIFY(!desktop::waitUntil([&] { return owner.served() > served; }, 500));
         const qint64 grown = qbtest::peakMemory() - baseline;
         QVERIFY2(grown < limit + (qint64(96) << 20), qPrintable(QString::number(grown >> 20) + " MiB"));
         if (mime == PasteboardType::utf8String) {
             // A text comes cut, with the size its owner announced.
             QCOMPARE(pb.data(mime).value_or(QByteArray()).size(), limit);
-            QCOMPARE(pb.fullSize(mime), std::optional<qint64>(100000000));
+            QCOMPARE(pb.fullSize(mime), std::optional<qint64>(announced));
         } else {
             // Anything else is left out, and a line says why.
             QVERIFY(!pb.data(mime));

@@ -320,6 +320,33 @@ private Q_SLOTS:
         QVERIFY(desktop::waitUntil([&] { return reading.reader().keptWindows() == 0; }));
     }
 
+    // An answer whole in its property, longer than the limit: a text is
+    // taken cut, a picture (of no use cut) not read at all; both come with
+    // their full size.
+    void anAnswerOverTheLimitIsReadOnlyWhereItsHeadIsOfUse()
+    {
+        const qint64 limit = 1 << 20;
+        XSelectionReader::Limits limits;
+        limits.maxBytes = [limit](const QString &) { return limit; };
+        limits.keepsHead = [](const QString &mime) { return mime == PasteboardType::utf8String; };
+        Reading reading(limits);
+        QVERIFY(reading.started());
+        const QByteArray image = randomBytes(2 * limit, 6);
+        const QByteArray text(2 * limit + 1, 'a');
+        XClipboardOwner owner;
+        QVERIFY(owner.copy({{"image/png", image}, {"UTF8_STRING", text}}));
+        QVERIFY(reading.waitForCopy(1));
+        const XSelectionReader::Entries entries = reading.copy(1)->entries;
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].mimeType, PasteboardType::png);
+        QCOMPARE(entries[0].bytes.size(), 0);
+        QCOMPARE(entries[0].fullSize, image.size());
+        QCOMPARE(entries[1].mimeType, PasteboardType::utf8String);
+        QVERIFY(entries[1].bytes == text.left(limit));
+        QCOMPARE(entries[1].fullSize, text.size());
+        QCOMPARE(owner.errors(), QList<QByteArray>());
+    }
+
     // Through the program's clipboard: GIMP's large image, late and in pieces.
     void theClipboardStoresASlowOwnersImage()
     {

@@ -164,7 +164,8 @@ desktop::Fixture::Fixture(const Options &options) : m_title(options.title)
     m_process->start(QStringLiteral(QB_FIXTURE_APP), args);
     if (!m_process->waitForStarted(5000))
         return;
-    m_started = waitUntil([this] { return m_process->canReadLine() || m_process->state() != QProcess::Running; }, 15000)
+    m_started = waitUntil([this] { return m_process->canReadLine() || m_process->state() != QProcess::Running; },
+                          kLaunchMs)
                 && m_process->readLine().trimmed() == "READY";
 }
 

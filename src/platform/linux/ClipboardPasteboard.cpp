@@ -20,6 +20,13 @@
 
 namespace {
 
+// A text over its read limit is kept cut; the first bytes of anything else
+// (a picture, a document) are no use.
+bool keptCut(const QString &mimeType)
+{
+    return mimeType == PasteboardType::utf8String || mimeType == PasteboardType::string;
+}
+
 // Qt's text fields (TextInput, TextEdit) keep whether they could paste by
 // asking the clipboard for its formats each time it changes: on the main
 // thread, a round trip through the clipboard's owner (up to 5 s for an owner
@@ -271,6 +278,7 @@ private:
         const quint32 ownBase = setup->resource_id_base, ownMask = setup->resource_id_mask;
         XSelectionReader::Limits limits;
         limits.maxBytes = &Pasteboard::readLimit;
+        limits.keepsHead = &keptCut;
         auto noticedOwner = [this, ownBase, ownMask, ahead = m_ownWritesAhead](xcb_window_t owner) -> std::optional<qint64> {
             // Our own copies are told of by Qt, with their data at hand.
             if (owner != XCB_NONE && (owner & ~ownMask) == ownBase) {
@@ -383,7 +391,7 @@ private:
         QHash<QString, qint64> fullSizes;
         QStringList overLimit;
         for (const XSelectionReader::Entry &e : read.entries) {
-            if (e.isCut() && e.mimeType != PasteboardType::utf8String && e.mimeType != PasteboardType::string) {
+            if (e.isCut() && !keptCut(e.mimeType)) {
                 Diagnostics::print(QStringLiteral("⚠️ Not reading %1 from the clipboard: it is larger than %2 MB")
                                        .arg(e.mimeType)
                                        .arg(readLimit(e.mimeType) >> 20));

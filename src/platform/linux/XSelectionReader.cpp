@@ -309,6 +309,7 @@ struct Reader::Engine {
         QString mimeType;  // empty: the list of targets
         bool latin1 = false;
         qint64 maxBytes = 0;
+        bool keepsHead = true;    // the first bytes of a copy over the limit are taken
         uint32_t sequence = 0;    // of the ConvertSelection
         bool answered = false;    // an incremental transfer under way
         bool pieceAsked = false;  // its next piece is on its way
@@ -659,13 +660,14 @@ struct Reader::Engine {
         begin(id, owner->owner, XCB_CURRENT_TIME, cookie.sequence);
     }
 
-    void ask(Read &r, xcb_atom_t target, const QString &mimeType, bool latin1, qint64 maxBytes)
+    void ask(Read &r, xcb_atom_t target, const QString &mimeType, bool latin1, qint64 maxBytes, bool keepsHead = true)
     {
         Request q;
         q.target = target;
         q.mimeType = mimeType;
         q.latin1 = latin1;
         q.maxBytes = maxBytes;
+        q.keepsHead = keepsHead;
         q.sequence = xcb_convert_selection(c, r.window, atoms.clipboard, target, atoms.property, r.time).sequence;
         r.request = q;
         r.active.restart();
@@ -692,7 +694,7 @@ struct Reader::Engine {
         Request &q = *r.request;
         xcb_atom_t type = XCB_ATOM_NONE;
         qint64 size = 0;
-        const std::optional<QByteArray> value = readProperty(r.window, &type, q.maxBytes, &size);
+        const std::optional<QByteArray> value = readProperty(r.window, &type, q.maxBytes, &size, q.keepsHead);
         if (!value)
             return;  // the connection broke
         if (type != atoms.incr) {
@@ -706,6 +708,14 @@ struct Reader::Engine {
         q.answered = true;
         if (value->size() >= 4)
             q.announced = *reinterpret_cast<const quint32 *>(value->constData());
+        if (q.announced > q.maxBytes && !q.keepsHead) {
+            // Over the limit before a byte of it comes: no piece is asked
+            // for, and the owner gives the transfer up in its own time.
+            kept->keep(r.window, r.owner, KeptWindows::State::idle);
+            r.window = takeWindow();
+            took(r, {}, q.announced);
+            return;
+        }
         xcb_delete_property(c, r.window, atoms.property);
         q.pieceAsked = true;
     }
@@ -727,7 +737,7 @@ struct Reader::Engine {
         q.pieceAsked = false;
         xcb_atom_t type = XCB_ATOM_NONE;
         qint64 size = 0;
-        const std::optional<QByteArray> piece = readProperty(r.window, &type, q.maxBytes - q.bytes.size(), &size);
+        const std::optional<QByteArray> piece = readProperty(r.window, &type, q.maxBytes - q.bytes.size(), &size, q.keepsHead);
         if (!piece)
             return;
         const qint64 received = q.bytes.size() + size;
@@ -735,7 +745,8 @@ struct Reader::Engine {
         if (received > q.maxBytes) {
             // Past the limit the transfer is given up: the last piece stays,
             // so nothing more is asked for.
-            const QByteArray bytes = std::exchange(q.bytes, {});
+            const QByteArray bytes = q.keepsHead ? std::exchange(q.bytes, {}) : QByteArray();
+            q.bytes.clear();
             const qint64 fullSize = qMax(q.announced, received);
             kept->keep(r.window, r.owner, KeptWindows::State::idle);
             r.window = takeWindow();
@@ -751,8 +762,10 @@ struct Reader::Engine {
     }
 
     // Reads the property of a window (in pieces), leaving it in place: at
-    // most `maxBytes` of it; `size` is its whole length.
-    std::optional<QByteArray> readProperty(xcb_window_t w, xcb_atom_t *type, qint64 maxBytes, qint64 *size)
+    // most `maxBytes` of it, none once it is known to be longer unless
+    // `keepsHead`; `size` is its whole length.
+    std::optional<QByteArray> readProperty(xcb_window_t w, xcb_atom_t *type, qint64 maxBytes, qint64 *size,
+                                           bool keepsHead = true)
     {
         QByteArray out;
         uint32_t offset = 0;  // in 32-bit units
@@ -767,6 +780,8 @@ struct Reader::Engine {
             const qint64 room = qMax<qint64>(0, maxBytes - out.size());
             out.append(static_cast<const char *>(xcb_get_property_value(r.get())), int(qMin<qint64>(len, room)));
             *size = qint64(offset) * 4 + len + r->bytes_after;
+            if (!keepsHead && *size > maxBytes)
+                return QByteArray();
             if (r->bytes_after == 0 || out.size() >= maxBytes)
                 return out;
             if (len <= 0 || len % 4 != 0)
@@ -850,7 +865,7 @@ struct Reader::Engine {
             return;
         }
         const Read::Planned &p = r.plan[r.next++];
-        ask(r, p.target, p.mimeType, p.latin1, limits.maxBytes(p.mimeType));
+        ask(r, p.target, p.mimeType, p.latin1, limits.maxBytes(p.mimeType), limits.keepsHead(p.mimeType));
     }
 
     // A window whose owner may still write to it is left to that owner.

@@ -31,6 +31,10 @@ namespace XSelectionReader {
 struct Limits {
     // The most bytes read of one type; an incremental transfer is given up past it.
     std::function<qint64(const QString &mimeType)> maxBytes = [](const QString &) { return qint64(64) << 20; };
+    // Whether the first bytes of a type over its limit are of use (a text cut
+    // short is, a cut picture is not). Where not, a copy known to be over it
+    // (by the size its answer names) is read no further.
+    std::function<bool(const QString &mimeType)> keepsHead = [](const QString &) { return true; };
     // A copy replaced while it was read: what its owner had been asked for
     // is still taken in while the owner goes on with it: a request is given
     // up when no answer came this long after it was made, a transfer under
@@ -60,7 +64,8 @@ using Entries = QList<Entry>;
 
 // What was read of one copy: the MIME types wanted that the owner offers, in
 // the owner's order, with their bytes. Types the owner refuses are left out;
-// a type over its limit comes with its first bytes and its full size.
+// a type over its limit comes with its first bytes (where they are of use)
+// and its full size, or at least the size known.
 struct Copy {
     Entries entries;
     // The copy was replaced, or its owner went, before every type was read:
