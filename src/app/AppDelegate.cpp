@@ -29,11 +29,14 @@
 #include "platform/base/Timings.h"
 #include "platform/Updater.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/base/Workers.h"
 #include "ui/kit/ViewHost.h"
 #include "ui/settings/CheckForUpdatesViewModel.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QFile>
 #include <QIcon>
@@ -213,6 +216,13 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
         return LaunchResult::Launched;
     m_launched = true;
 
+    // The session bus is connected on a worker while the launch goes on: the
+    // tray icon asks it for the panel's tray, and the thread that first asks
+    // waits for the connection (100-190 ms on a busy machine, for as long as
+    // the bus does not answer).
+    auto *sessionBus = new QFutureWatcher<void>(this);
+    sessionBus->setFuture(Workers::run(Workers::Pool::Waited, [] { QDBusConnection::sessionBus(); }));
+
     // 1. Usage signals.
     AnalyticsService::shared().configure();
 
@@ -274,9 +284,6 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     // 4. Retention.
     performDataRetentionCleanup();
 
-    // 5. Tray icon.
-    createStatusItem();
-
     // 6. Capture, reading the text of images in the chosen language.
     OCRService::setLanguage(AppSettings::shared().ocrLanguage());
     connect(&AppSettings::shared(), &AppSettings::ocrLanguageChanged, this,
@@ -306,6 +313,13 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
                 provider.checkInBackground(this, readStoredClips);
         });
     }
+
+    // 5. Tray icon, once the session bus is connected (or given up on):
+    // capture does not wait for it.
+    connect(sessionBus, &QFutureWatcherBase::finished, this, [this, sessionBus] {
+        sessionBus->deleteLater();
+        createStatusItem();
+    });
 
     // 7. Paste stack.
     if (m_clipboardMonitor) {

@@ -134,7 +134,8 @@ private Q_SLOTS:
         QVERIFY(delegate->clipboardMonitor() && delegate->clipboardMonitor()->isMonitoring());
         QVERIFY(ExpiryManager::shared().isRunning());
         QVERIFY(delegate->sequentialPasteManager());
-        QVERIFY(delegate->statusItem());
+        // The tray icon comes once the session bus is connected.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), 30000);
         QCOMPARE(lastSignal("appLaunched"),
                  (QMap<QString, QString>{{"isFirstLaunch", "true"}, {"appVersion", "unknown"}}));
 
@@ -524,6 +525,8 @@ private Q_SLOTS:
     {
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         launch();
+        // Made once the session bus is connected.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), 30000);
         QMenu *menu = delegate->statusMenu();
         QVERIFY(menu);
         QStringList texts;
@@ -661,6 +664,7 @@ private Q_SLOTS:
     void statusPopover()
     {
         launch();
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), 30000);
         delegate->togglePopover();
         PopoverPanel *popover = delegate->statusPopover();
         QVERIFY(popover && popover->isVisible());

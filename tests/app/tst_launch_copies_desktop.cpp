@@ -11,10 +11,17 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <memory>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,6 +138,59 @@ private Q_SLOTS:
                 QTest::qWait(10);
         }
         QVERIFY2(desktop::waitUntil([&] { return storedCopies().mid(before) == copied; }, 30000),
+                 qPrintable(storedCopies().mid(before).join(u", ") + u'\n' + app.lines().join(u'\n')));
+        int code = 0;
+        QVERIFY(app.terminate(&code));
+        QCOMPARE(code, 0);
+    }
+
+    // A session bus that takes the program's connection and does not answer
+    // (as while a desktop session is still starting) holds capture back no
+    // more than one that answers: capture starts while the program still
+    // waits for the bus, and a copy made then is stored.
+    void captureStartsWhileTheSessionBusDoesNotAnswer()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("bus")));
+        const int bus = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(bus >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(path.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        // Connections wait in the queue, never accepted, never answered.
+        QVERIFY(::bind(bus, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0);
+        QVERIFY(::listen(bus, 16) == 0);
+
+        UserDefaults::standard().set(QStringLiteral("hasCompletedOnboarding"), true);
+        UserDefaults::standard().sync();
+        const int before = storedCopies().size();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + QFile::decodeName(path));
+        Quillbox app(environment);
+        QVERIFY2(app.waitForLine(kCaptureStarted, 1, desktop::kLaunchMs), qPrintable(app.lines().join(u'\n')));
+
+        // The program's connection (if it got to make it yet) still waits
+        // for the bus's answer: it was not given up on before capture started.
+        const int connection = ::accept4(bus, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        QVERIFY2(connection >= 0 || errno == EAGAIN || errno == EWOULDBLOCK, std::strerror(errno));
+        bool givenUp = false;
+        if (connection >= 0) {
+            char bytes[512];
+            ssize_t got = 0;
+            while ((got = ::read(connection, bytes, sizeof(bytes))) > 0) {
+            }
+            givenUp = got == 0;
+            ::close(connection);
+        }
+        // The bus goes: the program goes on without it.
+        ::close(bus);
+        QVERIFY2(!givenUp, "capture started only once the program had given up waiting for the session bus");
+
+        const QString text = kCopied + QStringLiteral("while the session bus does not answer");
+        QVERIFY(desktop::xclipSet(text.toUtf8()));
+        QVERIFY2(desktop::waitUntil([&] { return storedCopies().mid(before) == QStringList{text}; }, 30000),
                  qPrintable(storedCopies().mid(before).join(u", ") + u'\n' + app.lines().join(u'\n')));
         int code = 0;
         QVERIFY(app.terminate(&code));

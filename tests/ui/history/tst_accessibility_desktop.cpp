@@ -727,6 +727,8 @@ private Q_SLOTS:
         delegate->setView(AppDelegate::View::Settings, SettingsWindow::viewSpec());
         delegate->setView(AppDelegate::View::Welcome, OnboardingWindow::viewSpec());
         delegate->applicationDidFinishLaunching();
+        // The popover needs the tray icon, made once the session bus is connected.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), desktop::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
         QTRY_VERIFY(window());
         copyPicture();

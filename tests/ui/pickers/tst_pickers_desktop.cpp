@@ -35,7 +35,8 @@ class TestPickersDesktop : public QObject
     // The tray icon's click (its action, where the display has no tray).
     void openPopover()
     {
-        QVERIFY(delegate->statusItem());
+        // Made once the session bus is connected.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), desktop::kWaitMs);
         Q_EMIT delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
         QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover() && delegate->statusPopover()->isVisible(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover()->isActive(), 5000);
@@ -107,7 +108,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!delegate->hudWindow()->isVisible());
 
         // The tray icon's click (its action, where the display has no tray).
-        QVERIFY(delegate->statusItem());
+        // Made once the session bus is connected.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), desktop::kWaitMs);
         Q_EMIT delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
         QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover() && delegate->statusPopover()->isVisible(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover()->isActive(), 5000);

@@ -109,7 +109,8 @@ private Q_SLOTS:
         delegate->setView(AppDelegate::View::Popover, PickerViews::popover());
         delegate->applicationDidFinishLaunching();
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
-        QVERIFY(delegate->statusItem());
+        // Made once the session bus is connected.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), desktop::kWaitMs);
         QVERIFY(desktop::waitUntil([&] { return tray.canReadLine(); }, 10000));
         const QList<QByteArray> docked = tray.readLine().trimmed().split(' ');
         QCOMPARE(docked.value(0), QByteArray("DOCKED"));

@@ -39,7 +39,8 @@ private Q_SLOTS:
         delegate->setView(AppDelegate::View::Settings, SettingsWindow::viewSpec(SettingsTab::general));
         delegate->applicationDidFinishLaunching();
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
-        QVERIFY(delegate->statusItem());
+        // Made once the session bus is connected.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), desktop::kWaitMs);
         // The history window shown at launch is closed again.
         QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isExposed(), 10000);
         delegate->closeModalWindow();

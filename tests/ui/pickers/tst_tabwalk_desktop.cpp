@@ -20,6 +20,8 @@ std::unique_ptr<AppDelegate> launchPickers(bool hud)
     delegate->setView(AppDelegate::View::Popover, PickerViews::popover());
     delegate->setView(AppDelegate::View::QuickPaste, PickerViews::quickPaste());
     delegate->applicationDidFinishLaunching();
+    // The popover needs the tray icon, made once the session bus is connected.
+    desktop::waitUntil([&] { return delegate->statusItem() != nullptr; });
     // The launch shows the history window a moment later; it would take the
     // keys from a panel shown before it.
     desktop::waitUntil([&] { return delegate->modalWindow() && delegate->modalWindow()->isVisible(); }, desktop::kLaunchMs);
