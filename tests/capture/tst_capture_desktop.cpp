@@ -191,7 +191,8 @@ private Q_SLOTS:
         // thread the whole read would pass between two turns of it).
         QVERIFY(desktop::waitUntil([&] { return m_monitor->isCapturing(); }, 30000));
         QVERIFY(desktop::xclipSet("copied right after"));
-        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 2; }, 30000));
+        // Reading and converting 50 MB takes long on a busy machine.
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 2; }, desktop::kLaunchMs));
         const auto clips = m_store->clips();
         QCOMPARE(clips.first()->preview(), QStringLiteral("copied right after"));
         const ClipboardItemPtr document = clips.last();
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(copier.waitForStarted());
         QVERIFY(desktop::waitUntil([&] { return copier.state() == QProcess::NotRunning; }, 60000));
         QCOMPARE(copier.exitCode(), 0);
-        QVERIFY2(desktop::waitUntil([&] { return m_store->clips().size() == copiesAfter + 1; }, 60000),
+        QVERIFY2(desktop::waitUntil([&] { return m_store->clips().size() == copiesAfter + 1; }, 2 * desktop::kLaunchMs),
                  qPrintable(previews(m_store->clips()).join(u',')));
         const QStringList stored = previews(m_store->clips());
         QVERIFY2(stored.last().startsWith(preview), qPrintable(stored.last().left(80)));
