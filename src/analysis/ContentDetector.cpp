@@ -5,8 +5,11 @@
 
 #include "platform/base/Regex.h"
 #include "platform/base/Text.h"
+#include "platform/base/Workers.h"
 
 #include <QHash>
+
+#include <atomic>
 
 #include <unicode/uchar.h>
 
@@ -170,6 +173,33 @@ const QList<LabelledPattern> &ContentDetector::sensitivePatterns()
     });
     return table;
 }
+
+namespace {
+std::atomic<bool> compiled{false};
+}
+
+void ContentDetector::compilePatterns()
+{
+    if (compiled.load(std::memory_order_acquire))
+        return;
+    for (const auto *r : {&passwordAssignment(), &uuidRegex(), &hexColorRegex(), &privateKeyRegex(), &jwtRegex(),
+                          &jwtLooseRegex()})
+        Q_UNUSED(r);
+    apiKeyPatterns();
+    sensitivePatterns();
+    StructuredDetectors::compilePatterns();
+    compiled.store(true, std::memory_order_release);
+}
+
+QFuture<void> ContentDetector::prepareInBackground()
+{
+    // At the main thread's priority: a scan that cannot wait for it waits
+    // for no thread behind the main thread.
+    static const QFuture<void> compiling = Workers::run(Workers::Pool::Waited, &ContentDetector::compilePatterns);
+    return compiling;
+}
+
+bool ContentDetector::patternsCompiled() { return compiled.load(std::memory_order_acquire); }
 
 bool ContentDetector::isSensitive(QStringView text)
 {

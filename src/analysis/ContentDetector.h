@@ -2,6 +2,7 @@
 
 #include "DetectorKind.h"
 
+#include <QFuture>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -29,6 +30,18 @@ namespace ContentDetector {
 // not finish (out of time, or the regex engine gave up) leaves the answer
 // open: `*unfinished` tells that apart from a plain "not found".
 std::optional<DetectorMatch> detect(DetectorKind kind, QStringView text, bool *unfinished = nullptr);
+
+// Compiles every pattern the detectors use, once: the first compile of the
+// process also loads the regular-expression engine's data, which takes
+// hundreds of milliseconds on a busy machine. Called on a worker before the
+// first clip is scanned (prepareInBackground()), so that no scan on the main
+// thread waits for it. Later calls return at once.
+void compilePatterns();
+// Starts compilePatterns() on a worker, once per process; returns at once
+// with the compile under way (or done).
+QFuture<void> prepareInBackground();
+// compilePatterns() has finished.
+bool patternsCompiled();
 
 // The fourteen patterns that decide whether a new clip is masked automatically.
 const QList<LabelledPattern> &sensitivePatterns();

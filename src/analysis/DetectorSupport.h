@@ -88,4 +88,6 @@ std::optional<QString> privateIP(QStringView text, bool *unfinished = nullptr);
 QString cardBrand(QStringView digits);
 // The e-mail pattern, also used by the password heuristic.
 const std::shared_ptr<const Regex> &emailRegex();
+// Compiles the patterns of this file's detectors.
+void compilePatterns();
 } // namespace StructuredDetectors

@@ -136,6 +136,13 @@ std::optional<QList<QStringView>> queryItems(const QString &url, QueryPart *part
 
 } // namespace
 
+void StructuredDetectors::compilePatterns()
+{
+    for (const auto *r : {&otpRegex(), &phoneRegex(), &privateIPRegex(), &urlRegex(), &isoDateRegex(),
+                          &numericDateRegex(), &ibanShapeRegex(), &emailRegex()})
+        Q_UNUSED(r);
+}
+
 const std::shared_ptr<const Regex> &StructuredDetectors::emailRegex()
 {
     static const auto r =

@@ -3,12 +3,18 @@
 #include "ContentKindCache.h"
 #include "ThumbnailCache.h"
 #include "ThumbnailImageProvider.h"
+#include "analysis/ContentDetector.h"
 #include "store/ModelContext.h"
 
 ClipListModel::ClipListModel(SharedRoles roles, QObject *parent) : QAbstractListModel(parent), m_roles(roles)
 {
     // A thumbnail made meanwhile changes its row's tile.
     connect(&ThumbnailCache::shared(), &ThumbnailCache::thumbnailReady, this, &ClipListModel::refresh);
+    // A row's tile scans its clip for secrets: the scanners' patterns are
+    // compiled on a worker from the first list on, never by a row (the first
+    // compile loads the engine's data, which takes hundreds of milliseconds
+    // on a busy machine).
+    ContentDetector::prepareInBackground();
 }
 
 int ClipListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
@@ -60,7 +66,22 @@ ClipListModel::TileStyle ClipListModel::tileStyle(ItemDisplay::Tile::Style style
     return TileStyle::Type;
 }
 
-ItemDisplay::Tile ClipListModel::tileOf(const ClipboardItem &item) const { return ItemDisplay::tile(item); }
+ItemDisplay::Tile ClipListModel::tileOf(const ClipboardItem &item) const { return ItemDisplay::tile(item, true); }
+
+// A tile read before the scanners' patterns were compiled: the rows read
+// their tiles again once they are.
+void ClipListModel::scanLater() const
+{
+    if (m_scanWatch)
+        return;
+    m_scanWatch = new QFutureWatcher<void>(const_cast<ClipListModel *>(this));
+    connect(m_scanWatch, &QFutureWatcher<void>::finished, this, [this] {
+        if (m_rows > 0)
+            Q_EMIT const_cast<ClipListModel *>(this)->dataChanged(
+                index(0), index(m_rows - 1), {m_roles.tileStyle, m_roles.tileColor, m_roles.tileDetector, m_roles.tileThumbnail});
+    });
+    m_scanWatch->setFuture(ContentDetector::prepareInBackground());
+}
 
 QVariant ClipListModel::data(const QModelIndex &index, int role) const
 {
@@ -83,12 +104,18 @@ std::optional<QVariant> ClipListModel::sharedData(const ClipboardItem &item, int
         return ContentKindCache::shared().kind(item).rawValue();
     if (role == m_roles.selected)
         return isSelected(item);
-    if (role == m_roles.tileStyle)
-        return QVariant::fromValue(tileStyle(tileOf(item).style));
+    if (role == m_roles.tileStyle) {
+        const ItemDisplay::Tile tile = tileOf(item);
+        if (tile.scanPending)
+            scanLater();
+        return QVariant::fromValue(tileStyle(tile.style));
+    }
     if (role == m_roles.tileColor)
         return tileOf(item).color;
     if (role == m_roles.tileDetector) {
         const ItemDisplay::Tile tile = tileOf(item);
+        if (tile.scanPending)
+            scanLater();
         return tile.detector ? tile.detector->rawValue() : QString();
     }
     if (role == m_roles.tileThumbnail)

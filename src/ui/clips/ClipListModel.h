@@ -4,6 +4,7 @@
 #include "ItemDisplay.h"
 
 #include <QAbstractListModel>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QSet>
 #include <QUuid>
@@ -103,6 +104,7 @@ protected:
     bool isSelected(const ClipboardItem &item) const { return !m_selectedID.isNull() && item.id() == m_selectedID; }
 
 private:
+    void scanLater() const;
     void refreshChanged();
     // Replaces `newCount` rows: `same(old, new)` says whether two rows hold
     // the same clip; `take` puts the new rows in place.
@@ -115,4 +117,5 @@ private:
     QSet<QUuid> m_changed;  // clips changed since the last refreshChanged()
     QUuid m_selectedID;
     SharedRoles m_roles;
+    mutable QFutureWatcher<void> *m_scanWatch = nullptr;  // the scanners' patterns, while rows wait for them
 };

@@ -271,7 +271,7 @@ std::optional<QString> ItemDisplay::subtitle(const ClipboardItem &item)
     return std::nullopt;
 }
 
-ItemDisplay::Tile ItemDisplay::tile(const ClipboardItem &item)
+ItemDisplay::Tile ItemDisplay::tile(const ClipboardItem &item, bool scanWhenReady)
 {
     Tile tile;
     tile.kind = ContentKindCache::shared().kind(item);
@@ -288,6 +288,10 @@ ItemDisplay::Tile ItemDisplay::tile(const ClipboardItem &item)
             tile.style = Tile::Style::thumbnail;
             return tile;
         }
+    }
+    if (scanWhenReady && !ContentDetector::patternsCompiled()) {
+        tile.scanPending = true;
+        return tile;
     }
     tile.detector = DetectorKindCache::shared().kind(item);
     tile.style = tile.detector ? Tile::Style::detector : Tile::Style::type;

@@ -32,8 +32,13 @@ struct Tile {
     QColor color;                              // swatch
     QImage thumbnail;                          // thumbnail
     std::optional<DetectorKind> detector;      // detector
+    // Not scanned for secrets yet (tile(item, true) before the scanners' patterns are compiled).
+    bool scanPending = false;
 };
-Tile tile(const ClipboardItem &item);
+// With `scanWhenReady`, a text is scanned for secrets only once the
+// scanners' patterns are compiled (ContentDetector::prepareInBackground());
+// before, it shows its kind's tile, `scanPending` set.
+Tile tile(const ClipboardItem &item, bool scanWhenReady = false);
 
 // One-line title; a masked clip shows its masked text unless `unmasked`.
 QString title(const ClipboardItem &item, bool unmasked = false);

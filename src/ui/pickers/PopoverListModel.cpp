@@ -14,7 +14,7 @@ PopoverListModel::PopoverListModel(QObject *parent)
 // Colour and image clips never show a sensitive-data tile.
 ItemDisplay::Tile PopoverListModel::tileOf(const ClipboardItem &item) const
 {
-    ItemDisplay::Tile tile = ItemDisplay::tile(item);
+    ItemDisplay::Tile tile = ItemDisplay::tile(item, true);
     const bool ownTile = tile.kind == QBContentKind::color || tile.kind == QBContentKind::image;
     if (ownTile && tile.style == ItemDisplay::Tile::Style::detector) {
         tile.style = ItemDisplay::Tile::Style::type;
