@@ -133,10 +133,11 @@ void ClipListModel::setItems(const QList<ClipboardItemPtr> &items)
             m_items = items;
             m_ids = {};
             m_clipOf = nullptr;
-        });
+        },
+        std::nullopt);
 }
 
-void ClipListModel::setRowIds(const QList<QUuid> &ids, ClipOf clipOf)
+void ClipListModel::setRowIds(const QList<QUuid> &ids, ClipOf clipOf, std::optional<QList<int>> keptRowRoles)
 {
     Q_ASSERT(clipOf);
     const bool wasById = rowsById();
@@ -146,11 +147,12 @@ void ClipListModel::setRowIds(const QList<QUuid> &ids, ClipOf clipOf)
             m_ids = ids;
             m_items = {};
             m_clipOf = std::move(clipOf);
-        });
+        },
+        keptRowRoles);
 }
 
 void ClipListModel::replaceRows(int newCount, const std::function<bool(int, int)> &same,
-                                const std::function<void()> &take)
+                                const std::function<void()> &take, const std::optional<QList<int>> &keptRowRoles)
 {
     const int oldCount = count();
     // The common head and tail; a single differing run between them is an
@@ -178,23 +180,42 @@ void ClipListModel::replaceRows(int newCount, const std::function<bool(int, int)
     } else {
         // Anything else (a search, a sort): every row is taken again in
         // place, with the count set by rows removed before or added after at
-        // the end, so that views keep their delegates and only read the rows
-        // anew. The rows shown (m_rows) follow each step; the list is not copied.
+        // the end, so that views keep their delegates. Only the rows that
+        // now hold another clip are reported changed (a view reads those
+        // anew); the rows shown (m_rows) follow each step; the list is not copied.
+        const int common = qMin(oldCount, newCount);
+        QList<std::pair<int, int>> runs;  // [first, last] of rows holding another clip
+        if (keptRowRoles) {
+            for (int row = head; row < common; ++row) {
+                if (same(row, row))
+                    continue;
+                // Runs a few rows apart are reported as one.
+                if (!runs.isEmpty() && row - runs.last().second <= 4)
+                    runs.last().second = row;
+                else
+                    runs.append({row, row});
+            }
+        }
         if (newCount < oldCount) {
             beginRemoveRows({}, newCount, oldCount - 1);
             m_rows = newCount;
             endRemoveRows();
         }
-        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         take();
-        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        for (const auto &[first, last] : std::as_const(runs))
+            Q_EMIT dataChanged(index(first), index(last));
         if (newCount > oldCount) {
             beginInsertRows({}, oldCount, newCount - 1);
             m_rows = newCount;
             endInsertRows();
         }
     }
-    refreshAll();
+    // The rows that hold the same clip as before: every role read again,
+    // or only those asked for.
+    if (!keptRowRoles)
+        refreshAll();
+    else if (!keptRowRoles->isEmpty() && m_rows > 0)
+        Q_EMIT dataChanged(index(0), index(m_rows - 1), *keptRowRoles);
     if (oldCount != count())
         Q_EMIT countChanged();
 }

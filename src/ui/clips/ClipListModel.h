@@ -15,9 +15,10 @@
 
 // A list model of clips, one row each, under every list of clips the views
 // show. A new list that only adds or removes one run of clips is reported as
-// that insertion or removal, so views keep their place; anything else as a
-// layout change (a sort) that takes every row again in place, with rows
-// removed before it or added after it at the end: views keep their delegates.
+// that insertion or removal, so views keep their place; anything else (a
+// sort) takes every row again in place, with rows removed before it or added
+// after it at the end, and reports the rows that read differently as
+// changed: views keep their delegates.
 // The rows are clips, or ids whose clips are asked for as the rows are read
 // (setRowIds(): a long list that holds no clip objects). A row redraws when its clip's thumbnail is ready. Subclasses give
 // the roles; the clip's id and kind, the selection and the leading tile are
@@ -58,8 +59,11 @@ public:
     // Asked for the clip of row `row` (whose id is `id`) as it is read.
     using ClipOf = std::function<ClipboardItemPtr(int row, const QUuid &id)>;
     // Replaces the rows by ids; each row's clip is asked of `clipOf` when it
-    // is read. Reported as setItems() does, rows compared by id.
-    void setRowIds(const QList<QUuid> &ids, ClipOf clipOf);
+    // is read. Reported as setItems() does, rows compared by id; with
+    // `keptRowRoles`, a row that holds the same clip as before reads only
+    // those roles again (none: it is not reported), and a new order reports
+    // only the rows that hold another clip.
+    void setRowIds(const QList<QUuid> &ids, ClipOf clipOf, std::optional<QList<int>> keptRowRoles = std::nullopt);
     bool rowsById() const { return bool(m_clipOf); }
     // The rows' ids while the rows are ids.
     const QList<QUuid> &rowIds() const { return m_ids; }
@@ -108,7 +112,8 @@ private:
     void refreshChanged();
     // Replaces `newCount` rows: `same(old, new)` says whether two rows hold
     // the same clip; `take` puts the new rows in place.
-    void replaceRows(int newCount, const std::function<bool(int, int)> &same, const std::function<void()> &take);
+    void replaceRows(int newCount, const std::function<bool(int, int)> &same, const std::function<void()> &take,
+                     const std::optional<QList<int>> &keptRowRoles);
 
     QList<ClipboardItemPtr> m_items;
     QList<QUuid> m_ids;  // the rows while they are ids

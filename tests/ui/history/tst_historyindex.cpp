@@ -1188,6 +1188,76 @@ private Q_SLOTS:
         QVERIFY(!h.vm->isSearching());
     }
 
+    // A listing reports to the views only what it changes: a row that keeps
+    // its clip reads its highlights again when the search changed (nothing
+    // else of it), a row that holds another clip is read anew, and a clip
+    // saved meanwhile is read anew where it stays.
+    void aListingRereadsOnlyTheRowsItChanges()
+    {
+        HistoryHarness h;
+        for (int i = 0; i < 60; ++i)
+            h.add(Clip(QStringLiteral("clip %1 %2").arg(i).arg(i % 2 ? "odd" : "even")).at(march(1).addSecs(60 * i)));
+        listByIndex(h);
+        QTRY_VERIFY(h.vm->index().isSearchReady());
+        HistoryListModel *list = h.vm->items();
+        h.vm->setSearchQuery(QStringLiteral("even"));
+        QTRY_COMPARE(list->count(), 30);
+        QVERIFY(h.settle());
+
+        // The roles each row was reported changed in (-1: every role).
+        QHash<int, QSet<int>> reported;
+        auto record = [&](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+            for (int row = from.row(); row <= to.row(); ++row) {
+                if (roles.isEmpty())
+                    reported[row].insert(-1);
+                for (int role : roles)
+                    reported[row].insert(role);
+            }
+        };
+        connect(list, &QAbstractItemModel::dataChanged, list, record);
+        QSignalSpy layouts(list, &QAbstractItemModel::layoutChanged);
+        QSignalSpy resets(list, &QAbstractItemModel::modelReset);
+
+        // The same hits: only their highlights are read again.
+        const QList<QUuid> before = rowIds(*list);
+        {
+            QSignalSpy listed(h.vm.get(), &MainWindowViewModel::listChanged);
+            h.vm->setSearchQuery(QStringLiteral("eve"));
+            QTRY_VERIFY(!listed.isEmpty());
+            QVERIFY(h.settle());
+        }
+        QCOMPARE(rowIds(*list), before);
+        for (int row = 0; row < list->count(); ++row)
+            QCOMPARE(reported.value(row), (QSet<int>{HistoryListModel::TitleHighlightsRole}));
+
+        // The other half: every row holds another clip and is read anew.
+        reported.clear();
+        {
+            QSignalSpy listed(h.vm.get(), &MainWindowViewModel::listChanged);
+            h.vm->setSearchQuery(QStringLiteral("odd"));
+            QTRY_VERIFY(!listed.isEmpty());
+            QVERIFY(h.settle());
+        }
+        QCOMPARE(list->count(), 30);
+        for (int row = 0; row < list->count(); ++row)
+            QVERIFY2(reported.value(row).contains(-1), qPrintable(QString::number(row)));
+
+        // A clip changed by a save is read anew at its place.
+        reported.clear();
+        const QUuid third = list->idAt(2);
+        {
+            ModelContext edit(*h.store.container);
+            edit.find<ClipboardItem>(third)->setTags({QStringLiteral("tagged")});
+            edit.save();
+        }
+        QTRY_VERIFY(reported.value(2).contains(-1));
+        QVERIFY(h.settle());
+        QCOMPARE(list->idAt(2), third);
+        QCOMPARE(list->data(list->index(2), HistoryListModel::TagsRole).toStringList(), QStringList{"tagged"});
+        QCOMPARE(layouts.count(), 0);
+        QCOMPARE(resets.count(), 0);
+    }
+
     // The search follows the saves: a new clip, a clip tagged, a clip deleted.
     void aSearchByIndexFollowsTheSaves()
     {

@@ -78,8 +78,8 @@ private Q_SLOTS:
     }
 
     // A new order of the clips (a search, a sort) reaches the page as its
-    // rows taken again in place, the count set by rows removed or added at
-    // the end: never a reset, so the view keeps its delegates.
+    // rows taken again in place and read anew, the count set by rows removed
+    // or added at the end: never a reset, so the view keeps its delegates.
     void aNewOrderKeepsTheRows()
     {
         HistoryListModel list;
@@ -93,12 +93,14 @@ private Q_SLOTS:
         page.resetPaging();
         QSignalSpy resets(&page, &QAbstractItemModel::modelReset);
         QSignalSpy layouts(&page, &QAbstractItemModel::layoutChanged);
+        QSignalSpy changed(&page, &QAbstractItemModel::dataChanged);
         list.setItems({clips[5], clips[0], clips[3]});
         QCOMPARE(rows(page), (QStringList{"clip 5", "clip 0", "clip 3"}));
+        QVERIFY(!changed.isEmpty());
         list.setItems({clips[2], clips[1], clips[4], clips[5], clips[0]});
         QCOMPARE(rows(page), (QStringList{"clip 2", "clip 1", "clip 4", "clip 5"}));
         QCOMPARE(resets.count(), 0);
-        QCOMPARE(layouts.count(), 2);
+        QCOMPARE(layouts.count(), 0);
     }
 
     // A row made near the page's end fetches the next page ahead, in a step

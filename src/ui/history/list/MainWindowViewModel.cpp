@@ -75,6 +75,8 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
                         collectionChanged = true;
                 }
                 m_rows.forget(clips);
+                if (!clips.isEmpty())
+                    ++m_rowsRevision;
                 // A changed collection changes what its sidebar row lists.
                 if (collectionChanged && m_listed
                     && m_sidebarSelection.selectionCase == SidebarSelection::Case::collection)
@@ -84,6 +86,7 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     }
     connect(&m_index, &HistoryIndex::built, this, [this] {
         m_readFailed = false;
+        ++m_rowsRevision;
         Q_EMIT countsChanged();
         // Listed on a later turn, so that the turn taking the index in stays
         // short; the loading look stands meanwhile, and what is saved or
@@ -110,6 +113,7 @@ MainWindowViewModel::MainWindowViewModel(ModelContext *context, ClipboardMonitor
     connect(&m_index, &HistoryIndex::collectionsCounted, this, &MainWindowViewModel::countsChanged);
     connect(&m_index, &HistoryIndex::changed, this, [this](const QList<QUuid> &ids) {
         m_rows.forget(ids);
+        ++m_rowsRevision;
         Q_EMIT countsChanged();
         filterItems();
     });
@@ -299,8 +303,19 @@ void MainWindowViewModel::takePendingOrder(quint64 serial)
 
 void MainWindowViewModel::listIndexOrder(const QList<QUuid> &ids, const QString &query, bool whole)
 {
+    // A row that keeps its clip reads again only its search highlights, when
+    // the search changed, unless a save or a sort since the last listing may
+    // have changed more of it.
+    std::optional<QList<int>> keptRoles;
+    if (m_listedRevision == m_rowsRevision) {
+        keptRoles.emplace();
+        if (query != m_appliedQuery)
+            keptRoles->append(HistoryListModel::TitleHighlightsRole);
+    }
+    m_listedRevision = m_rowsRevision;
     m_appliedQuery = query;
-    m_listModel.setRowIds(ids, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); });
+    m_listModel.setRowIds(
+        ids, [this](int row, const QUuid &) { return m_rows.clipAt(m_listModel.rowIds(), row); }, keptRoles);
     setGrouped((m_sortOption == SortOption::type || m_sortOption == SortOption::app) && !ids.isEmpty());
     Timings::mark(QStringLiteral("history listed by index %1").arg(ids.size()));
     if (whole && !m_appliedQuery.isEmpty())
@@ -502,8 +517,10 @@ void MainWindowViewModel::setSelectedTagName(const QString &tag)
 
 void MainWindowViewModel::setSortOption(SortOption option)
 {
-    if (assign(m_sortOption, option))
+    if (assign(m_sortOption, option)) {
+        ++m_rowsRevision;  // the rows' sections
         Q_EMIT sortOptionChanged();
+    }
     AnalyticsService::shared().signal(QStringLiteral("sortChanged"),
                                       {{QStringLiteral("option"), SortOptions::rawValue(option)}});
     filterItems();

@@ -319,6 +319,11 @@ private:
 
     QString m_searchQuery;
     QString m_appliedQuery;  // the query of the order listed
+    // Counts what may change how a listed clip's row reads (a save, a sort):
+    // rows that keep their clip across a listing read only the highlights
+    // again while it stands.
+    quint64 m_rowsRevision = 0;
+    quint64 m_listedRevision = ~quint64(0);  // the count at the last listing
     QString m_orderedQuery;  // the query of the order under way off this thread
     QUuid m_selectWhenOrdered;  // a clip to select once that order lists it
     Filters m_filters;
