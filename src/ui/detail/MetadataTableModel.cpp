@@ -28,17 +28,30 @@ void MetadataTableModel::setRows(const QList<DetailDisplay::MetadataRow> &rows)
 {
     if (rows == m_rows)
         return;
-    // Rows are identified by their place: same count, only the values change
-    // (the rows that read differently).
-    if (rows.size() == m_rows.size()) {
-        const QList<DetailDisplay::MetadataRow> old = std::exchange(m_rows, rows);
-        for (qsizetype row = 0; row < m_rows.size(); ++row)
-            if (m_rows.at(row) != old.at(row))
-                Q_EMIT dataChanged(index(int(row)), index(int(row)));
-        return;
+    // Rows are identified by their place: those both lists have read their
+    // new values, the rest come or go at the end, so that another clip
+    // makes no row of the table anew.
+    const qsizetype oldCount = m_rows.size();
+    const qsizetype newCount = rows.size();
+    const qsizetype kept = qMin(oldCount, newCount);
+    if (newCount < oldCount) {
+        beginRemoveRows({}, int(newCount), int(oldCount - 1));
+        m_rows.resize(newCount);
+        endRemoveRows();
     }
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-    Q_EMIT countChanged();
+    const QList<DetailDisplay::MetadataRow> old = std::exchange(m_rows, rows.mid(0, kept));
+    for (qsizetype row = 0; row < kept; ++row) {
+        // The last row draws no hairline: the old last one does once rows follow it.
+        const bool wasLast = row == oldCount - 1;
+        const bool isLast = row == newCount - 1;
+        if (m_rows.at(row) != old.at(row) || wasLast != isLast)
+            Q_EMIT dataChanged(index(int(row)), index(int(row)));
+    }
+    if (newCount > oldCount) {
+        beginInsertRows({}, int(oldCount), int(newCount - 1));
+        m_rows = rows;
+        endInsertRows();
+    }
+    if (newCount != oldCount)
+        Q_EMIT countChanged();
 }

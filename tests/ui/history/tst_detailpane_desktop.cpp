@@ -11,6 +11,8 @@
 #include "ModalWindowViewModel.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QImage>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -261,6 +263,55 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(seconds(metadata(QStringLiteral("Expires"))) < first, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(seconds(metadata(QStringLiteral("Expires"))) < first - 1, 5000);
         QVERIFY(findItem(shown(QStringLiteral("row0")), QStringLiteral("expiry"))->isVisible());
+    }
+
+    // Typing a search: a listing that keeps the selected clip makes nothing
+    // of the pane again, and one that selects another clip shows it in the
+    // parts already made (the metadata rows both clips have stay the same
+    // items; only the row the colour has no "Length" for goes).
+    void aSearchKeepsWhatThePaneMadeOfItsClip()
+    {
+        copy("#7d3f9a");
+        copy("lantern notes for the pane");
+        QVERIFY(clickRow(0));
+        QTRY_VERIFY(inPane(QStringLiteral("textPreview")));
+        QTRY_VERIFY(!metadata(QStringLiteral("Length")).isEmpty());
+        const QString textClip = detail()->clipId();
+        QList<QPointer<QQuickItem>> made;
+        for (QQuickItem *item : shownBelow(pane()))
+            made.append(item);
+        QList<QPointer<QQuickItem>> rows;
+        for (QQuickItem *row : inPane(QStringLiteral("metadataTable"))->childItems())
+            if (row->isVisible() && !row->property("label").toString().isEmpty())
+                rows.append(row);
+        QVERIFY(rows.size() >= 4);
+        QSignalSpy previewChanged(detail()->preview(), &DetailPreviewModel::changed);
+        QSignalSpy headerChanged(detail()->header(), &DetailHeaderModel::changed);
+
+        // The search field has the keys; the clip stays listed and selected.
+        QVERIFY(desktop::xdotool({"key", "ctrl+f"}).exitCode == 0);
+        QTRY_VERIFY(window()->searchFocused());
+        QVERIFY(desktop::xdotool({"type", "--delay", "20", "lantern"}).exitCode == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(history()->searchQuery(), QStringLiteral("lantern"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(history()->items()->count(), 1, 10000);
+        QTRY_VERIFY(!history()->isOrdering());
+        QCOMPARE(detail()->clipId(), textClip);
+        QCOMPARE(previewChanged.count(), 0);
+        QCOMPARE(headerChanged.count(), 0);
+        for (const QPointer<QQuickItem> &item : std::as_const(made))
+            QVERIFY(item && item->isVisible());
+
+        // Another search selects the colour: the rows it shares are kept.
+        QVERIFY(desktop::xdotool({"key", "ctrl+a", "BackSpace"}).exitCode == 0);
+        QVERIFY(desktop::xdotool({"type", "--delay", "20", "7d3f9a"}).exitCode == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(history()->searchQuery(), QStringLiteral("7d3f9a"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(detail()->clipId() != textClip, 10000);
+        QTRY_VERIFY(inPane(QStringLiteral("colorPreview")));
+        QTRY_VERIFY(metadata(QStringLiteral("Length")).isEmpty());
+        QVERIFY(!metadata(QStringLiteral("Expires")).isEmpty());
+        for (qsizetype i = 0; i + 1 < rows.size(); ++i)
+            QVERIFY2(rows[i] && rows[i]->isVisible(), qPrintable(QStringLiteral("metadata row %1 made again").arg(i)));
+        history()->setSearchQuery(QString());
     }
 
 private:
