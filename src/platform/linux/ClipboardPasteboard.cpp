@@ -27,6 +27,14 @@ bool keptCut(const QString &mimeType)
     return mimeType == PasteboardType::utf8String || mimeType == PasteboardType::string;
 }
 
+// Lowers a count of writes ahead by one, never below zero.
+void countDown(std::atomic<int> &ahead)
+{
+    int n = ahead.load();
+    while (n > 0 && !ahead.compare_exchange_weak(n, n - 1)) {
+    }
+}
+
 // Qt's text fields (TextInput, TextEdit) keep whether they could paste by
 // asking the clipboard for its formats each time it changes: on the main
 // thread, a round trip through the clipboard's owner (up to 5 s for an owner
@@ -169,6 +177,7 @@ public:
         // it handled, so when another program took the clipboard (or emptied
         // it) a moment ago, let Qt see that news and try again. Qt takes its
         // own request for done: the server is asked who owns it.
+
         // The owners the reader tells of until it comes to this write's own
         // came before it.
         const bool told = m_reader && m_reader->watches();
@@ -191,11 +200,8 @@ public:
             taken = !m_readsX || (cb->ownsClipboard() && ownedAtServer());
         }
         if (!taken) {
-            if (told) {
-                int n = m_ownWritesAhead->load();
-                while (n > 0 && !m_ownWritesAhead->compare_exchange_weak(n, n - 1)) {
-                }
-            }
+            if (told)
+                countDown(*m_ownWritesAhead);
             m_ownData = nullptr;
             return false;
         }
@@ -282,9 +288,7 @@ private:
         auto noticedOwner = [this, ownBase, ownMask, ahead = m_ownWritesAhead](xcb_window_t owner) -> std::optional<qint64> {
             // Our own copies are told of by Qt, with their data at hand.
             if (owner != XCB_NONE && (owner & ~ownMask) == ownBase) {
-                int n = ahead->load();
-                while (n > 0 && !ahead->compare_exchange_weak(n, n - 1)) {
-                }
+                countDown(*ahead);
                 return std::nullopt;
             }
             // Told late (this thread was kept from running): our own write
