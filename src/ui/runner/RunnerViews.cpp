@@ -2,6 +2,7 @@
 
 #include "store/ClipboardItem.h"
 #include "store/ClipboardRule.h"
+#include "ui/detail/CodeBlockViewModel.h"
 #include "ui/detail/CodeColorCache.h"
 #include "analysis/CodeDetector.h"
 #include "ui/detail/CodeHighlighter.h"
@@ -228,6 +229,20 @@ QString historyShown(QQuickItem *root)
     if (QQuickItem *list = shownItem(root, QStringLiteral("historyList")); list && !list->property("rowsMade").toBool())
         return QStringLiteral("the list's rows are still being made");
     return {};
+}
+
+// The sample's clip in the pane (after the clip it moves on from) and its
+// code highlighted, which the highlighter does on a thread of its own.
+QString codeHighlighted(QQuickItem *root)
+{
+    auto *detail = root ? root->property("detail").value<DetailViewModel *>() : nullptr;
+    if (!detail || detail->clipId() != root->property("clipId").toString())
+        return QStringLiteral("the sample's clip is not in the pane yet");
+    auto codeModel = [](QQuickItem *item) { return item->property("model").value<CodeBlockViewModel *>(); };
+    QQuickItem *block = shownItem(root, [&](QQuickItem *item) { return codeModel(item) != nullptr; });
+    if (!block)
+        return QStringLiteral("no code shown");
+    return codeModel(block)->highlighted() ? QString() : QStringLiteral("the code is not highlighted yet");
 }
 
 // The history and the named items shown.
@@ -598,7 +613,7 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("history"), HistoryWindow::viewSpec(), HistoryWindow::size, historyShown},
         {QStringLiteral("history-empty"), historyOverOwnStore(QStringLiteral("Empty history")), HistoryWindow::size},
         {QStringLiteral("history-collections"), historyOverOwnStore(QStringLiteral("Collections history"), fillWithCollections),
-         HistoryWindow::size},
+         HistoryWindow::size, historyShown},
         {QStringLiteral("history-quick-look"), quickLook(isCode), HistoryWindow::size,
          quickLookShowing(isCode, {QStringLiteral("quickLookCard")})},
         {QStringLiteral("history-quick-look-secret"), quickLook(isSecret), HistoryWindow::size,
@@ -683,10 +698,10 @@ const QList<RunnerView> &runnerViews()
         {QStringLiteral("quick-paste-search"), searched(PickerViews::quickPaste(), QStringLiteral("com")), {300, 600}},
         {QStringLiteral("detail-text"), detailSample(QStringLiteral("text")), {560, 0}},
         {QStringLiteral("detail-rich"), detailSample(QStringLiteral("rich")), {560, 0}},
-        {QStringLiteral("detail-code"), detailSample(QStringLiteral("code")), {560, 0}},
+        {QStringLiteral("detail-code"), detailSample(QStringLiteral("code")), {560, 0}, codeHighlighted},
         // Moved on from a short code clip, as a pane does.
         {QStringLiteral("detail-code-long"), detailSample(QStringLiteral("code-long"), false, QStringLiteral("code")),
-         {560, 0}},
+         {560, 0}, codeHighlighted},
         {QStringLiteral("detail-link"), detailSample(QStringLiteral("link")), {560, 0}},
         {QStringLiteral("detail-file"), detailSample(QStringLiteral("file")), {560, 0}},
         {QStringLiteral("detail-color"), detailSample(QStringLiteral("color")), {560, 0}},
