@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -42,11 +43,21 @@ public:
                   return ++m_noticed;
               },
               [this](qint64 id, const XSelectionReader::Copy &copy) {
-                  std::lock_guard lock(m_mutex);
+                  std::unique_lock lock(m_mutex);
+                  if (m_holds.contains(id)) {
+                      m_held = id;
+                      m_letGo.wait(lock, [&] { return m_held == 0; });
+                  }
                   m_copies.insert(id, copy);
               })
     {
         m_started = m_reader.start();
+    }
+    // A thread held in a report is let go, so that the reader can stop.
+    ~Reading()
+    {
+        holdReports({});
+        letGo();
     }
 
     bool started() const { return m_started; }
@@ -64,6 +75,26 @@ public:
     {
         return desktop::waitUntil([&] { return copy(id).has_value(); }, timeoutMs);
     }
+    // The reports of these ids hold the reader's thread until letGo().
+    void holdReports(const QList<qint64> &ids)
+    {
+        std::lock_guard lock(m_mutex);
+        m_holds = ids;
+    }
+    // The id whose report holds the thread now (0: none).
+    qint64 held() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+    void letGo()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = 0;
+        }
+        m_letGo.notify_all();
+    }
     QByteArray bytes(qint64 id, const QString &mime) const
     {
         if (const auto c = copy(id))
@@ -77,6 +108,9 @@ private:
     std::atomic<qint64> m_noticed{0};
     mutable std::mutex m_mutex;
     QHash<qint64, XSelectionReader::Copy> m_copies;
+    QList<qint64> m_holds;
+    qint64 m_held = 0;
+    std::condition_variable m_letGo;
     bool m_started = false;
     XSelectionReader::Reader m_reader;  // last: it goes first
 };
@@ -345,6 +379,66 @@ private Q_SLOTS:
         QVERIFY(entries[1].bytes == text.left(limit));
         QCOMPARE(entries[1].fullSize, text.size());
         QCOMPARE(owner.errors(), QList<QByteArray>());
+    }
+
+    // The program asks for what the clipboard holds (as at its start) while
+    // the reader is told of a new owner: the owner is asked for its copy
+    // once, whichever of the two the reader comes to first, and both have
+    // it. (An owner that serves one transfer at a time would leave the
+    // other read waiting forever.)
+    void aCopyAskedForAsItsOwnerIsToldOfIsReadOnce_data()
+    {
+        QTest::addColumn<bool>("toldFirst");
+        QTest::newRow("told of first") << true;
+        QTest::newRow("asked for first") << false;
+    }
+    void aCopyAskedForAsItsOwnerIsToldOfIsReadOnce()
+    {
+        QFETCH(bool, toldFirst);
+        {
+            XClipboardOwner before;
+            QVERIFY(before.copyText("gone"));
+            before.empty();
+        }
+        Reading reading;
+        QVERIFY(reading.started());
+        // The thread is held in its report of the empty clipboard; what
+        // happens meanwhile waits for it.
+        reading.holdReports({101, 102});
+        reading.reader().readNow(101);
+        QVERIFY(desktop::waitUntil([&] { return reading.held() == 101; }));
+        const QByteArray image = randomBytes(512 * 1024, 7);
+        PatientClipboardOwner::Options options{"image/png", image, 0, 0, {}};
+        options.held = true;
+        std::unique_ptr<PatientClipboardOwner> owner;
+        const qint64 asked = 103;
+        if (toldFirst) {
+            // The news of the owner is there before the ask.
+            owner = std::make_unique<PatientClipboardOwner>(options);
+            reading.reader().readNow(asked);
+            reading.letGo();
+        } else {
+            // The ask comes to the thread with 102, whose report holds it
+            // while the owner takes the clipboard: the server names the
+            // owner before its news is looked at.
+            reading.reader().readNow(102);
+            reading.reader().readNow(asked);
+            reading.letGo();
+            QVERIFY(desktop::waitUntil([&] { return reading.held() == 102; }));
+            owner = std::make_unique<PatientClipboardOwner>(options);
+            reading.letGo();
+        }
+        QVERIFY(owner->copied());
+        QVERIFY(desktop::waitUntil([&] { return owner->requests() == 1; }));
+        owner->release();
+        QVERIFY(reading.waitForCopy(1));
+        QVERIFY(reading.waitForCopy(asked));
+        QCOMPARE(owner->requests(), 1);
+        for (const qint64 id : {qint64(1), asked}) {
+            QVERIFY2(reading.bytes(id, PasteboardType::png) == image, qPrintable(QString::number(id)));
+            QVERIFY(!reading.copy(id)->replaced);
+        }
+        QCOMPARE(owner->client().errors(), QList<QByteArray>());
     }
 
     // Through the program's clipboard: GIMP's large image, late and in pieces.

@@ -319,6 +319,8 @@ struct Reader::Engine {
     // The read of one copy, on a window of its own.
     struct Read {
         qint64 id = 0;
+        bool toldOf = false;     // `id` is that of a new owner told of, not of a readNow()
+        QList<qint64> alsoFor;   // readNow() ids this copy answers too
         xcb_window_t window = XCB_NONE;
         xcb_window_t owner = XCB_NONE;
         xcb_timestamp_t time = XCB_CURRENT_TIME;  // the requests' stamp, once known
@@ -587,8 +589,18 @@ struct Reader::Engine {
         }
         reap();
         const std::optional<qint64> id = noticed(owner);
-        if (id && owner != XCB_NONE)
-            begin(*id, owner, n->timestamp, std::nullopt);
+        if (id && owner != XCB_NONE) {
+            // A read begun on the server's word after this change reads this
+            // very copy: the owner is not asked for it twice.
+            const auto same = std::find_if(reads.begin(), reads.end(), [&](const auto &r) {
+                return !r->finished && !r->replaced && r->owner == owner && r->ownerAsked
+                    && later(*r->ownerAsked, sequence);
+            });
+            if (same != reads.end())
+                adopt(**same, *id);
+            else
+                begin(*id, owner, n->timestamp, std::nullopt);
+        }
         // Only so many replaced copies are still taken in.
         for (;;) {
             const auto replaced = std::count_if(reads.cbegin(), reads.cend(), [](const auto &r) { return r->replaced; });
@@ -617,12 +629,25 @@ struct Reader::Engine {
         }
     }
 
+    // The copy `r` reads is the one of the change `id` told of. A change
+    // told of before it, by the same owner, was replaced before it was read.
+    void adopt(Read &r, qint64 id)
+    {
+        if (!r.toldOf)
+            r.alsoFor.append(r.id);
+        else if (!ending)
+            done(r.id, Copy{{}, true});
+        r.id = id;
+        r.toldOf = true;
+    }
+
     // ---- one read ----
 
     void begin(qint64 id, xcb_window_t owner, xcb_timestamp_t time, std::optional<uint32_t> ownerAsked)
     {
         auto r = std::make_unique<Read>();
         r->id = id;
+        r->toldOf = !ownerAsked;
         r->owner = owner;
         r->time = time;
         r->ownerAsked = ownerAsked;
@@ -656,6 +681,14 @@ struct Reader::Engine {
         if (!owner || owner->owner == XCB_NONE) {
             done(id, Copy());
             return;
+        }
+        // The copy a read under way takes in (its owner told of a moment
+        // ago) is what the clipboard holds: it answers this id too.
+        for (const auto &r : reads) {
+            if (!r->finished && !r->replaced && r->owner == owner->owner) {
+                r->alsoFor.append(id);
+                return;
+            }
         }
         begin(id, owner->owner, XCB_CURRENT_TIME, cookie.sequence);
     }
@@ -901,8 +934,11 @@ struct Reader::Engine {
         Copy copy;
         copy.entries = std::move(r.entries);
         copy.replaced = r.replaced && !r.complete;
-        if (!ending)
+        if (!ending) {
             done(r.id, copy);
+            for (const qint64 id : std::as_const(r.alsoFor))
+                done(id, copy);
+        }
     }
 
     void reap()

@@ -104,7 +104,8 @@ public:
     bool start();
     bool watches() const;
     // Reads what the clipboard holds now, under `id`. Where new owners are
-    // not told of, reads begun before are given up.
+    // not told of, reads begun before are given up; where they are, a copy
+    // is read once, whether its owner is told of before or after.
     void readNow(qint64 id);
     // Ends reading; nothing more is told. Windows whose owner may still
     // write to them are kept (by a small process of their own, which ends
