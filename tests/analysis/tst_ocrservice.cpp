@@ -336,7 +336,7 @@ private Q_SLOTS:
         std::optional<OCROutcome> outcome;
         QObject context;
         OCRService::extractText(bytes, Level::fast, &context, [&](const OCROutcome &o) { outcome = o; });
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), qbtest::kTryMs);
         QVERIFY(!outcome->succeeded());
         QCOMPARE(outcome->error().errorDescription(), description);
     }
@@ -377,7 +377,7 @@ private Q_SLOTS:
                                     deliveredOn = QThread::currentThread();
                                 });
         QVERIFY(!outcome);
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), qbtest::kTryMs);
         QCOMPARE(deliveredOn, QThread::currentThread());
         QVERIFY(outcome->succeeded());
         QCOMPARE(outcome->result().text, QStringLiteral("Hello world"));
@@ -394,7 +394,7 @@ private Q_SLOTS:
         bool later = false;
         QObject other;
         OCRService::extractText(QImage(), Level::fast, &other, [&](const OCROutcome &) { later = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(later, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(later, qbtest::kTryMs);
         QVERIFY(!called);
     }
 

@@ -91,7 +91,7 @@ private Q_SLOTS:
         // rewrite made for that is no new clip.
         desktop::Fixture richOwner({{}, {}, {{"text/rtf", "{\\rtf1\\ansi {\\b rich} words}"}, {"text/plain", "rich words"}}});
         QVERIFY(richOwner.started());
-        QVERIFY(desktop::waitUntil([&] { return app.countStartingWith("📋 Captured from") == 2; }, 10000));
+        QVERIFY(desktop::waitUntil([&] { return app.countStartingWith("📋 Captured from") == 2; }, desktop::kWaitMs));
         QVERIFY(target.activate());
         desktop::xdotool({"key", "shift+super+v"});
         QVERIFY2(target.waitForText(">text to keeprich words"), qPrintable(target.text()));

@@ -208,9 +208,9 @@ class TestFirstKeyDesktop : public HistoryDesktopTest
         QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString::fromLatin1(word(opening)), 30000);
         QVERIFY(panel()->isVisible() && panel()->isActive());
         QVERIFY(desktop::xdotool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"}).exitCode == 0);
-        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!topClipId().isEmpty(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(rowDrawn(topClipId()), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString(), desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!topClipId().isEmpty(), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rowDrawn(topClipId()), QString(), desktop::kWaitMs);
     }
 
 private Q_SLOTS:
@@ -317,7 +317,7 @@ private Q_SLOTS:
         MainWindowViewModel *history = window()->history();
         const int before = history->allCount();
         QVERIFY(desktop::xclipSet("copied while the program waits in the tray"));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, desktop::kWaitMs);
         QVERIFY(!panel()->isVisible());
 
         QuickTypist typist;
@@ -328,11 +328,11 @@ private Q_SLOTS:
         // The word found nothing: the search is taken back with the keys,
         // and the list shows the newest clip first, selected.
         QVERIFY(desktop::xdotool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"}).exitCode == 0);
-        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(searchText(), QString(), desktop::kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window()->visibleClips().isEmpty() ? QString() : window()->visibleClips().first()->preview(),
                                   QStringLiteral("copied while the program waits in the tray"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(history->selectedItemId(), topClipId(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(rowDrawn(topClipId()), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->selectedItemId(), topClipId(), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rowDrawn(topClipId()), QString(), desktop::kWaitMs);
     }
 
     // The hotkey pressed while the hidden window is being made ready: the

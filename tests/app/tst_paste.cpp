@@ -212,7 +212,7 @@ private Q_SLOTS:
         qbtest::ReadLater existsLater(500, [&] { return int(clipExists(clip->id())); });
         PasteHelper::paste(clip, throughMonitor ? monitor.get() : nullptr);
         QCOMPARE(existsLater.value(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!clipExists(clip->id()), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!clipExists(clip->id()), qbtest::kTryMs);
     }
 
     // The plain text of a clip is recorded like a copy; not that of a

@@ -68,15 +68,15 @@ private Q_SLOTS:
 
         // The next launch shows the picture first; its reading ends.
         QVERIFY2(launchShown().isEmpty(), "the history window is not on screen");
-        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("imageBox")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("imageBox")), desktop::kWaitMs);
         QVERIFY(shows(QStringLiteral("recognisingRow")));
         QTRY_COMPARE_WITH_TIMEOUT(runningState(), QStringLiteral("completed"), 240000);
         // The window opened again reads what was saved.
         delegate->closeModalWindow();
         QTRY_VERIFY(!panel()->isVisible());
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("extractedText")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible(), desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("extractedText")), desktop::kWaitMs);
         QVERIFY(!shows(QStringLiteral("recognisingRow")));
         QQuickItem *text = shown(QStringLiteral("recognisedText"));
         QVERIFY(text);

@@ -226,7 +226,7 @@ private Q_SLOTS:
                 h->pasteboard.setContents(copied);
         };
         manager->handleSequentialCopy();
-        QTRY_VERIFY_WITH_TIMEOUT(!manager->isBusy(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager->isBusy(), qbtest::kTryMs);
         QCOMPARE(h->keys.copyCount, copies);
         QCOMPARE(h->beeps(), 1);
         QCOMPARE(manager->count(), 1);
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(h->keys.copyCount, 1);
         QCOMPARE(h->beeps(), 0);
         QCOMPARE(busyLater.value(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!manager->isBusy(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager->isBusy(), qbtest::kTryMs);
         QCOMPARE(h->beeps(), 1);
     }
 
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(manager->currentIndex(), 3);
         QCOMPARE(counterText(), QStringLiteral("3 of 3 pasted"));
         // The window stays 2 s with everything pasted, then the stack is gone.
-        QTRY_COMPARE_WITH_TIMEOUT(manager->count(), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager->count(), 0, qbtest::kTryMs);
         QVERIFY(!windows->window());
         QCOMPARE(manager->currentIndex(), 0);
         QCOMPARE(h->beeps(), 0);
@@ -329,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(counterText(), QStringLiteral("1 of 2 pasted"));
         pasteNext();
         QCOMPARE(pasted, (QStringList{"one", "late"}));
-        QTRY_COMPARE_WITH_TIMEOUT(manager->count(), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager->count(), 0, qbtest::kTryMs);
     }
 
     void clearingWhileAnAddPollsStartsANewStack()

@@ -97,7 +97,7 @@ private Q_SLOTS:
             desktop::xdotool({"key", "ctrl+a"});
             const int before = stack->count();
             QCOMPARE(desktop::xdotool({"key", "ctrl+super+c"}).exitCode, 0);
-            QTRY_COMPARE_WITH_TIMEOUT(stack->count(), before + 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(stack->count(), before + 1, desktop::kWaitMs);
             QTRY_VERIFY(!stack->isBusy());
         }
         QCOMPARE(stack->queue().at(1).preview(), QStringLiteral("second line"));
@@ -131,7 +131,7 @@ private Q_SLOTS:
         }
         QCOMPARE(counter->property("text").toString(), QStringLiteral("3 of 3 pasted"));
         // Two seconds later the stack is gone.
-        QTRY_COMPARE_WITH_TIMEOUT(stack->count(), 0, 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(stack->count(), 0, desktop::kWaitMs);
         QVERIFY(!delegate->sequenceWindow());
     }
 };

@@ -356,7 +356,7 @@ private Q_SLOTS:
         const QByteArray png = encodedImage(screenshot4K(), "PNG");
         QVERIFY(png.size() > 1000000);
         QVERIFY(desktop::xclipSet(png, QStringLiteral("image/png")));
-        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }, 20000));
+        QVERIFY(desktop::waitUntil([&] { return m_store->clips().size() == 1; }, desktop::kWaitMs));
         const ClipboardItemPtr clip = m_store->clips().first();
         QVERIFY2(clip->type() == u"image", qPrintable(clip->type() + u": " + clip->preview()));
         QCOMPARE(clip->preview(), QStringLiteral("Image (3840×2160)"));
@@ -378,12 +378,12 @@ private Q_SLOTS:
         options.held = true;
         PatientClipboardOwner owner(options);
         QVERIFY(owner.copied());
-        QVERIFY(desktop::waitUntil([&] { return board.noticedChangeCount() > before && owner.requests() > 0; }, 20000));
+        QVERIFY(desktop::waitUntil([&] { return board.noticedChangeCount() > before && owner.requests() > 0; }, desktop::kWaitMs));
         QCOMPARE(board.changeCount(), before);
         m_monitor = std::make_unique<ClipboardMonitor>(*m_store->container);
         m_monitor->startMonitoring();
         owner.release();
-        QVERIFY(desktop::waitUntil([&] { return board.changeCount() == board.noticedChangeCount(); }, 20000));
+        QVERIFY(desktop::waitUntil([&] { return board.changeCount() == board.noticedChangeCount(); }, desktop::kWaitMs));
         // The next copy is kept as usual, and alone: clips are stored in the
         // order they were copied, so a kept screenshot would come first.
         QVERIFY(desktop::xclipSet("copied after the start"));

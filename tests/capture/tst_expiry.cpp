@@ -293,7 +293,7 @@ private Q_SLOTS:
         // Within the minute the sweep may take.
         QVERIFY2(manager.nextSweepInMs() >= 0 && manager.nextSweepInMs() <= ExpiryManager::sweepIntervalMs,
                  qPrintable(QString::number(manager.nextSweepInMs())));
-        QTRY_COMPARE_WITH_TIMEOUT(store.clips().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(store.clips().size(), 1, qbtest::kTryMs);
         QCOMPARE(store.clips().first()->preview(), QStringLiteral("never expires"));
         QVERIFY(!store.filesHold("zebra-umbrella-42"));
         manager.stop();

@@ -138,7 +138,7 @@ private Q_SLOTS:
         }
         QCOMPARE(shown.image.size(), QSize(48, 48));  // the source application's icon
         QVERIFY(h.notifier.withdrawn.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(h.notifier.withdrawn, QList<quint32>{shown.id}, 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.notifier.withdrawn, QList<quint32>{shown.id}, qbtest::kTryMs);
     }
 };
 

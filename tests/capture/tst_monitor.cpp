@@ -617,7 +617,7 @@ private Q_SLOTS:
         QList<Pasteboard::Entry> entries{{PasteboardType::utf8String, "copied words"}};
         entries += extra;
         h.copy(entries);
-        QVERIFY(desktop::waitUntil([&] { return h.store.clips().size() == 1; }, 5000));
+        QVERIFY(desktop::waitUntil([&] { return h.store.clips().size() == 1; }, desktop::kWaitMs));
         QCOMPARE(h.store.clips().first()->sourceURL().value_or(QString()), expected);
         QCOMPARE(!h.reader.asked.isEmpty(), readerAsked);
     }
@@ -633,7 +633,7 @@ private Q_SLOTS:
         h.workspace.setFront(CaptureHarness::editor());
         h.copyText(QStringLiteral("meanwhile"));  // the poll goes on
         QCOMPARE(previews(h.store.clips()), QStringList{"meanwhile"});
-        QVERIFY(desktop::waitUntil([&] { return h.store.clips().size() == 2; }, 3000));
+        QVERIFY(desktop::waitUntil([&] { return h.store.clips().size() == 2; }, desktop::kWaitMs));
         const auto clips = h.store.clips();
         for (const auto &c : clips)
             QVERIFY(!c->sourceURL());

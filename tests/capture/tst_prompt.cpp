@@ -119,7 +119,7 @@ private Q_SLOTS:
         if (*markedAfterTheCheck)  // the mark's end may have come in the same turn on a busy machine
             QCOMPARE(clipsAfterTheCheck, 1);  // not while the mark is set
         // The clearing looks at the clipboard itself, in the same turn.
-        QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, 3000));
+        QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, desktop::kWaitMs));
         QCOMPARE(h.store.clips().first()->preview(), QStringLiteral("copied 0.3 s later"));
     }
 

@@ -118,7 +118,7 @@ private Q_SLOTS:
         // A long deadline: the answer comes as soon as the reader has one.
         const auto outcome = ::resolve(id, frontPid ? std::optional<qint64>(4242) : std::nullopt, 30);
         QCOMPARE(outcome->calls, 0);  // never before resolve() returns
-        QVERIFY(desktop::waitUntil([&] { return outcome->calls > 0; }, 5000));
+        QVERIFY(desktop::waitUntil([&] { return outcome->calls > 0; }, desktop::kWaitMs));
         QCOMPARE(outcome->value.value_or(QString()), expected);
     }
 
@@ -133,7 +133,7 @@ private Q_SLOTS:
         reader.delayMs = 900;  // answers after the deadline
 
         const auto outcome = ::resolve(QStringLiteral("firefox"), 7, 0.3);
-        QVERIFY(desktop::waitUntil([&] { return outcome->calls > 0; }, 5000));
+        QVERIFY(desktop::waitUntil([&] { return outcome->calls > 0; }, desktop::kWaitMs));
         QVERIFY(!outcome->value);
         // The reader's late answer is dropped: the completion ran once.
         QVERIFY(desktop::waitUntil([&] { return reader.answered == 1; }));
@@ -159,7 +159,7 @@ private Q_SLOTS:
                                              ::resolve(QStringLiteral("firefox"), 7, 0.1)};
         // Behind them, a read with all the time it needs.
         const auto later = ::resolve(QStringLiteral("google-chrome"), 8, 30);
-        QVERIFY(desktop::waitUntil([&] { return later->calls > 0; }, 20000));
+        QVERIFY(desktop::waitUntil([&] { return later->calls > 0; }, desktop::kWaitMs));
         QCOMPARE(later->value.value_or(QString()), QStringLiteral("https://example.org/later"));
         for (const auto &outcome : std::as_const(hung)) {
             QCOMPARE(outcome->calls, 1);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(reader.answered.load(), 1);
         QCOMPARE(reader.asked, QStringList{"firefox"});
         // The stopped read answers its asker with nothing, at once.
-        QVERIFY(desktop::waitUntil([&] { return first->calls > 0; }, 5000));
+        QVERIFY(desktop::waitUntil([&] { return first->calls > 0; }, desktop::kWaitMs));
         QVERIFY(!first->value);
         QCOMPARE(second->calls, 0);  // its deadline answers it
 

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(h.monitor->isInternalCopy());
         // The write is not captured, neither now nor once the mark is gone.
         h.monitor->checkClipboard();
-        QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, 2000));
+        QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, desktop::kWaitMs));
         h.monitor->checkClipboard();
         QCOMPARE(h.store.clips().size(), 1);
     }
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTRY_VERIFY(copied);
         QVERIFY(h.settle());
         QCOMPARE(h.store.clips().size(), 1);
-        QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, 2000));
+        QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, desktop::kWaitMs));
         h.monitor->checkClipboard();
         QCOMPARE(h.store.clips().size(), 2);
     }
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(h.monitor->copyToClipboard(marked));
         QCOMPARE(h.pasteboard.data(PasteboardType::string), std::optional<QByteArray>("one-time code 123456"));
         QCOMPARE(early.value(), 1);
-        QVERIFY(desktop::waitUntil([&] { return storedCount() == 0; }, 3000));
+        QVERIFY(desktop::waitUntil([&] { return storedCount() == 0; }, desktop::kWaitMs));
         QVERIFY(desktop::waitUntil([&] { return posted == 1; }, 1000));
 
         // A clip whose copy failed is not used, so it is not deleted.
@@ -215,7 +215,7 @@ private Q_SLOTS:
         h.pasteboard.write({{PasteboardType::string, "paste stack entry"}});
         h.monitor->syncChangeCount();
         QVERIFY(h.monitor->isInternalCopy());
-        QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, 2000));
+        QVERIFY(desktop::waitUntil([&] { return !h.monitor->isInternalCopy(); }, desktop::kWaitMs));
         h.monitor->checkClipboard();
         QVERIFY(h.store.clips().isEmpty());
     }

@@ -129,7 +129,7 @@ private Q_SLOTS:
         // Answering the program's calls meanwhile.
         QVERIFY(desktop::waitUntil([&] { return app.process.state() == QProcess::NotRunning; }, 30000));
         QCOMPARE(app.process.exitCode(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.received.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.received.size(), 1, desktop::kWaitMs);
         QCOMPARE(m_server.received.first().summary, QStringLiteral("Quillbox can’t open its history"));
         QCOMPARE(m_server.received.first().hints.value(QStringLiteral("desktop-entry")).toString(),
                  QStringLiteral(QB_APP_ID));

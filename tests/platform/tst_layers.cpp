@@ -160,7 +160,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(desktop::xclipSet(bytes, target));
         }
-        QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > before; }, 15000));
+        QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > before; }, desktop::kWaitMs));
         QCOMPARE(pb.types(), types);
         if (!types.isEmpty())
             QCOMPARE(pb.data(types.first()).value_or(QByteArray()), expected);
@@ -183,14 +183,14 @@ private Q_SLOTS:
         silent.setSilent(true);
         QVERIFY(silent.copyText("never sent"));
         // It is waited for as long as it keeps the clipboard.
-        QVERIFY(desktop::waitUntil([&] { return ticks >= 10; }, 20000));
+        QVERIFY(desktop::waitUntil([&] { return ticks >= 10; }, desktop::kWaitMs));
         QCOMPARE(pb.changeCount(), before);
         QCOMPARE(pb.data(PasteboardType::utf8String), std::optional<QByteArray>("before"));
 
         // The next owner is read as usual.
         const qint64 after = pb.changeCount();
         QVERIFY(desktop::xclipSet("after"));
-        QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > after; }, 15000));
+        QVERIFY(desktop::waitUntil([&] { return pb.changeCount() > after; }, desktop::kWaitMs));
         QCOMPARE(pb.data(PasteboardType::utf8String), std::optional<QByteArray>("after"));
     }
 
@@ -338,12 +338,12 @@ private Q_SLOTS:
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             QVERIFY2(*served, qPrintable(text + QStringLiteral(" was not read while the main thread was busy")));
         }
-        QVERIFY2(desktop::waitUntil([&] { return seen.size() >= copies.size(); }, 15000), qPrintable(seen.join(u", ")));
+        QVERIFY2(desktop::waitUntil([&] { return seen.size() >= copies.size(); }, desktop::kWaitMs), qPrintable(seen.join(u", ")));
         QCOMPARE(seen, copies);
 
         // The last program quits: the clipboard is empty, and says so.
         owners.clear();
-        QVERIFY(desktop::waitUntil([&] { return seen.last() == u"(none)"; }, 15000));
+        QVERIFY(desktop::waitUntil([&] { return seen.last() == u"(none)"; }, desktop::kWaitMs));
         QVERIFY(pb.types().isEmpty());
     }
 };

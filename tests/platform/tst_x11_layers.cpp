@@ -418,9 +418,9 @@ private Q_SLOTS:
 
         QCOMPARE(::shutdown(own.first(), SHUT_RDWR), 0);
         // Connected again (on a socket of its own).
-        QTRY_VERIFY_WITH_TIMEOUT(newSockets(withOwn, openSockets()).size() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(newSockets(withOwn, openSockets()).size() == 1, desktop::kWaitMs);
         desktop::xdotool({"key", "ctrl+shift+q"});
-        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, desktop::kWaitMs);
         QCOMPARE(spy.last().first().toInt(), 7);
     }
 

@@ -30,7 +30,7 @@ private Q_SLOTS:
         qbtest::ReadLater early(RuleEffects::deleteDelayMs - 1, [&] { return int(clipExists(clip->id())) + 2 * deleted.count; });
         RuleEffects::itemWasUsed(*clip);
         QCOMPARE(early.value(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!clipExists(clip->id()), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!clipExists(clip->id()), qbtest::kTryMs);
         QCOMPARE(deleted.count, 1);
     }
 

@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(out.lines().size(), 1);
 
         reader.exec("COMMIT");
-        QTRY_VERIFY_WITH_TIMEOUT(!store.filesHold(kSecret), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!store.filesHold(kSecret), qbtest::kTryMs);
         QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);
         QVERIFY(!store.container->logHoldsDeleted());
         QCOMPARE(out.lines().last(), kLogEmptied);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(storeFilesHold(path, kSecret));
 
         qbtest::freeTmpfs();
-        QTRY_VERIFY_WITH_TIMEOUT(!storeFilesHold(path, kSecret), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!storeFilesHold(path, kSecret), qbtest::kTryMs);
         QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
         QCOMPARE(out.lines().last(), kLogEmptied);
         ModelContext context(*container);
@@ -488,7 +488,7 @@ private Q_SLOTS:
         bool done = false;
         const int before = ModelContainer::pageChecksRun();
         provider.checkInBackground(&receiver, [&] { done = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(done, qbtest::kTryMs);
         // The rebuilt store is checked as it is opened.
         const int checks = ModelContainer::pageChecksRun();
         QVERIFY(damaged ? checks - before > 1 : checks - before == 1);

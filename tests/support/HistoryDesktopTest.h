@@ -111,7 +111,7 @@ protected:
             return !picture || clips.first()->clipboardType() == ClipboardType::image;
         };
         QVERIFY(desktop::xclipSet(bytes, mimeType));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, desktop::kWaitMs);
         QTRY_VERIFY(copiedOnTop());
         QTRY_VERIFY(shown(QStringLiteral("row0")));
         QTRY_COMPARE(shown(QStringLiteral("row0"))->property("clipId").toString(), topClipId());

@@ -93,7 +93,7 @@ protected:
         delegate->showSettingsPage(page);
         settings = delegate->settingsWindow();
         QVERIFY(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), desktop::kWaitMs);
         QTRY_VERIFY(model() && model()->selectedTab() == page);
     }
     // Closes the window when it is open.

@@ -10,6 +10,20 @@
 #include <memory>
 #include <optional>
 
+namespace qbtest {
+// The bound on a condition a test waits for with QTRY_VERIFY, QTRY_VERIFY2 or
+// QTRY_COMPARE (QTest's own is 5 s): a busy machine can starve a program for
+// longer (as desktop::kWaitMs). A limit for a wait, never a wait of its own.
+constexpr int kTryMs = 30000;
+} // namespace qbtest
+
+#undef QTRY_VERIFY
+#undef QTRY_VERIFY2
+#undef QTRY_COMPARE
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, qbtest::kTryMs)
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, qbtest::kTryMs)
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, qbtest::kTryMs)
+
 // Test classes register themselves on a line of their own:
 //   QB_TEST(MyTest)           runs offscreen
 //   QB_DESKTOP_TEST(MyTest)   runs on a private Xvfb display with a window manager

@@ -31,7 +31,7 @@ private Q_SLOTS:
         desktop::xdotool({"mousemove", QString::number(inCode.x()), QString::number(inCode.y()), "click", "1"});
         QTRY_VERIFY(view.isActive());
         desktop::xdotool({"key", "--clearmodifiers", "ctrl+a", "ctrl+c"});
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), code, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), code, desktop::kWaitMs);
     }
 };
 

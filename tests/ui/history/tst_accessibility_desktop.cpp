@@ -295,7 +295,7 @@ private Q_SLOTS:
         atspi::WindowEvents events;
         QVERIFY(events.start(6));
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         const QList<atspi::WindowEvents::Event> heard = events.finish();
         QStringList said;
         bool showing = false;
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QVERIFY(desktop::xclipSet("something else"));
         QTRY_VERIFY(rowShowing(QStringLiteral("something else")));
         QCOMPARE(atspi::doAction(rowOf("first clip"), QStringLiteral("Copy")), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), QByteArray("first clip"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), QByteArray("first clip"), desktop::kWaitMs);
         QVERIFY(panel()->isVisible());
     }
 
@@ -729,7 +729,7 @@ private Q_SLOTS:
         delegate->applicationDidFinishLaunching();
         // The popover needs the tray icon, made once the session bus is connected.
         QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), desktop::kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), desktop::kLaunchMs);
         QTRY_VERIFY(window());
         copyPicture();
         copyToTop("a clip to show");
@@ -846,7 +846,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QWindow *shownWindow = open(what);
         QVERIFY(shownWindow);
-        QTRY_VERIFY_WITH_TIMEOUT(shownWindow->isExposed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWindow->isExposed(), desktop::kWaitMs);
         QStringList fields;
         const bool read = desktop::waitUntil(
             [&] {
@@ -924,7 +924,7 @@ private:
     {
         QWindow *shownWindow = open(what);
         QVERIFY(shownWindow);
-        QTRY_VERIFY_WITH_TIMEOUT(shownWindow->isExposed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWindow->isExposed(), desktop::kWaitMs);
         // Sheets and pages appear as the next frame is made.
         QVERIFY(waitForLayout(qobject_cast<QQuickWindow *>(shownWindow)));
         QList<atspi::Node> nodes;

@@ -86,12 +86,12 @@ private Q_SLOTS:
             }
             const int before = history->allCount();
             QVERIFY(desktop::xclipSet(code.toUtf8()));
-            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, desktop::kWaitMs);
         }
 
         if (!panel()->isVisible() || !panel()->isActive())
             QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         // A click on the top row selects the first one.
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
@@ -133,7 +133,7 @@ private Q_SLOTS:
         MainWindowViewModel *history = window()->history();
         if (!panel()->isVisible() || !panel()->isActive())
             QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         copyToTop(before.toUtf8());
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
@@ -145,18 +145,18 @@ private Q_SLOTS:
         if (released)
             window()->setReleaseDelay(100);
         desktop::xdotool({"key", "Escape"});
-        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!CodeHighlighter::shared().isLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!CodeHighlighter::shared().isLoaded(), desktop::kWaitMs);
         if (released)
-            QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), desktop::kWaitMs);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
         QCOMPARE(history->isReleased(), released);
 
         const int count = history->allCount();
         QVERIFY(desktop::xclipSet(after.toUtf8()));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), count + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), count + 1, desktop::kWaitMs);
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         clickOnScreen(row);
         QTRY_COMPARE(history->selectedIndex(), 0);

@@ -39,21 +39,21 @@ class TestCollectionEditorKeys : public HistoryDesktopTest
     {
         if (!panel()->isVisible()) {
             QVERIFY(pressHotkey());
-            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         }
         // Clicked once the window has the keys, as a user sees it ready (a
         // loaded machine may take seconds), and once the program knows where
         // the window manager put it: before, the row's place on the screen
         // is read off the window's old place and the click lands on the
         // desktop, whose menu takes the keys and the window goes.
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isActive(), desktop::kWaitMs);
         QVERIFY(desktop::waitUntilPlaced(panel()));
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = item(u"collection:" + name)));
         const QPoint p = centreOnScreen(row);
         desktop::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "3"});
         QQuickItem *edit = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((edit = findShownWithText(panel()->contentItem(), QStringLiteral("Edit…"))), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT((edit = findShownWithText(panel()->contentItem(), QStringLiteral("Edit…"))), desktop::kWaitMs);
         clickOnScreen(edit);
         QTRY_VERIFY(editor());
         QTRY_COMPARE(focusedName(), QStringLiteral("name"));

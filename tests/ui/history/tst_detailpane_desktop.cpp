@@ -152,7 +152,7 @@ private Q_SLOTS:
                                               {QStringLiteral("text/html"), libreOfficeTable()},
                                               {QStringLiteral("UTF8_STRING"), "Fruit\tCount\nApples\t3"}}});
             QVERIFY(writer.started());
-            QTRY_COMPARE_WITH_TIMEOUT(history()->allCount(), before + 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(history()->allCount(), before + 1, desktop::kWaitMs);
             QTRY_VERIFY(topClipId() != top);
             QTRY_COMPARE(findItem(root(), QStringLiteral("row0"))->property("clipId").toString(), topClipId());
         } else {
@@ -260,8 +260,8 @@ private Q_SLOTS:
         QTRY_VERIFY(metadata(QStringLiteral("Expires")).endsWith(QStringLiteral(" s")));
         const int first = seconds(metadata(QStringLiteral("Expires")));
         QVERIFY2(first >= 20 && first <= 29, qPrintable(metadata(QStringLiteral("Expires"))));
-        QTRY_VERIFY_WITH_TIMEOUT(seconds(metadata(QStringLiteral("Expires"))) < first, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(seconds(metadata(QStringLiteral("Expires"))) < first - 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(seconds(metadata(QStringLiteral("Expires"))) < first, desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(seconds(metadata(QStringLiteral("Expires"))) < first - 1, desktop::kWaitMs);
         QVERIFY(findItem(shown(QStringLiteral("row0")), QStringLiteral("expiry"))->isVisible());
     }
 
@@ -292,8 +292,8 @@ private Q_SLOTS:
         QVERIFY(desktop::xdotool({"key", "ctrl+f"}).exitCode == 0);
         QTRY_VERIFY(window()->searchFocused());
         QVERIFY(desktop::xdotool({"type", "--delay", "20", "lantern"}).exitCode == 0);
-        QTRY_COMPARE_WITH_TIMEOUT(history()->searchQuery(), QStringLiteral("lantern"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(history()->items()->count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history()->searchQuery(), QStringLiteral("lantern"), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(history()->items()->count(), 1, desktop::kWaitMs);
         QTRY_VERIFY(!history()->isOrdering());
         QCOMPARE(detail()->clipId(), textClip);
         QCOMPARE(previewChanged.count(), 0);
@@ -304,8 +304,8 @@ private Q_SLOTS:
         // Another search selects the colour: the rows it shares are kept.
         QVERIFY(desktop::xdotool({"key", "ctrl+a", "BackSpace"}).exitCode == 0);
         QVERIFY(desktop::xdotool({"type", "--delay", "20", "7d3f9a"}).exitCode == 0);
-        QTRY_COMPARE_WITH_TIMEOUT(history()->searchQuery(), QStringLiteral("7d3f9a"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(detail()->clipId() != textClip, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history()->searchQuery(), QStringLiteral("7d3f9a"), desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(detail()->clipId() != textClip, desktop::kWaitMs);
         QTRY_VERIFY(inPane(QStringLiteral("colorPreview")));
         QTRY_VERIFY(metadata(QStringLiteral("Length")).isEmpty());
         QVERIFY(!metadata(QStringLiteral("Expires")).isEmpty());

@@ -237,7 +237,7 @@ private Q_SLOTS:
             QVERIFY(selectRow(longClip()));
             QQuickItem *button = usable(QStringLiteral("transformButton"));
             pointAt(button);
-            QTRY_VERIFY_WITH_TIMEOUT(popupTextShown(panel()->contentItem(), QStringLiteral("Transform")), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(popupTextShown(panel()->contentItem(), QStringLiteral("Transform")), desktop::kWaitMs);
             const int at = window()->history()->selectedIndex();
             const bool last = at == window()->history()->items()->count() - 1;
             desktop::xdotool({"key", last ? "Up" : "Down"});

@@ -67,7 +67,7 @@ class TestHistoryKeysDesktop : public HistoryDesktopTest
     {
         if (!panel()->isVisible()) {
             QVERIFY(pressHotkey());
-            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         }
         window()->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
         window()->history()->setSearchQuery(QString());
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(focuskeys::press(panel(), QStringLiteral("Down")));
         QCOMPARE(focused()->property("text").toString(), QStringLiteral("Copy"));
         QVERIFY(key(QStringLiteral("Return")));
-        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), expected.toUtf8(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), expected.toUtf8(), desktop::kWaitMs);
         QTRY_VERIFY(focusIn(QStringLiteral("listKeys")));
         QVERIFY(panel()->isVisible());
     }

@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         launch();
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
-        QTRY_VERIFY_WITH_TIMEOUT(window(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window(), desktop::kWaitMs);
     }
     void cleanupTestCase() { terminate(); }
 
@@ -85,7 +85,7 @@ private Q_SLOTS:
         const QImage dark = textpictures::draw(lines, textpictures::font(QStringLiteral("DejaVu Sans"), 36),
                                                Qt::white, QColor(0x22, 0x31, 0x3F));
         QVERIFY(desktop::xclipSet(textpictures::png(dark), QStringLiteral("image/png")));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), 1, desktop::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(newestRecognitionState() != u"processing" && newestRecognitionState() != u"notProcessed",
                                  60000);
         QCOMPARE(newestRecognitionState(), QStringLiteral("completed"));
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
         QVERIFY(desktop::xclipSet(textpictures::png(textpictures::mirroredWriting(QStringLiteral("QB IMAGE 42"))),
                                   QStringLiteral("image/png")));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), 2, desktop::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(newestRecognitionState() != u"processing" && newestRecognitionState() != u"notProcessed",
                                  60000);
         QCOMPARE(newestRecognitionState(), QStringLiteral("failed"));
@@ -106,8 +106,8 @@ private Q_SLOTS:
             QTRY_VERIFY(!panel()->isVisible());
         }
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 2, desktop::kWaitMs);
         QTRY_COMPARE(textFoundCount(), 1);
         const QList<QQuickItem *> shown = rows();
         for (QQuickItem *row : shown)
@@ -116,9 +116,9 @@ private Q_SLOTS:
         // Typing a word of the dark screenshot finds it.
         QTRY_VERIFY(window()->searchFocused());
         desktop::xdotool({"type", "--delay", "20", "Revenue"});
-        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("Revenue"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(history->items()->count(), 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("Revenue"), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(history->items()->count(), 1, desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 1, desktop::kWaitMs);
         QCOMPARE(subtitleOf(rows().first()), lines.first());
         QVERIFY(showsTextFound(rows().first()));
     }
@@ -156,12 +156,12 @@ private Q_SLOTS:
             QTRY_VERIFY(!panel()->isVisible());
         }
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         // The search left from before is selected: one key takes it away.
         QTRY_VERIFY(window()->searchFocused());
         desktop::xdotool({"key", "BackSpace"});
-        QTRY_COMPARE_WITH_TIMEOUT(window()->history()->searchQuery(), QString(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), int(before + 2), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->history()->searchQuery(), QString(), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), int(before + 2), desktop::kWaitMs);
         QTRY_COMPARE(textFoundCount(), 2);
         const QStringList read{QStringLiteral("Quarterly results"), lines.first()};
         const QList<QQuickItem *> shown = rows();

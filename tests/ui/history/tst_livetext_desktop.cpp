@@ -171,14 +171,14 @@ private Q_SLOTS:
         // The picture copied in another program, then the window by its hotkey.
         const QImage image = textPicture(written, 760);
         QVERIFY(desktop::xclipSet(textpictures::png(image), QStringLiteral("image/png")));
-        QTRY_COMPARE_WITH_TIMEOUT(window()->history()->allCount(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->history()->allCount(), 1, desktop::kWaitMs);
         if (panel()->isVisible()) {
             delegate->closeModalWindow();
             QTRY_VERIFY(!panel()->isVisible());
         }
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(live(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(live(), desktop::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(live()->hasAnalysis(), 120000);
         QVERIFY2(!wordBox(QStringLiteral("Quarterly")).isNull(), "the words to drag over were not recognised");
     }
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("Quarterly invoice ready"),
                                   10000);
         // The store holds the words as a new text clip; the picture is not copied again.
-        QTRY_COMPARE_WITH_TIMEOUT(stored().size(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(stored().size(), before + 1, desktop::kWaitMs);
         QCOMPARE(stored().first()->clipboardType(), ClipboardType::plainText);
         QCOMPARE(stored().first()->getContentAsString(), QStringLiteral("Quarterly invoice ready"));
     }
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QTRY_COMPARE(menuCurrent(QStringLiteral("detectedMenu")), QStringLiteral("Copy Email Address"));
         desktop::xdotool({"key", "Return"});
         QTRY_VERIFY(!openMenu(QStringLiteral("detectedMenu")));
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("billing@example.org"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("billing@example.org"), desktop::kWaitMs);
         QVERIFY(urls.opened.size() == 1);
     }
 
@@ -270,7 +270,7 @@ private Q_SLOTS:
         copy.role = QStringLiteral("menu item");
         copy.name = QStringLiteral("Copy Phone Number");
         QCOMPARE(atspi::doAction(copy, QStringLiteral("Press")), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("+1 555 123 4567"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("+1 555 123 4567"), desktop::kWaitMs);
     }
 
     // "Select Line" from the menu of a right-click, and from the Menu key

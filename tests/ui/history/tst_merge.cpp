@@ -165,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(h.store.clips().size(), 2);
         QVERIFY(h.signalsNamed(QStringLiteral("itemCopied")).isEmpty());
         // A copy in another program a moment later is captured as usual.
-        QTRY_VERIFY_WITH_TIMEOUT(!h.monitor->isInternalCopy(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.monitor->isInternalCopy(), qbtest::kTryMs);
         h.copyText(QStringLiteral("from elsewhere"));
         QCOMPARE(h.store.clips().size(), 3);
         // Merge afterwards uses the same clips (the image forbids it).

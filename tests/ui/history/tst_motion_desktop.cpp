@@ -30,7 +30,7 @@ private Q_SLOTS:
         for (int i = 0; i < 30; ++i) {
             const int before = history->allCount();
             QVERIFY(desktop::xclipSet(QByteArray("motion clip ") + QByteArray::number(i)));
-            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, desktop::kWaitMs);
         }
         delegate->closeModalWindow();
         QTRY_VERIFY(!panel()->isVisible());
@@ -54,7 +54,7 @@ private Q_SLOTS:
         appearance.setReducesMotion(reduce);
         if (!panel()->isVisible())
             QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && desktop::activeWindow() == quint64(panel()->winId()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && desktop::activeWindow() == quint64(panel()->winId()), desktop::kWaitMs);
         MainWindowViewModel *history = window()->history();
         QTRY_VERIFY(list() && list()->isVisible());
         // From the top of the list.

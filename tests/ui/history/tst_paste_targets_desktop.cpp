@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(window()->history()->selectedItem()->type(), QStringLiteral("richText"));
         const int before = storedCount();
         desktop::xdotool({"key", "ctrl+shift+c"});
-        QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, desktop::kWaitMs);
         const ClipboardItemPtr copied = storedClips().first();
         QCOMPARE(copied->type(), QStringLiteral("plainText"));
         QCOMPARE(copied->content(), QByteArray("bold copy"));
@@ -177,7 +177,7 @@ private Q_SLOTS:
         desktop::xdotool({"key", "shift+Return"});
         QTRY_VERIFY(!panel()->isVisible());
         QVERIFY2(target.waitForText(QStringLiteral("slanted words")), qPrintable(target.text()));
-        QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, desktop::kWaitMs);
         const ClipboardItemPtr recorded = storedClips().first();
         QCOMPARE(recorded->type(), QStringLiteral("plainText"));
         QCOMPARE(recorded->content(), QByteArray("slanted words"));
@@ -275,20 +275,20 @@ private Q_SLOTS:
         const int before = storedCount();
         desktop::Fixture owner({{}, {}, entries});
         QVERIFY(owner.started());
-        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), entries.first().second, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), entries.first().second, desktop::kWaitMs);
         if (stored)
-            QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, desktop::kWaitMs);
         else
             QVERIFY(!desktop::waitUntil([&] { return storedCount() != before; }, 1500));
         if (clearFirst) {
             owner.send("clear");
-            QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), QByteArray(), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), QByteArray(), desktop::kWaitMs);
         }
         owner.send("quit");
         // The owner hands its contents over before it goes, and is answered at once.
         QVERIFY(owner.waitForExit(4000));
         if (!left.isEmpty())
-            QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), left, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), left, desktop::kWaitMs);
         else
             QVERIFY(!desktop::waitUntil([] { return !desktop::xclipGet().isEmpty(); }, 1500));
         // Offered as Quillbox's own write: no clip more.
@@ -323,11 +323,11 @@ private Q_SLOTS:
                                {"image/bmp", bmp},
                                {"image/x-bmp", bmp},
                                {"image/x-MS-bmp", bmp}}));
-            QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, desktop::kWaitMs);
             QCOMPARE(storedClips().first()->type(), QStringLiteral("image"));
             if (asksToKeep) {
                 gimp.askManagerToKeep();
-                QVERIFY(desktop::waitUntil([&] { return gimp.managerAnswered(); }, 4000));
+                QVERIFY(desktop::waitUntil([&] { return gimp.managerAnswered(); }, desktop::kWaitMs));
             }
             gimp.empty();
         }
@@ -357,8 +357,8 @@ private Q_SLOTS:
         owner.write(text);
         owner.closeWriteChannel();
         QVERIFY(owner.waitForFinished(20000));
-        QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), text, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), text, desktop::kWaitMs);
         // Offered as Quillbox's own write: no clip more.
         QVERIFY(!desktop::waitUntil([&] { return storedCount() != before + 1; }, 1500));
     }

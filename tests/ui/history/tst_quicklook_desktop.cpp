@@ -53,13 +53,13 @@ private Q_SLOTS:
     {
         if (!panel()->isVisible())
             QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && desktop::activeWindow() == quint64(panel()->winId()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && desktop::activeWindow() == quint64(panel()->winId()), desktop::kWaitMs);
         QTRY_VERIFY(shown(QStringLiteral("row0")));
         // The row clicked, then Space: Quick Look opens over the window.
         clickOnScreen(shown(QStringLiteral("row0")));
         QTRY_COMPARE(window()->history()->selectedIndex(), 0);
         QVERIFY(xdo({"key", "space"}));
-        QTRY_VERIFY_WITH_TIMEOUT(lineEdit(2), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(lineEdit(2), desktop::kWaitMs);
         QTRY_VERIFY(!pointAt(2, 5).isNull());
 
         // From "line" on the first line to the middle of "third line".
@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(xdo({"mouseup", "1"}));
         QVERIFY(xdo({"key", "ctrl+c"}));
         const QByteArray copied("line of the note\nsecond line of the note\nthird li");
-        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), copied, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::xclipGet(), copied, desktop::kWaitMs);
         // Kept as a copy made in Quillbox, not in the window in front before.
         auto newest = [&]() -> ClipboardItemPtr {
             ModelContext context(*delegate->modelContainer());
@@ -83,7 +83,7 @@ private Q_SLOTS:
             const QList<ClipboardItemPtr> clips = context.fetch(first);
             return clips.isEmpty() ? nullptr : clips.first();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(newest() && newest()->content() == copied, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(newest() && newest()->content() == copied, desktop::kWaitMs);
         QCOMPARE(newest()->sourceAppName(), std::optional<QString>(QStringLiteral("Quillbox")));
         QCOMPARE(newest()->sourceAppBundleID(), std::optional<QString>(QStringLiteral("quillbox")));
         // Quick Look stays, the selection with it.

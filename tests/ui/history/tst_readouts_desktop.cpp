@@ -35,7 +35,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!window()->searchFocused());
         QTRY_COMPARE(window()->history()->selectedIndex(), 0);
         QVERIFY(desktop::xdotool({"key", "space"}).exitCode == 0);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("quickLookCard")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("quickLookCard")), desktop::kWaitMs);
 
         QQuickItem *meta = shown(QStringLiteral("quickLookMeta"));
         QVERIFY(meta);

@@ -147,7 +147,7 @@ private Q_SLOTS:
         desktop::xdotool({"mouseup", "1"});
         QTRY_COMPARE(live->selectedText(), QStringLiteral("Pay before Friday"));
         desktop::xdotool({"key", "--clearmodifiers", "ctrl+c"});
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("Pay before Friday"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), QStringLiteral("Pay before Friday"), desktop::kWaitMs);
     }
 
     // Read anew from the picture, the sheet's colours are the codes written

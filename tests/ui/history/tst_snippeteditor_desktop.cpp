@@ -49,7 +49,7 @@ class TestSnippetEditorKeys : public HistoryDesktopTest
     {
         if (!panel()->isVisible()) {
             QVERIFY(pressHotkey());
-            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         }
         window()->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         QQuickItem *add = nullptr;
@@ -115,7 +115,7 @@ private Q_SLOTS:
     {
         if (!panel()->isVisible()) {
             QVERIFY(pressHotkey());
-            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         }
         window()->selectSidebar(HistoryStates::SidebarRowCase::AllRow);
         const QString code = QStringLiteral("function add(a, b) {\n    return a + b;\n}");

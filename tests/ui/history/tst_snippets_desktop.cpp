@@ -20,10 +20,10 @@ class TestSnippetsDesktop : public HistoryDesktopTest
     // Opens the window over the snippets pane, from the target window.
     void openSnippetsFrom(desktop::Fixture &target)
     {
-        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 10000));
-        QTRY_VERIFY_WITH_TIMEOUT(!panel() || !panel()->isVisible(), 10000);
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, desktop::kWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel() || !panel()->isVisible(), desktop::kWaitMs);
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         window()->selectSidebar(HistoryStates::SidebarRowCase::SnippetsRow);
         QQuickItem *pane = nullptr;
         QTRY_VERIFY((pane = findItem(root(), QStringLiteral("snippets"))) && pane->isVisible());
@@ -93,7 +93,7 @@ private Q_SLOTS:
         window()->panes()->snippets()->select(greeting);
         desktop::xdotool({"key", "Return"});
 
-        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), desktop::kWaitMs);
         const QString expected = QStringLiteral("Dear Ada, today is %1.").arg(Snippet::dateText(QDateTime::currentDateTime()));
         QVERIFY2(target.waitForText(expected, 10000), qPrintable(target.text()));
         // The clipboard now holds the pasted text, written by the program.
@@ -108,7 +108,7 @@ private Q_SLOTS:
         openSnippetsFrom(target);
 
         desktop::xdotool({"key", "--clearmodifiers", "ctrl+shift+1"});
-        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), desktop::kWaitMs);
         const QString expected = QStringLiteral("[Grace|%1]").arg(Snippet::dateText(QDateTime::currentDateTime()));
         QVERIFY2(target.waitForText(expected, 10000), qPrintable(target.text()));
     }
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QTRY_COMPARE(drawnText(card), QStringLiteral("Pastes as") + QStringLiteral("Clipboard now: CLIPVALUE-42") + expected);
 
         desktop::xdotool({"key", "Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), desktop::kWaitMs);
         QVERIFY2(target.waitForText(expected, 10000), qPrintable(target.text()));
     }
 
@@ -165,7 +165,7 @@ private Q_SLOTS:
 
         desktop::xdotool({"key", "ctrl+c"});
         const QString expected = QStringLiteral("Dear Lin, today is %1.").arg(Snippet::dateText(QDateTime::currentDateTime()));
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), expected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), expected, desktop::kWaitMs);
         QVERIFY(panel()->isVisible());
         QCOMPARE(desktop::activeWindow(), quint64(panel()->winId()));
         desktop::xdotool({"key", "Escape"});

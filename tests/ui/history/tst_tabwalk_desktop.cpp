@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(QString, what);
         if (!panel()->isVisible()) {
             QVERIFY(pressHotkey());
-            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         }
         QQuickItem *scope = open(what);
         QVERIFY(scope);

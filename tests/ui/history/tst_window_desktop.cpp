@@ -46,7 +46,7 @@ class TestHistoryWindowDesktop : public HistoryDesktopTest
             QTRY_VERIFY(!panel()->isVisible());
         }
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
     }
     void closeWithEscape()
     {
@@ -87,7 +87,7 @@ private Q_SLOTS:
     // The window opens by itself at launch, over a store that holds nothing.
     void anEmptyHistoryShowsThePlaceholder()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isExposed(), desktop::kWaitMs);
         QTRY_VERIFY(window());
         QTRY_VERIFY(shows(QStringLiteral("placeholder")));
         QVERIFY(!shows(QStringLiteral("columns")));
@@ -102,7 +102,7 @@ private Q_SLOTS:
         for (const char *text : {"beta two", "alpha one", "beta four"}) {
             const int before = history->allCount();
             QVERIFY(desktop::xclipSet(text));
-            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, desktop::kWaitMs);
         }
         // The list replaces the placeholder as soon as something is stored.
         QTRY_VERIFY(shows(QStringLiteral("columns")));
@@ -110,21 +110,21 @@ private Q_SLOTS:
         desktop::Fixture target({"Paste Target", "qbtarget", {}});
         QVERIFY(target.started());
         // The window manager can refuse while the new window is still being mapped.
-        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 10000));
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, desktop::kWaitMs));
         // The window gives way to the application the user went to.
         QTRY_VERIFY(!panel()->isVisible());
         desktop::xdotool({"type", ">"});
         QVERIFY(target.waitForText(">"));
 
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         QTRY_VERIFY(window()->searchFocused());
         QCOMPARE(history->items()->count(), 3);
 
         // Typing goes into the search field and narrows the list.
         desktop::xdotool({"type", "--delay", "20", "beta"});
-        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("beta"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(history->items()->count(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("beta"), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(history->items()->count(), 2, desktop::kWaitMs);
         QTRY_VERIFY(history->selectedIndex() >= 0);
 
         // The arrows move the selection, also while the field has the focus.
@@ -147,11 +147,11 @@ private Q_SLOTS:
         MainWindowViewModel *history = window()->history();
         desktop::Fixture target({"Button Target", "qbbutton", {}});
         QVERIFY(target.started());
-        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 10000));
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, desktop::kWaitMs));
         QTRY_VERIFY(!panel()->isVisible());
 
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         history->setSearchQuery(QString());
         QTRY_COMPARE(history->items()->count(), 3);
         history->setSelectedIndex(2);
@@ -179,7 +179,7 @@ private Q_SLOTS:
     void escapeClosesTheWindow()
     {
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         desktop::xdotool({"key", "Escape"});
         QTRY_VERIFY(!panel()->isVisible());
     }
@@ -231,10 +231,10 @@ private Q_SLOTS:
                           at.value("Y").toInt() + at.value("HEIGHT").toInt() / 2);
 
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         QVERIFY2(!panel()->geometry().contains(drop), "the drop target is under the history window");
         window()->history()->setSearchQuery(QString());
-        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, desktop::kWaitMs);
         const QString text = window()->visibleClips().first()->getContentAsString().value_or(QString());
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
@@ -260,11 +260,11 @@ private Q_SLOTS:
         openWithHotkey();
         MainWindowViewModel *history = window()->history();
         history->setSearchQuery(QString());
-        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, desktop::kWaitMs);
         const QString id = history->displayItems().first()->id().toString(QUuid::WithoutBraces);
         history->clipActions()->setExpiry(id, 1800);
         QPointer<QObject> timer;
-        QTRY_VERIFY_WITH_TIMEOUT((timer = expiryTimerOfFirstRow()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((timer = expiryTimerOfFirstRow()), desktop::kWaitMs);
         QTRY_VERIFY(timer->property("running").toBool());
         QQuickItem *text = findItem(findItem(root(), QStringLiteral("row0")), QStringLiteral("expiryText"));
         QVERIFY(text && !text->property("text").toString().isEmpty());
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!timer || !timer->property("running").toBool());
 
         openWithHotkey();
-        QTRY_VERIFY_WITH_TIMEOUT((timer = expiryTimerOfFirstRow()) && timer->property("running").toBool(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((timer = expiryTimerOfFirstRow()) && timer->property("running").toBool(), desktop::kWaitMs);
         history->clipActions()->setExpiry(id, 0);
         QTRY_VERIFY(!expiryTimerOfFirstRow());
         closeWithEscape();
@@ -288,7 +288,7 @@ private Q_SLOTS:
         openWithHotkey();
         MainWindowViewModel *history = window()->history();
         history->setSearchQuery(QString());
-        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 3, desktop::kWaitMs);
         desktop::xdotool({"key", "Down"});
         desktop::xdotool({"key", "Down"});
         QTRY_COMPARE(history->selectedIndex(), 2);
@@ -298,7 +298,7 @@ private Q_SLOTS:
 
         window()->setReleaseDelay(100);
         closeWithEscape();
-        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), desktop::kWaitMs);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
         QCOMPARE(listedIds(), ids);
         QCOMPARE(window()->visibleItems()->count(), 3);
@@ -306,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(history->allCount(), count);
 
         QVERIFY(desktop::xclipSet("copied after the let-go"));
-        QTRY_COMPARE_WITH_TIMEOUT(listedIds().size(), 4, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listedIds().size(), 4, desktop::kWaitMs);
         QCOMPARE(listedIds().mid(1), ids);
         QCOMPARE(history->displayItems().first()->preview(), QStringLiteral("copied after the let-go"));
         {
@@ -314,7 +314,7 @@ private Q_SLOTS:
             writer.remove(writer.find<ClipboardItem>(QUuid::fromString(listedIds().first())));
             writer.save();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(listedIds(), ids, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listedIds(), ids, desktop::kWaitMs);
         QCOMPARE(history->selectedItem()->id().toString(), selected);
 
         openWithHotkey();
@@ -329,8 +329,8 @@ private Q_SLOTS:
 
         QTRY_VERIFY(window()->searchFocused());
         desktop::xdotool({"type", "--delay", "20", "alpha"});
-        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("alpha"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("alpha"), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 1, desktop::kWaitMs);
         history->setSearchQuery(QString());
         closeWithEscape();
     }
@@ -351,7 +351,7 @@ private Q_SLOTS:
 
         const int before = history->allCount();
         QVERIFY(desktop::xclipSet("copied while the window was hidden"));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, desktop::kWaitMs);
         QVERIFY(!history->reloadsPeriodically());
 
         openWithHotkey();
@@ -380,13 +380,13 @@ private Q_SLOTS:
 
         desktop::Fixture target({"Paste Target", "qbtarget", {}});
         QVERIFY(target.started());
-        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 10000));
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, desktop::kWaitMs));
         const int before = history->allCount();
         QVERIFY(desktop::xclipSet("just copied"));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, desktop::kWaitMs);
 
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         QTRY_VERIFY(row->property("isSelected").toBool());
@@ -406,15 +406,15 @@ private Q_SLOTS:
         QVERIFY(field);
         QTRY_VERIFY(window()->searchFocused());
         desktop::xdotool({"type", "--delay", "20", "alpha"});
-        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("alpha"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("alpha"), desktop::kWaitMs);
         closeWithEscape();
 
         openWithHotkey();
         QTRY_VERIFY(window()->searchFocused());
         desktop::xdotool({"type", "--delay", "20", "beta"});
-        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("beta"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("beta"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("beta"), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("beta"), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 2, desktop::kWaitMs);
         // Closed on the whole list again, its selection kept.
         history->setSearchQuery(QString());
         QTRY_VERIFY(window()->visibleItems()->count() > 2);
@@ -451,12 +451,12 @@ private Q_SLOTS:
         });
         const int before = history->allCount();
         QVERIFY(owner.copyText("hanging owner's words"));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), before + 1, desktop::kWaitMs);
 
         desktop::xdotool({"type", "--delay", "20", "hanging"});
-        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("hanging"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("hanging"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("hanging"), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("hanging"), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 1, desktop::kWaitMs);
         QCOMPARE(askedOnMainThread.load(), 0);
         history->setSearchQuery(QString());
         closeWithEscape();
@@ -494,28 +494,28 @@ private Q_SLOTS:
         desktop::xdotool({"key", "--delay", "15", "--repeat", QString::number(kept + 1), "Up"});
         QTRY_COMPARE(history->selectedIndex(), 0);
         desktop::xdotool({"key", "--delay", "15", "--repeat", "36", "Down"});
-        QTRY_COMPARE_WITH_TIMEOUT(history->selectedIndex(), 36, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->selectedIndex(), 36, desktop::kWaitMs);
         const int listed = history->items()->count();
         window()->setReleaseDelay(100);
         closeWithEscape();
-        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), desktop::kWaitMs);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
         QVERIFY(window()->visibleItems()->count() > 36);
         QCOMPARE(history->selectedIndex(), 36);
         capture.remove(oldestClip);
         capture.save();
-        QTRY_COMPARE_WITH_TIMEOUT(history->items()->count(), listed - 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->items()->count(), listed - 1, desktop::kWaitMs);
         QCOMPARE(window()->visibleItems()->count(), ModalWindowViewModel::loadBatchSize);
 
         desktop::Fixture target({"Paste Target", "qbtarget", {}});
         QVERIFY(target.started());
-        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 10000));
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, desktop::kWaitMs));
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), desktop::kWaitMs);
         QQuickItem *row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((row = findShown(root(), QStringLiteral("row0"))), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(row->property("isSelected").toBool(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((row = findShown(root(), QStringLiteral("row0"))), desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(row->property("isSelected").toBool(), desktop::kWaitMs);
         const QString first = row->property("title").toString();
         QCOMPARE(history->selectedIndex(), 0);
         desktop::xdotool({"key", "Return"});
@@ -551,7 +551,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(history->allCount() >= many, 30000);
         window()->setReleaseDelay(100);
         closeWithEscape();
-        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), desktop::kWaitMs);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
 
         openWithHotkey();
@@ -561,7 +561,7 @@ private Q_SLOTS:
         desktop::xdotool({"type", "--delay", "20", "quokka"});
         QQuickItem *field = findItem(root(), QStringLiteral("searchField"));
         QVERIFY(field);
-        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("quokka"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("quokka"), desktop::kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(window()->visibleItems()->count(), 4, 30000);
         QVERIFY(!shows(QStringLiteral("emptyList")));
         // What the screen shows: the hits, newest first.
@@ -612,7 +612,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(history->allCount() >= many, 30000);
         window()->setReleaseDelay(100);
         closeWithEscape();
-        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), desktop::kWaitMs);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
         const auto restore = qScopeGuard([history, name, this] {
             history->setSortOption(SortOption::copyTime);
@@ -627,7 +627,7 @@ private Q_SLOTS:
         openWithHotkey();
         QVERIFY(history->historyReady());
         QQuickItem *row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((row = findItem(root(), u"collection:" + name)) && row->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((row = findItem(root(), u"collection:" + name)) && row->isVisible(), desktop::kWaitMs);
         // Its count, as the sidebar draws it.
         QQuickItem *countShown = findItem(row, QStringLiteral("item"));
         QVERIFY(countShown);
@@ -753,17 +753,17 @@ private Q_SLOTS:
 
         window()->setReleaseDelay(100);
         closeWithEscape();
-        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(history->isReleased(), desktop::kWaitMs);
         window()->setReleaseDelay(ModalWindowViewModel::defaultReleaseDelayMs);
         QSignalSpy resets(history->items(), &QAbstractItemModel::modelReset);
         QSignalSpy removed(history->items(), &QAbstractItemModel::rowsRemoved);
         const quint64 made = PersistentModel::madeCount();
         const char *copied = "copied while the window had let go";
         QVERIFY(desktop::xclipSet(copied));
-        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), count + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->allCount(), count + 1, desktop::kWaitMs);
 
         QVERIFY(pressHotkey());
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         QVERIFY(desktop::isViewable(panel()->winId()));
         QTRY_VERIFY((row = findShown(root(), QStringLiteral("row0"))));
         QTRY_COMPARE(row->property("title").toString(), QString::fromUtf8(copied));
@@ -832,9 +832,9 @@ private Q_SLOTS:
 
         QVERIFY(pressHotkey());
         QVERIFY(desktop::xdotool({"type", "--delay", "5", "quokkaxylophone"}).exitCode == 0);
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         QVERIFY(desktop::isViewable(panel()->winId()));
-        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("quokkaxylophone"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(history->searchQuery(), QStringLiteral("quokkaxylophone"), desktop::kWaitMs);
         QTRY_VERIFY2_WITH_TIMEOUT(history->items()->count() == matching && !history->isLoading(),
                                   qPrintable(QStringLiteral("%1 rows for \"%2\", loading %3, ordering %4, texts ready %5")
                                                  .arg(history->items()->count())

@@ -119,7 +119,7 @@ private Q_SLOTS:
         // The hotkey in force works: the message goes.
         QTRY_VERIFY(!delegate->hotkeysSuspended());
         QVERIFY(focuskeys::key(QStringLiteral("ctrl+alt+space")));
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isVisible(), qbtest::kTryMs);
         QTRY_VERIFY(model()->shortcutError().isEmpty());
         delegate->closeModalWindow();
         QTRY_VERIFY(pill->property("text").toString() != QStringLiteral(""));

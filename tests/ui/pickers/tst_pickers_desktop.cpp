@@ -38,8 +38,8 @@ class TestPickersDesktop : public QObject
         // Made once the session bus is connected.
         QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), desktop::kWaitMs);
         Q_EMIT delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover() && delegate->statusPopover()->isVisible(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover()->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover() && delegate->statusPopover()->isVisible(), desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover()->isActive(), desktop::kWaitMs);
     }
     QQuickItem *inPopover(const QString &name) const
     {
@@ -90,19 +90,19 @@ private Q_SLOTS:
     void hotkeyPanelThenTrayPopoverPasteIntoTheWindowInFront()
     {
         // The history window shows first at launch; the user then goes elsewhere.
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isExposed(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isExposed(), desktop::kWaitMs);
         desktop::Fixture target({"Picker Target", "qbpickertarget", {}});
         QVERIFY(target.started());
         // Asked again while the history window is still taking the focus.
-        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, 20000));
+        QVERIFY(desktop::waitUntil([&] { return target.activate(); }, desktop::kWaitMs));
         QTRY_VERIFY(!delegate->modalWindow()->isVisible());
         desktop::xdotool({"type", ">"});
         QVERIFY(target.waitForText(">"));
 
         // The main hotkey shows the quick-paste panel with the keyboard focus.
         QCOMPARE(desktop::xdotool({"key", "ctrl+alt+space"}).exitCode, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->hudWindow() && delegate->hudWindow()->isVisible(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->hudWindow()->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->hudWindow() && delegate->hudWindow()->isVisible(), desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->hudWindow()->isActive(), desktop::kWaitMs);
         desktop::xdotool({"key", "Down", "Return"});
         QVERIFY2(target.waitForText(QStringLiteral(">bravo two"), 5000), qPrintable(target.text()));
         QTRY_VERIFY(!delegate->hudWindow()->isVisible());
@@ -111,8 +111,8 @@ private Q_SLOTS:
         // Made once the session bus is connected.
         QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), desktop::kWaitMs);
         Q_EMIT delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover() && delegate->statusPopover()->isVisible(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover()->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover() && delegate->statusPopover()->isVisible(), desktop::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->statusPopover()->isActive(), desktop::kWaitMs);
         desktop::xdotool({"key", "ctrl+3"});
         QVERIFY2(target.waitForText(QStringLiteral(">bravo twocharlie three"), 5000), qPrintable(target.text()));
         QTRY_VERIFY(!delegate->statusPopover()->isVisible());

@@ -92,7 +92,7 @@ private Q_SLOTS:
     {
         // A tray on screen, for the program's icon.
         tray.start(QStringLiteral(QB_TRAY_HOST), {});
-        QVERIFY(desktop::waitUntil([&] { return tray.canReadLine(); }, 10000));
+        QVERIFY(desktop::waitUntil([&] { return tray.canReadLine(); }, desktop::kWaitMs));
         QCOMPARE(tray.readLine().trimmed(), QByteArray("READY"));
 
         // Other applications' windows are open when the program starts.
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(terminal.waitForStarted(5000));
         target = std::make_unique<desktop::Fixture>(desktop::Fixture::Options{"Writer In Front", "qbwriter", {}});
         QVERIFY(target->started());
-        QVERIFY(desktop::waitUntil([&] { return target->activate(); }, 10000));
+        QVERIFY(desktop::waitUntil([&] { return target->activate(); }, desktop::kWaitMs));
 
         UserDefaults::standard().set("hasCompletedOnboarding", true);
         testsupport::registerViewModules();
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(delegate->isHotkeyRegistered(AppDelegate::mainHotkeyId));
         // Made once the session bus is connected.
         QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), desktop::kWaitMs);
-        QVERIFY(desktop::waitUntil([&] { return tray.canReadLine(); }, 10000));
+        QVERIFY(desktop::waitUntil([&] { return tray.canReadLine(); }, desktop::kWaitMs));
         const QList<QByteArray> docked = tray.readLine().trimmed().split(' ');
         QCOMPARE(docked.value(0), QByteArray("DOCKED"));
         trayIcon = QPoint(docked.value(1).toInt(), docked.value(2).toInt());
@@ -132,8 +132,8 @@ private Q_SLOTS:
     void escapeTraySearchAndHotkeyOverAndOver()
     {
         // The history window shown at launch, closed with Escape.
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isExposed(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isExposed(), desktop::kLaunchMs);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), desktop::kWaitMs);
         QVERIFY(key("Escape"));
         QTRY_VERIFY(!delegate->modalWindow()->isVisible());
         QVERIFY(inFront(QStringLiteral("Writer In Front")));
@@ -146,8 +146,8 @@ private Q_SLOTS:
                                        QString::number(trayIcon.y()), "click", "1"})
                          .exitCode,
                      0);
-            QTRY_VERIFY_WITH_TIMEOUT(popover() && popover()->isExposed(), 10000);
-            QTRY_VERIFY2_WITH_TIMEOUT(popover()->isActive(), at, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(popover() && popover()->isExposed(), desktop::kWaitMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(popover()->isActive(), at, desktop::kWaitMs);
             QTRY_VERIFY(popoverModel());
             QTRY_COMPARE(popoverModel()->rows()->count(), 3);
             // 380 wide; 133 of chrome and three rows of 48.
@@ -155,7 +155,7 @@ private Q_SLOTS:
 
             // Typing searches; nothing matches.
             QCOMPARE(desktop::xdotool({"type", "--delay", "30", "zzz"}).exitCode, 0);
-            QTRY_COMPARE_WITH_TIMEOUT(popoverModel()->searchText(), QStringLiteral("zzz"), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(popoverModel()->searchText(), QStringLiteral("zzz"), desktop::kWaitMs);
             QTRY_VERIFY(popoverShows(QStringLiteral("emptyText")));
             QCOMPARE(popoverItem(QStringLiteral("emptyText"))->property("text").toString(), QStringLiteral("No results"));
             QVERIFY(!popoverShows(QStringLiteral("popoverRow0")));
@@ -174,8 +174,8 @@ private Q_SLOTS:
 
             // The hotkey shows the history window and hides it again.
             QVERIFY(key("ctrl+alt+space"));
-            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isVisible(), 10000);
-            QTRY_VERIFY2_WITH_TIMEOUT(delegate->modalWindow()->isActive(), at, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isVisible(), desktop::kWaitMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(delegate->modalWindow()->isActive(), at, desktop::kWaitMs);
             QVERIFY(key("ctrl+alt+space"));
             QTRY_VERIFY2(!delegate->modalWindow()->isVisible(), at);
             QVERIFY2(inFront(QStringLiteral("Writer In Front")), at);
@@ -198,7 +198,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, leave);
         if (delegate->modalWindow() && delegate->modalWindow()->isVisible()) {
-            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), desktop::kWaitMs);
             QVERIFY(key("Escape"));
             QTRY_VERIFY(!delegate->modalWindow()->isVisible());
         }
@@ -242,7 +242,7 @@ private Q_SLOTS:
         } else {
             // The history window takes the focus; the popover goes.
             QVERIFY(key("ctrl+alt+space"));
-            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isActive(), desktop::kWaitMs);
             QTRY_VERIFY(!popover()->isVisible());
             QVERIFY(key("Escape"));
             QTRY_VERIFY(!delegate->modalWindow()->isVisible());
@@ -267,7 +267,7 @@ private Q_SLOTS:
     void keysReachTheGearAndTheRecordingSwitch()
     {
         if (delegate->modalWindow() && delegate->modalWindow()->isVisible()) {
-            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), desktop::kWaitMs);
             QVERIFY(key("Escape"));
             QTRY_VERIFY(!delegate->modalWindow()->isVisible());
         }
@@ -330,7 +330,7 @@ private Q_SLOTS:
     void returnPastesWhatWasJustCopied()
     {
         if (delegate->modalWindow() && delegate->modalWindow()->isVisible()) {
-            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow()->isActive(), desktop::kWaitMs);
             QVERIFY(key("Escape"));
             QTRY_VERIFY(!delegate->modalWindow()->isVisible());
         }
@@ -349,7 +349,7 @@ private Q_SLOTS:
         ModelContext store(*delegate->modelContainer());
         const qint64 before = store.fetchCount<ClipboardItem>();
         QVERIFY(desktop::xclipSet("just copied"));
-        QTRY_COMPARE_WITH_TIMEOUT(store.fetchCount<ClipboardItem>(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(store.fetchCount<ClipboardItem>(), before + 1, desktop::kWaitMs);
 
         QCOMPARE(openPopover(), QString());
         QTRY_VERIFY(popoverShows(QStringLiteral("popoverRow0")));

@@ -77,11 +77,11 @@ private Q_SLOTS:
 
         // The history window shows at launch and takes the focus; the user
         // then goes to another application, which closes it.
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isActive(), desktop::kWaitMs);
         target = std::make_unique<desktop::Fixture>(desktop::Fixture::Options{"HUD Target", "qbhudtarget", {}});
         QVERIFY(target->started());
-        QVERIFY(desktop::waitUntil([&] { return target->activate(); }, 20000));
-        QTRY_VERIFY_WITH_TIMEOUT(!delegate->modalWindow() || !delegate->modalWindow()->isVisible(), 10000);
+        QVERIFY(desktop::waitUntil([&] { return target->activate(); }, desktop::kWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!delegate->modalWindow() || !delegate->modalWindow()->isVisible(), desktop::kWaitMs);
     }
     void cleanupTestCase()
     {

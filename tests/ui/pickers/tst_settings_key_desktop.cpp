@@ -27,7 +27,7 @@ private Q_SLOTS:
     {
         other = std::make_unique<desktop::Fixture>(desktop::Fixture::Options{"Writer In Front", "qbwriter", {}});
         QVERIFY(other->started());
-        QVERIFY(desktop::waitUntil([&] { return other->activate(); }, 10000));
+        QVERIFY(desktop::waitUntil([&] { return other->activate(); }, desktop::kWaitMs));
         otherWindow = desktop::xdotool({"search", "--name", "^Writer In Front$"}).out.trimmed().split('\n').value(0).toULongLong();
         QVERIFY(otherWindow);
 
@@ -42,7 +42,7 @@ private Q_SLOTS:
         // Made once the session bus is connected.
         QTRY_VERIFY_WITH_TIMEOUT(delegate->statusItem(), desktop::kWaitMs);
         // The history window shown at launch is closed again.
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isExposed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->modalWindow() && delegate->modalWindow()->isExposed(), desktop::kWaitMs);
         delegate->closeModalWindow();
         QTRY_VERIFY(!desktop::isViewable(delegate->modalWindow()->winId()));
     }
@@ -66,23 +66,23 @@ private Q_SLOTS:
             settings->close();
             QTRY_VERIFY(!desktop::isViewable(settings->winId()));
         }
-        QVERIFY(desktop::waitUntil([&] { return other->activate(); }, 10000));
+        QVERIFY(desktop::waitUntil([&] { return other->activate(); }, desktop::kWaitMs));
         QVERIFY(desktop::waitUntil([&] { return desktop::activeWindow() == otherWindow; }));
 
         QWindow *window = nullptr;
         if (popover) {
             // The tray icon's click (its action, where the display has no tray).
             Q_EMIT delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
-            QTRY_VERIFY_WITH_TIMEOUT((window = delegate->statusPopover()) != nullptr, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT((window = delegate->statusPopover()) != nullptr, desktop::kWaitMs);
         } else {
             desktop::xdotool({"key", "--clearmodifiers", "ctrl+alt+space"});
-            QTRY_VERIFY_WITH_TIMEOUT((window = delegate->modalWindow()) != nullptr, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT((window = delegate->modalWindow()) != nullptr, desktop::kWaitMs);
         }
         const QString shown = desktop::comesInFrontOf(window->winId(), otherWindow, 300);
         QVERIFY2(shown.isEmpty(), qPrintable(shown));
 
         desktop::xdotool({"key", "--clearmodifiers", "ctrl+comma"});
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->settingsWindow(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->settingsWindow(), desktop::kWaitMs);
         const QString front = desktop::comesInFrontOf(delegate->settingsWindow()->winId(), otherWindow);
         QVERIFY2(front.isEmpty(), qPrintable(front));
     }

@@ -69,7 +69,7 @@ private Q_SLOTS:
         QWindow *window = delegate->statusPopover();
         auto *popover = qobject_cast<QQuickWindow *>(window);
         QVERIFY(popover);
-        QTRY_VERIFY_WITH_TIMEOUT(popover->isExposed() && popover->isActive() && popover->activeFocusItem(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover->isExposed() && popover->isActive() && popover->activeFocusItem(), desktop::kWaitMs);
         // The rows are reached with the arrows from any stop.
         QQuickItem *rows = named(popover->contentItem(), QStringLiteral("rows"));
         QVERIFY(rows);
@@ -101,7 +101,7 @@ private Q_SLOTS:
         delegate->showHUDWindow();
         HUDPanel *panel = delegate->hudWindow();
         QVERIFY(panel);
-        QTRY_VERIFY_WITH_TIMEOUT(panel->isExposed() && panel->isActive() && panel->activeFocusItem(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isExposed() && panel->isActive() && panel->activeFocusItem(), desktop::kWaitMs);
         QQuickItem *rows = named(panel->contentItem(), QStringLiteral("list"));
         QVERIFY(rows);
         const QString walked = tabwalk::walk(panel, nullptr, nullptr, {rows});

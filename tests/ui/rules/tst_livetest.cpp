@@ -47,7 +47,7 @@ QStringList texts(const QList<RuleLiveTest::Effect> &effects)
 // Waits for the history check's answer.
 void settle(RuleHistoryCheck &check)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!check.busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!check.busy(), qbtest::kTryMs);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ class TestRuleEditorKeys : public QObject
     {
         delegate->showSettingsWindow();
         QTRY_VERIFY(settings() && settings()->isExposed());
-        QTRY_COMPARE_WITH_TIMEOUT(desktop::activeWindow(), quint64(settings()->winId()), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::activeWindow(), quint64(settings()->winId()), desktop::kWaitMs);
         QQuickItem *add = nullptr;
         QTRY_VERIFY((add = item(QStringLiteral("addRule"))));
         clickAt(add);
@@ -352,7 +352,7 @@ private Q_SLOTS:
                     return true;
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(stored(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(stored(), desktop::kWaitMs);
         openEditor();
         addFromMenu(QStringLiteral("addAction"), QStringLiteral("pin"));
         addFromMenu(QStringLiteral("addAction"), QStringLiteral("trim"));
@@ -406,7 +406,7 @@ private Q_SLOTS:
         QTRY_COMPARE(focusedName(), QStringLiteral("sampleApp"));
 
         // "Show matches": Escape closes the list only, the button keeps the keys.
-        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("showMatches")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("showMatches")), desktop::kWaitMs);
         QVERIFY(tabTo(QStringLiteral("showMatches")));
         QVERIFY(press(QStringLiteral("space")));
         QTRY_VERIFY(popupShown(QStringLiteral("matchesPopup")));

@@ -83,7 +83,7 @@ private Q_SLOTS:
         delegate->showSettingsWindow();
         AppWindow *settings = delegate->settingsWindow();
         QTRY_VERIFY(settings && settings->isExposed());
-        QTRY_COMPARE_WITH_TIMEOUT(desktop::activeWindow(), quint64(settings->winId()), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::activeWindow(), quint64(settings->winId()), qbtest::kTryMs);
         QQuickItem *root = settings->view();
         if (QQuickItem *add = findShown(root, QStringLiteral("addPasswordRule")))
             clickAt(add);

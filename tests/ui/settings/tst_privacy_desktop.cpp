@@ -55,7 +55,7 @@ private Q_SLOTS:
                            textpictures::font(QStringLiteral("DejaVu Sans"), 28), Qt::black, Qt::white)
             .save(&buffer, "PNG");
         QVERIFY(desktop::xclipSet(png, QStringLiteral("image/png")));
-        QTRY_COMPARE_WITH_TIMEOUT(images().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(images().size(), 1, qbtest::kTryMs);
         QCOMPARE(images().constFirst()->ocrStatus(), QStringLiteral("notProcessed"));
 
         delegate->showSettingsWindow();

@@ -80,8 +80,8 @@ private Q_SLOTS:
         delegate->showSettingsWindow();
         settings = delegate->settingsWindow();
         QVERIFY(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(desktop::activeWindow(), quint64(settings->winId()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), qbtest::kTryMs);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::activeWindow(), quint64(settings->winId()), qbtest::kTryMs);
         QTRY_VERIFY(focused());
     }
     void cleanup()

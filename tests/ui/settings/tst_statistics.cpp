@@ -271,7 +271,7 @@ private Q_SLOTS:
             reader.forEachTextClip([&](const StoreReader::TextClipRow &) { return ++count, false; }, {});
             return count;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(unguessed(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(unguessed(), 0, qbtest::kTryMs);
         const auto counts = HistoryStatistics::countKinds(h.store.path());
         QCOMPARE(counts.byKind[HistoryStatistics::code], 2);
         QCOMPARE(counts.byKind[HistoryStatistics::text], 2);

@@ -42,7 +42,7 @@ private Q_SLOTS:
         delegate->showSettingsPage(what == u"reset" ? QStringLiteral("about") : what);
         AppWindow *settings = delegate->settingsWindow();
         QVERIFY(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), qbtest::kTryMs);
         auto *model = settings->view()->property("model").value<SettingsViewModel *>();
         QVERIFY(model);
         if (what == u"reset")

@@ -70,7 +70,7 @@ private Q_SLOTS:
         delegate->showSettingsPage(QStringLiteral("general"));
         settings = delegate->settingsWindow();
         QVERIFY(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isExposed() && settings->isActive(), desktop::kWaitMs);
         QTRY_VERIFY(themeTile(settings->contentItem(), customId));
         QTRY_VERIFY(focused());
     }

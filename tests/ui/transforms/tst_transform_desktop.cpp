@@ -68,9 +68,9 @@ private Q_SLOTS:
         for (const QString &text : {original, QStringLiteral("something else")}) {
             const int before = model->allCount();
             QVERIFY(desktop::xclipSet(text.toUtf8()));
-            QTRY_COMPARE_WITH_TIMEOUT(model->allCount(), before + 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(model->allCount(), before + 1, desktop::kWaitMs);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->isVisible() && panel()->isActive(), desktop::kWaitMs);
         QTRY_COMPARE(model->items()->count(), 2);
         const QStringList before = history();
         model->setSelectedIndex(int(before.indexOf(original)));
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QQuickItem *apply = shownItem(QStringLiteral("applyButton"));
         QVERIFY(apply);
         click(apply);
-        QTRY_VERIFY_WITH_TIMEOUT(history().contains(QStringLiteral("ALPHA BETA\nGAMMA")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(history().contains(QStringLiteral("ALPHA BETA\nGAMMA")), desktop::kWaitMs);
         QCOMPARE(history().size(), 3);
         QVERIFY(history().contains(original));
         QTRY_VERIFY(detail()->transform()->applied());
@@ -112,7 +112,7 @@ private Q_SLOTS:
         const QStringList applied = history();
         desktop::xdotool({"key", "ctrl+z"});
         QTRY_VERIFY(!detail()->transform()->hasPreview());
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), original, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(desktop::xclipGet()), original, desktop::kWaitMs);
         QTest::qWait(1500);
         QCOMPARE(history(), applied);
     }
@@ -128,7 +128,7 @@ private Q_SLOTS:
         const QPoint centre = centreOnScreen(button);
         desktop::xdotool({"mousemove", "--sync", "0", "0"});
         desktop::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
-        QTRY_VERIFY_WITH_TIMEOUT(tipShown(QStringLiteral("Transform")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(tipShown(QStringLiteral("Transform")), desktop::kWaitMs);
 
         desktop::xdotool({"click", "1"});
         QTRY_COMPARE(detail()->openSheet(), DetailStates::Sheet::TransformPicker);
@@ -152,7 +152,7 @@ private Q_SLOTS:
         desktop::xdotool({"mousemove", "--sync", "0", "0"});
         QTest::qWait(100);
         desktop::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
-        QTRY_VERIFY_WITH_TIMEOUT(tipShown(QStringLiteral("Transform")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(tipShown(QStringLiteral("Transform")), desktop::kWaitMs);
         desktop::xdotool({"mousemove", "--sync", "0", "0"});
         QTRY_VERIFY(!tipShown(QStringLiteral("Transform")));
     }
