@@ -37,6 +37,9 @@ constexpr int kFileReadTimeoutMs = 2000;
 constexpr qint64 kClockSetBackMs = 1000;
 // Larger RTF documents are read on the worker thread.
 constexpr qsizetype kRichTextReadInPlaceBytes = 64 * 1024;
+// Of a document kept as the start of its text, the text read past what is
+// kept: the cut looks at the characters after it.
+constexpr qsizetype kTextReadPastTheCut = 64;
 
 const QSet<QString> &imageExtensions()
 {
@@ -550,7 +553,10 @@ std::optional<ClipboardItem::Values> ClipboardMonitor::richTextValues(const QByt
                                                                     const ClipboardItem::Values &base,
                                                                     const std::optional<QByteArray> &html)
 {
-    const QString plain = extractPlainTextFromRTF(rtf);
+    // A document over the limit is kept as the start of its text: only that
+    // much of it is read.
+    const qsizetype textLimit = rtf.size() > maxTextContentSize ? maxTextContentSize + kTextReadPastTheCut : -1;
+    const QString plain = extractPlainTextFromRTF(rtf, textLimit);
     if (plain.isEmpty()) {
         Diagnostics::print(QStringLiteral("Warning: Failed to extract text from RTF or RTF is empty"));
         return std::nullopt;
@@ -656,17 +662,20 @@ ClipboardMonitor::TruncatedText ClipboardMonitor::truncateContentIfNeeded(const 
     return {text.left(Text::characterStartAtOrBefore(text, end)).toUtf8(), true, n};
 }
 
-QString ClipboardMonitor::extractPlainTextFromRTF(const QByteArray &rtf)
+QString ClipboardMonitor::extractPlainTextFromRTF(const QByteArray &rtf, qsizetype textLimit)
 {
     if (rtf.isEmpty()) {
         Diagnostics::print(QStringLiteral("RTF data is empty"));
         return {};
     }
-    const std::optional<RtfReader::Document> document = RtfReader::read(rtf);
+    std::optional<RtfReader::Document> document = RtfReader::read(rtf, false, textLimit);
     if (!document) {
         Diagnostics::print(QStringLiteral("Failed to parse RTF data"));
         return {};
     }
+    // Blank as far as it was read: the rest may still hold text.
+    if (textLimit >= 0 && document->plainText.size() > textLimit && Text::trimmed(document->plainText).isEmpty())
+        document = RtfReader::read(rtf);
     if (Text::trimmed(document->plainText).isEmpty()) {
         Diagnostics::print(QStringLiteral("RTF parsing succeeded but extracted text is empty"));
         return {};

@@ -123,8 +123,10 @@ public:
     // limit. `fullSize`: the size of the whole text when `text` is only its
     // first part (as read from the clipboard).
     static TruncatedText truncateContentIfNeeded(const QString &text, qint64 fullSize = -1);
-    // The plain text of RTF data, or the empty string.
-    static QString extractPlainTextFromRTF(const QByteArray &rtf);
+    // The plain text of RTF data, or the empty string. With `textLimit` >= 0,
+    // only its start: the reading stops once the text is longer than that
+    // many UTF-16 units.
+    static QString extractPlainTextFromRTF(const QByteArray &rtf, qsizetype textLimit = -1);
     // A clip whose text holds a secret is masked as a new copy of it is:
     // masked in the list and previews (unless masked already), its preview
     // cut to 200 characters, rich text kept as plain text, expiring within

@@ -105,14 +105,17 @@ bool isSkippedDestination(const QByteArray &word)
 class RtfParser
 {
 public:
-    RtfParser(const QByteArray &data, bool html) : m_data(data), m_html(html) {}
+    RtfParser(const QByteArray &data, bool html, qsizetype textLimit)
+        : m_data(data), m_html(html), m_textLimit(textLimit)
+    {
+    }
 
     RtfReader::Document run()
     {
         m_stack.append(GroupState{});
         qsizetype i = 0;
         const qsizetype n = m_data.size();
-        while (i < n) {
+        while (i < n && !m_full) {
             const char c = m_data[i];
             if (c == '{') {
                 flushBytes();
@@ -446,6 +449,8 @@ private:
             appendText(tabs);
         }
         m_text += s;
+        if (m_textLimit >= 0 && m_text.size() > m_textLimit && !m_text.back().isHighSurrogate())
+            m_full = true;
         if (!m_html)
             return;
         const Style &style = m_stack.last().style;
@@ -496,6 +501,8 @@ private:
 
     const QByteArray &m_data;
     const bool m_html;
+    const qsizetype m_textLimit;  // -1: the whole document
+    bool m_full = false;          // the text is past its limit: reading ends
     QList<GroupState> m_stack;
     int m_extraDepth = 0;
     bool m_groupStart = false;
@@ -515,7 +522,7 @@ private:
 
 } // namespace
 
-std::optional<RtfReader::Document> RtfReader::read(const QByteArray &rtf, bool withHtml)
+std::optional<RtfReader::Document> RtfReader::read(const QByteArray &rtf, bool withHtml, qsizetype textLimit)
 {
     qsizetype start = 0;
     while (start < rtf.size() && std::isspace(uchar(rtf[start])))
@@ -523,5 +530,5 @@ std::optional<RtfReader::Document> RtfReader::read(const QByteArray &rtf, bool w
     if (rtf.mid(start, 5) != "{\\rtf")
         return std::nullopt;
     const QByteArray body = start ? rtf.mid(start) : rtf;
-    return RtfParser(body, withHtml).run();
+    return RtfParser(body, withHtml, textLimit).run();
 }

@@ -17,6 +17,9 @@ struct Document {
 };
 
 // Nothing when the bytes are not an RTF document (they must begin "{\rtf").
-std::optional<Document> read(const QByteArray &rtf, bool withHtml = false);
+// With `textLimit` >= 0 the reading stops once the plain text is longer than
+// that many UTF-16 units (and ends no surrogate pair half-way): what it holds
+// then is the start of the whole document's text, and the rest is not read.
+std::optional<Document> read(const QByteArray &rtf, bool withHtml = false, qsizetype textLimit = -1);
 
 } // namespace RtfReader

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "HtmlText.h"
+#include "RtfReader.h"
 #include "Text.h"
 
 #include <QDir>
@@ -731,6 +732,83 @@ private Q_SLOTS:
         h.copy({{PasteboardType::html, QByteArray("<p>caf\xc3\xa9</p>\0\0", 14)}});
         QCOMPARE(h.store.clips().size(), 1);
         QCOMPARE(h.store.clips().first()->content(), QByteArray("<p>caf\xc3\xa9</p>"));
+    }
+
+    // An RTF document over the limit is kept as the start of its text, cut
+    // where the whole text is: a reading that stops early gives the same clip.
+    void aLargeRtfKeepsTheStartOfItsText_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        // Body pieces repeated past the limit, around what is being cut.
+        const auto repeated = [](const QByteArray &piece, qsizetype bytes) {
+            QByteArray out;
+            out.reserve(bytes + piece.size());
+            while (out.size() < bytes)
+                out += piece;
+            return out;
+        };
+        const auto rtf = [](const QByteArray &body) { return rtfOf(QString::fromLatin1(body)); };
+        const qsizetype limit = ClipboardMonitor::maxTextContentSize;
+        QTest::newRow("the cut inside a group")
+            << rtf(repeated("words ", limit - 10) + "{\\b bold words that go on past the cut}" + repeated("tail ", 4000));
+        QTest::newRow("the cut inside \\u escapes (three bytes each)") << rtf(repeated("\\u8364?", 3 * limit));
+        // U+1F600 as the pair of \u escapes a word processor writes for it.
+        QTest::newRow("the cut inside a pair of \\u escapes")
+            << rtf("a" + repeated("\\u-10179?\\u-8704?", 5 * limit));
+        // ASCII up to the cut, where the text's length in characters counts.
+        QTest::newRow("a pair of \\u escapes right after the cut")
+            << rtf(QByteArray(limit, 'x') + repeated("\\u-10179?\\u-8704?", 100000));
+        QTest::newRow("a combining mark right after the cut")
+            << rtf(QByteArray(limit - 1, 'x') + "e\\u769?" + QByteArray(1000, 'y'));
+        QTest::newRow("the cut inside a character of combining marks")
+            << rtf(repeated("e\\u769?\\u770?\\u771?", 4 * limit));
+        QTest::newRow("the cut inside an emoji sequence")
+            << rtf(repeated("\\u-10179?\\u-9112?\\u8205?\\u-10179?\\u-9111?\\u8205?\\u-10179?\\u-9113? ", 4 * limit));
+        QTest::newRow("a picture group at the cut")
+            << rtf(repeated("text ", limit - 3) + "{\\pict\\pngblip " + QByteArray(1 << 20, 'a') + "}more\\par "
+                     + repeated("after ", 4000));
+        QTest::newRow("table cells at the cut")
+            << rtf("\\trowd\\cellx1\\cellx2 " + repeated("A1\\cell B1\\cell\\row\n", 12 * limit));
+        QTest::newRow("blank past the limit, then text") << rtf(repeated("\\par ", 6 * limit) + "text");
+        QTest::newRow("little text in a large document")
+            << rtf("short text{\\pict\\pngblip " + QByteArray(limit + 1000, 'a') + "} and its end");
+    }
+    void aLargeRtfKeepsTheStartOfItsText()
+    {
+        QFETCH(QByteArray, rtf);
+        const std::optional<RtfReader::Document> whole = RtfReader::read(rtf);
+        QVERIFY(whole);
+        const ClipboardMonitor::TruncatedText expected = ClipboardMonitor::truncateContentIfNeeded(whole->plainText);
+        QVERIFY(!expected.data.isEmpty());
+        CaptureHarness h;
+        h.pasteboard.setContents({{PasteboardType::rtf, rtf}});
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        QVERIFY(clip);
+        QCOMPARE(clip->type(), QStringLiteral("plainText"));
+        QVERIFY(clip->content() == expected.data);
+        QVERIFY(clip->isTruncated());
+        QCOMPARE(clip->originalSize(), std::optional<qint64>(rtf.size()));
+        QVERIFY2(Text::trimmed(whole->plainText).startsWith(clip->preview()), qPrintable(clip->preview()));
+    }
+
+    // Of a large RTF document only the text kept is made, not its whole text.
+    void aLargeRtfIsReadOnlyAsFarAsItIsKept()
+    {
+        QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0\\pard ";
+        const QByteArray paragraph = "The figures for this quarter are {\\b better} than last year's.\\par\n";
+        while (rtf.size() < 30'000'000)
+            rtf += paragraph;
+        rtf += '}';
+        CaptureHarness h;
+        h.pasteboard.setContents({{PasteboardType::rtf, rtf}});
+        qbtest::resetPeakMemory();
+        const qint64 baseline = qbtest::peakMemory();
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        const qint64 grown = qbtest::peakMemory() - baseline;
+        QVERIFY(clip);
+        QCOMPARE(clip->size(), qint64(ClipboardMonitor::maxTextContentSize));
+        // Its whole text, 26 million characters, takes over 50 MB as a string.
+        QVERIFY2(grown < (qint64(16) << 20), qPrintable(QString::number(grown >> 20) + " MiB"));
     }
 
     // Large HTML (any web page can put such on the clipboard) is read on the
