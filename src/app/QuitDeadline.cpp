@@ -3,13 +3,13 @@
 #include "platform/base/Diagnostics.h"
 
 #include <QString>
+#include <QThread>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include <fcntl.h>
 #include <time.h>
@@ -83,7 +83,10 @@ void QuitDeadline::prepare(std::chrono::milliseconds after, std::function<void()
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return;
-    std::thread([after, wait = fds[0], holdStore = std::move(holdStore)] {
+    // A thread of its own, in no pool: it fires also while the main thread
+    // and every pool are held. Never deleted (it may fire as the process
+    // ends).
+    QThread *deadline = QThread::create([after, wait = fds[0], holdStore = std::move(holdStore)] {
         char byte;
         while (::read(wait, &byte, 1) < 0 && errno == EINTR) {
         }
@@ -100,7 +103,9 @@ void QuitDeadline::prepare(std::chrono::milliseconds after, std::function<void()
             writeLine(kStopped);
         }
         ::_exit(s.exitCode.load());
-    }).detach();
+    });
+    deadline->setObjectName(QStringLiteral("Quit deadline"));
+    deadline->start();
     beginFd = fds[1];
 }
 

@@ -91,15 +91,14 @@ int Shell::run(QApplication &app)
 
         rc = app.exec();
         QuitDeadline::setExitCode(rc);
+        // The store is closed first, and the process ends at once: the
+        // delegate, its windows and their engine, the capture's worker (a
+        // picture still being decoded) and the heap go with the process,
+        // none of them torn down or waited for (on a busy machine the
+        // teardown alone took 0.3 s).
+        instance.reset();
+        ModelContainerProvider::shared().close();
+        QuitDeadline::sayStopped();
+        QuitDeadline::end(rc);
     }
-    // The windows are gone with the delegate. Their engine is not torn down
-    // (it waits for its threads, seconds on a busy machine): it goes with
-    // the process.
-    instance.reset();
-    ModelContainerProvider::shared().close();
-    QuitDeadline::sayStopped();
-    // Nothing of what is left needs tearing down: the toolkit's objects, the
-    // heap and the workers still under way (a picture's reading waits for
-    // its engine's data) go with the process.
-    QuitDeadline::end(rc);
 }
