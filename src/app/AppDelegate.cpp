@@ -280,6 +280,7 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     if (m_appInstance && m_appInstance->listen())
         connect(m_appInstance, &AppInstance::reopenRequested, this, &AppDelegate::applicationShouldHandleReopen);
     tellOfRepair();
+    Timings::mark(QStringLiteral("store open"));
 
     // 4. Retention.
     performDataRetentionCleanup();

@@ -31,6 +31,7 @@ constexpr std::chrono::milliseconds kQuitDeadline{1500};
 
 void Shell::prepare(const QString &version)
 {
+    Timings::mark(QStringLiteral("main"));
     Heaps::shareBetweenThreads();
     QApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
@@ -41,6 +42,7 @@ void Shell::prepare(const QString &version)
 
 int Shell::run(QApplication &app)
 {
+    Timings::mark(QStringLiteral("application made"));
     app.setQuitOnLastWindowClosed(false);
 
     Diagnostics::print(QStringLiteral("🔧 Starting Quillbox ") + app.applicationVersion());
