@@ -31,6 +31,24 @@
 namespace {
 
 constexpr int kPreviewLength = 200;
+
+// A \u escape may name half of a surrogate pair with no other half: such a
+// unit becomes U+FFFD, as a broken UTF-8 sequence does, so the text stays
+// storable.
+QString withoutLoneSurrogates(QString text)
+{
+    if (QStringView(text).isValidUtf16())
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(c))
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 constexpr int kColorCandidateLength = 9;
 constexpr int kFileReadTimeoutMs = 2000;
 // A clock set back by more than this is followed, not held back to the last copy.
@@ -680,5 +698,5 @@ QString ClipboardMonitor::extractPlainTextFromRTF(const QByteArray &rtf, qsizety
         Diagnostics::print(QStringLiteral("RTF parsing succeeded but extracted text is empty"));
         return {};
     }
-    return document->plainText;
+    return withoutLoneSurrogates(std::move(document->plainText));
 }

@@ -791,6 +791,21 @@ private Q_SLOTS:
         QVERIFY2(Text::trimmed(whole->plainText).startsWith(clip->preview()), qPrintable(clip->preview()));
     }
 
+    // A \u escape naming half a surrogate pair, alone: the text around it is
+    // kept, the half read as U+FFFD.
+    void aLargeRtfWithALoneSurrogateKeepsItsText()
+    {
+        QByteArray body = "a\\u-10179?b ";
+        while (body.size() < ClipboardMonitor::maxTextContentSize + 1000)
+            body += "words ";
+        CaptureHarness h;
+        h.pasteboard.setContents({{PasteboardType::rtf, rtfOf(QString::fromLatin1(body))}});
+        const ClipboardItemPtr clip = h.monitor->extractClipboardData();
+        QVERIFY(clip);
+        QVERIFY(clip->isTruncated());
+        QVERIFY2(clip->content().startsWith("a\xEF\xBF\xBD" "b words"), clip->content().left(40).constData());
+    }
+
     // Of a large RTF document only the text kept is made, not its whole text.
     void aLargeRtfIsReadOnlyAsFarAsItIsKept()
     {
