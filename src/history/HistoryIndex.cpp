@@ -440,23 +440,19 @@ struct HistoryIndex::OrderJob {
 };
 
 // Stops the ordering under way while the entries or texts change, and
-// starts it again over the new ones unless a newer one was asked for. The
-// saves held for the readers to end are taken in first.
+// starts it again over the new ones unless a newer one was asked for.
 class HistoryIndex::OrderingPause
 {
 public:
-    explicit OrderingPause(HistoryIndex &index) : m_index(index)
+    explicit OrderingPause(HistoryIndex &index)
+        : m_index(index), m_requests(index.m_orderRequests), m_wasOrdering(index.m_ordering.isRunning()),
+          m_wasCounting(index.m_counting.isRunning()), m_wasDraftCounting(index.m_draftCounting.isRunning())
     {
-        if (index.m_holdingSaves) {
-            index.stopReadersAndWait();
-            index.takeHeldSaves();  // starts again what they stopped
-        }
-        m_requests = index.m_orderRequests;
-        m_wasOrdering = index.m_ordering.isRunning();
-        m_wasCounting = index.m_counting.isRunning();
-        m_wasDraftCounting = index.m_draftCounting.isRunning();
-        index.stopReadersAndWait();
+        index.m_ordering.cancelAndWait();
+        index.m_counting.cancelAndWait();
+        index.m_draftCounting.cancelAndWait();
     }
+    bool wasCounting() const { return m_wasCounting; }
     ~OrderingPause()
     {
         if (m_wasOrdering && m_index.m_orderRequests == m_requests)
@@ -472,10 +468,10 @@ public:
 
 private:
     HistoryIndex &m_index;
-    quint64 m_requests = 0;
-    bool m_wasOrdering = false;
-    bool m_wasCounting = false;
-    bool m_wasDraftCounting = false;
+    quint64 m_requests;
+    bool m_wasOrdering;
+    bool m_wasCounting;
+    bool m_wasDraftCounting;
 };
 
 HistoryIndex::HistoryIndex(QObject *parent)
@@ -542,17 +538,6 @@ HistoryIndex::HistoryIndex(QObject *parent)
                     giveBackFree();
                 })
 {
-    // Saves held while a reader of the entries stopped are taken in once it has.
-    m_ordering.setDroppedEnded([this] { takeHeldSaves(); });
-    m_counting.setDroppedEnded([this] { takeHeldSaves(); });
-    m_draftCounting.setDroppedEnded([this] { takeHeldSaves(); });
-}
-
-void HistoryIndex::stopReadersAndWait()
-{
-    m_ordering.cancelAndWait();
-    m_counting.cancelAndWait();
-    m_draftCounting.cancelAndWait();
 }
 
 void HistoryIndex::giveBackFree()
@@ -813,64 +798,24 @@ void HistoryIndex::noteSaved(const ModelChanges &changes)
         return;
     if (m_searchBuild.isRunning())
         m_savedDuringSearchBuild.unite(QSet<QUuid>(ids.cbegin(), ids.cend()));
-    // The orderings and countings under way read the entries: they are
-    // stopped, and the save taken in once they have (the main thread does
-    // not wait for a reader its thread may not be running).
-    if (!m_holdingSaves) {
-        m_holdingSaves = true;
-        m_restartOrdering = m_ordering.isRunning();
-        m_restartCounting = m_counting.isRunning();
-        m_restartDraftCount = m_draftCounting.isRunning();
-    }
-    m_heldSaves.append({ids, saved});
-    takeHeldSaves();
-}
-
-void HistoryIndex::takeHeldSaves()
-{
-    if (!m_holdingSaves)
-        return;
-    m_ordering.cancel();
-    m_counting.cancel();
-    m_draftCounting.cancel();
-    // Each is asked, so that every one left unstarted is kept from starting.
-    const bool ordering = m_ordering.settled();
-    const bool counting = m_counting.settled();
-    const bool draft = m_draftCounting.settled();
-    if (!ordering || !counting || !draft)
-        return;  // again when the last has ended
-    m_holdingSaves = false;
-    const bool wasCounting = std::exchange(m_restartCounting, false);
-    QList<QList<QUuid>> told;
-    bool followed = false;
-    for (const HeldSave &save : std::exchange(m_heldSaves, {})) {
-        // The counts follow the clips that change, unless they are counted anew.
-        bool follow = !m_recount && !wasCounting && talliesCurrent();
-        if (follow)
-            follow = tally(slotsOf(save.ids), -1);
-        for (const QUuid &id : save.ids)
-            removeClip(id);
-        if (!save.saved.isEmpty())
-            reread(save.saved);
-        if (follow && !m_build.isRunning())
-            follow = tally(slotsOf(save.saved), +1);
-        if (!follow)
-            m_recount = true;
-        followed = follow;
-        told.append(save.ids);
-    }
+    const OrderingPause pause(*this);
+    // The counts follow the clips that change, unless they are counted anew.
+    bool follow = !m_recount && !pause.wasCounting() && talliesCurrent();
+    if (follow)
+        follow = tally(slotsOf(ids), -1);
+    for (const QUuid &id : ids)
+        removeClip(id);
+    if (!saved.isEmpty())
+        reread(saved);
     // New texts fill the open block: full ones are packed off this thread.
     if (m_searchReady && m_search.filledClearBlocks() > 0)
         packSearchTexts();
-    if (std::exchange(m_restartOrdering, false))
-        startOrdering();
-    if (wasCounting || std::exchange(m_recount, false))
-        startCounting();
-    if (std::exchange(m_restartDraftCount, false))
-        startDraftCount();
-    for (const QList<QUuid> &ids : told)
-        Q_EMIT changed(ids);
-    if (followed)
+    if (follow && !m_build.isRunning())
+        follow = tally(slotsOf(saved), +1);
+    if (!follow)
+        m_recount = true;
+    Q_EMIT changed(ids);
+    if (follow)
         Q_EMIT collectionsCounted();
 }
 
@@ -1391,11 +1336,6 @@ void HistoryIndex::orderLater(const Query &query, qsizetype limit, qsizetype fir
 void HistoryIndex::startOrdering()
 {
     m_orderAwaitsTexts = false;
-    if (m_holdingSaves) {
-        m_restartOrdering = true;  // over the entries with the saves held
-        m_ordering.cancel();
-        return;
-    }
     auto job = std::make_unique<OrderJob>();
     job->plan = plan(m_orderQuery, m_orderLimit);
     job->data = &m_data;
@@ -1421,7 +1361,6 @@ void HistoryIndex::cancelOrdering()
 {
     ++m_orderRequests;
     m_orderAwaitsTexts = false;
-    m_restartOrdering = false;
     m_ordering.cancel();
 }
 
@@ -1518,11 +1457,6 @@ void HistoryIndex::startCounting()
         m_counting.cancel();
         return;
     }
-    if (m_holdingSaves) {
-        m_restartCounting = true;
-        m_counting.cancel();
-        return;
-    }
     auto job = std::make_unique<CountJob>();
     job->data = &m_data;
     job->path = m_container ? m_container->path() : QString();
@@ -1542,7 +1476,6 @@ void HistoryIndex::countDraft(const CollectionRule &rule)
 void HistoryIndex::cancelDraftCount()
 {
     m_draftRule.reset();
-    m_restartDraftCount = false;
     m_draftCounting.cancel();
 }
 
@@ -1550,11 +1483,6 @@ void HistoryIndex::startDraftCount()
 {
     if (!m_draftRule || !m_built) {
         m_draftCounting.cancel();  // counted once built
-        return;
-    }
-    if (m_holdingSaves) {
-        m_restartDraftCount = true;
-        m_draftCounting.cancel();
         return;
     }
     auto job = std::make_unique<CountJob>();

@@ -172,19 +172,14 @@ public:
                        const QList<QUuid> *among = nullptr) const;
     // The same order worked out off the main thread: `ordered` follows
     // with it, unless a newer orderLater() or cancelOrdering() came first.
-    // A build or the search's texts landing meanwhile wait for it to stop
-    // and start it again over what they changed; a save stops it without
-    // waiting, is taken in (`changed`) once it has stopped, and starts it
-    // again then.
+    // A save, a build or the search's texts landing meanwhile wait for it
+    // to stop and start it again over what they changed.
     // With `firstPage`, the first that many clips are handed over first
     // (`orderedFirst`) when they are known before the rest, and the rest
     // takes a while longer (a search over a long history).
     void orderLater(const Query &query, qsizetype limit, qsizetype firstPage = 0);
     void cancelOrdering();
-    bool isOrdering() const
-    {
-        return m_ordering.isRunning() || m_orderAwaitsTexts || (m_holdingSaves && m_restartOrdering);
-    }
+    bool isOrdering() const { return m_ordering.isRunning() || m_orderAwaitsTexts; }
     // Runs on the ordering's thread before it orders (tests: a slow order).
     void setOrderHook(std::function<void()> hook) { m_orderHook = std::move(hook); }
     // Runs on the ordering's and the countings' threads each time they look
@@ -335,10 +330,6 @@ private:
     QList<quint32> slotsOf(const QList<QUuid> &ids) const;
     ReadPreviews previewReader() const;
     void startOrdering();
-    // Stops the orderings and countings under way and waits until they have ended.
-    void stopReadersAndWait();
-    // Takes the saves held in once no ordering or counting reads the entries.
-    void takeHeldSaves();
     void landBuild(std::unique_ptr<Job> job);
     void reread(const QList<QUuid> &ids);
     void removeClip(const QUuid &id);
@@ -400,16 +391,5 @@ private:
     // Read m_search's blocks: declared after it, so they end first.
     std::function<bool()> m_decompressHook;
     bool m_orderAwaitsTexts = false;  // an ordering with a search waits for the texts read again
-    // Saves noted while orderings or countings still read the entries, and
-    // what to start again once they are taken in.
-    struct HeldSave {
-        QList<QUuid> ids;    // every clip changed
-        QList<QUuid> saved;  // of those, the ones inserted or updated
-    };
-    QList<HeldSave> m_heldSaves;
-    bool m_holdingSaves = false;
-    bool m_restartOrdering = false;
-    bool m_restartCounting = false;
-    bool m_restartDraftCount = false;
     BackgroundJob<PackJob> m_packing;
 };

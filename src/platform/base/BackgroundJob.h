@@ -77,19 +77,6 @@ public:
         m_dropped.clear();
     }
 
-    // Whether no job of this runner runs or can start: one dropped before
-    // it started is kept from starting. Does not wait.
-    bool settled()
-    {
-        if (m_current.job)
-            return false;
-        std::erase_if(m_dropped, [](Running &r) { return !r.state || r.state->claim() || r.future.isFinished(); });
-        return m_dropped.empty();
-    }
-
-    // Runs on the owner's thread each time a dropped job has ended.
-    void setDroppedEnded(std::function<void()> hook) { m_droppedEnded = std::move(hook); }
-
     // Waits for the job under way and hands it back now (one that has not
     // started yet runs here).
     void finishNow()
@@ -134,8 +121,6 @@ private:
         for (auto it = m_dropped.begin(); it != m_dropped.end(); ++it) {
             if (it->generation == generation) {
                 m_dropped.erase(it);  // it has ended
-                if (m_droppedEnded)
-                    m_droppedEnded();
                 return;
             }
         }
@@ -153,7 +138,6 @@ private:
 
     QObject *m_owner;
     Workers::Pool m_pool;
-    std::function<void()> m_droppedEnded;
     Done m_done;
     quint64 m_generation = 0;
     Running m_current;

@@ -11,7 +11,6 @@
 #include "StoredLanguage.h"
 #include "platform/base/Workers.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -333,8 +332,8 @@ private Q_SLOTS:
         QCOMPARE(h.index.pinnedCount(), 2);
     }
 
-    // A save stops the ordering and the counting under way before it
-    // changes the entries, and is taken in once they have: stopped, a walk over the slots ends at
+    // A save waits for the ordering and the counting under way to stop
+    // before it changes the entries: stopped, a walk over the slots ends at
     // its next look, one piece of slots later, instead of going on over the
     // whole history (a save waited 40-128 ms for that at 300,000 clips while
     // the retention clean-up's deletions started it again and again).
@@ -375,7 +374,7 @@ private Q_SLOTS:
         else
             h.index.orderLater(HistoryIndex::Query(), walk == QLatin1String("page") ? 10 : h.index.count());
         QTRY_VERIFY_WITH_TIMEOUT(reached, 60000);
-        // As a save stops it.
+        // As a save stops it, then waits for it to end.
         if (walk == QLatin1String("draft"))
             h.index.cancelDraftCount();
         else
@@ -383,86 +382,9 @@ private Q_SLOTS:
         held = false;
         h.add(Clip(QStringLiteral("copied meanwhile")).at(march(2)));
         h.index.setStopLookHook({});
-        QTRY_COMPARE_WITH_TIMEOUT(h.index.count(), 20001, 30000);
         const std::lock_guard<std::mutex> guard(lock);
         QCOMPARE(looks, QList<quint32>{0});
-    }
-
-    // A save never waits for an ordering or a counting under way (its thread
-    // may not be running on a busy machine): they are stopped, and the save
-    // is taken in, `changed` told, once they have; then they start again over
-    // the new entries, and what they give holds the saved clip.
-    void aSaveDoesNotWaitForAReaderOfTheEntries_data()
-    {
-        QTest::addColumn<QString>("reader");
-        QTest::newRow("the list's order") << QStringLiteral("order");
-        QTest::newRow("the collections' counts") << QStringLiteral("count");
-        QTest::newRow("a draft's count") << QStringLiteral("draft");
-    }
-    void aSaveDoesNotWaitForAReaderOfTheEntries()
-    {
-        QFETCH(QString, reader);
-        std::atomic<bool> reached = false, held = true, gaveUp = false;
-        IndexHarness h;
-        auto release = qScopeGuard([&held] { held = false; });
-        const ClipboardItemPtr old = h.add(Clip(QStringLiteral("old one")).at(march(1)));
-        h.add(Clip(QStringLiteral("kept one")).at(march(2)));
-        QVERIFY(h.build());
-        HistoryIndex::CollectionRule rule;
-        rule.collection = QUuid::createUuid();
-        QSignalSpy ordered(&h.index, &HistoryIndex::ordered);
-        QSignalSpy counted(&h.index, &HistoryIndex::collectionsCounted);
-        QSignalSpy drafted(&h.index, &HistoryIndex::draftCounted);
-        QSignalSpy changed(&h.index, &HistoryIndex::changed);
-        // Held at its first look, as a thread the system does not run (a
-        // save that waits for it gets it back after 30 s).
-        h.index.setStopLookHook([&](quint32) {
-            reached = true;
-            QElapsedTimer clock;
-            clock.start();
-            while (held && !gaveUp) {
-                if (clock.hasExpired(30000))
-                    gaveUp = true;
-                QThread::msleep(1);
-            }
-        });
-        if (reader == QLatin1String("order"))
-            h.index.orderLater(HistoryIndex::Query(), 100);
-        else if (reader == QLatin1String("count"))
-            h.index.countCollections({rule});
-        else
-            h.index.countDraft(rule);
-        QTRY_VERIFY_WITH_TIMEOUT(reached, 30000);
-
-        // Both saves are back while the reader is still held.
-        h.remove(old->id());
-        const ClipboardItemPtr added = h.add(Clip(QStringLiteral("new one")).at(march(3)));
-        QVERIFY2(!gaveUp, "a save waited for the reader");
-        QCOMPARE(changed.size(), 0);
-        QCOMPARE(h.index.count(), 2);  // as before, until the reader has stopped
-
-        held = false;
-        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 2, 30000);
-        QCOMPARE(changed.at(0).first().value<QList<QUuid>>(), QList<QUuid>{old->id()});
-        QCOMPARE(changed.at(1).first().value<QList<QUuid>>(), QList<QUuid>{added->id()});
-        QCOMPARE(h.index.count(), 2);
-        QVERIFY(!h.index.entry(old->id()));
-        QVERIFY(h.index.entry(added->id()));
-        h.index.setStopLookHook({});
-        if (reader == QLatin1String("order")) {
-            QTRY_COMPARE_WITH_TIMEOUT(ordered.size(), 1, 30000);
-            const QList<QUuid> ids = ordered.first().first().value<QList<QUuid>>();
-            QCOMPARE(ids.size(), 2);
-            QCOMPARE(ids.first(), added->id());
-        } else if (reader == QLatin1String("count")) {
-            QTRY_VERIFY_WITH_TIMEOUT(h.index.collectionCount(rule).has_value(), 30000);
-            QCOMPARE(*h.index.collectionCount(rule), int(h.index.membersOf(rule).size()));
-            QVERIFY(h.index.membersOf(rule).contains(added->id()));
-        } else {
-            QTRY_COMPARE_WITH_TIMEOUT(drafted.size(), 1, 30000);
-            QCOMPARE(drafted.first().first().toInt(), int(h.index.membersOf(rule).size()));
-            QVERIFY(h.index.membersOf(rule).contains(added->id()));
-        }
+        QCOMPARE(h.index.count(), 20001);
     }
 
     // A long history whose slots are out of time order (clips deleted, their
