@@ -185,6 +185,7 @@ ListWindow &freshList(int clips, int rows = Rows::byIndexReadAhead)
 {
     static bool ready = [] {
         QBDesign::useSoftwareRendererByDefault();
+        QBDesign::interpretScripts();
         ThemeStore::shared().bootstrap();
         QbUiAreas::registerQmlModules();
         ThumbnailImageProvider::install(ShellQml::engine());
@@ -353,6 +354,7 @@ void BM_HistoryWindowMake(benchmark::State &state)
 {
     static bool ready = [] {
         QBDesign::useSoftwareRendererByDefault();
+        QBDesign::interpretScripts();
         ThemeStore::shared().bootstrap();
         QbUiAreas::registerQmlModules();
         ThumbnailImageProvider::install(ShellQml::engine());
