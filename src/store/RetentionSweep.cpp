@@ -40,21 +40,31 @@ bool emptyLog(sqlite3 *db)
 
 // Writes the log back into the store file without waiting for anyone, and
 // empties it once it holds `limit` bytes; while a reader keeps it from being
-// emptied, waits (false: cancelled meanwhile).
-bool keepLogSmall(sqlite3 *db, qint64 pageSize, qint64 limit, const std::atomic<bool> &cancelled)
+// emptied, waits (false: cancelled meanwhile). Emptying takes the writers'
+// lock: while `saveWaits`, it is not tried, and it is tried only once all the
+// log is written back, so that the lock is held only to look at the readers.
+bool keepLogSmall(sqlite3 *db, qint64 pageSize, qint64 limit, const std::atomic<bool> &cancelled,
+                  const std::function<bool()> &saveWaits)
 {
     int logFrames = 0;
     int copiedFrames = 0;
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
     if (qint64(logFrames) * pageSize < limit)
         return true;
-    // What is left to write back is what came since: emptying holds the
-    // writers for little more than the look at the readers.
     sqlite3_busy_timeout(db, 0);
     const auto restore = qScopeGuard([db] { sqlite3_busy_timeout(db, StoreConnection::busyTimeoutMs); });
     bool waited = false;
-    while (!cancelled) {
-        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
+    for (bool first = true; !cancelled; first = false) {
+        if (saveWaits()) {
+            sleepMs(1);
+            continue;
+        }
+        // A reader of older pages keeps some of the log from being written back.
+        const bool copied = (first || sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                                               &copiedFrames) == SQLITE_OK)
+                            && copiedFrames >= logFrames;
+        const int rc = copied ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames)
+                              : SQLITE_BUSY;
         if (rc == SQLITE_OK) {
             if (waited)
                 Timings::mark(QStringLiteral("retention goes on"));
@@ -116,13 +126,12 @@ qint64 RetentionSweep::deleteItemsOlderThan(const std::shared_ptr<StoreConnectio
     // What was deleted is told of, also when a later transaction failed.
     const auto tellRest = qScopeGuard(tell);
 
+    // A save of the container waits for the lock: it goes first.
+    const std::function<bool()> saveWaits = [&connection] {
+        return StoreConnection::monotonicMs() - connection->lastBlockedAt.load(std::memory_order_relaxed) < kGiveWayMs;
+    };
     int batch = std::clamp(pace.firstBatch, 1, std::max(1, pace.largestBatch));
     while (!cancelled) {
-        // A save of the container waits for the lock: it goes first.
-        const auto saveWaits = [&] {
-            return StoreConnection::monotonicMs() - connection->lastBlockedAt.load(std::memory_order_relaxed)
-                   < kGiveWayMs;
-        };
         while (!cancelled && saveWaits())
             sleepMs(1);
         if (cancelled)
@@ -166,7 +175,7 @@ qint64 RetentionSweep::deleteItemsOlderThan(const std::shared_ptr<StoreConnectio
             batch = std::min(batch * 2, std::max(1, pace.largestBatch));
         else if (took > pace.transactionMs * 2)
             batch = std::max(batch / 2, 1);
-        if (!keepLogSmall(db, pageSize, pace.logLimitBytes, cancelled))
+        if (!keepLogSmall(db, pageSize, pace.logLimitBytes, cancelled, saveWaits))
             break;
     }
     tell();

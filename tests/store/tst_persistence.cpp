@@ -17,6 +17,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -416,6 +417,61 @@ private Q_SLOTS:
         QCOMPARE(deleted.load() + before, 4000);
         QCOMPARE(told.load(), 4000);
         QVERIFY2(largestLog <= bound, qPrintable(QString::number(largestLog)));
+        ModelContext reader(*store.container);
+        QCOMPARE(reader.fetchCount(FetchDescriptor<ClipboardItem>()), 0);
+    }
+
+    // Emptying the log takes the writers' lock: while a save of the
+    // container waits for the lock, the deletion does not try, also once the
+    // reader that kept the log from being emptied has gone; it empties the
+    // log and goes on once the save has gone first.
+    void retentionLetsAWaitingSaveGoFirst()
+    {
+        TempStore store;
+        {
+            ModelContext context(*store.container);
+            const QDateTime old = Clock::now().addDays(-100);
+            const QString padding(2000, u'x');
+            for (int i = 0; i < 400; ++i)
+                context.insert(textClip(QStringLiteral("old %1 ").arg(i) + padding, old.addSecs(i)));
+            context.save();
+            store.container->checkpoint();
+        }
+        const QString log = store.path() + QStringLiteral("-wal");
+        const std::shared_ptr<StoreConnection> connection = store.container->connection();
+        RetentionSweep::Pace pace = kClipAtATime;
+        pace.firstBatch = pace.largestBatch = 20;
+        pace.logLimitBytes = 64 << 10;
+        std::atomic<bool> cancelled{false};
+        std::atomic<qint64> deleted{-1};
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            deleted = RetentionSweep::deleteItemsOlderThan(connection, 30, cancelled, [](const ModelChanges &, bool) {},
+                                                           pace);
+        }));
+        // A save of the container waits for the lock until told otherwise
+        // (its wait tells so every millisecond).
+        const auto saveWaits = [&connection](bool waits) {
+            connection->lastBlockedAt = waits ? std::numeric_limits<qint64>::max() : 0;
+        };
+        const auto stop = qScopeGuard([&] {
+            saveWaits(false);
+            cancelled = true;
+            worker->wait();
+        });
+        {
+            SQLite::Database reader(store.path().toStdString(), SQLite::OPEN_READONLY);
+            reader.exec("BEGIN");
+            QCOMPARE(reader.execAndGet("SELECT COUNT(*) FROM ZCLIPBOARDITEM").getInt(), 400);
+            worker->start();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() >= pace.logLimitBytes, kWaitMs);
+            saveWaits(true);
+        }
+        // The reader has gone; the save still waits.
+        const bool emptied = QTest::qWaitFor([&] { return QFileInfo(log).size() < pace.logLimitBytes; }, 300);
+        QVERIFY2(!emptied, "the log was emptied while a save waited for the lock");
+        saveWaits(false);
+        QVERIFY(worker->wait(QDeadlineTimer(kWaitMs)));
+        QCOMPARE(deleted.load(), 400);
         ModelContext reader(*store.container);
         QCOMPARE(reader.fetchCount(FetchDescriptor<ClipboardItem>()), 0);
     }
