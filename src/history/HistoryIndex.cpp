@@ -1038,22 +1038,52 @@ bool keepSmallest(std::vector<OrderKeys> &best, size_t n, const OrderKeys &k)
 constexpr quint32 kPieceSlots = 4096;
 
 // Sorts `keys` as std::sort does, in pieces sorted then merged, looking
-// between two whether it was stopped (a save waits for that); false when
-// it was, the keys then left part sorted.
-template <typename Keys, typename Stopped>
-bool sortUnlessStopped(std::vector<Keys> &keys, const Stopped &stopped)
+// whether it was stopped (a save waits for that) before each piece's worth
+// of keys is sorted, merged or copied, told the keys handled so far; false
+// when it was, the keys then left in no order.
+template <typename Keys, typename StoppedAfter>
+bool sortUnlessStopped(std::vector<Keys> &keys, const StoppedAfter &stoppedAfter)
 {
-    const auto at = [&keys](size_t i) { return keys.begin() + qptrdiff(std::min(i, keys.size())); };
-    for (size_t from = 0; from < keys.size(); from += kPieceSlots) {
-        if (stopped())
+    const size_t n = keys.size();
+    size_t done = 0;
+    for (size_t from = 0; from < n; from += kPieceSlots) {
+        if (stoppedAfter(done))
             return false;
-        std::sort(at(from), at(from + kPieceSlots));
+        const size_t end = std::min(n, from + kPieceSlots);
+        std::sort(keys.begin() + qptrdiff(from), keys.begin() + qptrdiff(end));
+        done += end - from;
     }
-    for (size_t width = kPieceSlots; width < keys.size(); width *= 2) {
-        for (size_t from = 0; from + width < keys.size(); from += 2 * width) {
-            if (stopped())
+    if (n <= kPieceSlots)
+        return true;
+    // The runs are merged into a second buffer and back, a piece at a time.
+    const auto spare = std::make_unique_for_overwrite<Keys[]>(n);
+    Keys *from = keys.data();
+    Keys *to = spare.get();
+    for (size_t width = kPieceSlots; width < n; width *= 2) {
+        for (size_t begin = 0; begin < n; begin += 2 * width) {
+            const Keys *a = from + begin;
+            const Keys *aEnd = from + std::min(n, begin + width);
+            const Keys *b = aEnd;
+            const Keys *bEnd = from + std::min(n, begin + 2 * width);
+            Keys *out = to + begin;
+            while (a != aEnd || b != bEnd) {
+                if (stoppedAfter(done))
+                    return false;
+                const size_t step = std::min(size_t(kPieceSlots), size_t((aEnd - a) + (bEnd - b)));
+                for (size_t i = 0; i < step; ++i)
+                    *out++ = (b == bEnd || (a != aEnd && !(*b < *a))) ? *a++ : *b++;
+                done += step;
+            }
+        }
+        std::swap(from, to);
+    }
+    if (from != keys.data()) {
+        for (size_t at = 0; at < n; at += kPieceSlots) {
+            if (stoppedAfter(done))
                 return false;
-            std::inplace_merge(at(from), at(from + width), at(from + 2 * width));
+            const size_t end = std::min(n, at + kPieceSlots);
+            std::copy(from + at, from + end, keys.begin() + qptrdiff(at));
+            done += end - at;
         }
     }
     return true;
@@ -1186,7 +1216,11 @@ QList<QUuid> HistoryIndex::orderBy(const OrderPlan &plan, const Data &d, const I
             ;  // in order already
         else if (n <= kPieceSlots && n < keys.size())
             std::partial_sort(keys.begin(), keys.begin() + qptrdiff(n), keys.end());
-        else if (!sortUnlessStopped(keys, stopped))
+        else if (!sortUnlessStopped(keys, [&](size_t done) {
+                     if (plan.looked)
+                         plan.looked(quint32(done));
+                     return stopped();
+                 }))
             return {};
         return idsOf(keys, n);
     }

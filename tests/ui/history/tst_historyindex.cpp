@@ -388,11 +388,21 @@ private Q_SLOTS:
     }
 
     // A long history whose slots are out of time order (clips deleted, their
-    // slots taken by newer ones) is ordered whole, in pieces sorted then merged.
+    // slots taken by newer ones) is ordered whole, in pieces sorted then
+    // merged, looking whether it was stopped after each piece's worth of keys
+    // (a save waits for that: a merge of whole runs between two looks held
+    // it 20-40 ms at 300,000 clips).
+    void aLongHistoryOutOfSlotOrderIsOrderedWhole_data()
+    {
+        QTest::addColumn<int>("clips");
+        QTest::newRow("merged twice") << 10000;
+        QTest::newRow("merged three times") << 20000;
+    }
     void aLongHistoryOutOfSlotOrderIsOrderedWhole()
     {
+        QFETCH(int, clips);
         IndexHarness h;
-        std::vector<int> minutes(10000);
+        std::vector<int> minutes(static_cast<size_t>(clips));
         std::iota(minutes.begin(), minutes.end(), 0);
         std::shuffle(minutes.begin(), minutes.end(), std::mt19937(11));
         QList<std::pair<qint64, QUuid>> byTime;
@@ -412,14 +422,31 @@ private Q_SLOTS:
         for (const auto &[time, id] : byTime)
             oldestFirst.append(id);
         QList<QUuid> newestFirst(oldestFirst.crbegin(), oldestFirst.crend());
+        // The keys handled by each look: the walk's slots, then the sort's keys.
+        std::mutex lock;
+        QList<quint32> looks;
         for (const bool ascending : {false, true}) {
             HistoryIndex::Query q;
             q.ascending = ascending;
             QSignalSpy ordered(&h.index, &HistoryIndex::ordered);
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                looks.clear();
+            }
+            h.index.setStopLookHook([&](quint32 step) {
+                const std::lock_guard<std::mutex> guard(lock);
+                looks.append(step);
+            });
             h.index.orderLater(q, h.index.count());
             QVERIFY(ordered.wait(30000));
+            h.index.setStopLookHook({});
             QCOMPARE(ordered.first().first().value<QList<QUuid>>(), ascending ? oldestFirst : newestFirst);
             QCOMPARE(h.index.order(q, 5000), (ascending ? oldestFirst : newestFirst).mid(0, 5000));
+            const std::lock_guard<std::mutex> guard(lock);
+            QVERIFY(looks.size() > 1);
+            for (qsizetype i = 1; i < looks.size(); ++i)
+                QVERIFY2(looks[i] < looks[i - 1] || looks[i] - looks[i - 1] <= 4096,
+                         qPrintable(QStringLiteral("%1 keys between two looks").arg(looks[i] - looks[i - 1])));
         }
     }
 
