@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <pthread.h>
 #include <unistd.h>
@@ -41,6 +42,21 @@ double startOnMonotonicMs()
     const double ticks = fields.value(19).toDouble();
     const double startBoot = ticks * 1e3 / double(sysconf(_SC_CLK_TCK));
     return nowMs(CLOCK_MONOTONIC) - (nowMs(CLOCK_BOOTTIME) - startBoot);
+}
+
+// Milliseconds a thread has waited for a processor, ready to run, from its
+// /proc schedstat (0 where the kernel keeps none).
+double runWaitMs(const QByteArray &schedstat)
+{
+    char line[96] = {};
+    if (FILE *f = std::fopen(schedstat.constData(), "re")) {
+        const size_t n = std::fread(line, 1, sizeof line - 1, f);
+        std::fclose(f);
+        line[n] = 0;
+    }
+    unsigned long long ran = 0;
+    unsigned long long waited = 0;
+    return std::sscanf(line, "%llu %llu", &ran, &waited) == 2 ? double(waited) / 1e6 : 0;
 }
 
 } // namespace
@@ -80,21 +96,28 @@ void Timings::watchMainThread(int seconds)
     auto watch = std::make_shared<Watch>();
     // The main thread's processor clock, read from the watching thread.
     pthread_getcpuclockid(pthread_self(), &watch->mainCpu);
-    QThread *thread = QThread::create([watch, seconds] {
+    const QByteArray schedstat = "/proc/self/task/" + QByteArray::number(qint64(::gettid())) + "/schedstat";
+    QThread *thread = QThread::create([watch, seconds, schedstat] {
         const double end = nowMs(CLOCK_MONOTONIC) + seconds * 1e3;
         while (nowMs(CLOCK_MONOTONIC) < end && QCoreApplication::instance()) {
             watch->answered = false;
             const double asked = nowMs(CLOCK_MONOTONIC);
             const double askedCpu = nowMs(watch->mainCpu);
+            const double askedRunWait = runWaitMs(schedstat);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [watch, asked, askedCpu] {
+                [watch, asked, askedCpu, askedRunWait, schedstat] {
                     const double held = nowMs(CLOCK_MONOTONIC) - asked;
                     const double heldCpu = nowMs(CLOCK_THREAD_CPUTIME_ID) - askedCpu;
                     watch->longest = std::max(watch->longest, held);
                     watch->longestCpu = std::max(watch->longestCpu, heldCpu);
+                    // A hold: the main thread's processor time, its waits for
+                    // a processor (a busy machine's), and the rest blocked.
                     if (held > kWatchMarkedMs)
-                        mark(QStringLiteral("main thread held %1 ms (%2)").arg(held, 0, 'f', 0).arg(heldCpu, 0, 'f', 0));
+                        mark(QStringLiteral("main thread held %1 ms (%2) waited for a processor %3 ms")
+                                 .arg(held, 0, 'f', 0)
+                                 .arg(heldCpu, 0, 'f', 0)
+                                 .arg(runWaitMs(schedstat) - askedRunWait, 0, 'f', 0));
                     watch->answered = true;
                 },
                 Qt::QueuedConnection);

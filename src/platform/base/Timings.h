@@ -15,7 +15,8 @@ double sinceStart();
 void mark(const QString &what);
 // For the first `seconds` from the call on, asks the main thread every few
 // milliseconds to answer and measures how long the answer waited: each
-// wait over 50 ms is marked "main thread held <ms> ms (<processor ms>)", and
+// wait over 50 ms is marked "main thread held <ms> ms (<processor ms>)
+// waited for a processor <ms> ms" (the time it was ready to run), and
 // at the end "main thread longest hold <ms> ms (<processor ms>)", the
 // longest wait and the most processor time the main thread spent in one (a
 // copy made meanwhile waits that long).
