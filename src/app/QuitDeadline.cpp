@@ -7,11 +7,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include <fcntl.h>
+#include <linux/futex.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -70,6 +76,61 @@ void writeLine(const char *line)
     [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, "\n", 1);
 }
 
+// The process that frees the program's memory as it ends (see exitProcess).
+struct Freer {
+    std::atomic_flag started;
+    std::atomic<int> ready{0};  // its copies of the descriptors are closed
+    alignas(64) char stack[32 * 1024];
+};
+Freer freer;
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Runs in a process of its own that shares the program's memory: only system
+// calls, on its own stack.
+int freeWhenGone(void *watched)
+{
+    const int pidfd = int(reinterpret_cast<intptr_t>(watched));
+    // Its copies of the program's files, sockets and its X connection would
+    // keep them open past the program's end.
+    if (pidfd > 0)
+        syscall(SYS_close_range, 0U, unsigned(pidfd - 1), 0U);
+    syscall(SYS_close_range, unsigned(pidfd + 1), ~0U, 0U);
+    freer.ready.store(1);
+    syscall(SYS_futex, &freer.ready, FUTEX_WAKE, 1, nullptr, nullptr, 0);
+    pollfd gone{pidfd, POLLIN, 0};
+    while (syscall(SYS_poll, &gone, 1UL, -1) < 0) {
+    }
+    syscall(SYS_exit_group, 0);
+    return 0;
+}
+
+// Ends the process with `code`. The last of its threads to end frees its
+// memory, at that thread's priority: a worker behind the main thread (the text
+// engine loading its data) ended the process seconds late on a busy machine.
+// A process at the calling thread's priority that shares the memory waits for
+// the program to be gone and frees it then.
+[[noreturn]] void exitProcess(int code)
+{
+    // Once: the quit and its deadline may get here together.
+    if (freer.started.test_and_set())
+        ::_exit(code);
+    // Neither it nor what is left of the program answers a signal any more.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, nullptr);
+    const int pidfd = int(syscall(SYS_pidfd_open, getpid(), 0U));
+    if (pidfd >= 0
+        && ::clone(&freeWhenGone, freer.stack + sizeof freer.stack, CLONE_VM,
+                   reinterpret_cast<void *>(intptr_t(pidfd))) > 0) {
+        // Until it has let go of the descriptors (a moment at most).
+        const timespec moment{0, 200 * 1000 * 1000};
+        while (freer.ready.load() == 0
+               && syscall(SYS_futex, &freer.ready, FUTEX_WAIT, 0, &moment, nullptr, 0) == 0) {
+        }
+    }
+    ::_exit(code);
+}
+
 } // namespace
 
 void QuitDeadline::prepare(std::chrono::milliseconds after, std::function<void()> holdStore)
@@ -102,7 +163,7 @@ void QuitDeadline::prepare(std::chrono::milliseconds after, std::function<void()
             writeLine("⏭️ Quitting without waiting for the work still under way");
             writeLine(kStopped);
         }
-        ::_exit(s.exitCode.load());
+        exitProcess(s.exitCode.load());
     });
     deadline->setObjectName(QStringLiteral("Quit deadline"));
     deadline->start();
@@ -134,5 +195,5 @@ void QuitDeadline::end(int code)
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    ::_exit(code);
+    exitProcess(code);
 }

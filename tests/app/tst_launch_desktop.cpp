@@ -148,6 +148,21 @@ bool runsThread(qint64 pid, const QByteArray &name)
     return false;
 }
 
+// The processes whose environment holds `entry` (a launch's own mark).
+QList<qint64> processesMarked(const QByteArray &entry)
+{
+    QList<qint64> found;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &name : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        const qint64 pid = name.toLongLong(&isProcess);
+        QFile environment(proc.filePath(name) + QStringLiteral("/environ"));
+        if (isProcess && environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(entry))
+            found << pid;
+    }
+    return found;
+}
+
 // Whether a lock file can be taken now (nobody holds it).
 bool lockIsFree(const QString &path)
 {
@@ -206,7 +221,8 @@ private Q_SLOTS:
     // the work is still held there, its store whole and left as a quit leaves
     // it, and the picture's clip kept for the next launch to read. With its
     // deadline far off, the program ends as soon as its store is closed: the
-    // worker still held is not waited for.
+    // worker still held is not waited for. Nothing of the program is left
+    // running after it, also not what frees its memory.
     void quitEndsWhateverAWorkerIsDoing_data()
     {
         QTest::addColumn<QString>("heldAt");
@@ -228,6 +244,7 @@ private Q_SLOTS:
         const HoldPoint worker({QStringLiteral("open:") + heldAt});
         {
             QProcessEnvironment environment = worker.environment();
+            environment.insert(QStringLiteral("QB_TEST_LAUNCH"), QString::number(QCoreApplication::applicationPid()));
             if (farDeadline)
                 environment.insert(QStringLiteral("QUILLBOX_QUIT_DEADLINE_MS"), QStringLiteral("600000"));
             Quillbox app(environment);
@@ -249,6 +266,9 @@ private Q_SLOTS:
             if (farDeadline)
                 QVERIFY2(!app.lines().contains(QStringLiteral("⏭️ Quitting without waiting for the work still under way")),
                          qPrintable(app.lines().join(u'\n')));
+            const QByteArray mark = "QB_TEST_LAUNCH=" + QByteArray::number(QCoreApplication::applicationPid());
+            QVERIFY2(desktop::waitUntil([&] { return processesMarked(mark).isEmpty(); }),
+                     "a process of the program is left running after its quit");
         }
         // Whole (every page is checked as it opens), with the picture read from the clipboard.
         {
