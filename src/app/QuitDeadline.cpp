@@ -97,9 +97,10 @@ int freeWhenGone(void *watched)
     syscall(SYS_close_range, unsigned(pidfd + 1), ~0U, 0U);
     freer.ready.store(1);
     syscall(SYS_futex, &freer.ready, FUTEX_WAKE, 1, nullptr, nullptr, 0);
+    // Signals are blocked, so only the program's end wakes it; should the
+    // wait fail, it leaves at once and the program frees its memory itself.
     pollfd gone{pidfd, POLLIN, 0};
-    while (syscall(SYS_poll, &gone, 1UL, -1) < 0) {
-    }
+    syscall(SYS_poll, &gone, 1UL, -1);
     syscall(SYS_exit_group, 0);
     return 0;
 }
