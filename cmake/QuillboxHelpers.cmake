@@ -2,8 +2,7 @@
 
 set(QB_WITH_XVFB "${CMAKE_SOURCE_DIR}/tests/support/with-xvfb")
 set(QB_WITH_TMPFS "${CMAKE_SOURCE_DIR}/tests/support/with-tmpfs")
-# Tests draw and run their scripts as the program does (QBDesign).
-set(QB_TEST_ENV "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QV4_FORCE_INTERPRETER=1;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin")
+set(QB_TEST_ENV "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin")
 include(QuillboxTestCosts)
 
 # Under Ninja, a target's moc step runs again only when a file it read last
@@ -93,7 +92,7 @@ function(qb_test_suite name)
       set(test "${name}.${cls}")
       set(wrapper "")
       # Qt Test's own watchdog (300 s by default) stops just before ctest's 600 s.
-      set(desktop_env "QT_QUICK_BACKEND=software;QV4_FORCE_INTERPRETER=1;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin;QTEST_FUNCTION_TIMEOUT=570000")
+      set(desktop_env "QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin;QTEST_FUNCTION_TIMEOUT=570000")
       if(kind STREQUAL "TMPFS_")
         set(wrapper "${QB_WITH_TMPFS}")
       elseif(kind STREQUAL "ATSPI_")

@@ -26,9 +26,3 @@ void QBDesign::useSoftwareRendererByDefault()
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
-
-void QBDesign::interpretScripts()
-{
-    if (qEnvironmentVariableIsEmpty("QV4_FORCE_INTERPRETER") && qEnvironmentVariableIsEmpty("QV4_JIT_CALL_THRESHOLD"))
-        qputenv("QV4_FORCE_INTERPRETER", "1");
-}

@@ -185,7 +185,6 @@ ListWindow &freshList(int clips, int rows = Rows::byIndexReadAhead)
 {
     static bool ready = [] {
         QBDesign::useSoftwareRendererByDefault();
-        QBDesign::interpretScripts();
         ThemeStore::shared().bootstrap();
         QbUiAreas::registerQmlModules();
         ThumbnailImageProvider::install(ShellQml::engine());
@@ -354,7 +353,6 @@ void BM_HistoryWindowMake(benchmark::State &state)
 {
     static bool ready = [] {
         QBDesign::useSoftwareRendererByDefault();
-        QBDesign::interpretScripts();
         ThemeStore::shared().bootstrap();
         QbUiAreas::registerQmlModules();
         ThumbnailImageProvider::install(ShellQml::engine());

@@ -38,7 +38,6 @@ void Shell::prepare(const QString &version)
     QApplication::setApplicationVersion(version);
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLBOX_APP_ID));
     QBDesign::useSoftwareRendererByDefault();
-    QBDesign::interpretScripts();
 }
 
 int Shell::run(QApplication &app)

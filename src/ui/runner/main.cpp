@@ -157,7 +157,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Quillbox"));
     QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
     QBDesign::useSoftwareRendererByDefault();  // draw as the program does
-    QBDesign::interpretScripts();
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
