@@ -34,7 +34,10 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -125,6 +128,56 @@ EngineModule loadEngineModule()
     return module;
 }
 
+// The module is loaded ahead of the recognition, on a thread as the main
+// thread: a load holds the dynamic loader's lock, which the main thread takes
+// too (to start a thread), and one on the recognition's lowered worker kept
+// the main thread waiting behind that worker on a busy machine.
+struct ModuleLoad {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool started = false;
+    std::optional<EngineModule> module;
+};
+
+ModuleLoad &moduleLoad()
+{
+    static auto *load = new ModuleLoad;  // a load may still run as the process ends
+    return *load;
+}
+
+// Starts the load once. Not from a lowered thread: the pool's thread it may
+// start would inherit its priority.
+void loadModuleAhead()
+{
+    if (Workers::callerIsLowered())
+        return;
+    ModuleLoad &load = moduleLoad();
+    {
+        std::lock_guard lock(load.mutex);
+        if (std::exchange(load.started, true))
+            return;
+    }
+    Workers::run(Workers::Pool::Waited, [&load] {
+        EngineModule module = loadEngineModule();
+        std::lock_guard lock(load.mutex);
+        load.module = std::move(module);
+        load.done.notify_all();
+    });
+}
+
+// The module loaded ahead, once loaded; loaded here when no load was started.
+EngineModule engineModule()
+{
+    ModuleLoad &load = moduleLoad();
+    std::unique_lock lock(load.mutex);
+    if (std::exchange(load.started, true)) {
+        load.done.wait(lock, [&load] { return load.module.has_value(); });
+        return *load.module;
+    }
+    lock.unlock();
+    return loadEngineModule();
+}
+
 // The folder of the engine's language data.
 QString dataFolder()
 {
@@ -197,7 +250,7 @@ struct Recogniser {
     {
         if (!loaded) {
             loaded = true;
-            module = loadEngineModule();
+            module = engineModule();
             failure = module.failure;
         }
         if (!module.start)
@@ -310,6 +363,7 @@ void runOnWorker(std::function<OCROutcome()> work, QObject *context, OCRService:
 {
     if (stopping())
         return;  // the application has gone
+    loadModuleAhead();
     const bool bound = context != nullptr;
     QPointer<QObject> guard(context);
     workers().start([work = std::move(work), bound, guard, completion = std::move(completion), cancel] {
