@@ -134,7 +134,9 @@ qint64 RetentionSweep::deleteItemsOlderThan(const std::shared_ptr<StoreConnectio
     while (!cancelled) {
         while (!cancelled && saveWaits())
             sleepMs(1);
-        if (cancelled)
+        // Also before the first deletion: a sweep stopped earlier may have
+        // left the log large.
+        if (cancelled || !keepLogSmall(db, pageSize, pace.logLimitBytes, cancelled, saveWaits))
             break;
         int rows = 0;
         QElapsedTimer timer;
@@ -175,8 +177,6 @@ qint64 RetentionSweep::deleteItemsOlderThan(const std::shared_ptr<StoreConnectio
             batch = std::min(batch * 2, std::max(1, pace.largestBatch));
         else if (took > pace.transactionMs * 2)
             batch = std::max(batch / 2, 1);
-        if (!keepLogSmall(db, pageSize, pace.logLimitBytes, cancelled, saveWaits))
-            break;
     }
     tell();
     Timings::mark(QStringLiteral("retention end"));

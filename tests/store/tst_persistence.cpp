@@ -376,9 +376,12 @@ private Q_SLOTS:
         const qint64 bound = 2 * pace.logLimitBytes;
         std::atomic<qint64> largestLog{0};
         std::atomic<qint64> told{0};
+        // Read only while no sweep runs.
+        QList<qint64> logSizes;
         const auto tell = [&](const ModelChanges &changes, bool) {
             told += changes.changes.size();
-            largestLog = std::max(largestLog.load(), QFileInfo(log).size());
+            logSizes.append(QFileInfo(log).size());
+            largestLog = std::max(largestLog.load(), logSizes.last());
         };
         std::atomic<bool> cancelled{false};
         std::atomic<qint64> deleted{-1};
@@ -408,7 +411,10 @@ private Q_SLOTS:
             QCOMPARE(told.load(), deleted.load());
             QVERIFY2(QFileInfo(log).size() <= bound, qPrintable(QString::number(QFileInfo(log).size())));
         }
-        // Without it, the deletion goes on to the end.
+        // Without it, the deletion goes on to the end, first emptying the
+        // log the stopped one left over the limit.
+        QVERIFY(QFileInfo(log).size() >= pace.logLimitBytes);
+        const qsizetype firstTold = logSizes.size();
         const qint64 before = told;
         cancelled = false;
         std::unique_ptr<QThread> worker = sweep();
@@ -416,6 +422,8 @@ private Q_SLOTS:
         QVERIFY(worker->wait(QDeadlineTimer(kWaitMs * 4)));
         QCOMPARE(deleted.load() + before, 4000);
         QCOMPARE(told.load(), 4000);
+        QVERIFY(logSizes.size() > firstTold);
+        QVERIFY2(logSizes.at(firstTold) < pace.logLimitBytes, qPrintable(QString::number(logSizes.at(firstTold))));
         QVERIFY2(largestLog <= bound, qPrintable(QString::number(largestLog)));
         ModelContext reader(*store.container);
         QCOMPARE(reader.fetchCount(FetchDescriptor<ClipboardItem>()), 0);
