@@ -1,8 +1,7 @@
+#include "ProbeSupport.h"
 #include "TestSupport.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 // A process that quits while text recognition reads a page ends cleanly: the
 // engine has ended and the worker stopped before the engine's library tears
@@ -14,8 +13,7 @@ class TestOCRExit : public QObject
 private Q_SLOTS:
     void quitDuringRecognitionEndsCleanly()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcessEnvironment env = probeEnvironment();
         const QString runtime = QStringLiteral(QB_ASAN_RUNTIME);
         if (!runtime.isEmpty() && QFileInfo(runtime).isAbsolute() && QFileInfo::exists(runtime)) {
             env.insert(QStringLiteral("LD_PRELOAD"), runtime);
@@ -24,17 +22,14 @@ private Q_SLOTS:
         }
         // As the reading starts, and while it is under way.
         for (const int delay : {0, 400}) {
-            QProcess probe;
-            probe.setProcessEnvironment(env);
-            probe.start(QStringLiteral(QB_OCR_EXIT_PROBE), {QString::number(delay)});
-            QVERIFY(probe.waitForStarted());
-            QVERIFY2(probe.waitForFinished(120000), "the process did not end");
-            const QByteArray err = probe.readAllStandardError();
+            const ProbeRun probe = runProbe(QStringLiteral(QB_OCR_EXIT_PROBE), {QString::number(delay)}, env);
+            QVERIFY2(probe.ended, "the process did not end");
+            const QByteArray &err = probe.err;
             const QString what = QStringLiteral("%1 ms into the reading: exit %2, %3")
                                      .arg(delay)
-                                     .arg(probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1)
+                                     .arg(probe.exitCode)
                                      .arg(QString::fromLocal8Bit(err.right(3000)));
-            QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0, qPrintable(what));
+            QVERIFY2(probe.succeeded, qPrintable(what));
             QVERIFY2(!err.contains("AddressSanitizer") && !err.contains("corrupted"), qPrintable(what));
             // The engine still held its dictionaries when the library went.
             QVERIFY2(!err.contains("LEAK"), qPrintable(what));

@@ -1,7 +1,5 @@
+#include "ProbeSupport.h"
 #include "TestSupport.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 // The text engine's module is loaded at the main thread's priority, never on
 // the lowered worker that reads the picture: a load holds the dynamic
@@ -15,16 +13,11 @@ class TestOCREngineLoad : public QObject
 private Q_SLOTS:
     void engineModuleIsLoadedAsTheMainThread()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        QProcess probe;
-        probe.setProcessEnvironment(env);
-        probe.start(QStringLiteral(QB_OCR_LOAD_PROBE));
-        QVERIFY(probe.waitForStarted());
-        QVERIFY2(probe.waitForFinished(120000), "the probe did not end");
-        const QString said = QString::fromLocal8Bit(probe.readAllStandardOutput() + probe.readAllStandardError());
-        QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,
-                 qPrintable(QStringLiteral("exit %1: %2").arg(probe.exitCode()).arg(said)));
+        const ProbeRun probe = runProbe(QStringLiteral(QB_OCR_LOAD_PROBE), {}, probeEnvironment());
+        QVERIFY2(probe.ended, "the probe did not end");
+        QVERIFY2(probe.succeeded, qPrintable(QStringLiteral("exit %1: %2")
+                                                 .arg(probe.exitCode)
+                                                 .arg(QString::fromLocal8Bit(probe.out + probe.err))));
     }
 };
 

@@ -31,6 +31,19 @@ constexpr int kWaitMs = 30000;
 // batches stay as they are set, however long a transaction takes).
 const RetentionSweep::Pace kClipAtATime{.firstBatch = 1, .largestBatch = 1, .transactionMs = 3600000, .tellEveryMs = 0};
 
+// `count` clips of some 2 KB each, all past any retention period, saved and
+// written back so that the log starts empty.
+void fillOldPaddedClips(TempStore &store, int count)
+{
+    ModelContext context(*store.container);
+    const QDateTime old = Clock::now().addDays(-100);
+    const QString padding(2000, u'x');
+    for (int i = 0; i < count; ++i)
+        context.insert(textClip(QStringLiteral("old %1 ").arg(i) + padding, old.addSecs(i)));
+    context.save();
+    store.container->checkpoint();
+}
+
 QImage noise(int size)
 {
     QImage image(size, size, QImage::Format_RGB32);
@@ -358,15 +371,7 @@ private Q_SLOTS:
     void retentionKeepsTheLogSmall()
     {
         TempStore store;
-        {
-            ModelContext context(*store.container);
-            const QDateTime old = Clock::now().addDays(-100);
-            const QString padding(2000, u'x');
-            for (int i = 0; i < 4000; ++i)
-                context.insert(textClip(QStringLiteral("old %1 ").arg(i) + padding, old.addSecs(i)));
-            context.save();
-            store.container->checkpoint();
-        }
+        fillOldPaddedClips(store, 4000);
         const QString log = store.path() + QStringLiteral("-wal");
         RetentionSweep::Pace pace = kClipAtATime;
         pace.firstBatch = pace.largestBatch = 20;
@@ -436,15 +441,7 @@ private Q_SLOTS:
     void retentionLetsAWaitingSaveGoFirst()
     {
         TempStore store;
-        {
-            ModelContext context(*store.container);
-            const QDateTime old = Clock::now().addDays(-100);
-            const QString padding(2000, u'x');
-            for (int i = 0; i < 400; ++i)
-                context.insert(textClip(QStringLiteral("old %1 ").arg(i) + padding, old.addSecs(i)));
-            context.save();
-            store.container->checkpoint();
-        }
+        fillOldPaddedClips(store, 400);
         const QString log = store.path() + QStringLiteral("-wal");
         const std::shared_ptr<StoreConnection> connection = store.container->connection();
         RetentionSweep::Pace pace = kClipAtATime;
