@@ -13,6 +13,7 @@
 // - BM_CopyToStoredOverX: a 20-byte text copied in another X client until it
 //   is stored, on a real X display (run under tests/support/with-xvfb), with
 //   the median and the 95th percentile;
+// - BM_ScreenshotOverX: the same for a 4K screen shot offered as PNG;
 // - BM_SaveWithExpiryWatch: one small clip saved, with the expiry manager
 //   waiting on the store (it looks the earliest expiry up after each save)
 //   and without.
@@ -23,6 +24,7 @@
 
 #include "ClipboardMonitor.h"
 #include "ExpiryManager.h"
+#include "Heaps.h"
 #include "Fakes.h"
 #include "ModelContainer.h"
 #include "ModelContext.h"
@@ -40,6 +42,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include <time.h>
@@ -357,13 +360,18 @@ BENCHMARK(BM_HtmlMainThread)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
-void BM_CopyToStoredOverX(benchmark::State &state)
+// Copies made in another X client until each is stored, on a real X display
+// (run under tests/support/with-xvfb), with the median and the 95th percentile.
+// With `afterQuiet` each copy comes as after a quiet moment, once the heaps
+// gave back what they held free.
+void copyOverX(benchmark::State &state, qint64 historySize, const std::function<XClipboardOwner::Targets(qint64)> &copied,
+               bool afterQuiet = false)
 {
     if (QGuiApplication::platformName() != u"xcb") {
         state.SkipWithError("needs an X display: run it under tests/support/with-xvfb");
         return;
     }
-    ModelContainer &container = history(state.range(0));
+    ModelContainer &container = history(historySize);
     Services services(false);  // the real clipboard
     XClipboardOwner owner;
     if (!owner.ok()) {
@@ -377,10 +385,15 @@ void BM_CopyToStoredOverX(benchmark::State &state)
     qint64 serial = 0;
     QRandomGenerator pause(21);
     for (auto _ : state) {
+        state.PauseTiming();
+        const XClipboardOwner::Targets targets = copied(++serial);
+        if (afterQuiet)
+            Heaps::giveBackFree();
+        state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        owner.copyText(QByteArray("Copied words ") + QByteArray::number(1000000 + ++serial));  // 20 bytes
-        if (!waitForCapture(monitor, 5000)) {
+        owner.copy(targets);
+        if (!waitForCapture(monitor, 20000)) {
             state.SkipWithError("a copy was not stored");
             break;
         }
@@ -396,12 +409,36 @@ void BM_CopyToStoredOverX(benchmark::State &state)
     state.counters["median_ms"] = latencies[latencies.size() / 2];
     state.counters["p95_ms"] = latencies[std::min(latencies.size() - 1, latencies.size() * 95 / 100)];
 }
+
+// A 20-byte text.
+void BM_CopyToStoredOverX(benchmark::State &state)
+{
+    copyOverX(state, state.range(0), [](qint64 serial) {
+        return XClipboardOwner::Targets{{"UTF8_STRING", QByteArray("Copied words ") + QByteArray::number(1000000 + serial)}};
+    });
+}
 BENCHMARK(BM_CopyToStoredOverX)
     ->ArgNames({"history"})
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()
     ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+
+// A 4K screen shot offered as PNG, new each time; one after another, or
+// each after a quiet moment (as a user copies one now and then).
+void BM_ScreenshotOverX(benchmark::State &state)
+{
+    copyOverX(
+        state, state.range(0), [](qint64 serial) { return XClipboardOwner::Targets{{"image/png", screenshotPng(serial)}}; },
+        state.range(1) != 0);
+}
+BENCHMARK(BM_ScreenshotOverX)
+    ->ArgNames({"history", "quiet"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SaveWithExpiryWatch(benchmark::State &state)
