@@ -7,6 +7,7 @@
 #include "platform/base/Diagnostics.h"
 #include "HtmlText.h"
 #include "ImageResolution.h"
+#include "platform/ImageMemory.h"
 #include "platform/Pasteboard.h"
 #include "platform/base/Regex.h"
 #include "platform/base/RegularFile.h"
@@ -111,7 +112,7 @@ QString pathExtension(const QString &path) { return QFileInfo(lastPathComponent(
 QImage decodeImage(QImageReader &reader, const QString &what, QString *why)
 {
     const QSize size = reader.size();  // from the header, before decoding
-    const QImage image = reader.read();
+    const QImage image = ImageMemory::read(reader);
     if (!image.isNull())
         return image;
     const qint64 limitMB = QImageReader::allocationLimit();

@@ -4,6 +4,7 @@
 #include "FuzzySearch.h"
 #include "NotificationCenter.h"
 
+#include <QFile>
 #include <QPointer>
 
 namespace {
@@ -76,6 +77,53 @@ OCRResult result(const QString &text, float confidence)
     return r;
 }
 
+// Smooth shades with a few sharp panels: a large picture whose PNG keeps
+// within the image budget.
+QImage shades(QSize size, QImage::Format format)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgba(x * 255 / size.width(), y * 255 / size.height(), (x / 64 + y / 64) % 2 ? 200 : 40,
+                            255 - (y % 256) / 2);
+    }
+    for (int i = 0; i < 6; ++i)
+        for (int y = 40 + i * 90; y < 100 + i * 90; ++y)
+            for (int x = 30 + i * 150; x < 140 + i * 150; ++x)
+                image.setPixel(x, y, qRgba(i * 40, 255 - i * 40, 128, 255));
+    if (format == QImage::Format_Indexed8)
+        return image.convertToFormat(format, Qt::ThresholdDither | Qt::AvoidDither);
+    return image.convertToFormat(format);
+}
+
+// Whether the image's pixels lie in memory advised for huge pages ("hg"
+// among the flags of their mapping).
+bool inHugePages(const QImage &image)
+{
+    const auto address = reinterpret_cast<quintptr>(image.constBits());
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    bool inside = false;
+    for (QByteArray line : maps.readAll().split('\n')) {  // its size reads as 0: no atEnd()
+        line = line.trimmed();
+        if (line.startsWith("VmFlags:")) {
+            if (inside)
+                return line.split(' ').contains("hg");
+            continue;
+        }
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        bool startOk = false, endOk = false;
+        const quintptr start = dash > 0 ? line.left(dash).toULongLong(&startOk, 16) : 0;
+        const quintptr end = space > dash ? line.mid(dash + 1, space - dash - 1).toULongLong(&endOk, 16) : 0;
+        if (startOk && endOk)
+            inside = start <= address && address < end;
+    }
+    return false;
+}
+
 ClipboardItemPtr clipWith(CaptureHarness &h, const QString &preview)
 {
     for (const auto &c : h.store.clips())
@@ -135,6 +183,41 @@ private Q_SLOTS:
             if (s.name == u"ocrCompleted" && s.parameters.value("confidence") == u"87")
                 return;
         QFAIL("no ocrCompleted with confidence 87");
+    }
+
+    // A large copied picture is read into memory the system may back with
+    // huge pages (a 4K screen shot is otherwise faulted in page by page, which
+    // took longer than decoding it), every pixel as offered, in each of the
+    // forms a PNG is read into.
+    void aLargePictureIsReadWholeIntoHugePages_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("format");
+        QTest::newRow("screen shot") << QSize(2560, 1440) << int(QImage::Format_RGB32);
+        QTest::newRow("with transparency") << QSize(1800, 1200) << int(QImage::Format_ARGB32);
+        QTest::newRow("grey") << QSize(2400, 2000) << int(QImage::Format_Grayscale8);
+        QTest::newRow("palette") << QSize(2500, 2000) << int(QImage::Format_Indexed8);
+        QTest::newRow("16 bits a channel") << QSize(1400, 1000) << int(QImage::Format_RGBA64);
+    }
+    void aLargePictureIsReadWholeIntoHugePages()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, format);
+        const QByteArray png = encodedImage(shades(size, QImage::Format(format)), "PNG");
+        const QImage offered = QImage::fromData(png, "PNG");
+        QVERIFY(!offered.isNull());
+        CaptureHarness h;
+        FakeTasks tasks;
+        tasks.install(*h.monitor);
+        h.copy({{PasteboardType::png, png}});
+        QCOMPARE(tasks.recognitions.size(), 1);
+        const QImage &read = tasks.recognitions[0].image;
+        QCOMPARE(read.format(), offered.format());
+        QVERIFY(read == offered);
+        QVERIFY(inHugePages(read));
+        const ClipboardItemPtr clip = clipWith(h, QStringLiteral("Image (%1×%2)").arg(size.width()).arg(size.height()));
+        QVERIFY(clip);
+        QVERIFY(QImage::fromData(clip->content(), "PNG") == offered);
     }
 
     // "Process All": the stored images without text are read one after
