@@ -502,7 +502,9 @@ ClipboardMonitor::PreparedWork ClipboardMonitor::prepare(const Work &work)
     }
     if (prepared.image.isNull())
         return prepared;
-    prepared.compressed = PersistenceService::compressImage(prepared.image, imageByteBudget);
+    const bool offeredAsPng = work.path.isEmpty() && work.bytes.startsWith("\x89PNG\r\n\x1a\n");
+    prepared.compressed =
+        PersistenceService::compressImage(prepared.image, imageByteBudget, offeredAsPng ? work.bytes.size() : -1);
     if (work.path.isEmpty())
         prepared.points = ImageResolution::pointSize(prepared.image.size(), ImageResolution::declaredDotsPerInch(work.bytes));
     return prepared;

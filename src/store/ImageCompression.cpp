@@ -87,15 +87,20 @@ std::optional<qint64> ImageCompression::estimatedSize(const QImage &image, const
     return estimate(*sample, format, quality);
 }
 
-std::optional<QByteArray> ImageCompression::compress(const QImage &image, qint64 maxSizeBytes)
+std::optional<QByteArray> ImageCompression::compress(const QImage &image, qint64 maxSizeBytes, qint64 offeredPngBytes)
 {
     if (image.isNull())
         return std::nullopt;
-    const std::optional<Sample> sample = sampleOf(image);
-    if (!cannotFit(sample, "png", -1, maxSizeBytes, kPngMargin)) {
+    // A picture its owner offered as a PNG within the budget is encoded as
+    // PNG without measuring a sample first: that PNG most likely fits.
+    const bool pngLikelyFits = offeredPngBytes >= 0 && offeredPngBytes <= maxSizeBytes;
+    std::optional<Sample> sample = pngLikelyFits ? std::nullopt : sampleOf(image);
+    if (pngLikelyFits || !cannotFit(sample, "png", -1, maxSizeBytes, kPngMargin)) {
         if (auto png = encode(image, "png", -1); png && png->size() <= maxSizeBytes)
             return png;
     }
+    if (pngLikelyFits)
+        sample = sampleOf(image);  // for the JPEG qualities
 
     // JPEG has no transparency: flatten onto white first.
     QImage opaque = image;

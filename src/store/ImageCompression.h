@@ -11,7 +11,9 @@
 // are never made in full. Pure: safe on any thread.
 namespace ImageCompression {
 
-std::optional<QByteArray> compress(const QImage &image, qint64 maxSizeBytes);
+// `offeredPngBytes`: the size of the PNG the image was read from, -1 when it
+// was none; it only spares work, the result is the same.
+std::optional<QByteArray> compress(const QImage &image, qint64 maxSizeBytes, qint64 offeredPngBytes = -1);
 
 // The encoded size of the image in a format ("png", "jpeg") at a quality (-1:
 // the default), estimated from full-width bands of rows spread over its height;

@@ -176,9 +176,9 @@ HistoryImportResult PersistenceService::importHistory(const QString &filePath)
     return result;
 }
 
-std::optional<QByteArray> PersistenceService::compressImage(const QImage &image, qint64 maxSizeBytes)
+std::optional<QByteArray> PersistenceService::compressImage(const QImage &image, qint64 maxSizeBytes, qint64 offeredPngBytes)
 {
-    return ImageCompression::compress(image, maxSizeBytes);
+    return ImageCompression::compress(image, maxSizeBytes, offeredPngBytes);
 }
 
 std::optional<QByteArray> PersistenceService::compressImage(const QByteArray &encoded, qint64 maxSizeBytes)

@@ -66,8 +66,9 @@ public:
 
     // Re-encodes an image to fit `maxSizeBytes`: PNG when it fits, else JPEG
     // at quality 0.8 down to 0.1; the last JPEG when nothing fits; nothing
-    // when the image cannot be read or encoded.
-    static std::optional<QByteArray> compressImage(const QImage &image, qint64 maxSizeBytes);
+    // when the image cannot be read or encoded. `offeredPngBytes`: the size
+    // of the PNG the image was read from (-1: none), which spares work only.
+    static std::optional<QByteArray> compressImage(const QImage &image, qint64 maxSizeBytes, qint64 offeredPngBytes = -1);
     // The same for encoded image bytes, decoded under an allocation limit so
     // that a hostile image cannot exhaust memory.
     static std::optional<QByteArray> compressImage(const QByteArray &encoded, qint64 maxSizeBytes);

@@ -558,23 +558,31 @@ private Q_SLOTS:
     }
 
     // Large images are measured on a sample before any encoding is made in
-    // full; what comes back is what trying every encoding in turn gives.
+    // full (but when offered as a PNG within the budget); what comes back is
+    // what trying every encoding in turn gives, whatever size was offered.
     void largeImagesCompressAsTryingEveryEncodingWould_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<qint64>("budget");
-        QTest::newRow("desktop, PNG fits") << 0 << qint64(1000000);
-        QTest::newRow("desktop, JPEG") << 0 << qint64(150000);
-        QTest::newRow("screen pattern, JPEG") << 1 << qint64(400000);
-        QTest::newRow("screen pattern, lowest JPEG") << 1 << qint64(150000);
-        QTest::newRow("noise with transparency, nothing fits") << 2 << qint64(100000);
+        QTest::addColumn<qint64>("offeredPng");  // -1: not offered as PNG
+        QTest::newRow("desktop, PNG fits") << 0 << qint64(1000000) << qint64(-1);
+        QTest::newRow("desktop, JPEG") << 0 << qint64(150000) << qint64(-1);
+        QTest::newRow("screen pattern, JPEG") << 1 << qint64(400000) << qint64(-1);
+        QTest::newRow("screen pattern, lowest JPEG") << 1 << qint64(150000) << qint64(-1);
+        QTest::newRow("noise with transparency, nothing fits") << 2 << qint64(100000) << qint64(-1);
+        QTest::newRow("desktop offered as PNG, PNG fits") << 0 << qint64(1000000) << qint64(900000);
+        QTest::newRow("offered as a smaller PNG than ours, JPEG") << 1 << qint64(400000) << qint64(350000);
+        QTest::newRow("offered as a smaller PNG than ours, lowest JPEG") << 1 << qint64(150000) << qint64(150000);
+        QTest::newRow("offered as PNG, nothing fits") << 2 << qint64(100000) << qint64(20000);
+        QTest::newRow("offered as a PNG over the budget") << 1 << qint64(400000) << qint64(400001);
     }
     void largeImagesCompressAsTryingEveryEncodingWould()
     {
         QFETCH(int, kind);
         QFETCH(qint64, budget);
+        QFETCH(qint64, offeredPng);
         const QImage image = largePicture(kind);
-        const auto bytes = ImageCompression::compress(image, budget);
+        const auto bytes = ImageCompression::compress(image, budget, offeredPng);
         QVERIFY(bytes);
         QCOMPARE(bytes->size(), compressedTheLongWay(image, budget).size());
         QVERIFY(*bytes == compressedTheLongWay(image, budget));
