@@ -214,7 +214,9 @@ private Q_SLOTS:
         const QImage &read = tasks.recognitions[0].image;
         QCOMPARE(read.format(), offered.format());
         QVERIFY(read == offered);
-        QVERIFY(inHugePages(read));
+        // Where the system has them at all.
+        if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+            QVERIFY(inHugePages(read));
         const ClipboardItemPtr clip = clipWith(h, QStringLiteral("Image (%1×%2)").arg(size.width()).arg(size.height()));
         QVERIFY(clip);
         QVERIFY(QImage::fromData(clip->content(), "PNG") == offered);
