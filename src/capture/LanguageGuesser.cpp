@@ -35,6 +35,7 @@ LanguageGuesser::~LanguageGuesser()
     *m_stop = true;
     m_worker.clear();
     m_worker.waitForDone();
+    m_writer.waitForDone();
 }
 
 void LanguageGuesser::guess(const ClipboardItem &item)
@@ -80,13 +81,18 @@ void LanguageGuesser::write()
         m_writeTimer.start();
         return;
     }
-    const QList<StoredLanguage::Guess> guesses = std::exchange(m_found, {});
-    try {
-        StoredLanguage::store(guesses);
-    } catch (const StoreError &e) {
-        // Guessed again by whoever needs them.
-        Diagnostics::print(QStringLiteral("Failed to store the languages of clips: ") + e.description());
-    }
+    // Off the main thread: the write may wait for another writer (the
+    // retention clean-up's transactions).
+    ++m_writing;
+    m_writer.start([this, guesses = std::exchange(m_found, {})] {
+        try {
+            StoredLanguage::store(guesses);
+        } catch (const StoreError &e) {
+            // Guessed again by whoever needs them.
+            Diagnostics::print(QStringLiteral("Failed to store the languages of clips: ") + e.description());
+        }
+        QMetaObject::invokeMethod(this, [this] { --m_writing; }, Qt::QueuedConnection);
+    });
 }
 
 void LanguageGuesser::guessStoredClips()
@@ -173,5 +179,5 @@ void LanguageGuesser::startBacklogTurn()
 
 bool LanguageGuesser::isIdle() const
 {
-    return m_underWay == 0 && m_found.isEmpty() && !m_backlog && !m_backlogUnderWay;
+    return m_underWay == 0 && m_writing == 0 && m_found.isEmpty() && !m_backlog && !m_backlogUnderWay;
 }

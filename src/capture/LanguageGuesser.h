@@ -17,7 +17,8 @@ class ModelContainer;
 // Guesses the language of text clips and stores it with them, so that
 // nothing later (the statistics) has to read their text again. Guesses are
 // made on a thread of their own, after the clip is stored,
-// and written in one store update once capture is idle (a clip changed or
+// and written in one store update once capture is idle, off the main thread
+// (a clip changed or
 // deleted meanwhile keeps no guess). It also works through the clips stored
 // without a guess, a batch per idle turn, and stops at once when a copy
 // comes. Main thread only (but for its worker).
@@ -64,4 +65,8 @@ private:
     // session, not at idle priority: on a busy machine such a thread waits
     // minutes for a processor, and quitting waits for it to stop.
     Workers::Serial m_worker{Workers::Pool::Last};
+    // Writes the guesses, at the main thread's priority: the store's lock
+    // is not held behind the rest of the session.
+    Workers::Serial m_writer{Workers::Pool::Waited};
+    int m_writing = 0;  // writes handed to m_writer, not yet done
 };

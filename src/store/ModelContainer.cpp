@@ -321,6 +321,28 @@ std::shared_ptr<StoreConnection> StoreConnection::openAlongside(const StoreConne
     return connection;
 }
 
+bool StoreConnection::saveWaits() const
+{
+    // A save that found the store locked this recently may still be on its way.
+    constexpr qint64 giveWayMs = 20;
+    return monotonicMs() - lastBlockedAt.load(std::memory_order_relaxed) < giveWayMs;
+}
+
+bool StoreConnection::writeAlongside(const std::shared_ptr<StoreConnection> &main,
+                                     const std::function<void(StoreConnection &)> &write)
+{
+    QMutexLocker lock(&main->alongside);
+    // `db` changes only under this lock as well.
+    if (!main->db)
+        return false;
+    const std::shared_ptr<StoreConnection> own = openAlongside(*main);
+    own->setBusyWait(busyTimeoutMs);
+    while (main->saveWaits())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    write(*own);
+    return true;
+}
+
 bool StoreConnection::readLazy(const EntitySchema &entity, qint64 rowId, int field,
                                const std::function<void(const RowReader &)> &read)
 {
@@ -562,6 +584,7 @@ ModelContainer::ModelContainer(QString path, StoreSchema schema, std::shared_ptr
 ModelContainer::~ModelContainer()
 {
     QMutexLocker lock(&m_connection->mutex);
+    QMutexLocker alongside(&m_connection->alongside);
     m_connection->container = nullptr;
     m_connection->statements.clear();
     m_connection->db.reset();
@@ -630,6 +653,7 @@ int ModelContainer::pageChecksRun() { return pageChecks; }
 void ModelContainer::close()
 {
     QMutexLocker lock(&m_connection->mutex);
+    QMutexLocker alongside(&m_connection->alongside);
     m_connection->statements.clear();
     m_connection->db.reset();
 }
@@ -767,6 +791,8 @@ void ModelContainer::adoptConnection(ModelContainer &other)
 {
     QMutexLocker lock(&m_connection->mutex);
     QMutexLocker otherLock(&other.m_connection->mutex);
+    QMutexLocker alongside(&m_connection->alongside);
+    QMutexLocker otherAlongside(&other.m_connection->alongside);
     m_connection->statements.clear();
     other.m_connection->statements.clear();
     m_connection->db = std::move(other.m_connection->db);

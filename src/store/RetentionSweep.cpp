@@ -20,9 +20,6 @@
 
 namespace {
 
-// A save of the container's connection that found the store locked this
-// recently may still be on its way: no transaction starts meanwhile.
-constexpr qint64 kGiveWayMs = 20;
 // How often a deletion held up by a reader of the log looks again.
 constexpr int kLogRetryMs = 10;
 
@@ -127,9 +124,7 @@ qint64 RetentionSweep::deleteItemsOlderThan(const std::shared_ptr<StoreConnectio
     const auto tellRest = qScopeGuard(tell);
 
     // A save of the container waits for the lock: it goes first.
-    const std::function<bool()> saveWaits = [&connection] {
-        return StoreConnection::monotonicMs() - connection->lastBlockedAt.load(std::memory_order_relaxed) < kGiveWayMs;
-    };
+    const std::function<bool()> saveWaits = [&connection] { return connection->saveWaits(); };
     int batch = std::clamp(pace.firstBatch, 1, std::max(1, pace.largestBatch));
     while (!cancelled) {
         while (!cancelled && saveWaits())

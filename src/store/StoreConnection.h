@@ -7,6 +7,7 @@
 #include "StoreError.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
@@ -94,6 +95,21 @@ struct StoreConnection {
     // neither `main` nor the readers of the store; a save of `main` waits for
     // one of them at most. Throws StoreError.
     static std::shared_ptr<StoreConnection> openAlongside(const StoreConnection &main);
+    // Whether a save of this connection waits for the lock now (or did a
+    // moment ago and may still be on its way): a write alongside starts no
+    // transaction meanwhile.
+    bool saveWaits() const;
+    // Runs `write` on a connection alongside `main` (opened for it), on the
+    // calling thread, once no save of `main` waits: a write that may wait for
+    // another writer, kept off the main thread and off `main`, so that the
+    // main thread's reads and saves never wait for it. False (and nothing
+    // run) when `main` is closed. Throws StoreError.
+    static bool writeAlongside(const std::shared_ptr<StoreConnection> &main,
+                               const std::function<void(StoreConnection &)> &write);
+    // Held by writeAlongside() while its connection is open; closing or
+    // replacing `db` takes it too, so that no such connection holds the file
+    // while it is swapped.
+    QMutex alongside;
 
     const EntitySql &sqlFor(const EntitySchema &entity);
     // A prepared statement from the cache, reset and without bindings.

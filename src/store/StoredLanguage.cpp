@@ -33,19 +33,15 @@ int StoredLanguage::store(const QList<Guess> &guesses)
     const std::shared_ptr<StoreConnection> connection = guesses.first().target.connection.lock();
     if (!connection)
         return 0;
-    QMutexLocker lock(&connection->mutex);
-    if (!connection->db)
-        return 0;
     const QString update = QStringLiteral("UPDATE ") + quotedIdent(ClipboardItem::schema().table)
                            + QStringLiteral(" SET \"codeLanguage\" = ? WHERE %1 = ? AND \"timestamp\" = ? "
                                             "AND \"size\" = ? AND \"preview\" = ? AND \"codeLanguage\" IS NULL");
     int stored = 0;
-    try {
-        SQLite::Statement byId(*connection->db, sql(update.arg(QStringLiteral("\"id\""))));
-        SQLite::Statement byRow(*connection->db, sql(update.arg(QStringLiteral("_pk"))));
-        // One savepoint: inside the caller's transaction, if one is open.
-        connection->db->exec("SAVEPOINT qb_languages");
+    StoreConnection::writeAlongside(connection, [&](StoreConnection &c) {
         try {
+            SQLite::Statement byId(*c.db, sql(update.arg(QStringLiteral("\"id\""))));
+            SQLite::Statement byRow(*c.db, sql(update.arg(QStringLiteral("_pk"))));
+            SQLite::Transaction transaction(*c.db, SQLite::TransactionBehavior::IMMEDIATE);
             for (const Guess &guess : guesses) {
                 const Target &t = guess.target;
                 if (t.connection.lock() != connection)
@@ -62,15 +58,12 @@ int StoredLanguage::store(const QList<Guess> &guesses)
                 statement.bind(5, t.preview.toStdString());
                 stored += statement.exec();
             }
-            connection->db->exec("RELEASE qb_languages");
-        } catch (...) {
-            connection->execQuietly("ROLLBACK TO qb_languages");
-            connection->execQuietly("RELEASE qb_languages");
-            throw;
+            transaction.commit();
+        } catch (const SQLite::Exception &e) {
+            stored = 0;
+            throw StoreSql::error(e);
         }
-    } catch (const SQLite::Exception &e) {
-        throw StoreSql::error(e);
-    }
+    });
     return stored;
 }
 

@@ -33,7 +33,9 @@ struct Target {
 Target targetOf(const ModelContainer &container, const ClipboardItem &item);
 
 // Stores `language` for the clip, unless it went, changed or has a guess
-// meanwhile; returns whether it did. Any thread. Throws StoreError.
+// meanwhile; returns whether it did. Any thread: it writes on a connection
+// of its own, which may wait for another writer (the retention clean-up),
+// but never holds the container's connection. Throws StoreError.
 bool store(const Target &target, const QString &language);
 
 struct Guess {

@@ -1,4 +1,5 @@
 #include "CaptureTestSupport.h"
+#include "StoreLockProbe.h"
 #include "TestSupport.h"
 
 #include "LanguageGuesser.h"
@@ -126,6 +127,37 @@ private Q_SLOTS:
         QCOMPARE(StoredLanguage::stored(*h.store.container, clips[1]->id()), OptString(u""_s));
         if (writtenFirst)
             QCOMPARE(StoredLanguage::stored(*h.store.container, code), OptString(u"Python"_s));
+    }
+
+    // The guesses are written off the main thread: the write may wait for
+    // another writer (the retention clean-up), the main thread must not.
+    void guessesAreWrittenOffTheMainThread_data()
+    {
+        QTest::addColumn<bool>("newCopies");
+        QTest::newRow("new copies") << true;
+        QTest::newRow("stored clips") << false;
+    }
+    void guessesAreWrittenOffTheMainThread()
+    {
+        QFETCH(bool, newCopies);
+        qbtest::StoreLockProbe probe;
+        CaptureStore store;
+        const QList<ClipboardItemPtr> clips{textClip(python), textClip(u"milk and eggs"_s)};
+        storeAll(store, clips);
+        LanguageGuesser guesser(*store.container, [] { return false; });
+        probe.clear();
+        if (newCopies) {
+            for (const ClipboardItemPtr &clip : clips)
+                guesser.guess(*clip);
+        } else {
+            guesser.guessStoredClips();
+        }
+        QVERIFY(settle(guesser));
+        QCOMPARE(StoredLanguage::stored(*store.container, clips[0]->id()), OptString(u"Python"_s));
+        QCOMPARE(StoredLanguage::stored(*store.container, clips[1]->id()), OptString(u""_s));
+        QVERIFY2(probe.writes.onMain == 0,
+                 qPrintable(u"store writes on the main thread: %1"_s.arg(probe.writes.onMain.load())));
+        QVERIFY(probe.writes.elsewhere > 0);
     }
 
     // A guess waits while capture is busy; a clip deleted or changed
