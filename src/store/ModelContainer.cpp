@@ -813,29 +813,41 @@ void ModelContainer::releaseMemory()
     sqlite3_exec(db, "PRAGMA mmap_size = " QB_STORE_MMAP_SIZE, nullptr, nullptr, nullptr);
 }
 
-void ModelContainer::checkpoint()
+namespace {
+
+// Writes the log back into the store file and empties it, without waiting
+// for another connection. Throws StoreError: Busy while another connection
+// reads (or writes) the store.
+void emptyLog(StoreConnection &c)
 {
-    QMutexLocker lock(&m_connection->mutex);
-    if (!m_connection->db)
-        throw StoreError(QStringLiteral("The store is closed."));
-    sqlite3 *db = m_connection->db->getHandle();
-    // Waiting here for a reader would hold the caller (the main thread).
-    m_connection->setBusyWait(0);
+    sqlite3 *db = c.db->getHandle();
+    const int waitMs = c.busyWaitMs;
+    c.setBusyWait(0);
     int logFrames = 0;
     int copiedFrames = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
-    m_connection->setBusyWait(kBusyTimeoutMs);
-    // Busy: another connection reads (or writes) the store; what could be
-    // written back was, but the log was not emptied.
+    c.setBusyWait(waitMs);
+    // Busy: what could be written back was, but the log was not emptied.
     if (rc == SQLITE_BUSY)
         throw StoreError(QStringLiteral("another program is reading the store"), StoreError::Kind::Busy, rc);
     if (rc != SQLITE_OK)
         throw StoreSql::error(db, rc);
 }
 
+} // namespace
+
+void ModelContainer::checkpoint()
+{
+    QMutexLocker lock(&m_connection->mutex);
+    if (!m_connection->db)
+        throw StoreError(QStringLiteral("The store is closed."));
+    emptyLog(*m_connection);
+}
+
 void ModelContainer::emptyLogOfDeleted()
 {
     m_logHoldsDeleted = true;
+    ++m_logDeletions;
     retryEmptyLog();
 }
 
@@ -847,22 +859,45 @@ void ModelContainer::retryEmptyLog()
         QMetaObject::invokeMethod(this, &ModelContainer::retryEmptyLog, Qt::QueuedConnection);
         return;
     }
-    try {
-        checkpoint();
+    // One try at a time; a deletion meanwhile is tried again after it.
+    if (m_logEmptying)
+        return;
+    m_logEmptying = true;
+    // Off the main thread, on a connection of its own: writing the log back
+    // takes as long as the log is large (megabytes after a clean-up).
+    m_logWorker.start([this, connection = m_connection, asked = m_logDeletions] {
+        QString failure;
+        try {
+            if (!StoreConnection::writeAlongside(connection, emptyLog))
+                failure = QStringLiteral("The store is closed.");
+        } catch (const StoreError &e) {
+            failure = e.kind() == StoreError::Kind::Full ? QStringLiteral("the disk is full") : e.description();
+        }
+        QMetaObject::invokeMethod(this, [this, asked, failure] { logTried(asked, failure); }, Qt::QueuedConnection);
+    });
+}
+
+void ModelContainer::logTried(quint64 asked, const QString &failure)
+{
+    m_logEmptying = false;
+    if (failure.isEmpty()) {
+        // Something secret deleted since the try began may be in the log still.
+        if (asked != m_logDeletions) {
+            retryEmptyLog();
+            return;
+        }
         m_logHoldsDeleted = false;
         m_logRetry->stop();
         m_logRetryMs = kFirstLogRetryMs;
         if (!std::exchange(m_logFailure, QString()).isEmpty())
             Diagnostics::print(QStringLiteral("✅ The log was emptied: nothing deleted is left in it"));
         return;
-    } catch (const StoreError &e) {
-        const QString reason = e.kind() == StoreError::Kind::Full ? QStringLiteral("the disk is full") : e.description();
-        // Told once for each reason, not at every try.
-        if (reason != m_logFailure)
-            Diagnostics::print(QStringLiteral("⚠️ The log could not be emptied after deleting a secret: ") + reason
-                               + QStringLiteral("; trying again"));
-        m_logFailure = reason;
     }
+    // Told once for each reason, not at every try.
+    if (failure != m_logFailure)
+        Diagnostics::print(QStringLiteral("⚠️ The log could not be emptied after deleting a secret: ") + failure
+                           + QStringLiteral("; trying again"));
+    m_logFailure = failure;
     // Space comes back and readers go without telling: look again, less
     // often as it goes on.
     if (!m_logRetry->isActive()) {

@@ -2,6 +2,7 @@
 
 #include "ModelChanges.h"
 #include "Schema.h"
+#include "platform/base/Workers.h"
 
 #include <QObject>
 #include <QString>
@@ -50,12 +51,14 @@ public:
     // store the log cannot be emptied, and Busy is thrown. Throws StoreError.
     void checkpoint();
     // After something secret was deleted: empties the log as checkpoint()
-    // does, and when that cannot finish now (another program reads the
-    // store, the disk is full) tries again after every save and every few
-    // seconds until it does.
+    // does, off the calling thread, and when that cannot finish now (another
+    // program reads the store, the disk is full) tries again after every
+    // save and every few seconds until it does.
     void emptyLogOfDeleted();
     // Whether the log may still hold something deleted that it should not.
     bool logHoldsDeleted() const { return m_logHoldsDeleted; }
+    // Whether a try at emptying it is under way.
+    bool isEmptyingLog() const { return m_logEmptying; }
     // Gives back what the connection holds for pages read earlier: its page
     // cache and the pages of the store file mapped into memory (the map is
     // made again by the next read). Errors are ignored: nothing is lost.
@@ -111,6 +114,8 @@ private:
     ModelContainer(QString path, StoreSchema schema, std::shared_ptr<StoreConnection> connection);
     // One try at emptying the log for emptyLogOfDeleted(); arms the next.
     void retryEmptyLog();
+    // A try ended; `failure` says why it could not empty the log ("": it did).
+    void logTried(quint64 asked, const QString &failure);
 
     QString m_path;
     StoreSchema m_schema;
@@ -120,4 +125,7 @@ private:
     QString m_logFailure;  // why the last try failed, told once
     QTimer *m_logRetry = nullptr;
     int m_logRetryMs = 0;
+    quint64 m_logDeletions = 0;  // secrets deleted, counted by emptyLogOfDeleted()
+    bool m_logEmptying = false;
+    Workers::Serial m_logWorker{Workers::Pool::Waited};
 };

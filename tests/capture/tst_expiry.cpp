@@ -94,6 +94,7 @@ private Q_SLOTS:
         manager.start(*store.container);
         manager.checkExpiredItems();
         QCOMPARE(store.clips().size(), 50);
+        QTRY_VERIFY(!store.container->logHoldsDeleted());
         QVERIFY(!store.filesHold("zebra-umbrella-42"));
         QVERIFY(store.filesHold("ordinary clip 7"));
         QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);

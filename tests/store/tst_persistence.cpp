@@ -224,6 +224,7 @@ private Q_SLOTS:
 
         ModelContext reader(*store.container);
         QVERIFY(!previews(reader.fetch<ClipboardItem>()).contains(QStringLiteral("password: zebra-umbrella-42")));
+        QTRY_VERIFY(!store.container->logHoldsDeleted());
         QVERIFY(!store.filesHold("zebra-umbrella-42"));
         QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);
     }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "StoreDamage.h"
+#include "StoreLockProbe.h"
 #include "StoreTestSupport.h"
 
 #include "ModelContainerProvider.h"
@@ -121,13 +122,15 @@ void deleteSecrets(ModelContainer &container)
 
 // A deleted secret leaves the log as soon as it can: while another program
 // reads the store (a backup tool, the sqlite3 shell) the log cannot be
-// emptied, and it is tried again until that program is done.
+// emptied, and it is tried again until that program is done. The log is
+// written back off the main thread (it may be megabytes).
 class TestDeletedSecretInTheLog : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void aReaderOfTheStoreOnlyDelaysIt()
     {
+        qbtest::StoreLockProbe probe;
         TempStore store;
         addSecretAfterClips(*store.container, 50, 40);
         QVERIFY(store.filesHold(kSecret));
@@ -136,21 +139,26 @@ private Q_SLOTS:
         QCOMPARE(reader.execAndGet("SELECT count(*) FROM ZCLIPBOARDITEM").getInt(), 51);
 
         qbtest::DiagnosticsCapture out;
+        probe.clear();
         deleteSecrets(*store.container);
         QVERIFY(store.container->logHoldsDeleted());
-        QCOMPARE(out.lines(), QStringList{QStringLiteral("⚠️ The log could not be emptied after deleting a secret: "
-                                                         "another program is reading the store; trying again")});
+        QTRY_COMPARE(out.lines(), QStringList{QStringLiteral("⚠️ The log could not be emptied after deleting a secret: "
+                                                             "another program is reading the store; trying again")});
         QVERIFY(store.filesHold(kSecret));
         // Saves while it reads do not empty the log either, and say nothing more.
         addSecretAfterClips(*store.container, 1, 10);
         deleteSecrets(*store.container);
+        QTRY_VERIFY(!store.container->isEmptyingLog());
         QCOMPARE(out.lines().size(), 1);
 
         reader.exec("COMMIT");
-        QTRY_VERIFY_WITH_TIMEOUT(!store.filesHold(kSecret), qbtest::kTryMs);
+        QTRY_VERIFY(!store.container->logHoldsDeleted());
+        QVERIFY(!store.filesHold(kSecret));
         QCOMPARE(QFileInfo(store.path() + QStringLiteral("-wal")).size(), 0);
-        QVERIFY(!store.container->logHoldsDeleted());
         QCOMPARE(out.lines().last(), kLogEmptied);
+        QVERIFY2(probe.writeBacks.onMain == 0,
+                 qPrintable(QStringLiteral("log write-backs on the main thread: %1").arg(probe.writeBacks.onMain.load())));
+        QVERIFY(probe.writeBacks.elsewhere > 0);
         ModelContext context(*store.container);
         QCOMPARE(context.fetchCount(FetchDescriptor<ClipboardItem>()), 51);
     }
@@ -182,12 +190,13 @@ private Q_SLOTS:
         qbtest::DiagnosticsCapture out;
         deleteSecrets(*container);
         QVERIFY2(container->logHoldsDeleted(), qPrintable(out.lines().join(u'\n')));
-        QCOMPARE(out.lines(), QStringList{QStringLiteral("⚠️ The log could not be emptied after deleting a secret: "
-                                                         "the disk is full; trying again")});
+        QTRY_COMPARE(out.lines(), QStringList{QStringLiteral("⚠️ The log could not be emptied after deleting a secret: "
+                                                             "the disk is full; trying again")});
         QVERIFY(storeFilesHold(path, kSecret));
 
         qbtest::freeTmpfs();
-        QTRY_VERIFY_WITH_TIMEOUT(!storeFilesHold(path, kSecret), qbtest::kTryMs);
+        QTRY_VERIFY(!container->logHoldsDeleted());
+        QVERIFY(!storeFilesHold(path, kSecret));
         QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
         QCOMPARE(out.lines().last(), kLogEmptied);
         ModelContext context(*container);
