@@ -238,6 +238,23 @@ BENCHMARK(BM_ListOrder)
     ->ArgNames({"change", "clips"})
     ->Unit(benchmark::kMillisecond);
 
+// The rows on screen read as a list view reads them after a listing: their
+// titles, sections and times, newest first (1) or in a search's order (0).
+void BM_VisibleRowsRead(benchmark::State &state)
+{
+    LoadedHistory history(int(state.range(1)));
+    MainWindowViewModel &vm = history.vm;
+    if (state.range(0) == 0)
+        searchFor(vm, QStringLiteral("e"));
+    state.SetLabel(state.range(0) == 0 ? "\"e\"" : "newest first");
+    for (auto _ : state)
+        readVisibleRows(*vm.items());
+}
+BENCHMARK(BM_VisibleRowsRead)
+    ->ArgsProduct({{0, 1}, {100000}})
+    ->ArgNames({"order", "clips"})
+    ->Unit(benchmark::kMicrosecond);
+
 // The store's smart collections, made once: by application, by text, by
 // hand (100 clips), and one with neither filter nor clip.
 void addCollections(ModelContainer &store)
