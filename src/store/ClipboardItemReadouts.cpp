@@ -3,6 +3,7 @@
 #include "ClipboardItem.h"
 
 #include "platform/base/Dates.h"
+#include "platform/base/LocalDays.h"
 #include "Formatters.h"
 #include "RtfReader.h"
 #include "platform/base/Text.h"
@@ -240,7 +241,7 @@ QString ClipboardItem::previewOf(QStringView text) { return Text::trimmed(Text::
 
 QString ClipboardItem::shortPreview() const { return withEllipsis(m_preview, 80); }
 
-QString ClipboardItem::formattedDate() const { return Formatters::relativeDate(m_timestamp, Clock::now()); }
+QString ClipboardItem::formattedDate() const { return Formatters::relativeDate(m_timestamp, Clock::nowUtc()); }
 
 QString ClipboardItem::formattedSize() const
 {

@@ -1,10 +1,13 @@
 #include "Dates.h"
+#include "LocalDays.h"
 
 #include <QMutex>
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 double Dates::toReferenceSeconds(const QDateTime &date)
 {
@@ -68,6 +71,44 @@ qint64 Dates::calendarDaysBetween(const QDateTime &a, const QDateTime &b)
 }
 
 namespace {
+
+// The local days of the conversions of the last second, as UTC milliseconds
+// [from, to) with their offset.
+struct LocalDay {
+    qint64 from;
+    qint64 to;
+    int offset;
+};
+constexpr std::size_t kKeptDays = 256;
+
+} // namespace
+
+QDateTime Dates::localClockTime(const QDateTime &date)
+{
+    if (!date.isValid())
+        return date.toLocalTime();
+    thread_local std::vector<LocalDay> days;
+    thread_local std::chrono::steady_clock::time_point lookedAt;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lookedAt >= std::chrono::seconds(1) || days.size() >= kKeptDays) {
+        days.clear();
+        lookedAt = now;
+    }
+    const qint64 ms = date.toMSecsSinceEpoch();
+    for (const LocalDay &day : days)
+        if (ms >= day.from && ms < day.to)
+            return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, day.offset);
+    const QDateTime local = date.toLocalTime();
+    const QDate calendarDay = local.date();
+    const QDateTime from = calendarDay.startOfDay();
+    const QDateTime to = calendarDay.addDays(1).startOfDay();
+    if (from.isValid() && to.isValid() && from.offsetFromUtc() == local.offsetFromUtc()
+        && to.addMSecs(-1).offsetFromUtc() == local.offsetFromUtc())
+        days.push_back({from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch(), local.offsetFromUtc()});
+    return local;
+}
+
+namespace {
 QMutex &clockMutex()
 {
     static QMutex m;
@@ -86,6 +127,16 @@ QDateTime Clock::now()
     if (clockFn())
         return clockFn()();
     return QDateTime::currentDateTime();
+}
+
+QDateTime Clock::nowUtc()
+{
+    {
+        QMutexLocker lock(&clockMutex());
+        if (clockFn())
+            return clockFn()().toUTC();
+    }
+    return QDateTime::currentDateTimeUtc();
 }
 
 void Clock::setNowFunction(std::function<QDateTime()> fn)

@@ -5,6 +5,7 @@
 #include "analysis/ContentDetector.h"
 #include "ContentKindCache.h"
 #include "platform/base/Dates.h"
+#include "platform/base/LocalDays.h"
 #include "design/DynamicColor.h"
 #include "platform/base/Text.h"
 #include "ThumbnailCache.h"
@@ -25,12 +26,13 @@ const QString &timePattern()
     return pattern;
 }
 
-QDateTime local(const QDateTime &date) { return date.toLocalTime(); }
+// For the calendar day and clock time only (see Dates::localClockTime).
+QDateTime local(const QDateTime &date) { return Dates::localClockTime(date); }
 
 QString formatted(const QDateTime &date, const QString &pattern) { return QLocale().toString(local(date), pattern); }
 
 // Calendar days from the local day of `date` to today: 0 today, 1 yesterday.
-qint64 daysBeforeToday(const QDateTime &date) { return local(date).date().daysTo(local(Clock::now()).date()); }
+qint64 daysBeforeToday(const QDateTime &date) { return local(date).date().daysTo(local(Clock::nowUtc()).date()); }
 
 // Whole days elapsed between two instants, by the calendar (a day is from a
 // wall-clock time to the same time the next day).
@@ -39,9 +41,15 @@ qint64 elapsedDays(const QDateTime &from, const QDateTime &to)
     const QDateTime a = local(from);
     const QDateTime b = local(to);
     qint64 days = a.date().daysTo(b.date());
-    if (days > 0 && a.addDays(days) > b)
+    if (days == 0)
+        return 0;
+    // `from`'s clock time on `to`'s day; a day of one offset has it at that offset.
+    const QDateTime moved = b.timeSpec() == Qt::OffsetFromUTC
+                                ? QDateTime(b.date(), a.time(), Qt::OffsetFromUTC, b.offsetFromUtc())
+                                : from.toLocalTime().addDays(days);
+    if (days > 0 && moved > b)
         --days;
-    else if (days < 0 && a.addDays(days) < b)
+    else if (days < 0 && moved < b)
         ++days;
     return days;
 }
@@ -303,7 +311,7 @@ QString ItemDisplay::shortTime(const QDateTime &date)
     const qint64 day = daysBeforeToday(date);
     if (day == 0 || day == 1)
         return formatted(date, timePattern());
-    const qint64 elapsed = elapsedDays(date, Clock::now());
+    const qint64 elapsed = elapsedDays(date, Clock::nowUtc());
     return formatted(date, elapsed > 6 ? QStringLiteral("d MMM") : QStringLiteral("ddd HH:mm"));
 }
 
@@ -343,7 +351,7 @@ QString ItemDisplay::quickLookWhen(const QDateTime &date)
     default:
         break;
     }
-    const bool thisYear = local(date).date().year() == local(Clock::now()).date().year();
+    const bool thisYear = local(date).date().year() == local(Clock::nowUtc()).date().year();
     return formatted(date, thisYear ? QStringLiteral("d MMM") : QStringLiteral("d MMM yyyy")) + QStringLiteral(" at ")
            + time;
 }

@@ -8,6 +8,7 @@
 #include "ItemDisplayFunctions.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 using namespace historytest;
 
@@ -215,30 +216,74 @@ private Q_SLOTS:
 
     void timeTexts_data()
     {
+        QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QDateTime>("date");
         QTest::addColumn<QString>("shortTime");
         QTest::addColumn<QString>("longTime");
         QTest::addColumn<QString>("section");
-        QTest::newRow("today") << kNow.addSecs(-3600) << "14:00" << "Today at 14:00" << "Today";
+        QTest::newRow("today") << kNow << kNow.addSecs(-3600) << "14:00" << "Today at 14:00" << "Today";
         QTest::newRow("just after midnight yesterday")
-            << QDateTime(QDate(2024, 3, 19), QTime(0, 5)) << "00:05" << "Yesterday at 00:05" << "Yesterday";
-        QTest::newRow("six calendar days") << QDateTime(QDate(2024, 3, 14), QTime(9, 30)) << "Thu 09:30"
+            << kNow << QDateTime(QDate(2024, 3, 19), QTime(0, 5)) << "00:05" << "Yesterday at 00:05" << "Yesterday";
+        QTest::newRow("six calendar days") << kNow << QDateTime(QDate(2024, 3, 14), QTime(9, 30)) << "Thu 09:30"
                                            << "14 Mar 2024 at 09:30" << "Thursday";
         QTest::newRow("seven calendar days, under seven whole days")
-            << QDateTime(QDate(2024, 3, 13), QTime(16, 0)) << "Wed 16:00" << "13 Mar 2024 at 16:00" << "13 March 2024";
-        QTest::newRow("long ago") << QDateTime(QDate(2023, 12, 24), QTime(18, 0)) << "24 Dec"
+            << kNow << QDateTime(QDate(2024, 3, 13), QTime(16, 0)) << "Wed 16:00" << "13 Mar 2024 at 16:00"
+            << "13 March 2024";
+        QTest::newRow("long ago") << kNow << QDateTime(QDate(2023, 12, 24), QTime(18, 0)) << "24 Dec"
                                   << "24 Dec 2023 at 18:00" << "24 December 2023";
+        // Across a change of the zone's offset (summer time starts 31 March 2024 at 02:00, ends 27 October
+        // at 03:00): whole days are counted by the clock on the wall.
+        const QDateTime spring(QDate(2024, 4, 2), QTime(10, 0));
+        const QDateTime autumn(QDate(2024, 10, 28), QTime(9, 0));
+        const QDateTime changeDay(QDate(2024, 3, 31), QTime(12, 0));
+        QTest::newRow("into summer time, under seven whole days") << spring << QDateTime(QDate(2024, 3, 26), QTime(10, 30))
+                                                                   << "Tue 10:30" << "26 Mar 2024 at 10:30" << "26 March 2024";
+        QTest::newRow("into summer time, seven whole days") << spring << QDateTime(QDate(2024, 3, 26), QTime(9, 30))
+                                                             << "26 Mar" << "26 Mar 2024 at 09:30" << "26 March 2024";
+        QTest::newRow("out of summer time, under seven whole days")
+            << autumn << QDateTime(QDate(2024, 10, 21), QTime(9, 30)) << "Mon 09:30" << "21 Oct 2024 at 09:30"
+            << "21 October 2024";
+        QTest::newRow("out of summer time, seven whole days") << autumn << QDateTime(QDate(2024, 10, 21), QTime(8, 30))
+                                                               << "21 Oct" << "21 Oct 2024 at 08:30" << "21 October 2024";
+        QTest::newRow("the change's day, before it") << spring << QDateTime(QDate(2024, 3, 31), QTime(1, 30))
+                                                      << "Sun 01:30" << "31 Mar 2024 at 01:30" << "Sunday";
+        QTest::newRow("the change's day, after it") << spring << QDateTime(QDate(2024, 3, 31), QTime(3, 30))
+                                                     << "Sun 03:30" << "31 Mar 2024 at 03:30" << "Sunday";
+        QTest::newRow("today the change's day, yesterday") << changeDay << QDateTime(QDate(2024, 3, 30), QTime(23, 30))
+                                                            << "23:30" << "Yesterday at 23:30" << "Yesterday";
+        QTest::newRow("today the change's day, before it") << changeDay << QDateTime(QDate(2024, 3, 31), QTime(1, 30))
+                                                            << "01:30" << "Today at 01:30" << "Today";
     }
     void timeTexts()
     {
+        QFETCH(QDateTime, now);
         QFETCH(QDateTime, date);
         QFETCH(QString, shortTime);
         QFETCH(QString, longTime);
         QFETCH(QString, section);
-        Clock::setNowFunction([] { return kNow; });
-        QCOMPARE(ItemDisplay::shortTime(date.toUTC()), shortTime);
-        QCOMPARE(ItemDisplay::longTime(date.toUTC()), longTime);
-        QCOMPARE(ItemDisplay::sectionTitle(date.toUTC()), section);
+        Clock::setNowFunction([now] { return now; });
+        // Again, as the rows of one listing are: the days met are kept.
+        for (int pass = 0; pass < 2; ++pass) {
+            QCOMPARE(ItemDisplay::shortTime(date.toUTC()), shortTime);
+            QCOMPARE(ItemDisplay::longTime(date.toUTC()), longTime);
+            QCOMPARE(ItemDisplay::sectionTitle(date.toUTC()), section);
+        }
+    }
+    // The times follow a change of the time zone.
+    void timeTextsFollowTheZone()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        const auto restore = qScopeGuard([&] { zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone); });
+        const QDateTime date = QDateTime(QDate(2024, 3, 19), QTime(18, 30), Qt::UTC);
+        Clock::setNowFunction([] { return QDateTime(QDate(2024, 3, 20), QTime(15, 0), Qt::UTC); });
+        qputenv("TZ", "Europe/Berlin");
+        QTRY_COMPARE(ItemDisplay::shortTime(date), QStringLiteral("19:30"));
+        qputenv("TZ", "America/New_York");
+        QTRY_COMPARE(ItemDisplay::shortTime(date), QStringLiteral("14:30"));
+        QCOMPARE(ItemDisplay::sectionTitle(date), QStringLiteral("Yesterday"));
+        // Back: the tests that follow read the zone they were given (theirs is Berlin's).
+        qputenv("TZ", "Europe/Berlin");
+        QTRY_COMPARE(ItemDisplay::shortTime(date), QStringLiteral("19:30"));
     }
 
     void relative_data()
