@@ -342,24 +342,28 @@ AppDelegate::LaunchResult AppDelegate::applicationDidFinishLaunching()
     // program waits in the tray: its first opening only draws it.
     const bool onboarded = UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding"));
     if (onboarded)
-        QTimer::singleShot(0, this, &AppDelegate::makeModalWindow);
+        makeModalWindowInTurns();
     // The launch's own showing of the history window is dropped once it was
     // shown otherwise (by the hotkey).
     m_launchShowsHistory = true;
     QTimer::singleShot(kFirstWindowDelayMs, this, [this] {
         if (!UserDefaults::standard().boolValue(QStringLiteral("hasCompletedOnboarding"))) {
             showWelcomeWindowOnceMade();
-        } else if (m_startedAtLogin) {
-            Diagnostics::print(QStringLiteral("🔕 Started at login: waiting in the tray"));
-            prepareModalWindow();
-        } else if (m_modalWindow && m_modalWindow->isBeingMade()) {
-            // Shown once its view is made.
-            connect(
-                m_modalWindow.get(), &QmlWindow::viewMade, this,
-                [this] { showModalWindowAtLaunch(); },
-                Qt::SingleShotConnection);
         } else {
-            showModalWindowAtLaunch();
+            // Made now if its pieces have not all come yet.
+            makeModalWindow();
+            if (m_startedAtLogin) {
+                Diagnostics::print(QStringLiteral("🔕 Started at login: waiting in the tray"));
+                prepareModalWindow();
+            } else if (m_modalWindow && m_modalWindow->isBeingMade()) {
+                // Shown once its view is made.
+                connect(
+                    m_modalWindow.get(), &QmlWindow::viewMade, this,
+                    [this] { showModalWindowAtLaunch(); },
+                    Qt::SingleShotConnection);
+            } else {
+                showModalWindowAtLaunch();
+            }
         }
         // Launched: later launches hand over to this one.
         ModelContainerProvider::shared().markStarted();

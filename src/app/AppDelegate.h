@@ -151,6 +151,12 @@ private:
     // The history window, made (hidden) when there is none yet; its view is
     // made in slices between events.
     void makeModalWindow();
+    // The same from the next turn on, one piece a turn (the program's fonts,
+    // the views' engine, the window and its view models), the image plugins
+    // loaded meanwhile on a worker: no turn holds the main thread for all of
+    // them. A making asked for meanwhile (the hotkey) makes what is left at
+    // once.
+    void makeModalWindowInTurns();
     // Once its view is made, the hidden history window lists its rows and is
     // drawn once, a step at a time between events: its first opening only
     // shows it. A showing meanwhile ends the steps.

@@ -7,10 +7,13 @@
 #include "EventMonitor.h"
 #include "Panels.h"
 #include "ShellQml.h"
+#include "design/QBFonts.h"
 #include "platform/base/Timings.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/base/Workers.h"
 #include "ui/kit/ViewHost.h"
 
+#include <QImageReader>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -34,6 +37,19 @@ constexpr int kTrayClickGraceMs = 300;
 constexpr int kKeyHoldLimitMs = 2000;
 
 bool keepWindowOpen() { return UserDefaults::standard().boolValue(QStringLiteral("keepWindowOpen")); }
+
+// Runs `steps` one a turn, from the next on, the events that came meanwhile
+// first.
+void runInTurns(QObject *context, QList<std::function<void()>> steps)
+{
+    if (steps.isEmpty())
+        return;
+    QTimer::singleShot(0, context, [context, steps = std::move(steps)]() mutable {
+        steps.takeFirst()();
+        Timings::mark(QStringLiteral("history window piece"));
+        runInTurns(context, std::move(steps));
+    });
+}
 } // namespace
 
 // A panel's view closes it with `close`, as the panel losing the focus does.
@@ -107,6 +123,18 @@ void AppDelegate::makeModalWindow()
         return;
     m_modalWindow = std::make_unique<FloatingPanel>();
     setUpPanel(*m_modalWindow, View::History, &AppDelegate::closeModalWindow, true);
+}
+
+void AppDelegate::makeModalWindowInTurns()
+{
+    // The image format plugins, all of which the view's first picture loads,
+    // are loaded meanwhile beside the main thread.
+    Workers::run(Workers::Pool::Waited, [] { QImageReader::supportedImageFormats(); });
+    runInTurns(this, {
+                         [] { QBFonts::fredokaAvailable(); },
+                         [] { ShellQml::engine(); },
+                         [this] { makeModalWindow(); },
+                     });
 }
 
 void AppDelegate::prepareModalWindow()
