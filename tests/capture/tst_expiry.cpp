@@ -296,6 +296,8 @@ private Q_SLOTS:
                  qPrintable(QString::number(manager.nextSweepInMs())));
         QTRY_COMPARE_WITH_TIMEOUT(store.clips().size(), 1, qbtest::kTryMs);
         QCOMPARE(store.clips().first()->preview(), QStringLiteral("never expires"));
+        // The log is emptied of the secret off the main thread.
+        QTRY_VERIFY(!store.container->logHoldsDeleted());
         QVERIFY(!store.filesHold("zebra-umbrella-42"));
         manager.stop();
         // Once stopped, neither wakes it.
