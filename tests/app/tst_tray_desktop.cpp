@@ -7,8 +7,11 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
+
+#include <csignal>
 
 namespace {
 
@@ -252,8 +255,10 @@ class TestTrayGlyphColour : public QObject
         bool ready() { return desktop::waitUntil([&] { return process.canReadLine(); }) && process.readLine().trimmed() == "READY"; }
         bool docked()
         {
-            if (!desktop::waitUntil([&] { return process.canReadLine(); }))
+            if (!desktop::waitUntil([&] { return process.canReadLine(); })) {
+                qWarning() << "no icon docked; the tray:" << process.state() << process.readAllStandardError();
                 return false;
+            }
             const QList<QByteArray> line = process.readLine().trimmed().split(' ');
             icon = QRect(line.value(1).toInt() - 12, line.value(2).toInt() - 12, 24, 24);
             return line.value(0) == "DOCKED";
@@ -261,8 +266,17 @@ class TestTrayGlyphColour : public QObject
     };
 
 private Q_SLOTS:
+    void followsTheTray_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("in turn") << false;
+        // The new tray is there before the program has seen the old one go.
+        QTest::newRow("while the program is busy") << true;
+    }
+
     void followsTheTray()
     {
+        QFETCH(bool, busy);
         UserDefaults::standard().set(QStringLiteral("hasCompletedOnboarding"), true);
         UserDefaults::standard().sync();
         auto light = std::make_unique<Tray>(QStringList{"--background", "EEEEEE"});
@@ -274,9 +288,13 @@ private Q_SLOTS:
                  "no dark glyph on the light tray");
 
         // Another tray, which asks for blue, takes over.
+        const auto resume = qScopeGuard([&] { ::kill(pid_t(app.pid()), SIGCONT); });
+        if (busy)
+            ::kill(pid_t(app.pid()), SIGSTOP);
         light.reset();
         Tray blue({"--background", "EEEEEE", "--colors", "3060C0"});
         QVERIFY(blue.ready());
+        ::kill(pid_t(app.pid()), SIGCONT);
         QVERIFY(blue.docked());
         QVERIFY2(desktop::waitUntil([&] { return pixelsNear(blue.icon, QColor(0x30, 0x60, 0xC0), 24) >= 12; }),
                  "the glyph is not in the colour the tray asks for");
