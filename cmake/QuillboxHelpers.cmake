@@ -208,6 +208,9 @@ function(qb_qml_module target)
     ${cachegen}
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${uri_path}"
+    # The other Quillbox modules: without them the QML compiler knows none of
+    # their types and leaves every binding using one to the script engine.
+    IMPORT_PATH "${CMAKE_BINARY_DIR}/qml"
     DEPENDENCIES ${deps}
     QML_FILES ${qml_files})
   set_target_properties(${target} PROPERTIES QB_QML_URI "${ARG_URI}")

@@ -20,52 +20,52 @@ class DetailHeaderModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the detail pane.")
-    Q_PROPERTY(bool hasClip READ hasClip NOTIFY changed)
+    Q_PROPERTY(bool hasClip READ hasClip NOTIFY changed FINAL)
     // The badge's kind: "text", "link", "image", "code", "file" or "color".
-    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    Q_PROPERTY(QString kind READ kind NOTIFY changed FINAL)
     // The "copied from" line in two pieces: where from, and the time that is
     // never cut.
-    Q_PROPERTY(QString copiedFromSource READ copiedFromSource NOTIFY changed)
-    Q_PROPERTY(QString copiedFromTime READ copiedFromTime NOTIFY changed)
-    Q_PROPERTY(bool isPinned READ isPinned NOTIFY changed)
-    Q_PROPERTY(bool hasExpiry READ hasExpiry NOTIFY changed)
-    Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed)
+    Q_PROPERTY(QString copiedFromSource READ copiedFromSource NOTIFY changed FINAL)
+    Q_PROPERTY(QString copiedFromTime READ copiedFromTime NOTIFY changed FINAL)
+    Q_PROPERTY(bool isPinned READ isPinned NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasExpiry READ hasExpiry NOTIFY changed FINAL)
+    Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed FINAL)
     // Entries of the more menu.
-    Q_PROPERTY(bool canCopyAsPlainText READ canCopyAsPlainText NOTIFY changed)
-    Q_PROPERTY(bool canOpenInBrowser READ canOpenInBrowser NOTIFY changed)
-    Q_PROPERTY(bool canViewInFiles READ canViewInFiles NOTIFY changed)
-    Q_PROPERTY(bool canExtractText READ canExtractText NOTIFY changed)
-    Q_PROPERTY(bool canSaveAsSnippet READ canSaveAsSnippet NOTIFY changed)
+    Q_PROPERTY(bool canCopyAsPlainText READ canCopyAsPlainText NOTIFY changed FINAL)
+    Q_PROPERTY(bool canOpenInBrowser READ canOpenInBrowser NOTIFY changed FINAL)
+    Q_PROPERTY(bool canViewInFiles READ canViewInFiles NOTIFY changed FINAL)
+    Q_PROPERTY(bool canExtractText READ canExtractText NOTIFY changed FINAL)
+    Q_PROPERTY(bool canSaveAsSnippet READ canSaveAsSnippet NOTIFY changed FINAL)
     // The collection entries: shown when smart collections exist; "Add to
     // collection" with one map per collection (name, symbol, enabled); the
     // way out of the collections the clip was added to by hand, with its
     // title and the collections' names.
-    Q_PROPERTY(bool hasCollections READ hasCollections NOTIFY changed)
-    Q_PROPERTY(QString collectionAddTitle READ collectionAddTitle NOTIFY changed)
-    Q_PROPERTY(QVariantList collectionAddEntries READ collectionAddEntries NOTIFY changed)
-    Q_PROPERTY(DetailStates::CollectionRemoval collectionRemoval READ collectionRemoval NOTIFY changed)
-    Q_PROPERTY(QString collectionRemoveTitle READ collectionRemoveTitle NOTIFY changed)
-    Q_PROPERTY(QStringList collectionRemoveEntries READ collectionRemoveEntries NOTIFY changed)
+    Q_PROPERTY(bool hasCollections READ hasCollections NOTIFY changed FINAL)
+    Q_PROPERTY(QString collectionAddTitle READ collectionAddTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList collectionAddEntries READ collectionAddEntries NOTIFY changed FINAL)
+    Q_PROPERTY(DetailStates::CollectionRemoval collectionRemoval READ collectionRemoval NOTIFY changed FINAL)
+    Q_PROPERTY(QString collectionRemoveTitle READ collectionRemoveTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QStringList collectionRemoveEntries READ collectionRemoveEntries NOTIFY changed FINAL)
     // The title block.
-    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
     // The shortened web address under a link's title; empty: no address row.
-    Q_PROPERTY(QString linkAddress READ linkAddress NOTIFY changed)
+    Q_PROPERTY(QString linkAddress READ linkAddress NOTIFY changed FINAL)
     // The address row opens its address (http, https or mailto only).
-    Q_PROPERTY(bool linkAddressOpens READ linkAddressOpens NOTIFY changed)
+    Q_PROPERTY(bool linkAddressOpens READ linkAddressOpens NOTIFY changed FINAL)
     // "1920 × 1080 · 2.1 MB" beside an image's title; empty for other kinds.
-    Q_PROPERTY(QString imageFacts READ imageFacts NOTIFY changed)
+    Q_PROPERTY(QString imageFacts READ imageFacts NOTIFY changed FINAL)
     // Display name of a code clip's detected language; empty for none.
-    Q_PROPERTY(QString languageName READ languageName NOTIFY changed)
+    Q_PROPERTY(QString languageName READ languageName NOTIFY changed FINAL)
     // The badge dot's colour; invalid: the palette's green.
-    Q_PROPERTY(QColor languageColor READ languageColor NOTIFY changed)
+    Q_PROPERTY(QColor languageColor READ languageColor NOTIFY changed FINAL)
     // A code clip: the title block offers to wrap its lines.
-    Q_PROPERTY(bool isCode READ isCode NOTIFY changed)
+    Q_PROPERTY(bool isCode READ isCode NOTIFY changed FINAL)
     // Masked and revealed.
-    Q_PROPERTY(bool concealed READ concealed NOTIFY changed)
-    Q_PROPERTY(QString maskedTitle READ maskedTitle NOTIFY changed)
-    Q_PROPERTY(bool showBanner READ showBanner NOTIFY changed)
-    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
-    Q_PROPERTY(bool bannerCanHide READ bannerCanHide NOTIFY changed)
+    Q_PROPERTY(bool concealed READ concealed NOTIFY changed FINAL)
+    Q_PROPERTY(QString maskedTitle READ maskedTitle NOTIFY changed FINAL)
+    Q_PROPERTY(bool showBanner READ showBanner NOTIFY changed FINAL)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed FINAL)
+    Q_PROPERTY(bool bannerCanHide READ bannerCanHide NOTIFY changed FINAL)
 
 public:
     struct Values {

@@ -22,62 +22,62 @@ class DetailPreviewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the detail pane.")
     // NoPreview also while the clip is concealed.
-    Q_PROPERTY(DetailStates::PreviewKind previewKind READ previewKind NOTIFY changed)
+    Q_PROPERTY(DetailStates::PreviewKind previewKind READ previewKind NOTIFY changed FINAL)
     // The clip's text (its preview when the content is no text).
-    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(QString text READ text NOTIFY changed FINAL)
     // Rich text as Qt rich text (HTML).
-    Q_PROPERTY(QString richText READ richText NOTIFY changed)
+    Q_PROPERTY(QString richText READ richText NOTIFY changed FINAL)
     // A code clip's detected language; empty for none.
-    Q_PROPERTY(QString languageName READ languageName NOTIFY changed)
-    Q_PROPERTY(QString filePath READ filePath NOTIFY changed)
-    Q_PROPERTY(QString fileExtension READ fileExtension NOTIFY changed)
-    Q_PROPERTY(QString fileIconSource READ fileIconSource NOTIFY changed)
-    Q_PROPERTY(bool fileExists READ fileExists NOTIFY changed)
+    Q_PROPERTY(QString languageName READ languageName NOTIFY changed FINAL)
+    Q_PROPERTY(QString filePath READ filePath NOTIFY changed FINAL)
+    Q_PROPERTY(QString fileExtension READ fileExtension NOTIFY changed FINAL)
+    Q_PROPERTY(QString fileIconSource READ fileIconSource NOTIFY changed FINAL)
+    Q_PROPERTY(bool fileExists READ fileExists NOTIFY changed FINAL)
     // A clip of several files: each of them (FileList preview only).
-    Q_PROPERTY(FileListModel *files READ files CONSTANT)
-    Q_PROPERTY(DetailStates::PictureState thumbnailState READ thumbnailState NOTIFY changed)
-    Q_PROPERTY(QString thumbnailSource READ thumbnailSource NOTIFY changed)
-    Q_PROPERTY(QColor colorSwatch READ colorSwatch NOTIFY changed)
-    Q_PROPERTY(QString colorName READ colorName NOTIFY changed)
-    Q_PROPERTY(QString colorHex READ colorHex NOTIFY changed)
-    Q_PROPERTY(QString colorRgb READ colorRgb NOTIFY changed)
-    Q_PROPERTY(QString colorHsl READ colorHsl NOTIFY changed)
+    Q_PROPERTY(FileListModel *files READ files CONSTANT FINAL)
+    Q_PROPERTY(DetailStates::PictureState thumbnailState READ thumbnailState NOTIFY changed FINAL)
+    Q_PROPERTY(QString thumbnailSource READ thumbnailSource NOTIFY changed FINAL)
+    Q_PROPERTY(QColor colorSwatch READ colorSwatch NOTIFY changed FINAL)
+    Q_PROPERTY(QString colorName READ colorName NOTIFY changed FINAL)
+    Q_PROPERTY(QString colorHex READ colorHex NOTIFY changed FINAL)
+    Q_PROPERTY(QString colorRgb READ colorRgb NOTIFY changed FINAL)
+    Q_PROPERTY(QString colorHsl READ colorHsl NOTIFY changed FINAL)
     // The link card; its title is that of the placeholder and of the site line.
-    Q_PROPERTY(QString linkHost READ linkHost NOTIFY changed)
-    Q_PROPERTY(QString linkTitle READ linkTitle NOTIFY changed)
-    Q_PROPERTY(QString linkDescription READ linkDescription NOTIFY changed)
-    Q_PROPERTY(DetailStates::PictureState linkImageState READ linkImageState NOTIFY changed)
-    Q_PROPERTY(QString linkImageSource READ linkImageSource NOTIFY changed)
+    Q_PROPERTY(QString linkHost READ linkHost NOTIFY changed FINAL)
+    Q_PROPERTY(QString linkTitle READ linkTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString linkDescription READ linkDescription NOTIFY changed FINAL)
+    Q_PROPERTY(DetailStates::PictureState linkImageState READ linkImageState NOTIFY changed FINAL)
+    Q_PROPERTY(QString linkImageSource READ linkImageSource NOTIFY changed FINAL)
     // Card numbers: the drawn card (masked while concealed, which shows no
     // more of the number than its last digits).
-    Q_PROPERTY(bool showCard READ showCard NOTIFY changed)
-    Q_PROPERTY(DetailStates::CardMark cardBrand READ cardBrand NOTIFY changed)
-    Q_PROPERTY(QString cardBrandName READ cardBrandName NOTIFY changed)
-    Q_PROPERTY(QString cardNumberText READ cardNumberText NOTIFY changed)
-    Q_PROPERTY(QString cardAccessibleName READ cardAccessibleName NOTIFY changed)
+    Q_PROPERTY(bool showCard READ showCard NOTIFY changed FINAL)
+    Q_PROPERTY(DetailStates::CardMark cardBrand READ cardBrand NOTIFY changed FINAL)
+    Q_PROPERTY(QString cardBrandName READ cardBrandName NOTIFY changed FINAL)
+    Q_PROPERTY(QString cardNumberText READ cardNumberText NOTIFY changed FINAL)
+    Q_PROPERTY(QString cardAccessibleName READ cardAccessibleName NOTIFY changed FINAL)
     // "Copied from Firefox" or "Copied card number".
-    Q_PROPERTY(QString cardSourceText READ cardSourceText NOTIFY changed)
+    Q_PROPERTY(QString cardSourceText READ cardSourceText NOTIFY changed FINAL)
     // Image clips: the picture and the recognised-text section.
-    Q_PROPERTY(DetailStates::PictureState imageState READ imageState NOTIFY changed)
-    Q_PROPERTY(QString imageSource READ imageSource NOTIFY changed)
-    Q_PROPERTY(DetailStates::OcrSection ocrSection READ ocrSection NOTIFY changed)
-    Q_PROPERTY(QString recognisedText READ recognisedText NOTIFY changed)
+    Q_PROPERTY(DetailStates::PictureState imageState READ imageState NOTIFY changed FINAL)
+    Q_PROPERTY(QString imageSource READ imageSource NOTIFY changed FINAL)
+    Q_PROPERTY(DetailStates::OcrSection ocrSection READ ocrSection NOTIFY changed FINAL)
+    Q_PROPERTY(QString recognisedText READ recognisedText NOTIFY changed FINAL)
     // "87% confidence", or "" for no pill.
-    Q_PROPERTY(QString confidenceText READ confidenceText NOTIFY changed)
-    Q_PROPERTY(QString ocrLanguage READ ocrLanguage NOTIFY changed)
+    Q_PROPERTY(QString confidenceText READ confidenceText NOTIFY changed FINAL)
+    Q_PROPERTY(QString ocrLanguage READ ocrLanguage NOTIFY changed FINAL)
     // The first two addresses (shortened) and three colours found.
-    Q_PROPERTY(QStringList ocrLinks READ ocrLinks NOTIFY changed)
-    Q_PROPERTY(QStringList ocrColors READ ocrColors NOTIFY changed)
+    Q_PROPERTY(QStringList ocrLinks READ ocrLinks NOTIFY changed FINAL)
+    Q_PROPERTY(QStringList ocrColors READ ocrColors NOTIFY changed FINAL)
     // Under the preview: the info line ("" hides it), whether the metadata
     // table shows, and the tags row.
-    Q_PROPERTY(QString infoLine READ infoLine NOTIFY changed)
-    Q_PROPERTY(bool showMetadata READ showMetadata NOTIFY changed)
-    Q_PROPERTY(MetadataTableModel *metadata READ metadata CONSTANT)
+    Q_PROPERTY(QString infoLine READ infoLine NOTIFY changed FINAL)
+    Q_PROPERTY(bool showMetadata READ showMetadata NOTIFY changed FINAL)
+    Q_PROPERTY(MetadataTableModel *metadata READ metadata CONSTANT FINAL)
     // The clip expires and has not yet: its "Expires" row counts down while
     // refreshTimes() is called (every second, while the pane is on screen).
-    Q_PROPERTY(bool expiryCounting READ expiryCounting NOTIFY changed)
-    Q_PROPERTY(QStringList tags READ tags NOTIFY changed)
-    Q_PROPERTY(bool canAddTag READ canAddTag NOTIFY changed)
+    Q_PROPERTY(bool expiryCounting READ expiryCounting NOTIFY changed FINAL)
+    Q_PROPERTY(QStringList tags READ tags NOTIFY changed FINAL)
+    Q_PROPERTY(bool canAddTag READ canAddTag NOTIFY changed FINAL)
 
 public:
     // Size in pixels the link picture is decoded to cover.

@@ -42,17 +42,17 @@ class DetailViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The window that hosts the detail pane makes its view model")
 
-    Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY clipIdChanged)
+    Q_PROPERTY(QString clipId READ clipId WRITE setClipId NOTIFY clipIdChanged FINAL)
     // The window's clips, for the sheets the pane opens over its clip.
-    Q_PROPERTY(ClipSource *clips READ clips CONSTANT)
-    Q_PROPERTY(DetailHeaderModel *header READ header CONSTANT)
-    Q_PROPERTY(DetailPreviewModel *preview READ preview CONSTANT)
-    Q_PROPERTY(DetailActionBarModel *actionBar READ actionBar CONSTANT)
-    Q_PROPERTY(DetailTransformSession *transform READ transform CONSTANT)
-    Q_PROPERTY(bool wrapCode READ wrapCode WRITE setWrapCode NOTIFY wrapCodeChanged)
+    Q_PROPERTY(ClipSource *clips READ clips CONSTANT FINAL)
+    Q_PROPERTY(DetailHeaderModel *header READ header CONSTANT FINAL)
+    Q_PROPERTY(DetailPreviewModel *preview READ preview CONSTANT FINAL)
+    Q_PROPERTY(DetailActionBarModel *actionBar READ actionBar CONSTANT FINAL)
+    Q_PROPERTY(DetailTransformSession *transform READ transform CONSTANT FINAL)
+    Q_PROPERTY(bool wrapCode READ wrapCode WRITE setWrapCode NOTIFY wrapCodeChanged FINAL)
     // The sheet, alert or popover over the pane (one at a time).
-    Q_PROPERTY(DetailStates::Sheet openSheet READ openSheet WRITE showSheet NOTIFY openSheetChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(DetailStates::Sheet openSheet READ openSheet WRITE showSheet NOTIFY openSheetChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged FINAL)
 
 public:
     // The pane over these clips, acting through these actions (either may

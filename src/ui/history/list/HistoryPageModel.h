@@ -22,9 +22,9 @@ class HistoryPageModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history window.")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
     // The source has rows beyond the page (canFetchMore()).
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged FINAL)
 public:
     // Past the roles of any source.
     static constexpr int IsTickedRole = Qt::UserRole + 0x400;

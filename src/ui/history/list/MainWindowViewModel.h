@@ -53,49 +53,49 @@ class MainWindowViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history window.")
     // The listed clips, one row each (see HistoryListModel for the roles).
-    Q_PROPERTY(HistoryListModel *items READ items CONSTANT)
+    Q_PROPERTY(HistoryListModel *items READ items CONSTANT FINAL)
     // The search field's text; the list follows it 0.3 s after the last write.
-    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged FINAL)
     // Type filter: a stored type name ("plainText", "richText", "image",
     // "file", "color", "link"), empty for none.
-    Q_PROPERTY(QString selectedType READ selectedTypeName WRITE setSelectedTypeName NOTIFY selectedTypeChanged)
+    Q_PROPERTY(QString selectedType READ selectedTypeName WRITE setSelectedTypeName NOTIFY selectedTypeChanged FINAL)
     // Exact source application name, empty for none.
     Q_PROPERTY(QString selectedSourceApp READ selectedSourceAppName WRITE setSelectedSourceAppName NOTIFY
-                   selectedSourceAppChanged)
+                   selectedSourceAppChanged FINAL)
     // Exact tag, empty for none.
-    Q_PROPERTY(QString selectedTag READ selectedTagName WRITE setSelectedTagName NOTIFY selectedTagChanged)
+    Q_PROPERTY(QString selectedTag READ selectedTagName WRITE setSelectedTagName NOTIFY selectedTagChanged FINAL)
     // false: newest, most copied, largest first, and names from A to Z.
-    Q_PROPERTY(bool sortAscending READ sortAscending WRITE setSortAscending NOTIFY sortAscendingChanged)
+    Q_PROPERTY(bool sortAscending READ sortAscending WRITE setSortAscending NOTIFY sortAscendingChanged FINAL)
     // The date filter by whole local days; an invalid date leaves that end open.
-    Q_PROPERTY(QDate dateRangeStart READ dateRangeStart WRITE setDateRangeStart NOTIFY dateRangeStartChanged)
-    Q_PROPERTY(QDate dateRangeEnd READ dateRangeEnd WRITE setDateRangeEnd NOTIFY dateRangeEndChanged)
-    Q_PROPERTY(bool hasDateRange READ hasDateRange NOTIFY dateRangeChanged)
+    Q_PROPERTY(QDate dateRangeStart READ dateRangeStart WRITE setDateRangeStart NOTIFY dateRangeStartChanged FINAL)
+    Q_PROPERTY(QDate dateRangeEnd READ dateRangeEnd WRITE setDateRangeEnd NOTIFY dateRangeEndChanged FINAL)
+    Q_PROPERTY(bool hasDateRange READ hasDateRange NOTIFY dateRangeChanged FINAL)
     // The group of the sidebar row in force; set with selectSidebar().
-    Q_PROPERTY(HistoryStates::SidebarRowCase sidebarCase READ sidebarCase NOTIFY sidebarSelectionChanged)
+    Q_PROPERTY(HistoryStates::SidebarRowCase sidebarCase READ sidebarCase NOTIFY sidebarSelectionChanged FINAL)
     // The display kind of a "type" row ("text", "link", …), else empty.
-    Q_PROPERTY(QString sidebarKind READ sidebarKind NOTIFY sidebarSelectionChanged)
+    Q_PROPERTY(QString sidebarKind READ sidebarKind NOTIFY sidebarSelectionChanged FINAL)
     // The collection id of a "collection" row, else empty.
-    Q_PROPERTY(QString sidebarCollectionId READ sidebarCollectionId NOTIFY sidebarSelectionChanged)
+    Q_PROPERTY(QString sidebarCollectionId READ sidebarCollectionId NOTIFY sidebarSelectionChanged FINAL)
     // The selected clip: its id (empty for none) and its row in `items` (-1).
-    Q_PROPERTY(QString selectedItemId READ selectedItemId NOTIFY selectedItemChanged)
-    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedItemChanged)
+    Q_PROPERTY(QString selectedItemId READ selectedItemId NOTIFY selectedItemChanged FINAL)
+    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedItemChanged FINAL)
     // The list is sorted by type or by application and shows their sections.
-    Q_PROPERTY(bool isGrouped READ isGrouped NOTIFY groupingChanged)
+    Q_PROPERTY(bool isGrouped READ isGrouped NOTIFY groupingChanged FINAL)
     // A search query is applied (the list holds search hits).
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY listChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY listChanged FINAL)
     // Counts over the whole history, for the sidebar.
-    Q_PROPERTY(int allCount READ allCount NOTIFY countsChanged)
-    Q_PROPERTY(int pinnedCount READ pinnedCount NOTIFY countsChanged)
+    Q_PROPERTY(int allCount READ allCount NOTIFY countsChanged FINAL)
+    Q_PROPERTY(int pinnedCount READ pinnedCount NOTIFY countsChanged FINAL)
     // Clips per display kind ("text", "link", "image", "code", "file", "color"),
     // every kind present; all 0 until the history's index is read.
-    Q_PROPERTY(QVariantMap kindCounts READ kindCounts NOTIFY countsChanged)
+    Q_PROPERTY(QVariantMap kindCounts READ kindCounts NOTIFY countsChanged FINAL)
     // The counts are of the store (its index is read).
-    Q_PROPERTY(bool kindCountsReady READ countsKnown NOTIFY countsChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool kindCountsReady READ countsKnown NOTIFY countsChanged FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
     // The history has been listed since setup(), with its counts: the window
     // shows the store, not a read under way. Stays true through later changes.
-    Q_PROPERTY(bool historyReady READ historyReady NOTIFY historyReadyChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool historyReady READ historyReady NOTIFY historyReadyChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged FINAL)
 
 public:
     // Delays of the search debounce and the redraw of the rows' times.

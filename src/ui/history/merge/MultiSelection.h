@@ -23,19 +23,19 @@ class MultiSelection : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history window.")
-    Q_PROPERTY(bool multiSelectMode READ multiSelectMode WRITE setMultiSelectMode NOTIFY multiSelectModeChanged)
+    Q_PROPERTY(bool multiSelectMode READ multiSelectMode WRITE setMultiSelectMode NOTIFY multiSelectModeChanged FINAL)
     Q_PROPERTY(QStringList selectedForMerge READ selectedForMerge WRITE setSelectedForMerge NOTIFY
-                   selectedForMergeChanged)
+                   selectedForMergeChanged FINAL)
     // The merge panel: the ticked clips that the filtered list holds, in its
     // order (a ticked clip the search hides stays ticked but is left out).
-    Q_PROPERTY(MergeSelectionModel *mergeSelection READ mergeSelection CONSTANT)
+    Q_PROPERTY(MergeSelectionModel *mergeSelection READ mergeSelection CONSTANT FINAL)
     // Why the merge panel's last merge, copy or delete failed; empty after
     // one that worked.
-    Q_PROPERTY(QString mergeError READ mergeError NOTIFY mergeErrorChanged)
+    Q_PROPERTY(QString mergeError READ mergeError NOTIFY mergeErrorChanged FINAL)
     // The list header in multi-selection: "3 of 40" (ticked ids, listed clips).
-    Q_PROPERTY(QString tickedCountText READ tickedCountText NOTIFY tickedCountTextChanged)
+    Q_PROPERTY(QString tickedCountText READ tickedCountText NOTIFY tickedCountTextChanged FINAL)
     // Every shown clip is ticked (the header's button reads "Select none").
-    Q_PROPERTY(bool allShownTicked READ allShownTicked NOTIFY tickedCountTextChanged)
+    Q_PROPERTY(bool allShownTicked READ allShownTicked NOTIFY tickedCountTextChanged FINAL)
 
 public:
     struct Services {

@@ -23,16 +23,16 @@ class HistoryPanes : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The history window makes its panes")
     // The history's clips, as the panes and the window's sheets read them.
-    Q_PROPERTY(ClipSource *clips READ clips CONSTANT)
+    Q_PROPERTY(ClipSource *clips READ clips CONSTANT FINAL)
     // What the panes and rows do to a clip.
-    Q_PROPERTY(ClipActions *clipActions READ clipActions CONSTANT)
+    Q_PROPERTY(ClipActions *clipActions READ clipActions CONSTANT FINAL)
     // The detail pane of the selected clip.
-    Q_PROPERTY(DetailViewModel *detail READ detail CONSTANT)
+    Q_PROPERTY(DetailViewModel *detail READ detail CONSTANT FINAL)
     // The snippets pane; its selection is the one the window's keys paste.
-    Q_PROPERTY(SnippetsViewModel *snippets READ snippets CONSTANT)
+    Q_PROPERTY(SnippetsViewModel *snippets READ snippets CONSTANT FINAL)
     // The new-snippet editor over a clip's text ("Save as Snippet" of the
     // detail pane or of a row's menu) while it is open, else null.
-    Q_PROPERTY(SnippetEditorViewModel *clipSnippet READ clipSnippet NOTIFY clipSnippetChanged)
+    Q_PROPERTY(SnippetEditorViewModel *clipSnippet READ clipSnippet NOTIFY clipSnippetChanged FINAL)
 
 public:
     HistoryPanes(MainWindowViewModel *history, HistorySheets *sheets, QObject *parent = nullptr);

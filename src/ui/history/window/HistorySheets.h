@@ -21,18 +21,18 @@ class HistorySheets : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history window.")
-    Q_PROPERTY(HistoryStates::Sheet openSheet READ openSheet NOTIFY openSheetChanged)
+    Q_PROPERTY(HistoryStates::Sheet openSheet READ openSheet NOTIFY openSheetChanged FINAL)
     // The clip whose edit sheet is open, or empty.
-    Q_PROPERTY(QString editingItemId READ editingItemId NOTIFY openSheetChanged)
+    Q_PROPERTY(QString editingItemId READ editingItemId NOTIFY openSheetChanged FINAL)
     // The image clip the image-text sheet reads (row menu "Extract Text from
     // Image"), or empty.
-    Q_PROPERTY(QString ocrItemId READ ocrItemId NOTIFY openSheetChanged)
+    Q_PROPERTY(QString ocrItemId READ ocrItemId NOTIFY openSheetChanged FINAL)
     // The text the new-snippet sheet opens with.
-    Q_PROPERTY(QString snippetPrefillContent READ snippetPrefillContent NOTIFY openSheetChanged)
+    Q_PROPERTY(QString snippetPrefillContent READ snippetPrefillContent NOTIFY openSheetChanged FINAL)
     // The collection the collection editor edits (empty: a new one).
-    Q_PROPERTY(QString editingCollectionId READ editingCollectionId NOTIFY openSheetChanged)
-    Q_PROPERTY(EditItemSheetModel *editSheet READ editSheet CONSTANT)
-    Q_PROPERTY(CollectionEditorModel *collectionEditor READ collectionEditor CONSTANT)
+    Q_PROPERTY(QString editingCollectionId READ editingCollectionId NOTIFY openSheetChanged FINAL)
+    Q_PROPERTY(EditItemSheetModel *editSheet READ editSheet CONSTANT FINAL)
+    Q_PROPERTY(CollectionEditorModel *collectionEditor READ collectionEditor CONSTANT FINAL)
 
 public:
     explicit HistorySheets(MainWindowViewModel *history, QObject *parent = nullptr);

@@ -44,48 +44,48 @@ class ModalWindowViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history window's view spec.")
-    Q_PROPERTY(MainWindowViewModel *history READ history CONSTANT)
+    Q_PROPERTY(MainWindowViewModel *history READ history CONSTANT FINAL)
     // The paste stack's entries and hotkeys; null when the window has no stack.
-    Q_PROPERTY(PasteStackViewModel *pasteStack READ pasteStack CONSTANT)
+    Q_PROPERTY(PasteStackViewModel *pasteStack READ pasteStack CONSTANT FINAL)
     // The listed clips that are shown: the first pages of history.items,
     // fetched as the list reaches its end (canFetchMore/fetchMore).
-    Q_PROPERTY(HistoryPageModel *visibleItems READ visibleItems CONSTANT)
+    Q_PROPERTY(HistoryPageModel *visibleItems READ visibleItems CONSTANT FINAL)
     // The sidebar's rows, counts and recording card.
-    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar CONSTANT)
+    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar CONSTANT FINAL)
     // The context menu of the list's rows.
-    Q_PROPERTY(RowMenuModel *rowMenu READ rowMenu CONSTANT)
+    Q_PROPERTY(RowMenuModel *rowMenu READ rowMenu CONSTANT FINAL)
     // Quick Look of the selected clip while it is shown.
-    Q_PROPERTY(QuickLookViewModel *quickLook READ quickLook CONSTANT)
+    Q_PROPERTY(QuickLookViewModel *quickLook READ quickLook CONSTANT FINAL)
     // The main area and the column beside the list.
-    Q_PROPERTY(HistoryStates::MainPane mainPane READ mainPane NOTIFY mainPaneChanged)
-    Q_PROPERTY(HistoryStates::RightPane rightPane READ rightPane NOTIFY rightPaneChanged)
+    Q_PROPERTY(HistoryStates::MainPane mainPane READ mainPane NOTIFY mainPaneChanged FINAL)
+    Q_PROPERTY(HistoryStates::RightPane rightPane READ rightPane NOTIFY rightPaneChanged FINAL)
     // The list header's title for the sidebar row ("All history", "Links", …).
-    Q_PROPERTY(QString listTitle READ listTitle NOTIFY listTitleChanged)
-    Q_PROPERTY(bool showSidebar READ showSidebar WRITE setShowSidebar NOTIFY showSidebarChanged)
+    Q_PROPERTY(QString listTitle READ listTitle NOTIFY listTitleChanged FINAL)
+    Q_PROPERTY(bool showSidebar READ showSidebar WRITE setShowSidebar NOTIFY showSidebarChanged FINAL)
     // The toolbar's search field has the keyboard focus (the view keeps the
     // two in step both ways).
-    Q_PROPERTY(bool searchFocused READ searchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged)
-    Q_PROPERTY(bool showQuickLook READ showQuickLook WRITE setShowQuickLook NOTIFY showQuickLookChanged)
+    Q_PROPERTY(bool searchFocused READ searchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged FINAL)
+    Q_PROPERTY(bool showQuickLook READ showQuickLook WRITE setShowQuickLook NOTIFY showQuickLookChanged FINAL)
     // The sort menu and the date filter.
-    Q_PROPERTY(HistoryFilterBar *filterBar READ filterBar CONSTANT)
+    Q_PROPERTY(HistoryFilterBar *filterBar READ filterBar CONSTANT FINAL)
     // Merge multi-selection: the ticked clips and the merge panel.
-    Q_PROPERTY(MultiSelection *merge READ merge CONSTANT)
+    Q_PROPERTY(MultiSelection *merge READ merge CONSTANT FINAL)
     // The sheets, one at a time.
-    Q_PROPERTY(HistorySheets *sheets READ sheets CONSTANT)
+    Q_PROPERTY(HistorySheets *sheets READ sheets CONSTANT FINAL)
     // The sidebar's collections: new, change, delete.
-    Q_PROPERTY(HistoryCollections *collections READ collections CONSTANT)
+    Q_PROPERTY(HistoryCollections *collections READ collections CONSTANT FINAL)
     // The view models of the panes beside the list, made here for the view.
-    Q_PROPERTY(HistoryPanes *panes READ panes CONSTANT)
+    Q_PROPERTY(HistoryPanes *panes READ panes CONSTANT FINAL)
     // A sheet stands over the window: the window's keys leave it alone.
-    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged)
-    Q_PROPERTY(int snippetCount READ snippetCount NOTIFY snippetCountChanged)
+    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged FINAL)
+    Q_PROPERTY(int snippetCount READ snippetCount NOTIFY snippetCountChanged FINAL)
     // The item shortcuts (copy, plain copy, edit, pin, delete) are on.
-    Q_PROPERTY(bool itemShortcutsEnabled READ itemShortcutsEnabled NOTIFY itemShortcutsEnabledChanged)
+    Q_PROPERTY(bool itemShortcutsEnabled READ itemShortcutsEnabled NOTIFY itemShortcutsEnabledChanged FINAL)
     // Keycaps of the main hotkey and of the paste stack's two hotkeys, in the
     // order they are drawn (ShortcutKeys), following the settings.
-    Q_PROPERTY(QStringList historyKeys READ historyKeys NOTIFY shortcutKeysChanged)
-    Q_PROPERTY(QStringList stackAddKeys READ stackAddKeys NOTIFY shortcutKeysChanged)
-    Q_PROPERTY(QStringList stackPasteKeys READ stackPasteKeys NOTIFY shortcutKeysChanged)
+    Q_PROPERTY(QStringList historyKeys READ historyKeys NOTIFY shortcutKeysChanged FINAL)
+    Q_PROPERTY(QStringList stackAddKeys READ stackAddKeys NOTIFY shortcutKeysChanged FINAL)
+    Q_PROPERTY(QStringList stackPasteKeys READ stackPasteKeys NOTIFY shortcutKeysChanged FINAL)
 
 public:
     static constexpr int loadBatchSize = 30;
