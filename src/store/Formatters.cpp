@@ -1,5 +1,7 @@
 #include "Formatters.h"
 
+#include "platform/base/LocalDays.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -16,6 +18,20 @@ QString number(double value, int decimals)
             s.chop(point.size());
     }
     return s;
+}
+
+// Whether the local clock time `time` on `day` comes after `date`, a local
+// time from Dates::localClockTime. One with a fixed offset lies in a day of
+// one offset, whose clock times follow its moments, and days two or more apart
+// are in order whatever the offsets: no look at the zone for either.
+bool laterThan(QDate day, QTime time, const QDateTime &date)
+{
+    const qint64 apart = date.date().daysTo(day);
+    if (apart >= 2 || apart <= -2)
+        return apart > 0;
+    if (apart != 0 || date.timeSpec() != Qt::OffsetFromUTC)
+        return QDateTime(day, time) > date;
+    return time > date.time();
 }
 
 QString unitText(qint64 n, const char *unit)
@@ -66,10 +82,10 @@ QString Formatters::relativeDate(const QDateTime &date, const QDateTime &now)
         unit = "hour";
     } else {
         // Calendar months, then weeks and days of what is left.
-        const QDateTime a = from.toLocalTime();
-        const QDateTime b = to.toLocalTime();
+        const QDateTime a = Dates::localClockTime(from);
+        const QDateTime b = Dates::localClockTime(to);
         qint64 months = (b.date().year() - a.date().year()) * 12 + (b.date().month() - a.date().month());
-        if (months > 0 && a.addMonths(int(months)) > b)
+        if (months > 0 && laterThan(a.date().addMonths(int(months)), a.time(), b))
             --months;
         if (months >= 12) {
             amount = months / 12;
@@ -79,7 +95,7 @@ QString Formatters::relativeDate(const QDateTime &date, const QDateTime &now)
             unit = "month";
         } else {
             qint64 days = a.date().daysTo(b.date());
-            if (a.addDays(days) > b)
+            if (laterThan(a.date().addDays(days), a.time(), b))
                 --days;
             if (days >= 7) {
                 amount = days / 7;

@@ -528,6 +528,37 @@ private Q_SLOTS:
         QCOMPARE(Formatters::relativeDate(now.addSecs(offset), now), text);
     }
 
+    // Months and days are counted by the local clock across a change of the
+    // zone's offset (TZ is Berlin's: summer time from 31 March 2024 02:00 to
+    // 27 October 03:00).
+    void relativeDatesAcrossSummerTime_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("text");
+        const auto at = [](int month, int day, int hour, int minute) {
+            return QDateTime(QDate(2024, month, day), QTime(hour, minute));
+        };
+        QTest::newRow("into summer time, two months") << at(2, 15, 12, 30) << at(4, 15, 13, 15) << "2 months ago";
+        QTest::newRow("into summer time, under two months") << at(2, 15, 12, 30) << at(4, 15, 12, 15) << "1 month ago";
+        QTest::newRow("into summer time, five days") << at(3, 30, 12, 30) << at(4, 4, 13, 15) << "5 days ago";
+        QTest::newRow("out of summer time, under four days") << at(10, 25, 13, 15) << at(10, 29, 12, 30) << "3 days ago";
+        QTest::newRow("out of summer time, four days") << at(10, 25, 12, 15) << at(10, 29, 12, 30) << "4 days ago";
+        QTest::newRow("to the change's day") << at(3, 28, 12, 0) << at(3, 31, 12, 30) << "3 days ago";
+        QTest::newRow("from the change's day") << at(3, 31, 1, 30) << at(4, 3, 1, 15) << "2 days ago";
+        QTest::newRow("a day short of a month") << at(2, 2, 12, 0) << at(3, 1, 11, 0) << "3 weeks ago";
+        QTest::newRow("in two months") << at(4, 15, 13, 15) << at(2, 15, 12, 30) << "in 2 months";
+    }
+    void relativeDatesAcrossSummerTime()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, text);
+        // Again, as a listing's rows are: the local days met are kept.
+        for (int pass = 0; pass < 2; ++pass)
+            QCOMPARE(Formatters::relativeDate(date.toUTC(), now.toUTC()), text);
+    }
+
     // ---- RTF ----
 
     void rtf_data()
