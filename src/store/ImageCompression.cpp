@@ -1,5 +1,7 @@
 #include "ImageCompression.h"
 
+#include "PngWriter.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
@@ -22,6 +24,10 @@ constexpr double kJpegMargin = 1.25;
 
 std::optional<QByteArray> encode(const QImage &image, const char *format, int quality)
 {
+    if (quality < 0 && std::strcmp(format, "png") == 0) {
+        if (std::optional<QByteArray> png = PngWriter::encode(image))
+            return png;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -5,11 +5,13 @@
 #include "Dates.h"
 #include "ImageCompression.h"
 #include "PersistenceService.h"
+#include "PngWriter.h"
 #include "RetentionSweep.h"
 #include "StoreConnection.h"
 #include "UserDefaults.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -20,6 +22,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
+#include <QtEndian>
 
 #include <atomic>
 
@@ -96,10 +99,16 @@ QByteArray encoded(const QImage &image, const char *format, int quality)
     return bytes;
 }
 
+// The PNG of a picture as the store keeps it.
+QByteArray pngOf(const QImage &image)
+{
+    return PngWriter::encode(image).value_or(encoded(image, "png", -1));
+}
+
 // Every attempt made in full: PNG, then JPEG at 80 down to 10.
 QByteArray compressedTheLongWay(const QImage &image, qint64 budget)
 {
-    const QByteArray png = encoded(image, "png", -1);
+    const QByteArray png = pngOf(image);
     if (png.size() <= budget)
         return png;
     QImage opaque(image.size(), QImage::Format_RGB32);
@@ -587,6 +596,99 @@ private Q_SLOTS:
         QVERIFY(bytes);
         QCOMPARE(bytes->size(), compressedTheLongWay(image, budget).size());
         QVERIFY(*bytes == compressedTheLongWay(image, budget));
+    }
+
+    // A stored PNG decodes to the picture, carries the chunks Qt's writer
+    // gives it and no other, holds a sound compressed stream, is no larger
+    // than Qt's, and is the same bytes each time (a copy made again is a
+    // duplicate).
+    void storedPngKeepsThePictureAndNothingElse_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QImage described = largePicture(0);
+        described.setText(QStringLiteral("Comment"), QStringLiteral("kept as Qt keeps it"));
+        described.setDotsPerMeterX(5669);
+        described.setDotsPerMeterY(5669);
+        described.setColorSpace(QColorSpace::DisplayP3);
+        QImage narrow(40, 20000, QImage::Format_RGB32);  // bands of many rows, each led by many
+        QRandomGenerator rng(3);
+        for (int y = 0; y < narrow.height(); ++y)
+            for (int x = 0; x < narrow.width(); ++x)
+                narrow.setPixel(x, y, 0xff000000u | (rng.generate() & (y % 3 ? 0x0f0f0fu : 0xffffffu)));
+        QImage translucent = largePicture(1).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < translucent.height(); ++y)
+            for (int x = y % 5; x < translucent.width(); x += 5)
+                translucent.setPixel(x, y, qRgba(x % 256, y % 256, 40, (x + y) % 256));
+        QImage opaqueFirstRow = translucent;
+        for (int x = 0; x < opaqueFirstRow.width(); ++x)
+            opaqueFirstRow.setPixel(x, 0, qRgb(x % 256, 0, 0));
+        QTest::newRow("desktop") << largePicture(0);
+        QTest::newRow("screen pattern") << largePicture(1);
+        QTest::newRow("noise with transparency") << largePicture(2);
+        QTest::newRow("translucent") << translucent;
+        QTest::newRow("translucent but for its first row") << opaqueFirstRow;
+        QTest::newRow("text, resolution and colour space") << described;
+        QTest::newRow("narrow and tall") << narrow;
+        QTest::newRow("one row") << largePicture(0).copy(0, 500, 1600, 1);
+        QTest::newRow("one column") << largePicture(1).copy(800, 0, 1, 1100);
+        QTest::newRow("premultiplied") << largePicture(2).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QTest::newRow("grey") << largePicture(0).convertToFormat(QImage::Format_Grayscale8);
+        QTest::newRow("palette") << largePicture(0).convertToFormat(QImage::Format_Indexed8);
+        QTest::newRow("16 bits a channel") << largePicture(2).convertToFormat(QImage::Format_RGBA64);
+    }
+    void storedPngKeepsThePictureAndNothingElse()
+    {
+        QFETCH(QImage, image);
+        const std::optional<QByteArray> stored = ImageCompression::compress(image, 100'000'000);
+        QVERIFY(stored);
+        const QByteArray qts = encoded(image, "png", -1);
+
+        QCOMPARE(QImage::fromData(*stored), QImage::fromData(qts));
+        QCOMPARE(QImage::fromData(*stored).convertToFormat(image.format()), image);
+
+        struct Chunk {
+            QByteArray type, data;
+            bool operator==(const Chunk &) const = default;
+        };
+        const auto chunks = [](const QByteArray &file) {
+            std::vector<Chunk> list;
+            for (qsizetype at = 8; at + 12 <= file.size();) {
+                const qsizetype length = qFromBigEndian<quint32>(file.constData() + at);
+                list.push_back({file.mid(at + 4, 4), file.mid(at + 8, length)});
+                at += 12 + length;
+            }
+            return list;
+        };
+        const auto withoutPixels = [](std::vector<Chunk> list) {
+            std::erase_if(list, [](const Chunk &c) { return c.type == "IDAT"; });
+            return list;
+        };
+        const std::vector<Chunk> ours = chunks(*stored);
+        QVERIFY(withoutPixels(ours) == withoutPixels(chunks(qts)));
+        for (const Chunk &chunk : ours) {
+            const QByteArray typeAndData = chunk.type + chunk.data;
+            const qsizetype end = stored->indexOf(typeAndData) + typeAndData.size();
+            QCOMPARE(qFromBigEndian<quint32>(stored->constData() + end), crc32(typeAndData));
+        }
+
+        // The pixel stream inflates whole with a right checksum.
+        QByteArray stream;
+        for (const Chunk &chunk : ours)
+            if (chunk.type == "IDAT")
+                stream += chunk.data;
+        const int depth = image.depth() == 64 ? 2 : 1;
+        const int channels = image.format() == QImage::Format_RGB32 ? 3
+                             : image.depth() == 8                  ? 1
+                                                                   : 4;
+        const qsizetype rows = qsizetype(image.height()) * (1 + qsizetype(image.width()) * channels * depth);
+        uchar length[4];
+        qToBigEndian(quint32(rows), length);
+        QCOMPARE(qUncompress(QByteArray(reinterpret_cast<const char *>(length), 4) + stream).size(), rows);
+
+        QVERIFY2(stored->size() <= qts.size() + qts.size() / 100,
+                 qPrintable(QStringLiteral("%1 bytes, Qt's %2").arg(stored->size()).arg(qts.size())));
+        for (int again = 0; again < 3; ++again)
+            QVERIFY(ImageCompression::compress(image, 100'000'000) == stored);
     }
 
     void estimatesComeCloseToTheWholeEncoding_data()
