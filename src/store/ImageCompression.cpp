@@ -3,6 +3,7 @@
 #include "PngWriter.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -83,6 +84,22 @@ bool cannotFit(const std::optional<Sample> &sample, const char *format, int qual
     return size && double(*size) > double(budget) * margin;
 }
 
+// The picture without the texts its file carried (comments, authors,
+// times): only its pixels, resolution and colour space are kept. Shares the
+// pixels.
+QImage withoutTexts(const QImage &image)
+{
+    if (image.textKeys().isEmpty())
+        return image;
+    QImage plain(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    plain.setColorTable(image.colorTable());
+    plain.setDotsPerMeterX(image.dotsPerMeterX());
+    plain.setDotsPerMeterY(image.dotsPerMeterY());
+    plain.setOffset(image.offset());
+    plain.setColorSpace(image.colorSpace());
+    return plain;
+}
+
 } // namespace
 
 std::optional<qint64> ImageCompression::estimatedSize(const QImage &image, const char *format, int quality)
@@ -93,10 +110,11 @@ std::optional<qint64> ImageCompression::estimatedSize(const QImage &image, const
     return estimate(*sample, format, quality);
 }
 
-std::optional<QByteArray> ImageCompression::compress(const QImage &image, qint64 maxSizeBytes, qint64 offeredPngBytes)
+std::optional<QByteArray> ImageCompression::compress(const QImage &picture, qint64 maxSizeBytes, qint64 offeredPngBytes)
 {
-    if (image.isNull())
+    if (picture.isNull())
         return std::nullopt;
+    const QImage image = withoutTexts(picture);
     // A picture its owner offered as a PNG within the budget is encoded as
     // PNG without measuring a sample first: that PNG most likely fits.
     const bool pngLikelyFits = offeredPngBytes >= 0 && offeredPngBytes <= maxSizeBytes;

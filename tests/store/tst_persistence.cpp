@@ -599,14 +599,14 @@ private Q_SLOTS:
     }
 
     // A stored PNG decodes to the picture, carries the chunks Qt's writer
-    // gives it and no other, holds a sound compressed stream, is no larger
+    // gives it and no other but none of the texts of the owner's file, holds a sound compressed stream, is no larger
     // than Qt's, and is the same bytes each time (a copy made again is a
     // duplicate).
     void storedPngKeepsThePictureAndNothingElse_data()
     {
         QTest::addColumn<QImage>("image");
         QImage described = largePicture(0);
-        described.setText(QStringLiteral("Comment"), QStringLiteral("kept as Qt keeps it"));
+        described.setText(QStringLiteral("Comment"), QStringLiteral("the owner's note"));
         described.setDotsPerMeterX(5669);
         described.setDotsPerMeterY(5669);
         described.setColorSpace(QColorSpace::DisplayP3);
@@ -659,11 +659,13 @@ private Q_SLOTS:
             }
             return list;
         };
-        const auto withoutPixels = [](std::vector<Chunk> list) {
-            std::erase_if(list, [](const Chunk &c) { return c.type == "IDAT"; });
+        const auto isText = [](const Chunk &c) { return c.type == "tEXt" || c.type == "zTXt" || c.type == "iTXt"; };
+        const auto withoutPixels = [&](std::vector<Chunk> list) {
+            std::erase_if(list, [&](const Chunk &c) { return c.type == "IDAT" || isText(c); });
             return list;
         };
         const std::vector<Chunk> ours = chunks(*stored);
+        QVERIFY(std::none_of(ours.begin(), ours.end(), isText));
         QVERIFY(withoutPixels(ours) == withoutPixels(chunks(qts)));
         for (const Chunk &chunk : ours) {
             const QByteArray typeAndData = chunk.type + chunk.data;
@@ -689,6 +691,8 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 bytes, Qt's %2").arg(stored->size()).arg(qts.size())));
         for (int again = 0; again < 3; ++again)
             QVERIFY(ImageCompression::compress(image, 100'000'000) == stored);
+        // Nor does a JPEG keep them.
+        QVERIFY(!ImageCompression::compress(image, 1000)->contains("owner's note"));
     }
 
     void estimatesComeCloseToTheWholeEncoding_data()
