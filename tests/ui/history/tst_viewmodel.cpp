@@ -10,10 +10,31 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <atomic>
 #include <optional>
 #include <variant>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 using namespace historytest;
+
+namespace {
+// The C library's heaps walked by malloc_trim(), in all and on the main thread.
+std::atomic<int> heapWalks{0};
+std::atomic<int> heapWalksOnMainThread{0};
+} // namespace
+
+// Seen here first: counts each walk, then walks as the C library does.
+extern "C" int malloc_trim(size_t pad)
+{
+    using Trim = int (*)(size_t);
+    static const auto next = reinterpret_cast<Trim>(dlsym(RTLD_NEXT, "malloc_trim"));
+    ++heapWalks;
+    if (gettid() == getpid())
+        ++heapWalksOnMainThread;
+    return next ? next(pad) : 0;
+}
 
 namespace {
 
@@ -202,6 +223,22 @@ private Q_SLOTS:
         QTest::newRow("the sort set again") << "sort";
         QTest::newRow("the date range set again") << "dates";
     }
+    // Walking the heaps holds each of them, the main thread's too, for tens
+    // of milliseconds at a large history: the let-go leaves it to a worker.
+    void lettingGoWalksNoHeapOnTheMainThread()
+    {
+        HistoryHarness h;
+        h.add(Clip(QStringLiteral("alpha")).at(march(1)));
+        h.add(Clip(QStringLiteral("beta")).at(march(2)));
+        h.setup();
+        const int walks = heapWalks;
+        const int onMain = heapWalksOnMainThread;
+        h.vm->releaseLoadedHistory();
+        QVERIFY(h.vm->isReleased());
+        QTRY_VERIFY(heapWalks > walks);
+        QCOMPARE(heapWalksOnMainThread.load(), onMain);
+    }
+
     void aLetGoHistoryKeepsItsSelection()
     {
         QFETCH(QString, change);

@@ -166,7 +166,8 @@ void MainWindowViewModel::releaseLoadedHistory(int shownRows)
     ThumbnailCache::shared().clear();
     if (m_context)
         m_context->releaseMemory();
-    Heaps::giveBackFree();
+    // Off this thread: walking the heaps holds each, this thread's too.
+    Heaps::giveBackWhenQuiet();
 }
 
 void MainWindowViewModel::loadAllItems()
