@@ -74,7 +74,9 @@ private Q_SLOTS:
     {
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(ModelContainerProvider::storeURL() + suffix);
-        Quillbox app;
+        // Waiting in the tray: a window the launch showed while the browser
+        // took the focus would stay up unfocused, and the hotkey close it.
+        Quillbox app(QStringList{QStringLiteral("--autostart")});
         QVERIFY2(app.waitForLine(kReady, 1, desktop::kLaunchMs), qPrintable((app.lines() + app.errorLines()).join(u'\n')));
 
         // A window that says it is Firefox, on the accessibility bus (the
