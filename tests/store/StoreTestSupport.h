@@ -5,6 +5,7 @@
 #include "ModelContext.h"
 #include "StoreConnection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -23,8 +24,10 @@ inline bool storeFilesHold(const QString &store, const QByteArray &needle)
 }
 
 // A fresh store in a temporary folder, opened with the program's schema.
+// The folder is in the test's home, so one a fixture keeps to the end goes
+// with the home.
 struct TempStore {
-    QTemporaryDir dir;
+    QTemporaryDir dir{QDir::homePath() + QStringLiteral("/store-XXXXXX")};
     std::unique_ptr<ModelContainer> container;
 
     TempStore() { container = ModelContainer::open(path(), ModelContainer::quillboxSchema()); }

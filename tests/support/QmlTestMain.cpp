@@ -32,7 +32,10 @@ public Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    const qbtest::IsolatedHome home;
+    // Static: removed also when the test library ends the process with exit()
+    // (-datatags, -functions), and after Qt's own statics have written their
+    // last settings into it.
+    static const qbtest::IsolatedHome home;
     if (!home.isValid()) {
         std::fprintf(stderr, "cannot create a temporary home\n");
         return 2;

@@ -34,7 +34,10 @@ QString qbtest::testHome() { return homePath(); }
 int main(int argc, char *argv[])
 {
     // Settings, the store and every other file go to a fresh folder.
-    const qbtest::IsolatedHome home;
+    // Static: removed also when the test library ends the process with exit()
+    // (-datatags, -functions), and after Qt's own statics have written their
+    // last settings into it.
+    static const qbtest::IsolatedHome home;
     if (!home.isValid()) {
         std::fprintf(stderr, "cannot create a temporary home\n");
         return 2;

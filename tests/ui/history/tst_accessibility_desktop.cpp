@@ -4,6 +4,8 @@
 #include "QuickItems.h"
 #include "TestSupport.h"
 
+#include <QDir>
+
 #include "ClipboardMonitor.h"
 #include "CollectionEditorModel.h"
 #include "DetailViewModel.h"
@@ -35,7 +37,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -452,7 +453,13 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
 {
     Q_OBJECT
 
-    QTemporaryDir files;
+    // Theme files to import, in the test's home (removed with it).
+    static QString themeFile(const QString &name)
+    {
+        const QString dir = qbtest::testHome() + QStringLiteral("/themes");
+        QDir().mkpath(dir);
+        return dir + u'/' + name;
+    }
     // A stored collection and snippet, whose delete alerts are read.
     QString collectionId;
     QString snippetId;
@@ -490,7 +497,7 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
     // A theme file the import refuses.
     QString badThemeFile()
     {
-        const QString path = files.filePath(QStringLiteral("broken.quillbox-theme.json"));
+        const QString path = themeFile(QStringLiteral("broken.quillbox-theme.json"));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write("{\n  \"format\": \"quillbox-theme\",\n  \"colors\": [\n");
@@ -502,7 +509,7 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
     {
         CustomTheme coral = ThemeStore::shared().newDraft(CustomTheme::builtIn(AppTheme::playful));
         coral.name = QStringLiteral("Coral");
-        const QString path = files.filePath(QStringLiteral("coral.quillbox-theme.json"));
+        const QString path = themeFile(QStringLiteral("coral.quillbox-theme.json"));
         return ThemeActions::exportTheme(coral, path) ? path : QString();
     }
 
@@ -716,7 +723,6 @@ class TestWindowsAccessibilityDesktop : public HistoryDesktopTest
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(files.isValid());
         delegate.reset();
         testsupport::registerViewModules();
         UserDefaults::standard().set("hasCompletedOnboarding", true);
