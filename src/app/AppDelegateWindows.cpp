@@ -102,8 +102,10 @@ void AppDelegate::showModalWindow()
     if (!m_modalEventMonitor) {
         m_modalEventMonitor = std::make_unique<EventMonitor>([this](QPoint pointer) {
             if (m_modalWindow && m_modalWindow->isVisible() && !keepWindowOpen()
-                && !m_modalWindow->frameGeometry().contains(pointer) && !onStatusItem(pointer))
+                && !m_modalWindow->frameGeometry().contains(pointer) && !onStatusItem(pointer)) {
+                Diagnostics::print(QStringLiteral("➡️ Closing modal window: a click outside it"));
                 closeModalWindow();
+            }
         });
     }
     m_modalWindow->showCentered();

@@ -380,6 +380,11 @@ void PanelWindow::resignKey()
         return;
     if (hasChildWindow())
         return;
+    // Said, so that a panel gone on a busy desktop can be told apart from one
+    // closed by the user.
+    Diagnostics::print(QStringLiteral("➡️ %1 closes: the focus went to window 0x%2")
+                           .arg(QString::fromLatin1(metaObject()->className()),
+                                QString::number(Workspace::shared().focusedWindow(), 16)));
     if (onResignKey)
         onResignKey();
 }
