@@ -2,7 +2,12 @@
 
 set(QB_WITH_XVFB "${CMAKE_SOURCE_DIR}/tests/support/with-xvfb")
 set(QB_WITH_TMPFS "${CMAKE_SOURCE_DIR}/tests/support/with-tmpfs")
-set(QB_TEST_ENV "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin")
+# Every test's bound, a guard against a hang: the heavy ones (pictures
+# encoded, long histories indexed) need 40 s of processor time, five times
+# that on a machine as busy again as it has processors.
+set(QB_TEST_TIMEOUT 600)
+# Qt Test's own watchdog (300 s a function by default) stops just before it.
+set(QB_TEST_ENV "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin;QTEST_FUNCTION_TIMEOUT=570000")
 include(QuillboxTestCosts)
 
 # Under Ninja, a target's moc step runs again only when a file it read last
@@ -91,7 +96,7 @@ function(qb_test_suite name)
       set(desktop "${CMAKE_MATCH_2}")
       set(test "${name}.${cls}")
       set(wrapper "")
-      # Qt Test's own watchdog (300 s by default) stops just before ctest's 600 s.
+      # Qt Test's own watchdog stops just before ctest's bound.
       set(desktop_env "QT_QUICK_BACKEND=software;QT_QUICK_CONTROLS_STYLE=Basic;LC_ALL=C.UTF-8;TZ=Europe/Berlin;QTEST_FUNCTION_TIMEOUT=570000")
       if(kind STREQUAL "TMPFS_")
         set(wrapper "${QB_WITH_TMPFS}")
@@ -115,13 +120,13 @@ function(qb_test_suite name)
       if(desktop)
         add_test(NAME ${test} COMMAND ${wrapper} "${QB_WITH_XVFB}" $<TARGET_FILE:${exe}> ${cls})
         set_property(GLOBAL APPEND PROPERTY QB_DESKTOP_TEST_TARGETS ${exe})
-        set_tests_properties(${test} PROPERTIES LABELS desktop TIMEOUT 600 ENVIRONMENT "${desktop_env}")
+        set_tests_properties(${test} PROPERTIES LABELS desktop TIMEOUT ${QB_TEST_TIMEOUT} ENVIRONMENT "${desktop_env}")
       elseif(wrapper)
         add_test(NAME ${test} COMMAND ${wrapper} $<TARGET_FILE:${exe}> ${cls})
-        set_tests_properties(${test} PROPERTIES TIMEOUT 300 ENVIRONMENT "${QB_TEST_ENV}")
+        set_tests_properties(${test} PROPERTIES TIMEOUT ${QB_TEST_TIMEOUT} ENVIRONMENT "${QB_TEST_ENV}")
       else()
         add_test(NAME ${test} COMMAND ${exe} ${cls})
-        set_tests_properties(${test} PROPERTIES TIMEOUT 300 ENVIRONMENT "${QB_TEST_ENV}")
+        set_tests_properties(${test} PROPERTIES TIMEOUT ${QB_TEST_TIMEOUT} ENVIRONMENT "${QB_TEST_ENV}")
       endif()
       if(desktop)
         qb_test_cost(${test} 5)
@@ -151,7 +156,7 @@ set(qb_rows_class [=[${cls}]=])
 set(qb_rows_functions [=[${functions}]=])
 set(qb_rows_command [=[${command};$<TARGET_FILE:${exe}>]=])
 set(qb_rows_labels desktop)
-set(qb_rows_timeout 600)
+set(qb_rows_timeout ${QB_TEST_TIMEOUT})
 set(qb_rows_environment [=[${environment}]=])
 set(qb_rows_cost ${cost})
 include([=[${CMAKE_SOURCE_DIR}/cmake/QuillboxTestRows.cmake]=])
@@ -345,7 +350,7 @@ function(qb_qml_test name)
     QB_QML_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${ARG_QML_DIR}"
     $<$<NOT:$<BOOL:${ARG_SETUP}>>:QB_QML_TEST_NO_SETUP>)
   add_test(NAME ${name} COMMAND ${exe})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${QB_TEST_ENV}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${QB_TEST_TIMEOUT} ENVIRONMENT "${QB_TEST_ENV}")
   qb_test_cost(${name} 1)
 endfunction()
 

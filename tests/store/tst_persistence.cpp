@@ -634,7 +634,9 @@ private Q_SLOTS:
         QTest::newRow("premultiplied") << largePicture(2).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QTest::newRow("grey") << largePicture(0).convertToFormat(QImage::Format_Grayscale8);
         QTest::newRow("palette") << largePicture(0).convertToFormat(QImage::Format_Indexed8);
-        QTest::newRow("16 bits a channel") << largePicture(2).convertToFormat(QImage::Format_RGBA64);
+        // A part, of several bands still: at 16 bits the whole picture is
+        // some 10 s of processor time here.
+        QTest::newRow("16 bits a channel") << largePicture(2).copy(0, 0, 800, 600).convertToFormat(QImage::Format_RGBA64);
     }
     void storedPngKeepsThePictureAndNothingElse()
     {
