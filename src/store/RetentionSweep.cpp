@@ -45,7 +45,19 @@ bool keepLogSmall(sqlite3 *db, qint64 pageSize, qint64 limit, const std::atomic<
 {
     int logFrames = 0;
     int copiedFrames = 0;
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    // Busy while another connection writes the log back (a save's automatic
+    // write-back): the log's size is unknown then (-1 frames) and is looked
+    // at again once that is done.
+    for (;;) {
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+        if (rc == SQLITE_OK)
+            break;
+        if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+            throw StoreSql::error(db, rc);
+        if (cancelled)
+            return false;
+        sleepMs(1);
+    }
     if (qint64(logFrames) * pageSize < limit)
         return true;
     sqlite3_busy_timeout(db, 0);

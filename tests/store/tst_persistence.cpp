@@ -24,6 +24,11 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 
 namespace {
@@ -442,6 +447,87 @@ private Q_SLOTS:
         QVERIFY2(largestLog <= bound, qPrintable(QString::number(largestLog)));
         ModelContext reader(*store.container);
         QCOMPARE(reader.fetchCount(FetchDescriptor<ClipboardItem>()), 0);
+    }
+
+    // While another connection writes the log back (here another process
+    // holding the write-back's lock), the log's size cannot be read: SQLite
+    // answers busy and -1 frames. The deletion waits to look again rather
+    // than going on as if the log were small.
+    void retentionLooksAtTheLogAgainAfterAnotherWriteBack()
+    {
+        TempStore store;
+        fillOldPaddedClips(store, 400);
+        const QString log = store.path() + QStringLiteral("-wal");
+        RetentionSweep::Pace pace = kClipAtATime;
+        pace.firstBatch = pace.largestBatch = 20;
+        pace.logLimitBytes = 64 << 10;
+        {
+            ModelContext context(*store.container);
+            const QString padding(2000, u'x');
+            for (int i = 0; i < 100; ++i)
+                context.insert(textClip(QStringLiteral("later %1 ").arg(i) + padding, Clock::now().addDays(-50)));
+            context.save();
+        }
+        QVERIFY(QFileInfo(log).size() > pace.logLimitBytes);
+
+        // The write-back's lock is byte 121 of the shared-memory file.
+        const QByteArray shm = (store.path() + QStringLiteral("-shm")).toLocal8Bit();
+        int toHolder[2];
+        int fromHolder[2];
+        QCOMPARE(pipe(toHolder), 0);
+        QCOMPARE(pipe(fromHolder), 0);
+        const pid_t holder = fork();
+        QVERIFY(holder >= 0);
+        if (holder == 0) {
+            const int fd = open(shm.constData(), O_RDWR);
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 121;
+            lock.l_len = 1;
+            char c = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+            if (write(fromHolder[1], &c, 1) != 1 || read(toHolder[0], &c, 1) < 0)
+                _exit(1);
+            _exit(0);
+        }
+        const auto letGo = qScopeGuard([&] {
+            const char c = 'x';
+            static_cast<void>(write(toHolder[1], &c, 1));
+            waitpid(holder, nullptr, 0);
+            for (int fd : {toHolder[0], toHolder[1], fromHolder[0], fromHolder[1]})
+                close(fd);
+        });
+        char locked = 0;
+        QCOMPARE(read(fromHolder[0], &locked, 1), 1);
+        QCOMPARE(locked, 'y');
+        int logFrames = 0;
+        int copiedFrames = 0;
+        sqlite3 *db = store.container->connection()->db->getHandle();
+        QCOMPARE(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames),
+                 SQLITE_BUSY);
+        QCOMPARE(logFrames, -1);
+
+        std::atomic<qint64> told{0};
+        std::atomic<bool> cancelled{false};
+        std::atomic<qint64> deleted{-1};
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            deleted = RetentionSweep::deleteItemsOlderThan(
+                store.container->connection(), 30, cancelled,
+                [&](const ModelChanges &changes, bool) { told += changes.changes.size(); }, pace);
+        }));
+        worker->start();
+        // Meanwhile nothing is deleted (a deletion that went on would soon
+        // have told of some).
+        static_cast<void>(QTest::qWaitFor([&] { return told > 0; }, 500));
+        QCOMPARE(told.load(), 0);
+
+        // Once the write-back is done, the log is emptied and the deletion
+        // goes on to the end.
+        const char c = 'x';
+        QCOMPARE(write(toHolder[1], &c, 1), 1);
+        QVERIFY(worker->wait(QDeadlineTimer(kWaitMs * 4)));
+        QCOMPARE(deleted.load(), 500);
+        QCOMPARE(told.load(), 500);
     }
 
     // Emptying the log takes the writers' lock: while a save of the
