@@ -23,14 +23,16 @@ inline bool storeFilesHold(const QString &store, const QByteArray &needle)
     return false;
 }
 
-// A fresh store in a temporary folder, opened with the program's schema.
-// The folder is in the test's home, so one a fixture keeps to the end goes
-// with the home.
+// A fresh store in a new folder in `folder` (the temporary folder, which a
+// test may have moved onto a small disk), opened with the program's schema.
 struct TempStore {
-    QTemporaryDir dir{QDir::homePath() + QStringLiteral("/store-XXXXXX")};
+    QTemporaryDir dir;
     std::unique_ptr<ModelContainer> container;
 
-    TempStore() { container = ModelContainer::open(path(), ModelContainer::quillboxSchema()); }
+    explicit TempStore(const QString &folder = QDir::tempPath()) : dir(folder + QStringLiteral("/store-XXXXXX"))
+    {
+        container = ModelContainer::open(path(), ModelContainer::quillboxSchema());
+    }
     QString path() const { return dir.path() + QStringLiteral("/Quillbox.store"); }
     void reopen()
     {

@@ -70,7 +70,8 @@ public:
     Q_INVOKABLE CollectionEditorModel *newCollectionEditor(bool editing)
     {
         // Earlier editors stay: views of them may still be on screen.
-        m_store = m_stores.emplace_back(std::make_unique<TempStore>()).get();
+        // In the test's home: the fixture lives to the end, and the home goes then.
+        m_store = m_stores.emplace_back(std::make_unique<TempStore>(QDir::homePath())).get();
         m_context = m_contexts.emplace_back(std::make_unique<ModelContext>(*m_store->container)).get();
         QList<ClipboardItemPtr> clips;
         for (const auto &[text, tags] : {std::pair<QString, QStringList>{"invoice one", {"Work"}},
