@@ -6,6 +6,7 @@
 #include "UnixSignals.h"
 #include "design/QBDesign.h"
 #include "platform/AppInstance.h"
+#include "platform/ComposeTable.h"
 #include "platform/LoginItem.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Heaps.h"
@@ -76,6 +77,8 @@ int Shell::run(QApplication &app)
         delegate.setStartedAtLogin(app.arguments().contains(QLatin1String(LoginItem::startedAtLoginArgument)));
         // The pane's highlighter loads on its own thread while the program starts.
         DetailPane::warmUp();
+        // Typing's compose table is read before the first key rather than on it.
+        ComposeTable::loadBeforeFirstKey();
         switch (delegate.applicationDidFinishLaunching()) {
         case AppDelegate::LaunchResult::HandedOver:
             return 0;
